@@ -1,0 +1,49 @@
+// CArchive in text mode: lines over an open CFile. WriteString writes the bytes as given (writers put
+// "\r\n" themselves); ReadString returns one line without "\r\n" or "\n". File errors propagate as
+// CFileException. An archive destroyed by an exception marks its file's save as failed, so the old
+// file stays as it was.
+#pragma once
+
+#include <vector>
+
+#include "fw/File.h"
+#include "fw/String.h"
+#include "fw/Types.h"
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+
+    // The file must be open (CFileException invalidFile otherwise).
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    BOOL IsLoading() const { return m_loading; }
+    BOOL IsStoring() const { return !m_loading; }
+    CFile* GetFile() const { return m_pFile; }
+
+    void WriteString(LPCTSTR lpsz);
+    // The next line; FALSE at the end of the file. A last line without a line end is still returned.
+    BOOL ReadString(CString& rString);
+
+    // Writes what is buffered to the file.
+    void Flush();
+    // Flushes a storing archive; the file stays open (the caller closes it).
+    void Close();
+    // Drops what is buffered; a storing archive marks its file's save as failed.
+    void Abort();
+
+private:
+    bool Fill();
+
+    CFile* m_pFile;
+    bool m_loading;
+    bool m_closed = false;
+    int m_exceptionsAtStart;
+    std::vector<char> m_buf;
+    std::size_t m_pos = 0; // next byte to read (load) / bytes buffered (store)
+    std::size_t m_len = 0; // bytes in the buffer (load)
+    bool m_eof = false;
+};

@@ -1,0 +1,94 @@
+#include "fw/Archive.h"
+
+#include <cstring>
+#include <exception>
+
+#include "fw/Diagnostics.h"
+
+CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
+    : m_pFile(pFile), m_loading((nMode & load) != 0), m_exceptionsAtStart(std::uncaught_exceptions()),
+      m_buf(static_cast<std::size_t>(nBufSize > 0 ? nBufSize : 4096)) {
+    if (!m_pFile || m_pFile->m_fd < 0) AfxThrowFileException(CFileException::invalidFile);
+}
+
+CArchive::~CArchive() {
+    if (m_closed || m_loading) return;
+    if (std::uncaught_exceptions() > m_exceptionsAtStart) {
+        Abort();
+        return;
+    }
+    try {
+        Flush();
+    } catch (const CFileException& e) {
+        m_pFile->MarkSaveFailed();
+        fw::TraceFormat("CArchive: %s\n", e.GetMessageText().c_str());
+    }
+}
+
+void CArchive::WriteString(LPCTSTR lpsz) {
+    if (m_loading || m_closed) AfxThrowFileException(CFileException::invalidFile, -1, m_pFile->GetFilePath());
+    if (!lpsz) return;
+    std::size_t n = std::strlen(lpsz);
+    while (n > 0) {
+        if (m_pos == m_buf.size()) Flush();
+        const std::size_t chunk = std::min(n, m_buf.size() - m_pos);
+        std::memcpy(m_buf.data() + m_pos, lpsz, chunk);
+        m_pos += chunk;
+        lpsz += chunk;
+        n -= chunk;
+    }
+}
+
+bool CArchive::Fill() {
+    if (m_eof) return false;
+    m_len = m_pFile->Read(m_buf.data(), static_cast<UINT>(m_buf.size()));
+    m_pos = 0;
+    if (m_len == 0) m_eof = true;
+    return m_len > 0;
+}
+
+BOOL CArchive::ReadString(CString& rString) {
+    if (!m_loading || m_closed)
+        AfxThrowFileException(CFileException::invalidFile, -1, m_pFile->GetFilePath());
+    std::string line;
+    bool any = false;
+    for (;;) {
+        if (m_pos == m_len && !Fill()) break;
+        any = true;
+        const char* start = m_buf.data() + m_pos;
+        const void* nl = std::memchr(start, '\n', m_len - m_pos);
+        if (nl) {
+            const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+            line.append(start, n);
+            m_pos += n + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            rString = CString(std::move(line));
+            return TRUE;
+        }
+        line.append(start, m_len - m_pos);
+        m_pos = m_len;
+    }
+    if (!any) return FALSE;
+    rString = CString(std::move(line));
+    return TRUE;
+}
+
+void CArchive::Flush() {
+    if (m_loading || m_pos == 0) return;
+    const std::size_t n = m_pos;
+    m_pos = 0;
+    m_pFile->Write(m_buf.data(), static_cast<UINT>(n));
+}
+
+void CArchive::Close() {
+    if (m_closed) return;
+    if (!m_loading) Flush();
+    m_closed = true;
+}
+
+void CArchive::Abort() {
+    if (m_closed) return;
+    m_closed = true;
+    m_pos = 0;
+    if (!m_loading) m_pFile->MarkSaveFailed();
+}
