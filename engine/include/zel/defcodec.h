@@ -1,0 +1,33 @@
+// Definition-line codec of the scene library's definition files and the machine model files.
+//
+// Every line a writer produces is stored as a ten-character prefix followed by the scrambled text:
+//   position 0     first check character
+//   positions 1-5  checksum of the scrambled bytes, modulo 100000, five digits
+//   positions 6-8  stored form of the line key, three digits
+//   position 9     second check character
+// Printable bytes (32..126) are scrambled within that range, bytes 128..255 within theirs; control
+// bytes stay, so a stored line never gains a line end. Tabs become four blanks before scrambling.
+// A file whose first line (the first line seen after a reset) begins "// Version:" is plain text.
+//
+// The scrambler is obfuscation only: it has no secret and its checksum is never verified.
+#pragma once
+
+#include <string>
+
+// Reading state of one file. Readers that keep their own state can read several files at once
+// (a world file and the material file it names).
+struct DefinitionLineReadState {
+    bool firstLinePending = true;
+    bool plainFile = false;
+};
+
+// Replaces the text by its stored form (line end not included).
+void ScrambleDefinitionLine(std::string& text);
+// Replaces a stored line (as read, without its line end) by its text and updates the state.
+void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state);
+// The same with the library-wide reading state.
+void UnscrambleDefinitionLine(std::string& text);
+// Library-wide reading state: first line pending, not plain.
+void ResetDefinitionLineCodec();
+// 1 when the library-wide state has seen a plain first line, else 0.
+int IsPlainDefinitionFile();

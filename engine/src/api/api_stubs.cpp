@@ -1,0 +1,1456 @@
+// Functions of later stages: each returns its failure value and raises message 61 until its
+// stage replaces it.
+#include "api/guard.h"
+#include "zelapi.h"
+
+using namespace zel;
+
+namespace {
+void Unavailable(GlVar ctx, const char* function) noexcept {
+    try {
+        NotAvailableYet(IsContext(ctx) ? ctx : CurrentContext(), function);
+    } catch (...) {
+    }
+}
+}  // namespace
+
+extern "C" {
+
+void ZelAPI_POST_ErrMsg(GlVar ctx, int, const char*) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_DoComp(GlVar ctx, ZelLine*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_DspCheck(ZelSyntaxError*) {
+    Unavailable(nullptr, __func__);
+}
+
+int ZelAPI_POST_FormatFunc(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_FrComp(ZelLine*, ZelLine*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_SetSynChk(int) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_SetSynList(GlVar ctx, ZelSyntaxError*) {
+    Unavailable(ctx, __func__);
+}
+
+ZelStrNode* ZelAPI_POST_SynAddSynTxt(ZelStrNode*, const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SynDispSynFrm(void*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_syn_dispose_syntax(ZelStrNode*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_EnvAddGrabage(ZelEnv*, ZelValue*) {
+    Unavailable(nullptr, __func__);
+}
+
+int ZelAPI_POST_EnvAssItm(GlVar ctx, const char*, ZelValue*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelValue* ZelAPI_POST_EnvBuildInt(int) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelValue* ZelAPI_POST_EnvBuildReal(double) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelValue* ZelAPI_POST_EnvBuildStr(const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_EnvDisp(GlVar ctx, ZelEnv*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_EnvDisposItm(ZelValue*) {
+    Unavailable(nullptr, __func__);
+}
+
+ZelValue* ZelAPI_POST_EnvGetVar(GlVar ctx, const char*, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelEnv* ZelAPI_POST_EnvNew(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelVariable* ZelAPI_POST_ExistVar(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_AssAtm(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelValue* ZelAPI_POST_EvAluaTe(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+char* ZelAPI_POST_GetStmt(const char*, void*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_ZelgEtRes(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelAxis* ZelAPI_POST_AddEngn(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_DelEngn(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_SetEnginIndex(const char*, int, GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+MimicRecord* ZelAPI_CopyMimic(MimicRecord*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_DeleteMim(MimicRecord*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+MimicRecord* ZelAPI_ReadMimicFile(const char*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_CallMacro(const char*, void*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetMacReturn(GlVar ctx, void**) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelStrNode* ZelAPI_POST_GetGlobList(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetGloblList(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SetGloblList(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_AddMacFnc(GlVar ctx, ZelMacro*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_FreeMacFnc(GlVar ctx, ZelMacro*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelMacro* ZelAPI_POST_GetMacPntp(ZelMacro*, const char*, int, int) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetWatchListPost(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetWatchListTape(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelMacro* ZelAPI_POST_GetWrkPntm(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_IsMacrOk(ZelMacro*, int) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_IsToReturn(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_MSPShow(GlVar ctx, ZelMacro*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_MaCldCom(const char*, ZelStatement*, int, int) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+ZelLine* ZelAPI_POST_MacAddStat(GlVar ctx, const char*, int, int, int, int, void*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelLine* ZelAPI_POST_MacAlin(ZelLine*, const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_MacDeLine(GlVar ctx, ZelLine*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelMacro* ZelAPI_POST_NewMac(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SetMacdList(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetTmpPntm(GlVar ctx, ZelMacro*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetWatchListPost(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetWatchListTape(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetWrkPntm(GlVar ctx, ZelMacro*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SortMac(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+char* ZelAPI_POST_gCldTxt(ZelStatement*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelMessage* ZelAPI_POST_ErrMsgAppend(GlVar ctx, int, const char*, unsigned) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelRptColumn* ZelAPI_POST_AddTableColumn(GlVar ctx, ZelRptTable*, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_AddTableLine(GlVar ctx, ZelRptTable*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_BldTmpl(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelRptTable* ZelAPI_POST_CrTable(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_FrTable(GlVar ctx, ZelRptTable*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_FrTblItm(ZelRptColumn*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_FrTblNam(ZelRptColumn*) {
+    Unavailable(nullptr, __func__);
+}
+
+ZelListBlock* ZelAPI_POST_GetIwashPtr(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_GetPrCols(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_GetPrPage(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelStrNode* ZelAPI_POST_GetPtFootf(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetPtHeadf(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetPtpFootf(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetPtpHeadf(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetemPlat1(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_LsTable(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_LstBlock(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_PrintTable(GlVar ctx, ZelRptTable*, ZelStream*, const char*, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_SetPrCols(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetPrPage(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetPtFootf(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetPtHeadf(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetPtpFootf(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetPtpHeadf(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetTableLen(GlVar ctx, ZelRptTable*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetVars(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetemPlat1(GlVar ctx, ZelStrNode*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_dspiWash(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_AptDeFile(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelAptConv* ZelAPI_POST_AptDeForm(GlVar ctx, ZelFormal*, ZelFormal*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelAptWord* ZelAPI_POST_AptDefLaod(GlVar ctx, const char*, const char*, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+char* ZelAPI_POST_AptDefOutSt(const char*, int, const char*, const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+const char* ZelAPI_POST_BuildApt(GlVar ctx, ZelFormal*, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_EnvDispFormal(ZelFormal*) {
+    Unavailable(nullptr, __func__);
+}
+
+const char* ZelAPI_POST_GetAptdefName(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelFormal* ZelAPI_POST_GetFormal(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelAptConv* ZelAPI_POST_GetaPtForm(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_reBuild_aPtRes(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_AdMode(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelRegister* ZelAPI_POST_AddAddr(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_AddTabl(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelCtlTableEntry* ZelAPI_POST_ConAddTable(ZelCtlTable*, int, const double*, int) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_ConConAddr(GlVar ctx, ZelFunction*, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_ConDispActive(ZelStrNode*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_ConDispApt(ZelFuncApt*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_ConDispFunc(GlVar ctx, ZelFunction*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_ConDispTabl(ZelCtlTable*, int) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_ConDispUse(ZelUseEntry*) {
+    Unavailable(nullptr, __func__);
+}
+
+int ZelAPI_POST_ConFuncActive(GlVar ctx, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_ConFuncUse(GlVar ctx, ZelFunction*, const char*, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_ConFuncUseAxis(ZelFunction*, const char*) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+ZelFunction* ZelAPI_POST_CrFunc(GlVar ctx, const char*, int, int, int, int, int, int, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_DelMode(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DelTabl(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DeltAddr(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DumyAddrSpik(GlVar ctx, ZelRegister*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelFuncApt* ZelAPI_POST_FncAptAdCom(GlVar ctx, ZelFunction*, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelFuncApt* ZelAPI_POST_FncAptCom(GlVar ctx, ZelFunction*, const char*, const char*, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_FncBuildModApt(GlVar ctx, ZelFunction*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_FreeUTable(ZelTableLink*) {
+    Unavailable(nullptr, __func__);
+}
+
+int ZelAPI_POST_GMfUnc(const char*) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+ZelCtlTable* ZelAPI_POST_GcOnTabl(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelTape* ZelAPI_POST_GeTapeBlk(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelRegister* ZelAPI_POST_GetConAddr(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelFunction* ZelAPI_POST_GetConFunc(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelTableLink* ZelAPI_POST_GetMallocTabl(ZelRegister*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelMember* ZelAPI_POST_GetMemberByFunc(ZelFunction*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelFunction* ZelAPI_POST_GetModeActiveFunc(GlVar ctx, ZelMember*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelMember* ZelAPI_POST_Gmodfunc(ZelFunction*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelFunction* ZelAPI_POST_GpFunc(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_IniMode(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelRegister* ZelAPI_POST_LookAddr(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelFunction* ZelAPI_POST_LookFunc(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelModeGroup* ZelAPI_POST_ModeGtitle(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelFunction* ZelAPI_POST_MrtFunc(GlVar ctx, ZelModeGroup*, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_RemoveFuncFromMember(ZelMember*, int) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_RemoveFuncMember(ZelMember*, ZelFunction*) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_RhshFunc(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetConAddr(GlVar ctx, ZelRegister*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetConFunc(GlVar ctx, ZelFunction*) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_UAddFunc(GlVar ctx, const char*, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelFunction* ZelAPI_POST_gpFunc(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelUserDialog* ZelAPI_POST_AdNod(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelDlgEntity* ZelAPI_POST_AddEntityNode(ZelUserDialog*, int, int, int, int, int, const char*, const char*, int, const char*, const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_DelAllNode(ZelUserDialog*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_DelNode(GlVar ctx, ZelUserDialog*) {
+    Unavailable(ctx, __func__);
+}
+
+ZelUserDialog* ZelAPI_POST_GetfDlgSt(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SetPdlgLst(GlVar ctx, ZelUserDialog*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetcDlgSt(GlVar ctx, ZelUserDialog*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetfDlgSt(GlVar ctx, ZelUserDialog*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetglUserDlgTest(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+ZelHistory* ZelAPI_POST_BuildHisTory(ZelHistory*, int, int, int) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelMacDesc* ZelAPI_POST_BuildMac(ZelMacDesc*, const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_DescDisMac(ZelMacDesc*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_POST_DescDisPhist(ZelHistory*) {
+    Unavailable(nullptr, __func__);
+}
+
+ZelDescription* ZelAPI_POST_GetPostDescr(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_dGetDate(ZelDate*) {
+    Unavailable(nullptr, __func__);
+}
+
+void ZelAPI_BuildFromToString(ZelVarDim*, int, char**, char**) {
+    Unavailable(nullptr, __func__);
+}
+
+ZelFreeVar* ZelAPI_POST_BuildFreeVar(GlVar ctx, const char*, const char*, const char*, int, int, const char*, const char*, int, int, const char*, const char*, double, double, double, int, int, int, int, int, int, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelCeError* ZelAPI_POST_CEerrAppend(GlVar ctx, int, char*, char*, char*, char*, char*, unsigned) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_ConDispGrammarAll(GlVar ctx, int, int) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_DelAllVarDef(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_DelFreeVar(GlVar ctx, ZelFreeVar*) {
+    Unavailable(ctx, __func__);
+}
+
+ZelGramSym* ZelAPI_POST_GetEdGrammar(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_GetGramUserName(ZelGramSym*, ZelGramToken*, int, char*) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+ZelCeError* ZelAPI_POST_GetStCEerror(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelFreeVar* ZelAPI_POST_GetStFreeVarDef(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelVarDef* ZelAPI_POST_GetVarDef(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelGramSym* ZelAPI_POST_GramAddSymbl(GlVar ctx, const char*, const char*, const char*, const char*, const char*, int, unsigned, int, int, unsigned) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+unsigned ZelAPI_POST_GramFlag(const char*, int, unsigned) {
+    Unavailable(nullptr, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_LoadVarDef(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_SetStCEerror(GlVar ctx, ZelCeError*) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_AfterLoad(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_DispImpMac(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_DispViewImpMac(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+ZelImpEntry* ZelAPI_POST_GetImpMac(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetViewImpDes(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelStrNode* ZelAPI_POST_GetViewImpMac(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_Import(GlVar ctx, const char*, int, int, int, int, int, int, int, int, int, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_FreeSysVar(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_GetInit(GlVar ctx, const char*, char*, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelLine* ZelAPI_POST_GetMacroLine(GlVar ctx, const char*, const char*, const char*, char*, const char*, const char*, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelTableVar* ZelAPI_POST_InterGetTable(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_IsMarker(GlVar ctx, const char*, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelParam* ZelAPI_POST_IsValidTokPtr(GlVar ctx, ZelParam*, double*, int*, char**, void*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_IsVarStr(GlVar ctx, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_SetAdMaLine(GlVar ctx, const char*, const char*, const char*, const char*, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_SetInit(GlVar ctx, const char*, const char*, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_SetMacLine(GlVar ctx, const char*, const char*, const char*, const char*, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_SetSysVar(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+char* ZelAPI_POST_ZelGetVar(GlVar ctx, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelMsp* ZelAPI_POST_CreatImpMacLib(GlVar ctx, const char*, const char*, int, int, int, int, int, int, int, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelMsp* ZelAPI_POST_GetMSPList(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_MSPFree(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_MSPLoad(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_MSPUnLoad(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_LoadProject(const char*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+const char* ZelAPI_POST_GetOrvelloFileName(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_IsPostValid(GlVar ctx, const char*, char**, char**) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_PostSave(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_RsLoad(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelSequence* ZelAPI_POST_SequenceReadMacro(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_SequenceWriteMacro(ZelSequence*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelStrNode* ZelAPI_POST_AddtList(ZelStrNode*, const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+const char* ZelAPI_POST_OutAscBin(int) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SetOdTnio(GlVar ctx, ZelStream*) {
+    Unavailable(ctx, __func__);
+}
+
+ZelStream* ZelAPI_POST_SioPtr(const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SetDebugger(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_DoSeqno(GlVar ctx, int[8]) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+const char* ZelAPI_POST_FillValStr(int, const char*, const char*, const char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_FreeCurStmt(ZelStatement*) {
+    Unavailable(nullptr, __func__);
+}
+
+char* ZelAPI_POST_GetAssName(char*) {
+    Unavailable(nullptr, __func__);
+    return nullptr;
+}
+
+ZelStatement* ZelAPI_POST_GetCurStmt(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SetCurStmt(GlVar ctx, ZelStatement*) {
+    Unavailable(ctx, __func__);
+}
+
+ZelStatement* ZelAPI_POST_SetMallocCurStmt(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SortBlock(ZelBlock*) {
+    Unavailable(nullptr, __func__);
+}
+
+char* ZelAPI_POST_ValtOut(GlVar ctx, ZelValue*, ZelFormat**, ZelTableLink*, int, ZelRegister*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_GetAptLineIndex(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetAptLineIndexIsClread(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+const char* ZelAPI_POST_GetDevName(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_GetGlobalAptIncr(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+const char* ZelAPI_POST_GetTapeName(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_PostMain(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_SeTapeNameAptisoInd(GlVar ctx, int, int) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetClName(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetListame(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetPostQuit(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetTapeName(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetcReateList(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_RunPost(const char*, const char*, const char*, const char*, void*, int, int, int, int, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_SetInterFile(const char*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_SetQcStatusFlag(int, GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_SetUserInter(const char*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+ZelChain* ZelAPI_CreateChain(int, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_DeleteAllChain(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+ZelChain* ZelAPI_GetChain(const char*, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelChain* ZelAPI_GetChainStart(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_LoadMachiningZero(int, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_MchOrvelloCut(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelComponent* ZelAPI_POST_AddComp(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_AddEngineToHome(GlVar ctx, const char*, const char*, double, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_BuildMachChannel(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DeleteEngFromHome(GlVar ctx, const char*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DeleteHome(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DeltComp(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DltEngin(GlVar ctx, const char*, ZelAxis*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_DltPicRef(ZelComponent*) {
+    Unavailable(nullptr, __func__);
+}
+
+int ZelAPI_POST_DltPicec(GlVar ctx, const char*, ZelComponent*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_DoCutWith(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_FreeParty(GlVar ctx, void*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_FreeWay(GlVar ctx, void*) {
+    Unavailable(ctx, __func__);
+}
+
+ZelAxis* ZelAPI_POST_GetCurEngn(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_GetDefUnits(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelHome* ZelAPI_POST_GetHomeByName(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelHomeItem* ZelAPI_POST_GetHomeList(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_GetPivotRef(GlVar ctx, const char*, double[3]) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_GetRotPartRef(GlVar ctx, const char*, double[3]) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_GetRotRef(GlVar ctx, const char*, const char*, double[3]) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_MachBuild(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_MachInit(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_MachUnit(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelAxis* ZelAPI_POST_NewEngin(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelHome* ZelAPI_POST_NewHome(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_ReplaceFuncComp(GlVar ctx, ZelComponent*, ZelComponent*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetCurEngn(GlVar ctx, ZelAxis*) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_SetUp(GlVar ctx, const char*[2], const double[3], const char*, const double[3], const double[9], const char*, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_UnitsConv(GlVar ctx, const char*, char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_ValidModel(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_POST_WplaneInit(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_WplaneST(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelAxis* ZelAPI_POST_gEngin(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+ZelComponent* ZelAPI_POST_gPpicec(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_UpdateSystemPlane(GlVar ctx) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_WizarddMachiningZero(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetFirstModelType(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelCone(GlVar ctx, char**, char**, char**, double*, double*, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelCube(GlVar ctx, char**, char**, char**, double*, double*, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelCylinder(GlVar ctx, char**, char**, char**, double*, double*, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelEnginFirst(GlVar ctx, char**, char**, int*, double*, double*, double*, char**, double*, double*, int*, int*, double*, double*, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelEnginNext(GlVar ctx, char**, char**, int*, double*, double*, double*, char**, double*, double*, int*, int*, double*, double*, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelExtrude(GlVar ctx, char**, char**, char**, int*, double**, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelMesh(GlVar ctx, char**, char**, char**, int*, double**, int*, double**, int*, unsigned**) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelObject(GlVar ctx, double[4], double[3], double[3], double[3][3]) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelRevol(GlVar ctx, char**, char**, char**, int*, double**, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelSPhere(GlVar ctx, char**, char**, char**, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetModelTorus(GlVar ctx, char**, char**, char**, double*, double*, double*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_GetNextModelType(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_DefineSlaveCalculateFlag(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_DefineSlaveSolverFlag(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_ExistSlave(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_InitialSlave(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+void ZelAPI_SetSlaveSolverFlag(GlVar ctx, ZelAxis*) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_SlaveSolverAll(GlVar ctx, int) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_OrvelloSerial(GlVar ctx, const char*, const double*, int, void*, void*, void*, void*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_CEorgAddEng(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelCeOrigin* ZelAPI_POST_CEorgAppend(GlVar ctx, const char*, int, const char* const*, const double*, int) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_CEorgDltEng(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelCeTool* ZelAPI_POST_CEtlAppend(GlVar ctx, int, const char*, int, double, double, double, double, double, int, const double[3], int, double, double, double, double) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+int ZelAPI_POST_ExistCEorgEng(GlVar ctx, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+ZelCeOrigin* ZelAPI_POST_GetStCEorigin(GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return nullptr;
+}
+
+void ZelAPI_POST_SetStCEorigin(GlVar ctx, ZelCeOrigin*) {
+    Unavailable(ctx, __func__);
+}
+
+void ZelAPI_POST_SetStCEtoolData(GlVar ctx, ZelCeTool*) {
+    Unavailable(ctx, __func__);
+}
+
+int ZelAPI_POST_pErformLevel(GlVar ctx, ZelPerformLevel*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_RunRevPost(const char*, const char*, const char*, int, int, int, GlVar ctx) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_RunUnify(int, const char*, const char*, const char*, char* r1, char* r2, char* r3, char* r4, char* r5, char* r6, GlVar ctx) {
+    if (r1) r1[0] = '\0';
+    if (r2) r2[0] = '\0';
+    if (r3) r3[0] = '\0';
+    if (r4) r4[0] = '\0';
+    if (r5) r5[0] = '\0';
+    if (r6) r6[0] = '\0';
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_CatiaModelSerial(GlVar ctx, const char*, const double*, int, void*, void*, void*, void*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+int ZelAPI_POST_MySerial(GlVar ctx, const char*, const double*, int, void*, void*, void*, void*, const char*) {
+    Unavailable(ctx, __func__);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,136 @@
+// Definition-line codec. The constants below are part of the file format: files written with them
+// must stay readable, so they are never changed.
+#include "zel/defcodec.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kKeyRange = 1000;      // line keys 0..999
+constexpr int kKeyFactor = 7;        // stored key = (key * 7 + 321) mod 1000
+constexpr int kKeyOffset = 321;
+constexpr int kKeyInverse = 143;     // 7 * 143 = 1001 = 1 (mod 1000)
+constexpr int kPrefixLength = 10;
+constexpr int kChecksumModulo = 100000;
+
+constexpr int kPrintFirst = 32, kPrintCount = 95;   // 32..126
+constexpr int kHighFirst = 128, kHighCount = 128;   // 128..255
+
+// Distance a character at position p moves with line key k; grows with the position.
+inline long long Distance(int key, long long p) { return key * 37LL + p * 11 + (p * p) % 17 + 5; }
+
+inline char CheckChar1(int key, int n) { return static_cast<char>(33 + (key * 3 + n) % 94); }
+inline char CheckChar2(int key, int n) { return static_cast<char>(33 + (key + n * 7) % 94); }
+
+// The codec's own generator: nothing else draws from it, and it is never reseeded, so other
+// users of random numbers neither disturb nor are disturbed by the key stream.
+std::uint32_t g_keyState = 0x2F6E2B1u;
+
+int NextLineKey()
+{
+    g_keyState = g_keyState * 1103515245u + 12345u;
+    return static_cast<int>((g_keyState >> 16) % kKeyRange);
+}
+
+DefinitionLineReadState g_readState;
+
+inline int StoredKey(int key) { return (key * kKeyFactor + kKeyOffset) % kKeyRange; }
+inline int KeyFromStored(int stored)
+{
+    int v = ((stored - kKeyOffset) % kKeyRange + kKeyRange) % kKeyRange;
+    return (v * kKeyInverse) % kKeyRange;
+}
+
+inline bool StartsWithVersion(const std::string& s) { return s.compare(0, 11, "// Version:") == 0; }
+
+} // namespace
+
+void ScrambleDefinitionLine(std::string& text)
+{
+    const int key = NextLineKey();
+
+    std::string body;
+    body.reserve(text.size() + 16);
+    for (char ch : text) {
+        if (ch == '\t')
+            body.append(4, ' ');
+        else
+            body.push_back(ch);
+    }
+
+    long checksum = 0;
+    for (std::size_t p = 0; p < body.size(); ++p) {
+        const int c = static_cast<unsigned char>(body[p]);
+        if (c >= kPrintFirst && c < kPrintFirst + kPrintCount) {
+            checksum += c;
+            body[p] = static_cast<char>(kPrintFirst + (c - kPrintFirst + Distance(key, static_cast<long long>(p))) % kPrintCount);
+        } else if (c >= kHighFirst) {
+            checksum += c;
+            body[p] = static_cast<char>(kHighFirst + (c - kHighFirst + Distance(key, static_cast<long long>(p))) % kHighCount);
+        }
+    }
+
+    const int n = static_cast<int>(body.size() % 100000);
+    char prefix[kPrefixLength + 1];
+    const long sum = checksum % kChecksumModulo;
+    const int stored = StoredKey(key);
+    prefix[0] = CheckChar1(key, n);
+    for (int i = 0; i < 5; ++i) {
+        long div = 1;
+        for (int j = 0; j < 4 - i; ++j)
+            div *= 10;
+        prefix[1 + i] = static_cast<char>('0' + (sum / div) % 10);
+    }
+    prefix[6] = static_cast<char>('0' + stored / 100);
+    prefix[7] = static_cast<char>('0' + (stored / 10) % 10);
+    prefix[8] = static_cast<char>('0' + stored % 10);
+    prefix[9] = CheckChar2(key, n);
+    prefix[10] = '\0';
+
+    text.assign(prefix, kPrefixLength);
+    text += body;
+}
+
+void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state)
+{
+    if (state.firstLinePending) {
+        if (StartsWithVersion(text))
+            state.plainFile = true;
+        state.firstLinePending = false;
+    }
+    if (state.plainFile || text.empty())
+        return;
+    if (text.size() <= static_cast<std::size_t>(kPrefixLength)) {
+        text.clear();
+        return;
+    }
+
+    // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
+    int stored = 0;
+    for (int i = 6; i <= 8; ++i) {
+        const char ch = text[i];
+        if (ch < '0' || ch > '9')
+            break;
+        stored = stored * 10 + (ch - '0');
+    }
+    const int key = KeyFromStored(stored);
+
+    const std::size_t n = text.size() - kPrefixLength;
+    for (std::size_t p = 0; p < n; ++p) {
+        const int c = static_cast<unsigned char>(text[p + kPrefixLength]);
+        const long long d = Distance(key, static_cast<long long>(p));
+        char out = static_cast<char>(c);
+        if (c >= kPrintFirst && c < kPrintFirst + kPrintCount)
+            out = static_cast<char>(kPrintFirst + ((c - kPrintFirst - d % kPrintCount) + kPrintCount) % kPrintCount);
+        else if (c >= kHighFirst)
+            out = static_cast<char>(kHighFirst + ((c - kHighFirst - d % kHighCount) + kHighCount) % kHighCount);
+        text[p] = out;
+    }
+    text.resize(n);
+}
+
+void UnscrambleDefinitionLine(std::string& text) { UnscrambleDefinitionLine(text, g_readState); }
+
+void ResetDefinitionLineCodec() { g_readState = DefinitionLineReadState{}; }
+
+int IsPlainDefinitionFile() { return g_readState.plainFile ? 1 : 0; }

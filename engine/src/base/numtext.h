@@ -1,0 +1,16 @@
+// Number text in the C locale, whatever the process locale is.
+#pragma once
+
+#include <string>
+
+namespace zel {
+
+// Reads a real number in C syntax at text (no leading blanks skipped): optional sign, digits with at
+// most one point, optional exponent. Returns the characters used, 0 when there is no number.
+size_t ParseReal(const char* text, double& value);
+// Shortest text that reads back to the same double ("%.17g" round trip).
+std::string FormatReal(double v);
+// Fixed notation with the given number of decimals ("%.*f").
+std::string FormatFixed(double v, int decimals);
+
+}  // namespace zel

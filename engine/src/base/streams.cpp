@@ -1,0 +1,200 @@
+#include "base/streams.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <list>
+#include <memory>
+
+#include "base/paths.h"
+#include "fw/Paths.h"
+
+struct ZelStream {
+    std::string key;  // path as opened, native separators
+    void* owner = nullptr;
+    bool reading = false;
+    FILE* in = nullptr;
+    zel::AtomicFile out;
+};
+
+namespace zel {
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Open(const std::string& path, bool keepOld) {
+    Discard();
+    failed_ = false;
+    path_ = path;
+    std::string folder = fw::GetFolderPart(path.c_str()).GetString();
+    std::string name = fw::GetFileNamePart(path.c_str()).GetString();
+    if (name.empty()) return false;
+    std::string templ = folder + "." + name + ".XXXXXX";
+    int fd = ::mkstemp(templ.data());
+    if (fd < 0) return false;
+    tmp_ = templ;
+    // The new file keeps the old one's permissions; a new file gets the usual ones.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    f_ = ::fdopen(fd, "wb");
+    if (!f_) {
+        ::close(fd);
+        ::unlink(tmp_.c_str());
+        tmp_.clear();
+        return false;
+    }
+    if (keepOld) {
+        if (FILE* old = std::fopen(path.c_str(), "rb")) {
+            char buf[65536];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, old)) > 0) Write(buf, n);
+            if (std::ferror(old)) failed_ = true;
+            std::fclose(old);
+        }
+    }
+    return true;
+}
+
+bool AtomicFile::Write(const char* data, size_t n) {
+    if (!f_ || failed_) return false;
+    if (n && std::fwrite(data, 1, n, f_) != n) failed_ = true;
+    return !failed_;
+}
+
+bool AtomicFile::Commit() {
+    if (!f_) return false;
+    bool ok = !failed_;
+    if (std::fflush(f_) != 0) ok = false;
+    if (ok && ::fsync(::fileno(f_)) != 0) ok = false;
+    if (std::fclose(f_) != 0) ok = false;
+    f_ = nullptr;
+    if (ok && std::rename(tmp_.c_str(), path_.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tmp_.c_str());
+    tmp_.clear();
+    return ok;
+}
+
+void AtomicFile::Discard() {
+    if (f_) {
+        std::fclose(f_);
+        f_ = nullptr;
+    }
+    if (!tmp_.empty()) {
+        ::unlink(tmp_.c_str());
+        tmp_.clear();
+    }
+}
+
+namespace {
+
+std::list<std::unique_ptr<ZelStream>>& Streams() {
+    static std::list<std::unique_ptr<ZelStream>> streams;
+    return streams;
+}
+
+std::string KeyOf(const char* path) { return fw::ToNativePath(path).GetString(); }
+
+bool CloseStream(ZelStream* s) {
+    bool ok = true;
+    if (s->reading) {
+        if (s->in) std::fclose(s->in);
+        s->in = nullptr;
+    } else {
+        ok = s->out.Commit();
+    }
+    return ok;
+}
+
+bool EraseStream(ZelStream* s) {
+    auto& all = Streams();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it->get() == s) {
+            bool ok = CloseStream(s);
+            all.erase(it);
+            return ok;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ZelStream* StreamFind(const char* path) {
+    if (!path || !*path) return nullptr;
+    std::string key = KeyOf(path);
+    for (auto& s : Streams())
+        if (s->key == key) return s.get();
+    return nullptr;
+}
+
+ZelStream* StreamOpen(void* owner, const char* path, const char* mode) {
+    if (!path || !*path) return nullptr;
+    if (ZelStream* s = StreamFind(path)) return s;
+    auto s = std::make_unique<ZelStream>();
+    s->key = KeyOf(path);
+    s->owner = owner;
+    const char m = (mode && *mode) ? *mode : 'w';
+    if (m == 'r') {
+        s->reading = true;
+        s->in = std::fopen(ResolveExisting(path).c_str(), "rb");
+        if (!s->in) return nullptr;
+    } else if (!s->out.Open(s->key, m == 'a')) {
+        return nullptr;
+    }
+    Streams().push_back(std::move(s));
+    return Streams().back().get();
+}
+
+bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
+    if (!s || s->reading) return false;
+    bool ok = s->out.Write(text ? text : "", text ? n : 0);
+    if (lineEnd) ok = s->out.Write(lineEnd, std::strlen(lineEnd)) && ok;
+    return ok;
+}
+
+bool StreamClose(const char* path) {
+    ZelStream* s = StreamFind(path);
+    return s ? EraseStream(s) : false;
+}
+
+bool StreamCloseHandle(ZelStream* s) { return s ? EraseStream(s) : false; }
+
+void StreamCloseAll(void* owner) {
+    auto& all = Streams();
+    for (auto it = all.begin(); it != all.end();) {
+        if ((*it)->owner == owner) {
+            CloseStream(it->get());
+            it = all.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int FileLineCount(const char* path) {
+    if (!path || !*path) return 0;
+    FILE* f = std::fopen(ResolveExisting(path).c_str(), "rb");
+    if (!f) return 0;
+    int lines = 0;
+    int last = '\n';
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        for (size_t i = 0; i < n; ++i)
+            if (buf[i] == '\n') ++lines;
+        last = static_cast<unsigned char>(buf[n - 1]);
+    }
+    std::fclose(f);
+    if (last != '\n') ++lines;
+    return lines;
+}
+
+}  // namespace zel

@@ -1,0 +1,51 @@
+// Engine streams and the atomic file writer.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "zelrec.h"
+
+namespace zel {
+
+// Writes a file through a temporary file in the same folder that is renamed over the target on
+// Commit, so a failed write never damages the old file.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();  // an uncommitted file is discarded
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // keepOld: the temporary file starts as a copy of the existing file (append mode).
+    bool Open(const std::string& path, bool keepOld = false);
+    bool Write(const char* data, size_t n);
+    bool Write(const std::string& s) { return Write(s.data(), s.size()); }
+    // Flushes, syncs and renames; false (old file intact) when any write failed.
+    bool Commit();
+    void Discard();
+    bool IsOpen() const { return f_ != nullptr; }
+    bool Failed() const { return failed_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_, tmp_;
+    FILE* f_ = nullptr;
+    bool failed_ = false;
+};
+
+// Opens (or returns the open) stream on path for owner. Mode "w" creates or empties the file,
+// "a" appends, "r" reads. Null when the file cannot be opened.
+ZelStream* StreamOpen(void* owner, const char* path, const char* mode);
+ZelStream* StreamFind(const char* path);
+// Writes text, then lineEnd when given. False when the stream cannot be written.
+bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd);
+// Closes and commits; false when it was not open or a write failed (the old file is then kept).
+bool StreamClose(const char* path);
+bool StreamCloseHandle(ZelStream* s);
+// Closes every stream of owner (its writes are committed).
+void StreamCloseAll(void* owner);
+// Line count of a file, 0 when it cannot be read.
+int FileLineCount(const char* path);
+
+}  // namespace zel

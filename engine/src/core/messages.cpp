@@ -1,0 +1,259 @@
+#include "core/messages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "base/paths.h"
+#include "base/text.h"
+#include "core/callbacks.h"
+#include "core/context.h"
+#include "core/settings.h"
+
+namespace zel {
+
+namespace {
+
+constexpr unsigned E = ZMSG_ERROR | ZMSG_FORMAT | ZMSG_LOG | ZMSG_SYSTEM;
+constexpr unsigned W = ZMSG_WARNING | ZMSG_FORMAT | ZMSG_LOG | ZMSG_SYSTEM;
+
+struct Builtin {
+    int id;
+    const char* text;
+    unsigned flags;
+};
+
+const Builtin kMessages[] = {
+    {1, "invalid argument in %s", E},
+    {26, "no macro for statement %s", W},
+    {30, "syntax error: %s", E},
+    {31, "statement expected: %s", E},
+    {32, "unexpected end of macro: %s", E},
+    {33, "block not closed: %s", E},
+    {34, "unknown statement: %s", E},
+    {35, "missing RETURN: %s", E},
+    {36, "expression expected: %s", E},
+    {37, "unterminated text: %s", E},
+    {38, "unbalanced parentheses: %s", E},
+    {39, "invalid name: %s", E},
+    {40, "undefined variable %s", E},
+    {41, "number expected: %s", E},
+    {42, "unknown member %s", E},
+    {43, "index out of range: %s", E},
+    {44, "call syntax: %s", E},
+    {45, "parametric solve failed at %s", E},
+    {50, "input cannot be opened: %s", E},
+    {51, "%s", ZMSG_FORMAT | ZMSG_LOG | ZMSG_SYSTEM},
+    {52, "line too long: %s", E},
+    {53, "library refused: %s", E},
+    {54, "file cannot be written: %s", E},
+    {55, "breakpoint line past the end of the macro%s", W},
+    {56, "value too large for the format of %s", W},
+    {57, "value below the minimum of %s", W},
+    {58, "value above the maximum of %s", W},
+    {59, "digits lost in the format of %s", W},
+    {60, "internal error in %s: %s", E},
+    {61, "statement not available in this engine: %s", E},
+    {62, "loop guard reached: %s", E | ZMSG_STOP},
+    {63, "controller limit reached: %s", W},
+    {64, "refused in a display evaluation: %s", E},
+    {65, "a run is already in progress", E},
+    {66, "too many codes in one block: %s", W},
+    {67, "CL data type not supported: %s", E},
+    {68, "file damaged: %s", E},
+    {69, "file written by a newer version: %s", E},
+    {70, "emulator error condition: %s", E},
+    {71, "machine file format not supported: %s", E},
+    {72, "machine mount cycle: %s", E},
+};
+
+const Builtin* FindBuiltin(int id) {
+    for (const Builtin& b : kMessages)
+        if (b.id == id) return &b;
+    return nullptr;
+}
+
+struct LangEntry {
+    int id;
+    const char* text;
+};
+
+const LangEntry kLang[] = {
+    {19, "Warning"},
+    {26, "has no macro"},
+    {378, "NC Files"},
+    {379, "APT Files"},
+    {380, "% done"},
+    {384, "Syntax Files"},
+    {385, "Open Syntax File"},
+    {1104, "Post Projects"},
+    {1105, "All Files"},
+    {1106, "Open Project"},
+    {1107, "Save Project As"},
+    {1110, "Machine Files"},
+    {1111, "Open Machine File"},
+    {1112, "Job Files"},
+    {1113, "Open Job File"},
+    {1114, "Save Job File"},
+    {1119, "Open Macro File"},
+    {1120, "Import"},
+    {1124, "Controller Files"},
+    {1125, "Macro Files"},
+    {1126, "Select Project"},
+};
+
+struct LangFile {
+    std::string key;  // folder and language it was read for
+    std::map<int, std::string> texts;
+};
+
+LangFile& Loaded() {
+    static LangFile f;
+    return f;
+}
+
+void LoadLanguage() {
+    const ZelMfg& m = Mfg();
+    std::string folder = m.LangDirectory ? m.LangDirectory : "";
+    std::string key = folder + "|" + std::to_string(m.Language);
+    LangFile& f = Loaded();
+    if (f.key == key) return;
+    f.key = key;
+    f.texts.clear();
+    if (folder.empty()) return;
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    std::ifstream in(ResolveExisting((folder + "zel_" + std::to_string(m.Language) + ".txt").c_str()));
+    std::string line;
+    int count = 0;
+    while (in && std::getline(in, line) && count < 100000) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0) continue;
+        std::string num = line.substr(0, eq);
+        if (!IsUnsignedInt(num.c_str()) || num.size() > 9) continue;
+        f.texts[std::atoi(num.c_str())] = line.substr(eq + 1);
+        ++count;
+    }
+}
+
+std::string MacroHead(GlVar ctx) {
+    if (!ctx || !ctx->run || !ctx->run->curMacro) return std::string();
+    const ZelMacro* m = ctx->run->curMacro;
+    if (m->name && m->name->text) return m->name->text;
+    return std::string();
+}
+
+}  // namespace
+
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
+    std::string out;
+    auto arg = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c != '%' || i + 1 >= format.size()) {
+            out += c;
+            continue;
+        }
+        char k = format[i + 1];
+        if (k == '%') {
+            out += '%';
+            ++i;
+        } else if (std::string_view("sdifgc").find(k) != std::string_view::npos) {
+            if (arg != args.end()) out += *arg++;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string MessageText(GlVar ctx, int number, unsigned* flags) {
+    const Builtin* b = FindBuiltin(number);
+    unsigned f = b ? b->flags : (number >= 1000 ? (ZMSG_ERROR | ZMSG_FORMAT) : E);
+    std::string text = b ? b->text : "message " + std::to_string(number);
+    if (ctx && ctx->prj) {
+        for (const ZelMessage* m = ctx->prj->messages; m; m = m->prev)
+            if (m->id == number) {
+                f = m->flags;
+                if (m->text) text = m->text;
+                break;
+            }
+    }
+    char* fromCallback = Invoke<char*>(Callbacks().getCstring, nullptr, number);
+    if (fromCallback) {
+        text = fromCallback;
+        std::free(fromCallback);
+    }
+    if (flags) *flags = f;
+    return text;
+}
+
+void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
+    if (ctx && !IsContext(ctx)) ctx = nullptr;
+    unsigned flags = 0;
+    std::string text = MessageText(ctx, number, &flags);
+    if (flags & ZMSG_FORMAT) text = FormatText(text, args);
+    if (ctx) {
+        if (flags & ZMSG_ERROR) ++ctx->run->errors;
+        if (flags & ZMSG_WARNING) ++ctx->run->warnings;
+        if (ctx->settings->skipError) return;
+        if (flags & ZMSG_DEBUG) ctx->debug->breakRequest = 1;
+    }
+    CallbackSlots& cb = Callbacks();
+    if (flags & ZMSG_LOG) InvokeVoid(cb.journal, text.c_str());
+    if (flags & (ZMSG_ERROR | ZMSG_WARNING)) {
+        std::string head = MacroHead(ctx);
+        if (!InvokeVoid(cb.error, head.c_str(), text.c_str()) && !(flags & ZMSG_DIALOG))
+            std::fprintf(stderr, "%s: %s\n", (flags & ZMSG_ERROR) ? "error" : "warning", text.c_str());
+    }
+    if (flags & ZMSG_DIALOG) {
+        int icon = (flags & ZMSG_ERROR) ? ZMB_ICONSTOP : (flags & ZMSG_WARNING) ? ZMB_ICONWARNING
+                                                                              : ZMB_ICONINFORMATION;
+        if (!cb.messageBox || CallbackDepth() >= kMaxCallbackDepth)
+            std::fprintf(stderr, "%s\n", text.c_str());
+        else
+            Invoke<int>(cb.messageBox, ZID_OK, text.c_str(), static_cast<const char*>(nullptr),
+                        static_cast<int>(ZMB_OK), icon);
+    }
+}
+
+void InvalidArgument(const char* function) {
+    Raise(CurrentContext(), kMsgInvalidArgument, {function ? function : "?"});
+}
+
+void NotAvailableYet(GlVar ctx, const char* function) {
+    std::string what = std::string(function ? function : "?") + " (not available yet)";
+    Raise(ctx, kMsgNotAvailable, {what});
+}
+
+const char* LangText(int number) {
+    static std::string buffer;
+    LoadLanguage();
+    auto& texts = Loaded().texts;
+    if (auto it = texts.find(number); it != texts.end()) {
+        buffer = it->second;
+        return buffer.c_str();
+    }
+    for (const LangEntry& e : kLang)
+        if (e.id == number) {
+            buffer = e.text;
+            return buffer.c_str();
+        }
+    if (const Builtin* b = FindBuiltin(number)) {
+        buffer = b->text;
+        return buffer.c_str();
+    }
+    buffer.clear();
+    return buffer.c_str();
+}
+
+char* LangFilter(char* filter) {
+    if (!filter) return filter;
+    for (char* p = filter; *p; ++p)
+        if (*p == '\n') *p = '|';
+    return filter;
+}
+
+}  // namespace zel

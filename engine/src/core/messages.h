@@ -1,0 +1,42 @@
+// Engine messages: built-in definitions, raising, language texts.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "zelrec.h"
+
+namespace zel {
+
+enum : int {
+    kMsgInvalidArgument = 1,
+    kMsgSolveFailed = 45,
+    kMsgCannotOpen = 50,
+    kMsgInternal = 60,
+    kMsgNotAvailable = 61,
+    kMsgCannotWrite = 54,
+    kMsgRunInProgress = 65,
+    kMsgFileDamaged = 68,
+};
+
+// Raises message number on ctx (null: no context) with text arguments for its format.
+void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args = {});
+// Text of a message: the message-text callback, the project's definitions, the built-in text.
+std::string MessageText(GlVar ctx, int number, unsigned* flags = nullptr);
+// Substitutes %s, %d, %i, %f, %g and %c in order by the arguments ("%%" is one '%'); never
+// interprets the format as printf would.
+std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
+
+// Message 1 naming the function, on the current context.
+void InvalidArgument(const char* function);
+// Message 61 for a function of a later stage.
+void NotAvailableYet(GlVar ctx, const char* function);
+
+// Language text number (language file of the language folder, else the built-in English text);
+// the pointer stays valid until the next call.
+const char* LangText(int number);
+// "\n"-separated file-dialog filter to the '|'-separated form, in place.
+char* LangFilter(char* filter);
+
+}  // namespace zel

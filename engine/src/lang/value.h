@@ -1,0 +1,50 @@
+// Values of the macro language (kinds 1 to 15 of ZelValue) as the evaluator holds them, their text
+// forms, truthiness and the conversion to and from the ZelValue records programs see.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "zelrec.h"
+
+namespace zel::lang {
+
+struct Value {
+    int kind = ZV_UNDEF;
+    int i = 0;
+    double d = 0;
+    std::string s;
+    std::array<double, 12> v{};
+    void* rec = nullptr; // kind 5 record, kind 14 profile data (not owned)
+    int recKind = 0;     // kind 5: ZP_*; kind 14: point count
+
+    static Value real(double x);
+    static Value integer(int x);
+    static Value text(std::string t);
+    static Value none();
+    static Value triple(int kind, double x, double y, double z); // point or vector
+
+    bool isNumber() const { return kind == ZV_REAL || kind == ZV_INT; }
+    double number() const { return kind == ZV_INT ? i : d; }
+};
+
+// Number of reals a kind carries in v (0 for the scalar kinds).
+int realCount(int kind);
+
+// Text form: real %f, integer %d, text as is, points and vectors %f,%f,%f, others their reals joined by
+// commas.
+std::string textForm(const Value& v);
+
+// IF, WHILE, AND, OR, NOT: numbers when not 0, texts when not empty; none and undefined false.
+bool truthy(const Value& v);
+
+// Whole text (blanks around allowed) is one real number in C syntax; the value in out.
+bool readNumber(const std::string& text, double& out);
+
+// A new ZelValue record on the engine heap; its text is an engine text.
+ZelValue* toRecord(const Value& v);
+Value fromRecord(const ZelValue* r);
+// Frees a record made by toRecord (its text included).
+void freeRecord(ZelValue* r);
+
+} // namespace zel::lang

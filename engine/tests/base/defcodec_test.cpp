@@ -1,0 +1,161 @@
+#include "zel/defcodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Scrambled(std::string s)
+{
+    ScrambleDefinitionLine(s);
+    return s;
+}
+
+std::string Decoded(std::string s, DefinitionLineReadState& state)
+{
+    UnscrambleDefinitionLine(s, state);
+    return s;
+}
+
+// A state that has already decided "scrambled file".
+DefinitionLineReadState ScrambledState()
+{
+    DefinitionLineReadState st;
+    st.firstLinePending = false;
+    return st;
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+class DefCodecRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(DefCodecRoundTrip, ReadsBackWhatWasWritten)
+{
+    const auto& c = GetParam();
+    std::string stored = Scrambled(c.text);
+    ASSERT_GE(stored.size(), 10u);
+    EXPECT_EQ(stored.size(), 10u + c.expected.size());
+    EXPECT_EQ(stored.find('\n'), std::string::npos);
+    EXPECT_EQ(stored.find('\r'), std::string::npos);
+    EXPECT_EQ(stored.find('\t'), std::string::npos);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_TRUE(stored[i] >= '0' && stored[i] <= '9') << "prefix position " << i;
+    auto st = ScrambledState();
+    EXPECT_EQ(Decoded(stored, st), c.expected);
+}
+
+std::string HighBytes()
+{
+    std::string s;
+    for (int c = 128; c < 256; ++c)
+        s.push_back(static_cast<char>(c));
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DefCodecRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"Empty", "", ""},
+        RoundTripCase{"Opener", "C3dObjectMesh {", "C3dObjectMesh {"},
+        RoundTripCase{"TabsBecomeBlanks", "\t\tName    < Cyan >", "        Name    < Cyan >"},
+        RoundTripCase{"Printable", " !\"#~}|{ 0123456789 <> az AZ", " !\"#~}|{ 0123456789 <> az AZ"},
+        RoundTripCase{"HighBytes", HighBytes(), HighBytes()},
+        RoundTripCase{"ControlBytesStay", std::string("a\x01" "b\x7f" "c\x1f"), std::string("a\x01" "b\x7f" "c\x1f")},
+        // The checksum of this line exceeds five digits; the key field must stay in place.
+        RoundTripCase{"LongLine", std::string(2000, 'z'), std::string(2000, 'z')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DefCodec, ChecksumOfFortyA)
+{
+    const std::string stored = Scrambled(std::string(40, 'A'));
+    EXPECT_EQ(stored.substr(1, 5), "02600");
+}
+
+TEST(DefCodec, ChecksumAboveFiveDigitsIsKeptModulo)
+{
+    // 2000 x 'z' (122) = 244000
+    const std::string stored = Scrambled(std::string(2000, 'z'));
+    EXPECT_EQ(stored.substr(1, 5), "44000");
+}
+
+TEST(DefCodec, SameLineTwiceGivesDifferentStoredLinesWithSameText)
+{
+    const std::string a = Scrambled("\tColor   < 1.000000 0.000000 0.500000 1.000000 > // RGBA");
+    const std::string b = Scrambled("\tColor   < 1.000000 0.000000 0.500000 1.000000 > // RGBA");
+    EXPECT_NE(a, b);
+    auto st = ScrambledState();
+    EXPECT_EQ(Decoded(a, st), Decoded(b, st));
+}
+
+TEST(DefCodec, EqualCharactersDifferByPosition)
+{
+    const std::string stored = Scrambled(std::string(20, 'x'));
+    const std::string body = stored.substr(10);
+    EXPECT_NE(body, std::string(20, body[0]));
+}
+
+TEST(DefCodec, PlainFileIsReadUnchanged)
+{
+    DefinitionLineReadState st;
+    const std::string looksStored = Scrambled("C3dColor {");
+    EXPECT_EQ(Decoded("// Version: 1.25", st), "// Version: 1.25");
+    EXPECT_TRUE(st.plainFile);
+    EXPECT_EQ(Decoded(looksStored, st), looksStored);
+    EXPECT_EQ(Decoded("C3dColor {", st), "C3dColor {");
+}
+
+TEST(DefCodec, FirstLineDecidesForTheFile)
+{
+    DefinitionLineReadState st;
+    const std::string version = Scrambled("// Version: 1.25");
+    EXPECT_EQ(Decoded(version, st), "// Version: 1.25");
+    EXPECT_FALSE(st.plainFile);
+    // A later plain-looking line is not taken as plain any more.
+    EXPECT_NE(Decoded("// Version: 1.25 and more", st), "// Version: 1.25 and more");
+}
+
+TEST(DefCodec, ShortStoredLineIsEmpty)
+{
+    auto st = ScrambledState();
+    EXPECT_EQ(Decoded("0123456789", st), "");
+    EXPECT_EQ(Decoded("x", st), "");
+}
+
+TEST(DefCodec, ForeignLineDecodesWithoutHarm)
+{
+    auto st = ScrambledState();
+    const std::string out = Decoded("!12345ab" "c!hand-edited text", st);
+    EXPECT_EQ(out.size(), std::string("hand-edited text").size());
+}
+
+TEST(DefCodec, LibraryWideStateAndReset)
+{
+    ResetDefinitionLineCodec();
+    std::string line = "// Version: 1.25";
+    UnscrambleDefinitionLine(line);
+    EXPECT_EQ(IsPlainDefinitionFile(), 1);
+
+    ResetDefinitionLineCodec();
+    EXPECT_EQ(IsPlainDefinitionFile(), 0);
+    std::string stored = Scrambled("C3dFog {");
+    UnscrambleDefinitionLine(stored);
+    EXPECT_EQ(stored, "C3dFog {");
+    EXPECT_EQ(IsPlainDefinitionFile(), 0);
+    ResetDefinitionLineCodec();
+}
+
+TEST(DefCodec, OwnStateLeavesLibraryStateAlone)
+{
+    ResetDefinitionLineCodec();
+    DefinitionLineReadState own;
+    Decoded("// Version: 3.30", own);
+    EXPECT_TRUE(own.plainFile);
+    EXPECT_EQ(IsPlainDefinitionFile(), 0);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "zelapi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Recorder {
+    std::vector<std::string> errors;
+    int maxDepth = 0;
+    int depth = 0;
+};
+Recorder* g_rec = nullptr;
+
+void RecordError(const char*, const char* message) { g_rec->errors.push_back(message); }
+
+class Core : public testing::Test {
+protected:
+    void SetUp() override {
+        g_rec = &rec_;
+        ZelAPI_LoadErrorCallback(RecordError);
+        dir_ = fs::temp_directory_path() / ("zelcore_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        unsetenv("ZELDIR_POST_INI");
+        ctx_ = ZelAPI_CreatGlobalVar();
+    }
+    void TearDown() override {
+        ZelAPI_DeleteGlobalVar(ctx_);
+        ZelAPI_LoadErrorCallback(nullptr);
+        g_rec = nullptr;
+        fs::remove_all(dir_);
+    }
+    Recorder rec_;
+    fs::path dir_;
+    GlVar ctx_ = nullptr;
+};
+
+// The studio's Preferences OK for one item: release (Free call or ZelAPI_POST_Free on the member),
+// reset, malloc len + 1 into the member, copy with the set call.
+void StudioExchange(char* ZelMfg::*member, void (*freeFn)(void), void (*setNew)(void),
+                    void (*set)(const char*), const char* text) {
+    ZelMfg* m = ZelAPI_Get_Mfg();
+    if (freeFn) {
+        if (m->*member) freeFn();
+    } else {
+        ZelAPI_POST_Free(reinterpret_cast<void**>(&(m->*member)));
+    }
+    setNew();
+    if (*text) {
+        m->*member = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+        set(text);
+    }
+}
+
+TEST_F(Core, StudioPreferencesExchangeRunsClean) {
+    ZelMfg* m = ZelAPI_Get_Mfg();
+    // Start-up: the studio mallocs len + 2 into every member.
+    for (char* ZelMfg::*member : {&ZelMfg::HomeDirectory, &ZelMfg::ProjDirectory, &ZelMfg::AptDirectory,
+                                   &ZelMfg::AptExtension, &ZelMfg::TmpDirectory}) {
+        std::free(m->*member);
+        m->*member = static_cast<char*>(std::malloc(8));
+        std::strcpy(m->*member, "C:\\x\\");
+    }
+    for (int round = 0; round < 2; ++round) {
+        StudioExchange(&ZelMfg::HomeDirectory, nullptr, ZelAPI_POST_SetNewDirDir, ZelAPI_POST_SetDirDir,
+                       "D:\\Posts\\with a much longer folder name\\");
+        StudioExchange(&ZelMfg::ProjDirectory, nullptr, ZelAPI_POST_SetNewPrjDir, ZelAPI_POST_SetPrjDir,
+                       "D:\\Posts\\prjfiles\\");
+        StudioExchange(&ZelMfg::ProjExtension, ZelAPI_POST_FreePrjExt, ZelAPI_POST_SetNewPrjExt,
+                       ZelAPI_POST_SetPrjExt, "lib");
+        StudioExchange(&ZelMfg::AptDirectory, ZelAPI_POST_FreeAptDir, ZelAPI_POST_SetNewAptDir,
+                       ZelAPI_POST_SetAptDir, "D:\\Posts\\aptfiles\\");
+        StudioExchange(&ZelMfg::AptExtension, ZelAPI_POST_FreeAptExt, ZelAPI_POST_SetNewAptExt,
+                       ZelAPI_POST_SetAptExt, "");  // emptied box: no value
+        StudioExchange(&ZelMfg::CodDirectory, nullptr, ZelAPI_POST_SetNewCoDir, ZelAPI_POST_SetCoDir, "o/");
+        StudioExchange(&ZelMfg::CodExtension, ZelAPI_POST_FreeCodExt, ZelAPI_POST_SetNewCodExt,
+                       ZelAPI_POST_SetCodExt, "nc");
+        StudioExchange(&ZelMfg::LstDirectory, ZelAPI_POST_FreelstDir, ZelAPI_POST_SetNewlstDir,
+                       ZelAPI_POST_SetlstDir, "l/");
+        StudioExchange(&ZelMfg::LstExtension, ZelAPI_POST_FreelstExt, ZelAPI_POST_SetNewlstExt,
+                       ZelAPI_POST_SetlstExt, "lis");
+        StudioExchange(&ZelMfg::DefDirectory, ZelAPI_POST_FreeDefDir, ZelAPI_POST_SetNewDefDir,
+                       ZelAPI_SetDefDir, "d/");
+        StudioExchange(&ZelMfg::ErrDirectory, ZelAPI_POST_FreeErrDir, ZelAPI_POST_SetNewErrDir,
+                       ZelAPI_POST_SetErrDir, "e/");
+        StudioExchange(&ZelMfg::LangDirectory, ZelAPI_POST_FreeLngDir, ZelAPI_POST_SetNewLngDir,
+                       ZelAPI_POST_SetLngDir, "g/");
+        // Temporary, machines, user and documentation folders: the studio copies them itself.
+        ZelAPI_POST_Free(reinterpret_cast<void**>(&m->TmpDirectory));
+        ZelAPI_POST_SetNewTmpDir();
+        m->TmpDirectory = static_cast<char*>(std::malloc(4));
+        std::strcpy(m->TmpDirectory, "t/");
+        if (m->UsrDirectory) ZelAPI_POST_FreeUsrDir();
+        ZelAPI_POST_SetNewUsrDir();
+        if (m->DocDirectory) ZelAPI_POST_FreeDocDir();
+        ZelAPI_POST_SetNewDocDir();
+    }
+    EXPECT_STREQ(ZelAPI_POST_GetDirDir(), "D:\\Posts\\with a much longer folder name\\");
+    EXPECT_STREQ(ZelAPI_GetPrjDirectory(), "D:\\Posts\\prjfiles\\");
+    EXPECT_EQ(ZelAPI_POST_GetAptExt(), nullptr);
+    EXPECT_EQ(ZelAPI_GetAptExtension(), ZelAPI_POST_GetAptExt()) << "both readers give the stored member";
+    EXPECT_STREQ(ZelAPI_GetTmpDirectory(), "t/");
+    EXPECT_EQ(ZelAPI_POST_IniFSave(), 1);
+    EXPECT_TRUE(fs::exists(dir_ / "zelcorp83" / "engine.ini"));
+}
+
+TEST_F(Core, RunnerStartUpAndReplacementRunClean) {
+    struct Item {
+        char* (*setMalloc)(int);
+        void (*set)(const char*);
+        const char* (*get)(void);
+        void (*setNew)(void);
+    };
+    const Item items[] = {
+        {ZelAPI_POST_SetMallocDirDir, ZelAPI_POST_SetDirDir, ZelAPI_POST_GetDirDir, ZelAPI_POST_SetNewDirDir},
+        {ZelAPI_POST_SetMallocPrjDir, ZelAPI_POST_SetPrjDir, ZelAPI_POST_GetPrjDir, ZelAPI_POST_SetNewPrjDir},
+        {ZelAPI_POST_SetMallocPrjExt, ZelAPI_POST_SetPrjExt, ZelAPI_POST_GetPrjExt, ZelAPI_POST_SetNewPrjExt},
+        {ZelAPI_POST_SetMallocAptDir, ZelAPI_POST_SetAptDir, ZelAPI_POST_GetAptDir, ZelAPI_POST_SetNewAptDir},
+        {ZelAPI_POST_SetMallocCoDir, ZelAPI_POST_SetCoDir, ZelAPI_POST_GetCoDir, ZelAPI_POST_SetNewCoDir},
+        {ZelAPI_SetMallocDefDir, ZelAPI_SetDefDir, ZelAPI_POST_GetDefDir, ZelAPI_POST_SetNewDefDir},
+        {ZelAPI_POST_SetMallocMachDir, ZelAPI_POST_SetMachDir, ZelAPI_POST_GetMachDir, ZelAPI_POST_SetNewMachDir},
+        {ZelAPI_POST_SetMallocDocDir, ZelAPI_POST_SetDocDir, ZelAPI_POST_GetDocDir, ZelAPI_POST_SetNewDocDir},
+    };
+    // Start-up: SetMalloc with the length plus one, then Set; an empty value is an empty text.
+    for (const Item& it : items) {
+        const char* text = it.get == ZelAPI_POST_GetPrjDir ? "" : "/home/u/posts/";
+        it.setMalloc(static_cast<int>(std::strlen(text)) + 1);
+        it.set(text);
+        ASSERT_NE(it.get(), nullptr);
+        EXPECT_STREQ(it.get(), text);
+    }
+    // Replacement in the Preferences dialog: free a copy of the getter's pointer, SetNew, SetMalloc,
+    // Set with a longer text than the buffer reserved.
+    for (int round = 0; round < 3; ++round)
+        for (const Item& it : items) {
+            void* copy = const_cast<char*>(it.get());
+            ZelAPI_POST_Free(&copy);
+            it.setNew();
+            EXPECT_EQ(it.get(), nullptr);
+            it.setMalloc(2);
+            it.set("/a/considerably/longer/folder/than/reserved/");
+            EXPECT_STREQ(it.get(), "/a/considerably/longer/folder/than/reserved/");
+        }
+    // Application folder of the runner's start-up.
+    ZelAPI_POST_ResetAplDir();
+    ZelAPI_POST_SeIniPath(nullptr);
+    ZelAPI_POST_SetMallocAplDir("/opt/sundrel/", 1);
+    ZelAPI_POST_SetAplDir("/opt/sundrel/");
+    EXPECT_STREQ(ZelAPI_Get_Mfg()->AplDirectory, "/opt/sundrel/");
+    ZelAPI_POST_SetCnfFed("");
+    EXPECT_STREQ(ZelAPI_POST_GetCnfFed(), "xdg-open") << "an empty editor keeps the engine's";
+}
+
+TEST_F(Core, SettingsFileConfiguresOnlyFromZeldirPostIni) {
+    EXPECT_EQ(ZelAPI_POST_ConFigi(ctx_, "/prog/"), 0) << "variable not set";
+    setenv("ZELDIR_POST_INI", (dir_ / "none.ini").c_str(), 1);
+    EXPECT_EQ(ZelAPI_POST_ConFigi(ctx_, "/prog/"), 0) << "file not readable";
+    const fs::path ini = dir_ / "engine.ini";
+    fs::copy_file(fs::path(ZEL_TESTDATA_DIR) / "core" / "engine.ini", ini);
+    setenv("ZELDIR_POST_INI", ini.c_str(), 1);
+    ASSERT_EQ(ZelAPI_POST_ConFigi(ctx_, "/prog/"), 1);
+    EXPECT_STREQ(ZelAPI_POST_GetDirDir(), "/opt/posts/");
+    EXPECT_STREQ(ZelAPI_POST_GetPrjDir(), "/data/projects/");
+    EXPECT_STREQ(ZelAPI_POST_GetCodExt(), "nc") << "default for a missing value";
+    EXPECT_STREQ(ZelAPI_POST_GetMachDir(), "/opt/posts/machines/");
+    EXPECT_EQ(ZelAPI_POST_GetAptExt(), nullptr) << "an empty value is no value";
+    EXPECT_STREQ(ZelAPI_POST_GetCnfFed(), "gedit");
+    EXPECT_EQ(ZelAPI_POST_GetCldataInp(ctx_), 14);
+    EXPECT_EQ(ZelAPI_POST_GetCldataInpNci(ctx_), 1);
+    EXPECT_EQ(ZelAPI_POST_GetLanguageInp(), 3);
+    EXPECT_STREQ(ZelAPI_GetMRUFile(1), "/data/projects/mill.lib");
+    ZelAPI_SetMRUFile("/data/projects/LATHE.lib");  // known already: moves to the front, no duplicate
+    EXPECT_STREQ(ZelAPI_GetMRUFile(1), "/data/projects/LATHE.lib");
+    EXPECT_STREQ(ZelAPI_GetMRUFile(2), "/data/projects/mill.lib");
+    EXPECT_EQ(ZelAPI_GetMRUFile(3), nullptr);
+    ZelAPI_POST_SetLanguageInp(2);
+    ASSERT_EQ(ZelAPI_POST_IniFSave(), 1);
+    ZelAPI_POST_SetLanguageInp(0);
+    ASSERT_EQ(ZelAPI_POST_ConFigi(ctx_, "/prog/"), 1);
+    EXPECT_EQ(ZelAPI_POST_GetLanguageInp(), 2) << "written back and read again";
+    EXPECT_STREQ(ZelAPI_GetMRUFile(1), "/data/projects/LATHE.lib");
+    ZelAPI_POST_SetLanguageInp(0);
+    unsetenv("ZELDIR_POST_INI");
+}
+
+// A callback that calls the engine with a bad argument: the message it raises calls it again.
+void ReenteringError(const char*, const char*) {
+    ++g_rec->depth;
+    if (g_rec->depth > g_rec->maxDepth) g_rec->maxDepth = g_rec->depth;
+    ZelAPI_POST_Initial(nullptr, 0, nullptr);
+    --g_rec->depth;
+}
+
+TEST_F(Core, ReentrantCallbacksNestBoundedly) {
+    ZelAPI_LoadErrorCallback(ReenteringError);
+    EXPECT_EQ(ZelAPI_POST_Initial(nullptr, 0, nullptr), 0);
+    EXPECT_GT(rec_.maxDepth, 1) << "the engine may be called from a callback";
+    EXPECT_LE(rec_.maxDepth, 16) << "and the nesting ends";
+    EXPECT_EQ(rec_.depth, 0);
+    ZelAPI_LoadErrorCallback(RecordError);
+    // Engine calls from inside a callback work: after the nesting, normal service.
+    EXPECT_EQ(ZelAPI_POST_Initial(ctx_, 0, nullptr), 1);
+}
+
+TEST_F(Core, ArgumentErrorsAndLaterStagesReportMessages) {
+    ZelAPI_POST_SetOutSpace(nullptr, 1);
+    ASSERT_EQ(rec_.errors.size(), 1u);
+    EXPECT_EQ(rec_.errors[0], "invalid argument in ZelAPI_POST_SetOutSpace");
+    GlVar dead = ZelAPI_CreatGlobalVar();
+    ZelAPI_DeleteGlobalVar(dead);
+    EXPECT_EQ(ZelAPI_POST_GetCheckList(dead), 0u) << "a deleted context is refused";
+    EXPECT_EQ(rec_.errors.size(), 2u);
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx_, 0), 0);
+    ASSERT_EQ(rec_.errors.size(), 3u);
+    EXPECT_NE(rec_.errors[2].find("statement not available in this engine"), std::string::npos);
+    EXPECT_NE(rec_.errors[2].find("ZelAPI_POST_PostMain"), std::string::npos);
+    EXPECT_EQ(ctx_->run->errors, 1);
+    ZelAPI_POST_SetSkipError(ctx_, 1);
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx_, 0), 0);
+    EXPECT_EQ(rec_.errors.size(), 3u) << "skip-error silences";
+    EXPECT_EQ(ctx_->run->errors, 2) << "but counts";
+}
+
+TEST_F(Core, MessagesGoToStderrWithoutCallback) {
+    ZelAPI_LoadErrorCallback(nullptr);
+    testing::internal::CaptureStderr();
+    ZelAPI_POST_SetOutSpace(nullptr, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: invalid argument in ZelAPI_POST_SetOutSpace\n");
+}
+
+TEST_F(Core, LanguageTextsAndFilters) {
+    EXPECT_STREQ(ZelAPI_LangGetString(1105), "All Files");
+    const fs::path lng = dir_ / "lng";
+    fs::create_directories(lng);
+    std::ofstream(lng / "zel_1.txt") << "1105=Tous les fichiers\r\nbad line\n1106=Ouvrir\n";
+    ZelMfg* m = ZelAPI_Get_Mfg();
+    std::string folder = lng.string() + "/";
+    ZelAPI_POST_SetLngDir(folder.c_str());
+    ZelAPI_POST_SetLanguageInp(1);
+    EXPECT_STREQ(ZelAPI_LangGetString(1105), "Tous les fichiers");
+    EXPECT_STREQ(ZelAPI_LangGetString(1104), "Post Projects") << "missing numbers stay English";
+    ZelAPI_POST_SetLanguageInp(0);
+    EXPECT_STREQ(ZelAPI_LangGetString(1105), "All Files");
+    ZelAPI_POST_FreeLngDir();
+    EXPECT_EQ(m->LangDirectory, nullptr);
+    char filter[] = "Post Projects (*.lib)\n*.lib\nAll Files (*.*)\n*.*\n\n";
+    EXPECT_STREQ(ZelAPI_POST_LangFlDiag(filter), "Post Projects (*.lib)|*.lib|All Files (*.*)|*.*||");
+}
+
+TEST_F(Core, BuffersAndInitial) {
+    ZelAPI_POST_SetBuffer1(ctx_, "xdg-open out.nc");
+    EXPECT_STREQ(ZelAPI_POST_GetBuffer1(ctx_), "xdg-open out.nc");
+    ZelAPI_POST_SetBuffer3("50% done");
+    EXPECT_STREQ(ZelAPI_POST_GetBuffer3(), "50% done");
+    EXPECT_EQ(ZelAPI_POST_GetBuffer2(), nullptr);
+    ctx_->globalList = ZelAPI_POST_AddToList(nullptr, "GOTO/1");
+    ctx_->debug->breakRequest = 1;
+    EXPECT_EQ(ZelAPI_POST_Initial(ctx_, 0, nullptr), 1);
+    EXPECT_EQ(ctx_->globalList, nullptr);
+    EXPECT_EQ(ctx_->debug->breakRequest, 0);
+    EXPECT_STREQ(ZelAPI_POST_GetBuffer1(ctx_), "xdg-open out.nc");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Core, SettingsGroupCopyFillsOnlyAnEmptyNewKey) {
+    const fs::path file = dir_ / "zelcorp83" / "zeltestprog.ini";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "[SOFTWARE\\Zelwerks\\ZelTestProg\\Preferences]\n\"CnfEdit\"=\"vi\"\n";
+    char oldKey[] = "SOFTWARE\\Zelwerks\\ZelTestProg";
+    char newKey[] = "SOFTWARE\\Zelcorp 83\\ZelTestProg";
+    EXPECT_EQ(ZelAPI_CopyRegistryKey(oldKey, newKey, 0), 1);
+    std::ifstream in(file);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("Zelcorp 83\\ZelTestProg\\Preferences"), std::string::npos) << all;
+    EXPECT_EQ(ZelAPI_CopyRegistryKey(oldKey, newKey, 0), 0) << "the new key has entries: nothing copied";
+}
+
+}  // namespace
