@@ -16,8 +16,8 @@ constexpr int kChecksumModulo = 100000;
 constexpr int kPrintFirst = 32, kPrintCount = 95;   // 32..126
 constexpr int kHighFirst = 128, kHighCount = 128;   // 128..255
 
-// Distance a character at position p moves with line key k; grows with the position.
-inline long long Distance(int key, long long p) { return key * 37LL + p * 11 + (p * p) % 17 + 5; }
+// A character at position p moves key * 37 + p * 11 + (p * p) mod 17 + 5 places within its class:
+// the distance grows with the position.
 
 inline char CheckChar1(int key, int n) { return static_cast<char>(33 + (key * 3 + n) % 94); }
 inline char CheckChar2(int key, int n) { return static_cast<char>(33 + (key + n * 7) % 94); }
@@ -41,6 +41,37 @@ inline int KeyFromStored(int stored)
     return (v * kKeyInverse) % kKeyRange;
 }
 
+// Distance(key, p) modulo the class sizes, walked position by position without divisions.
+class DistanceWalk {
+public:
+    explicit DistanceWalk(int key)
+        : m_base95(static_cast<int>((key * 37LL + 5) % kPrintCount)), m_base128(static_cast<int>((key * 37LL + 5) % kHighCount))
+    {
+    }
+    int Mod95() const { return Reduce(m_base95 + m_lin95 + kSquares17[m_p17], kPrintCount); }
+    int Mod128() const { return (m_base128 + m_lin128 + kSquares17[m_p17]) & (kHighCount - 1); }
+    void Next()
+    {
+        m_lin95 += 11;
+        if (m_lin95 >= kPrintCount)
+            m_lin95 -= kPrintCount;
+        m_lin128 = (m_lin128 + 11) & (kHighCount - 1);
+        if (++m_p17 == 17)
+            m_p17 = 0;
+    }
+
+private:
+    static int Reduce(int v, int m)
+    {
+        while (v >= m)
+            v -= m;
+        return v;
+    }
+    static constexpr int kSquares17[17] = {0, 1, 4, 9, 16, 8, 2, 15, 13, 13, 15, 2, 8, 16, 9, 4, 1};
+    int m_base95, m_base128;
+    int m_lin95 = 0, m_lin128 = 0, m_p17 = 0;
+};
+
 inline bool StartsWithVersion(const std::string& s) { return s.compare(0, 11, "// Version:") == 0; }
 
 } // namespace
@@ -59,14 +90,18 @@ void ScrambleDefinitionLine(std::string& text)
     }
 
     long checksum = 0;
-    for (std::size_t p = 0; p < body.size(); ++p) {
+    DistanceWalk d(key);
+    for (std::size_t p = 0; p < body.size(); ++p, d.Next()) {
         const int c = static_cast<unsigned char>(body[p]);
         if (c >= kPrintFirst && c < kPrintFirst + kPrintCount) {
             checksum += c;
-            body[p] = static_cast<char>(kPrintFirst + (c - kPrintFirst + Distance(key, static_cast<long long>(p))) % kPrintCount);
+            int v = c - kPrintFirst + d.Mod95();
+            if (v >= kPrintCount)
+                v -= kPrintCount;
+            body[p] = static_cast<char>(kPrintFirst + v);
         } else if (c >= kHighFirst) {
             checksum += c;
-            body[p] = static_cast<char>(kHighFirst + (c - kHighFirst + Distance(key, static_cast<long long>(p))) % kHighCount);
+            body[p] = static_cast<char>(kHighFirst + ((c - kHighFirst + d.Mod128()) & (kHighCount - 1)));
         }
     }
 
@@ -116,14 +151,18 @@ void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state)
     const int key = KeyFromStored(stored);
 
     const std::size_t n = text.size() - kPrefixLength;
-    for (std::size_t p = 0; p < n; ++p) {
+    DistanceWalk d(key);
+    for (std::size_t p = 0; p < n; ++p, d.Next()) {
         const int c = static_cast<unsigned char>(text[p + kPrefixLength]);
-        const long long d = Distance(key, static_cast<long long>(p));
         char out = static_cast<char>(c);
-        if (c >= kPrintFirst && c < kPrintFirst + kPrintCount)
-            out = static_cast<char>(kPrintFirst + ((c - kPrintFirst - d % kPrintCount) + kPrintCount) % kPrintCount);
-        else if (c >= kHighFirst)
-            out = static_cast<char>(kHighFirst + ((c - kHighFirst - d % kHighCount) + kHighCount) % kHighCount);
+        if (c >= kPrintFirst && c < kPrintFirst + kPrintCount) {
+            int v = c - kPrintFirst - d.Mod95();
+            if (v < 0)
+                v += kPrintCount;
+            out = static_cast<char>(kPrintFirst + v);
+        } else if (c >= kHighFirst) {
+            out = static_cast<char>(kHighFirst + ((c - kHighFirst - d.Mod128()) & (kHighCount - 1)));
+        }
         text[p] = out;
     }
     text.resize(n);

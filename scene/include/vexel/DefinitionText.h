@@ -1,0 +1,139 @@
+// Definition-file text: the one reader and writer of definition lines that every serializer of the
+// library uses. Writing formats a template in the C locale, passes each line through the line codec and
+// writes it with "\r\n"; reading takes a line ("\r\n" or "\n"), decodes it with the reading state of its
+// file and hands it to the caller, who matches it with a scan template.
+//
+// A file reader opens a CDefinitionFile on its archive: the file then gets a fresh codec state (plain or
+// scrambled is decided by its own first line), a line count, one line of push-back and a record of the
+// first place where the file did not match. Serializers reach that state through the archive, so
+// their signatures stay Serialize(CArchive&, int version).
+#pragma once
+
+#include <utility>
+
+#include "fw/Archive.h"
+#include "fw/NumText.h"
+#include "fw/String.h"
+#include "zel/defcodec.h"
+
+// Indentation of the block being written; empty at library start.
+extern CString DefinitionIndent;
+
+// Extends DefinitionIndent for a nested block and restores it when it goes out of scope.
+class CDefinitionIndent {
+public:
+    explicit CDefinitionIndent(const char* extra = "\t") : m_saved(DefinitionIndent) { DefinitionIndent += extra; }
+    ~CDefinitionIndent() { DefinitionIndent = m_saved; }
+    CDefinitionIndent(const CDefinitionIndent&) = delete;
+    CDefinitionIndent& operator=(const CDefinitionIndent&) = delete;
+
+private:
+    CString m_saved;
+};
+
+// Formats the template (C locale) and writes every "\r\n"-ended line of it through the scrambler.
+void WriteDefinitionLine(CArchive& ar, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Writes the text as it is (the plain header lines of colour and material files).
+void WritePlainDefinitionLine(CArchive& ar, const char* text);
+
+class CDefinitionFile {
+public:
+    // Binds a fresh reading state to the archive for the lifetime of this object.
+    explicit CDefinitionFile(CArchive& ar);
+    ~CDefinitionFile();
+    CDefinitionFile(const CDefinitionFile&) = delete;
+    CDefinitionFile& operator=(const CDefinitionFile&) = delete;
+
+    // The state bound to the archive. An archive without a CDefinitionFile shares one library-wide
+    // state that uses the library-wide codec state.
+    static CDefinitionFile& Of(CArchive& ar);
+
+    // The next line decoded; false at the end of the file.
+    bool ReadLine(CString& line);
+    // The next line as stored, without decoding (the plain first line of colour and material files).
+    bool ReadStoredLine(CString& line);
+    // The next line as stored when it begins with "//" (the plain version line of colour and material
+    // files); any other line is left for ReadLine to decode. False at the end of the file.
+    bool ReadPlainHeaderLine(CString& line);
+    // The decoded line is read again by the next ReadLine.
+    void PushBack(const CString& line);
+
+    // Lines taken from the archive so far (a pushed-back line counts once).
+    int LineNumber() const { return m_lineNumber; }
+    bool AtEnd() const { return m_atEnd; }
+    bool IsPlain() const { return m_codec.plainFile; }
+
+    // Keeps the first failure as "line N: what" (N the last line read).
+    void Fail(const char* what);
+    bool HasFailed() const { return !m_failure.IsEmpty(); }
+    const CString& Failure() const { return m_failure; }
+
+private:
+    CDefinitionFile(); // the shared state
+    void Rebind(CArchive& ar);
+
+    CArchive* m_ar = nullptr;
+    bool m_shared = false;
+    DefinitionLineReadState m_codec;
+    int m_lineNumber = 0;
+    bool m_atEnd = false;
+    bool m_hasPushBack = false;
+    bool m_pushBackStored = false; // the pushed-back line still needs decoding
+    CString m_pushBack;
+    CString m_failure;
+    std::string m_buffer;
+};
+
+// The next decoded line with its leading white space removed; false at the end of the file.
+bool ReadDefinitionLine(CArchive& ar, CString& line);
+// The next decoded line as it is.
+bool ReadDefinitionLineAsIs(CArchive& ar, CString& line);
+void UnreadDefinitionLine(CArchive& ar, const CString& line);
+void DefinitionReadFailure(CArchive& ar, const char* what);
+
+// Reads the next line, left-trimmed, and scans it with the key line's template (fw::ScanC rules: white
+// space in the template matches any run of white space). Fields that do not parse keep their values.
+// Returns true when every field was read; otherwise the failure is recorded with the line number.
+// At the end of the file nothing is consumed and false is returned.
+template <class... Args>
+bool ReadDefinitionKey(CArchive& ar, const char* keyTemplate, Args&&... fields)
+{
+    CString line;
+    if (!ReadDefinitionLine(ar, line)) {
+        DefinitionReadFailure(ar, "the file ends inside a block");
+        return false;
+    }
+    const int n = fw::ScanC(line, keyTemplate, std::forward<Args>(fields)...);
+    if (n != static_cast<int>(sizeof...(Args))) {
+        CString what;
+        what.Format("\"%s\" does not match \"%s\"", line.GetString(), keyTemplate);
+        what.Replace("\r\n", "");
+        DefinitionReadFailure(ar, what);
+        return false;
+    }
+    return true;
+}
+
+// Reads the next line, left-trimmed; it must begin with the key. The value is the text between the first
+// "<" and the last ">", trimmed (blanks and ">" inside it stay). False, with the failure recorded and
+// the value unchanged, when the key or the brackets are missing or the file has ended.
+bool ReadDefinitionText(CArchive& ar, const char* key, CString& value);
+
+// Skips the rest of a block whose opener was just read, counting nested openers and closing lines.
+// False when the file ends first (the failure is recorded).
+bool SkipDefinitionBlock(CArchive& ar);
+
+// True for a line (left-trimmed) that opens a block: a word followed by " {".
+bool IsDefinitionBlockOpener(const CString& line);
+
+// Version of a first line "// Version: v" as v x 100 rounded; the floor when it does not scan or is lower.
+int DefinitionFileVersion(const CString& firstLine, int floor);
+
+// The text between the first "<" and the first ">", blanks removed at both ends; empty when the ">"
+// does not follow the "<".
+void ExtractStr(const CString& text, CString& out);
+// The text between the first "<" and the last ">", blanks removed at the right end only.
+void ExtractStrFromRight(const CString& text, CString& out);
+// The text between the first "<" and the last ">", blanks removed at both ends: names and values that
+// may themselves hold blanks or ">". False (out unchanged) when there is no "<" ... ">" pair.
+bool ExtractStrToLast(const CString& text, CString& out);

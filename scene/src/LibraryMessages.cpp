@@ -1,0 +1,18 @@
+#include "LibraryMessages.h"
+
+#include "fw/Reporter.h"
+#include "vexel/DefinitionText.h"
+
+void ShowLibraryMessage(const CString& text) { AfxMessageBox(text, MB_OK); }
+
+void ShowLibraryError(const CString& text) { AfxMessageBox(text, MB_OK); }
+
+void ReportDamagedDefinitionFile(const char* path, const CDefinitionFile& file)
+{
+    if (!file.HasFailed())
+        return;
+    CString text;
+    text.Format("The definition file '%s' is damaged (%s).\nWhat was read before that place is kept.", path,
+                file.Failure().GetString());
+    ShowLibraryError(text);
+}

@@ -1,0 +1,13 @@
+// Message boxes of the library's file readers and writers.
+#pragma once
+
+#include "fw/String.h"
+
+class CDefinitionFile;
+
+// A box the user always sees (a file that cannot be opened for writing).
+void ShowLibraryMessage(const CString& text);
+// An error box of a reader (a file that cannot be opened or is damaged).
+void ShowLibraryError(const CString& text);
+// Tells where a damaged definition file stopped matching; what was read before is kept.
+void ReportDamagedDefinitionFile(const char* path, const CDefinitionFile& file);
