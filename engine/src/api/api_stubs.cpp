@@ -164,20 +164,6 @@ int ZelAPI_GetMacReturn(GlVar ctx, void**) {
     return 0;
 }
 
-ZelStrNode* ZelAPI_POST_GetGlobList(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelStrNode* ZelAPI_POST_GetGloblList(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-void ZelAPI_POST_SetGloblList(GlVar ctx, ZelStrNode*) {
-    Unavailable(ctx, __func__);
-}
-
 int ZelAPI_POST_AddMacFnc(GlVar ctx, ZelMacro*) {
     Unavailable(ctx, __func__);
     return 0;
@@ -319,41 +305,6 @@ ZelListBlock* ZelAPI_POST_GetIwashPtr(GlVar ctx) {
     return nullptr;
 }
 
-int ZelAPI_POST_GetPrCols(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-int ZelAPI_POST_GetPrPage(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-ZelStrNode* ZelAPI_POST_GetPtFootf(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelStrNode* ZelAPI_POST_GetPtHeadf(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelStrNode* ZelAPI_POST_GetPtpFootf(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelStrNode* ZelAPI_POST_GetPtpHeadf(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelStrNode* ZelAPI_POST_GetemPlat1(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
 int ZelAPI_POST_LsTable(GlVar ctx, const char*) {
     Unavailable(ctx, __func__);
     return 0;
@@ -369,39 +320,7 @@ int ZelAPI_POST_PrintTable(GlVar ctx, ZelRptTable*, ZelStream*, const char*, int
     return 0;
 }
 
-void ZelAPI_POST_SetPrCols(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetPrPage(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetPtFootf(GlVar ctx, ZelStrNode*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetPtHeadf(GlVar ctx, ZelStrNode*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetPtpFootf(GlVar ctx, ZelStrNode*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetPtpHeadf(GlVar ctx, ZelStrNode*) {
-    Unavailable(ctx, __func__);
-}
-
 void ZelAPI_POST_SetTableLen(GlVar ctx, ZelRptTable*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetVars(GlVar ctx, ZelStrNode*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetemPlat1(GlVar ctx, ZelStrNode*) {
     Unavailable(ctx, __func__);
 }
 
@@ -686,27 +605,6 @@ void ZelAPI_POST_DelNode(GlVar ctx, ZelUserDialog*) {
     Unavailable(ctx, __func__);
 }
 
-ZelUserDialog* ZelAPI_POST_GetfDlgSt(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-void ZelAPI_POST_SetPdlgLst(GlVar ctx, ZelUserDialog*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetcDlgSt(GlVar ctx, ZelUserDialog*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetfDlgSt(GlVar ctx, ZelUserDialog*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetglUserDlgTest(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-}
-
 ZelHistory* ZelAPI_POST_BuildHisTory(ZelHistory*, int, int, int) {
     Unavailable(nullptr, __func__);
     return nullptr;
@@ -895,20 +793,6 @@ char* ZelAPI_POST_ZelGetVar(GlVar ctx, const char*, const char*) {
     return nullptr;
 }
 
-ZelMsp* ZelAPI_POST_CreatImpMacLib(GlVar ctx, const char*, const char*, int, int, int, int, int, int, int, int) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelMsp* ZelAPI_POST_GetMSPList(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-void ZelAPI_POST_MSPFree(GlVar ctx) {
-    Unavailable(ctx, __func__);
-}
-
 int ZelAPI_POST_MSPLoad(GlVar ctx) {
     Unavailable(ctx, __func__);
     return 0;
@@ -964,17 +848,9 @@ const char* ZelAPI_POST_OutAscBin(int) {
     return nullptr;
 }
 
-void ZelAPI_POST_SetOdTnio(GlVar ctx, ZelStream*) {
-    Unavailable(ctx, __func__);
-}
-
 ZelStream* ZelAPI_POST_SioPtr(const char*) {
     Unavailable(nullptr, __func__);
     return nullptr;
-}
-
-void ZelAPI_POST_SetDebugger(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
 }
 
 int ZelAPI_POST_DoSeqno(GlVar ctx, int[8]) {
@@ -994,15 +870,6 @@ void ZelAPI_POST_FreeCurStmt(ZelStatement*) {
 char* ZelAPI_POST_GetAssName(char*) {
     Unavailable(nullptr, __func__);
     return nullptr;
-}
-
-ZelStatement* ZelAPI_POST_GetCurStmt(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-void ZelAPI_POST_SetCurStmt(GlVar ctx, ZelStatement*) {
-    Unavailable(ctx, __func__);
 }
 
 ZelStatement* ZelAPI_POST_SetMallocCurStmt(GlVar ctx, const char*) {
@@ -1039,55 +906,14 @@ int ZelAPI_POST_GetGlobalAptIncr(GlVar ctx) {
     return 0;
 }
 
-const char* ZelAPI_POST_GetTapeName(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
 int ZelAPI_POST_PostMain(GlVar ctx, int) {
     Unavailable(ctx, __func__);
     return 0;
 }
 
-void ZelAPI_POST_SeTapeNameAptisoInd(GlVar ctx, int, int) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetClName(GlVar ctx, const char*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetListame(GlVar ctx, const char*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetPostQuit(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetTapeName(GlVar ctx, const char*) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_SetcReateList(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-}
-
 int ZelAPI_RunPost(const char*, const char*, const char*, const char*, void*, int, int, int, int, GlVar ctx) {
     Unavailable(ctx, __func__);
     return 0;
-}
-
-void ZelAPI_SetInterFile(const char*, GlVar ctx) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_SetQcStatusFlag(int, GlVar ctx) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_SetUserInter(const char*, GlVar ctx) {
-    Unavailable(ctx, __func__);
 }
 
 ZelChain* ZelAPI_CreateChain(int, GlVar ctx) {

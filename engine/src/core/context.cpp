@@ -6,6 +6,7 @@
 #include "base/heap.h"
 #include "base/lists.h"
 #include "base/streams.h"
+#include "core/fields.h"
 #include "core/settings.h"
 
 namespace zel {
@@ -93,6 +94,7 @@ void DeleteContext(GlVar ctx) {
     delete static_cast<ContextImpl*>(ctx->impl);
     ctx->impl = nullptr;
     ResetRunState(ctx);
+    FreeStoredFields(ctx);
     FreeSettings(ctx->settings);
     TextFree(ctx->buffer1);
     for (ZelSyntaxError* e = ctx->syntaxErrors; e;) {
