@@ -4,7 +4,6 @@
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 
 #include "fw/Diagnostics.h"
 #include "fw/Environment.h"
@@ -91,12 +90,14 @@ bool fw::StartProgram(const std::vector<std::string>& argv, int* error) {
         TraceFormat("Cannot start '%s': %s\n", argv[0].c_str(), SystemErrorText(rc).GetString());
         return false;
     }
-    // Nobody waits for the program; this thread collects its exit status so it leaves no zombie.
-    std::thread([pid] {
+    // Nobody waits for the program: programs started earlier that have ended are collected here, so
+    // they do not stay as zombies, without a thread of our own.
+    static std::vector<pid_t> started;
+    std::erase_if(started, [](pid_t p) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+        return waitpid(p, &status, WNOHANG) != 0;
+    });
+    started.push_back(pid);
     return true;
 }
 
