@@ -50,6 +50,18 @@ bool CArchive::Fill() {
 BOOL CArchive::ReadString(CString& rString) {
     if (!m_loading || m_closed)
         AfxThrowFileException(CFileException::invalidFile, -1, m_pFile->GetFilePath());
+    // Common case: the whole line is in the buffer. Copy it into the caller's string, reusing its
+    // storage, so reading a file makes no allocation per line.
+    if (m_pos < m_len || Fill()) {
+        const char* start = m_buf.data() + m_pos;
+        if (const void* nl = std::memchr(start, '\n', m_len - m_pos)) {
+            std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+            m_pos += n + 1;
+            if (n > 0 && start[n - 1] == '\r') --n;
+            std::memcpy(rString.GetBufferSetLength(static_cast<int>(n)), start, n);
+            return TRUE;
+        }
+    }
     std::string line;
     bool any = false;
     for (;;) {
