@@ -42,7 +42,7 @@ int ReadFile(const std::string& path)
 {
     CFile file;
     file.Open(path.c_str(), CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
+    CArchive ar(&file, CArchive::load, kDefinitionReadBufferSize);
     CDefinitionFile definition(ar);
     CString line;
     definition.ReadPlainHeaderLine(line);
@@ -92,9 +92,27 @@ void BM_FreadSameFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
+// The floor of the read path: every line of the file through CArchive::ReadString, nothing decoded.
+void BM_ArchiveLinesSameFile(benchmark::State& state)
+{
+    WriteFile(FilePath());
+    for (auto _ : state) {
+        CFile file;
+        file.Open(FilePath().c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load, kDefinitionReadBufferSize);
+        CString line;
+        int lines = 0;
+        while (ar.ReadString(line))
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(FilePath())));
+}
+
 BENCHMARK(BM_WriteDefinitionFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDefinitionFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadSameFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveLinesSameFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

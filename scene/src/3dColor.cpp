@@ -321,7 +321,7 @@ void C3dColorList::LoadColors(CString path)
         return;
     }
     try {
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load, kDefinitionReadBufferSize);
         CDefinitionFile definition(ar);
         CString first;
         definition.ReadPlainHeaderLine(first); // a file without header lines keeps its first block

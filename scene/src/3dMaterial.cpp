@@ -151,7 +151,7 @@ int C3dMaterialList::LoadMaterials(CString path)
         return 0;
     }
     try {
-        CArchive ar(&file, CArchive::load, 4096);
+        CArchive ar(&file, CArchive::load, kDefinitionReadBufferSize);
         CDefinitionFile definition(ar);
         CString first;
         int version = 102;

@@ -1,6 +1,10 @@
 #include "vexel/DefinitionText.h"
 
+#include <charconv>
+#include <climits>
+#include <cfloat>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -25,7 +29,161 @@ void WriteScrambled(CArchive& ar, std::string line, bool lineEnd)
     ar.WriteString(line.c_str());
 }
 
+inline bool IsScanSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+enum class FieldScan { Stored, Stop, Fallback };
+
+// A decimal integer into an int, saturated at its range.
+FieldScan ScanIntField(const char*& p, const fw::scan_detail::Target& t)
+{
+    if (t.kind != fw::scan_detail::Kind::Int)
+        return FieldScan::Fallback;
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (*q == '+' || *q == '-')
+        ++q;
+    if (!IsDigit(*q))
+        return FieldScan::Stop;
+    long long magnitude = 0;
+    for (; IsDigit(*q); ++q)
+        if (magnitude <= static_cast<long long>(INT_MAX) + 1)
+            magnitude = magnitude * 10 + (*q - '0');
+    long long v = negative ? -magnitude : magnitude;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    else if (v < INT_MIN)
+        v = INT_MIN;
+    *static_cast<int*>(t.ptr) = static_cast<int>(v);
+    p = q;
+    return FieldScan::Stored;
+}
+
+// Exact powers of ten: 10^k is exact in a float up to k = 10 and in a double up to k = 22.
+constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+static_assert(FLT_EVAL_METHOD == 0, "the exact quotient below needs float and double arithmetic as written");
+
+// A decimal floating-point number (sign, digits with an optional point, an exponent when digits follow
+// it) into a float or a double, correctly rounded as strtod does. A short number without exponent is the
+// quotient of two exactly representable values, which one IEEE division rounds correctly; other numbers
+// go to std::from_chars, and infinities, NaNs and values out of range the slow way.
+FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
+{
+    using fw::scan_detail::Kind;
+    if (t.kind != Kind::Float && t.kind != Kind::Double)
+        return FieldScan::Fallback;
+    const char* q = p;
+    const char* first = q;
+    const bool negative = *q == '-';
+    if (*q == '+')
+        first = ++q;
+    else if (*q == '-')
+        ++q;
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    for (; IsDigit(*q); ++q, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+    if (*q == '.')
+        for (++q; IsDigit(*q); ++q, ++digits, ++fraction)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+    if (digits == 0)
+        return *q == 'i' || *q == 'I' || *q == 'n' || *q == 'N' ? FieldScan::Fallback : FieldScan::Stop;
+    bool exponent = false;
+    if (*q == 'e' || *q == 'E') {
+        const char* e = q + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (IsDigit(*e)) {
+            while (IsDigit(*e))
+                ++e;
+            q = e;
+            exponent = true;
+        }
+    }
+    if (!exponent && digits <= 19) {
+        if (t.kind == Kind::Float && mantissa <= (1u << 24) && fraction <= 10) {
+            const float v = static_cast<float>(mantissa) / kPow10f[fraction];
+            *static_cast<float*>(t.ptr) = negative ? -v : v;
+            p = q;
+            return FieldScan::Stored;
+        }
+        if (t.kind == Kind::Double && mantissa <= (std::uint64_t{1} << 53) && fraction <= 22) {
+            const double v = static_cast<double>(mantissa) / kPow10[fraction];
+            *static_cast<double*>(t.ptr) = negative ? -v : v;
+            p = q;
+            return FieldScan::Stored;
+        }
+    }
+    std::from_chars_result r;
+    if (t.kind == Kind::Float)
+        r = std::from_chars(first, q, *static_cast<float*>(t.ptr));
+    else
+        r = std::from_chars(first, q, *static_cast<double*>(t.ptr));
+    if (r.ec != std::errc() || r.ptr != q)
+        return FieldScan::Fallback;
+    p = q;
+    return FieldScan::Stored;
+}
+
 } // namespace
+
+int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                            std::size_t count)
+{
+    if (!text || !keyTemplate)
+        return -1;
+    const char* p = text;
+    const char* f = keyTemplate;
+    std::size_t next = 0;
+    int stored = 0;
+    while (*f) {
+        if (IsScanSpace(*f)) {
+            while (IsScanSpace(*f))
+                ++f;
+            while (IsScanSpace(*p))
+                ++p;
+            continue;
+        }
+        if (*f != '%') {
+            if (!*p)
+                return stored > 0 ? stored : -1;
+            if (*p != *f)
+                return stored;
+            ++p;
+            ++f;
+            continue;
+        }
+        const char* conv = f + 1;
+        if (*conv == 'l')
+            ++conv;
+        const bool isInt = *conv == 'd';
+        const bool isFloat = *conv == 'f' || *conv == 'e' || *conv == 'g' || *conv == 'F' || *conv == 'E' ||
+                             *conv == 'G';
+        if ((!isInt && !isFloat) || (isInt && conv != f + 1))
+            return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        while (IsScanSpace(*p))
+            ++p;
+        if (!*p)
+            return stored > 0 ? stored : -1;
+        if (next >= count)
+            return stored;
+        const FieldScan r = isInt ? ScanIntField(p, fields[next]) : ScanFloatField(p, fields[next]);
+        if (r == FieldScan::Fallback)
+            return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        if (r == FieldScan::Stop)
+            return stored;
+        ++next;
+        ++stored;
+        f = conv + 1;
+    }
+    return stored;
+}
 
 void WriteDefinitionLine(CArchive& ar, const char* format, ...)
 {
@@ -103,12 +261,16 @@ bool CDefinitionFile::ReadLine(CString& line)
     } else if (!ReadStoredLine(line)) {
         return false;
     }
-    m_buffer = line.str();
-    if (m_shared)
+    if (m_shared) {
+        m_buffer = line.str();
         UnscrambleDefinitionLine(m_buffer);
-    else
-        UnscrambleDefinitionLine(m_buffer, m_codec);
-    line = CString(std::move(m_buffer));
+        line = CString(m_buffer);
+        return true;
+    }
+    // Decoded in the line's own storage: no copy per line.
+    const int length = line.GetLength();
+    const std::size_t n = UnscrambleDefinitionLine(line.GetBuffer(length), static_cast<std::size_t>(length), m_codec);
+    line.ReleaseBuffer(static_cast<int>(n));
     return true;
 }
 
@@ -156,7 +318,13 @@ bool ReadDefinitionLine(CArchive& ar, CString& line)
 {
     if (!CDefinitionFile::Of(ar).ReadLine(line))
         return false;
-    line.TrimLeft();
+    // The white space of CString::TrimLeft, removed without a character-set search.
+    const char* text = line.GetString();
+    int blanks = 0;
+    while (IsScanSpace(text[blanks]))
+        ++blanks;
+    if (blanks > 0)
+        line.Delete(0, blanks);
     return true;
 }
 
@@ -174,7 +342,7 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
         return false;
     }
     const int keyLength = static_cast<int>(std::strlen(key));
-    const bool keyMatches = line.Left(keyLength) == key &&
+    const bool keyMatches = line.GetLength() >= keyLength && std::memcmp(line.GetString(), key, keyLength) == 0 &&
                             (line.GetLength() == keyLength || line[keyLength] == ' ' || line[keyLength] == '\t' ||
                              line[keyLength] == '<');
     if (!keyMatches || !ExtractStrToLast(line, value)) {

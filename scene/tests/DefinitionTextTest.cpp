@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+
 #include "TestFiles.h"
 #include "vexel/3dBoundingBox.h"
 
@@ -37,6 +42,81 @@ TEST(DefinitionText, VersionOfFirstLine)
     EXPECT_EQ(DefinitionFileVersion("// Version: 1.02", 100), 102);
     EXPECT_EQ(DefinitionFileVersion("// Version: 1.0", 102), 102);
     EXPECT_EQ(DefinitionFileVersion("garbage", 100), 100);
+}
+
+// The key scanner must give exactly what fw::ScanC gives: the count and every field, bit for bit.
+struct KeyScanCase {
+    const char* text;
+    const char* keyTemplate;
+};
+
+class KeyScanMatchesScanC : public ::testing::TestWithParam<KeyScanCase> {};
+
+TEST_P(KeyScanMatchesScanC, FloatsDoublesAndInts)
+{
+    const auto& c = GetParam();
+    float fa[4] = {-1, -1, -1, -1}, fb[4] = {-1, -1, -1, -1};
+    const int nf = fw::ScanC(c.text, c.keyTemplate, &fa[0], &fa[1], &fa[2], &fa[3]);
+    EXPECT_EQ(ScanDefinitionKey(c.text, c.keyTemplate, &fb[0], &fb[1], &fb[2], &fb[3]), nf);
+    double da[4] = {-1, -1, -1, -1}, db[4] = {-1, -1, -1, -1};
+    const int nd = fw::ScanC(c.text, c.keyTemplate, &da[0], &da[1], &da[2], &da[3]);
+    EXPECT_EQ(ScanDefinitionKey(c.text, c.keyTemplate, &db[0], &db[1], &db[2], &db[3]), nd);
+    int ia[4] = {-1, -1, -1, -1}, ib[4] = {-1, -1, -1, -1};
+    const int ni = fw::ScanC(c.text, c.keyTemplate, &ia[0], &ia[1], &ia[2], &ia[3]);
+    EXPECT_EQ(ScanDefinitionKey(c.text, c.keyTemplate, &ib[0], &ib[1], &ib[2], &ib[3]), ni);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(fa[i]), std::bit_cast<std::uint32_t>(fb[i])) << "float " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(da[i]), std::bit_cast<std::uint64_t>(db[i])) << "double " << i;
+        EXPECT_EQ(ia[i], ib[i]) << "int " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyScanMatchesScanC,
+    ::testing::Values(
+        KeyScanCase{"Color   < 0.505155 1.000000 0.000000 1.000000 > // RGBA", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color< 1 2 3 4>", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color   < 0.1 0.2 >", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Colour  < 0.1 0.2 0.3 0.4 >", "Color   < %f %f %f %f >"},
+        KeyScanCase{"", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color", "Color   < %f %f %f %f >"},
+        KeyScanCase{"< +1.5, -2e3, .25, 7. >", "< %f, %f, %f, %f >"},
+        KeyScanCase{"< 1e, 2E+, 3e-2x, -0 >", "< %f, %f, %f, %f >"},
+        KeyScanCase{"< 1e-50, 1e50, 1e-400, 1e400 >", "< %lf, %lf, %lf, %lf >"},
+        KeyScanCase{"< inf, -Infinity, nan, NAN >", "< %f, %f, %f, %f >"},
+        KeyScanCase{"< 0x1p3, 12abc, +, - >", "< %f, %f, %f, %f >"},
+        KeyScanCase{"< 123456789012345678901234567890 1.17549435e-38 3.4028236e38 2.5e-45 >",
+                    "< %lf %f %f %f >"},
+        KeyScanCase{"< 5 -7 +3 2147483648 >", "< %d %d %d %d >"},
+        KeyScanCase{"< -2147483649 99999999999999999999 0010 1.5 >", "< %d %d %d %d >"},
+        KeyScanCase{"< 12 >", "< %ld >"},
+        KeyScanCase{"< 12 % >", "< %d %% >"},
+        KeyScanCase{"< abc 1 >", "< %*s %d >"},
+        KeyScanCase{"< 1 2 >", "< %3d %d >"},
+        KeyScanCase{"Num Lines < 3 >", "Num Lines < %d >"},
+        KeyScanCase{"\t Density \v\f < 0.25\t>", " Density < %lf >"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Numbers of every length and precision the writers produce and hand edits may hold, both signs.
+TEST(KeyScan, NumbersAreRoundedAsScanCRoundsThem)
+{
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 20);
+        std::string number = random() % 2 ? "-" : "";
+        for (int d = 0; d < digits; ++d)
+            number.push_back(static_cast<char>('0' + random() % 10));
+        const int point = static_cast<int>(random() % (digits + 1));
+        if (point < digits)
+            number.insert(number.size() - static_cast<std::size_t>(point), ".");
+        const std::string text = "< " + number + " " + number + " >";
+        float fa = 0, fb = 0;
+        double da = 0, db = 0;
+        ASSERT_EQ(fw::ScanC(text.c_str(), "< %f %lf >", &fa, &da), 2) << text;
+        ASSERT_EQ(ScanDefinitionKey(text.c_str(), "< %f %lf >", &fb, &db), 2) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(fa), std::bit_cast<std::uint32_t>(fb)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(da), std::bit_cast<std::uint64_t>(db)) << text;
+    }
 }
 
 class DefinitionFiles : public TempDirTest {};

@@ -12,6 +12,7 @@
 // The scrambler is obfuscation only: it has no secret and its checksum is never verified.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Reading state of one file. Readers that keep their own state can read several files at once
@@ -25,6 +26,8 @@ struct DefinitionLineReadState {
 void ScrambleDefinitionLine(std::string& text);
 // Replaces a stored line (as read, without its line end) by its text and updates the state.
 void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state);
+// The same on the length bytes at text, decoded in place; returns the length of the text.
+std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionLineReadState& state);
 // The same with the library-wide reading state.
 void UnscrambleDefinitionLine(std::string& text);
 // Library-wide reading state: first line pending, not plain.

@@ -1,8 +1,10 @@
 // extern "C" wrappers of the scene services of the machine layer: tracks, tool chains, the
-// parametric solver and model macros.
+// parametric solver, model macros with their axes and motion records.
 #include <vector>
 
 #include "api/guard.h"
+#include "machine/engines.h"
+#include "machine/mimic.h"
 #include "machine/modelmacro.h"
 #include "machine/solver.h"
 #include "machine/toolchain.h"
@@ -131,6 +133,62 @@ int ZelAPI_CreateModelMacro(int code, const char* line, GlVar ctx) {
         if (!rc) InvalidArgument(__func__); // a line with no macro being defined
         return rc;
     });
+}
+
+ZelAxis* ZelAPI_POST_AddEngn(GlVar ctx, const char* name) {
+    if (!IsContext(ctx) || !name) return BadArgument(__func__, static_cast<ZelAxis*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<ZelAxis*>(nullptr), [&] { return AddAxis(ctx, name); });
+}
+
+// 0 when no axis has that name.
+int ZelAPI_POST_DelEngn(GlVar ctx, const char* name) {
+    if (!IsContext(ctx) || !name) return BadArgument(__func__, 0);
+    return DeleteLatestAxis(ctx, name) ? 1 : 0;
+}
+
+// Without a context: the context of the latest AddEngn. The axis is the latest of that name.
+void ZelAPI_SetEnginIndex(const char* axis, int index, GlVar ctx) {
+    if (!ctx) ctx = LastAxisContext();
+    if (!IsContext(ctx) || !axis) return BadArgument(__func__);
+    ZelAxis* a = LatestAxis(ctx, axis);
+    if (!a) {
+        CurrentContextScope scope(ctx);
+        return BadArgument(__func__);
+    }
+    a->index = index;
+}
+
+MimicRecord* ZelAPI_CopyMimic(MimicRecord* r) {
+    if (!r) return BadArgument(__func__, static_cast<MimicRecord*>(nullptr));
+    return Guard(__func__, static_cast<MimicRecord*>(nullptr), [&] {
+        MimicRecord* c = CopyMimic(r);
+        if (!c) InvalidArgument(__func__); // a type without a known payload
+        return c;
+    });
+}
+
+// Any context, or none, is accepted: the record is freed alone.
+void ZelAPI_DeleteMim(MimicRecord* r, GlVar) {
+    FreeMimic(r);
+}
+
+MimicRecord* ZelAPI_ReadMimicFile(const char* path, GlVar ctx) {
+    if (!IsContext(ctx) || !path) return BadArgument(__func__, static_cast<MimicRecord*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<MimicRecord*>(nullptr), [&] { return ReadMimicFile(ctx, path); });
+}
+
+int ZelAPI_CallMacro(const char* callText, void*, GlVar ctx) {
+    if (!IsContext(ctx) || !callText) return BadArgument(__func__, 0);
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, 0, [&] { return callModelMacro(ctx, callText); });
+}
+
+int ZelAPI_GetMacReturn(GlVar ctx, void** value) {
+    if (value) *value = nullptr;
+    if (!IsContext(ctx)) return BadArgument(__func__, 0);
+    return modelMacroReturn(ctx, value);
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 #include "zel/defcodec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -72,7 +73,74 @@ private:
     int m_lin95 = 0, m_lin128 = 0, m_p17 = 0;
 };
 
-inline bool StartsWithVersion(const std::string& s) { return s.compare(0, 11, "// Version:") == 0; }
+// The position part of the distance, (p * 11 + (p * p) mod 17) reduced per class, repeats every
+// 95 * 17 positions for printable bytes and every 128 * 17 for high bytes. Each table holds one period
+// and 16 more entries, so 16 positions are always read in one piece.
+constexpr int kPeriod95 = kPrintCount * 17;
+constexpr int kPeriod128 = kHighCount * 17;
+constexpr int kLanes = 16;
+
+template <int Period, int Modulo> struct PositionTable {
+    unsigned char v[Period + kLanes];
+    constexpr PositionTable() : v()
+    {
+        for (int p = 0; p < Period + kLanes; ++p)
+            v[p] = static_cast<unsigned char>((p * 11 + (p * p) % 17) % Modulo);
+    }
+};
+
+constexpr PositionTable<kPeriod95, kPrintCount> kPosition95;
+constexpr PositionTable<kPeriod128, kHighCount> kPosition128;
+
+using Bytes16 = unsigned char __attribute__((vector_size(kLanes)));
+
+// Decodes 16 bytes; in and out may overlap when out does not lie after in.
+inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, const unsigned char* pos128,
+                        unsigned char base95, unsigned char base128)
+{
+    Bytes16 c, d95, d128;
+    std::memcpy(&c, in, kLanes);
+    std::memcpy(&d95, pos95, kLanes);
+    std::memcpy(&d128, pos128, kLanes);
+    d95 += base95;
+    d95 -= reinterpret_cast<Bytes16>(d95 >= kPrintCount) & kPrintCount;
+    d128 = (d128 + base128) & (kHighCount - 1);
+
+    const Bytes16 printable =
+        reinterpret_cast<Bytes16>(c >= kPrintFirst) & reinterpret_cast<Bytes16>(c < kPrintFirst + kPrintCount);
+    const Bytes16 high = reinterpret_cast<Bytes16>(c >= kHighFirst);
+    const Bytes16 rel = c - kPrintFirst;
+    Bytes16 plain = rel - d95;
+    plain += reinterpret_cast<Bytes16>(rel < d95) & kPrintCount;
+    plain += kPrintFirst;
+    const Bytes16 upper = ((c - d128) & (kHighCount - 1)) | kHighFirst;
+    const Bytes16 result = (printable & plain) | (high & upper) | (~(printable | high) & c);
+    std::memcpy(out, &result, kLanes);
+}
+
+// Decodes n bytes of a line with that key from in to out (out at or before in).
+void DecodeBody(char* out, const char* in, std::size_t n, int key)
+{
+    const auto base95 = static_cast<unsigned char>((key * 37 + 5) % kPrintCount);
+    const auto base128 = static_cast<unsigned char>((key * 37 + 5) % kHighCount);
+    int q95 = 0, q128 = 0;
+    std::size_t p = 0;
+    for (; p + kLanes <= n; p += kLanes) {
+        DecodeLanes(out + p, in + p, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
+        q95 += kLanes;
+        if (q95 >= kPeriod95)
+            q95 -= kPeriod95;
+        q128 += kLanes;
+        if (q128 >= kPeriod128)
+            q128 -= kPeriod128;
+    }
+    if (p < n) {
+        char tail[kLanes] = {};
+        std::memcpy(tail, in + p, n - p);
+        DecodeLanes(tail, tail, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
+        std::memcpy(out + p, tail, n - p);
+    }
+}
 
 } // namespace
 
@@ -126,19 +194,17 @@ void ScrambleDefinitionLine(std::string& text)
     text += body;
 }
 
-void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state)
+std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionLineReadState& state)
 {
     if (state.firstLinePending) {
-        if (StartsWithVersion(text))
+        if (length >= 11 && std::memcmp(text, "// Version:", 11) == 0)
             state.plainFile = true;
         state.firstLinePending = false;
     }
-    if (state.plainFile || text.empty())
-        return;
-    if (text.size() <= static_cast<std::size_t>(kPrefixLength)) {
-        text.clear();
-        return;
-    }
+    if (state.plainFile || length == 0)
+        return length;
+    if (length <= static_cast<std::size_t>(kPrefixLength))
+        return 0;
 
     // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
     int stored = 0;
@@ -149,23 +215,14 @@ void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state)
         stored = stored * 10 + (ch - '0');
     }
     const int key = KeyFromStored(stored);
+    const std::size_t n = length - kPrefixLength;
+    DecodeBody(text, text + kPrefixLength, n, key);
+    return n;
+}
 
-    const std::size_t n = text.size() - kPrefixLength;
-    DistanceWalk d(key);
-    for (std::size_t p = 0; p < n; ++p, d.Next()) {
-        const int c = static_cast<unsigned char>(text[p + kPrefixLength]);
-        char out = static_cast<char>(c);
-        if (c >= kPrintFirst && c < kPrintFirst + kPrintCount) {
-            int v = c - kPrintFirst - d.Mod95();
-            if (v < 0)
-                v += kPrintCount;
-            out = static_cast<char>(kPrintFirst + v);
-        } else if (c >= kHighFirst) {
-            out = static_cast<char>(kHighFirst + ((c - kHighFirst - d.Mod128()) & (kHighCount - 1)));
-        }
-        text[p] = out;
-    }
-    text.resize(n);
+void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state)
+{
+    text.resize(UnscrambleDefinitionLine(text.data(), text.size(), state));
 }
 
 void UnscrambleDefinitionLine(std::string& text) { UnscrambleDefinitionLine(text, g_readState); }

@@ -1,12 +1,16 @@
 // Built-in functions of expressions (angles in degrees).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 
 #include "geom/vec.h"
+#include "lang/compiled.h"
 #include "lang/eval.h"
+#include "lang/lexer.h"
 
 namespace zel::lang {
 
@@ -144,6 +148,54 @@ double roundHalfAway(double x) {
     return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
 }
 
+
+// printf subset of SPRINT: %d %f %.Nf %s %g %%.
+bool sprintSubset(const Args& a, Value& out, EvalError& err) {
+    const std::string& f = a[0].s;
+    std::string r;
+    size_t next = 1;
+    for (size_t k = 0; k < f.size(); ++k) {
+        if (f[k] != '%') {
+            r += f[k];
+            continue;
+        }
+        if (k + 1 < f.size() && f[k + 1] == '%') {
+            r += '%';
+            ++k;
+            continue;
+        }
+        size_t q = k + 1;
+        int prec = -1;
+        if (q < f.size() && f[q] == '.') {
+            ++q;
+            prec = 0;
+            while (q < f.size() && f[q] >= '0' && f[q] <= '9' && prec < 30) prec = prec * 10 + (f[q++] - '0');
+        }
+        if (q >= f.size() || !std::strchr("dfsg", f[q]) || (prec >= 0 && f[q] != 'f') || next >= a.size()) {
+            err = {kMsgArgCount, "SPRINT"};
+            return false;
+        }
+        const Value& v = a[next++];
+        char buf[512];
+        double x = 0;
+        if (f[q] == 's') {
+            r += textForm(v);
+        } else {
+            if (!num(a, next - 1, x, err, "SPRINT")) return false;
+            if (f[q] == 'd')
+                std::snprintf(buf, sizeof buf, "%.0f", std::trunc(x));
+            else if (f[q] == 'g')
+                std::snprintf(buf, sizeof buf, "%g", x);
+            else
+                std::snprintf(buf, sizeof buf, "%.*f", prec < 0 ? 6 : prec, x);
+            r += buf;
+        }
+        k = q;
+    }
+    out = Value::text(r);
+    return true;
+}
+
 const std::map<std::string, Builtin>& table() {
     static const std::map<std::string, Builtin> t = [] {
         std::map<std::string, Builtin> m;
@@ -268,6 +320,87 @@ const std::map<std::string, Builtin>& table() {
                             out.v = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
                             return true;
                         }};
+        m["STRSTR"] = {2, 2, [](const Args& a, Value& out, EvalError& err) {
+                           if (a[0].kind != ZV_TEXT || a[1].kind != ZV_TEXT) {
+                               err = {kMsgNumberExpected, "STRSTR"};
+                               return false;
+                           }
+                           size_t at = a[0].s.find(a[1].s);
+                           out = Value::integer(at == std::string::npos ? 0 : static_cast<int>(at) + 1);
+                           return true;
+                       }};
+        m["STREXT"] = {2, 3, [](const Args& a, Value& out, EvalError& err) {
+                           double start = 0, len = 0;
+                           if (a[0].kind != ZV_TEXT || !num(a, 1, start, err, "STREXT")) {
+                               err = {kMsgNumberExpected, "STREXT"};
+                               return false;
+                           }
+                           const std::string& s = a[0].s;
+                           len = static_cast<double>(s.size());
+                           if (a.size() > 2 && !num(a, 2, len, err, "STREXT")) return false;
+                           long b = static_cast<long>(std::floor(start)) - 1;
+                           long n = static_cast<long>(std::floor(len));
+                           if (b < 0) {
+                               n += b;
+                               b = 0;
+                           }
+                           if (n <= 0 || b >= static_cast<long>(s.size()))
+                               out = Value::text("");
+                           else
+                               out = Value::text(s.substr(static_cast<size_t>(b), static_cast<size_t>(n)));
+                           return true;
+                       }};
+        m["SPRINT"] = {1, -1, [](const Args& a, Value& out, EvalError& err) {
+                           if (a[0].kind != ZV_TEXT) {
+                               err = {kMsgNumberExpected, "SPRINT"};
+                               return false;
+                           }
+                           return sprintSubset(a, out, err);
+                       }};
+        m["ISIDENT"] = {1, 1, [](const Args& a, Value& out, EvalError&) {
+                            bool ok = a[0].kind == ZV_TEXT && !a[0].s.empty() && isNameStart(a[0].s[0]);
+                            for (size_t k = 1; ok && k < a[0].s.size(); ++k) ok = isNameChar(a[0].s[k]);
+                            out = Value::integer(ok ? 1 : 0);
+                            return true;
+                        }};
+        m["BCD"] = {1, 1, [](const Args& a, Value& out, EvalError& err) {
+                        double x = 0;
+                        if (!num(a, 0, x, err, "BCD")) return false;
+                        if (x < 0 || x > 99999999) {
+                            err = {kMsgNumberExpected, "BCD"};
+                            return false;
+                        }
+                        long n = static_cast<long>(x), r = 0;
+                        for (int shift = 0; n > 0; shift += 4, n /= 10) r |= (n % 10) << shift;
+                        out = wholeNumber(static_cast<double>(r));
+                        return true;
+                    }};
+        m["BIN"] = {1, 1, [](const Args& a, Value& out, EvalError& err) {
+                        double x = 0;
+                        if (!num(a, 0, x, err, "BIN")) return false;
+                        if (x < 0 || x > 4294967295.0) {
+                            err = {kMsgNumberExpected, "BIN"};
+                            return false;
+                        }
+                        unsigned long n = static_cast<unsigned long>(x);
+                        std::string r;
+                        do {
+                            r.insert(r.begin(), static_cast<char>('0' + (n & 1)));
+                            n >>= 1;
+                        } while (n);
+                        out = Value::text(r);
+                        return true;
+                    }};
+        m["GETENV"] = {1, 1, [](const Args& a, Value& out, EvalError& err) {
+                           if (a[0].kind != ZV_TEXT) {
+                               err = {kMsgNumberExpected, "GETENV"};
+                               return false;
+                           }
+                           // Only the engine's own variables: a project cannot read the user's environment.
+                           const char* v = a[0].s.rfind("ZEL", 0) == 0 ? std::getenv(a[0].s.c_str()) : nullptr;
+                           out = Value::text(v ? v : "");
+                           return true;
+                       }};
         return m;
     }();
     return t;
@@ -280,8 +413,7 @@ bool later(const std::string& name) {
         "PROFILE",  "MATROT",  "MATPNTVEC",   "BACKMAT",    "PNTONPLN",       "PERPTO",
         "CIR2LIN",  "LINTOL",  "COORDINATE",  "VECPERVEC",  "GETAT",          "GETATINT",
         "GETAPT",   "GETISO",  "GET_GRAMMAR", "GET_VERIFY", "GET_MANIPULATE", "GET_FRAME",
-        "FEEDRATE", "XTXN",    "TOKEN",       "STRSTR",     "STREXT",         "SPRINT",
-        "EXIST",    "ISIDENT", "BCD",         "BIN",        "SPLIT",          "GETENV"};
+        "FEEDRATE", "XTXN",    "TOKEN",       "EXIST",      "SPLIT"};
     for (const char* n : names)
         if (name == n) return true;
     return name.rfind("PROFILE_", 0) == 0 || name.rfind("LINE_", 0) == 0 || name.rfind("PNT_LINE_", 0) == 0 ||
@@ -304,7 +436,24 @@ bool callBuiltin(const std::string& name, const std::vector<Value>& args, Value&
     const Builtin& b = it->second;
     int n = static_cast<int>(args.size());
     if (n < b.minArgs || (b.maxArgs >= 0 && n > b.maxArgs)) {
-        err = {kMsgCallSyntax, name};
+        err = {kMsgArgCount, name};
+        return false;
+    }
+    return b.fn(args, out, err);
+}
+
+const void* FindBuiltin(const std::string& name) {
+    const auto& t = table();
+    auto it = t.find(name);
+    return it == t.end() ? nullptr : &it->second;
+}
+
+bool CallBuiltinRef(const void* fn, const std::string& name, const std::vector<Value>& args, Value& out,
+                    EvalError& err) {
+    const Builtin& b = *static_cast<const Builtin*>(fn);
+    int n = static_cast<int>(args.size());
+    if (n < b.minArgs || (b.maxArgs >= 0 && n > b.maxArgs)) {
+        err = {kMsgArgCount, name};
         return false;
     }
     return b.fn(args, out, err);

@@ -15,6 +15,7 @@ enum : int {
     kMsgUndefined = 40, // undefined variable or function
     kMsgNumberExpected = 41,
     kMsgIndexRange = 43,
+    kMsgArgCount = 37, // wrong number of arguments of a function
     kMsgCallSyntax = 44,
     kMsgNotAvailable = 61,
     kMsgDisplayRefused = 64,

@@ -28,6 +28,22 @@ struct Value {
     double number() const { return kind == ZV_INT ? i : d; }
 };
 
+// Copies src into dst touching only what src's kind uses (the interpreter's hot path).
+inline void assignValue(Value& dst, const Value& src) {
+    if (&dst == &src) return;
+    dst.kind = src.kind;
+    switch (src.kind) {
+    case ZV_INT:
+        dst.i = src.i;
+        return;
+    case ZV_REAL:
+        dst.d = src.d;
+        return;
+    default:
+        dst = src;
+    }
+}
+
 // Number of reals a kind carries in v (0 for the scalar kinds).
 int realCount(int kind);
 

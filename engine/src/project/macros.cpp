@@ -1,85 +1,87 @@
 #include "project/macros.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/heap.h"
 #include "base/lists.h"
+#include "base/text.h"
+#include "lang/interp.h"
+#include "project/heads.h"
+#include "project/provider.h"
 
 namespace zel::project {
 
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
+// Leaves no pointer of the context's records at m.
+void forget(GlVar ctx, const ZelMacro* m) {
+    ZelProject* prj = ctx->prj;
+    if (prj->work == m) prj->work = nullptr;
+    if (prj->tmp == m) prj->tmp = nullptr;
+    if (ctx->run && ctx->run->curMacro == m) {
+        ctx->run->curMacro = nullptr;
+        ctx->run->curLine = nullptr;
+    }
+    auto* lists = static_cast<ContextImpl*>(ctx->impl) ? &Part<MacroLists>(ctx) : nullptr;
+    if (lists && lists->building == m) lists->building = nullptr;
 }
 
-// ASCII upper case outside quoted literals.
-std::string upperWords(const std::string& s) {
-    std::string r = s;
-    char q = 0;
-    for (char& c : r) {
-        if (q) {
-            if (c == q) q = 0;
-        } else if (c == '\'' || c == '"') {
-            q = c;
-        } else if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return r;
+// True while m runs in one of the context's call frames: its lines and compiled form are in use.
+bool running(GlVar ctx, const ZelMacro* m) {
+    for (const ZelFrame* f = ctx->frames ? ctx->frames->top : nullptr; f; f = f->down)
+        if (f->macro == m) return true;
+    return ctx->run && ctx->run->curMacro == m;
 }
 
-// Pattern items separated by commas (outside quotes), trimmed.
-std::vector<std::string> items(const std::string& pattern) {
-    std::vector<std::string> out;
-    std::string cur;
-    char q = 0;
-    for (char c : pattern) {
-        if (q) {
-            if (c == q) q = 0;
-        } else if (c == '\'' || c == '"') {
-            q = c;
-        } else if (c == ',') {
-            out.push_back(trim(cur));
-            cur.clear();
-            continue;
-        }
-        cur += c;
+void freeLine(ZelLine* l) {
+    std::free(l->text);
+    std::free(l->bkCond);
+    FreeStatement(l->stmt);
+    std::free(l);
+}
+
+ZelStrNode*& listField(GlVar ctx, MacroTextList which) {
+    ZelProject* prj = ctx->prj;
+    switch (which) {
+        case MacroTextList::WatchPost: return prj->watchPost;
+        case MacroTextList::WatchTape: return prj->watchTape;
+        case MacroTextList::Ignore: break;
     }
-    if (!trim(cur).empty() || !out.empty()) out.push_back(trim(cur));
-    return out;
+    return prj->ignoreMacros;
+}
+
+bool ofMode(const ZelMacro* m, bool emulator) {
+    return (m->flags & (emulator ? ZM_EMU : ZM_POST)) != 0;
+}
+
+// "RETURN" as the statement word of a source line (blanks before it, "(" or the end after it).
+bool returnWord(const char* text) {
+    while (IsBlank(*text)) ++text;
+    static const char kWord[] = "RETURN";
+    for (size_t k = 0; k < sizeof kWord - 1; ++k)
+        if (AsciiUpper(text[k]) != kWord[k]) return false;
+    char c = text[sizeof kWord - 1];
+    return c == 0 || IsBlank(c) || c == '(' || c == '\r' || c == '\n';
 }
 
 } // namespace
 
 ZelStatement* NewHeadStatement(const char* head) {
-    std::string h = trim(head ? head : "");
-    size_t slash = h.find('/');
-    std::string major = upperWords(trim(h.substr(0, slash)));
-    std::vector<std::string> pat;
-    if (slash != std::string::npos) pat = items(upperWords(h.substr(slash + 1)));
-    std::string text = major;
-    if (slash != std::string::npos) {
-        text += '/';
-        for (size_t k = 0; k < pat.size(); ++k)
-            text += (k ? "," : "") + pat[k];
-    }
+    Head h = ParseHead(head);
+    std::string text = h.text();
     ZelStatement* s = NewRecord<ZelStatement>();
     try {
         s->text = TextDup(text);
-        s->major = TextDup(major);
-        s->nparams = static_cast<int>(pat.size());
-        if (!pat.empty()) {
-            s->params = static_cast<ZelParam*>(std::calloc(pat.size(), sizeof(ZelParam)));
-            if (!s->params) throw std::bad_alloc();
-            for (size_t k = 0; k < pat.size(); ++k) {
-                s->params[k].kind = 4;
-                s->params[k].text = TextDup(pat[k]);
-            }
+        s->major = TextDup(h.major);
+        s->nparams = static_cast<int>(h.items.size());
+        s->params = static_cast<ZelParam*>(std::calloc(h.items.size(), sizeof(ZelParam)));
+        if (!s->params) throw std::bad_alloc();
+        for (size_t k = 0; k < h.items.size(); ++k) {
+            s->params[k].kind = 4;
+            s->params[k].text = TextDup(h.items[k]);
         }
         s->lineNo = 1;
     } catch (...) {
@@ -89,29 +91,11 @@ ZelStatement* NewHeadStatement(const char* head) {
     return s;
 }
 
-void FreeStatement(ZelStatement* s) {
-    if (!s) return;
-    for (int k = 0; s->params && k < s->nparams; ++k) {
-        std::free(s->params[k].text);
-        std::free(s->params[k].key);
-    }
-    std::free(s->params);
-    std::free(s->text);
-    std::free(s->major);
-    StrListFree(s->lines);
-    std::free(s);
-}
-
 ZelMacro* NewMacro(const char* head) {
     ZelMacro* m = NewRecord<ZelMacro>();
     try {
         m->name = NewHeadStatement(head);
-        std::string h = trim(head ? head : "");
-        size_t slash = h.find('/');
-        std::string pattern;
-        if (slash != std::string::npos)
-            pattern = m->name->text + (std::char_traits<char>::length(m->name->major) + 1);
-        m->headPattern = TextDup(pattern);
+        m->headPattern = TextDup(m->name->text);
         m->patternCount = m->name->nparams;
         AppendLine(m, head ? head : "", 1);
     } catch (...) {
@@ -136,17 +120,21 @@ ZelLine* AppendLine(ZelMacro* m, const char* text, int kind) {
         m->first = l;
     else
         ZelListAppend(m->first, l);
+    DropCompiled(m);
     return l;
+}
+
+void DropCompiled(ZelMacro* m) {
+    if (m && m->compiled) lang::FreeCompiled(m);
 }
 
 void FreeMacro(ZelMacro* m) {
     if (!m) return;
+    DropCompiled(m);
+    if (m->syntaxForm) lang::FreeSyntaxForms(m);
     for (ZelLine* l = m->first; l;) {
         ZelLine* next = l->next;
-        std::free(l->text);
-        std::free(l->bkCond);
-        FreeStatement(l->stmt);
-        std::free(l);
+        freeLine(l);
         l = next;
     }
     FreeStatement(m->name);
@@ -156,23 +144,32 @@ void FreeMacro(ZelMacro* m) {
     std::free(m);
 }
 
-void MacroLists::Of(GlVar ctx) {
-    Part<MacroLists>(ctx);
+MacroLists& MacroLists::Of(GlVar ctx) {
+    MacroLists& lists = Part<MacroLists>(ctx);
+    InstallMacroProvider(ctx);
+    return lists;
 }
 
 void MacroLists::OnInitial() {
+    building = nullptr;
     ZelProject* prj = ctx ? ctx->prj : nullptr;
     if (!prj) return;
     for (ZelMacro** head : {&prj->macros, &prj->functionMacros}) {
         for (ZelMacro* m = *head; m;) {
             ZelMacro* next = m->next;
-            if (prj->work == m) prj->work = nullptr;
-            if (prj->tmp == m) prj->tmp = nullptr;
-            if (ctx->run && ctx->run->curMacro == m) ctx->run->curMacro = nullptr;
+            if (ctx->run && ctx->run->curMacro == m) {
+                ctx->run->curMacro = nullptr;
+                ctx->run->curLine = nullptr;
+            }
             FreeMacro(m);
             m = next;
         }
         *head = nullptr;
+    }
+    prj->work = prj->tmp = nullptr;
+    for (ZelStrNode** list : {&prj->watchPost, &prj->watchTape, &prj->ignoreMacros}) {
+        StrListFree(*list);
+        *list = nullptr;
     }
 }
 
@@ -180,23 +177,226 @@ MacroLists::~MacroLists() {
     OnInitial();
 }
 
+bool HoldsMacro(GlVar ctx, const ZelMacro* m) {
+    ZelProject* prj = ctx->prj;
+    if (!prj || !m) return false;
+    for (ZelMacro* head : {prj->macros, prj->functionMacros})
+        for (ZelMacro* x = head; x; x = x->next)
+            if (x == m) return true;
+    return false;
+}
+
 bool UnloadMacro(GlVar ctx, ZelMacro* m) {
     ZelProject* prj = ctx->prj;
     if (!prj || !m) return false;
-    ZelMacro** lists[] = {&prj->macros, &prj->functionMacros};
-    for (ZelMacro** head : lists) {
+    for (ZelMacro** head : {&prj->macros, &prj->functionMacros}) {
         for (ZelMacro* x = *head; x; x = x->next) {
             if (x != m) continue;
+            if (running(ctx, m)) return false;
             ZelListUnlink(*head, m);
-            if (prj->work == m) prj->work = nullptr;
-            if (prj->tmp == m) prj->tmp = nullptr;
-            if (ctx->run && ctx->run->curMacro == m) ctx->run->curMacro = nullptr;
+            forget(ctx, m);
             FreeMacro(m);
             prj->modified = 1;
             return true;
         }
     }
     return false;
+}
+
+ZelMacro* OwnerOf(GlVar ctx, const ZelLine* line) {
+    if (!line || !ctx->prj) return nullptr;
+    const ZelLine* head = line;
+    while (head->prev) head = head->prev;
+    for (ZelMacro* list : {ctx->prj->macros, ctx->prj->functionMacros})
+        for (ZelMacro* m = list; m; m = m->next)
+            if (m->first == head) return m;
+    return nullptr;
+}
+
+unsigned NewMacroMode(GlVar ctx) {
+    return ctx->settings->macType == 2 ? ZM_EMU : ZM_POST;
+}
+
+namespace {
+
+ZelMacro* appendMacro(GlVar ctx, const char* head, int kind) {
+    ZelProject* prj = ctx->prj;
+    ZelMacro* m = NewMacro(head);
+    m->first->kind = kind;
+    m->flags = NewMacroMode(ctx);
+    m->mode = m->flags == ZM_EMU ? 2 : 1;
+    if (!prj->macros)
+        prj->macros = m;
+    else
+        ZelListAppend(prj->macros, m);
+    prj->modified = 1;
+    return m;
+}
+
+} // namespace
+
+ZelLine* AddStatement(GlVar ctx, const char* text, int kind, int place) {
+    MacroLists& lists = MacroLists::Of(ctx);
+    if (place == 1) {
+        if (ZelMacro* prev = lists.building) // an unfinished macro ends where it stopped
+            prev->last = ZelListTail(prev->first);
+        lists.building = appendMacro(ctx, text, kind);
+        return lists.building->first;
+    }
+    if (place != 0 && place != 2) return nullptr;
+    ZelMacro* m = lists.building;
+    if (!m) return nullptr;
+    ZelLine* l = AppendLine(m, text, kind);
+    if (place == 2) {
+        m->last = l;
+        lists.building = nullptr;
+    }
+    ctx->prj->modified = 1;
+    return l;
+}
+
+ZelMacro* NewWorkMacro(GlVar ctx, const char* head) {
+    MacroLists::Of(ctx);
+    ZelMacro* m = appendMacro(ctx, head, 1);
+    try {
+        m->last = AppendLine(m, "RETURN", 2);
+    } catch (...) {
+        UnloadMacro(ctx, m);
+        throw;
+    }
+    ctx->prj->work = m;
+    return m;
+}
+
+ZelLine* InsertLineAfter(ZelLine* line, const char* text) {
+    char* t = TextDup(text);
+    ZelLine* l = nullptr;
+    try {
+        l = NewRecord<ZelLine>();
+    } catch (...) {
+        std::free(t);
+        throw;
+    }
+    l->text = t;
+    l->prev = line;
+    l->next = line->next;
+    if (line->next) line->next->prev = l;
+    line->next = l;
+    return l;
+}
+
+bool DeleteLine(GlVar ctx, ZelLine* line) {
+    ZelMacro* m = OwnerOf(ctx, line);
+    if (!m || line == m->first || line == m->last || running(ctx, m)) return false;
+    DropCompiled(m);
+    if (line->bkKind > 0 && m->bkCount > 0) --m->bkCount;
+    if (ctx->run->curLine == line) ctx->run->curLine = nullptr;
+    line->prev->next = line->next;
+    if (line->next) line->next->prev = line->prev;
+    freeLine(line);
+    ctx->prj->modified = 1;
+    return true;
+}
+
+void SortMacros(GlVar ctx) {
+    ZelProject* prj = ctx->prj;
+    if (!prj->macros) return;
+    struct Key {
+        ZelMacro* m;
+        int group;  // 0 model, 1 post, 2 emulator
+        std::string major;
+        int fixed;
+    };
+    std::vector<Key> keys;
+    for (ZelMacro* m = prj->macros; m; m = m->next) {
+        Head h = ParseHead(m->name ? m->name->text : "");
+        int group = (m->flags & ZM_MODEL) ? 0 : (m->flags & ZM_POST) ? 1 : 2;
+        keys.push_back({m, group, m->name && m->name->major ? m->name->major : "", h.fixedCount()});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.group != b.group) return a.group < b.group;
+        if (a.group == 0) return false; // model macros keep their order
+        int c = std::strcmp(a.major.c_str(), b.major.c_str());
+        if (c != 0) return c < 0;
+        return a.fixed > b.fixed;
+    });
+    for (size_t k = 0; k < keys.size(); ++k) {
+        keys[k].m->prev = k ? keys[k - 1].m : nullptr;
+        keys[k].m->next = k + 1 < keys.size() ? keys[k + 1].m : nullptr;
+    }
+    prj->macros = keys.front().m;
+}
+
+ZelMacro* FindByHead(ZelMacro* first, const char* text, int n, bool emulator) {
+    if (!text) return nullptr;
+    std::string whole = n > 0 ? std::string() : ParseHead(text).text();
+    for (ZelMacro* m = first; m; m = m->next) {
+        if (!ofMode(m, emulator) || !m->name || !m->name->text) continue;
+        const char* h = m->name->text;
+        if (n > 0) {
+            int k = 0;
+            while (k < n && text[k] && h[k] && AsciiUpper(text[k]) == AsciiUpper(h[k])) ++k;
+            if (k == n || (text[k] == 0 && h[k] == 0)) return m;
+        } else if (whole == h) {
+            return m;
+        }
+    }
+    return nullptr;
+}
+
+ZelMacro* MatchMacro(GlVar ctx, const ZelStatement* stmt, bool emulator, unsigned require) {
+    if (!stmt || !ctx->prj) return nullptr;
+    ZelMacro* best = nullptr;
+    int bestFixed = -1;
+    for (ZelMacro* m = ctx->prj->macros; m; m = m->next) {
+        if (!ofMode(m, emulator) || (m->flags & require) != require || !m->name) continue;
+        Head h = ParseHead(m->name->text);
+        if (!MatchStatement(h, stmt)) continue;
+        int fixed = h.fixedCount();
+        if (fixed > bestFixed) {
+            best = m;
+            bestFixed = fixed;
+        }
+    }
+    return best;
+}
+
+ZelMacro* FindFunction(GlVar ctx, const char* name, bool emulator) {
+    if (!name || !ctx->prj) return nullptr;
+    for (ZelMacro* m = ctx->prj->macros; m; m = m->next)
+        if ((m->flags & ZM_FUNCTION) && ofMode(m, emulator) && m->name && m->name->major &&
+            SameWord(m->name->major, name))
+            return m;
+    return nullptr;
+}
+
+bool IsClosingText(GlVar ctx, const char* text) {
+    if (!text) return false;
+    ZelProject* prj = ctx->prj;
+    for (ZelMacro* list : {prj->macros, prj->functionMacros})
+        for (ZelMacro* m = list; m; m = m->next)
+            if (m->last && m->last->text == text) return true;
+    if (!returnWord(text)) return false;
+    // A RETURN line of a macro that is not its closing line (an early RETURN inside IF).
+    for (ZelMacro* list : {prj->macros, prj->functionMacros})
+        for (ZelMacro* m = list; m; m = m->next)
+            for (ZelLine* l = m->first; l; l = l->next)
+                if (l->text == text) return false;
+    return true;
+}
+
+bool IsUsable(const ZelMacro* m, bool emulator) {
+    return m && m->name && m->name->major && m->name->major[0] && m->first && m->last && ofMode(m, emulator) &&
+           !(m->flags & ZM_MODEL);
+}
+
+void SetMacroList(GlVar ctx, MacroTextList which, ZelStrNode* any) {
+    MacroLists::Of(ctx);
+    listField(ctx, which) = ZelListHead(any);
+}
+
+ZelStrNode* GetMacroList(GlVar ctx, MacroTextList which) {
+    return listField(ctx, which);
 }
 
 } // namespace zel::project

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -69,6 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
         // The checksum of this line exceeds five digits; the key field must stay in place.
         RoundTripCase{"LongLine", std::string(2000, 'z'), std::string(2000, 'z')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Many keys, every byte class and lengths across the decoder's blocks of 16 and its position tables.
+TEST(DefCodec, RandomLinesOfEveryLengthReadBack)
+{
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> byte(1, 255);
+    auto st = ScrambledState();
+    for (int length : {1, 15, 16, 17, 31, 33, 100, 1614, 1615, 1616, 2175, 2176, 2177, 5000}) {
+        for (int repeat = 0; repeat < 40; ++repeat) {
+            std::string text;
+            for (int i = 0; i < length; ++i) {
+                const int c = byte(random);
+                text.push_back(static_cast<char>(c == '\t' || c == '\n' || c == '\r' ? 'x' : c));
+            }
+            std::string stored = Scrambled(text);
+            ASSERT_EQ(Decoded(stored, st), text) << "length " << length;
+            const std::size_t n = UnscrambleDefinitionLine(stored.data(), stored.size(), st);
+            ASSERT_EQ(stored.substr(0, n), text) << "length " << length;
+        }
+    }
+}
 
 TEST(DefCodec, ChecksumOfFortyA)
 {

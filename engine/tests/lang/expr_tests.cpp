@@ -164,7 +164,7 @@ TEST(Expressions, EvaluationTable) {
         {"VECPROD(VECTOR(1,0,0),VECTOR(0,1,0))", "k7:0.000000,0.000000,1.000000"},
         {"VECANG(VECTOR(1,0,0),VECTOR(0,1,0))", "r:90"},
         {"POINT(1,2,3)", "k6:1.000000,2.000000,3.000000"},
-        {"SIN(1,2)", "e:44"},
+        {"SIN(1,2)", "e:37"},
         {"NOSUCH(1)", "e:40"},
         {"CIRCLE(1)", "e:61"},
         // syntax

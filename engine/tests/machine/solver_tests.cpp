@@ -148,7 +148,7 @@ TEST_F(Solver, ModelMacrosAreStoredFirstAndUnloaded) {
     EXPECT_EQ(m->next, before);
     EXPECT_STREQ(m->name->text, "PROBE/*");
     EXPECT_STREQ(m->name->major, "PROBE");
-    EXPECT_STREQ(m->headPattern, "*");
+    EXPECT_STREQ(m->headPattern, "PROBE/*"); // the major word takes part in matching
     EXPECT_EQ(m->patternCount, 1);
     EXPECT_EQ(m->flags, unsigned(ZM_EMU | ZM_MODEL));
     std::vector<std::string> lines;

@@ -9,12 +9,16 @@
 // their signatures stay Serialize(CArchive&, int version).
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 #include "fw/Archive.h"
 #include "fw/NumText.h"
 #include "fw/String.h"
 #include "zel/defcodec.h"
+
+// Archive buffer of the definition-file readers: a large file is read in few system calls.
+constexpr int kDefinitionReadBufferSize = 64 * 1024;
 
 // Indentation of the block being written; empty at library start.
 extern CString DefinitionIndent;
@@ -91,6 +95,18 @@ bool ReadDefinitionLineAsIs(CArchive& ar, CString& line);
 void UnreadDefinitionLine(CArchive& ar, const CString& line);
 void DefinitionReadFailure(CArchive& ar, const char* what);
 
+// fw::ScanC on a key line: the same count and the same fields, with a fast path (no copies, C-locale
+// numbers by std::from_chars) for white space, literal text, %d, and %f %e %g with or without "l".
+// Templates or texts outside that path are scanned by fw::ScanC itself.
+int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                            std::size_t count);
+template <class... Args> int ScanDefinitionKey(const char* text, const char* keyTemplate, Args&&... fields)
+{
+    const fw::scan_detail::Target targets[sizeof...(Args) + 1] = {
+        fw::scan_detail::MakeTarget(std::forward<Args>(fields))...};
+    return ScanDefinitionKeyFields(text, keyTemplate, targets, sizeof...(Args));
+}
+
 // Reads the next line, left-trimmed, and scans it with the key line's template (fw::ScanC rules: white
 // space in the template matches any run of white space). Fields that do not parse keep their values.
 // Returns true when every field was read; otherwise the failure is recorded with the line number.
@@ -103,7 +119,7 @@ bool ReadDefinitionKey(CArchive& ar, const char* keyTemplate, Args&&... fields)
         DefinitionReadFailure(ar, "the file ends inside a block");
         return false;
     }
-    const int n = fw::ScanC(line, keyTemplate, std::forward<Args>(fields)...);
+    const int n = ScanDefinitionKey(line, keyTemplate, std::forward<Args>(fields)...);
     if (n != static_cast<int>(sizeof...(Args))) {
         CString what;
         what.Format("\"%s\" does not match \"%s\"", line.GetString(), keyTemplate);

@@ -1,0 +1,134 @@
+// The executable form of a macro: expressions as nodes with locals resolved to slots, statements as a
+// flat instruction list with resolved jumps. Shared by the compiler and the interpreter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lang/ast.h"
+#include "lang/eval.h"
+#include "lang/statements.h"
+#include "lang/value.h"
+#include "zelrec.h"
+
+namespace zel::lang {
+
+struct Node;
+using NodePtr = std::unique_ptr<Node>;
+
+enum class BinOp : unsigned char { Add, Sub, Mul, Div, Pow, Eq, Ne, Lt, Le, Gt, Ge, And, Or };
+
+struct PathSeg {
+    std::string name;
+    NodePtr indirect;
+    NodePtr subscript;
+};
+
+struct Node {
+    enum Op : unsigned char {
+        Const,
+        Local,     // slot
+        LocalElem, // slot's array element: name "A", kids[0] the index
+        Named,     // a path without indirections or subscripts: name
+        Dynamic,   // a path with indirections or subscripts: segs
+        Neg,
+        Plus,
+        Not,
+        Binary,
+        Builtin,   // fn, kids = arguments
+        Exist,     // EXIST(path or text): name / kids[0]
+        Function,  // function macro: name, kids = arguments
+    } op = Const;
+    BinOp bop = BinOp::Add;
+    int slot = -1;
+    Value k;
+    std::string name;
+    std::vector<PathSeg> segs;
+    std::vector<NodePtr> kids;
+    const void* fn = nullptr;
+};
+
+struct ArgC {
+    std::string key;
+    std::string word; // a bare name: a word unless it is a local that is set when the statement runs
+    int wordSlot = -1;
+    NodePtr expr;
+};
+
+struct CaseLabel {
+    bool isDefault = false;
+    Value value;
+    int target = 0;
+};
+
+struct Instr {
+    enum Op : unsigned char {
+        Nop,
+        Assign,    // lhs = expr
+        JumpIfNot, // expr false: target
+        Jump,
+        WhileInit, // aux = loop counter index
+        Loop,      // back to target, counting in aux
+        CaseBegin, // evaluate exprs, push; then CaseNext
+        CaseNext,  // aux = case table index; target = end
+        CaseEnd,   // pop (BREAK or end)
+        AllBegin,  // list the family (text) into a new state; lhs = loop variable
+        AllNext,   // next item into lhs, or pop and go to target
+        AllEnd,    // pop (BREAK)
+        Return,    // optional expr
+        Call,      // text = major word, args
+        Command,   // code, text = statement word, args
+        Split,     // SPLIT("d", text, targets...)
+        Display,   // DISPLAY(args)
+        Stop,
+        Ceerror,
+        Trace,
+        Unit,
+    } op = Nop;
+    bool hook = false;    // debugger and trace point (first instruction of a statement line)
+    bool temp = false;    // "!" assignment
+    int line = 0;         // 1-based line in the macro
+    ZelLine* rec = nullptr;
+    int target = 0;
+    int aux = 0;
+    int code = 0;
+    NodePtr lhs;
+    NodePtr expr;
+    std::vector<NodePtr> exprs;
+    std::vector<ArgC> args;
+    std::string text;
+};
+
+class CompiledMacro {
+public:
+    std::vector<Instr> code;
+    std::vector<std::string> slotNames;              // locals by slot
+    std::unordered_map<std::string, int> slots;      // local name -> slot
+    std::vector<std::vector<CaseLabel>> cases;       // label tables of the CASE statements
+    int loops = 0;                                   // WHILE loop counters
+    bool leftToRight = false;                        // the expression order it was compiled with
+    const ZelLine* first = nullptr;                  // the macro's head line when compiled
+    int SlotOf(const std::string& name) const {
+        auto it = slots.find(name);
+        return it == slots.end() ? -1 : it->second;
+    }
+};
+
+// Compiles an expression tree (locals to slots of cm when given, else by name at run time).
+NodePtr CompileExpr(const Expr& e, CompiledMacro* cm);
+
+// Registers a call form ("NAME/#,ADJUST,# ") for the syntax check of m.
+bool AddSyntaxForm(ZelMacro* m, const std::string& form);
+// Frees a form held in ZelMacro::syntaxForm (null allowed).
+void FreeSyntaxFormPtr(void* form);
+// The compiled macro whose first line is first (any context), or null.
+ZelMacro* CompiledMacroByFirstLine(const ZelLine* first);
+
+// Built-in functions by name (null when none) and calling one.
+const void* FindBuiltin(const std::string& name);
+bool CallBuiltinRef(const void* fn, const std::string& name, const std::vector<Value>& args, Value& out,
+                    EvalError& err);
+
+} // namespace zel::lang

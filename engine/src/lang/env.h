@@ -1,0 +1,38 @@
+// Environments: named variables (ZelVariable records with ZelValue records) in creation order with a
+// private name table. The global environment (GLOBAL., SYSTEM.) and the second one (TAPE.) hang from
+// the context's work record; statement environments are made by ZelAPI_POST_EnvNew.
+#pragma once
+
+#include <string>
+
+#include "lang/value.h"
+#include "zelrec.h"
+
+namespace zel::lang {
+
+ZelEnv* NewEnv();
+// Frees the environment, its variables, the values handed to it and its statement.
+void FreeEnv(ZelEnv* env);
+// Removes every variable.
+void ClearEnv(ZelEnv* env);
+
+ZelVariable* FindVar(const ZelEnv* env, const std::string& name);
+// Creates or sets the variable (name in upper case); flags are given to a new variable only.
+ZelVariable* SetVar(ZelEnv* env, const std::string& name, const Value& v, unsigned flags = 0);
+bool GetVar(const ZelEnv* env, const std::string& name, Value& out);
+bool RemoveVar(ZelEnv* env, const std::string& name);
+// The environment disposes of value when it is freed.
+void AddGarbage(ZelEnv* env, ZelValue* value);
+
+// Variable flags.
+enum : unsigned { kVarSystem = 0x1, kVarReadOnly = 0x2, kVarPost = 0x20, kVarEmulator = 0x40 };
+
+// The context's global and second environments, made on first use; the global one starts with the
+// SYSTEM defaults.
+ZelEnv* GlobalEnv(GlVar ctx);
+ZelEnv* SecondEnv(GlVar ctx);
+// Re-creates the global environment: SYSTEM defaults, no GLOBAL variables (run start); empties the
+// second one.
+void ResetGlobals(GlVar ctx);
+
+} // namespace zel::lang

@@ -1,0 +1,102 @@
+// Interpreter internals shared by the executor and the API layer: call frames with their locals and
+// the expression executor that reads and writes names (locals, GLOBAL/SYSTEM/TAPE, statement lists,
+// registered families).
+#pragma once
+
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lang/compiled.h"
+#include "lang/eval.h"
+#include "lang/value.h"
+#include "zelrec.h"
+
+namespace zel::lang {
+
+struct TempSave {
+    std::string name;
+    bool had = false;
+    Value old;
+};
+
+struct CaseState {
+    std::vector<Value> values;
+    size_t next = 0;
+};
+
+struct AllState {
+    std::vector<std::string> items;
+    size_t next = 0;
+};
+
+struct Frame {
+    GlVar ctx = nullptr;
+    ZelMacro* macro = nullptr;
+    CompiledMacro* code = nullptr;
+    ZelStatement* stmt = nullptr;
+    ZelFrame* pub = nullptr;
+    std::vector<Value> slots;
+    std::vector<unsigned char> set;
+    std::map<std::string, Value> extra; // array elements and names made from outside the macro
+    std::vector<TempSave> temps;
+    std::vector<CaseState> cases;
+    std::vector<AllState> alls;
+    std::vector<long> loops;
+    bool hasRet = false;
+    Value ret;
+    unsigned long version = 0, syncedVersion = ~0ul;
+
+    bool ReadLocal(const std::string& name, Value& out) const;
+    void WriteLocal(const std::string& name, const Value& v);
+    bool RemoveLocal(const std::string& name);
+    void SetLocalName(const std::string& name);
+};
+
+// Brings the frame's public environment (ZelFrame::env) up to date with its locals.
+void SyncFrameEnv(Frame& f);
+
+class Exec {
+public:
+    // f: the frame whose locals are visible (null: the current command environment); display: no
+    // assignment and no function macro.
+    Exec(GlVar ctx, Frame* f, bool display);
+    void SetCode(const CompiledMacro* code) { code_ = code; }
+    bool Eval(const Node& n, Value& out, EvalError& err);
+    bool Read(const std::string& name, Value& out, EvalError& err);
+    bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
+    bool Assign(const Node& target, const Value& v, EvalError& err, bool temp);
+    bool NameOf(const Node& n, std::string& out, EvalError& err);
+    bool Stopped() const { return stopped_; }
+
+private:
+    bool Binary(const Node& n, Value& out, EvalError& err);
+    // The value of a constant or a set local without copying it; null for anything else.
+    const Value* Peek(const Node& n) const {
+        if (n.op == Node::Const) return &n.k;
+        if (n.op == Node::Local && f_ && f_->code == code_) {
+            size_t s = static_cast<size_t>(n.slot);
+            if (s < f_->set.size() && f_->set[s]) return &f_->slots[s];
+        }
+        return nullptr;
+    }
+    bool Overflow(const Node& n, EvalError& err);
+    bool Subscript(const std::string& base, const Value& i, std::string& out, EvalError& err);
+    bool CallFunctionMacro(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err);
+    const ZelStatement* StmtOf() const;
+
+    GlVar ctx_;
+    Frame* f_;
+    bool display_;
+    bool stopped_ = false;
+    const CompiledMacro* code_ = nullptr;
+    std::vector<std::unique_ptr<Value>> scratch_; // operands of nested operators, reused
+    size_t depth_ = 0;
+};
+
+// Message 60 for the exception being handled.
+void ReportException_(GlVar ctx);
+
+} // namespace zel::lang

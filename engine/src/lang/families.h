@@ -1,0 +1,35 @@
+// Variable families: dotted paths whose first segment names a family ("REGISTER.X.VALUE",
+// "MACHINE.C.VALUE"). The language resolves GLOBAL, SYSTEM, TAPE and the statement lists (CLDATAN,
+// CLDATAM, CLDATA, CLREADN, CLREADM, CLREADS) itself; the families of the project, the run and the
+// machine are registered on each context by the modules that own their data.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lang/eval.h"
+#include "lang/value.h"
+#include "zelrec.h"
+
+namespace zel::lang {
+
+class Family {
+public:
+    virtual ~Family() = default;
+    // path is the whole upper-case path with indirections and subscripts resolved
+    // ("REGISTER.X.VALUE", "TAPE.X[2]"). False with err set (message 40 for an unknown item).
+    virtual bool Get(GlVar ctx, const std::string& path, Value& out, EvalError& err) = 0;
+    // Default: read-only (message 40 naming the path).
+    virtual bool Set(GlVar ctx, const std::string& path, const Value& v, EvalError& err);
+    // Item names of the family in list order, for ALL (v = FAMILY); default none.
+    virtual void List(GlVar ctx, std::vector<std::string>& items);
+};
+
+// Registers (or, with null, removes) the family answering paths whose first segment is prefix
+// (upper case, no dot). The context owns the family.
+void RegisterFamily(GlVar ctx, const std::string& prefix, std::unique_ptr<Family> family);
+// The family registered for prefix, or null.
+Family* FindFamily(GlVar ctx, const std::string& prefix);
+
+} // namespace zel::lang

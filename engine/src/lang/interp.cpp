@@ -1,0 +1,1144 @@
+// The statement executor: call frames, locals in slots, families, CASE/ALL/WHILE state, RETURN
+// values, `!` assignments restored on return, and the debugger and call-stack hook points.
+#include "lang/interp.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <strings.h>
+
+#include "base/heap.h"
+#include "base/lists.h"
+#include "core/callbacks.h"
+#include "core/messages.h"
+#include "lang/compiled.h"
+#include "lang/env.h"
+#include "lang/exec.h"
+#include "lang/reswords.h"
+#include "lang/state.h"
+
+namespace zel::lang {
+
+namespace {
+
+constexpr long kLoopGuard = 10000000;
+constexpr size_t kMaxDepth = 200;
+
+bool NumEqual(double a, double b) {
+    double diff = std::fabs(a - b);
+    return diff <= 1e-12 || diff <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool IsInt(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::vector<std::string> SplitDots(const std::string& s) {
+    std::vector<std::string> out;
+    std::string cur;
+    int depth = 0;
+    for (char c : s) {
+        if (c == '[') ++depth;
+        if (c == ']') --depth;
+        if (c == '.' && depth == 0) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+// Statement lists CLDATAN / CLDATAM / CLDATA (kind 1 numbers, 4 words, any) of st.
+bool StmtList(const ZelStatement* st, char list, const std::vector<std::string>& rest, const std::string& name,
+              Value& out, EvalError& err) {
+    int n = st ? st->nparams : 0;
+    auto param = [&](int k) -> const ZelParam& { return st->params[k]; };
+    auto paramText = [&](const ZelParam& p) {
+        if (p.text) return std::string(p.text);
+        return textForm(Value::real(p.d));
+    };
+    auto nth = [&](int kind, int k, Value& v) {
+        int seen = 0;
+        for (int i = 0; i < n; ++i) {
+            const ZelParam& p = param(i);
+            if (kind && p.kind != kind) continue;
+            if (++seen == k) {
+                v = kind == 1 ? Value::real(p.d) : Value::text(paramText(p));
+                return true;
+            }
+        }
+        return false;
+    };
+    auto count = [&](int kind) {
+        int c = 0;
+        for (int i = 0; i < n; ++i) c += (!kind || param(i).kind == kind) ? 1 : 0;
+        return c;
+    };
+    if (list == 'A') { // CLDATA
+        if (rest.empty()) {
+            out = Value::text(st && st->major ? st->major : "");
+            return true;
+        }
+        if (rest.size() == 1 && IsInt(rest[0])) {
+            int k = std::atoi(rest[0].c_str());
+            if (k == 0) {
+                out = Value::integer(n);
+                return true;
+            }
+            if (nth(0, k, out)) return true;
+            err = {kMsgIndexRange, name};
+            return false;
+        }
+    } else if (list == 'M') { // CLDATAM
+        if (rest.empty() || (rest.size() == 1 && IsInt(rest[0]))) {
+            int k = rest.empty() ? 1 : std::atoi(rest[0].c_str());
+            if (k == 0) {
+                out = Value::integer(count(4));
+                return true;
+            }
+            if (nth(4, k, out)) return true;
+            err = {kMsgIndexRange, name};
+            return false;
+        }
+        if (rest.size() == 1) {
+            bool present = false;
+            for (int i = 0; i < n && !present; ++i)
+                present = param(i).kind == 4 && param(i).text && strcasecmp(param(i).text, rest[0].c_str()) == 0;
+            out = Value::integer(present ? 1 : 0);
+            return true;
+        }
+    } else { // CLDATAN
+        if (rest.empty() || (rest.size() == 1 && IsInt(rest[0]))) {
+            int k = rest.empty() ? 1 : std::atoi(rest[0].c_str());
+            if (k == 0) {
+                out = Value::integer(count(1));
+                return true;
+            }
+            if (nth(1, k, out)) return true;
+            err = {kMsgIndexRange, name};
+            return false;
+        }
+        if (rest[0] == "RIGHT" && rest.size() >= 2 && rest.size() <= 3) {
+            std::vector<double> after;
+            int i = 0;
+            for (; i < n; ++i)
+                if (param(i).kind == 4 && param(i).text && strcasecmp(param(i).text, rest[1].c_str()) == 0) break;
+            for (++i; i < n && param(i).kind != 4; ++i)
+                if (param(i).kind == 1) after.push_back(param(i).d);
+            if (rest.size() == 2) {
+                out = Value::real(after.empty() ? 0.0 : after[0]);
+                return true;
+            }
+            if (IsInt(rest[2])) {
+                size_t k = static_cast<size_t>(std::atoi(rest[2].c_str()));
+                if (k == 0) {
+                    out = Value::integer(static_cast<int>(after.size()));
+                    return true;
+                }
+                if (k <= after.size()) {
+                    out = Value::real(after[k - 1]);
+                    return true;
+                }
+                err = {kMsgIndexRange, name};
+                return false;
+            }
+        }
+    }
+    err = {kMsgUndefined, name};
+    return false;
+}
+
+// Which statement list a prefix names: 'N', 'M', 'A'; second statement with second = true.
+char ListOf(const std::string& prefix, bool& second) {
+    second = false;
+    if (prefix == "CLDATAN") return 'N';
+    if (prefix == "CLDATAM") return 'M';
+    if (prefix == "CLDATA") return 'A';
+    second = true;
+    if (prefix == "CLREADN") return 'N';
+    if (prefix == "CLREADM") return 'M';
+    if (prefix == "CLREADS") return 'A';
+    return 0;
+}
+
+void FreePublicFrame(ZelFrame* f) {
+    if (!f) return;
+    StrListFree(f->localNames);
+    FreeEnv(f->env);
+    std::free(f);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+void Frame::SetLocalName(const std::string& name) {
+    ZelStrNode* n = StrListAppend(pub->localNames, name.c_str());
+    if (!pub->localNames) pub->localNames = n;
+}
+
+void SyncFrameEnv(Frame& f) {
+    if (f.syncedVersion == f.version && f.pub->env) return;
+    if (!f.pub->env) f.pub->env = NewEnv();
+    ClearEnv(f.pub->env);
+    for (ZelStrNode* n = f.pub->localNames; n; n = n->next) {
+        Value v;
+        if (f.ReadLocal(n->text, v)) SetVar(f.pub->env, n->text, v);
+    }
+    f.syncedVersion = f.version;
+}
+
+bool Frame::ReadLocal(const std::string& name, Value& out) const {
+    int s = code ? code->SlotOf(name) : -1;
+    if (s >= 0 && set[static_cast<size_t>(s)]) {
+        out = slots[static_cast<size_t>(s)];
+        return true;
+    }
+    auto it = extra.find(name);
+    if (it == extra.end()) return false;
+    out = it->second;
+    return true;
+}
+
+void Frame::WriteLocal(const std::string& name, const Value& v) {
+    int s = code ? code->SlotOf(name) : -1;
+    ++version;
+    if (s >= 0) {
+        if (!set[static_cast<size_t>(s)]) {
+            set[static_cast<size_t>(s)] = 1;
+            SetLocalName(name);
+        }
+        slots[static_cast<size_t>(s)] = v;
+        return;
+    }
+    auto it = extra.find(name);
+    if (it == extra.end()) {
+        extra.emplace(name, v);
+        SetLocalName(name);
+    } else {
+        it->second = v;
+    }
+}
+
+bool Frame::RemoveLocal(const std::string& name) {
+    int s = code ? code->SlotOf(name) : -1;
+    ++version;
+    if (s >= 0 && set[static_cast<size_t>(s)]) {
+        set[static_cast<size_t>(s)] = 0;
+        return true;
+    }
+    return extra.erase(name) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expression evaluation
+
+Exec::Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
+
+bool Exec::Read(const std::string& name, Value& out, EvalError& err) {
+    size_t dot = name.find('.');
+    std::string prefix = name.substr(0, std::min(dot, name.find('[')));
+    if (dot == std::string::npos) {
+        bool second = false;
+        if (char l = ListOf(prefix, second); l && prefix == name) {
+            const ZelStatement* st = second ? ctx_->run->readStmt : StmtOf();
+            return StmtList(st, l, {}, name, out, err);
+        }
+        if (f_ && f_->ReadLocal(name, out)) return true;
+        if (!f_) {
+            LangState& s = State(ctx_);
+            if (s.current && GetVar(s.current, name, out)) return true;
+        }
+        err = {kMsgUndefined, name};
+        return false;
+    }
+    if (prefix == "GLOBAL" || prefix == "SYSTEM") {
+        if (GetVar(GlobalEnv(ctx_), name, out)) return true;
+        err = {kMsgUndefined, name};
+        return false;
+    }
+    if (prefix == "TAPE") {
+        if (GetVar(SecondEnv(ctx_), name, out) || GetVar(GlobalEnv(ctx_), name, out)) return true;
+        err = {kMsgUndefined, name};
+        return false;
+    }
+    bool second = false;
+    if (char l = ListOf(prefix, second)) {
+        std::vector<std::string> parts = SplitDots(name);
+        parts.erase(parts.begin());
+        const ZelStatement* st = second ? ctx_->run->readStmt : StmtOf();
+        return StmtList(st, l, parts, name, out, err);
+    }
+    if (Family* fam = FindFamily(ctx_, prefix)) return fam->Get(ctx_, name, out, err);
+    err = {kMsgUndefined, name};
+    return false;
+}
+
+const ZelStatement* Exec::StmtOf() const {
+    if (f_) return f_->stmt;
+    LangState& s = State(ctx_);
+    return s.current ? s.current->stmt : nullptr;
+}
+
+bool Exec::Write(const std::string& name, const Value& v, EvalError& err, bool temp) {
+    size_t dot = name.find('.');
+    std::string prefix = name.substr(0, std::min(dot, name.find('[')));
+    if (display_) {
+        err = {kMsgDisplayRefused, name};
+        return false;
+    }
+    if (temp && f_) {
+        TempSave t;
+        t.name = name;
+        t.had = Read(name, t.old, err);
+        err = {};
+        f_->temps.push_back(std::move(t));
+    }
+    if (dot == std::string::npos) {
+        bool second = false;
+        if (ListOf(prefix, second) && prefix == name) {
+            err = {kMsgUndefined, name};
+            return false;
+        }
+        if (f_) {
+            f_->WriteLocal(name, v);
+            return true;
+        }
+        LangState& s = State(ctx_);
+        if (s.current) {
+            SetVar(s.current, name, v);
+            return true;
+        }
+        err = {kMsgUndefined, name};
+        return false;
+    }
+    if (prefix == "GLOBAL" || prefix == "SYSTEM") {
+        unsigned flags = 0;
+        if (prefix == "SYSTEM") flags = ctx_->settings->emulator ? kVarEmulator : kVarPost;
+        SetVar(GlobalEnv(ctx_), name, v, flags);
+        return true;
+    }
+    if (prefix == "TAPE") {
+        SetVar(SecondEnv(ctx_), name, v);
+        return true;
+    }
+    if (Family* fam = FindFamily(ctx_, prefix)) return fam->Set(ctx_, name, v, err);
+    err = {kMsgUndefined, name};
+    return false;
+}
+
+bool Exec::NameOf(const Node& n, std::string& out, EvalError& err) {
+    switch (n.op) {
+    case Node::Local:
+    case Node::Named:
+        out = n.name;
+        return true;
+    case Node::LocalElem: {
+        Value i;
+        if (!Eval(*n.kids[0], i, err)) return false;
+        return Subscript(n.name, i, out, err);
+    }
+    case Node::Dynamic:
+        out.clear();
+        for (const PathSeg& s : n.segs) {
+            if (!out.empty()) out += '.';
+            if (s.indirect) {
+                Value v;
+                if (!Eval(*s.indirect, v, err)) return false;
+                std::string t;
+                if (v.kind == ZV_TEXT)
+                    t = Upper(v.s);
+                else if (v.kind == ZV_INT)
+                    t = std::to_string(v.i);
+                else if (v.kind == ZV_REAL && v.d == std::floor(v.d) && std::fabs(v.d) < 2147483648.0)
+                    t = std::to_string(static_cast<int>(v.d));
+                else {
+                    err = {kMsgUndefined, textForm(v)};
+                    return false;
+                }
+                out += t;
+            } else {
+                out += s.name;
+            }
+            if (s.subscript) {
+                Value i;
+                std::string base = out;
+                if (!Eval(*s.subscript, i, err) || !Subscript(base, i, out, err)) return false;
+            }
+        }
+        return true;
+    default:
+        err = {kMsgUndefined, "?"};
+        return false;
+    }
+}
+
+// "A[3]" from "A" and an index (a real index is rounded).
+bool Exec::Subscript(const std::string& base, const Value& i, std::string& out, EvalError& err) {
+    double d = 0;
+    if (i.isNumber())
+        d = i.number();
+    else if (!(i.kind == ZV_TEXT && readNumber(i.s, d))) {
+        err = {kMsgIndexRange, base};
+        return false;
+    }
+    d = std::round(d);
+    if (std::fabs(d) >= 2147483648.0) {
+        err = {kMsgIndexRange, base};
+        return false;
+    }
+    out = base + "[" + std::to_string(static_cast<int>(d)) + "]";
+    return true;
+}
+
+bool Exec::Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
+    if (target.op == Node::Local && f_ && !temp && !display_) {
+        size_t s = static_cast<size_t>(target.slot);
+        if (s < f_->set.size()) {
+            ++f_->version;
+            if (!f_->set[s]) {
+                f_->set[s] = 1;
+                f_->SetLocalName(target.name);
+            }
+            assignValue(f_->slots[s], v);
+            return true;
+        }
+    }
+    std::string name;
+    if (!NameOf(target, name, err)) return false;
+    return Write(name, v, err, temp);
+}
+
+bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
+    const Value* pa = Peek(*n.kids[0]);
+    const Value* pb = Peek(*n.kids[1]);
+    if (pa && pb && pa->kind == ZV_INT && pb->kind == ZV_INT) {
+        int x = pa->i, y = pb->i, r = 0;
+        bool done = false;
+        // Below 1e9 the comparison tolerance cannot make two different integers equal.
+        bool exact = x > -1000000000 && x < 1000000000 && y > -1000000000 && y < 1000000000;
+        switch (n.bop) {
+        case BinOp::Add: done = !__builtin_add_overflow(x, y, &r); break;
+        case BinOp::Sub: done = !__builtin_sub_overflow(x, y, &r); break;
+        case BinOp::Mul: done = !__builtin_mul_overflow(x, y, &r); break;
+        case BinOp::Eq: done = exact; r = x == y; break;
+        case BinOp::Ne: done = exact; r = x != y; break;
+        case BinOp::Lt: done = exact; r = x < y; break;
+        case BinOp::Le: done = exact; r = x <= y; break;
+        case BinOp::Gt: done = exact; r = x > y; break;
+        case BinOp::Ge: done = exact; r = x >= y; break;
+        default: break;
+        }
+        if (done) {
+            out.kind = ZV_INT;
+            out.i = r;
+            return true;
+        }
+    }
+    // The right operand first into a scratch value, so that the left one may go straight into out.
+    if (depth_ == scratch_.size()) scratch_.push_back(std::make_unique<Value>());
+    Value& bTemp = *scratch_[depth_];
+    struct Depth {
+        size_t& d;
+        explicit Depth(size_t& x) : d(x) { ++d; }
+        ~Depth() { --d; }
+    } depth(depth_);
+    if (!pb) {
+        if (!Eval(*n.kids[1], bTemp, err)) return false;
+        pb = &bTemp;
+    }
+    if (pa) {
+        assignValue(out, *pa);
+    } else if (!Eval(*n.kids[0], out, err)) {
+        return false;
+    }
+    const Value& a = out;
+    const Value& b = *pb;
+    if (a.kind == ZV_INT && b.kind == ZV_INT) {
+        int r = 0;
+        switch (n.bop) {
+        case BinOp::Add:
+            if (!__builtin_add_overflow(a.i, b.i, &r)) {
+                out.i = r;
+                return true;
+            }
+            break;
+        case BinOp::Sub:
+            if (!__builtin_sub_overflow(a.i, b.i, &r)) {
+                out.i = r;
+                return true;
+            }
+            break;
+        case BinOp::Mul:
+            if (!__builtin_mul_overflow(a.i, b.i, &r)) {
+                out.i = r;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (a.isNumber() && b.isNumber()) {
+        double x = a.number(), y = b.number();
+        int cmp = 2;
+        switch (n.bop) {
+        case BinOp::Add: out.kind = ZV_REAL; out.d = x + y; return std::isfinite(out.d) || Overflow(n, err);
+        case BinOp::Sub: out.kind = ZV_REAL; out.d = x - y; return std::isfinite(out.d) || Overflow(n, err);
+        case BinOp::Mul: out.kind = ZV_REAL; out.d = x * y; return std::isfinite(out.d) || Overflow(n, err);
+        case BinOp::Eq: cmp = NumEqual(x, y); break;
+        case BinOp::Ne: cmp = !NumEqual(x, y); break;
+        case BinOp::Lt: cmp = !NumEqual(x, y) && x < y; break;
+        case BinOp::Le: cmp = NumEqual(x, y) || x < y; break;
+        case BinOp::Gt: cmp = !NumEqual(x, y) && x > y; break;
+        case BinOp::Ge: cmp = NumEqual(x, y) || x > y; break;
+        default: break;
+        }
+        if (cmp != 2) {
+            out.kind = ZV_INT;
+            out.i = cmp;
+            return true;
+        }
+    }
+    Value r;
+    if (!applyBinary(n.name, a, b, r, err)) return false;
+    out = std::move(r);
+    return true;
+}
+
+bool Exec::Overflow(const Node& n, EvalError& err) {
+    err = {kMsgNumberExpected, n.name};
+    return false;
+}
+
+bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
+    switch (n.op) {
+    case Node::Const:
+        assignValue(out, n.k);
+        return true;
+    case Node::Local:
+        if (f_) {
+            size_t s = static_cast<size_t>(n.slot);
+            if (s < f_->set.size() && f_->code == code_) {
+                if (f_->set[s]) {
+                    assignValue(out, f_->slots[s]);
+                    return true;
+                }
+                // Reading a local never assigned; also the statement lists used bare (CLDATAM).
+                bool second = false;
+                if (ListOf(n.name, second)) return Read(n.name, out, err);
+                err = {kMsgUndefined, n.name};
+                return false;
+            }
+        }
+        return Read(n.name, out, err);
+    case Node::Named:
+        return Read(n.name, out, err);
+    case Node::LocalElem:
+    case Node::Dynamic: {
+        std::string name;
+        return NameOf(n, name, err) && Read(name, out, err);
+    }
+    case Node::Neg:
+    case Node::Plus: {
+        if (!Eval(*n.kids[0], out, err)) return false;
+        if (n.op == Node::Plus && out.isNumber()) return true;
+        if (out.kind == ZV_INT && out.i != std::numeric_limits<int>::min()) {
+            out.i = -out.i;
+            return true;
+        }
+        double x = 0;
+        if (out.isNumber())
+            x = out.number();
+        else if (!(out.kind == ZV_TEXT && readNumber(out.s, x))) {
+            err = {kMsgNumberExpected, n.op == Node::Neg ? "-" : "+"};
+            return false;
+        }
+        out = Value::real(n.op == Node::Neg ? -x : x);
+        return true;
+    }
+    case Node::Not: {
+        if (!Eval(*n.kids[0], out, err)) return false;
+        bool t = truthy(out);
+        out = Value::integer(t ? 0 : 1);
+        return true;
+    }
+    case Node::Binary:
+        return Binary(n, out, err);
+    case Node::Builtin: {
+        std::vector<Value> args(n.kids.size());
+        for (size_t k = 0; k < n.kids.size(); ++k)
+            if (!Eval(*n.kids[k], args[k], err)) return false;
+        return CallBuiltinRef(n.fn, n.name, args, out, err);
+    }
+    case Node::Exist: {
+        std::string name = n.k.s;
+        if (!n.kids.empty()) {
+            Value v;
+            if (!Eval(*n.kids[0], v, err)) return false;
+            name = Upper(textForm(v));
+        }
+        Value v;
+        EvalError e2;
+        out = Value::integer(Read(name, v, e2) ? 1 : 0);
+        return true;
+    }
+    case Node::Function: {
+        if (display_) {
+            err = {kMsgDisplayRefused, n.name};
+            return false;
+        }
+        std::vector<Value> args(n.kids.size());
+        for (size_t k = 0; k < n.kids.size(); ++k)
+            if (!Eval(*n.kids[k], args[k], err)) return false;
+        return CallFunctionMacro(n.name, args, out, err);
+    }
+    }
+    return false;
+}
+
+bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err) {
+    MacroProvider* p = GetMacroProvider(ctx_);
+    ZelMacro* m = p ? p->Function(ctx_, name) : nullptr;
+    if (!m) {
+        err = {kMsgUndefined, name};
+        return false;
+    }
+    ZelStatement* st = BuildStatement(name, args, std::vector<bool>(args.size(), false));
+    RunResult r;
+    try {
+        r = RunMacro(ctx_, m, st);
+    } catch (...) {
+        FreeStatement(st);
+        throw;
+    }
+    FreeStatement(st);
+    if (r.status == RunStatus::Stopped) stopped_ = true;
+    if (r.status != RunStatus::Returned) {
+        err = {kMsgUndefined, name};
+        return false;
+    }
+    out = r.hasValue ? r.value : Value::none();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+namespace {
+
+class Runner {
+public:
+    Runner(GlVar ctx, Frame& f) : ctx_(ctx), st_(State(ctx)), f_(f), ex_(ctx, &f, false) { ex_.SetCode(f.code); }
+
+    RunStatus Run() {
+        const std::vector<Instr>& code = f_.code->code;
+        size_t pc = 0;
+        ZelDebugBlock* dbg = ctx_->debug;
+        EvalError err;
+        while (pc < code.size()) {
+            const Instr& in = code[pc];
+            if (in.hook) {
+                if (dbg->stopRequest || ctx_->settings->quit) return RunStatus::Stopped;
+                if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
+                if (st_.trace) Trace(in);
+            }
+            switch (in.op) {
+            case Instr::Nop:
+            case Instr::WhileInit:
+                if (in.op == Instr::WhileInit) f_.loops[static_cast<size_t>(in.aux)] = 0;
+                ++pc;
+                break;
+            case Instr::Assign: {
+                Value& v = tmp_;
+                if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                ++pc;
+                break;
+            }
+            case Instr::JumpIfNot: {
+                Value& v = tmp_;
+                bool t = false;
+                if (ex_.Eval(*in.expr, v, err))
+                    t = truthy(v);
+                else
+                    Report(err);
+                pc = t ? pc + 1 : static_cast<size_t>(in.target);
+                break;
+            }
+            case Instr::Jump:
+                pc = static_cast<size_t>(in.target);
+                break;
+            case Instr::Loop:
+                if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) {
+                    Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
+                    return RunStatus::Stopped;
+                }
+                pc = static_cast<size_t>(in.target);
+                break;
+            case Instr::CaseBegin: {
+                CaseState cs;
+                bool ok = true;
+                for (const NodePtr& e : in.exprs)
+                    if (!Selector(*e, cs.values, err)) {
+                        ok = false;
+                        break;
+                    }
+                if (!ok) {
+                    Report(err);
+                    pc = static_cast<size_t>(code[pc + 1].target);
+                    break;
+                }
+                f_.cases.push_back(std::move(cs));
+                ++pc;
+                break;
+            }
+            case Instr::CaseNext: {
+                CaseState& cs = f_.cases.back();
+                const std::vector<CaseLabel>& labels = f_.code->cases[static_cast<size_t>(in.aux)];
+                int target = -1;
+                while (target < 0 && cs.next < cs.values.size()) {
+                    const Value& v = cs.values[cs.next++];
+                    for (const CaseLabel& l : labels)
+                        if (!l.isDefault && LabelMatches(l.value, v)) {
+                            target = l.target;
+                            break;
+                        }
+                    if (target < 0)
+                        for (const CaseLabel& l : labels)
+                            if (l.isDefault) target = l.target;
+                }
+                if (target < 0) {
+                    f_.cases.pop_back();
+                    pc = static_cast<size_t>(in.target);
+                } else {
+                    pc = static_cast<size_t>(target);
+                }
+                break;
+            }
+            case Instr::CaseEnd:
+                if (!f_.cases.empty()) f_.cases.pop_back();
+                ++pc;
+                break;
+            case Instr::AllBegin: {
+                AllState as;
+                if (Family* fam = FindFamily(ctx_, in.text)) fam->List(ctx_, as.items);
+                f_.alls.push_back(std::move(as));
+                ++pc;
+                break;
+            }
+            case Instr::AllNext: {
+                AllState& as = f_.alls.back();
+                if (as.next >= as.items.size()) {
+                    f_.alls.pop_back();
+                    pc = static_cast<size_t>(in.target);
+                    break;
+                }
+                if (!ex_.Assign(*in.lhs, Value::text(as.items[as.next++]), err, false)) Report(err);
+                ++pc;
+                break;
+            }
+            case Instr::AllEnd:
+                if (!f_.alls.empty()) f_.alls.pop_back();
+                ++pc;
+                break;
+            case Instr::Return:
+                if (in.expr) {
+                    Value v;
+                    if (ex_.Eval(*in.expr, v, err)) {
+                        f_.ret = std::move(v);
+                        f_.hasRet = true;
+                    } else {
+                        Report(err);
+                    }
+                }
+                return ex_.Stopped() ? RunStatus::Stopped : RunStatus::Returned;
+            case Instr::Call:
+                if (!Call(in)) return RunStatus::Stopped;
+                ++pc;
+                break;
+            case Instr::Stop:
+                st_.stop = true;
+                return RunStatus::Stopped;
+            case Instr::Ceerror:
+                if (!Ceerror(in)) return RunStatus::Stopped;
+                ++pc;
+                break;
+            case Instr::Trace: {
+                std::vector<StmtArg> args;
+                if (Args(in, args)) {
+                    std::string w = args.empty() ? "" : args[0].word;
+                    if (args.size() == 1 && (w == "ON" || w == "OFF"))
+                        st_.trace = w == "ON";
+                    else
+                        Command(in, args);
+                }
+                ++pc;
+                break;
+            }
+            case Instr::Unit: {
+                std::vector<StmtArg> args;
+                if (Args(in, args)) {
+                    std::string u = Upper(args[0].word.empty() ? textForm(args[0].value) : args[0].word);
+                    if (u == "MM" || u == "INCH") {
+                        SetVar(GlobalEnv(ctx_), "SYSTEM.UNIT", Value::text(u), kVarSystem | kVarPost | kVarEmulator);
+                        Command(in, args, false);
+                    } else {
+                        Raise(ctx_, 41, {u});
+                    }
+                }
+                ++pc;
+                break;
+            }
+            case Instr::Display: {
+                std::vector<StmtArg> args;
+                if (Args(in, args)) {
+                    auto it = st_.handlers.find(kDisplay);
+                    if (it != st_.handlers.end()) {
+                        Command(in, args);
+                    } else {
+                        std::string line;
+                        for (const StmtArg& a : args) line += a.word.empty() ? textForm(a.value) : a.word;
+                        InvokeVoid(Callbacks().journal, line.c_str());
+                    }
+                }
+                ++pc;
+                break;
+            }
+            case Instr::Split:
+                Split(in);
+                ++pc;
+                break;
+            case Instr::Command: {
+                std::vector<StmtArg> args;
+                if (Args(in, args)) Command(in, args);
+                ++pc;
+                break;
+            }
+            }
+            if (ex_.Stopped() || stopped_) return RunStatus::Stopped;
+        }
+        return RunStatus::Returned;
+    }
+
+private:
+    void Report(const EvalError& err) {
+        if (err.message) Raise(ctx_, err.message, {err.text});
+        unsigned flags = 0;
+        if (err.message) MessageText(ctx_, err.message, &flags);
+        if (flags & ZMSG_STOP) stopped_ = true;
+    }
+
+    // e.7: before every statement with the debugger on.
+    bool Hook(const Instr& in) {
+        ZelDebugBlock* dbg = ctx_->debug;
+        ctx_->run->curLine = in.rec;
+        ctx_->run->curMacro = f_.macro;
+        ctx_->prj->work = f_.macro;
+        dbg->currentLine = in.line;
+        int depth = static_cast<int>(st_.frames.size());
+        bool restore = false;
+        int saved = 0;
+        if (st_.stepOverDepth >= 0) {
+            if (depth > st_.stepOverDepth) {
+                saved = dbg->breakRequest;
+                dbg->breakRequest = 0;
+                restore = true;
+            } else {
+                dbg->breakRequest = 1;
+                dbg->stepOverRequest = 0;
+                st_.stepOverDepth = -1;
+            }
+        }
+        ++st_.debugCallbacks;
+        InvokeVoid(Callbacks().dbmain);
+        --st_.debugCallbacks;
+        if (restore && !dbg->breakRequest) dbg->breakRequest = saved;
+        if (dbg->stepOverRequest && st_.stepOverDepth < 0) st_.stepOverDepth = depth;
+        if (!dbg->stepOverRequest) st_.stepOverDepth = -1;
+        return !(dbg->stopRequest || ctx_->settings->quit);
+    }
+
+    void Trace(const Instr& in) {
+        std::string t = in.rec && in.rec->text ? in.rec->text : "";
+        InvokeVoid(Callbacks().journal, t.c_str());
+    }
+
+    bool Selector(const Node& e, std::vector<Value>& out, EvalError& err) {
+        bool second = false;
+        const std::string& n = e.name;
+        if ((e.op == Node::Local || e.op == Node::Named) && ListOf(n, second) && !(e.op == Node::Local && IsSet(e))) {
+            const ZelStatement* st = second ? ctx_->run->readStmt : f_.stmt;
+            char l = ListOf(n, second);
+            for (int i = 0; st && i < st->nparams; ++i) {
+                const ZelParam& p = st->params[i];
+                if (l == 'N' && p.kind == 1) out.push_back(Value::real(p.d));
+                if (l == 'M' && p.kind == 4) out.push_back(Value::text(p.text ? p.text : ""));
+                if (l == 'A') out.push_back(p.kind == 1 && !p.text ? Value::real(p.d) : Value::text(p.text ? p.text : ""));
+            }
+            return true;
+        }
+        Value v;
+        if (!ex_.Eval(e, v, err)) return false;
+        out.push_back(std::move(v));
+        return true;
+    }
+
+    bool IsSet(const Node& e) const {
+        return e.slot >= 0 && static_cast<size_t>(e.slot) < f_.set.size() && f_.set[static_cast<size_t>(e.slot)];
+    }
+
+    static bool LabelMatches(const Value& label, const Value& v) {
+        if (label.kind == ZV_TEXT && v.kind == ZV_TEXT) return strcasecmp(label.s.c_str(), v.s.c_str()) == 0;
+        double a = 0, b = 0;
+        bool na = label.isNumber() ? (a = label.number(), true) : (label.kind == ZV_TEXT && readNumber(label.s, a));
+        bool nb = v.isNumber() ? (b = v.number(), true) : (v.kind == ZV_TEXT && readNumber(v.s, b));
+        return na && nb && std::fabs(a - b) <= 1e-9;
+    }
+
+    bool Args(const Instr& in, std::vector<StmtArg>& out) {
+        EvalError err;
+        for (const ArgC& a : in.args) {
+            StmtArg s;
+            s.key = a.key;
+            if (!a.word.empty()) {
+                if (a.wordSlot >= 0 && f_.set[static_cast<size_t>(a.wordSlot)])
+                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];
+                else
+                    s.word = a.word;
+            } else if (!ex_.Eval(*a.expr, s.value, err)) {
+                Report(err);
+                return false;
+            }
+            out.push_back(std::move(s));
+        }
+        return true;
+    }
+
+    void Command(const Instr& in, const std::vector<StmtArg>& args, bool later = true) {
+        auto it = st_.handlers.find(in.code);
+        if (it != st_.handlers.end() && it->second) {
+            EvalError err;
+            if (!it->second(ctx_, in.code, in.rec ? in.rec->stmt : nullptr, args, err)) Report(err);
+            return;
+        }
+        if (later && st_.reportedLater.insert(in.code).second) Raise(ctx_, kMsgNotAvailable, {in.text});
+    }
+
+    bool Ceerror(const Instr& in) {
+        std::vector<StmtArg> args;
+        if (!Args(in, args) || args.empty()) return true;
+        double n = 0;
+        const Value& v = args[0].value;
+        if (!(v.isNumber() ? (n = v.number(), true) : (v.kind == ZV_TEXT && readNumber(v.s, n)))) {
+            Raise(ctx_, 41, {args[0].word});
+            return true;
+        }
+        std::vector<std::string> texts;
+        for (size_t k = 1; k < args.size(); ++k)
+            texts.push_back(args[k].word.empty() ? textForm(args[k].value) : args[k].word);
+        std::vector<std::string_view> views(texts.begin(), texts.end());
+        while (views.size() < 4) views.emplace_back();
+        int number = static_cast<int>(n);
+        Raise(ctx_, number, {views[0], views[1], views[2], views[3]});
+        unsigned flags = 0;
+        MessageText(ctx_, number, &flags);
+        return !(flags & ZMSG_STOP);
+    }
+
+    bool Call(const Instr& in) {
+        std::vector<StmtArg> args;
+        if (!Args(in, args)) return true;
+        std::vector<Value> values;
+        std::vector<bool> words;
+        for (StmtArg& a : args) {
+            words.push_back(!a.word.empty());
+            values.push_back(a.word.empty() ? a.value : Value::text(a.word));
+        }
+        ZelStatement* st = BuildStatement(in.text, values, words);
+        RunStatus status = RunStatus::Returned;
+        try {
+            MacroProvider* p = GetMacroProvider(ctx_);
+            ZelMacro* m = p ? p->Match(ctx_, st) : nullptr;
+            if (m)
+                status = RunMacro(ctx_, m, st).status;
+            else
+                Raise(ctx_, 26, {st->text});
+        } catch (...) {
+            FreeStatement(st);
+            throw;
+        }
+        FreeStatement(st);
+        return status != RunStatus::Stopped;
+    }
+
+    void Split(const Instr& in) {
+        EvalError err;
+        Value d, t;
+        if (!ex_.Eval(*in.exprs[0], d, err) || !ex_.Eval(*in.exprs[1], t, err)) {
+            Report(err);
+            return;
+        }
+        std::string delims = textForm(d), text = textForm(t);
+        std::vector<std::string> parts;
+        std::string cur;
+        for (char c : text) {
+            if (!delims.empty() && delims.find(c) != std::string::npos) {
+                parts.push_back(cur);
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        parts.push_back(cur);
+        for (size_t k = 2; k < in.exprs.size(); ++k) {
+            size_t i = k - 2;
+            if (!ex_.Assign(*in.exprs[k], Value::text(i < parts.size() ? parts[i] : std::string()), err, false)) {
+                Report(err);
+                return;
+            }
+        }
+    }
+
+    GlVar ctx_;
+    LangState& st_;
+    Frame& f_;
+    Exec ex_;
+    Value tmp_; // statement result, reused
+    bool stopped_ = false;
+};
+
+void RestoreTemps(GlVar ctx, Frame& f) {
+    Exec ex(ctx, &f, false);
+    for (auto it = f.temps.rbegin(); it != f.temps.rend(); ++it) {
+        EvalError err;
+        if (it->had) {
+            ex.Write(it->name, it->old, err, false);
+        } else if (it->name.find('.') == std::string::npos) {
+            f.RemoveLocal(it->name);
+        } else {
+            std::string prefix = it->name.substr(0, it->name.find('.'));
+            if (prefix == "GLOBAL" || prefix == "SYSTEM") RemoveVar(GlobalEnv(ctx), it->name);
+            if (prefix == "TAPE") RemoveVar(SecondEnv(ctx), it->name);
+        }
+    }
+    f.temps.clear();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
+    RunResult result;
+    LangState& st = State(ctx);
+    CompiledMacro* cm = Compiled(ctx, m);
+    if (!cm) return result;
+    if (st.frames.size() >= kMaxDepth) {
+        Raise(ctx, 62, {m->name && m->name->text ? m->name->text : ""});
+        result.status = RunStatus::Stopped;
+        return result;
+    }
+    ZelCallFrames* fr = ctx->frames;
+    if (!fr->bottom) {
+        fr->bottom = NewRecord<ZelFrame>();
+        fr->top = fr->bottom;
+    }
+    Frame f;
+    f.ctx = ctx;
+    f.macro = m;
+    f.code = cm;
+    f.stmt = stmt;
+    f.slots.resize(cm->slotNames.size());
+    f.set.assign(cm->slotNames.size(), 0);
+    f.loops.assign(static_cast<size_t>(cm->loops), 0);
+    f.pub = NewRecord<ZelFrame>();
+    f.pub->macro = m;
+    f.pub->stmt = stmt;
+    f.pub->down = fr->top;
+    fr->top->up = f.pub;
+    fr->top = f.pub;
+    st.frames.push_back(&f);
+    ZelMacro* savedMacro = ctx->run->curMacro;
+    ctx->run->curMacro = m;
+    ++ctx->run->depth;
+    const char* head = m->name && m->name->text ? m->name->text : "";
+    const char* stext = stmt && stmt->text ? stmt->text : "";
+    InvokeVoid(Callbacks().callStack, 1, head, stext, static_cast<void*>(f.pub));
+    RunStatus status = RunStatus::Returned;
+    try {
+        Runner r(ctx, f);
+        status = r.Run();
+    } catch (...) {
+        status = RunStatus::Failed;
+        ReportException_(ctx);
+    }
+    RestoreTemps(ctx, f);
+    InvokeVoid(Callbacks().callStack, 0, head, stext, static_cast<void*>(f.pub));
+    // Unlink the frame.
+    fr->top = f.pub->down;
+    fr->top->up = nullptr;
+    st.frames.pop_back();
+    FreePublicFrame(f.pub);
+    --ctx->run->depth;
+    ctx->run->curMacro = savedMacro;
+    if (m->flags & ZM_STEPOUT) {
+        m->flags &= ~static_cast<unsigned>(ZM_STEPOUT);
+        ctx->debug->breakRequest = 1;
+    }
+    result.status = status;
+    result.hasValue = f.hasRet;
+    result.value = std::move(f.ret);
+    return result;
+}
+
+void ReportException_(GlVar ctx) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Raise(ctx, 60, {"macro", e.what()});
+    } catch (...) {
+        Raise(ctx, 60, {"macro", "unknown failure"});
+    }
+}
+
+void BeginRun(GlVar ctx) {
+    LangState& st = State(ctx);
+    st.reportedLater.clear();
+    st.stop = false;
+    st.trace = false;
+    st.stepOverDepth = -1;
+}
+
+bool StopRequested(GlVar ctx) {
+    return State(ctx).stop;
+}
+
+void SetMacroProvider(GlVar ctx, MacroProvider* provider) {
+    State(ctx).provider = provider;
+}
+
+MacroProvider* GetMacroProvider(GlVar ctx) {
+    return State(ctx).provider;
+}
+
+void RegisterStatement(GlVar ctx, int code, StatementFn fn) {
+    if (fn)
+        State(ctx).handlers[code] = fn;
+    else
+        State(ctx).handlers.erase(code);
+}
+
+} // namespace zel::lang

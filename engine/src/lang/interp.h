@@ -1,0 +1,98 @@
+// The macro interpreter: compiling a macro record once into its executable form, running it in a
+// context with call frames, and the two interfaces through which higher layers take part: the macro
+// store (finding macros for CALL and function macros) and the statements whose effect they own
+// (OUTPUT, MIMIC, MOVE, SEQNO ...).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lang/eval.h"
+#include "lang/value.h"
+#include "zelrec.h"
+
+namespace zel::lang {
+
+class CompiledMacro; // private form held in ZelMacro::compiled
+
+// Compiles m (lines m->first up to m->last, or to the end without a last line) and stores the form in
+// m->compiled, freeing an old one first; command lines get their parsed ZelLine::stmt. Errors
+// (messages 30-39 with line numbers) go to ctx->syntaxErrors in syntax-check mode, else to the error
+// callback with the macro's head. False on errors; m->compiled is then null.
+bool Compile(GlVar ctx, ZelMacro* m);
+// m->compiled, compiled first when it is null; null when the macro does not compile.
+CompiledMacro* Compiled(GlVar ctx, ZelMacro* m);
+// Frees m->compiled (null stays null). The store calls it whenever a macro's lines change and before
+// it frees a macro.
+void FreeCompiled(ZelMacro* m);
+// Frees m->syntaxForm, the call forms registered with FormatFunc.
+void FreeSyntaxForms(ZelMacro* m);
+// Whether stmt matches one of m's registered call forms (true when m has none).
+bool MatchesSyntaxForms(const ZelMacro* m, const ZelStatement* stmt);
+
+// Process-wide syntax-check compile mode (ZelAPI_POST_SetSynChk).
+void SetSyntaxCheckMode(bool on);
+bool SyntaxCheckMode();
+
+// Implemented by the macro store; set per context (not owned).
+class MacroProvider {
+public:
+    virtual ~MacroProvider() = default;
+    // The macro of the context's current mode whose head matches stmt (d.5 rules), or null.
+    virtual ZelMacro* Match(GlVar ctx, const ZelStatement* stmt) = 0;
+    // The function macro NAME (flag ZM_FUNCTION) callable as NAME(args), or null.
+    virtual ZelMacro* Function(GlVar ctx, const std::string& name) = 0;
+};
+void SetMacroProvider(GlVar ctx, MacroProvider* provider);
+MacroProvider* GetMacroProvider(GlVar ctx);
+
+// One evaluated argument of a statement: an option word alone (word set, no value), an option word
+// with a value (key and value), or a value.
+struct StmtArg {
+    std::string key;  // "START" in SEQNO(START=10); empty otherwise
+    std::string word; // a bare word (ON, NEWLIN, a minor word); empty for values
+    Value value;
+};
+
+// A statement whose effect belongs to a higher layer, called with the reserved-word code of its
+// statement word (d.10), its line's parsed statement and its evaluated arguments. False with err set
+// when it fails (the run goes on with the next statement).
+using StatementFn = bool (*)(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<StmtArg>& args,
+                             EvalError& err);
+// Registers (null removes) the handler of a statement code on a context. Statements without a
+// handler report message 61 once per run.
+void RegisterStatement(GlVar ctx, int code, StatementFn fn);
+
+enum class RunStatus {
+    Returned, // the macro ran to its RETURN (or its end)
+    Failed,   // it could not run: it does not compile, or a nested run is refused
+    Stopped,  // a stop request, STOP or a stopping message ended it
+};
+
+struct RunResult {
+    RunStatus status = RunStatus::Failed;
+    bool hasValue = false; // RETURN (expr) was executed
+    Value value;
+};
+
+// Runs m in ctx with a new call frame whose CLDATAN/CLDATAM/CLDATA come from stmt (null: no
+// parameters; the statement stays the caller's and must live while the macro runs). Fires the
+// call-stack callbacks and, with the debugger on, the statement hooks (run->curLine, curMacro,
+// prj->work, debug->currentLine, DbMain, step-over bookkeeping); `!` assignments are restored on
+// return. Compiles m first when needed.
+RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt);
+
+// Resets the once-per-run state (message 61 for later statements, the STOP request) at a run start.
+void BeginRun(GlVar ctx);
+// True after STOP executed in this run (the run's closing macros still run).
+bool StopRequested(GlVar ctx);
+
+// Statement records for CLDATA*: "NAME/p1,p2,..." parsed as an input statement (numbers kind 1, texts
+// kind 3, words kind 4 upper-cased; empty parameters dropped), and a statement built from evaluated
+// values. Both are engine records freed with FreeStatement.
+ZelStatement* ParseStatement(const char* text);
+ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>& args,
+                             const std::vector<bool>& words);
+void FreeStatement(ZelStatement* s);
+
+} // namespace zel::lang

@@ -1,0 +1,38 @@
+// Per-context state of the language: the macro provider, statement handlers, families, the frames
+// of the macros running, statement environments and the once-per-run flags.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "lang/families.h"
+#include "lang/interp.h"
+
+namespace zel::lang {
+
+struct Frame; // interpreter frame (interp.cpp)
+
+struct LangState : ContextPart {
+    MacroProvider* provider = nullptr;
+    std::map<int, StatementFn> handlers;
+    std::map<std::string, std::unique_ptr<Family>> families;
+    std::vector<Frame*> frames;        // running macro calls, innermost last
+    std::vector<ZelEnv*> envs;         // made by EnvNew, freed by EnvDisp or with the context
+    ZelEnv* current = nullptr;         // current command environment (EnvNew(ctx, ""))
+    std::set<int> reportedLater;       // statement codes that reported message 61 in this run
+    bool stop = false;                 // STOP executed
+    bool trace = false;                // TRACE(ON)
+    int debugCallbacks = 0;            // statement callbacks in progress
+    int stepOverDepth = -1;            // call depth remembered for a step-over request
+    void OnInitial() override;
+    ~LangState() override;
+    void FreeAll();
+};
+
+LangState& State(GlVar ctx);
+
+} // namespace zel::lang

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "lang/env.h"
+#include "lang/families.h"
+#include "lang/reswords.h"
+#include "lang/statements.h"
+#include "macro_fixture.h"
+
+using namespace zel::lang;
+using langtest::LangFixture;
+
+namespace {
+
+// ------------------------------------------------------------------------------------------------
+// Statement texts and their trees.
+
+struct StmtCase {
+    const char* text;
+    const char* tree;
+    bool leftToRight = false;
+};
+
+TEST(Statements, GoldenTrees) {
+    const StmtCase cases[] = {
+        {"A = 1 + 2 * 3", "ASSIGN A = (1 + (2 * 3))"},
+        {"x=2+3*4", "ASSIGN X = ((2 + 3) * 4)", true},
+        {"!SYSTEM.CODE_SPACE = 0", "!ASSIGN SYSTEM.CODE_SPACE = 0"},
+        {"REGISTER.[SYSTEM.SPINDLE_NAME].VALUE = s", "ASSIGN REGISTER.[SYSTEM.SPINDLE_NAME].VALUE = S"},
+        {"a[i+1] = 'It''s'", "ASSIGN A[(I + 1)] = 'It's'"},
+        {"T = \"a \\\"b\\\" c:\\d\"", "ASSIGN T = 'a \"b\" c:\\d'"},
+        {"IF (X > 1 AND NOT Y)", "IF ((X > 1) AND (NOT Y))"},
+        {"  while (i < 10)", "WHILE (I < 10)"},
+        {"CASE (CLDATAM, CLDATAN.1)", "CASE CLDATAM, CLDATAN.1"},
+        {"'START':IF (A)", "LABEL 'START': IF A"},
+        {"\"X\": B = 2", "LABEL 'X': ASSIGN B = 2"},
+        {"-2: B = 1", "LABEL -2: ASSIGN B = 1"},
+        {"DEFAULT:", "LABEL DEFAULT:"},
+        {"ALL (V = REGISTER)", "ALL V = REGISTER"},
+        {"RETURN", "RETURN"},
+        {"RETURN (A + 1)", "RETURN (A + 1)"},
+        {"CALL (GOTO/1, X, 'T')", "CALL GOTO/1, X, 'T'"},
+        {"CALL(RAPID/)", "CALL RAPID/"},
+        {"OUTPUT (MODE.SPINDLE.OFF, NEWLIN)", "CMD OUTPUT#11(MODE.SPINDLE.OFF, NEWLIN)"},
+        {"SEQNO (START=10, INCR=5, ON)", "CMD SEQNO#18(START=10, INCR=5, ON)"},
+        {"SPLIT (',', T, A, B)", "CMD SPLIT#442(',', T, A, B)"},
+        {"STOP", "CMD STOP#10"},
+        {"ENDIF", "ENDIF"},
+        {"*  Comment keeps its case", "COMMENT"},
+        {"   ", "EMPTY"},
+        {"!DISPLAY ('x')", "!CMD DISPLAY#13('x')"},
+    };
+    for (const StmtCase& c : cases) {
+        StmtPtr s;
+        StmtError err;
+        ASSERT_TRUE(ParseLine(c.text, c.leftToRight, s, err)) << c.text << " -> " << err.message;
+        EXPECT_EQ(DumpStmt(*s), c.tree) << c.text;
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Syntax errors of broken macros: line numbers and texts.
+
+class SyntaxErrors : public LangFixture {};
+
+TEST_F(SyntaxErrors, ListInCheckMode) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"M/*\nIF (A)\nB = 1\nRETURN", {"4:missing ENDIF"}},
+        {"M/*\nB = 1\nENDIF\nRETURN", {"3:ENDIF without IF"}},
+        {"M/*\nELSE\nRETURN", {"2:ELSE without IF"}},
+        {"M/*\n  * after blanks\nRETURN", {"2:statement expected"}},
+        {"M/*\nA = (1 + 2\nRETURN", {"2:unbalanced parentheses"}},
+        {"M/*\nA = 'abc\nRETURN", {"2:unterminated text"}},
+        {"M/*\nFOO (1)\nRETURN", {"2:unknown statement FOO"}},
+        {"M/*\nSEQNO (START=1, BOGUS)\nRETURN", {"2:unknown option BOGUS"}},
+        {"M/*\nALL (V = SPINDLE)\nENDALL\nRETURN", {"2:unknown option SPINDLE"}},
+        {"M/*\nIF A\nENDIF\nRETURN", {"2:wrong number of arguments for IF"}},
+        {"M/*\nJUMP (NOWHERE)\nRETURN", {"2:label NOWHERE not found"}},
+        {"M/*\nJUMP (L1)\nIF (1)\nLABEL (L1)\nENDIF\nRETURN", {"2:label L1 not found"}},
+        {"M/*\nA = 1 % 2\nRETURN", {"2:unexpected character %"}},
+        {"M/*\nBREAK\n'X': A = 1\nRETURN", {"2:BREAK without WHILE", "3:'X' without CASE"}},
+        {"M/*\nWHILE (1)\nCASE (A)\n*\nRETURN", {"5:missing ENDCASE", "5:missing ENDWHILE"}},
+        {"M/*\nA = 1 + $\n   2\nB = * 2\nRETURN", {"4:statement expected"}},
+    };
+    ZelAPI_POST_SetSynChk(1);
+    for (const Case& c : cases) {
+        ZelMacro* m = Add(c.source);
+        ZelAPI_POST_SetSynList(ctx, nullptr);
+        EXPECT_EQ(ZelAPI_POST_DoComp(ctx, m->first), 0) << c.source;
+        EXPECT_EQ(m->compiled, nullptr);
+        std::vector<std::string> got;
+        for (ZelSyntaxError* e = ctx->syntaxErrors; e; e = e->next) got.push_back(std::to_string(e->line) + ":" + e->text);
+        EXPECT_EQ(got, c.errors) << c.source;
+        ZelAPI_POST_DspCheck(ctx->syntaxErrors);
+        ZelAPI_POST_SetSynList(ctx, nullptr);
+    }
+    ZelAPI_POST_SetSynChk(0);
+    EXPECT_TRUE(errors().empty()) << "check mode reports through the list only";
+}
+
+TEST_F(SyntaxErrors, OutsideCheckModeGoToTheErrorCallbackAndGoodMacrosCompile) {
+    ZelMacro* bad = Add("BAD/*\nENDWHILE\nRETURN");
+    EXPECT_EQ(ZelAPI_POST_DoComp(ctx, bad->first), 0);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "ENDWHILE without WHILE");
+    EXPECT_EQ(ctx->syntaxErrors, nullptr);
+    ZelMacro* good = Add("GOOD/*\nA = 1 + $\n  2\nSEQNO (START = 5, ON)\nRETURN");
+    EXPECT_EQ(ZelAPI_POST_DoComp(ctx, good->first), 1);
+    EXPECT_NE(good->compiled, nullptr);
+    ASSERT_NE(good->first->next->next->next->stmt, nullptr);
+    EXPECT_STREQ(good->first->next->next->next->stmt->major, "SEQNO");
+    ZelAPI_POST_FrComp(good->first, good->last);
+    EXPECT_EQ(good->compiled, nullptr);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Evaluation through running macros.
+
+// A family over a map, with a fixed item list.
+class MapFamily : public Family {
+public:
+    std::map<std::string, Value> values;
+    bool Get(GlVar, const std::string& path, Value& out, EvalError& err) override {
+        auto it = values.find(path);
+        if (it == values.end()) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        out = it->second;
+        return true;
+    }
+    bool Set(GlVar, const std::string& path, const Value& v, EvalError&) override {
+        values[path] = v;
+        return true;
+    }
+    void List(GlVar, std::vector<std::string>& items) override { items = {"X", "Y", "Z"}; }
+};
+
+std::string Show(const RunResult& r) {
+    if (r.status != RunStatus::Returned) return "status";
+    if (!r.hasValue) return "none";
+    const char* k = r.value.kind == ZV_INT ? "i:" : r.value.kind == ZV_REAL ? "r:" : r.value.kind == ZV_TEXT ? "t:" : "?:";
+    return k + textForm(r.value);
+}
+
+class Runs : public LangFixture {
+protected:
+    void SetUp() override {
+        LangFixture::SetUp();
+        auto fam = std::make_unique<MapFamily>();
+        family = fam.get();
+        RegisterFamily(ctx, "REGISTER", std::move(fam));
+    }
+    // Runs "T/*", body, "RETURN (R)" with the statement text as CLDATA.
+    std::string Run(const std::string& body, const char* stmt = "T/", bool leftToRight = false) {
+        ctx->settings->leftToRight = leftToRight ? 1 : 0;
+        ZelMacro* m = Add("T/*\n" + body + "\nRETURN (R)");
+        ZelStatement* s = ParseStatement(stmt);
+        RunResult r = RunMacro(ctx, m, s);
+        FreeStatement(s);
+        return Show(r);
+    }
+    MapFamily* family = nullptr;
+};
+
+TEST_F(Runs, EvaluationTable) {
+    struct Case {
+        const char* body;
+        const char* result;
+        bool leftToRight = false;
+        const char* stmt = "T/";
+    };
+    const Case cases[] = {
+        // Precedence in both modes.
+        {"R = 2 + 3 * 4", "i:14"},
+        {"R = 2 + 3 * 4", "i:20", true},
+        {"R = 2 ^ 3 ^ 2", "r:512.000000"},
+        {"R = 2 ^ 3 ^ 2", "r:64.000000", true},
+        {"R = 10 - 4 - 3", "i:3"},
+        {"R = -2 ^ 2", "r:4.000000"},
+        {"R = 1 + 2 = 3 AND 2 < 1 OR 1", "i:1"},
+        {"R = 1 + 2 = 3 AND 2 < 1 OR 1", "i:1", true},
+        // Conversions.
+        {"R = 7 / 2", "r:3.500000"},
+        {"R = 2147483647 + 1", "r:2147483648.000000"},
+        {"R = 'T' + 5", "t:T5"},
+        {"R = 'T' + 2.5", "t:T2.500000"},
+        {"R = '12' * 2", "i:24"},
+        {"R = 0\nR = 'ab' * 2", "i:0"},
+        {"R = 'abc' < 'abd'", "i:1"},
+        {"R = '10' = 10", "i:1"},
+        {"R = 'x' <> 1", "i:1"},
+        {"R = 'x' = 1", "i:0"},
+        {"R = 1 = 1.0000000001", "i:1"},
+        // Truthiness.
+        {"R = 0\nIF ('')\nR = 1\nELSE\nR = 2\nENDIF", "i:2"},
+        {"R = 0\nIF ('x')\nR = 1\nELSE\nR = 2\nENDIF", "i:1"},
+        {"R = 0\nIF (0.0)\nR = 1\nENDIF", "i:0"},
+        {"R = 0\nIF (UNSET)\nR = 1\nELSE\nR = 2\nENDIF", "i:2"},
+        {"R = 2 AND 'x'", "i:1"},
+        {"R = NOT ''", "i:1"},
+        // CASE over multi-valued selectors: every minor word in order, first matching label each.
+        {"R = ''\nCASE (CLDATAM)\n'DRILL': R = R + 'D'\n'RAPTO': R = R + 'R'\n'IPM': R = R + 'I'\nDEFAULT: R = R + '?'\nENDCASE",
+         "t:DRI", false, "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
+        {"R = ''\nCASE (CLDATAN.1, CLDATAN.3)\n2: R = R + 'a'\n10:\nR = R + 'b'\nDEFAULT: R = R + 'x'\nENDCASE",
+         "t:ab", false, "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
+        {"R = ''\nCASE (CLDATAM, 'LAST')\n'rapto':\nR = R + 'r'\nBREAK\n'last': R = R + 'L'\nENDCASE\nR = R + '.'",
+         "t:r.", false, "CYCLE/DRILL,RAPTO"},
+        {"R = ''\nCASE ('A')\n'B': R = 'b'\nENDCASE\nR = R + '-'", "t:-"},
+        // Statement lists.
+        {"R = CLDATAN.0 * 100 + CLDATAM.0 * 10 + CLDATA.0", "i:214", false, "GOTO/1,,2,TOOL,'txt'"},
+        {"R = CLDATA + CLDATA.5 + CLDATAM + CLDATAM.TOOL + CLDATAM.OFF", "t:GOTOtxtTOOL10", false, "GOTO/1,2,TOOL,X,'txt'"},
+        {"R = CLDATAN.RIGHT.IPM + CLDATAN.RIGHT.RAPTO.0 + CLDATAN.RIGHT.NONE", "r:11.000000", false,
+         "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
+        // Indirection and arrays.
+        {"SYSTEM.SPINDLE_NAME = 's'\nGLOBAL.S = 5\nR = GLOBAL.[SYSTEM.SPINDLE_NAME]", "i:5"},
+        {"I = 2\nR = CLDATAN.[I]", "r:20.000000", false, "GOTO/10,20"},
+        {"I = 1\nWHILE (I <= 3)\nA[I] = I * I\nI = I + 1\nENDWHILE\nR = A[2] + A[2.6]", "i:13"},
+        {"REGISTER.X.VALUE = 3\nV = 'x'\nR = REGISTER.[V].VALUE", "i:3"},
+        {"R = ''\nALL (V = REGISTER)\nR = R + V\nENDALL", "t:XYZ"},
+        {"R = ''\nALL (V = REGISTER)\nIF (V = 'Y')\nBREAK\nENDIF\nR = R + V\nENDALL", "t:X"},
+        // Loops, jumps, built-ins.
+        {"R = 0\nWHILE (1)\nR = R + 1\nIF (R = 5)\nBREAK\nENDIF\nENDWHILE", "i:5"},
+        {"R = 0\nLABEL (AGAIN)\nR = R + 1\nJUMP (DONE)\nR = 100\nLABEL (DONE)", "i:1"},
+        {"SPLIT (',', 'a,b,c', X, Y)\nR = X + Y", "t:ab"},
+        {"R = SPRINT('%d-%.2f-%s%%', 3.7, 2.5, 'x')", "t:3-2.50-x%"},
+        {"R = STRSTR('ABCD', 'CD') * 10 + STRLEN(STREXT('ABCD', 2, 2))", "i:32"},
+        {"R = EXIST(GLOBAL.NOPE) + EXIST(SYSTEM.UNIT) * 2", "i:2"},
+        {"R = GETENV('HOME') + ISIDENT('A_1') + ISIDENT('1A')", "t:10"},
+        {"R = BCD(12) + 0 * 1", "i:18"},
+        {"R = BIN(5)", "t:101"},
+        {"R = 1\nRETURN (7)\nR = 2", "i:7"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.body, c.stmt, c.leftToRight), c.result) << c.body;
+}
+
+TEST_F(Runs, CallsFramesAndTemporaryAssignments) {
+    // "!" assignments of the callee are restored when it returns; new ones disappear.
+    Add("SUB/*\n!GLOBAL.X = 5\n!GLOBAL.NEW = 3\n!REGISTER.X.MODAL = 'N'\nGLOBAL.Y = GLOBAL.X + GLOBAL.NEW\nRETURN");
+    Add("F/*\nRETURN (CLDATAN.1 * 2 + CLDATAN.0)", ZM_POST | ZM_FUNCTION);
+    Add("PEEK/*\nGLOBAL.SEEN = EXIST(LOC)\nRETURN");
+    family->values["REGISTER.X.MODAL"] = Value::text("Y");
+    EXPECT_EQ(Run("GLOBAL.X = 1\nCALL (SUB/)\nR = GLOBAL.X * 100 + GLOBAL.Y + EXIST(GLOBAL.NEW)"), "i:108");
+    EXPECT_EQ(textForm(family->values["REGISTER.X.MODAL"]), "Y");
+    EXPECT_EQ(Run("R = F(20) + F(1, 2)"), "r:45.000000");
+    EXPECT_EQ(Run("LOC = 1\nCALL (PEEK/)\nR = GLOBAL.SEEN"), "i:0") << "a callee does not see its caller's locals";
+    EXPECT_EQ(Run("R = 0\nCALL (MISSING/1)"), "i:0");
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), "no macro for statement MISSING/1");
+    EXPECT_EQ(ctx->frames->top, ctx->frames->bottom);
+    EXPECT_EQ(ctx->run->depth, 0);
+}
+
+TEST_F(Runs, StopAndLaterStatements) {
+    EXPECT_EQ(Run("R = 1\nSTOP\nR = 2"), "status");
+    EXPECT_TRUE(StopRequested(ctx));
+    BeginRun(ctx);
+    errors().clear();
+    EXPECT_EQ(Run("R = 1\nOUTPUT (R, NEWLIN)\nOUTPUT (NEWLIN)\nR = 2"), "i:2");
+    EXPECT_EQ(errors().size(), 1u) << "message 61 once per run";
+}
+
+TEST_F(Runs, LoopGuardStopsAnEndlessLoop) {
+    EXPECT_EQ(Run("R = 0\nWHILE (1)\nENDWHILE"), "status");
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find("loop guard"), std::string::npos);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Re-entrancy: a statement callback evaluates and assigns while the macro is paused.
+
+struct Paused {
+    GlVar ctx = nullptr;
+    std::vector<int> lines;
+    std::string seen;
+};
+Paused g_paused;
+
+void OnStatement() {
+    GlVar ctx = g_paused.ctx;
+    g_paused.lines.push_back(ctx->debug->currentLine);
+    if (ctx->debug->currentLine != 4) return;
+    ZelValue* a = ZelAPI_POST_EvAluaTe(ctx, "A + GLOBAL.G");
+    g_paused.seen = a ? textForm(fromRecord(a)) : "null";
+    ZelAPI_POST_EnvDisposItm(a);
+    EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "F(1)"), nullptr) << "function macros are refused in display evaluations";
+    EXPECT_EQ(ZelAPI_POST_AssAtm(ctx, "A=41"), 1);
+    ZelValue* v = ZelAPI_POST_EnvGetVar(ctx, "a", 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->u.i, 41);
+    ZelVariable* g = ZelAPI_POST_ExistVar(ctx, "GLOBAL.G");
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(ctx->frames->top->localNames, nullptr);
+    EXPECT_STREQ(ctx->frames->top->localNames->text, "A");
+}
+
+TEST_F(Runs, StatementCallbackEvaluatesAndAssignsWhilePaused) {
+    Add("F/*\nGLOBAL.SIDE = 1\nRETURN (1)", ZM_POST | ZM_FUNCTION);
+    g_paused = {};
+    g_paused.ctx = ctx;
+    ZelAPI_LoadPostDbmainCallback(&OnStatement);
+    ctx->debug->debuggerOn = 1;
+    EXPECT_EQ(Run("GLOBAL.G = 100\nA = 1\nR = A + 1"), "i:42");
+    ctx->debug->debuggerOn = 0;
+    EXPECT_EQ(g_paused.seen, "101");
+    EXPECT_EQ(g_paused.lines, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "GLOBAL.SIDE"), nullptr);
+    EXPECT_EQ(ZelAPI_POST_AssAtm(ctx, "A=1"), 0) << "no assignment outside a break or run";
+}
+
+// ------------------------------------------------------------------------------------------------
+// Environments and value records through the C interface.
+
+TEST_F(LangFixture, EnvironmentsAndValueRecords) {
+    ZelEnv* cmd = ZelAPI_POST_EnvNew(ctx, "goto/1, 2.5, tool, 'Txt'");
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_NE(cmd->stmt, nullptr);
+    EXPECT_STREQ(cmd->stmt->major, "GOTO");
+    EXPECT_EQ(cmd->stmt->nparams, 4);
+    ZelEnv* eval = ZelAPI_POST_EnvNew(ctx, "");
+    ZelAPI_POST_EnvAddGrabage(eval, ZelAPI_POST_EnvBuildReal(2.5));
+    ZelValue* s = ZelAPI_POST_EnvBuildStr("MM");
+    EXPECT_EQ(ZelAPI_POST_EnvAssItm(ctx, "system.unit", s), 1);
+    ZelAPI_POST_EnvDisposItm(s);
+    ZelValue* u = ZelAPI_POST_EvAluaTe(ctx, "SYSTEM.UNIT + SPRINT('%d', 2)");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->kind, ZV_TEXT);
+    EXPECT_STREQ(u->u.s, "MM2");
+    ZelAPI_POST_EnvDisposItm(u);
+    EXPECT_NE(ZelAPI_POST_EnvGetVar(ctx, "SYSTEM.UNIT", 1), nullptr);
+    EXPECT_EQ(ZelAPI_POST_EnvGetVar(ctx, "SYSTEM.UNIT", 0), nullptr);
+    ZelAPI_POST_SetSkipError(ctx, 1);
+    EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "NOPE + 1"), nullptr);
+    EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "1 +"), nullptr);
+    ZelAPI_POST_SetSkipError(ctx, 0);
+    EXPECT_TRUE(errors().empty());
+    ZelAPI_POST_EnvDisp(ctx, eval);
+    ZelAPI_POST_EnvDisp(ctx, cmd);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Reserved words.
+
+TEST(ReservedWords, CodesProgramsRelyOn) {
+    const std::pair<const char*, int> codes[] = {
+        {"IF", 1}, {"else", 2}, {"ENDIF", 3}, {"CASE", 4}, {"ENDCASE", 5}, {"WHILE", 6}, {"ENDWHILE", 7},
+        {"OUTPUT", 11}, {"SORT", 17}, {"SEQNO", 18}, {"RETURN", 19}, {"FUNCTION", 67}, {"GLOBAL", 68},
+        {"CLDATAN", 69}, {"CLDATAM", 70}, {"TAPE", 71}, {"COMPONENT", 72}, {"REFERENCE", 73}, {"HOME", 74},
+        {"REGISTER", 75}, {"MODE", 76}, {"MODAL", 77}, {"GROUP", 78}, {"NOT", 79}, {"SYSTEM", 80},
+        {"CIRCLE", 101}, {"SOLUTION", 93}, {"MACHINE", 94}, {"PERFORM", 115}, {"CLDATA", 121},
+        {"HOOK", 149}, {"CLREADS", 155}, {"CLREADM", 156}, {"CLREADN", 157}, {"TOOL", 183}, {"NURBS", 191},
+        {"XYPLANE", 192}, {"YZPLANE", 193}, {"ZXPLANE", 194}, {"ALLPLANE", 195}, {"LINE", 200},
+        {"ALL", 204}, {"ENDALL", 205}, {"WPLANE", 218}, {"TANGENT", 219}, {"SCREW", 224}, {"MULTAX", 237},
+        {"PLANE", 242}, {"MANIPULATE", 304}, {"TOKENIZE", 334}, {"SPIRAL", 354}, {"ABS", 400},
+        {"GETENV", 443}, {"SPLIT", 442}, {"COOLANT", 0}, {"", 0},
+    };
+    for (const auto& [word, code] : codes) EXPECT_EQ(ZelAPI_POST_ZelgEtRes(nullptr, word), code) << word;
+    EXPECT_EQ(MimicKindCode("axis"), 600);
+    EXPECT_EQ(MimicKindCode("CHAIN"), 615);
+}
+
+TEST(ReservedWords, StatementWordOfALine) {
+    const std::pair<const char*, const char*> lines[] = {
+        {"   OUTPUT (X, NEWLIN)", "OUTPUT"}, {"seqno(on)", "SEQNO"}, {"'START':IF (A)", "IF"},
+        {"DEFAULT: SORT (X)", "SORT"},      {"A = 1", ""},        {"REGISTER.X.VALUE=1", ""},
+        {"* OUTPUT (X)", ""},               {"", ""},             {"RETURN", "RETURN"},
+        {"!SYSTEM.CODE_SPACE = 0", ""},     {"A[1] = 2", ""},     {"ENDIF", "ENDIF"},
+    };
+    for (const auto& [line, word] : lines) {
+        char* w = ZelAPI_POST_GetStmt(line, nullptr);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w, word) << line;
+        ZelAPI_POST_Free(reinterpret_cast<void**>(&w));
+    }
+}
+
+TEST(SyntaxForms, RegisteredFormsDecideTheCallCheck) {
+    ZelMacro* m = langtest::BuildMacro("LOADTL/*\nRETURN");
+    EXPECT_TRUE(MatchesSyntaxForms(m, nullptr));
+    GlVar ctx = zel::CreateContext();
+    ctx->prj->work = m;
+    EXPECT_EQ(ZelAPI_POST_FormatFunc(ctx, "LOADTL/#,ADJUST,# "), 1);
+    EXPECT_EQ(ZelAPI_POST_FormatFunc(ctx, "LOADTL/# "), 1);
+    for (const auto& [text, ok] : std::vector<std::pair<const char*, bool>>{
+             {"LOADTL/3", true}, {"LOADTL/3,adjust,4", true}, {"LOADTL/3,LENGTH,4", false}, {"LOADTL/", false}}) {
+        ZelStatement* s = ParseStatement(text);
+        EXPECT_EQ(MatchesSyntaxForms(m, s), ok) << text;
+        FreeStatement(s);
+    }
+    ZelStrNode* list = ZelAPI_POST_SynAddSynTxt(nullptr, "LOADTL/N");
+    EXPECT_EQ(ZelAPI_POST_SynAddSynTxt(list, "LOADTL/N,[ADJUST,N]")->prev, list);
+    ZelAPI_POST_syn_dispose_syntax(list);
+    ZelAPI_POST_SynDispSynFrm(m->syntaxForm);
+    m->syntaxForm = nullptr;
+    zel::DeleteContext(ctx);
+    langtest::DropMacro(m);
+}
+
+} // namespace
