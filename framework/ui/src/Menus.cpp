@@ -1,0 +1,75 @@
+#include "ui/Menus.h"
+
+#include "ui/Commands.h"
+#include "ui/WindowControls.h"
+
+#include <wx/menu.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+
+namespace {
+
+void Fill(wxMenu* menu, const std::vector<CMenuEntry>& entries, const CCommandRegistry* registry) {
+    for (const CMenuEntry& e : entries) {
+        const CString text = !e.text.IsEmpty() || !registry ? e.text : registry->GetLabel(e.id);
+        const wxString help = registry ? ToWxString(registry->GetPrompt(e.id)) : wxString();
+        switch (e.kind) {
+        case CMenuEntry::Separator:
+            menu->AppendSeparator();
+            break;
+        case CMenuEntry::Popup: {
+            auto* sub = new wxMenu;
+            Fill(sub, e.items, registry);
+            menu->AppendSubMenu(sub, ToWxString(text));
+            break;
+        }
+        case CMenuEntry::Check:
+            menu->AppendCheckItem(WxCommandId(e.id), ToWxString(text), help);
+            break;
+        case CMenuEntry::Radio:
+            menu->AppendRadioItem(WxCommandId(e.id), ToWxString(text), help);
+            break;
+        case CMenuEntry::Command:
+            menu->Append(WxCommandId(e.id), ToWxString(text), help);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+wxMenu* BuildMenu(const std::vector<CMenuEntry>& entries, const CCommandRegistry* registry) {
+    auto* menu = new wxMenu;
+    Fill(menu, entries, registry);
+    return menu;
+}
+
+void CRightClickFilter::OnRightDown(CPoint point) {
+    m_down = true;
+    m_dragged = false;
+    m_start = point;
+}
+
+void CRightClickFilter::OnMouseMove(CPoint point) {
+    if (m_down &&
+        (std::abs(point.x - m_start.x) > m_tolerance || std::abs(point.y - m_start.y) > m_tolerance))
+        m_dragged = true;
+}
+
+bool CRightClickFilter::OnRightUp(CPoint point) {
+    OnMouseMove(point);
+    const bool click = m_down && !m_dragged;
+    m_down = false;
+    m_dragged = false;
+    return click;
+}
+
+void SetDescribedToolTip(wxWindow* window, const CString& label, const CString& description) {
+    if (description.IsEmpty())
+        window->SetToolTip(ToWxString(label));
+    else if (label.IsEmpty())
+        window->SetToolTip(ToWxString(description));
+    else
+        window->SetToolTip(ToWxString(label) + "\n" + ToWxString(description));
+}

@@ -1,0 +1,115 @@
+#include "UiTestKit.h"
+
+#include "ui/DockingManager.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+enum { NAVIGATOR = 35103, AUTOS = 35113, WATCH = 35114, CALLSTACK = 35115, ERRORS = 35117, DEBUG_GROUP = 1 };
+
+class DockingGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::remove(path.c_str());
+        frame = new wxFrame(nullptr, wxID_ANY, "Docking", wxPoint(30, 30), wxSize(800, 560));
+        docking = std::make_unique<CDockingManager>(frame);
+        auto* centre = new wxTextCtrl(frame, wxID_ANY, "document", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+        docking->Aui().AddPane(centre, wxAuiPaneInfo().Name("centre").CenterPane());
+        ASSERT_TRUE(docking->AddPane(NAVIGATOR, new wxStaticText(frame, wxID_ANY, "Checklist"), "Quintar Checklist",
+                                     DockSide::Left, wxSize(200, 300)));
+        wxAuiNotebook* group = docking->AddTabbedGroup(DEBUG_GROUP, "Debug", DockSide::Bottom, wxSize(600, 150));
+        ASSERT_NE(group, nullptr);
+        docking->AddPaneToGroup(DEBUG_GROUP, AUTOS, new wxStaticText(group, wxID_ANY, "autos"), "Autos");
+        docking->AddPaneToGroup(DEBUG_GROUP, WATCH, new wxStaticText(group, wxID_ANY, "watch"), "Watch");
+        docking->AddPaneToGroup(DEBUG_GROUP, CALLSTACK, new wxStaticText(group, wxID_ANY, "stack"), "Call Stack");
+        auto* bar = new CDialogBar(frame, wxID_ANY, CSize(120, 40));
+        bar->Place(new wxTextCtrl(bar, 1200, "errors"), CRect(4, 4, 116, 36), CAnchor::StretchBoth());
+        ASSERT_TRUE(docking->AddPane(ERRORS, bar, "Error", DockSide::Right, wxSize(180, 200)));
+        auto* duplicate = new wxStaticText(frame, wxID_ANY, "dup");
+        EXPECT_FALSE(docking->AddPane(ERRORS, duplicate, "dup"));
+        duplicate->Destroy();
+        docking->Update();
+        uitest::ShowAndSettle(frame);
+    }
+    void TearDown() override {
+        docking.reset();
+        frame->Destroy();
+        uitest::Settle(30);
+        std::remove(path.c_str());
+    }
+
+    std::string path = ::testing::TempDir() + "docking_gui_test.ini";
+    wxFrame* frame = nullptr;
+    std::unique_ptr<CDockingManager> docking;
+};
+
+TEST_F(DockingGuiTest, DefaultLayoutRestoredByName) {
+    uitest::SavePng(uitest::CaptureClient(frame), "docking");
+    fw::SettingsStore store(path.c_str());
+    CDockingLayoutStore layouts(store, "Software\\Zelcorp 83\\Quintar\\DockingLayout");
+    ASSERT_TRUE(docking->SaveLayout(layouts, "DefaultLayout"));
+
+    docking->ShowPane(NAVIGATOR, false);
+    docking->ShowPane(WATCH, false);
+    docking->ShowPane(CALLSTACK, true); // activates its tab
+    docking->FloatPane(ERRORS, wxRect(220, 220, 215, 200));
+    uitest::Settle(100);
+    EXPECT_FALSE(docking->IsPaneVisible(NAVIGATOR));
+    EXPECT_FALSE(docking->IsPaneVisible(WATCH));
+    EXPECT_EQ(docking->GetActiveTab(DEBUG_GROUP), 1); // Autos, Call Stack
+    EXPECT_TRUE(docking->Aui().GetPane(CDockingManager::PaneName(ERRORS)).IsFloating());
+
+    ASSERT_TRUE(docking->LoadLayout(layouts, "DefaultLayout"));
+    uitest::Settle(100);
+    EXPECT_TRUE(docking->IsPaneVisible(NAVIGATOR));
+    EXPECT_TRUE(docking->IsPaneVisible(WATCH));
+    EXPECT_EQ(docking->GetGroupNotebook(DEBUG_GROUP)->GetPageCount(), 3u);
+    EXPECT_EQ(docking->GetActiveTab(DEBUG_GROUP), 0);
+    EXPECT_FALSE(docking->Aui().GetPane(CDockingManager::PaneName(ERRORS)).IsFloating());
+    EXPECT_FALSE(docking->LoadLayout(layouts, "Missing"));
+}
+
+TEST_F(DockingGuiTest, CloseButtonAsksTheFrame) {
+    std::vector<int> asked;
+    bool allow = false;
+    docking->onPaneClose = [&](int id) {
+        asked.push_back(id);
+        return allow;
+    };
+    wxAuiPaneInfo& info = docking->Aui().GetPane(CDockingManager::PaneName(NAVIGATOR));
+    ASSERT_TRUE(info.IsOk());
+    // The close button sits at the right end of the pane's caption, above the pane's window.
+    auto clickClose = [&] {
+        const wxRect r = info.rect;
+        wxUIActionSimulator sim;
+        sim.MouseMove(frame->ClientToScreen(wxPoint(400, 200)));
+        uitest::Settle(50);
+        const int caption = docking->Aui().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+        sim.MouseMove(frame->ClientToScreen(wxPoint(r.GetRight() - caption / 2, r.GetTop() - caption / 2)));
+        uitest::Settle(80);
+        sim.MouseDown();
+        uitest::Settle(50);
+        sim.MouseUp();
+        uitest::Settle(150);
+    };
+    clickClose();
+    ASSERT_EQ(asked, (std::vector<int>{NAVIGATOR}));
+    EXPECT_TRUE(docking->IsPaneVisible(NAVIGATOR)); // refused: it stays
+    allow = true;
+    clickClose();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(docking->IsPaneVisible(NAVIGATOR));
+    docking->ShowPane(NAVIGATOR, true);
+    EXPECT_TRUE(docking->IsPaneVisible(NAVIGATOR));
+}
+
+} // namespace
