@@ -2,10 +2,16 @@
 
 #include "fw/Reporter.h"
 #include "vexel/DefinitionText.h"
+#include "vexel/Vexel.h"
 
 void ShowLibraryMessage(const CString& text) { AfxMessageBox(text, MB_OK); }
 
-void ShowLibraryError(const CString& text) { AfxMessageBox(text, MB_OK); }
+// Readers' boxes show only while the library context asks for them.
+void ShowLibraryError(const CString& text)
+{
+    if (Vexel.m_bShowErrors)
+        AfxMessageBox(text, MB_OK);
+}
 
 void ReportDamagedDefinitionFile(const char* path, const CDefinitionFile& file)
 {

@@ -7,7 +7,8 @@ class CDefinitionFile;
 
 // A box the user always sees (a file that cannot be opened for writing).
 void ShowLibraryMessage(const CString& text);
-// An error box of a reader (a file that cannot be opened or is damaged).
+// An error box of a reader (a file that cannot be opened or is damaged), shown only while
+// Vexel.m_bShowErrors is set.
 void ShowLibraryError(const CString& text);
 // Tells where a damaged definition file stopped matching; what was read before is kept.
 void ReportDamagedDefinitionFile(const char* path, const CDefinitionFile& file);

@@ -6,6 +6,7 @@
 #include "fw/ItemList.h"
 #include "fw/Reporter.h"
 #include "vexel/DefinitionText.h"
+#include "vexel/Vexel.h"
 
 namespace {
 
@@ -237,6 +238,15 @@ TEST_F(ColorFiles, OpenFailures)
     list.SaveColors(Path("no/such/folder/x.clr"));
     EXPECT_EQ(reporter.LastText(),
               CString("Could not open color file '") + Path("no/such/folder/x.clr").c_str() + "'!\n");
+}
+
+TEST_F(ColorFiles, ReaderErrorsStayQuietWhileTheContextHidesThem)
+{
+    C3dColorList list;
+    Vexel.m_bShowErrors = 0;
+    list.LoadColors(Path("missing.clr"));
+    Vexel.m_bShowErrors = 1;
+    EXPECT_TRUE(reporter.Boxes().empty());
 }
 
 TEST(ColorList, FindsIndexesAndFillsBoxes)
