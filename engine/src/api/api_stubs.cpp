@@ -243,20 +243,8 @@ ZelCtlTable* ZelAPI_POST_GcOnTabl(GlVar ctx, const char*) {
     return nullptr;
 }
 
-ZelTape* ZelAPI_POST_GeTapeBlk(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
-ZelRegister* ZelAPI_POST_GetConAddr(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
-ZelFunction* ZelAPI_POST_GetConFunc(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
 ZelTableLink* ZelAPI_POST_GetMallocTabl(ZelRegister*) {
     Unavailable(nullptr, __func__);
@@ -376,18 +364,11 @@ void ZelAPI_POST_DescDisPhist(ZelHistory*) {
     Unavailable(nullptr, __func__);
 }
 
-ZelDescription* ZelAPI_POST_GetPostDescr(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
 void ZelAPI_POST_dGetDate(ZelDate*) {
     Unavailable(nullptr, __func__);
 }
 
-void ZelAPI_BuildFromToString(ZelVarDim*, int, char**, char**) {
-    Unavailable(nullptr, __func__);
-}
 
 ZelFreeVar* ZelAPI_POST_BuildFreeVar(GlVar ctx, const char*, const char*, const char*, int, int, const char*, const char*, int, int, const char*, const char*, double, double, double, int, int, int, int, int, int, int) {
     Unavailable(ctx, __func__);
@@ -411,30 +392,14 @@ void ZelAPI_POST_DelFreeVar(GlVar ctx, ZelFreeVar*) {
     Unavailable(ctx, __func__);
 }
 
-ZelGramSym* ZelAPI_POST_GetEdGrammar(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
 int ZelAPI_POST_GetGramUserName(ZelGramSym*, ZelGramToken*, int, char*) {
     Unavailable(nullptr, __func__);
     return 0;
 }
 
-ZelCeError* ZelAPI_POST_GetStCEerror(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
-ZelFreeVar* ZelAPI_POST_GetStFreeVarDef(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
-ZelVarDef* ZelAPI_POST_GetVarDef(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
 ZelGramSym* ZelAPI_POST_GramAddSymbl(GlVar ctx, const char*, const char*, const char*, const char*, const char*, int, unsigned, int, int, unsigned) {
     Unavailable(ctx, __func__);
@@ -556,30 +521,10 @@ int ZelAPI_POST_MSPUnLoad(GlVar ctx) {
     return 0;
 }
 
-int ZelAPI_LoadProject(const char*, GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
 
-const char* ZelAPI_POST_GetOrvelloFileName(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
 
-int ZelAPI_POST_IsPostValid(GlVar ctx, const char*, char**, char**) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
 
-int ZelAPI_POST_PostSave(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
 
-int ZelAPI_POST_RsLoad(GlVar ctx, const char*) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
 
 ZelSequence* ZelAPI_POST_SequenceReadMacro(GlVar ctx) {
     Unavailable(ctx, __func__);

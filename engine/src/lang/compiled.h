@@ -9,6 +9,7 @@
 
 #include "lang/ast.h"
 #include "lang/eval.h"
+#include "lang/fastexpr.h"
 #include "lang/statements.h"
 #include "lang/value.h"
 #include "zelrec.h"
@@ -96,6 +97,8 @@ struct Instr {
     int code = 0;
     NodePtr lhs;
     NodePtr expr;
+    std::unique_ptr<FastExpr> fast; // expr's numeric fast form (Assign, JumpIfNot), or null
+    int fastSlot = -1;              // Assign with fast: the local slot it writes
     std::vector<NodePtr> exprs;
     std::vector<ArgC> args;
     std::string text;

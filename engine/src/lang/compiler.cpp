@@ -101,10 +101,28 @@ const OptionTable* OptionsOf(int code) {
                                       false, false};
     switch (code) {
     case kSeqno: return &seqno;
-    case 32: return &repeat;
-    case 33: return &optimize;
+    case kGetRepeat: return &repeat;
+    case kOptimize: return &optimize;
     default: return nullptr;
     }
+}
+
+// A number literal, also with a sign ("-1").
+bool NumberLiteral(const Expr& e, double& out) {
+    if (e.kind == Expr::Literal && e.literal.isNumber()) {
+        out = e.literal.number();
+        return true;
+    }
+    if (e.kind == Expr::Unary && e.name != "NOT" && NumberLiteral(*e.args[0], out)) {
+        if (e.name == "-") out = -out;
+        return true;
+    }
+    return false;
+}
+
+// The name of a one-segment path without indirection or subscript; empty otherwise.
+std::string BareName(const Expr& e) {
+    return e.kind == Expr::Path && e.path.size() == 1 ? staticName(e) : std::string();
 }
 
 class Compiler {
@@ -155,9 +173,13 @@ public:
             else
                 cm_->code[j.instr].target = it->second.instr;
         }
-        for (Instr& in : cm_->code)
+        for (Instr& in : cm_->code) {
             for (ArgC& a : in.args)
                 if (!a.word.empty()) a.wordSlot = cm_->SlotOf(a.word);
+            if ((in.op == Instr::Assign || in.op == Instr::JumpIfNot) && in.expr) in.fast = MakeFastExpr(*in.expr);
+            if (in.fast && in.op == Instr::Assign && !in.temp && in.lhs && in.lhs->op == Node::Local)
+                in.fastSlot = in.lhs->slot;
+        }
     }
 
     std::vector<CompileError> errors;
@@ -230,11 +252,108 @@ private:
         return c;
     }
 
+    // SORT: register names, function codes and quoted words; PRIORITY: axis names.
+    void CheckNameList(const Stmt& s, int line) {
+        bool sort = s.code == kSort;
+        for (const StmtArgAst& a : s.args) {
+            if (!a.key.empty()) {
+                Error(line, 36, a.key);
+                continue;
+            }
+            const Expr& e = *a.expr;
+            bool ok = sort ? !staticName(e).empty() : !BareName(e).empty();
+            ok = ok || (e.kind == Expr::Literal && (e.literal.kind == ZV_TEXT || (sort && e.literal.isNumber())));
+            if (!ok) Error(line, 36, dump(e));
+        }
+    }
+
+    // WPLANE: flag words, each optionally followed by 0 or 1, and up to three AXIS rows of values.
+    void CheckWplane(const Stmt& s, int line, ZelStatement* rec) {
+        static const std::map<std::string, int> words{
+            {"ON", 0},      {"ONCE", 1},         {"CHANGE", 2}, {"TOOL", 3},    {"MACHINE", 4},
+            {"MACRO", 6},   {"IJK", 8},          {"INDEPENDENT", 9}, {"BACK", 10}, {"LINEAR", 11},
+            {"RAPID", 12},  {"CYCLE", 13},       {"VECTOR", 14}, {"PLANE", 16}, {"OFF", -1},
+            {"AXIS", -2}};
+        unsigned flags = 0;
+        int axes = 0;
+        for (size_t k = 0; k < s.args.size(); ++k) {
+            const StmtArgAst& a = s.args[k];
+            if (!a.key.empty()) {
+                Error(line, 36, a.key);
+                continue;
+            }
+            std::string n = BareName(*a.expr);
+            if (n.empty()) continue; // a value of the word before it or of an AXIS row
+            auto it = words.find(n);
+            if (it == words.end()) {
+                Error(line, 36, n);
+                continue;
+            }
+            if (it->second == -2) {
+                ++axes;
+                continue;
+            }
+            if (it->second == -1) {
+                flags &= ~1u;
+                continue;
+            }
+            bool on = true;
+            double v = 0;
+            if (it->second != 0 && k + 1 < s.args.size() && s.args[k + 1].key.empty() &&
+                NumberLiteral(*s.args[k + 1].expr, v)) {
+                on = v != 0;
+                ++k;
+            }
+            if (on) flags |= 1u << it->second;
+        }
+        if (axes > 3) Error(line, 37, s.word);
+        if (rec) rec->flags = flags;
+    }
+
+    // SEQUENCE: the sequence form (NAME, ACTIVE, FORCE_ALL, SEQNO_ALL, CONDITION_ALL) and the line form
+    // (NAME, FORCE, SEQNO, CONDITION and the line's words).
+    void CheckSequence(const Stmt& s, int line) {
+        static const char* const keys[] = {"NAME", "ACTIVE", "FORCE_ALL", "SEQNO_ALL", "CONDITION_ALL",
+                                           "FORCE", "SEQNO", "CONDITION"};
+        for (const StmtArgAst& a : s.args) {
+            if (a.key.empty()) continue;
+            bool known = false;
+            for (const char* k : keys) known = known || a.key == k;
+            if (!known) {
+                Error(line, 36, a.key);
+                continue;
+            }
+            if (a.key != "ACTIVE") continue;
+            const Expr& e = *a.expr;
+            std::string v = BareName(e);
+            if (v.empty() && e.kind == Expr::Literal && e.literal.kind == ZV_TEXT) {
+                v = e.literal.s;
+                for (char& c : v)
+                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            }
+            if (!v.empty() && v != "ON" && v != "ONCE" && v != "OFF") Error(line, 36, BareName(e).empty() ? dump(e) : v);
+        }
+    }
+
     void CheckOptions(const Stmt& s, int line, ZelStatement* rec) {
+        switch (s.code) {
+        case kSort:
+        case kPriority:
+            CheckNameList(s, line);
+            return;
+        case kWplane:
+            CheckWplane(s, line, rec);
+            return;
+        case kSequence:
+            CheckSequence(s, line);
+            return;
+        default:
+            break;
+        }
         const OptionTable* t = OptionsOf(s.code);
         unsigned flags = 0;
         bool same = false, trans = false;
-        if (s.code == 31) { // CUT: PART, TOOL, then prefix.RTCP / .ORIGIN / .CENTER / .TIP
+        if (s.code == kCut) { // CUT: PART, TOOL, then prefix.RTCP / .ORIGIN / .CENTER / .TIP
             for (const StmtArgAst& a : s.args) {
                 std::string n = staticName(*a.expr);
                 if (n == "PART" || n == "TOOL") continue;

@@ -646,11 +646,16 @@ public:
 
     RunStatus Run() {
         const std::vector<Instr>& code = f_.code->code;
+        const Instr* const base = code.data();
+        const size_t end = code.size();
+        const Value* const slots = f_.slots.data();
+        const unsigned char* const set = f_.set.data();
+        const size_t nslots = f_.slots.size();
         size_t pc = 0;
         ZelDebugBlock* dbg = ctx_->debug;
         EvalError err;
-        while (pc < code.size()) {
-            const Instr& in = code[pc];
+        while (pc < end) {
+            const Instr& in = base[pc];
             if (in.hook) {
                 if (dbg->stopRequest || ctx_->settings->quit) return RunStatus::Stopped;
                 if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
@@ -663,12 +668,35 @@ public:
                 ++pc;
                 break;
             case Instr::Assign: {
+                Num r;
+                if (in.fastSlot >= 0 && EvalFast(*in.fast, slots, set, nslots, r)) {
+                    size_t s = static_cast<size_t>(in.fastSlot);
+                    ++f_.version;
+                    if (!f_.set[s]) {
+                        f_.set[s] = 1;
+                        f_.SetLocalName(in.lhs->name);
+                    }
+                    Value& d = f_.slots[s];
+                    d.kind = r.kind;
+                    if (r.kind == ZV_INT)
+                        d.i = r.i;
+                    else
+                        d.d = r.d;
+                    ++pc;
+                    continue;
+                }
                 Value& v = tmp_;
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
                 break;
             }
             case Instr::JumpIfNot: {
+                Num r;
+                if (in.fast && EvalFast(*in.fast, slots, set, nslots, r)) {
+                    bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
+                    pc = t ? pc + 1 : static_cast<size_t>(in.target);
+                    continue;
+                }
                 Value& v = tmp_;
                 bool t = false;
                 if (ex_.Eval(*in.expr, v, err))
@@ -680,14 +708,14 @@ public:
             }
             case Instr::Jump:
                 pc = static_cast<size_t>(in.target);
-                break;
+                continue;
             case Instr::Loop:
                 if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) {
                     Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
                     return RunStatus::Stopped;
                 }
                 pc = static_cast<size_t>(in.target);
-                break;
+                continue;
             case Instr::CaseBegin: {
                 CaseState cs;
                 bool ok = true;
@@ -698,7 +726,7 @@ public:
                     }
                 if (!ok) {
                     Report(err);
-                    pc = static_cast<size_t>(code[pc + 1].target);
+                    pc = static_cast<size_t>(base[pc + 1].target);
                     break;
                 }
                 f_.cases.push_back(std::move(cs));

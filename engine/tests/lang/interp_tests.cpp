@@ -86,6 +86,14 @@ TEST_F(SyntaxErrors, ListInCheckMode) {
         {"M/*\nBREAK\n'X': A = 1\nRETURN", {"2:BREAK without WHILE", "3:'X' without CASE"}},
         {"M/*\nWHILE (1)\nCASE (A)\n*\nRETURN", {"5:missing ENDCASE", "5:missing ENDWHILE"}},
         {"M/*\nA = 1 + $\n   2\nB = * 2\nRETURN", {"4:statement expected"}},
+        {"M/*\nSORT (N, G, 'X', 3, X + 1, ORDER=2)\nRETURN", {"2:unknown option (X + 1)", "2:unknown option ORDER"}},
+        {"M/*\nPRIORITY (X, Y, 3, MACHINE.Z)\nRETURN", {"2:unknown option 3", "2:unknown option MACHINE.Z"}},
+        {"M/*\nWPLANE (ON, TOOL, 1, SIDEWAYS, 1)\nRETURN", {"2:unknown option SIDEWAYS"}},
+        {"M/*\nWPLANE (ON, MODE=1)\nRETURN", {"2:unknown option MODE"}},
+        {"M/*\nWPLANE (ON, AXIS, 'A', 1, AXIS, 'B', 2, AXIS, 'C', 3, AXIS, 'D', 4)\nRETURN",
+         {"2:wrong number of arguments for WPLANE"}},
+        {"M/*\nSEQUENCE (NAME='S1', ACTIVE=TWICE)\nRETURN", {"2:unknown option TWICE"}},
+        {"M/*\nSEQUENCE (NAME='S1', SPEED=2, X, Y)\nRETURN", {"2:unknown option SPEED"}},
     };
     ZelAPI_POST_SetSynChk(1);
     for (const Case& c : cases) {
@@ -116,6 +124,44 @@ TEST_F(SyntaxErrors, OutsideCheckModeGoToTheErrorCallbackAndGoodMacrosCompile) {
     EXPECT_STREQ(good->first->next->next->next->stmt->major, "SEQNO");
     ZelAPI_POST_FrComp(good->first, good->last);
     EXPECT_EQ(good->compiled, nullptr);
+}
+
+// Statements with option words that compile, and the flag words the programs read back.
+TEST_F(SyntaxErrors, OptionWordsGiveTheFlagWord) {
+    struct Case {
+        const char* line;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"GET_REPEAT (SAME, TRANS, ROTX, POINTS, 3, INCLUDE, 'A|B')", 0x2 | 0x4},
+        {"GET_REPEAT (SAME, ALL)", 0x1 | 0x800},
+        {"OPTIMIZE (CIRCLE, 1, ACTIVE, 1, TANGENT, 0)", 0x1 | 0x2 | 0x400},
+        {"CUT (PART, TOOL, TOOL.TIP)", 3},
+        {"CUT (PART, TOOL, SPINDLE.ORIGIN)", 1},
+        {"WPLANE (ON,TOOL,1,MACHINE,1,INDEPENDENT,0,BACK,0,ONCE,0,CHANGE,0,MACRO,0,LINEAR,0,RAPID,0,CYCLE,0)",
+         0x1 | 0x8 | 0x10},
+        {"WPLANE (OFF,IJK,1,PLANE,1,VECTOR,1,INDEPENDENT,1,BACK,1,ONCE,1,CHANGE,1,MACRO,1,LINEAR,1,RAPID,1,CYCLE,1)",
+         0x100 | 0x10000 | 0x4000 | 0x200 | 0x400 | 0x2 | 0x4 | 0x40 | 0x800 | 0x1000 | 0x2000},
+        {"WPLANE (ON,TOOL,1,AXIS,\"B\",0,1,0,-120.0000,120.0000,0.0010,AXIS,\"C\",0,0,1,-360,360,0.001,CHANGE,1)",
+         0x1 | 0x8 | 0x4},
+        {"SORT (N, G, X, 'F', MODE.SPINDLE.ON, 3)", 0},
+        {"PRIORITY (Z, X, 'Y')", 0},
+        {"PRIORITY ()", 0},
+        {"SEQUENCE (NAME=\"S1\", ACTIVE=ONCE, FORCE_ALL=1, SEQNO_ALL=ON, CONDITION_ALL=\"A>1\")", 0},
+        {"SEQUENCE (NAME=\"S1\", FORCE=0, SEQNO=OFF, CONDITION=\"B\", X, Y)", 0},
+    };
+    ZelAPI_POST_SetSynChk(1);
+    for (const Case& c : cases) {
+        ZelMacro* m = Add(std::string("M/*\n") + c.line + "\nRETURN");
+        ZelAPI_POST_SetSynList(ctx, nullptr);
+        EXPECT_EQ(ZelAPI_POST_DoComp(ctx, m->first), 1) << c.line;
+        for (ZelSyntaxError* e = ctx->syntaxErrors; e; e = e->next) ADD_FAILURE() << c.line << ": " << e->text;
+        ZelAPI_POST_DspCheck(ctx->syntaxErrors);
+        ZelAPI_POST_SetSynList(ctx, nullptr);
+        ASSERT_NE(m->first->next->stmt, nullptr) << c.line;
+        EXPECT_EQ(m->first->next->stmt->flags, c.flags) << c.line;
+    }
+    ZelAPI_POST_SetSynChk(0);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #include "ui/AnchoredPanel.h"
 
 bool CAnchoredPanel::Create(wxWindow* parent, wxWindowID id, CSize templateSize) {
-    if (!wxPanel::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)) return false;
+    if (!wxPanel::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER))
+        return false;
     if (templateSize.cx > 0 && templateSize.cy > 0) {
         const wxSize size = ConvertDialogToPixels(wxSize(templateSize.cx, templateSize.cy));
         SetMinSize(size);

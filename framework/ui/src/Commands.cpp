@@ -118,3 +118,24 @@ wxAcceleratorTable MakeAcceleratorTable(const std::vector<CAccelEntry>& entries)
         table.emplace_back(e.flags, e.key, WxCommandId(e.commandId));
     return wxAcceleratorTable(static_cast<int>(table.size()), table.data());
 }
+
+namespace {
+std::map<UINT, std::vector<CAccelEntry>>& AcceleratorResources() {
+    static std::map<UINT, std::vector<CAccelEntry>> tables;
+    return tables;
+}
+} // namespace
+
+void RegisterAccelerators(UINT id, std::vector<CAccelEntry> entries) {
+    AcceleratorResources()[id] = std::move(entries);
+}
+
+const std::vector<CAccelEntry>* FindAccelerators(UINT id) {
+    auto it = AcceleratorResources().find(id);
+    return it == AcceleratorResources().end() ? nullptr : &it->second;
+}
+
+wxAcceleratorTable LoadAccelerators(UINT id) {
+    const std::vector<CAccelEntry>* entries = FindAccelerators(id);
+    return entries ? MakeAcceleratorTable(*entries) : wxAcceleratorTable();
+}

@@ -42,7 +42,12 @@ bool CDockingManager::AddPane(int paneId, wxWindow* window, const wxString& capt
                               const wxSize& bestSize) {
     if (HasPane(paneId) || !window) return false;
     wxAuiPaneInfo info;
-    info.Name(PaneName(paneId)).Caption(caption).CloseButton(true).Gripper(true).BestSize(bestSize).Dockable(true);
+    info.Name(PaneName(paneId))
+        .Caption(caption)
+        .CloseButton(true)
+        .Gripper(true)
+        .BestSize(bestSize)
+        .Dockable(true);
     DockAt(info, side);
     const bool ok = m_aui.AddPane(window, info);
     m_aui.Update();
@@ -91,7 +96,8 @@ int CDockingManager::GetActiveTab(int groupId) const {
 
 void CDockingManager::ActivateTab(int groupId, int index) {
     wxAuiNotebook* nb = GetGroupNotebook(groupId);
-    if (nb && index >= 0 && index < static_cast<int>(nb->GetPageCount())) nb->SetSelection(static_cast<size_t>(index));
+    if (nb && index >= 0 && index < static_cast<int>(nb->GetPageCount()))
+        nb->SetSelection(static_cast<size_t>(index));
 }
 
 wxWindow* CDockingManager::GroupPage(int paneId, int* groupId) const {
@@ -102,8 +108,7 @@ wxWindow* CDockingManager::GroupPage(int paneId, int* groupId) const {
 }
 
 bool CDockingManager::HasPane(int paneId) const {
-    return m_groupPages.count(paneId) ||
-           const_cast<wxAuiManager&>(m_aui).GetPane(PaneName(paneId)).IsOk();
+    return m_groupPages.count(paneId) || const_cast<wxAuiManager&>(m_aui).GetPane(PaneName(paneId)).IsOk();
 }
 
 wxWindow* CDockingManager::GetPaneWindow(int paneId) const {

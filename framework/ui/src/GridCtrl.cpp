@@ -4,6 +4,7 @@
 #include "ui/WindowControls.h"
 
 #include <wx/colordlg.h>
+#include <wx/dcclient.h>
 #include <wx/dc.h>
 #include <wx/imaglist.h>
 #include <wx/renderer.h>
@@ -103,7 +104,8 @@ public:
             break;
         case GridCellKind::Option: {
             wxArrayString choices;
-            for (const CString& o : cell->options) choices.Add(ToWxString(o));
+            for (const CString& o : cell->options)
+                choices.Add(ToWxString(o));
             attr->SetEditor(new wxGridCellChoiceEditor(choices, cell->allowTyping));
             break;
         }
@@ -140,6 +142,75 @@ public:
 private:
     CGridCtrl& m_grid;
 };
+
+// Column header of a two-line header: the group's text is drawn centred on the whole group and clipped
+// to this column, so the columns together show one merged item.
+class CGridCtrl::HeaderRenderer : public wxGridColumnHeaderRendererDefault {
+public:
+    HeaderRenderer(CGridCtrl& grid, int col) : m_grid(grid), m_col(col) {}
+    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect, int horizAlign,
+                   int vertAlign, int textOrientation) const override {
+        const HeaderGroup& g = m_grid.m_headerGroup;
+        if (g.first < 0 || m_col < g.first || m_col > g.last) {
+            wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, rect, horizAlign, vertAlign,
+                                                         textOrientation);
+            return;
+        }
+        const int half = rect.height / 2;
+        const wxRect top(rect.x, rect.y, rect.width, half);
+        const wxRect bottom(rect.x, rect.y + half, rect.width, rect.height - half);
+        const int groupLeft = rect.x - (m_grid.GetColLeft(m_col) - m_grid.GetColLeft(g.first));
+        const int groupWidth = m_grid.GetColRight(g.last) - m_grid.GetColLeft(g.first);
+        {
+            // The label rectangle lies 2 pixels inside the column: the text may run to its edges.
+            wxDCClipper clip(dc, wxRect(top.x - 2, top.y, top.width + 4, top.height));
+            dc.DrawLabel(g.text, wxRect(groupLeft, top.y, groupWidth, top.height), wxALIGN_CENTRE);
+        }
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
+        dc.DrawLine(rect.x, rect.y + half, rect.x + rect.width, rect.y + half);
+        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, bottom, horizAlign, vertAlign, textOrientation);
+    }
+
+    void DrawBorder(const wxGrid& grid, wxDC& dc, wxRect& rect) const override {
+        const HeaderGroup& g = m_grid.m_headerGroup;
+        if (g.first < 0 || m_col < g.first || m_col > g.last) {
+            wxGridColumnHeaderRendererDefault::DrawBorder(grid, dc, rect);
+            return;
+        }
+        // Inside the group the top line has no column borders.
+        const int middle = rect.y + rect.height / 2;
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
+        dc.DrawLine(rect.GetRight(), m_col == g.last ? rect.GetTop() : middle, rect.GetRight(), rect.GetBottom());
+        dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+        if (m_col == g.first) dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetLeft(), rect.GetBottom());
+        rect.Deflate(2);
+    }
+
+private:
+    CGridCtrl& m_grid;
+    int m_col;
+};
+
+class CGridCtrl::HeaderProvider : public wxGridCellAttrProvider {
+public:
+    explicit HeaderProvider(CGridCtrl& grid) : m_grid(grid) {}
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override {
+        while (static_cast<int>(m_renderers.size()) <= col)
+            m_renderers.push_back(std::make_unique<HeaderRenderer>(m_grid, static_cast<int>(m_renderers.size())));
+        return *m_renderers[static_cast<size_t>(std::max(0, col))];
+    }
+
+private:
+    CGridCtrl& m_grid;
+    std::vector<std::unique_ptr<HeaderRenderer>> m_renderers;
+};
+
+void CGridCtrl::SetHeaderGroup(int firstCol, int lastCol, const wxString& text) {
+    m_headerGroup = HeaderGroup{firstCol, std::max(firstCol, lastCol), text};
+    if (!m_table->GetAttrProvider()) m_table->SetAttrProvider(new HeaderProvider(*this));
+    SetColLabelSize(FromDIP(firstCol >= 0 ? 40 : 22));
+    GetGridColLabelWindow()->Refresh();
+}
 
 CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, std::unique_ptr<CGridModel> model, const wxPoint& pos,
                      const wxSize& size)
@@ -226,7 +297,7 @@ void CGridCtrl::SetWholeRowSelection(bool wholeRow) {
 }
 
 void CGridCtrl::ShowHeader(bool show) {
-    SetColLabelSize(show ? FromDIP(22) : 0);
+    SetColLabelSize(show ? FromDIP(m_headerGroup.first >= 0 ? 40 : 22) : 0);
 }
 
 void CGridCtrl::ShowRowHeader(bool show) {
@@ -250,7 +321,8 @@ void CGridCtrl::SyncSelectionToModel() {
     m_model->ClearSelection();
     for (const wxGridBlockCoords& block : GetSelectedBlocks())
         for (int r = block.GetTopRow(); r <= block.GetBottomRow(); ++r)
-            for (int c = block.GetLeftCol(); c <= block.GetRightCol(); ++c) m_model->SelectCell(r, c);
+            for (int c = block.GetLeftCol(); c <= block.GetRightCol(); ++c)
+                m_model->SelectCell(r, c);
     if (m_model->GetSelectedCells().empty() && GetGridCursorRow() >= 0)
         m_model->SelectCell(GetGridCursorRow(), GetGridCursorCol());
     m_model->SetCurrentCell(GetGridCursorRow(), GetGridCursorCol());
@@ -351,8 +423,8 @@ void CGridCtrl::OnKeyDown(wxKeyEvent& event) {
         DeleteSelectedRows(); // and nothing else
         return;
     }
-    if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) && !IsCellEditControlEnabled() &&
-        !m_model->CanBeginEditOnKey(GRID_VK_RETURN))
+    if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
+        !IsCellEditControlEnabled() && !m_model->CanBeginEditOnKey(GRID_VK_RETURN))
         return;
     event.Skip();
 }
@@ -411,7 +483,8 @@ bool CGridCtrl::EndEditAndMove(UINT key) {
         break;
     }
     // The next cell's editor opens at once.
-    if (moved && CanEnableCellControl()) CallAfter([this] {
+    if (moved && CanEnableCellControl())
+        CallAfter([this] {
             if (CanEnableCellControl()) EnableCellEditControl();
         });
     return moved;
@@ -431,7 +504,8 @@ void CGridCtrl::OnEditorCreated(wxGridEditorCreatedEvent& event) {
         text->GetSelection(&from, &to);
         long caret = 0;
         bool ends = false;
-        if (m_model->HandleEditCaretKey(vk, key.ShiftDown(), from, to, text->GetLastPosition(), caret, ends)) {
+        if (m_model->HandleEditCaretKey(vk, key.ShiftDown(), from, to, text->GetLastPosition(), caret,
+                                        ends)) {
             text->SetSelection(caret, caret);
             text->ShowPosition(caret);
             return;

@@ -332,7 +332,8 @@ void CGridModel::NotifyItemChanged(int row, int col) {
 }
 
 int CGridModel::CompareItems(const CGridRow& a, const CGridRow& b, int col) const {
-    if (col < 0 || col >= static_cast<int>(a.cells.size()) || col >= static_cast<int>(b.cells.size())) return 0;
+    if (col < 0 || col >= static_cast<int>(a.cells.size()) || col >= static_cast<int>(b.cells.size()))
+        return 0;
     const CGridCell& x = a.cells[static_cast<size_t>(col)];
     const CGridCell& y = b.cells[static_cast<size_t>(col)];
     if (x.kind == GridCellKind::Double && y.kind == GridCellKind::Double)

@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -43,6 +44,42 @@ wxMenu* BuildMenu(const std::vector<CMenuEntry>& entries, const CCommandRegistry
     auto* menu = new wxMenu;
     Fill(menu, entries, registry);
     return menu;
+}
+
+namespace {
+std::map<UINT, std::vector<CMenuEntry>>& MenuResources() {
+    static std::map<UINT, std::vector<CMenuEntry>> menus;
+    return menus;
+}
+} // namespace
+
+void RegisterMenuResource(UINT id, std::vector<CMenuEntry> entries) { MenuResources()[id] = std::move(entries); }
+
+const std::vector<CMenuEntry>* FindMenuResource(UINT id) {
+    auto it = MenuResources().find(id);
+    return it == MenuResources().end() ? nullptr : &it->second;
+}
+
+const std::vector<CMenuEntry>* FindMenuResourcePopup(UINT id, int index) {
+    const std::vector<CMenuEntry>* menu = FindMenuResource(id);
+    if (!menu || index < 0) return nullptr;
+    for (const CMenuEntry& entry : *menu)
+        if (entry.kind == CMenuEntry::Popup && index-- == 0) return &entry.items;
+    return nullptr;
+}
+
+wxMenu* LoadPopupMenu(UINT id, int index, const CCommandRegistry* registry) {
+    const std::vector<CMenuEntry>* items = FindMenuResourcePopup(id, index);
+    return items ? BuildMenu(*items, registry) : nullptr;
+}
+
+wxMenuBar* LoadMenuBar(UINT id, const CCommandRegistry* registry) {
+    const std::vector<CMenuEntry>* menu = FindMenuResource(id);
+    if (!menu) return nullptr;
+    auto* bar = new wxMenuBar;
+    for (const CMenuEntry& entry : *menu)
+        if (entry.kind == CMenuEntry::Popup) bar->Append(BuildMenu(entry.items, registry), ToWxString(entry.text));
+    return bar;
 }
 
 void CRightClickFilter::OnRightDown(CPoint point) {

@@ -1,6 +1,7 @@
 #include "ui/PrintLayout.h"
 
 #include <wx/dc.h>
+#include <wx/printdlg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,12 +36,51 @@ CRect FitPictureOnPage(int horzRes, int vertRes, const CPrintMargins& margins, i
     return CRect(x, y, x + static_cast<int>(w), y + static_cast<int>(h));
 }
 
-int MarginToDialogUnits(double inches, bool hundredthsOfMillimetres) {
-    return static_cast<int>(std::lround(inches * (hundredthsOfMillimetres ? 2540 : 1000)));
+CPrintSetup::CPrintSetup() = default;
+
+wxPageSetupDialogData CPrintSetup::ToDialogData() const {
+    wxPageSetupDialogData data(m_printData);
+    auto mm = [](double inches) { return static_cast<int>(std::lround(inches * 25.4)); };
+    data.SetMarginTopLeft(wxPoint(mm(margins[0]), mm(margins[1])));
+    data.SetMarginBottomRight(wxPoint(mm(margins[2]), mm(margins[3])));
+    return data;
 }
 
-double MarginFromDialogUnits(int units, bool hundredthsOfMillimetres) {
-    return units / static_cast<double>(hundredthsOfMillimetres ? 2540 : 1000);
+void CPrintSetup::FromDialogData(const wxPageSetupDialogData& data) {
+    m_printData = data.GetPrintData();
+    margins[0] = data.GetMarginTopLeft().x / 25.4;
+    margins[1] = data.GetMarginTopLeft().y / 25.4;
+    margins[2] = data.GetMarginBottomRight().x / 25.4;
+    margins[3] = data.GetMarginBottomRight().y / 25.4;
+}
+
+bool CPrintSetup::PageSetup(wxWindow* parent) {
+    wxPageSetupDialogData data = ToDialogData();
+    wxPageSetupDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    FromDialogData(dialog.GetPageSetupDialogData());
+    return true;
+}
+
+bool CPrintSetup::Print(wxWindow* parent, wxPrintout* printout, bool prompt) {
+    wxPrintDialogData data(m_printData);
+    wxPrinter printer(&data);
+    const bool ok = printer.Print(parent, printout, prompt);
+    if (ok) m_printData = printer.GetPrintDialogData().GetPrintData();
+    return ok;
+}
+
+bool CPrintSetup::Preview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title) {
+    wxPrintDialogData data(m_printData);
+    auto* preview = new wxPrintPreview(view, print, &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return false;
+    }
+    auto* frame = new wxPreviewFrame(preview, parent, title, wxDefaultPosition, wxSize(800, 700));
+    frame->Initialize();
+    frame->Show();
+    return true;
 }
 
 CPicturePrintout::CPicturePrintout(const wxString& title, const wxImage& picture)

@@ -2,6 +2,8 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
 #include <wx/imaglist.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
@@ -24,15 +26,16 @@ void CPropertyPage::SetModified(BOOL modified) {
 }
 
 BOOL CPropertyPage::UpdateData(BOOL saveAndValidate) {
-    return ::UpdateData(m_controls, [this](CDataExchange* pDX) { DoDataExchange(pDX); }, saveAndValidate != FALSE)
+    return ::UpdateData(
+               m_controls, [this](CDataExchange* pDX) { DoDataExchange(pDX); }, saveAndValidate != FALSE)
                ? TRUE
                : FALSE;
 }
 
 // Sheet ---------------------------------------------------------------------------------------------
 
-CPropertySheet::CPropertySheet(const wxString& caption, wxWindow* parent, UINT selectPage, PropertySheetLook look,
-                               int navigationWidth)
+CPropertySheet::CPropertySheet(const wxString& caption, wxWindow* parent, UINT selectPage,
+                               PropertySheetLook look, int navigationWidth)
     : m_selectPage(selectPage) {
     switch (look) {
     case PropertySheetLook::List:
@@ -56,7 +59,8 @@ CPropertySheet::CPropertySheet(const wxString& caption, wxWindow* parent, UINT s
     m_cancel = new wxButton(this, wxID_CANCEL, "Cancel");
     m_apply = new wxButton(this, ID_APPLY_NOW, "&Apply");
     m_apply->Disable();
-    for (wxButton* b : {m_ok, m_cancel, m_apply}) buttons->Add(b, 0, wxLEFT, FromDIP(6));
+    for (wxButton* b : {m_ok, m_cancel, m_apply})
+        buttons->Add(b, 0, wxLEFT, FromDIP(6));
     GetInnerSizer()->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(6));
 
     m_ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOK(); });
@@ -85,11 +89,53 @@ void CPropertySheet::AddPage(CPropertyPage* page, int image) {
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
-    return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[static_cast<size_t>(index)]
+                                                                  : nullptr;
 }
 
 void CPropertySheet::SetPageImages(wxImageList* images) {
     GetBookCtrl()->AssignImageList(images);
+}
+
+void CPropertySheet::SetPageHeader(int height, HeaderPainter painter) {
+    m_headerPainter = std::move(painter);
+    if (height <= 0) {
+        if (m_header) m_header->Destroy();
+        m_header = nullptr;
+        Layout();
+        return;
+    }
+    if (!m_header) {
+        m_header = new wxWindow(this, wxID_ANY);
+        m_header->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        m_header->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(m_header);
+            const wxRect rect(m_header->GetClientSize());
+            dc.SetBackground(wxBrush(GetBackgroundColour()));
+            dc.Clear();
+            if (m_headerPainter) {
+                m_headerPainter(dc, rect, GetActivePage());
+                return;
+            }
+            const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+            const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION);
+            wxRect band = rect;
+            band.Deflate(FromDIP(2));
+            dc.GradientFillLinear(band, dark, light, wxEAST);
+            dc.SetPen(wxPen(dark));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRoundedRectangle(band, FromDIP(4));
+            if (CPropertyPage* page = GetActivePage()) {
+                dc.SetFont(GetFont().Bold().Scaled(1.2f));
+                dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_CAPTIONTEXT));
+                dc.DrawLabel(page->GetCaption(), band.Deflate(FromDIP(8), 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+            }
+        });
+        GetInnerSizer()->Insert(0, m_header, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(4));
+    }
+    m_header->SetMinSize(wxSize(-1, FromDIP(height)));
+    Layout();
+    m_header->Refresh();
 }
 
 void CPropertySheet::SyncBook() {
@@ -98,6 +144,7 @@ void CPropertySheet::SyncBook() {
         m_syncing = true;
         GetBookCtrl()->ChangeSelection(static_cast<size_t>(active));
         m_syncing = false;
+        if (m_header) m_header->Refresh();
     }
 }
 
@@ -109,7 +156,10 @@ bool CPropertySheet::SetActivePage(int index) {
 
 void CPropertySheet::OnPageChanging(wxBookCtrlEvent& event) {
     if (m_syncing || event.GetEventObject() != GetBookCtrl()) return;
-    if (!m_model.SetActivePage(event.GetSelection())) event.Veto();
+    if (!m_model.SetActivePage(event.GetSelection()))
+        event.Veto();
+    else if (m_header)
+        m_header->Refresh();
 }
 
 void CPropertySheet::ShowFirstPage() {
@@ -207,7 +257,8 @@ void CPropertySheet::PressCancel() {
 
 // Wizard-step buttons -------------------------------------------------------------------------------
 
-wxSizer* CWizardStepButtons::Create(wxWindow* parent, bool wizardRunning, std::function<void(WizardStepResult)> onStep) {
+wxSizer* CWizardStepButtons::Create(wxWindow* parent, bool wizardRunning,
+                                    std::function<void(WizardStepResult)> onStep) {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     const struct {
         int id;

@@ -106,9 +106,9 @@ wxBitmap CRibbonFrameBar::Image(UINT strip, int index, int size) const {
 
 wxSizer* CRibbonFrameBar::BuildTopRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_appButton = new wxButton(this, wxID_ANY, ToWxString(m_appMenu.buttonText.IsEmpty() ? CString("File")
-                                                                                        : m_appMenu.buttonText),
-                               wxDefaultPosition, FromDIP(wxSize(45, 45)));
+    m_appButton = new wxButton(
+        this, wxID_ANY, ToWxString(m_appMenu.buttonText.IsEmpty() ? CString("File") : m_appMenu.buttonText),
+        wxDefaultPosition, FromDIP(wxSize(45, 45)));
     m_appButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         std::unique_ptr<wxMenu> menu(BuildApplicationMenu());
         m_appButton->PopupMenu(menu.get(), 0, m_appButton->GetSize().y);
@@ -132,6 +132,12 @@ wxSizer* CRibbonFrameBar::BuildTopRow() {
     });
     row->Add(m_caption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
     return row;
+}
+
+void CRibbonFrameBar::SetApplicationButtonBitmap(const wxBitmap& bitmap) {
+    m_appButton->SetBitmap(bitmap);
+    m_appButton->SetBitmapPosition(wxTOP);
+    Layout();
 }
 
 void CRibbonFrameBar::SetOptionsMenu(const wxString& label, std::vector<CRibbonElement> items) {
@@ -167,7 +173,8 @@ wxMenu* CRibbonFrameBar::BuildApplicationMenu() const {
     const auto recent = m_appMenu.GetRecentEntries();
     if (!m_appMenu.recentLabel.IsEmpty() || !recent.empty()) {
         menu->AppendSeparator();
-        if (!m_appMenu.recentLabel.IsEmpty()) menu->Append(wxID_ANY, ToWxString(m_appMenu.recentLabel))->Enable(false);
+        if (!m_appMenu.recentLabel.IsEmpty())
+            menu->Append(wxID_ANY, ToWxString(m_appMenu.recentLabel))->Enable(false);
         for (size_t i = 0; i < recent.size(); ++i)
             menu->Append(WxCommandId(recent[i].first), RecentFileText(static_cast<int>(i), recent[i].second),
                          ToWxString(recent[i].second));
@@ -180,7 +187,8 @@ wxMenu* CRibbonFrameBar::BuildApplicationMenu() const {
 }
 
 wxString CRibbonFrameBar::LabelOf(const CRibbonElement& e) const {
-    if (e.label.IsEmpty() && m_registry && m_registry->Find(e.id)) return ToWxString(m_registry->GetLabel(e.id));
+    if (e.label.IsEmpty() && m_registry && m_registry->Find(e.id))
+        return ToWxString(m_registry->GetLabel(e.id));
     return ToWxString(e.GetDisplayLabel());
 }
 
@@ -282,8 +290,9 @@ void CRibbonFrameBar::RebuildPages() {
             if (!m_model.IsPanelVisible(panelModel)) continue;
             const auto elements = m_model.GetVisibleElements(panelModel);
             if (elements.empty()) continue;
-            auto* panel = new wxRibbonPanel(page, wxID_ANY, ToWxString(panelModel.title), wxNullBitmap,
-                                            wxDefaultPosition, wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+            auto* panel =
+                new wxRibbonPanel(page, wxID_ANY, ToWxString(panelModel.title), wxNullBitmap,
+                                  wxDefaultPosition, wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
             auto* sizer = new wxBoxSizer(wxHORIZONTAL);
             wxRibbonButtonBar* bar = nullptr;
             for (const CRibbonElement* e : elements) {
@@ -297,11 +306,11 @@ void CRibbonFrameBar::RebuildPages() {
                     }
                     const wxBitmap large = Image(category.largeImages, e->image, 32);
                     const wxBitmap small = Image(category.smallImages, e->image, 16);
-                    const auto kind =
-                        e->kind == RibbonElementKind::DropDown ? wxRIBBON_BUTTON_DROPDOWN : wxRIBBON_BUTTON_NORMAL;
+                    const auto kind = e->kind == RibbonElementKind::DropDown ? wxRIBBON_BUTTON_DROPDOWN
+                                                                             : wxRIBBON_BUTTON_NORMAL;
                     const int id = WxCommandId(e->id);
-                    bar->AddButton(id, LabelOf(*e), e->large ? large : small, small,
-                                   wxNullBitmap, wxNullBitmap, kind, TipOf(*e));
+                    bar->AddButton(id, LabelOf(*e), e->large ? large : small, small, wxNullBitmap,
+                                   wxNullBitmap, kind, TipOf(*e));
                     if (e->large)
                         bar->SetButtonMinSizeClass(id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
                     else
@@ -312,8 +321,9 @@ void CRibbonFrameBar::RebuildPages() {
                 }
                 case RibbonElementKind::Separator:
                     bar = nullptr;
-                    sizer->Add(new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
-                               wxEXPAND | wxLEFT | wxRIGHT, FromDIP(3));
+                    sizer->Add(
+                        new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
+                        wxEXPAND | wxLEFT | wxRIGHT, FromDIP(3));
                     break;
                 case RibbonElementKind::CheckBox: {
                     bar = nullptr;
@@ -326,13 +336,12 @@ void CRibbonFrameBar::RebuildPages() {
                 case RibbonElementKind::SpinEdit: {
                     bar = nullptr;
                     auto* line = new wxBoxSizer(wxHORIZONTAL);
-                    line->Add(new wxStaticText(panel, wxID_ANY, LabelOf(*e)), 0,
-                              wxALIGN_CENTER_VERTICAL);
+                    line->Add(new wxStaticText(panel, wxID_ANY, LabelOf(*e)), 0, wxALIGN_CENTER_VERTICAL);
                     auto it = m_spins.find(e->id);
                     const int value = it != m_spins.end() ? it->second : fw::AtoI(e->text);
                     auto* spin = new wxSpinCtrl(panel, WxCommandId(e->id), wxEmptyString, wxDefaultPosition,
-                                                wxDefaultSize, wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER, e->spinMin,
-                                                e->spinMax, value);
+                                                wxDefaultSize, wxSP_ARROW_KEYS | wxTE_PROCESS_ENTER,
+                                                e->spinMin, e->spinMax, value);
                     spin->SetMinSize(spin->GetSizeFromTextSize(FromDIP(e->width > 0 ? e->width : 72)));
                     m_spins[e->id] = value;
                     line->Add(spin, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(2));
@@ -365,7 +374,8 @@ wxRibbonButtonBar* CRibbonFrameBar::FindButtonBar(UINT id) const {
             for (size_t i = 0; i < bar->GetButtonCount(); ++i)
                 if (bar->GetItemId(bar->GetItem(i)) == WxCommandId(id)) return bar;
         }
-        for (wxWindow* child : w->GetChildren()) stack.push_back(child);
+        for (wxWindow* child : w->GetChildren())
+            stack.push_back(child);
     }
     return nullptr;
 }

@@ -3,7 +3,9 @@
 #include "ui/WindowControls.h"
 
 #include <wx/colordlg.h>
+#include <wx/dataobj.h>
 #include <wx/dc.h>
+#include <wx/dnd.h>
 #include <wx/imaglist.h>
 
 namespace {
@@ -49,7 +51,6 @@ private:
 class CTreeGridCtrl::Adapter : public wxDataViewModel {
 public:
     explicit Adapter(CTreeGridCtrl& ctrl) : m_ctrl(ctrl) {}
-    bool m_creating = false;
 
     CTreeGridModel& M() const { return *m_ctrl.m_model; }
 
@@ -134,17 +135,15 @@ public:
     unsigned int GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const override {
         CTreeGridRow* row = RowOf(item);
         if (!row) {
-            for (int i = 0; i < M().GetTopCount(); ++i) children.Add(wxDataViewItem(M().GetTop(i)));
+            for (int i = 0; i < M().GetTopCount(); ++i)
+                children.Add(wxDataViewItem(M().GetTop(i)));
             return children.size();
         }
-        if (row->IsContainer() && row->GetChildCount() == 0) {
-            // First expansion: the children are made now, as the view asks for them.
-            auto* self = const_cast<Adapter*>(this);
-            self->m_creating = true;
-            M().Expand(row);
-            self->m_creating = false;
-        }
-        for (int i = 0; i < row->GetChildCount(); ++i) children.Add(wxDataViewItem(row->GetChild(i)));
+        // A row whose children are still to be made gets them when the view first asks, which GTK does
+        // once the row itself is shown (it must know whether to draw an expander).
+        if (row->IsContainer() && row->GetChildCount() == 0) M().Expand(row);
+        for (int i = 0; i < row->GetChildCount(); ++i)
+            children.Add(wxDataViewItem(row->GetChild(i)));
         return children.size();
     }
 
@@ -152,19 +151,15 @@ private:
     CTreeGridCtrl& m_ctrl;
 };
 
-CTreeGridCtrl::CTreeGridCtrl(wxWindow* parent, wxWindowID id, std::unique_ptr<CTreeGridModel> model, long style)
+CTreeGridCtrl::CTreeGridCtrl(wxWindow* parent, wxWindowID id, std::unique_ptr<CTreeGridModel> model,
+                             long style)
     : wxDataViewCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style),
       m_model(model ? std::move(model) : std::make_unique<CTreeGridModel>()) {
     m_adapter = new Adapter(*this);
     AssociateModel(m_adapter);
     m_adapter->DecRef(); // the control holds it
 
-    m_model->onRowAdded = [this](CTreeGridRow* parentRow, CTreeGridRow* row) {
-        if (!m_adapter->m_creating) m_adapter->ItemAdded(wxDataViewItem(parentRow), ItemOf(row));
-    };
-    m_model->onRowRemoving = [this](CTreeGridRow* parentRow, CTreeGridRow* row) {
-        m_adapter->ItemDeleted(wxDataViewItem(parentRow), ItemOf(row));
-    };
+    m_model->onStructureChanged = [this] { Reload(); };
     m_model->onRowChanged = [this](CTreeGridRow* row) { m_adapter->ItemChanged(ItemOf(row)); };
 
     Bind(wxEVT_DATAVIEW_ITEM_EXPANDED, [this](wxDataViewEvent& e) {
@@ -177,19 +172,77 @@ CTreeGridCtrl::CTreeGridCtrl(wxWindow* parent, wxWindowID id, std::unique_ptr<CT
         e.Skip();
         TakeViewSelection();
     });
-    wxWindow* rows = GetMainWindow();
-    rows->Bind(wxEVT_LEFT_DOWN, &CTreeGridCtrl::OnMouse, this);
-    rows->Bind(wxEVT_LEFT_UP, &CTreeGridCtrl::OnMouse, this);
-    rows->Bind(wxEVT_MOTION, &CTreeGridCtrl::OnMouse, this);
-    rows->Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& e) {
-        e.SetCursor(m_drag.WantsHandCursor() ? wxCursor(wxCURSOR_HAND) : *wxSTANDARD_CURSOR);
+    // The data view detects the drag gesture (GTK keeps the moves of a pressed button to itself);
+    // the tracker asks the owner, highlights targets and drops.
+    EnableDragSource(wxDF_UNICODETEXT);
+    EnableDropTarget(wxDF_UNICODETEXT);
+    Bind(wxEVT_DATAVIEW_ITEM_BEGIN_DRAG, [this](wxDataViewEvent& e) {
+        m_drag.Cancel(); // a drag that ended elsewhere
+        TakeViewSelection();
+        const bool firstSelected = m_model->GetTopCount() > 0 && m_model->IsSelected(m_model->GetTop(0));
+        if (!RowOf(e.GetItem()) || !m_drag.StartDrag(firstSelected)) {
+            e.Veto();
+            return;
+        }
+        e.SetDataObject(new wxTextDataObject("rows"));
+        e.SetDragFlags(wxDrag_DefaultMove);
+        m_releasedTicks = 0;
+        m_dragTimer.Start(40);
+    });
+    // The toolkit reports the row under the pointer only at the drop: follow the pointer meanwhile,
+    // and forget a drag whose button went up without a drop.
+    m_dragTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!m_drag.IsDragging()) {
+            m_dragTimer.Stop();
+            return;
+        }
+        if (!wxGetMouseState().LeftIsDown()) {
+            if (++m_releasedTicks > 10) {
+                m_dragTimer.Stop();
+                m_drag.Cancel();
+            }
+            return;
+        }
+        const wxPoint pointer = GetMainWindow()->ScreenToClient(wxGetMousePosition());
+        if (!GetMainWindow()->GetClientRect().Contains(pointer)) return;
+        if (CTreeGridRow* row = RowAtPoint(ScreenToClient(wxGetMousePosition()))) {
+            m_drag.OnMouseMove(row, false);
+            AutoScroll(row);
+        }
+    });
+    Bind(wxEVT_DATAVIEW_ITEM_DROP_POSSIBLE, [this](wxDataViewEvent& e) {
+        if (!m_drag.IsDragging()) {
+            e.Veto();
+            return;
+        }
+        if (CTreeGridRow* row = RowOf(e.GetItem())) m_drag.OnMouseMove(row, false);
+    });
+    Bind(wxEVT_DATAVIEW_ITEM_DROP, [this](wxDataViewEvent& e) {
+        if (!m_drag.IsDragging()) {
+            e.Veto();
+            return;
+        }
+        m_dragTimer.Stop();
+        m_drag.OnMouseMove(RowOf(e.GetItem()), false);
+        m_drag.OnButtonUp();
     });
 }
 
 CTreeGridCtrl::~CTreeGridCtrl() {
-    m_model->onRowAdded = nullptr;
-    m_model->onRowRemoving = nullptr;
+    m_model->onStructureChanged = nullptr;
     m_model->onRowChanged = nullptr;
+}
+
+void CTreeGridCtrl::Reload() {
+    // A fresh adapter: the data view rebuilds its nodes from the model (it cannot take rows under
+    // nodes it has not built yet).
+    m_adapter = new Adapter(*this);
+    AssociateModel(m_adapter);
+    m_adapter->DecRef();
+    for (CTreeGridRow* row : m_model->GetAllRows())
+        if (row->IsExpanded()) Expand(ItemOf(row));
+    ShowModelSelection();
 }
 
 void CTreeGridCtrl::BuildColumns() {
@@ -207,7 +260,8 @@ void CTreeGridCtrl::BuildColumns() {
                 const CTreeGridRow::Cell* cell = row ? row->FindCell(static_cast<int>(col)) : nullptr;
                 COLORREF colour = cell ? cell->colour : 0;
                 const int c = static_cast<int>(col);
-                if (row && ChooseColour(row, c, colour)) CallAfter([this, row, c, colour] {
+                if (row && ChooseColour(row, c, colour))
+                    CallAfter([this, row, c, colour] {
                         m_model->SetColour(row, c, colour);
                         PostItemChanged(row, c);
                     });
@@ -218,8 +272,9 @@ void CTreeGridCtrl::BuildColumns() {
                               : new wxDataViewTextRenderer;
             break;
         }
-        auto* viewColumn = new wxDataViewColumn(ToWxString(column.title), renderer, static_cast<unsigned>(c),
-                                                FromDIP(column.width), wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+        auto* viewColumn =
+            new wxDataViewColumn(ToWxString(column.title), renderer, static_cast<unsigned>(c),
+                                 FromDIP(column.width), wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
         AppendColumn(viewColumn);
         if (c == 0) SetExpanderColumn(viewColumn);
     }
@@ -239,14 +294,16 @@ bool CTreeGridCtrl::ChooseColour(CTreeGridRow*, int, COLORREF& colour) {
 void CTreeGridCtrl::PostItemChanged(CTreeGridRow* row, int col) {
     wxWindow* owner = m_owner ? m_owner : GetParent();
     if (!owner) return;
-    auto* event = new CGridNotifyEvent(wxEVT_CUSTOMGRID_ITEM_CHANGED, GetId(), m_model->GetRowIndex(row), col, 0);
+    auto* event =
+        new CGridNotifyEvent(wxEVT_CUSTOMGRID_ITEM_CHANGED, GetId(), m_model->GetRowIndex(row), col, 0);
     event->SetEventObject(this);
     wxQueueEvent(owner->GetEventHandler(), event);
 }
 
 void CTreeGridCtrl::ShowModelSelection() {
     wxDataViewItemArray items;
-    for (CTreeGridRow* row : m_model->GetSelectedRows()) items.Add(ItemOf(row));
+    for (CTreeGridRow* row : m_model->GetSelectedRows())
+        items.Add(ItemOf(row));
     SetSelections(items);
 }
 
@@ -254,7 +311,8 @@ void CTreeGridCtrl::TakeViewSelection() {
     wxDataViewItemArray items;
     GetSelections(items);
     m_model->ClearSelection();
-    for (const wxDataViewItem& item : items) m_model->Select(RowOf(item));
+    for (const wxDataViewItem& item : items)
+        m_model->Select(RowOf(item));
 }
 
 CTreeGridRow* CTreeGridCtrl::RowAtPoint(const wxPoint& clientPoint) const {
@@ -264,30 +322,15 @@ CTreeGridRow* CTreeGridCtrl::RowAtPoint(const wxPoint& clientPoint) const {
     return RowOf(item);
 }
 
-void CTreeGridCtrl::OnMouse(wxMouseEvent& event) {
-    // Main-window coordinates: HitTest takes those of the control.
-    const wxPoint point = ScreenToClient(GetMainWindow()->ClientToScreen(event.GetPosition()));
-    CTreeGridRow* row = RowAtPoint(point);
-    if (event.GetEventType() == wxEVT_LEFT_DOWN) {
-        m_drag.OnButtonDown(row);
-        event.Skip();
-    } else if (event.GetEventType() == wxEVT_LEFT_UP) {
-        event.Skip();
-        m_drag.OnButtonUp();
-    } else {
-        if (m_drag.IsDragging() && row) {
-            const int rowHeight = std::max(1, GetCharHeight() + FromDIP(6));
-            const int hit = m_model->GetRowIndex(row);
-            const auto all = m_model->GetAllRows();
-            const int target = CTreeGridDragTracker::AutoScrollRow(hit, event.GetPosition().y, rowHeight,
-                                                                   GetMainWindow()->GetClientSize().y,
-                                                                   static_cast<int>(all.size()));
-            if (target >= 0 && target < static_cast<int>(all.size())) EnsureVisible(ItemOf(all[static_cast<size_t>(target)]));
-        }
-        const bool firstSelected = m_model->GetTopCount() > 0 && m_model->IsSelected(m_model->GetTop(0));
-        if (!event.LeftIsDown() && m_drag.IsButtonDown()) m_drag.OnButtonUp(); // the button went up elsewhere
-        if (m_drag.OnMouseMove(row, firstSelected)) event.Skip();
-    }
+void CTreeGridCtrl::AutoScroll(CTreeGridRow* row) {
+    const wxRect r = GetItemRect(ItemOf(row));
+    const wxPoint pointer = GetMainWindow()->ScreenToClient(wxGetMousePosition());
+    const auto all = m_model->GetAllRows();
+    const int target =
+        CTreeGridDragTracker::AutoScrollRow(m_model->GetRowIndex(row), pointer.y, std::max(1, r.height),
+                                            GetMainWindow()->GetClientSize().y, static_cast<int>(all.size()));
+    if (target >= 0 && target < static_cast<int>(all.size()))
+        EnsureVisible(ItemOf(all[static_cast<size_t>(target)]));
 }
 
 DWORD_PTR CTreeItemData::Of(const wxTreeCtrl& tree, const wxTreeItemId& item) {

@@ -37,6 +37,7 @@ CTreeGridRow* CTreeGridModel::AddRow(CTreeGridRow* parent, std::vector<CString> 
     CTreeGridRow* raw = row.get();
     (parent ? parent->m_children : m_top).push_back(std::move(row));
     if (onRowAdded) onRowAdded(parent, raw);
+    if (onStructureChanged && !m_creatingChildren) onStructureChanged();
     return raw;
 }
 
@@ -55,6 +56,7 @@ void CTreeGridModel::RemoveRow(CTreeGridRow* row) {
     if (onRowRemoving) onRowRemoving(row->m_parent, row);
     Forget(row);
     siblings.erase(it);
+    if (onStructureChanged) onStructureChanged();
 }
 
 void CTreeGridModel::RemoveAll() {
@@ -63,14 +65,18 @@ void CTreeGridModel::RemoveAll() {
 }
 
 void CTreeGridModel::SetLazyChildren(CTreeGridRow* row) {
-    if (row && row->m_children.empty()) row->m_lazy = true;
+    if (!row || !row->m_children.empty() || row->m_lazy) return;
+    row->m_lazy = true;
+    if (onStructureChanged && !m_creatingChildren) onStructureChanged(); // it shows an expander now
 }
 
 bool CTreeGridModel::Expand(CTreeGridRow* row) {
     if (!row) return false;
     if (row->m_lazy) {
         row->m_lazy = false; // once, even when the callback creates nothing
+        m_creatingChildren = true;
         if (onCreateChildren) onCreateChildren(row);
+        m_creatingChildren = false;
     }
     if (row->m_children.empty()) return false;
     row->m_expanded = true;
@@ -204,9 +210,23 @@ bool CTreeGridDragTracker::OnMouseMove(CTreeGridRow* row, bool firstRowSelected)
         return false;
     }
     if (!m_buttonDown) return true;
-    if (m_owner && row != m_downRow && !firstRowSelected && m_owner->BeginComponentDrag() >= 0)
-        m_dragging = true;
+    if (row != m_downRow) StartDrag(firstRowSelected);
     return false;
+}
+
+bool CTreeGridDragTracker::StartDrag(bool firstRowSelected) {
+    if (m_dragging) return true;
+    if (!m_owner || firstRowSelected || m_owner->BeginComponentDrag() < 0) return false;
+    m_buttonDown = true;
+    m_dragging = true;
+    return true;
+}
+
+void CTreeGridDragTracker::Cancel() {
+    if (m_dragging && m_owner) m_owner->SetDropTargetRow(nullptr);
+    m_dragging = false;
+    m_buttonDown = false;
+    m_downRow = nullptr;
 }
 
 void CTreeGridDragTracker::OnButtonUp() {

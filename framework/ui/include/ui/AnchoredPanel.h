@@ -6,17 +6,16 @@
 
 #include <wx/panel.h>
 
-class CAnchoredPanel : public wxPanel
-{
+class CAnchoredPanel : public wxPanel {
 public:
     CAnchoredPanel() = default;
-    CAnchoredPanel(wxWindow* parent, wxWindowID id, CSize templateSize = CSize(0, 0)) { Create(parent, id, templateSize); }
+    CAnchoredPanel(wxWindow* parent, wxWindowID id, CSize templateSize = CSize(0, 0)) {
+        Create(parent, id, templateSize);
+    }
     bool Create(wxWindow* parent, wxWindowID id, CSize templateSize = CSize(0, 0));
 
     // Places a control made with this panel as parent at a rectangle in dialog units.
-    template <class T>
-    T* Place(T* control, const CRect& dluRect, const CAnchor& anchor = CAnchor::None())
-    {
+    template <class T> T* Place(T* control, const CRect& dluRect, const CAnchor& anchor = CAnchor::None()) {
         PlaceWindow(control, dluRect, anchor);
         return control;
     }

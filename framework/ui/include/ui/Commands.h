@@ -32,6 +32,11 @@ struct CAccelEntry {
     UINT commandId;
 };
 class wxAcceleratorTable MakeAcceleratorTable(const std::vector<CAccelEntry>& entries);
+// Accelerator tables kept under their resource ids (128: the main table).
+void RegisterAccelerators(UINT id, std::vector<CAccelEntry> entries);
+const std::vector<CAccelEntry>* FindAccelerators(UINT id);
+// The table of the resource; an invalid table when it is unknown.
+class wxAcceleratorTable LoadAccelerators(UINT id);
 
 struct CCommandInfo {
     UINT id = 0;

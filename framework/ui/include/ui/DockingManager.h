@@ -14,8 +14,7 @@
 #include <map>
 #include <memory>
 
-enum class DockSide
-{
+enum class DockSide {
     Left,
     Right,
     Top,
@@ -25,8 +24,7 @@ enum class DockSide
 // A dialog bar: a pane body laid out from a template with anchored controls.
 using CDialogBar = CAnchoredPanel;
 
-class CDockingManager
-{
+class CDockingManager {
 public:
     explicit CDockingManager(wxFrame* frame);
     ~CDockingManager();
@@ -66,15 +64,16 @@ public:
 
     CDockingLayout GetLayout() const;
     bool SetLayout(const CDockingLayout& layout);
-    bool SaveLayout(CDockingLayoutStore& store, const char* name) const { return store.Save(name, GetLayout()); }
+    bool SaveLayout(CDockingLayoutStore& store, const char* name) const {
+        return store.Save(name, GetLayout());
+    }
     // False (arrangement unchanged) when the layout is missing or damaged.
     bool LoadLayout(const CDockingLayoutStore& store, const char* name);
 
     static wxString PaneName(int paneId);
 
 private:
-    struct Group
-    {
+    struct Group {
         wxAuiNotebook* notebook = nullptr;
         std::vector<int> panes;
     };

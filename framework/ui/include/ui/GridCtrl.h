@@ -16,13 +16,10 @@
 
 class wxImageList;
 
-class CGridNotifyEvent : public wxCommandEvent
-{
+class CGridNotifyEvent : public wxCommandEvent {
 public:
     CGridNotifyEvent(wxEventType type = wxEVT_NULL, int gridId = 0, int row = -1, int col = -1, UINT code = 0)
-        : wxCommandEvent(type, gridId), m_row(row), m_col(col), m_code(code)
-    {
-    }
+        : wxCommandEvent(type, gridId), m_row(row), m_col(col), m_code(code) {}
     wxEvent* Clone() const override { return new CGridNotifyEvent(*this); }
     int GetRow() const { return m_row; }
     int GetCol() const { return m_col; }
@@ -37,8 +34,7 @@ private:
 wxDECLARE_EVENT(wxEVT_CUSTOMGRID_ITEM_CHANGED, CGridNotifyEvent);
 wxDECLARE_EVENT(wxEVT_CUSTOMGRID_NOTIFY, CGridNotifyEvent);
 
-class CGridCtrl : public wxGrid
-{
+class CGridCtrl : public wxGrid {
 public:
     // The grid owns the model; a program's grid passes its own model subclass.
     CGridCtrl(wxWindow* parent, wxWindowID id, std::unique_ptr<CGridModel> model = nullptr,
@@ -59,6 +55,10 @@ public:
     void ShowRowHeader(bool show);
     void SetLockedColumns(int count);
     void SetColumnHidden(int col, bool hidden);
+
+    // A two-line header: `text` centred on the top line over columns first..last, the captions below;
+    // other columns show their caption over both lines.
+    void SetHeaderGroup(int firstCol, int lastCol, const wxString& text);
 
     // After the program changed the model: rows, columns, widths and cell looks are shown anew.
     void UpdateFromModel();
@@ -91,7 +91,17 @@ private:
     bool EndEditAndMove(UINT key);
     class wxTextCtrl* EditorText() const;
 
+    struct HeaderGroup {
+        int first = -1;
+        int last = -1;
+        wxString text;
+    };
+    class HeaderRenderer;
+    class HeaderProvider;
+    friend class HeaderRenderer;
+
     std::unique_ptr<CGridModel> m_model;
+    HeaderGroup m_headerGroup;
     Table* m_table = nullptr; // owned by wxGrid
     wxWindow* m_owner = nullptr;
     wxImageList* m_images = nullptr;

@@ -32,6 +32,16 @@ struct CMenuEntry {
 // strings) come from the registry where the table gives none.
 wxMenu* BuildMenu(const std::vector<CMenuEntry>& entries, const CCommandRegistry* registry = nullptr);
 
+// Menu resources kept under their numeric ids: a menu bar's popups, or a context menu's popup
+// (the menu shown is the resource's popup `index`, its first one by default).
+void RegisterMenuResource(UINT id, std::vector<CMenuEntry> entries);
+const std::vector<CMenuEntry>* FindMenuResource(UINT id);
+// The items of popup `index` of the resource, null when there is no such popup.
+const std::vector<CMenuEntry>* FindMenuResourcePopup(UINT id, int index = 0);
+// New menus from a resource; null when it is unknown.
+wxMenu* LoadPopupMenu(UINT id, int index = 0, const CCommandRegistry* registry = nullptr);
+class wxMenuBar* LoadMenuBar(UINT id, const CCommandRegistry* registry = nullptr);
+
 // Right button: a menu shows on release unless the mouse moved (a pan of the view) in between.
 class CRightClickFilter {
 public:

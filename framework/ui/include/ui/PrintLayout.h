@@ -24,9 +24,30 @@ CPrintMargins ComputePrintMargins(int ppiX, int ppiY, int ox, int oy, int pw, in
 CRect FitPictureOnPage(int horzRes, int vertRes, const CPrintMargins& margins, int pictureWidth,
                        int pictureHeight);
 
-// Page-setup margins: inches <-> the dialog's units (1/100 mm when it asks for them, else 1/1000 inch).
-int MarginToDialogUnits(double inches, bool hundredthsOfMillimetres);
-double MarginFromDialogUnits(int units, bool hundredthsOfMillimetres);
+// The program's printer and page margins in inches (0.75 each at start), shown by the page-setup
+// dialog in its millimetres and taken back on OK; print, print direct (no dialog) and preview.
+class CPrintSetup
+{
+public:
+    CPrintSetup();
+
+    double margins[4] = {0.75, 0.75, 0.75, 0.75}; // left, top, right, bottom
+    wxPrintData& GetPrintData() { return m_printData; }
+
+    // The page-setup dialog; false when cancelled (nothing changes).
+    bool PageSetup(wxWindow* parent);
+    // The dialog data for the margins, and the margins back from it.
+    wxPageSetupDialogData ToDialogData() const;
+    void FromDialogData(const wxPageSetupDialogData& data);
+
+    // Prints (asking with the print dialog when `prompt`); false when cancelled or failed.
+    bool Print(wxWindow* parent, wxPrintout* printout, bool prompt);
+    // A preview frame over the two printouts (view and print), taken over; false when they cannot preview.
+    bool Preview(wxWindow* parent, wxPrintout* view, wxPrintout* print, const wxString& title);
+
+private:
+    wxPrintData m_printData;
+};
 
 // One page with the picture centred inside 0.75-inch margins on a white page.
 class CPicturePrintout : public wxPrintout {

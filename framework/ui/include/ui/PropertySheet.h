@@ -19,20 +19,19 @@ class CPropertySheet;
 class wxBookCtrlBase;
 class wxButton;
 class wxImageList;
+class wxDC;
 class wxSizer;
 
 // Button ids of the sheet, as the pages and programs name them.
 inline constexpr int ID_APPLY_NOW = 12321;
 
-enum class PropertySheetLook
-{
+enum class PropertySheetLook {
     Tabs, // tabs on top (also the "one-note" look)
     List, // page list on the left
     Tree, // page tree on the left
 };
 
-class CPropertyPage : public CAnchoredPanel, public IPropertyPageProtocol
-{
+class CPropertyPage : public CAnchoredPanel, public IPropertyPageProtocol {
 public:
     explicit CPropertyPage(const wxString& caption, CSize templateSize = CSize(0, 0));
 
@@ -48,8 +47,7 @@ public:
     // Leaving the page (another page, Apply, OK): the members get the controls' values.
     BOOL OnKillActive() override { return UpdateData(TRUE); }
     // The default applies by OnOK and never refuses.
-    BOOL OnApply() override
-    {
+    BOOL OnApply() override {
         OnOK();
         return TRUE;
     }
@@ -70,8 +68,7 @@ private:
     CWindowControls m_controls{this};
 };
 
-class CPropertySheet : public wxPropertySheetDialog
-{
+class CPropertySheet : public wxPropertySheetDialog {
 public:
     CPropertySheet(const wxString& caption, wxWindow* parent, UINT selectPage = 0,
                    PropertySheetLook look = PropertySheetLook::Tabs, int navigationWidth = 0);
@@ -94,6 +91,12 @@ public:
     wxButton* GetButton(int id) const;
     void HideButton(int id);
     void SetButtonText(int id, const wxString& text);
+
+    // A header band above the pages, `height` pixels at normal DPI: the default painting is a gradient
+    // with a rounded frame and the active page's caption in bold; `painter` replaces it. 0 removes it.
+    using HeaderPainter = std::function<void(wxDC& dc, const wxRect& rect, CPropertyPage* page)>;
+    void SetPageHeader(int height, HeaderPainter painter = nullptr);
+    wxWindow* GetPageHeader() const { return m_header; }
 
     // Modal: 1 (OK) or 2 (Cancel).
     int DoModal();
@@ -120,6 +123,8 @@ private:
     bool m_closing = false;
     bool m_syncing = false;
     std::function<void()> m_onClosed;
+    wxWindow* m_header = nullptr;
+    HeaderPainter m_headerPainter;
     wxButton* m_ok = nullptr;
     wxButton* m_cancel = nullptr;
     wxButton* m_apply = nullptr;
@@ -127,8 +132,7 @@ private:
 
 // Back (1785), Next (1782) and Close (1783) of a wizard-step dialog, shown while the wizard runs.
 // A click gives the step result (Next 1, Back 2, Close 3) to `onStep`.
-class CWizardStepButtons
-{
+class CWizardStepButtons {
 public:
     // Makes the buttons with `parent`; answers a sizer holding them (hidden when the wizard is not running).
     wxSizer* Create(wxWindow* parent, bool wizardRunning, std::function<void(WizardStepResult)> onStep);

@@ -34,6 +34,8 @@ public:
     // The tab-row drop-down button and the caption button (e.g. About).
     void SetOptionsMenu(const wxString& label, std::vector<CRibbonElement> items);
     void SetCaptionButton(UINT id, const wxString& toolTip, const wxBitmap& bitmap = wxBitmap());
+    // The picture of the application button (45 x 45).
+    void SetApplicationButtonBitmap(const wxBitmap& bitmap);
     // Opens recent files; without it the recent-file commands travel up like any other command.
     void SetRecentFileOpener(std::function<bool(const CString&)> open) { m_openRecent = std::move(open); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The tree grid on wxDataViewCtrl over a CTreeGridModel (which it owns): text, check-box and colour
 // columns (the colour picker opens on activation), class icons in the first column, cell backgrounds
-// and bold group rows, children created on first expansion, multi-select mirrored into the model, and
-// the drag gesture (CTreeGridDragTracker) over the mouse events of the rows.
+// and bold group rows, children created when the view first needs them (once their parent is shown),
+// multi-select mirrored into the model, and
+// drag and drop of rows (the data view's gesture driving a CTreeGridDragTracker).
 // A user change of a check or colour posts wxEVT_CUSTOMGRID_ITEM_CHANGED to the owner with the row's
 // index among all rows.
 // The plain tree control is wxTreeCtrl with CTreeItemData for int or record data.
@@ -11,14 +12,14 @@
 #include "ui/TreeGridModel.h"
 
 #include <wx/dataview.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <memory>
 
 class wxImageList;
 
-class CTreeGridCtrl : public wxDataViewCtrl
-{
+class CTreeGridCtrl : public wxDataViewCtrl {
 public:
     CTreeGridCtrl(wxWindow* parent, wxWindowID id, std::unique_ptr<CTreeGridModel> model = nullptr,
                   long style = wxDV_MULTIPLE | wxDV_ROW_LINES);
@@ -34,12 +35,18 @@ public:
     void SetDragOwner(ITreeGridDragOwner* owner) { m_drag.SetOwner(owner); }
     const CTreeGridDragTracker& GetDragTracker() const { return m_drag; }
 
-    wxDataViewItem ItemOf(const CTreeGridRow* row) const { return wxDataViewItem(const_cast<CTreeGridRow*>(row)); }
-    static CTreeGridRow* RowOf(const wxDataViewItem& item) { return static_cast<CTreeGridRow*>(item.GetID()); }
+    wxDataViewItem ItemOf(const CTreeGridRow* row) const {
+        return wxDataViewItem(const_cast<CTreeGridRow*>(row));
+    }
+    static CTreeGridRow* RowOf(const wxDataViewItem& item) {
+        return static_cast<CTreeGridRow*>(item.GetID());
+    }
     // The model's selection shown in the view, and the view's taken into the model.
     void ShowModelSelection();
     void TakeViewSelection();
     CTreeGridRow* RowAtPoint(const wxPoint& clientPoint) const;
+    // Shows the model's rows anew, keeping their expand state (after rows were added or removed).
+    void Reload();
 
 protected:
     // Activation of a colour cell: the default opens the colour dialog.
@@ -48,7 +55,7 @@ protected:
 private:
     class Adapter;
     friend class Adapter;
-    void OnMouse(wxMouseEvent& event);
+    void AutoScroll(CTreeGridRow* row);
     void PostItemChanged(CTreeGridRow* row, int col);
 
     std::unique_ptr<CTreeGridModel> m_model;
@@ -56,11 +63,12 @@ private:
     wxImageList* m_images = nullptr;
     wxWindow* m_owner = nullptr;
     CTreeGridDragTracker m_drag;
+    wxTimer m_dragTimer;
+    int m_releasedTicks = 0;
 };
 
 // Int or record data of a tree control item.
-class CTreeItemData : public wxTreeItemData
-{
+class CTreeItemData : public wxTreeItemData {
 public:
     explicit CTreeItemData(DWORD_PTR data) : m_data(data) {}
     DWORD_PTR GetData() const { return m_data; }

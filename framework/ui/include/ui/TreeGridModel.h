@@ -116,6 +116,8 @@ public:
     std::function<void(CTreeGridRow* parent, CTreeGridRow* row)> onRowAdded;
     std::function<void(CTreeGridRow* parent, CTreeGridRow* row)> onRowRemoving;
     std::function<void(CTreeGridRow* row)> onRowChanged;
+    // After rows were added or removed (not for the children made by onCreateChildren).
+    std::function<void()> onStructureChanged;
 
 private:
     void Collect(const std::vector<std::unique_ptr<CTreeGridRow>>& rows, std::vector<CTreeGridRow*>& out,
@@ -128,6 +130,7 @@ private:
     std::vector<CTreeGridRow*> m_selection;
     CTreeGridRow* m_dropTarget = nullptr;
     bool m_inItemChanged = false;
+    bool m_creatingChildren = false;
 };
 
 // Operations of the owner that a drag calls.
@@ -151,6 +154,10 @@ public:
     // used it. `firstRowSelected`: the grid's row 0 is selected, which never drags.
     bool OnMouseMove(CTreeGridRow* row, bool firstRowSelected);
     void OnButtonUp();
+    // The toolkit detected the drag gesture itself: the owner is asked as on a move to another row.
+    bool StartDrag(bool firstRowSelected);
+    // A drag that ended without a drop: the target is forgotten.
+    void Cancel();
     bool IsDragging() const { return m_dragging; }
     bool IsButtonDown() const { return m_buttonDown; }
     // Hand while dragging, arrow otherwise.

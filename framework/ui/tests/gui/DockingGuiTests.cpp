@@ -22,15 +22,18 @@ protected:
         std::remove(path.c_str());
         frame = new wxFrame(nullptr, wxID_ANY, "Docking", wxPoint(30, 30), wxSize(800, 560));
         docking = std::make_unique<CDockingManager>(frame);
-        auto* centre = new wxTextCtrl(frame, wxID_ANY, "document", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+        auto* centre =
+            new wxTextCtrl(frame, wxID_ANY, "document", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
         docking->Aui().AddPane(centre, wxAuiPaneInfo().Name("centre").CenterPane());
-        ASSERT_TRUE(docking->AddPane(NAVIGATOR, new wxStaticText(frame, wxID_ANY, "Checklist"), "Quintar Checklist",
-                                     DockSide::Left, wxSize(200, 300)));
-        wxAuiNotebook* group = docking->AddTabbedGroup(DEBUG_GROUP, "Debug", DockSide::Bottom, wxSize(600, 150));
+        ASSERT_TRUE(docking->AddPane(NAVIGATOR, new wxStaticText(frame, wxID_ANY, "Checklist"),
+                                     "Quintar Checklist", DockSide::Left, wxSize(200, 300)));
+        wxAuiNotebook* group =
+            docking->AddTabbedGroup(DEBUG_GROUP, "Debug", DockSide::Bottom, wxSize(600, 150));
         ASSERT_NE(group, nullptr);
         docking->AddPaneToGroup(DEBUG_GROUP, AUTOS, new wxStaticText(group, wxID_ANY, "autos"), "Autos");
         docking->AddPaneToGroup(DEBUG_GROUP, WATCH, new wxStaticText(group, wxID_ANY, "watch"), "Watch");
-        docking->AddPaneToGroup(DEBUG_GROUP, CALLSTACK, new wxStaticText(group, wxID_ANY, "stack"), "Call Stack");
+        docking->AddPaneToGroup(DEBUG_GROUP, CALLSTACK, new wxStaticText(group, wxID_ANY, "stack"),
+                                "Call Stack");
         auto* bar = new CDialogBar(frame, wxID_ANY, CSize(120, 40));
         bar->Place(new wxTextCtrl(bar, 1200, "errors"), CRect(4, 4, 116, 36), CAnchor::StretchBoth());
         ASSERT_TRUE(docking->AddPane(ERRORS, bar, "Error", DockSide::Right, wxSize(180, 200)));

@@ -27,14 +27,19 @@ public:
     }
     void AddEmptyRow() override {
         CGridRow row;
-        row.cells = {CGridCell::Text(""), CGridCell::Double(0.0), CGridCell::Option("", {"Line", "Arc"}),
-                     CGridCell::Check(FALSE), CGridCell::Colour(RGB(255, 255, 255)), CGridCell::Text("", true)};
+        row.cells = {CGridCell::Text(""),
+                     CGridCell::Double(0.0),
+                     CGridCell::Option("", {"Line", "Arc"}),
+                     CGridCell::Check(FALSE),
+                     CGridCell::Colour(RGB(255, 255, 255)),
+                     CGridCell::Text("", true)};
         AddRow(std::move(row));
     }
     void AddPoint(const char* name, double x, const char* type, bool on, COLORREF colour) {
         CGridRow row;
-        row.cells = {CGridCell::Text(name), CGridCell::Double(x, 3), CGridCell::Option(type, {"Line", "Arc"}),
-                     CGridCell::Check(on), CGridCell::Colour(colour), CGridCell::Button("More...", 62)};
+        row.cells = {
+            CGridCell::Text(name), CGridCell::Double(x, 3),   CGridCell::Option(type, {"Line", "Arc"}),
+            CGridCell::Check(on),  CGridCell::Colour(colour), CGridCell::Button("More...", 62)};
         row.cells[0].background = RGB(0xF8, 0xF8, 0xF8);
         AddRow(std::move(row));
     }
@@ -43,8 +48,12 @@ public:
 class CGridTestFrame : public wxFrame {
 public:
     CGridTestFrame() : wxFrame(nullptr, wxID_ANY, "Grid", wxPoint(60, 60), wxSize(520, 260)) {
-        Bind(wxEVT_CUSTOMGRID_NOTIFY, [this](CGridNotifyEvent& e) { notes.push_back({e.GetRow(), e.GetCode()}); });
-        Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED, [this](CGridNotifyEvent& e) { changes.push_back({e.GetRow(), e.GetCol()}); });
+        Bind(wxEVT_CUSTOMGRID_NOTIFY, [this](CGridNotifyEvent& e) {
+            notes.push_back({e.GetRow(), e.GetCode()});
+        });
+        Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED, [this](CGridNotifyEvent& e) {
+            changes.push_back({e.GetRow(), e.GetCol()});
+        });
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands.push_back(CommandIdFromWx(e.GetId())); });
     }
     std::vector<std::pair<int, UINT>> notes;
@@ -136,6 +145,12 @@ TEST_F(GridGuiTest, EditsAndClicksReachTheOwner) {
     Click(2, 5);
     ASSERT_TRUE(uitest::WaitUntil([&] { return !frame->commands.empty(); }, 2000));
     EXPECT_EQ(frame->commands.front(), 62u);
+
+    // A two-line header with one item over columns 1..3.
+    grid->SetHeaderGroup(1, 3, "Format");
+    uitest::Settle(100);
+    EXPECT_EQ(grid->GetColLabelSize(), grid->FromDIP(40));
+    uitest::SavePng(uitest::CaptureClient(frame), "grid_two_line_header");
 
     // Header click sorts by the column; the entry row stays last.
     grid->SortByColumn(1, false);

@@ -75,7 +75,8 @@ TEST(PropertySheetGui, ApplyStopsAtRefusingPageAndOkClosesModal) {
     auto* p2 = new CNumberPage("Two", log, 20);
     auto* p3 = new CNumberPage("Three", log, 30);
     auto* p4 = new CNumberPage("Four", log, 40);
-    for (CNumberPage* p : {p1, p2, p3, p4}) sheet.AddPage(p);
+    for (CNumberPage* p : {p1, p2, p3, p4})
+        sheet.AddPage(p);
     p2->refuse = true;
 
     int answer = 0;
@@ -127,12 +128,15 @@ TEST(PropertySheetGui, ModelessDoneSheetDestroysItselfAndTellsOwner) {
     sheet->HideButton(2);
     sheet->HideButton(ID_APPLY_NOW);
     sheet->SetButtonText(1, "Done");
+    sheet->SetPageHeader(50);
     CPropertySheet* slot = sheet;
     ASSERT_TRUE(sheet->CreateModeless([&slot] { slot = nullptr; }));
     uitest::ShowAndSettle(sheet);
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
     EXPECT_FALSE(sheet->GetButton(2)->IsShown());
     EXPECT_EQ(sheet->GetButton(1)->GetLabel(), "Done");
+    ASSERT_NE(sheet->GetPageHeader(), nullptr);
+    EXPECT_EQ(sheet->GetPageHeader()->GetSize().y, sheet->FromDIP(50));
     uitest::SavePng(uitest::CaptureClient(sheet), "property_sheet_list");
 
     ClickOn(sheet->GetButton(1));

@@ -37,7 +37,9 @@ wxBitmap ColourStrip(int size, int count) {
 class CRibbonTestFrame : public wxFrame {
 public:
     CRibbonTestFrame() : wxFrame(nullptr, wxID_ANY, "Ribbon", wxPoint(40, 40), wxSize(900, 360)) {
-        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands.push_back({static_cast<int>(CommandIdFromWx(e.GetId())), e.GetInt()}); });
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            commands.push_back({static_cast<int>(CommandIdFromWx(e.GetId())), e.GetInt()});
+        });
     }
     std::vector<std::pair<int, int>> commands;
 };
@@ -60,10 +62,11 @@ protected:
             .Add(CRibbonElement::Button(32771, "Postprocess", 1, true, kPost))
             .Add(CRibbonElement::Button(32771, "Controller Emulator", 2, true, kEmulator));
         home.AddPanel("General")
-            .Add(CRibbonElement::DropDown(112, "General",
-                                          {CRibbonElement::Button(32779, "Start Program...", -1, false, kPost),
-                                           CRibbonElement::Separator(), CRibbonElement::Button(32784, "Coolant")},
-                                          3, true))
+            .Add(CRibbonElement::DropDown(
+                112, "General",
+                {CRibbonElement::Button(32779, "Start Program...", -1, false, kPost),
+                 CRibbonElement::Separator(), CRibbonElement::Button(32784, "Coolant")},
+                3, true))
             .Add(CRibbonElement::Button(32784, "Coolant", 1))
             .Add(CRibbonElement::Label(" ", kPost))
             .Add(CRibbonElement::Button(32782, "Drill Cycles", 2, false, kPost));
@@ -72,7 +75,9 @@ protected:
             .Add(CRibbonElement::CheckBox(34157, "Show Line Numbers"))
             .Add(CRibbonElement::SpinEdit(34158, "Go to Line ", 72, 0, 999, "1"));
         model.AddCategory("View", 652, 653, 8);
-        model.AddCategory("Debug", 652, 653, 16).AddPanel("").Add(CRibbonElement::Button(1234, "Go", 0, true));
+        model.AddCategory("Debug", 652, 653, 16)
+            .AddPanel("")
+            .Add(CRibbonElement::Button(1234, "Go", 0, true));
         model.SetModes(kPost);
 
         appMenu.buttonText = "File";
@@ -90,6 +95,7 @@ protected:
         appMenu.smallImages = 655;
         ribbon->SetOptionsMenu("Options", {CRibbonElement::Button(34112, "Light")});
         ribbon->SetCaptionButton(57664, "About");
+        ribbon->SetApplicationButtonBitmap(ColourStrip(16, 1));
         ribbon->RebuildNow();
         caption = new CCaptionBar(frame);
         caption->SetText("Debugging \bTEST.prj\b");
@@ -169,7 +175,11 @@ TEST_F(RibbonGuiTest, QuickAccessStripAndApplicationMenu) {
 
     quickAccess.Remove(34217);
     quickAccess.Add(32784);
-    ASSERT_TRUE(uitest::WaitUntil([&] { return strip->GetChildren().size() == 3 && strip->GetChildren()[0]->GetId() == WxCommandId(57601); }, 2000));
+    ASSERT_TRUE(uitest::WaitUntil(
+        [&] {
+            return strip->GetChildren().size() == 3 && strip->GetChildren()[0]->GetId() == WxCommandId(57601);
+        },
+        2000));
     EXPECT_EQ(strip->GetChildren()[2]->GetId(), WxCommandId(32784));
 
     std::unique_ptr<wxMenu> menu(ribbon->BuildApplicationMenu());
@@ -179,13 +189,15 @@ TEST_F(RibbonGuiTest, QuickAccessStripAndApplicationMenu) {
     EXPECT_NE(menu->FindItem(menu->FindItem("Recent Projects")), nullptr);
 
     // Drop-down items rebuilt at run time show in the next drop-down menu, under the current modes.
-    model.SetSubItems(112, {CRibbonElement::Button(1153, "User 1"), CRibbonElement::Button(32779, "Start", -1, false, kEmulator)});
+    model.SetSubItems(112, {CRibbonElement::Button(1153, "User 1"),
+                            CRibbonElement::Button(32779, "Start", -1, false, kEmulator)});
     std::unique_ptr<wxMenu> drop(ribbon->BuildDropDownMenu(model.FindElement(112)->subItems));
     EXPECT_NE(drop->FindItem(WxCommandId(1153)), nullptr);
     EXPECT_EQ(drop->FindItem(WxCommandId(32779)), nullptr);
 
     // The caption bar's close is refused: it stays.
-    ClickAt(caption->GetCloseButton()->GetScreenRect().GetPosition() + caption->GetCloseButton()->GetSize() / 2);
+    ClickAt(caption->GetCloseButton()->GetScreenRect().GetPosition() +
+            caption->GetCloseButton()->GetSize() / 2);
     EXPECT_TRUE(caption->IsShown());
     EXPECT_EQ(caption->GetMarkup(), "Debugging <b>TEST.prj</b>");
 }

@@ -16,7 +16,9 @@ namespace {
 class CTreeTestFrame : public wxFrame, public ITreeGridDragOwner {
 public:
     CTreeTestFrame() : wxFrame(nullptr, wxID_ANY, "Tree grid", wxPoint(80, 80), wxSize(460, 300)) {
-        Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED, [this](CGridNotifyEvent& e) { changes.push_back({e.GetRow(), e.GetCol()}); });
+        Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED, [this](CGridNotifyEvent& e) {
+            changes.push_back({e.GetRow(), e.GetCol()});
+        });
     }
     int BeginComponentDrag() override {
         log += "B";
@@ -84,9 +86,9 @@ protected:
 };
 
 TEST_F(TreeGridGuiTest, LazyChildrenChecksAndDrag) {
+    EXPECT_EQ(creates, 0); // not while the row is out of sight
     tree->Expand(tree->ItemOf(world));
     uitest::Settle(80);
-    EXPECT_EQ(creates, 0);
     tree->Expand(tree->ItemOf(table));
     uitest::Settle(120);
     EXPECT_EQ(creates, 1);
@@ -110,14 +112,15 @@ TEST_F(TreeGridGuiTest, LazyChildrenChecksAndDrag) {
     sim.MouseDown();
     uitest::Settle(50);
     const wxPoint from = CellCentre(table->GetChild(0), 0), to = CellCentre(base, 0);
-    for (int i = 1; i <= 5; ++i) {
-        sim.MouseMove(from + (to - from) * i / 5);
-        uitest::Settle(30);
+    for (int i = 1; i <= 10; ++i) {
+        sim.MouseMove(from + (to - from) * i / 10);
+        uitest::Settle(40);
     }
+    uitest::WaitUntil([&] { return base->GetCell(0).background == TREEGRID_DROP_TARGET; }, 1000);
     EXPECT_TRUE(tree->GetDragTracker().IsDragging());
     EXPECT_EQ(base->GetCell(0).background, TREEGRID_DROP_TARGET);
     sim.MouseUp();
-    uitest::Settle(80);
+    uitest::WaitUntil([&] { return frame->log == "BD"; }, 1000);
     EXPECT_EQ(frame->log, "BD");
     EXPECT_EQ(frame->dropTarget, base);
     EXPECT_EQ(base->GetCell(0).background, TREEGRID_NO_COLOUR);

@@ -30,7 +30,4 @@ TEST(PrintLayout, PictureFittedAndCentredInsideMargins) {
         const CRect r = FitPictureOnPage(1000, 1200, m, c.picW, c.picH);
         EXPECT_EQ(r, c.expected) << c.picW << "x" << c.picH;
     }
-    EXPECT_EQ(MarginToDialogUnits(0.75, true), 1905);
-    EXPECT_EQ(MarginToDialogUnits(0.75, false), 750);
-    EXPECT_DOUBLE_EQ(MarginFromDialogUnits(1905, true), 0.75);
 }

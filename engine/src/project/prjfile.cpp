@@ -1,0 +1,1670 @@
+#include "project/prjfile.h"
+
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/heap.h"
+#include "base/lists.h"
+#include "base/numtext.h"
+#include "base/paths.h"
+#include "base/streams.h"
+#include "core/messages.h"
+#include "project/macros.h"
+#include "project/store.h"
+
+namespace zel::project {
+
+namespace {
+
+constexpr long long kMaxFileSize = 256ll << 20;
+constexpr size_t kMaxLine = 1u << 20;
+constexpr int kMaxRecords = 1000000;
+constexpr size_t kMaxBlockLines = 100000;
+constexpr size_t kMaxListValues = 100;
+constexpr int kMajor = 1, kMinor = 0;
+constexpr const char* kMagic = "#ZELPROJECT ";
+
+// ---------------------------------------------------------------------------------------------
+// Field tables shared by the writer and the reader.
+
+enum class K { Text, Int, Hex, Real, Char, U64, U16, U8, ValText, Block, Fixed, Reals, Date };
+struct F {
+    const char* name;
+    K kind;
+    size_t off;
+    int n = 0;  // Fixed: array size; Reals: count
+};
+
+#define FLD(T, key, member, kind) F{key, kind, offsetof(T, member)}
+#define FLDN(T, key, member, kind, n) F{key, kind, offsetof(T, member), n}
+
+const std::vector<F> kFormatFields = {
+    FLD(ZelFormat, "unitOut", unitOut, K::Text),   FLD(ZelFormat, "unitIn", unitIn, K::Text),
+    FLD(ZelFormat, "intDigits", intDigits, K::Int), FLD(ZelFormat, "decDigits", decDigits, K::Int),
+    FLD(ZelFormat, "decPoint", decPoint, K::Char), FLD(ZelFormat, "lead", lead, K::Char),
+    FLD(ZelFormat, "trail", trail, K::Char),       FLD(ZelFormat, "sign", sign, K::Char),
+    FLD(ZelFormat, "incr", incr, K::Char),         FLD(ZelFormat, "limitMin", limitMin, K::Char),
+    FLD(ZelFormat, "limitMax", limitMax, K::Char), FLD(ZelFormat, "minimum", minimum, K::Real),
+    FLD(ZelFormat, "maximum", maximum, K::Real),   FLD(ZelFormat, "decChar", decChar, K::Char),
+    FLD(ZelFormat, "intDec", intDec, K::Char),     FLD(ZelFormat, "zero", zero, K::Text),
+    FLD(ZelFormat, "formula", formula, K::Text),   FLD(ZelFormat, "flags", flags, K::Hex),
+    FLD(ZelFormat, "number", number, K::Real),
+};
+
+const std::vector<F> kRegisterFields = {
+    FLD(ZelRegister, "hidden", hidden, K::U64),       FLD(ZelRegister, "initial", initial, K::Real),
+    FLD(ZelRegister, "modal", modal, K::Int),         FLD(ZelRegister, "before", before, K::Text),
+    FLD(ZelRegister, "after", after, K::Text),        FLD(ZelRegister, "space", space, K::Int),
+    FLD(ZelRegister, "incrName", incrName, K::ValText),
+    FLD(ZelRegister, "gramFlags1", gramFlags1, K::Hex), FLD(ZelRegister, "gramFlags2", gramFlags2, K::Hex),
+    FLD(ZelRegister, "instruction", instruction, K::Int), FLD(ZelRegister, "gramMacro", gramMacro, K::Text),
+    FLD(ZelRegister, "emptyKind", emptyKind, K::Int), FLD(ZelRegister, "emptyValue", emptyValue, K::Real),
+};
+
+const std::vector<F> kFunctionFields = {
+    FLD(ZelFunction, "modal", modal, K::Int),          FLD(ZelFunction, "flags", flags, K::Hex),
+    FLD(ZelFunction, "component", component, K::Text), FLD(ZelFunction, "technology", technology, K::Int),
+    FLD(ZelFunction, "output", output, K::Int),        FLD(ZelFunction, "options", options, K::Hex),
+    FLD(ZelFunction, "formatNumber", formatNumber, K::Real), FLD(ZelFunction, "value", value, K::ValText),
+    FLD(ZelFunction, "gramMacro", gramMacro, K::Text), FLD(ZelFunction, "instruction", instruction, K::Int),
+    FLD(ZelFunction, "gramFlags1", gramFlags1, K::Hex), FLD(ZelFunction, "gramFlags2", gramFlags2, K::Hex),
+    FLD(ZelFunction, "gramVariable", gramVariable, K::Text), FLD(ZelFunction, "gramValue", gramValue, K::Text),
+};
+
+const std::vector<F> kTapeFields = {
+    FLD(ZelTape, "alignColumn", alignColumn, K::Int), FLD(ZelTape, "lineLimit", lineLimit, K::Int),
+    FLD(ZelTape, "blockStart", blockStart, K::Text),  FLD(ZelTape, "blockEnd", blockEnd, K::Text),
+    FLD(ZelTape, "endOfBlock", endOfBlock, K::Text),  FLD(ZelTape, "startOfFile", startOfFile, K::Text),
+    FLD(ZelTape, "endOfFile", endOfFile, K::Text),    FLD(ZelTape, "continuation", continuation, K::Text),
+    FLD(ZelTape, "fileMode", fileMode, K::Int),       FLD(ZelTape, "text1", text1, K::Text),
+    FLD(ZelTape, "text2", text2, K::Text),
+};
+
+const std::vector<F> kGramFields = {
+    FLD(ZelGramSym, "sysSymbol", sysSymbol, K::Text), FLD(ZelGramSym, "sysSyntax", sysSyntax, K::Text),
+    FLD(ZelGramSym, "ctlSymbol", ctlSymbol, K::Text), FLD(ZelGramSym, "ctlSyntax", ctlSyntax, K::Text),
+    FLD(ZelGramSym, "macro", macro, K::Text),         FLD(ZelGramSym, "instruction", instruction, K::Int),
+    FLD(ZelGramSym, "flags1", flags1, K::Hex),        FLD(ZelGramSym, "flags2", flags2, K::Hex),
+    FLD(ZelGramSym, "motion", motion, K::Hex),
+};
+
+const std::vector<F> kVarDefFields = {
+    FLD(ZelVarDef, "macro", macro, K::Text),       FLD(ZelVarDef, "type", type, K::U16),
+    FLD(ZelVarDef, "flags", flags, K::U8),         FLD(ZelVarDef, "notExist", notExist, K::Real),
+    FLD(ZelVarDef, "notExistCond", notExistCond, K::Real),
+};
+
+const std::vector<F> kFreeVarFields = {
+    FLD(ZelFreeVar, "startChars", startChars, K::Text), FLD(ZelFreeVar, "endChars", endChars, K::Text),
+    FLD(ZelFreeVar, "allowed", allowed, K::Text),       FLD(ZelFreeVar, "mustStart", mustStart, K::Text),
+    FLD(ZelFreeVar, "mustEnd", mustEnd, K::Text),       FLD(ZelFreeVar, "checkMacro", checkMacro, K::Text),
+    FLD(ZelFreeVar, "activeMacro", activeMacro, K::Text), FLD(ZelFreeVar, "minLen", minLen, K::Int),
+    FLD(ZelFreeVar, "maxLen", maxLen, K::Int),          FLD(ZelFreeVar, "from", from, K::Int),
+    FLD(ZelFreeVar, "to", to, K::Int),                  FLD(ZelFreeVar, "notExist", notExist, K::Real),
+    FLD(ZelFreeVar, "notExistCond", notExistCond, K::Real), FLD(ZelFreeVar, "initial", initial, K::Real),
+    FLD(ZelFreeVar, "options", options, K::Hex),
+};
+
+const std::vector<F> kCeErrorFields = {
+    FLD(ZelCeError, "id", id, K::Int),               FLD(ZelCeError, "name", name, K::Text),
+    FLD(ZelCeError, "driven", driven, K::Text),      FLD(ZelCeError, "condition", condition, K::Text),
+    FLD(ZelCeError, "message", message, K::Text),    FLD(ZelCeError, "macro", macro, K::Text),
+    FLD(ZelCeError, "flags", flags, K::Hex),
+};
+
+const std::vector<F> kDialogFields = {
+    FLD(ZelUserDialog, "title", title, K::Text), FLD(ZelUserDialog, "commandId", commandId, K::Int),
+    FLD(ZelUserDialog, "mode", mode, K::Int),
+};
+
+const std::vector<F> kDescriptionFields = {
+    FLDN(ZelDescription, "controller", controller, K::Fixed, 513),
+    FLDN(ZelDescription, "machine", machine, K::Fixed, 513),
+    FLD(ZelDescription, "projectVersion", projectVersion, K::Real),
+    FLD(ZelDescription, "postVersion", postVersion, K::Real),
+    FLD(ZelDescription, "userVersion", userVersion, K::Real),
+    FLD(ZelDescription, "confidence", confidence, K::Int),
+    FLD(ZelDescription, "created", created, K::Date),
+    FLD(ZelDescription, "modified", modified, K::Date),
+    FLD(ZelDescription, "frozen", frozen, K::Date),
+    FLD(ZelDescription, "user", user, K::Block),
+    FLD(ZelDescription, "isoCode", isoCode, K::Block),
+};
+
+const std::vector<F> kReportFields = {
+    FLD(ZelRptTable, "outType", outType, K::Int),       FLD(ZelRptTable, "header", header, K::Block),
+    FLD(ZelRptTable, "footer", footer, K::Block),       FLD(ZelRptTable, "pageHeader", pageHeader, K::Block),
+    FLD(ZelRptTable, "pageFooter", pageFooter, K::Block),
+};
+
+const std::vector<F> kMessageFields = {
+    FLD(ZelMessage, "text", text, K::Text), FLD(ZelMessage, "flags", flags, K::Hex),
+};
+
+const std::vector<F> kCeToolFields = {
+    FLD(ZelCeTool, "number", number, K::Int),       FLD(ZelCeTool, "name", name, K::Text),
+    FLD(ZelCeTool, "type", type, K::Int),           FLD(ZelCeTool, "diameter", diameter, K::Real),
+    FLD(ZelCeTool, "radius", radius, K::Real),      FLD(ZelCeTool, "length", length, K::Real),
+    FLD(ZelCeTool, "gaugeX", gaugeX, K::Real),      FLD(ZelCeTool, "gaugeY", gaugeY, K::Real),
+    FLD(ZelCeTool, "lengthCorr", lengthCorr, K::Int), FLDN(ZelCeTool, "corr", corr, K::Reals, 3),
+    FLD(ZelCeTool, "radiusCorr", radiusCorr, K::Int), FLD(ZelCeTool, "offset", offset, K::Real),
+    FLDN(ZelCeTool, "dir", dir, K::Reals, 3),
+};
+
+const std::vector<F> kMspFields = {
+    FLD(ZelMsp, "file", file, K::Text), FLD(ZelMsp, "replacement", replacement, K::Text),
+    FLD(ZelMsp, "flags", flags, K::Hex),
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+std::string Quote(const char* t) {
+    if (!t) return "~";
+    std::string out = "\"";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(t); *p; ++p) {
+        switch (*p) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (*p < 0x20 || *p == 0x7f) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\x%02X", *p);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(*p);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Hex(unsigned v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
+std::string Int(long long v) { return std::to_string(v); }
+
+std::string Date(const ZelDate& d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", d.year, d.month, d.day);
+    return buf;
+}
+
+class Writer {
+public:
+    void line(const std::string& s) {
+        out_ += s;
+        out_ += '\n';
+    }
+    void field(const std::string& key, const std::string& value) { line(key + " = " + value); }
+    void section(const std::string& header) {
+        if (!out_.empty() && out_.back() == '\n' && out_.size() > 1 && out_[out_.size() - 2] != '\n')
+            out_ += '\n';
+        line("[" + header + "]");
+    }
+    void block(const std::string& key, const ZelStrNode* any) {
+        const ZelStrNode* n = ZelListHead(const_cast<ZelStrNode*>(any));
+        if (!n) return;
+        line(key + " <<");
+        for (; n; n = n->next) line(std::string("|") + (n->text ? n->text : ""));
+        line(">>");
+    }
+    void fields(const void* rec, const std::vector<F>& table) {
+        const char* base = static_cast<const char*>(rec);
+        for (const F& f : table) {
+            const char* at = base + f.off;
+            switch (f.kind) {
+                case K::Text: field(f.name, Quote(*reinterpret_cast<char* const*>(at))); break;
+                case K::Int: field(f.name, Int(*reinterpret_cast<const int*>(at))); break;
+                case K::Hex: field(f.name, Hex(*reinterpret_cast<const unsigned*>(at))); break;
+                case K::Real: field(f.name, FormatReal(*reinterpret_cast<const double*>(at))); break;
+                case K::U64: field(f.name, std::to_string(*reinterpret_cast<const unsigned long long*>(at))); break;
+                case K::U16: field(f.name, Int(*reinterpret_cast<const unsigned short*>(at))); break;
+                case K::U8: field(f.name, Int(*reinterpret_cast<const unsigned char*>(at))); break;
+                case K::Char: {
+                    char c = *at;
+                    char s[2] = {c, 0};
+                    field(f.name, c ? Quote(s) : "~");
+                    break;
+                }
+                case K::ValText: {
+                    const ZelValue* v = *reinterpret_cast<ZelValue* const*>(at);
+                    field(f.name, v && v->kind == ZV_TEXT ? Quote(v->u.s) : "~");
+                    break;
+                }
+                case K::Block: block(f.name, *reinterpret_cast<ZelStrNode* const*>(at)); break;
+                case K::Fixed: {
+                    std::string s(at, strnlen(at, f.n));
+                    field(f.name, Quote(s.c_str()));
+                    break;
+                }
+                case K::Reals: {
+                    std::string s;
+                    for (int k = 0; k < f.n; ++k)
+                        s += (k ? ", " : "") + FormatReal(reinterpret_cast<const double*>(at)[k]);
+                    field(f.name, s);
+                    break;
+                }
+                case K::Date: field(f.name, Date(*reinterpret_cast<const ZelDate*>(at))); break;
+            }
+        }
+    }
+    void foreign(const StoreState* st, const std::string& header) {
+        if (!st) return;
+        auto it = st->foreignKeys.find(header);
+        if (it != st->foreignKeys.end())
+            for (const std::string& l : it->second) line(l);
+    }
+    std::string& text() { return out_; }
+
+private:
+    std::string out_;
+};
+
+std::string Keyed(const char* section, const char* key) { return std::string(section) + " " + Quote(key); }
+
+std::string TextList(const ZelStrNode* any) {
+    std::string s;
+    for (const ZelStrNode* n = ZelListHead(const_cast<ZelStrNode*>(any)); n; n = n->next)
+        s += (s.empty() ? "" : ", ") + Quote(n->text);
+    return s.empty() ? "~" : s;
+}
+
+std::string UseNames(const ZelUseEntry* u) {
+    std::string s;
+    for (; u; u = u->next) s += (s.empty() ? "" : ", ") + Quote(u->name);
+    return s.empty() ? "~" : s;
+}
+
+std::string UseAxes(const ZelUseEntry* u) {
+    std::string s;
+    for (; u; u = u->next) s += (s.empty() ? "" : ", ") + std::string((u->flags & 0x2) ? "1" : "0");
+    return s.empty() ? "~" : s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader: file to sections
+
+struct Damaged {
+    int line;
+    std::string what;
+};
+
+struct Field {
+    std::string name;
+    std::string value;
+    bool isBlock = false;
+    std::vector<std::string> lines;
+    int line = 0;
+    bool used = false;
+    std::vector<std::string> raw;
+};
+
+struct Section {
+    std::string name, key, header;
+    bool hasKey = false;
+    int line = 0;
+    std::vector<Field> fields;
+    std::map<std::string, size_t> index;
+    std::vector<std::string> raw;
+};
+
+std::string Trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A quoted text at s[i] ('"'); i ends past the closing quote.
+std::string Unquote(const std::string& s, size_t& i, int line) {
+    std::string out;
+    for (++i; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '"') {
+            ++i;
+            return out;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= s.size()) break;
+        switch (s[i]) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'x': {
+                int h = i + 2 < s.size() ? HexDigit(s[i + 1]) : -1;
+                int l = h >= 0 ? HexDigit(s[i + 2]) : -1;
+                if (l < 0) throw Damaged{line, "bad escape"};
+                out += static_cast<char>(h * 16 + l);
+                i += 2;
+                break;
+            }
+            default: throw Damaged{line, "bad escape"};
+        }
+    }
+    throw Damaged{line, "unterminated text"};
+}
+
+struct Tok {
+    bool quoted = false, null = false;
+    std::string s;
+};
+
+std::vector<Tok> Tokens(const Field& f) {
+    if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + f.name};
+    std::vector<Tok> out;
+    const std::string& s = f.value;
+    size_t i = 0;
+    for (;;) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        Tok t;
+        if (i < s.size() && s[i] == '"') {
+            t.quoted = true;
+            t.s = Unquote(s, i, f.line);
+        } else {
+            size_t j = s.find(',', i);
+            if (j == std::string::npos) j = s.size();
+            t.s = Trim(s.substr(i, j - i));
+            i = j;
+            if (t.s == "~") t.null = true;
+            else if (t.s.empty()) throw Damaged{f.line, "missing value: " + f.name};
+        }
+        out.push_back(std::move(t));
+        if (out.size() > kMaxListValues) throw Damaged{f.line, "too many values: " + f.name};
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        if (i >= s.size()) break;
+        if (s[i] != ',') throw Damaged{f.line, "bad value: " + f.name};
+        ++i;
+    }
+    return out;
+}
+
+long long ToInt(const Tok& t, int line, long long lo, long long hi) {
+    const std::string& s = t.s;
+    if (t.quoted || t.null || s.empty()) throw Damaged{line, "number expected"};
+    size_t i = 0;
+    bool neg = false;
+    if (s[0] == '-' || s[0] == '+') neg = s[i++] == '-';
+    int base = 10;
+    if (s.size() > i + 2 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size()) throw Damaged{line, "number expected"};
+    unsigned long long v = 0;
+    for (; i < s.size(); ++i) {
+        int d = base == 16 ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+        if (d < 0) throw Damaged{line, "bad number: " + s};
+        if (v > (~0ull - d) / base) throw Damaged{line, "number out of range: " + s};
+        v = v * base + d;
+    }
+    if (neg) {
+        if (v > static_cast<unsigned long long>(-(lo + 1)) + 1) throw Damaged{line, "number out of range: " + s};
+        long long r = -static_cast<long long>(v);
+        if (r < lo) throw Damaged{line, "number out of range: " + s};
+        return r;
+    }
+    if (hi >= 0 && v > static_cast<unsigned long long>(hi)) throw Damaged{line, "number out of range: " + s};
+    return static_cast<long long>(v);
+}
+
+unsigned long long ToU64(const Tok& t, int line) {
+    if (t.quoted || t.null || t.s.empty() || t.s[0] == '-') throw Damaged{line, "number expected"};
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(t.s.c_str(), &end, 0);
+    if (errno || *end) throw Damaged{line, "bad number: " + t.s};
+    return v;
+}
+
+double ToReal(const Tok& t, int line) {
+    double v = 0;
+    if (t.quoted || t.null || ParseReal(t.s.c_str(), v) != t.s.size() || t.s.empty())
+        throw Damaged{line, "bad number: " + t.s};
+    return v;
+}
+
+char* ToText(const Tok& t, int line) {
+    if (t.null) return nullptr;
+    if (!t.quoted) throw Damaged{line, "text expected: " + t.s};
+    return TextDup(t.s);
+}
+
+ZelStrNode* ToList(const std::vector<std::string>& lines) {
+    ZelStrNode* head = nullptr;
+    ZelStrNode* last = nullptr;
+    try {
+        for (const std::string& l : lines) {
+            last = StrListAppend(last, l.c_str());
+            if (!head) head = last;
+        }
+    } catch (...) {
+        StrListFree(head);
+        throw;
+    }
+    return head;
+}
+
+class Sections {
+public:
+    Sections(const std::string& text, bool summaryOnly) { parse(text, summaryOnly); }
+    std::vector<Section> list;
+    int minor = 0;
+
+private:
+    void parse(const std::string& text, bool summaryOnly);
+};
+
+void Sections::parse(const std::string& text, bool summaryOnly) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string l = text.substr(start, end - start);
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        int no = static_cast<int>(lines.size()) + 1;
+        if (l.size() > kMaxLine) throw Damaged{no, "line too long"};
+        for (unsigned char c : l)
+            if ((c < 0x20 && c != '\t') || c == 0x7f) throw Damaged{no, "binary data"};
+        lines.push_back(std::move(l));
+        start = end + 1;
+    }
+    if (lines.empty() || lines[0].rfind(kMagic, 0) != 0) throw Damaged{1, "not a project file"};
+    {
+        std::string v = lines[0].substr(std::strlen(kMagic));
+        size_t dot = v.find('.');
+        Tok major{false, false, v.substr(0, dot)};
+        Tok minorTok{false, false, dot == std::string::npos ? "" : v.substr(dot + 1)};
+        long long mj = ToInt(major, 1, 0, 1000000);
+        minor = static_cast<int>(ToInt(minorTok, 1, 0, 1000000));
+        if (mj > kMajor) throw Damaged{1, "newer"};
+        if (mj < kMajor) throw Damaged{1, "unknown version"};
+    }
+    std::map<std::string, int> counts;
+    Section* cur = nullptr;
+    for (size_t k = 1; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        int no = static_cast<int>(k) + 1;
+        if (l.empty() || l[0] == '#' || Trim(l).empty()) continue;
+        if (l[0] == '[') {
+            if (summaryOnly && list.size() >= 2) return;
+            size_t close = l.rfind(']');
+            if (close == std::string::npos || Trim(l.substr(close + 1)) != "") throw Damaged{no, "bad section line"};
+            Section s;
+            s.line = no;
+            s.header = l.substr(1, close - 1);
+            size_t q = s.header.find('"');
+            s.name = Trim(s.header.substr(0, q));
+            if (q != std::string::npos) {
+                size_t i = q;
+                s.key = Unquote(s.header, i, no);
+                s.hasKey = true;
+                if (Trim(s.header.substr(i)) != "") throw Damaged{no, "bad section line"};
+            }
+            if (s.name.empty()) throw Damaged{no, "bad section line"};
+            if (++counts[s.name] > kMaxRecords) throw Damaged{no, "too many records: " + s.name};
+            s.raw.push_back(l);
+            list.push_back(std::move(s));
+            cur = &list.back();
+            continue;
+        }
+        if (!cur) throw Damaged{no, "field outside a record"};
+        Field f;
+        f.line = no;
+        size_t eq = l.find('=');
+        std::string t = Trim(l);
+        if (t.size() > 3 && t.compare(t.size() - 2, 2, "<<") == 0 && (eq == std::string::npos || eq > l.find("<<"))) {
+            f.name = Trim(t.substr(0, t.size() - 2));
+            f.isBlock = true;
+            f.raw.push_back(l);
+            size_t j = k + 1;
+            for (;; ++j) {
+                if (j >= lines.size()) throw Damaged{no, "unterminated block: " + f.name};
+                const std::string& b = lines[j];
+                if (b == ">>") break;
+                if (!b.empty() && b[0] == '#') continue;
+                if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+                if (f.lines.size() >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
+                f.lines.push_back(b.substr(1));
+                f.raw.push_back(b);
+            }
+            f.raw.push_back(">>");
+            k = j;
+        } else {
+            if (eq == std::string::npos) throw Damaged{no, "bad field line"};
+            f.name = Trim(l.substr(0, eq));
+            f.value = Trim(l.substr(eq + 1));
+            f.raw.push_back(l);
+        }
+        if (f.name.empty()) throw Damaged{no, "bad field line"};
+        if (cur->index.count(f.name)) throw Damaged{no, "repeated key: " + f.name};
+        cur->index[f.name] = cur->fields.size();
+        for (const std::string& r : f.raw) cur->raw.push_back(r);
+        cur->fields.push_back(std::move(f));
+    }
+}
+
+// Access to the fields of one section; what is not taken is kept as foreign data.
+class Rec {
+public:
+    explicit Rec(Section& s) : s_(s) {}
+    Field* get(const std::string& name) {
+        auto it = s_.index.find(name);
+        if (it == s_.index.end()) return nullptr;
+        Field& f = s_.fields[it->second];
+        f.used = true;
+        return &f;
+    }
+    Tok one(Field& f) {
+        std::vector<Tok> t = Tokens(f);
+        if (t.size() != 1) throw Damaged{f.line, "one value expected: " + f.name};
+        return t[0];
+    }
+    void fields(void* rec, const std::vector<F>& table, const std::string& prefix = "") {
+        char* base = static_cast<char*>(rec);
+        for (const F& d : table) {
+            Field* f = get(prefix + d.name);
+            if (!f) continue;
+            char* at = base + d.off;
+            if (d.kind == K::Block) {
+                if (!f->isBlock) throw Damaged{f->line, "text block expected: " + f->name};
+                ZelStrNode*& l = *reinterpret_cast<ZelStrNode**>(at);
+                StrListFree(l);
+                l = ToList(f->lines);
+                continue;
+            }
+            if (d.kind == K::Reals) {
+                std::vector<Tok> t = Tokens(*f);
+                if (static_cast<int>(t.size()) != d.n) throw Damaged{f->line, "wrong number of values: " + f->name};
+                for (int k = 0; k < d.n; ++k) reinterpret_cast<double*>(at)[k] = ToReal(t[k], f->line);
+                continue;
+            }
+            Tok t = one(*f);
+            int line = f->line;
+            switch (d.kind) {
+                case K::Text: {
+                    char*& p = *reinterpret_cast<char**>(at);
+                    std::free(p);
+                    p = ToText(t, line);
+                    break;
+                }
+                case K::Int: *reinterpret_cast<int*>(at) = static_cast<int>(ToInt(t, line, INT32_MIN, INT32_MAX)); break;
+                case K::Hex: *reinterpret_cast<unsigned*>(at) = static_cast<unsigned>(ToInt(t, line, 0, UINT32_MAX)); break;
+                case K::Real: *reinterpret_cast<double*>(at) = ToReal(t, line); break;
+                case K::U64: *reinterpret_cast<unsigned long long*>(at) = ToU64(t, line); break;
+                case K::U16: *reinterpret_cast<unsigned short*>(at) = static_cast<unsigned short>(ToInt(t, line, 0, 0xFFFF)); break;
+                case K::U8: *reinterpret_cast<unsigned char*>(at) = static_cast<unsigned char>(ToInt(t, line, 0, 0xFF)); break;
+                case K::Char: {
+                    if (t.null) { *at = 0; break; }
+                    if (!t.quoted || t.s.size() != 1) throw Damaged{line, "one character expected: " + f->name};
+                    *at = t.s[0];
+                    break;
+                }
+                case K::ValText: {
+                    ZelValue*& v = *reinterpret_cast<ZelValue**>(at);
+                    FreeValue(v);
+                    if (t.null) break;
+                    if (!t.quoted) throw Damaged{line, "text expected: " + f->name};
+                    v = NewRecord<ZelValue>();
+                    v->kind = ZV_TEXT;
+                    v->u.s = TextDup(t.s);
+                    break;
+                }
+                case K::Fixed: {
+                    if (!t.quoted || static_cast<int>(t.s.size()) >= d.n) throw Damaged{line, "bad text: " + f->name};
+                    std::memset(at, 0, d.n);
+                    std::memcpy(at, t.s.data(), t.s.size());
+                    break;
+                }
+                case K::Date: {
+                    unsigned y = 0, m = 0, dd = 0;
+                    char tail = 0;
+                    if (t.quoted || std::sscanf(t.s.c_str(), "%4u-%2u-%2u%c", &y, &m, &dd, &tail) != 3 || m > 12 || dd > 31)
+                        throw Damaged{line, "bad date: " + t.s};
+                    *reinterpret_cast<ZelDate*>(at) = ZelDate{static_cast<unsigned short>(y),
+                                                              static_cast<unsigned short>(m),
+                                                              static_cast<unsigned short>(dd)};
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+    // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
+    std::vector<std::vector<Field*>> indexed(const std::string& prefix) {
+        std::map<long long, std::vector<Field*>> byIndex;
+        for (Field& f : s_.fields) {
+            if (f.name.compare(0, prefix.size() + 1, prefix + ".") != 0) continue;
+            std::string rest = f.name.substr(prefix.size() + 1);
+            size_t dot = rest.find('.');
+            Tok t{false, false, rest.substr(0, dot)};
+            long long n = ToInt(t, f.line, 1, kMaxRecords);
+            if (n < 1) throw Damaged{f.line, "bad index: " + f.name};
+            f.used = true;
+            byIndex[n].push_back(&f);
+        }
+        std::vector<std::vector<Field*>> out;
+        for (auto& [n, fs] : byIndex) {
+            if (n != static_cast<long long>(out.size()) + 1) throw Damaged{fs.front()->line, "wrong count: " + fs.front()->name};
+            out.push_back(fs);
+        }
+        return out;
+    }
+    Section& section() { return s_; }
+
+private:
+    Section& s_;
+};
+
+ZelStrNode* TextsToList(const std::vector<Tok>& t, int line) {
+    std::vector<std::string> lines;
+    for (const Tok& x : t) {
+        if (x.null && t.size() == 1) return nullptr;
+        if (!x.quoted) throw Damaged{line, "text expected"};
+        lines.push_back(x.s);
+    }
+    return ToList(lines);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections to records
+
+struct Scratch {
+    ZelProject prj{};
+    std::string kind = "post";
+    ZelCtxSettings settings{};
+    std::string machineModel;
+    bool hasMachineModel = false;
+    int declaredMessages = -1;
+    int messagesLine = 0;
+    std::map<std::string, std::vector<std::string>> foreignKeys;
+    std::vector<std::string> foreignSections;
+    ~Scratch() {
+        FreeStoreRecords(&prj);
+        FreeStoreMacros(&prj);
+    }
+};
+
+ZelDescription* Description(ZelProject& p) {
+    if (!p.descr) p.descr = NewRecord<ZelDescription>();
+    return p.descr;
+}
+
+template <class T>
+T* Append(T*& head, T* node) {
+    if (!head) {
+        head = node;
+        node->next = nullptr;
+        node->prev = nullptr;
+        return node;
+    }
+    return ZelListAppend(head, node);
+}
+
+ZelMember* FindMember(ZelModeGroup* g, const std::string& name) {
+    for (ZelMember* m = g ? g->first : nullptr; m; m = m->next)
+        if (m->name && name == m->name) return m;
+    return nullptr;
+}
+
+void Bind(ZelMember* m, ZelFunction* f) {
+    auto* funcs = static_cast<ZelFunction**>(std::realloc(m->funcs, sizeof(ZelFunction*) * (m->nfuncs + 1)));
+    if (!funcs) throw std::bad_alloc();
+    m->funcs = funcs;
+    m->funcs[m->nfuncs++] = f;
+}
+
+class Builder {
+public:
+    Builder(Scratch& out, GlVar ctx, const std::string& folder) : out_(out), ctx_(ctx), folder_(folder) {}
+    void build(std::vector<Section>& sections);
+
+private:
+    void project(Rec& r);
+    void macro(Rec& r);
+    void reg(Rec& r);
+    void function(Rec& r);
+    void group(Rec& r);
+    void table(Rec& r);
+    void varDef(Rec& r);
+    void dialog(Rec& r);
+    void listReport(Rec& r);
+    void report(Rec& r);
+    void ceOrigin(Rec& r);
+    void unique(Section& s) {
+        std::string id = s.name + "\x01" + s.key;
+        if (!seen_.insert(id).second) throw Damaged{s.line, "repeated record: " + s.header};
+    }
+    Scratch& out_;
+    GlVar ctx_;
+    std::string folder_;
+    std::set<std::string> seen_;
+    std::vector<std::pair<ZelRegister*, std::pair<std::string, int>>> tableLinks_;
+    std::vector<std::string> tableLinkLines_;
+    struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
+    std::vector<Binding> bindings_;
+};
+
+void Builder::project(Rec& r) {
+    ZelCtxSettings& s = out_.settings;
+    if (Field* f = r.get("kind")) {
+        Tok t = r.one(*f);
+        if (t.quoted || (t.s != "post" && t.s != "library" && t.s != "emulator"))
+            throw Damaged{f->line, "unknown kind: " + t.s};
+        out_.kind = t.s;
+    }
+    r.get("name");
+    static const std::vector<F> kFields = {
+        FLD(ZelCtxSettings, "cldataType", CldataType, K::Int), FLD(ZelCtxSettings, "nciKind", NciKind, K::Int),
+        FLD(ZelCtxSettings, "machType", machType, K::Int),     FLD(ZelCtxSettings, "checkList", checkList, K::Hex),
+        FLD(ZelCtxSettings, "outSpace", outSpace, K::Int),     FLD(ZelCtxSettings, "leftToRight", leftToRight, K::Int),
+        FLD(ZelCtxSettings, "defUnits", defUnits, K::Int),
+    };
+    r.fields(&s, kFields);
+    if (Field* f = r.get("machineModel")) {
+        Tok t = r.one(*f);
+        if (!t.null) {
+            if (!t.quoted) throw Damaged{f->line, "text expected: machineModel"};
+            out_.machineModel = t.s.empty() ? t.s : AbsolutePath(folder_.c_str(), t.s.c_str());
+            out_.hasMachineModel = true;
+        }
+    }
+    if (Field* f = r.get("messages")) {
+        out_.declaredMessages = static_cast<int>(ToInt(r.one(*f), f->line, 0, kMaxRecords));
+        out_.messagesLine = f->line;
+    }
+}
+
+void Builder::macro(Rec& r) {
+    Section& s = r.section();
+    Field* lines = r.get("lines");
+    if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
+    std::string head = lines && !lines->lines.empty() ? lines->lines[0] : s.key;
+    ZelMacro* m = NewMacro(head.c_str());
+    Append(out_.prj.macros, m);
+    if (lines)
+        for (size_t k = 1; k < lines->lines.size(); ++k) AppendLine(m, lines->lines[k].c_str(), 0);
+    ZelLine* tail = ZelListTail(m->first);
+    if (tail != m->first && IsClosingText(ctx_, tail->text)) m->last = tail;
+    if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    m->mode = (m->flags & ZM_EMU) ? 2 : 1;
+    if (Field* f = r.get("include")) m->includeName = ToText(r.one(*f), f->line);
+    if (Field* f = r.get("syntax")) {
+        if (!f->isBlock) throw Damaged{f->line, "text block expected: syntax"};
+        m->syntaxText = ToList(f->lines);
+    }
+}
+
+void Builder::reg(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    ZelRegister* g = Append(out_.prj.registers, NewRecord<ZelRegister>());
+    g->name = TextDup(s.key);
+    r.fields(g, kRegisterFields);
+    if (Field* f = r.get("table")) {
+        Tok t = r.one(*f);
+        if (!t.null) {
+            if (!t.quoted) throw Damaged{f->line, "text expected: table"};
+            size_t open = t.s.find('[');
+            int column = 0;
+            std::string name = t.s.substr(0, open);
+            if (open != std::string::npos) {
+                if (t.s.back() != ']') throw Damaged{f->line, "bad table link"};
+                column = static_cast<int>(ToInt(Tok{false, false, t.s.substr(open + 1, t.s.size() - open - 2)}, f->line, 0, kMaxRecords));
+            }
+            tableLinks_.push_back({g, {name, column}});
+            tableLinkLines_.push_back(f->raw.front());
+        }
+    }
+    if (Field* f = r.get("vars")) {
+        std::vector<Tok> t = Tokens(*f);
+        if (t.size() > 10) throw Damaged{f->line, "too many values: vars"};
+        for (size_t k = 0; k < t.size(); ++k) {
+            if (t[k].null) continue;
+            if (!t[k].quoted || t[k].s.size() >= sizeof g->vars[0]) throw Damaged{f->line, "bad text: vars"};
+            std::memcpy(g->vars[k], t[k].s.data(), t[k].s.size());
+        }
+    }
+    ZelFormat* last = nullptr;
+    for (auto& fs : r.indexed("format")) {
+        ZelFormat* fm = NewRecord<ZelFormat>();
+        if (last) last->next = fm; else g->format = fm;
+        last = fm;
+        std::string prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
+        for (Field* f : fs) f->used = false;
+        r.fields(fm, kFormatFields, prefix);
+        for (Field* f : fs)
+            if (!f->used) throw Damaged{f->line, "unknown format field: " + f->name};
+    }
+}
+
+void Builder::function(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    ZelFunction* fn = Append(out_.prj.functions, NewRecord<ZelFunction>());
+    fn->name = TextDup(s.key);
+    r.fields(fn, kFunctionFields);
+    Binding b{fn, "", "", "", s.line};
+    for (auto [key, dest] : {std::pair{"group", &b.group}, {"member", &b.member}, {"member2", &b.member2}})
+        if (Field* f = r.get(key)) {
+            Tok t = r.one(*f);
+            if (!t.null && !t.quoted) throw Damaged{f->line, std::string("text expected: ") + key};
+            if (t.null) continue;
+            *dest = t.s;
+            b.line = f->line;
+        }
+    if (!b.group.empty()) bindings_.push_back(b);
+    auto useList = [&](const char* key, ZelUseEntry*& head) {
+        Field* f = r.get(key);
+        if (!f) return;
+        std::vector<Tok> t = Tokens(*f);
+        if (t.size() == 1 && t[0].null) return;
+        ZelUseEntry* last = nullptr;
+        for (const Tok& x : t) {
+            if (!x.quoted) throw Damaged{f->line, std::string("text expected: ") + key};
+            ZelUseEntry* u = NewRecord<ZelUseEntry>();
+            if (last) last->next = u; else head = u;
+            last = u;
+            u->name = TextDup(x.s);
+        }
+    };
+    useList("use", fn->use);
+    useList("use1", fn->use1);
+    if (Field* f = r.get("useAxes")) {
+        std::vector<Tok> t = Tokens(*f);
+        if (!(t.size() == 1 && t[0].null)) {
+            size_t k = 0;
+            for (ZelUseEntry* u = fn->use; u; u = u->next, ++k)
+                if (k < t.size() && ToInt(t[k], f->line, 0, 1)) u->flags |= 0x2;
+            if (k != t.size()) throw Damaged{f->line, "wrong count: useAxes"};
+        }
+    }
+    if (Field* f = r.get("activates")) fn->activates = TextsToList(Tokens(*f), f->line);
+}
+
+void Builder::group(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    ZelModeGroup* g = Append(out_.prj.groups, NewRecord<ZelModeGroup>());
+    g->name = TextDup(s.key);
+    for (auto& fs : r.indexed("member")) {
+        Field* f = fs.front();
+        if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + f->name};
+        std::vector<Tok> t = Tokens(*f);
+        if (t.size() != 2 || !t[0].quoted) throw Damaged{f->line, "bad member"};
+        if (FindMember(g, t[0].s)) throw Damaged{f->line, "repeated member: " + t[0].s};
+        ZelMember* m = NewRecord<ZelMember>();
+        Append(g->first, m);
+        m->name = TextDup(t[0].s);
+        m->component = ToText(t[1], f->line);
+    }
+    if (Field* f = r.get("initial")) {
+        Tok t = r.one(*f);
+        if (!t.null) {
+            ZelMember* m = t.quoted ? FindMember(g, t.s) : nullptr;
+            if (!m) throw Damaged{f->line, "unknown member: " + t.s};
+            g->initial = m;
+        }
+    }
+}
+
+void Builder::table(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    ZelCtlTable* t = Append(out_.prj.tables, NewRecord<ZelCtlTable>());
+    t->name = TextDup(s.key);
+    if (Field* f = r.get("columns")) t->columns = static_cast<int>(ToInt(r.one(*f), f->line, 0, kMaxListValues));
+    for (auto& fs : r.indexed("row")) {
+        Field* f = fs.front();
+        if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + f->name};
+        std::vector<Tok> v = Tokens(*f);
+        if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + f->name};
+        ZelCtlTableEntry* e = NewRecord<ZelCtlTableEntry>();
+        if (!t->first) t->first = e; else ZelListAppend(t->last, e);
+        t->last = e;
+        e->index = ToReal(v[0], f->line);
+        e->values = static_cast<double*>(std::calloc(t->columns ? t->columns : 1, sizeof(double)));
+        if (!e->values) throw std::bad_alloc();
+        for (int k = 0; k < t->columns; ++k) e->values[k] = ToReal(v[k + 1], f->line);
+    }
+}
+
+void Builder::varDef(Rec& r) {
+    Section& s = r.section();
+    ZelVarDef* d = Append(out_.prj.varDefs, NewRecord<ZelVarDef>());
+    d->name = TextDup(s.key);
+    r.fields(d, kVarDefFields);
+    if (Field* f = r.get("initial")) {
+        std::vector<Tok> t = Tokens(*f);
+        if (!(t.size() == 1 && t[0].null)) {
+            if (t.size() != 2) throw Damaged{f->line, "bad initial value"};
+            int kind = static_cast<int>(ToInt(t[0], f->line, 1, 3));
+            d->initial = NewRecord<ZelValue>();
+            d->initial->kind = kind;
+            if (kind == ZV_REAL) d->initial->u.d = ToReal(t[1], f->line);
+            else if (kind == ZV_INT) d->initial->u.i = static_cast<int>(ToInt(t[1], f->line, INT32_MIN, INT32_MAX));
+            else if (!(d->initial->u.s = ToText(t[1], f->line))) throw Damaged{f->line, "bad initial value"};
+        }
+    }
+    int ndims = 0;
+    Field* countField = r.get("dims");
+    if (countField) ndims = static_cast<int>(ToInt(r.one(*countField), countField->line, 0, kMaxListValues));
+    auto dims = r.indexed("dim");
+    if (static_cast<int>(dims.size()) != ndims)
+        throw Damaged{countField ? countField->line : s.line, "wrong count: dims"};
+    if (!ndims) return;
+    d->dims = static_cast<ZelVarDim*>(std::calloc(ndims, sizeof(ZelVarDim)));
+    if (!d->dims) throw std::bad_alloc();
+    d->ndims = ndims;
+    for (int k = 0; k < ndims; ++k) {
+        Field* f = dims[k].front();
+        std::vector<Tok> t = Tokens(*f);
+        if (dims[k].size() != 1 || t.size() < 5) throw Damaged{f->line, "bad dimension"};
+        ZelVarDim& dm = d->dims[k];
+        dm.from = static_cast<int>(ToInt(t[0], f->line, INT32_MIN, INT32_MAX));
+        dm.to = static_cast<int>(ToInt(t[1], f->line, INT32_MIN, INT32_MAX));
+        dm.type = static_cast<unsigned char>(ToInt(t[2], f->line, 0, 255));
+        dm.list = static_cast<unsigned char>(ToInt(t[3], f->line, 0, 255));
+        dm.flags = static_cast<unsigned char>(ToInt(t[4], f->line, 0, 255));
+        if (t.size() > 5) {
+            dm.items = static_cast<char**>(std::calloc(t.size() - 5, sizeof(char*)));
+            if (!dm.items) throw std::bad_alloc();
+            for (size_t j = 5; j < t.size(); ++j) {
+                dm.items[dm.nitems++] = ToText(t[j], f->line);
+                if (!dm.items[dm.nitems - 1]) throw Damaged{f->line, "bad dimension item"};
+            }
+        }
+    }
+}
+
+void Builder::dialog(Rec& r) {
+    Section& s = r.section();
+    ZelUserDialog* d = Append(out_.prj.dialogs, NewRecord<ZelUserDialog>());
+    d->name = TextDup(s.key);
+    r.fields(d, kDialogFields);
+    unique(s);
+    ZelDlgEntity* last = nullptr;
+    for (auto& fs : r.indexed("entity")) {
+        Field* f = fs.front();
+        std::vector<Tok> t = Tokens(*f);
+        if (fs.size() != 1 || t.size() != 10) throw Damaged{f->line, "bad entity"};
+        ZelDlgEntity* e = NewRecord<ZelDlgEntity>();
+        if (last) last->next = e; else d->first = e;
+        last = e;
+        e->type = static_cast<int>(ToInt(t[0], f->line, INT32_MIN, INT32_MAX));
+        e->row = static_cast<int>(ToInt(t[1], f->line, INT32_MIN, INT32_MAX));
+        e->column = static_cast<int>(ToInt(t[2], f->line, INT32_MIN, INT32_MAX));
+        e->size = static_cast<int>(ToInt(t[3], f->line, INT32_MIN, INT32_MAX));
+        e->label = ToText(t[4], f->line);
+        e->macro = ToText(t[5], f->line);
+        e->variable = ToText(t[6], f->line);
+        e->varType = static_cast<int>(ToInt(t[7], f->line, INT32_MIN, INT32_MAX));
+        e->value = ToText(t[8], f->line);
+        e->id = static_cast<int>(ToInt(t[9], f->line, INT32_MIN, INT32_MAX));
+    }
+}
+
+void Builder::listReport(Rec& r) {
+    unique(r.section());
+    ZelProject& p = out_.prj;
+    static const std::vector<F> kFields = {
+        FLD(ZelProject, "cols", prCols, K::Int),         FLD(ZelProject, "page", prPage, K::Int),
+        FLD(ZelProject, "header", ptHead, K::Block),     FLD(ZelProject, "footer", ptFoot, K::Block),
+        FLD(ZelProject, "pageHeader", ptpHead, K::Block), FLD(ZelProject, "pageFooter", ptpFoot, K::Block),
+    };
+    r.fields(&p, kFields);
+    for (auto& fs : r.indexed("block")) {
+        Field* f = fs.front();
+        std::vector<Tok> t = Tokens(*f);
+        if (fs.size() != 1 || t.size() != 4) throw Damaged{f->line, "bad block"};
+        ZelListBlock* b = Append(p.listBlocks, NewRecord<ZelListBlock>());
+        b->title = ToText(t[0], f->line);
+        b->variable = ToText(t[1], f->line);
+        b->width = static_cast<int>(ToInt(t[2], f->line, INT32_MIN, INT32_MAX));
+        b->decimals = static_cast<int>(ToInt(t[3], f->line, INT32_MIN, INT32_MAX));
+    }
+}
+
+void Builder::report(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    ZelRptTable* t = Append(out_.prj.reports.first, NewRecord<ZelRptTable>());
+    t->name = TextDup(s.key);
+    r.fields(t, kReportFields);
+    for (auto& fs : r.indexed("column")) {
+        Field* f = fs.front();
+        std::vector<Tok> v = Tokens(*f);
+        if (fs.size() != 1 || v.size() < 4) throw Damaged{f->line, "bad column"};
+        ZelRptColumn* c = NewRecord<ZelRptColumn>();
+        if (t->last) t->last->next = c; else t->first = c;
+        t->last = c;
+        c->variable = ToText(v[0], f->line);
+        c->format = ToReal(v[1], f->line);
+        c->width = ToReal(v[2], f->line);
+        c->attribute = static_cast<int>(ToInt(v[3], f->line, INT32_MIN, INT32_MAX));
+        std::vector<Tok> parts(v.begin() + 4, v.end());
+        if (!parts.empty()) c->title = TextsToList(parts, f->line);
+    }
+}
+
+void Builder::ceOrigin(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    ZelCeOrigin* o = Append(out_.prj.ceOrigins, NewRecord<ZelCeOrigin>());
+    o->name = TextDup(s.key);
+    if (Field* f = r.get("index")) o->index = static_cast<int>(ToInt(r.one(*f), f->line, INT32_MIN, INT32_MAX));
+    Field* count = r.get("count");
+    int n = count ? static_cast<int>(ToInt(r.one(*count), count->line, 0, kMaxListValues)) : 0;
+    Field* axes = r.get("axes");
+    Field* values = r.get("values");
+    std::vector<Tok> a = axes ? Tokens(*axes) : std::vector<Tok>{};
+    std::vector<Tok> v = values ? Tokens(*values) : std::vector<Tok>{};
+    if (n == 0 && a.size() == 1 && a[0].null) a.clear();
+    if (n == 0 && v.size() == 1 && v[0].null) v.clear();
+    if (static_cast<int>(a.size()) != n || static_cast<int>(v.size()) != n)
+        throw Damaged{count ? count->line : s.line, "wrong count: axes and values"};
+    if (!n) return;
+    o->axes = static_cast<char**>(std::calloc(n, sizeof(char*)));
+    o->values = static_cast<double*>(std::calloc(n, sizeof(double)));
+    if (!o->axes || !o->values) throw std::bad_alloc();
+    for (int k = 0; k < n; ++k) {
+        o->axes[k] = ToText(a[k], axes->line);
+        o->count = k + 1;
+        if (!o->axes[k]) throw Damaged{axes->line, "axis name expected"};
+        o->values[k] = ToReal(v[k], values->line);
+    }
+}
+
+void Builder::build(std::vector<Section>& sections) {
+    if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
+    int messages = 0;
+    for (Section& s : sections) {
+        Rec r(s);
+        const std::string& n = s.name;
+        bool keyed = s.hasKey;
+        auto needKey = [&](bool want) {
+            if (keyed != want) throw Damaged{s.line, want ? "record key expected" : "unexpected record key"};
+        };
+        if (n == "project") {
+            needKey(false);
+            unique(s);
+            project(r);
+        } else if (n == "description") {
+            needKey(false);
+            unique(s);
+            r.fields(Description(out_.prj), kDescriptionFields);
+            if (Field* f = r.get("cam")) {
+                std::vector<Tok> t = Tokens(*f);
+                if (t.size() != 5) throw Damaged{f->line, "wrong number of values: cam"};
+                ZelDescription* d = out_.prj.descr;
+                int* cams[] = {&d->camApt, &d->camEuclid, &d->camStrim, &d->camPrelude, &d->camMachinist};
+                for (int k = 0; k < 5; ++k) *cams[k] = static_cast<int>(ToInt(t[k], f->line, 0, 1));
+            }
+        } else if (n == "history") {
+            needKey(true);
+            ZelDescription* d = Description(out_.prj);
+            ZelHistory* h = NewRecord<ZelHistory>();
+            Append(d->history, h);
+            Field key;
+            key.name = "date";
+            key.value = s.key;
+            key.line = s.line;
+            static const std::vector<F> kDate = {FLD(ZelHistory, "date", date, K::Date)};
+            Section one;
+            one.fields.push_back(key);
+            one.index["date"] = 0;
+            Rec(one).fields(h, kDate);
+            static const std::vector<F> kText = {FLD(ZelHistory, "text", text, K::Block)};
+            r.fields(h, kText);
+        } else if (n == "macro-description") {
+            needKey(true);
+            unique(s);
+            ZelMacDesc* m = NewRecord<ZelMacDesc>();
+            Append(Description(out_.prj)->macros, m);
+            m->name = TextDup(s.key);
+            static const std::vector<F> kText = {FLD(ZelMacDesc, "text", text, K::Block)};
+            r.fields(m, kText);
+        } else if (n == "msp") {
+            needKey(false);
+            unique(s);
+            out_.prj.msp = NewRecord<ZelMsp>();
+            r.fields(out_.prj.msp, kMspFields);
+        } else if (n == "macro") {
+            needKey(true);
+            macro(r);
+        } else if (n == "register") {
+            needKey(true);
+            reg(r);
+        } else if (n == "function") {
+            needKey(true);
+            function(r);
+        } else if (n == "group") {
+            needKey(true);
+            group(r);
+        } else if (n == "table") {
+            needKey(true);
+            table(r);
+        } else if (n == "tape") {
+            needKey(false);
+            unique(s);
+            out_.prj.tape = NewRecord<ZelTape>();
+            r.fields(out_.prj.tape, kTapeFields);
+        } else if (n == "grammar-symbol") {
+            needKey(false);
+            r.fields(Append(out_.prj.grammar, NewRecord<ZelGramSym>()), kGramFields);
+        } else if (n == "variable-def") {
+            needKey(true);
+            varDef(r);
+        } else if (n == "free-variable") {
+            needKey(false);
+            ZelFreeVar* v = NewRecord<ZelFreeVar>();
+            ZelFreeVar** at = &out_.prj.freeVars;
+            while (*at) at = &(*at)->next;
+            *at = v;
+            r.fields(v, kFreeVarFields);
+        } else if (n == "ce-error") {
+            needKey(false);
+            r.fields(Append(out_.prj.ceErrors, NewRecord<ZelCeError>()), kCeErrorFields);
+        } else if (n == "user-dialog") {
+            needKey(true);
+            dialog(r);
+        } else if (n == "list-report") {
+            needKey(false);
+            listReport(r);
+        } else if (n == "report-table") {
+            needKey(true);
+            report(r);
+        } else if (n == "message") {
+            needKey(true);
+            unique(s);
+            ZelMessage* m = Append(out_.prj.messages, NewRecord<ZelMessage>());
+            m->id = static_cast<int>(ToInt(Tok{false, false, s.key}, s.line, INT32_MIN, INT32_MAX));
+            r.fields(m, kMessageFields);
+            ++messages;
+        } else if (n == "user-setting") {
+            needKey(false);
+            if (Field* f = r.get("line")) {
+                char* text = ToText(r.one(*f), f->line);
+                std::unique_ptr<char, decltype(&std::free)> hold(text, &std::free);
+                if (!text) throw Damaged{f->line, "text expected: line"};
+                ZelStrNode* n2 = StrListAppend(out_.prj.userSettings, text);
+                if (!out_.prj.userSettings) out_.prj.userSettings = n2;
+            }
+        } else if (n == "ce-tool") {
+            needKey(false);
+            ZelCeTool* t = NewRecord<ZelCeTool>();
+            ZelCeTool** at = &out_.prj.ceTools;
+            while (*at) at = &(*at)->next;
+            *at = t;
+            r.fields(t, kCeToolFields);
+        } else if (n == "ce-origin") {
+            needKey(true);
+            ceOrigin(r);
+        } else {
+            std::string block;
+            for (const std::string& l : s.raw) block += l + "\n";
+            out_.foreignSections.push_back(block);
+            continue;
+        }
+        std::vector<std::string> foreign;
+        for (Field& f : s.fields)
+            if (!f.used)
+                for (const std::string& l : f.raw) foreign.push_back(l);
+        if (!foreign.empty()) {
+            auto& keep = out_.foreignKeys[s.header];
+            keep.insert(keep.end(), foreign.begin(), foreign.end());
+        }
+    }
+    if (out_.declaredMessages >= 0 && out_.declaredMessages != messages)
+        throw Damaged{out_.messagesLine, "wrong count: messages"};
+    out_.prj.messages = ZelListTail(out_.prj.messages);
+    // References between records, now that every record is read.
+    for (size_t k = 0; k < tableLinks_.size(); ++k) {
+        auto& [reg, link] = tableLinks_[k];
+        ZelCtlTable* t = out_.prj.tables;
+        while (t && link.first != t->name) t = t->next;
+        if (!t) {  // kept as written so that a later save does not lose it
+            out_.foreignKeys["register " + Quote(reg->name)].push_back(tableLinkLines_[k]);
+            continue;
+        }
+        reg->table = NewRecord<ZelTableLink>();
+        reg->table->table = t;
+        reg->table->column = link.second;
+    }
+    for (const Binding& b : bindings_) {
+        ZelModeGroup* g = out_.prj.groups;
+        while (g && b.group != g->name) g = g->next;
+        ZelMember* m = FindMember(g, b.member);
+        if (!g || !m) throw Damaged{b.line, "unknown group member: " + b.group + "." + b.member};
+        b.f->group = g;
+        b.f->member = m;
+        Bind(m, b.f);
+        if (!b.member2.empty()) {
+            ZelMember* m2 = FindMember(g, b.member2);
+            if (!m2) throw Damaged{b.line, "unknown group member: " + b.group + "." + b.member2};
+            b.f->member2 = m2;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Records to text
+
+void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std::string& kind) {
+    const ZelProject& p = *ctx->prj;
+    const ZelCtxSettings& s = *ctx->settings;
+    const StoreState* st = &StoreState::Of(ctx);
+    w.line(std::string(kMagic) + std::to_string(kMajor) + "." + std::to_string(kMinor));
+    w.section("project");
+    w.field("kind", kind);
+    std::string name = s.projName ? s.projName : "";
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name = name.substr(0, dot);
+    w.field("name", Quote(name.c_str()));
+    w.field("cldataType", Int(s.CldataType));
+    w.field("nciKind", Int(s.NciKind));
+    w.field("machType", Int(s.machType));
+    w.field("checkList", Hex(s.checkList));
+    w.field("outSpace", Int(s.outSpace));
+    w.field("leftToRight", Int(s.leftToRight));
+    w.field("defUnits", Int(s.defUnits));
+    if (s.machineModel) {
+        std::optional<std::string> rel = *s.machineModel ? RelativePath(folder.c_str(), s.machineModel) : std::nullopt;
+        w.field("machineModel", Quote(rel ? rel->c_str() : s.machineModel));
+    } else {
+        w.field("machineModel", "~");
+    }
+    int messages = 0;
+    for (const ZelMessage* m = ZelListHead(p.messages); m; m = m->next) ++messages;
+    w.field("messages", Int(messages));
+    w.foreign(st, "project");
+
+    if (const ZelDescription* d = p.descr) {
+        w.section("description");
+        w.fields(d, kDescriptionFields);
+        w.field("cam", Int(d->camApt) + ", " + Int(d->camEuclid) + ", " + Int(d->camStrim) + ", " +
+                           Int(d->camPrelude) + ", " + Int(d->camMachinist));
+        w.foreign(st, "description");
+        for (const ZelHistory* h = ZelListHead(d->history); h; h = h->next) {
+            std::string header = "history " + Quote(Date(h->date).c_str());
+            w.section(header);
+            w.block("text", h->text);
+        }
+        for (const ZelMacDesc* m = ZelListHead(d->macros); m; m = m->next) {
+            std::string header = Keyed("macro-description", m->name ? m->name : "");
+            w.section(header);
+            w.block("text", m->text);
+            w.foreign(st, header);
+        }
+    }
+    if (p.msp) {
+        w.section("msp");
+        w.fields(p.msp, kMspFields);
+        w.foreign(st, "msp");
+    }
+    for (const ZelMacro* list : {p.macros, p.functionMacros})
+        for (const ZelMacro* m = ZelListHead(const_cast<ZelMacro*>(list)); m; m = m->next) {
+            const char* head = m->first && m->first->text ? m->first->text : (m->name ? m->name->text : "");
+            w.section(Keyed("macro", head));
+            w.field("flags", Hex(m->flags));
+            w.field("include", Quote(m->includeName));
+            w.block("syntax", m->syntaxText);
+            w.line("lines <<");
+            for (const ZelLine* l = m->first; l; l = l->next) w.line(std::string("|") + (l->text ? l->text : ""));
+            w.line(">>");
+        }
+    for (const ZelRegister* r = ZelListHead(p.registers); r; r = r->next) {
+        std::string header = Keyed("register", r->name);
+        w.section(header);
+        w.fields(r, kRegisterFields);
+        if (r->table && r->table->table) {
+            std::string link = std::string(r->table->table->name ? r->table->table->name : "") + "[" +
+                               Int(r->table->column) + "]";
+            w.field("table", Quote(link.c_str()));
+        } else if (!st->foreignKeys.count(header)) {
+            w.field("table", "~");
+        }
+        std::string vars;
+        int used = 0;
+        for (int k = 0; k < 10; ++k)
+            if (r->vars[k][0]) used = k + 1;
+        for (int k = 0; k < used; ++k) {
+            std::string v(r->vars[k], strnlen(r->vars[k], sizeof r->vars[k]));
+            vars += (k ? ", " : "") + (v.empty() ? std::string("~") : Quote(v.c_str()));
+        }
+        w.field("vars", used ? vars : "~");
+        int n = 0;
+        for (const ZelFormat* f = r->format; f; f = f->next) {
+            Writer fw;
+            fw.fields(f, kFormatFields);
+            std::string prefix = "format." + Int(++n) + ".";
+            size_t at = 0;
+            std::string& t = fw.text();
+            while (at < t.size()) {
+                size_t e = t.find('\n', at);
+                w.line(prefix + t.substr(at, e - at));
+                at = e + 1;
+            }
+        }
+        w.foreign(st, header);
+    }
+    for (const ZelFunction* f = ZelListHead(p.functions); f; f = f->next) {
+        std::string header = Keyed("function", f->name);
+        w.section(header);
+        w.field("group", Quote(f->group ? f->group->name : nullptr));
+        w.field("member", Quote(f->member ? f->member->name : nullptr));
+        w.field("member2", Quote(f->member2 ? f->member2->name : nullptr));
+        w.fields(f, kFunctionFields);
+        w.field("use", UseNames(f->use));
+        w.field("useAxes", UseAxes(f->use));
+        w.field("use1", UseNames(f->use1));
+        w.field("activates", TextList(f->activates));
+        w.foreign(st, header);
+    }
+    for (const ZelModeGroup* g = ZelListHead(p.groups); g; g = g->next) {
+        std::string header = Keyed("group", g->name);
+        w.section(header);
+        w.field("initial", Quote(g->initial ? g->initial->name : nullptr));
+        int n = 0;
+        for (const ZelMember* m = g->first; m; m = m->next)
+            w.field("member." + Int(++n), Quote(m->name) + ", " + Quote(m->component));
+        w.foreign(st, header);
+    }
+    for (const ZelCtlTable* t = ZelListHead(p.tables); t; t = t->next) {
+        std::string header = Keyed("table", t->name);
+        w.section(header);
+        w.field("columns", Int(t->columns));
+        int n = 0;
+        for (const ZelCtlTableEntry* e = t->first; e; e = e->next) {
+            std::string row = FormatReal(e->index);
+            for (int k = 0; k < t->columns; ++k) row += ", " + FormatReal(e->values ? e->values[k] : 0.0);
+            w.field("row." + Int(++n), row);
+        }
+        w.foreign(st, header);
+    }
+    if (p.tape) {
+        w.section("tape");
+        w.fields(p.tape, kTapeFields);
+        w.foreign(st, "tape");
+    }
+    for (const ZelGramSym* g = ZelListHead(p.grammar); g; g = g->next) {
+        w.section("grammar-symbol");
+        w.fields(g, kGramFields);
+    }
+    for (const ZelVarDef* d = ZelListHead(p.varDefs); d; d = d->next) {
+        w.section(Keyed("variable-def", d->name));
+        w.fields(d, kVarDefFields);
+        const ZelValue* v = d->initial;
+        if (v && v->kind == ZV_REAL) w.field("initial", "1, " + FormatReal(v->u.d));
+        else if (v && v->kind == ZV_INT) w.field("initial", "2, " + Int(v->u.i));
+        else if (v && v->kind == ZV_TEXT && v->u.s) w.field("initial", "3, " + Quote(v->u.s));
+        else w.field("initial", "~");
+        w.field("dims", Int(d->ndims));
+        for (int k = 0; k < d->ndims && d->dims; ++k) {
+            const ZelVarDim& m = d->dims[k];
+            std::string t = Int(m.from) + ", " + Int(m.to) + ", " + Int(m.type) + ", " + Int(m.list) + ", " + Int(m.flags);
+            for (int j = 0; j < m.nitems && m.items; ++j) t += ", " + Quote(m.items[j] ? m.items[j] : "");
+            w.field("dim." + Int(k + 1), t);
+        }
+    }
+    for (const ZelFreeVar* v = p.freeVars; v; v = v->next) {
+        w.section("free-variable");
+        w.fields(v, kFreeVarFields);
+    }
+    for (const ZelCeError* e = ZelListHead(p.ceErrors); e; e = e->next) {
+        w.section("ce-error");
+        w.fields(e, kCeErrorFields);
+    }
+    for (const ZelUserDialog* d = ZelListHead(p.dialogs); d; d = d->next) {
+        std::string header = Keyed("user-dialog", d->name);
+        w.section(header);
+        w.fields(d, kDialogFields);
+        int n = 0;
+        for (const ZelDlgEntity* e = d->first; e; e = e->next)
+            w.field("entity." + Int(++n), Int(e->type) + ", " + Int(e->row) + ", " + Int(e->column) + ", " +
+                                              Int(e->size) + ", " + Quote(e->label) + ", " + Quote(e->macro) +
+                                              ", " + Quote(e->variable) + ", " + Int(e->varType) + ", " +
+                                              Quote(e->value) + ", " + Int(e->id));
+        w.foreign(st, header);
+    }
+    if (p.listBlocks || p.prCols || p.prPage || p.ptHead || p.ptFoot || p.ptpHead || p.ptpFoot) {
+        w.section("list-report");
+        w.field("cols", Int(p.prCols));
+        w.field("page", Int(p.prPage));
+        int n = 0;
+        for (const ZelListBlock* b = ZelListHead(p.listBlocks); b; b = b->next)
+            w.field("block." + Int(++n), Quote(b->title) + ", " + Quote(b->variable) + ", " + Int(b->width) +
+                                             ", " + Int(b->decimals));
+        w.block("header", p.ptHead);
+        w.block("footer", p.ptFoot);
+        w.block("pageHeader", p.ptpHead);
+        w.block("pageFooter", p.ptpFoot);
+        w.foreign(st, "list-report");
+    }
+    for (const ZelRptTable* t = ZelListHead(p.reports.first); t; t = t->next) {
+        std::string header = Keyed("report-table", t->name);
+        w.section(header);
+        w.field("outType", Int(t->outType));
+        int n = 0;
+        for (const ZelRptColumn* c = t->first; c; c = c->next) {
+            std::string v = Quote(c->variable) + ", " + FormatReal(c->format) + ", " + FormatReal(c->width) + ", " +
+                            Int(c->attribute);
+            for (const ZelStrNode* part = ZelListHead(c->title); part; part = part->next) v += ", " + Quote(part->text);
+            w.field("column." + Int(++n), v);
+        }
+        w.fields(t, {kReportFields.begin() + 1, kReportFields.end()});
+        w.foreign(st, header);
+    }
+    for (const ZelMessage* m = ZelListHead(p.messages); m; m = m->next) {
+        std::string header = "message " + Quote(Int(m->id).c_str());
+        w.section(header);
+        w.fields(m, kMessageFields);
+        w.foreign(st, header);
+    }
+    for (const ZelStrNode* n = ZelListHead(p.userSettings); n; n = n->next) {
+        w.section("user-setting");
+        w.field("line", Quote(n->text));
+    }
+    for (const ZelCeTool* t = p.ceTools; t; t = t->next) {
+        w.section("ce-tool");
+        w.fields(t, kCeToolFields);
+    }
+    for (const ZelCeOrigin* o = ZelListHead(p.ceOrigins); o; o = o->next) {
+        std::string header = Keyed("ce-origin", o->name);
+        w.section(header);
+        w.field("index", Int(o->index));
+        w.field("count", Int(o->count));
+        std::string axes, values;
+        for (int k = 0; k < o->count; ++k) {
+            axes += (k ? ", " : "") + Quote(o->axes && o->axes[k] ? o->axes[k] : "");
+            values += (k ? ", " : "") + FormatReal(o->values ? o->values[k] : 0.0);
+        }
+        w.field("axes", o->count ? axes : "~");
+        w.field("values", o->count ? values : "~");
+        w.foreign(st, header);
+    }
+    for (const std::string& block : st->foreignSections) {
+        w.line("");
+        w.text() += block;
+    }
+}
+
+std::string Folder(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
+}
+
+std::string KindByName(const std::string& path) {
+    size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "lib") return "library";
+    if (ext == "ce") return "emulator";
+    return "post";
+}
+
+// Reads the whole file, bounded by the size limit.
+bool ReadWhole(const std::string& path, std::string& text, LoadResult& res) {
+    struct stat sb{};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        res.missing = true;
+        res.problem = "cannot open";
+        return false;
+    }
+    if (fstat(fileno(f), &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        std::fclose(f);
+        res.missing = true;
+        res.problem = "cannot open";
+        return false;
+    }
+    if (sb.st_size > kMaxFileSize) {
+        std::fclose(f);
+        res.problem = "file too large";
+        return false;
+    }
+    text.resize(static_cast<size_t>(sb.st_size));
+    size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    if (got != text.size()) {
+        res.problem = "read error";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LoadResult LoadProjectFile(GlVar ctx, const char* path) {
+    LoadResult res;
+    std::string file = ResolveExisting(path);
+    std::string text;
+    auto fail = [&]() {
+        if (res.missing) Raise(ctx, kMsgCannotOpen, {path});
+        else if (res.newer) Raise(ctx, 69, {path});
+        else Raise(ctx, kMsgFileDamaged, {file + ", line " + std::to_string(res.line) + ": " + res.problem});
+        return res;
+    };
+    if (!ReadWhole(file, text, res)) return fail();
+    auto scratch = std::make_unique<Scratch>();
+    try {
+        Sections sections(text, false);
+        Builder(*scratch, ctx, Folder(file)).build(sections.list);
+    } catch (const Damaged& d) {
+        res.line = d.line;
+        res.problem = d.what;
+        res.newer = d.what == "newer";
+        return fail();
+    }
+    // The whole file is sound: it replaces the context's store.
+    ReplaceStore(ctx, scratch->prj);
+    StoreState& st = StoreState::Of(ctx);
+    st.kind = scratch->kind;
+    st.foreignKeys = std::move(scratch->foreignKeys);
+    st.foreignSections = std::move(scratch->foreignSections);
+    ZelCtxSettings* s = ctx->settings;
+    const ZelCtxSettings& n = scratch->settings;
+    s->CldataType = n.CldataType;
+    s->NciKind = n.NciKind;
+    s->machType = n.machType;
+    s->checkList = n.checkList;
+    s->outSpace = n.outSpace;
+    s->leftToRight = n.leftToRight;
+    s->defUnits = n.defUnits;
+    s->emulator = scratch->kind == "emulator" ? 1 : 0;
+    TextFree(s->machineModel);
+    if (scratch->hasMachineModel) s->machineModel = TextDup(scratch->machineModel);
+    TextAssign(s->projName, file.c_str());
+    res.ok = true;
+    return res;
+}
+
+std::string ProjectText(GlVar ctx, const std::string& folder, const std::string& kind) {
+    Writer w;
+    WriteProjectText(w, ctx, folder, kind);
+    return std::move(w.text());
+}
+
+bool SaveProjectFile(GlVar ctx, const char* path) {
+    std::string target = path;
+    StoreState& st = StoreState::Of(ctx);
+    std::string kind = st.kind.empty() ? KindByName(target) : st.kind;
+    std::string text = ProjectText(ctx, Folder(target), kind);
+    AtomicFile f;
+    if (!f.Open(target) || !f.Write(text) || !f.Commit()) {
+        Raise(ctx, kMsgCannotWrite, {path});
+        return false;
+    }
+    st.kind = kind;
+    ctx->prj->modified = 0;
+    return true;
+}
+
+bool ReadProjectSummary(const char* path, char** description, char** sample) {
+    LoadResult res;
+    std::string text;
+    if (!ReadWhole(ResolveExisting(path), text, res)) return false;
+    try {
+        Sections sections(text, true);
+        if (sections.list.empty() || sections.list[0].name != "project") return false;
+        ZelDescription d{};
+        ZelStrNode* user = nullptr;
+        ZelStrNode* iso = nullptr;
+        if (sections.list.size() > 1 && sections.list[1].name == "description") {
+            Rec r(sections.list[1]);
+            try {
+                r.fields(&d, kDescriptionFields);
+            } catch (...) {
+                StrListFree(d.user);
+                StrListFree(d.isoCode);
+                throw;
+            }
+            user = d.user;
+            iso = d.isoCode;
+        }
+        std::string joined;
+        for (ZelStrNode* n = iso; n; n = n->next) joined += std::string(n->text) + (n->next ? "\n" : "");
+        if (description) *description = TextDup(user ? user->text : "");
+        if (sample) *sample = TextDup(joined);
+        StrListFree(user);
+        StrListFree(iso);
+        return true;
+    } catch (const Damaged&) {
+        return false;
+    }
+}
+
+}  // namespace zel::project

@@ -1,0 +1,254 @@
+// Project files: round trip through the writer and the reader, and damaged files refused whole.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "project/prjfile.h"
+#include "zelapi.h"
+
+namespace {
+
+const std::string kFolder = ZEL_TESTDATA_DIR "/projects";
+const std::string kFixture = kFolder + "/fixture.prj";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> g_errors;
+void recordError(const char*, const char* message) { g_errors.push_back(message ? message : ""); }
+
+class ProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zelprjXXXXXX";
+        dir = mkdtemp(tmpl);
+        ctx = ZelAPI_CreatGlobalVar();
+        ZelAPI_POST_Initial(ctx, 0, nullptr);
+        g_errors.clear();
+        ZelAPI_LoadErrorCallback(recordError);
+    }
+    void TearDown() override {
+        ZelAPI_LoadErrorCallback(nullptr);
+        ZelAPI_DeleteGlobalVar(ctx);
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string text(GlVar c) { return zel::project::ProjectText(c, kFolder, "post"); }
+    GlVar ctx = nullptr;
+    std::string dir;
+};
+
+TEST_F(ProjectFiles, FixtureReadsAndWritesBackUnchanged) {
+    ASSERT_EQ(ZelAPI_LoadProject(kFixture.c_str(), ctx), 1);
+    EXPECT_EQ(text(ctx), ReadText(kFixture));
+}
+
+TEST_F(ProjectFiles, RecordsComeBackFieldByField) {
+    ASSERT_EQ(ZelAPI_POST_RsLoad(ctx, kFixture.c_str()), 1);
+    // Saved under a new name and read into a second context, the records are the same.
+    std::string saved = dir + "/copy.prj";
+    ZelAPI_POST_SetProjna(ctx, saved.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    GlVar two = ZelAPI_CreatGlobalVar();
+    ASSERT_EQ(ZelAPI_LoadProject(saved.c_str(), two), 1);
+
+    for (GlVar c : {ctx, two}) {
+        ZelTape* tape = ZelAPI_POST_GeTapeBlk(c);
+        ASSERT_NE(tape->startOfFile, nullptr);
+        EXPECT_STREQ(tape->startOfFile, "");
+        EXPECT_EQ(tape->endOfFile, nullptr);
+        EXPECT_STREQ(tape->blockEnd, "\t;\x01");
+
+        ZelRegister* x = ZelAPI_POST_GetConAddr(c);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->before, nullptr);
+        EXPECT_STREQ(x->after, "");
+        ASSERT_NE(x->table, nullptr);
+        EXPECT_STREQ(x->table->table->name, "TOOLS");
+        EXPECT_EQ(x->table->column, 2);
+        EXPECT_STREQ(x->vars[2], "C");
+        ASSERT_NE(x->format->next, nullptr);
+        EXPECT_EQ(x->format->decPoint, 'Y');
+        EXPECT_DOUBLE_EQ(x->format->next->minimum, -0.1);
+
+        ZelFunction* g01 = ZelAPI_POST_GetConFunc(c);
+        ASSERT_NE(g01->member, nullptr);
+        EXPECT_STREQ(g01->member->name, "LINEAR");
+        ASSERT_EQ(g01->member->nfuncs, 1);
+        EXPECT_EQ(g01->member->funcs[0], g01);
+        EXPECT_EQ(g01->group->initial, g01->member);
+        EXPECT_EQ(g01->use->flags & 0x2, 0x2u);
+        EXPECT_EQ(g01->use->next->flags & 0x2, 0u);
+
+        ZelMacro* init = ZelAPI_POST_GetStPntm(c);
+        ASSERT_NE(init, nullptr);
+        EXPECT_STREQ(init->name->text, "INIT/*");
+        ASSERT_NE(init->last, nullptr);
+        EXPECT_STREQ(init->last->text, "RETURN");
+        ZelMacro* cool = init->next;
+        EXPECT_STREQ(cool->first->next->next->text, ">> not a block end");
+        EXPECT_EQ(init->includeName, nullptr);
+        EXPECT_STREQ(cool->includeName, "");
+
+        ZelDescription* d = ZelAPI_POST_GetPostDescr(c);
+        EXPECT_STREQ(d->controller, "GENERIC ISO CONTROL");
+        EXPECT_EQ(d->history->date.day, 2);
+        EXPECT_STREQ(d->isoCode->next->text, "N10 G90 G17");
+
+        ZelVarDef* v = ZelAPI_POST_GetVarDef(c);
+        ASSERT_EQ(v->ndims, 1);
+        EXPECT_STREQ(v->dims[0].items[1], "TWO");
+        EXPECT_STREQ(v->initial->u.s, "a,b");
+        char* from = nullptr;
+        char* to = nullptr;
+        ZelAPI_BuildFromToString(v->dims, v->ndims, &from, &to);
+        EXPECT_STREQ(from, "1");
+        EXPECT_STREQ(to, "99");
+        ZelAPI_POST_Free(reinterpret_cast<void**>(&from));
+        ZelAPI_POST_Free(reinterpret_cast<void**>(&to));
+
+        EXPECT_STREQ(c->prj->messages->text, "user, message");
+        EXPECT_EQ(c->prj->dialogs->first->value[0], '\0');
+        EXPECT_EQ(c->prj->dialogs->first->macro, nullptr);
+        EXPECT_EQ(c->settings->checkList, 0x246u);
+        EXPECT_EQ(std::string(ZelAPI_POST_GetOrvelloFileName(c)), kFolder + "/machines/vertical.zelmdl");
+    }
+    // Unknown keys and sections written back where they were.
+    std::string copy = ReadText(saved);
+    EXPECT_NE(copy.find("futureKey = 7, \"kept\"\n"), std::string::npos);
+    EXPECT_NE(copy.find("[future-section \"Z\"]\nanything = \"goes\"\n"), std::string::npos);
+    ZelAPI_DeleteGlobalVar(two);
+}
+
+TEST_F(ProjectFiles, SaveWithoutNameFailsAndLeavesNoFile) {
+    ASSERT_EQ(ZelAPI_POST_RsLoad(ctx, kFixture.c_str()), 1);
+    ZelAPI_POST_SetProjna(ctx, (dir + "/missing/sub/x.prj").c_str());
+    EXPECT_NE(ZelAPI_POST_PostSave(ctx, 0), 0);
+}
+
+TEST_F(ProjectFiles, SummaryOfALibrary) {
+    char* descr = nullptr;
+    char* sample = nullptr;
+    ASSERT_EQ(ZelAPI_POST_IsPostValid(ctx, kFixture.c_str(), &descr, &sample), 1);
+    EXPECT_STREQ(descr, "Three-axis mill");
+    EXPECT_STREQ(sample, "O1000\nN10 G90 G17");
+    ZelAPI_POST_Free(reinterpret_cast<void**>(&descr));
+    ZelAPI_POST_Free(reinterpret_cast<void**>(&sample));
+    std::string bad = dir + "/bad.lib";
+    WriteText(bad, "not a project\n");
+    EXPECT_EQ(ZelAPI_POST_IsPostValid(ctx, bad.c_str(), &descr, &sample), 0);
+}
+
+// A damaged file is refused with the line of the fault; the loaded project stays as it was.
+struct DamageCase {
+    const char* name;
+    std::string (*damage)(const std::string& good);
+    int line;
+    const char* problem;  // part of the message
+};
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+int LineOf(const std::string& s, const std::string& what) {
+    size_t at = s.find(what);
+    int n = 1;
+    for (size_t k = 0; k < at; ++k) n += s[k] == '\n';
+    return n;
+}
+
+const DamageCase kDamage[] = {
+    {"TruncatedInBlock", [](const std::string& g) { return g.substr(0, g.find("|N10 G90 G17")); }, 0,
+     "unterminated block"},
+    {"WrongMessageCount", [](const std::string& g) { return Replace(g, "messages = 1", "messages = 2"); }, 0,
+     "wrong count"},
+    {"FormatIndexGap", [](const std::string& g) { return ReplaceAll(g, "format.2.", "format.3."); }, 0,
+     "wrong count"},
+    {"HugeRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.99999999999 ="); }, 0,
+     "out of range"},
+    {"HugeDimCount", [](const std::string& g) { return Replace(g, "dims = 1", "dims = 4000000000"); }, 0,
+     "out of range"},
+    {"BinaryGarbage", [](const std::string& g) { return Replace(g, "[tape]", std::string("[ta\0\x01\xff", 6)); }, 0,
+     "binary"},
+    {"NewerVersion", [](const std::string& g) { return Replace(g, "#ZELPROJECT 1.0", "#ZELPROJECT 2.0"); }, 1,
+     "newer version"},
+    {"BadNumber", [](const std::string& g) { return Replace(g, "columns = 2", "columns = 2,5"); }, 0, "columns"},
+    {"UnknownKind", [](const std::string& g) { return Replace(g, "kind = post", "kind = lathe"); }, 0, "kind"},
+    {"RepeatedKey", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal = 1\nmodal = 0\nbefore"); },
+     0, "repeated key"},
+    {"RepeatedRecord", [](const std::string& g) { return Replace(g, "[table \"TOOLS\"]\ncolumns = 2", "[table \"TOOLS\"]\n[table \"TOOLS\"]\ncolumns = 2"); },
+     0, "repeated record"},
+    {"UnknownMember", [](const std::string& g) { return Replace(g, "member = \"LINEAR\"", "member = \"CIRCLE\""); }, 0,
+     "unknown group member"},
+    {"ShortTableRow", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5"); }, 0,
+     "wrong number"},
+};
+
+class DamagedFiles : public ProjectFiles, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFiles, AreRefusedWholeWithTheirLine) {
+    const DamageCase& c = GetParam();
+    ASSERT_EQ(ZelAPI_LoadProject(kFixture.c_str(), ctx), 1);
+    std::string before = text(ctx);
+    std::string good = ReadText(kFixture);
+    std::string bad = c.damage(good);
+    ASSERT_NE(bad, good);
+    std::string path = dir + "/damaged.prj";
+    WriteText(path, bad);
+
+    // Expected line: the first line where the damaged text differs, unless the case names it.
+    int line = c.line;
+    if (!line) {
+        size_t k = 0;
+        while (k < bad.size() && k < good.size() && bad[k] == good[k]) ++k;
+        line = 1;
+        for (size_t j = 0; j < k; ++j) line += bad[j] == '\n';
+    }
+    if (std::string(c.name) == "TruncatedInBlock") line = LineOf(good, "isoCode <<");
+    if (std::string(c.name) == "WrongMessageCount") line = LineOf(good, "messages = 1");
+    if (std::string(c.name) == "UnknownMember") line = LineOf(good, "member = \"LINEAR\"");
+
+    g_errors.clear();
+    zel::project::LoadResult r = zel::project::LoadProjectFile(ctx, path.c_str());
+    EXPECT_FALSE(r.ok);
+    if (!r.newer) {
+        EXPECT_EQ(r.line, line) << r.problem;
+    }
+    ASSERT_EQ(g_errors.size(), 1u);
+    EXPECT_NE(g_errors[0].find(c.problem), std::string::npos) << g_errors[0];
+    EXPECT_EQ(ZelAPI_POST_RsLoad(ctx, path.c_str()), 0);
+    EXPECT_EQ(text(ctx), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFiles, ::testing::ValuesIn(kDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectFiles, MissingFileIsReportedAndChangesNothing) {
+    ASSERT_EQ(ZelAPI_LoadProject(kFixture.c_str(), ctx), 1);
+    std::string before = text(ctx);
+    EXPECT_EQ(ZelAPI_LoadProject((dir + "/none.prj").c_str(), ctx), 0);
+    EXPECT_EQ(text(ctx), before);
+}
+
+}  // namespace
