@@ -7,161 +7,22 @@
 #include <map>
 #include <memory>
 
+#include <pugixml.hpp>
+
 namespace {
 
-// Just enough XML for the settings document: elements, attributes, text, comments, the prolog and
-// the standard and numeric entities.
-struct XmlNode {
-    std::string name;
-    std::map<std::string, std::string> attributes;
-    std::string text;
-    std::vector<std::unique_ptr<XmlNode>> children;
-};
-
-class XmlReader {
-public:
-    explicit XmlReader(const std::string& s) : m_s(s) {}
-
-    std::unique_ptr<XmlNode> ReadDocument(std::string& error) {
-        SkipMisc();
-        auto root = ReadElement();
-        if (root) {
-            SkipMisc();
-            if (m_pos != m_s.size()) m_error = "text after the document element";
-        }
-        error = m_error;
-        return m_error.empty() ? std::move(root) : nullptr;
+// The parser keeps an entity it does not know as text; such a document is damaged.
+bool KnownEntitiesOnly(const std::string& xml) {
+    static const char* const kKnown[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
+    for (size_t at = xml.find('&'); at != std::string::npos; at = xml.find('&', at + 1)) {
+        const char* rest = xml.c_str() + at + 1;
+        bool ok = *rest == '#';
+        for (const char* k : kKnown)
+            ok = ok || std::strncmp(rest, k, std::strlen(k)) == 0;
+        if (!ok) return false;
     }
-
-private:
-    bool StartsWith(const char* t) const { return m_s.compare(m_pos, std::strlen(t), t) == 0; }
-    void SkipSpace() {
-        while (m_pos < m_s.size() && std::isspace(static_cast<unsigned char>(m_s[m_pos])))
-            ++m_pos;
-    }
-    bool SkipPast(const char* t) {
-        const size_t at = m_s.find(t, m_pos);
-        if (at == std::string::npos) return Fail("unterminated markup");
-        m_pos = at + std::strlen(t);
-        return true;
-    }
-    void SkipMisc() {
-        for (;;) {
-            SkipSpace();
-            if (StartsWith("<?"))
-                SkipPast("?>");
-            else if (StartsWith("<!--"))
-                SkipPast("-->");
-            else
-                return;
-        }
-    }
-    bool Fail(const char* what) {
-        if (m_error.empty()) m_error = what;
-        m_pos = m_s.size();
-        return false;
-    }
-    std::string ReadName() {
-        const size_t start = m_pos;
-        while (m_pos < m_s.size() &&
-               (std::isalnum(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == '_' ||
-                m_s[m_pos] == '-' || m_s[m_pos] == '.' || m_s[m_pos] == ':'))
-            ++m_pos;
-        return m_s.substr(start, m_pos - start);
-    }
-    std::string Decode(const std::string& raw) {
-        std::string out;
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] != '&') {
-                out += raw[i];
-                continue;
-            }
-            const size_t semi = raw.find(';', i);
-            if (semi == std::string::npos) {
-                Fail("bad entity");
-                return out;
-            }
-            const std::string e = raw.substr(i + 1, semi - i - 1);
-            static const std::map<std::string, char> named = {
-                {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-            if (auto it = named.find(e); it != named.end())
-                out += it->second;
-            else if (e.size() > 1 && e[0] == '#') {
-                const bool hex = e[1] == 'x' || e[1] == 'X';
-                char* end = nullptr;
-                const long code = std::strtol(e.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
-                if (*end != '\0' || code <= 0 || code > 255) {
-                    Fail("bad character reference");
-                    return out;
-                }
-                out += static_cast<char>(code);
-            } else {
-                Fail("unknown entity");
-                return out;
-            }
-            i = semi;
-        }
-        return out;
-    }
-    std::unique_ptr<XmlNode> ReadElement() {
-        if (m_pos >= m_s.size() || m_s[m_pos] != '<') return Fail("element expected"), nullptr;
-        ++m_pos;
-        auto node = std::make_unique<XmlNode>();
-        node->name = ReadName();
-        if (node->name.empty()) return Fail("element name expected"), nullptr;
-        for (;;) {
-            SkipSpace();
-            if (StartsWith("/>")) {
-                m_pos += 2;
-                return node;
-            }
-            if (StartsWith(">")) {
-                ++m_pos;
-                break;
-            }
-            const std::string attr = ReadName();
-            SkipSpace();
-            if (attr.empty() || m_pos >= m_s.size() || m_s[m_pos] != '=')
-                return Fail("attribute expected"), nullptr;
-            ++m_pos;
-            SkipSpace();
-            const char quote = m_pos < m_s.size() ? m_s[m_pos] : '\0';
-            const size_t close =
-                (quote == '"' || quote == '\'') ? m_s.find(quote, m_pos + 1) : std::string::npos;
-            if (close == std::string::npos) return Fail("attribute value expected"), nullptr;
-            node->attributes[attr] = Decode(m_s.substr(m_pos + 1, close - m_pos - 1));
-            m_pos = close + 1;
-        }
-        for (;;) {
-            if (m_pos >= m_s.size()) return Fail("unterminated element"), nullptr;
-            if (StartsWith("<!--")) {
-                SkipPast("-->");
-                continue;
-            }
-            if (StartsWith("</")) {
-                m_pos += 2;
-                if (ReadName() != node->name) return Fail("mismatched end tag"), nullptr;
-                SkipSpace();
-                if (!StartsWith(">")) return Fail("end tag not closed"), nullptr;
-                ++m_pos;
-                return m_error.empty() ? std::move(node) : nullptr;
-            }
-            if (m_s[m_pos] == '<') {
-                auto child = ReadElement();
-                if (!child) return nullptr;
-                node->children.push_back(std::move(child));
-                continue;
-            }
-            const size_t lt = m_s.find('<', m_pos);
-            node->text += Decode(m_s.substr(m_pos, lt - m_pos));
-            m_pos = lt == std::string::npos ? m_s.size() : lt;
-        }
-    }
-
-    const std::string& m_s;
-    size_t m_pos = 0;
-    std::string m_error;
-};
+    return true;
+}
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -211,41 +72,49 @@ bool ParseEditColour(const std::string& text, COLORREF& colour) {
 
 bool CEditSettings::LoadXMLSettingsFromBuffer(const CString& xml, CString* error) {
     std::string why;
-    auto root = XmlReader(xml.str()).ReadDocument(why);
-    if (!root && why.empty()) why = "empty document";
-    if (root && root->name != "EditorSettings") why = "not an editor settings document";
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.GetString(), static_cast<size_t>(xml.GetLength()));
+    pugi::xml_node root = doc.document_element();
+    if (!parsed)
+        why = parsed.description();
+    else if (!KnownEntitiesOnly(xml.str()))
+        why = "unknown entity";
+    else if (!root)
+        why = "empty document";
+    else if (std::strcmp(root.name(), "EditorSettings") != 0)
+        why = "not an editor settings document";
     CEditSettings read;
     if (why.empty()) {
-        for (const auto& node : root->children) {
-            auto attr = [&node](const char* name) {
-                auto it = node->attributes.find(name);
-                return it == node->attributes.end() ? std::string() : it->second;
-            };
+        for (pugi::xml_node node : root.children()) {
+            if (node.type() != pugi::node_element) continue;
+            auto attr = [&node](const char* name) { return std::string(node.attribute(name).value()); };
+            const std::string name = node.name();
+            const std::string text = node.child_value();
             COLORREF colour = 0;
             const std::string colourText = attr("colour");
             if (!colourText.empty() && !ParseEditColour(colourText, colour)) {
                 why = "bad colour \"" + colourText + "\"";
                 break;
             }
-            if (node->name == "WordDelimiters")
-                read.m_delimiters = node->text;
-            else if (node->name == "Keywords") {
+            if (name == "WordDelimiters")
+                read.m_delimiters = text;
+            else if (name == "Keywords") {
                 CEditKeywordGroup group;
                 group.colour = colour;
                 group.caseSensitive = attr("caseSensitive") != "false";
-                for (const std::string& w : SplitSpace(node->text))
+                for (const std::string& w : SplitSpace(text))
                     group.words.insert(group.caseSensitive ? w : Upper(w));
                 read.m_groups.push_back(std::move(group));
-            } else if (node->name == "Block") {
+            } else if (name == "Block") {
                 CEditBlock block{attr("start"), attr("end"), colour};
                 if (block.start.empty() || block.end.empty()) {
                     why = "block without start or end";
                     break;
                 }
                 read.m_blocks.push_back(std::move(block));
-            } else if (node->name == "Hyperlinks") {
+            } else if (name == "Hyperlinks") {
                 if (!colourText.empty()) read.m_linkColour = colour;
-                read.m_schemes = SplitSpace(node->text);
+                read.m_schemes = SplitSpace(text);
             }
         }
     }

@@ -13,6 +13,7 @@
 
 wxDEFINE_EVENT(wxEVT_CUSTOMGRID_ITEM_CHANGED, CGridNotifyEvent);
 wxDEFINE_EVENT(wxEVT_CUSTOMGRID_NOTIFY, CGridNotifyEvent);
+wxDEFINE_EVENT(wxEVT_CUSTOMGRID_SELECTION_CHANGED, CGridNotifyEvent);
 
 namespace {
 
@@ -168,7 +169,8 @@ public:
         }
         dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
         dc.DrawLine(rect.x, rect.y + half, rect.x + rect.width, rect.y + half);
-        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, bottom, horizAlign, vertAlign, textOrientation);
+        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, bottom, horizAlign, vertAlign,
+                                                     textOrientation);
     }
 
     void DrawBorder(const wxGrid& grid, wxDC& dc, wxRect& rect) const override {
@@ -180,7 +182,8 @@ public:
         // Inside the group the top line has no column borders.
         const int middle = rect.y + rect.height / 2;
         dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DSHADOW)));
-        dc.DrawLine(rect.GetRight(), m_col == g.last ? rect.GetTop() : middle, rect.GetRight(), rect.GetBottom());
+        dc.DrawLine(rect.GetRight(), m_col == g.last ? rect.GetTop() : middle, rect.GetRight(),
+                    rect.GetBottom());
         dc.DrawLine(rect.GetLeft(), rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
         if (m_col == g.first) dc.DrawLine(rect.GetLeft(), rect.GetTop(), rect.GetLeft(), rect.GetBottom());
         rect.Deflate(2);
@@ -196,7 +199,8 @@ public:
     explicit HeaderProvider(CGridCtrl& grid) : m_grid(grid) {}
     const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override {
         while (static_cast<int>(m_renderers.size()) <= col)
-            m_renderers.push_back(std::make_unique<HeaderRenderer>(m_grid, static_cast<int>(m_renderers.size())));
+            m_renderers.push_back(
+                std::make_unique<HeaderRenderer>(m_grid, static_cast<int>(m_renderers.size())));
         return *m_renderers[static_cast<size_t>(std::max(0, col))];
     }
 
@@ -239,6 +243,14 @@ CGridCtrl::CGridCtrl(wxWindow* parent, wxWindowID id, std::unique_ptr<CGridModel
         ForceRefresh();
     };
 
+    Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+        e.Skip();
+        SelectionChanged();
+    });
+    Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) {
+        e.Skip();
+        SelectionChanged();
+    });
     Bind(wxEVT_KEY_DOWN, &CGridCtrl::OnKeyDown, this);
     Bind(wxEVT_GRID_EDITOR_CREATED, &CGridCtrl::OnEditorCreated, this);
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &CGridCtrl::OnCellLeftClick, this);
@@ -251,6 +263,24 @@ CGridCtrl::~CGridCtrl() {
     m_model->onLayoutChanged = nullptr;
     m_model->onNotify = nullptr;
     m_model->onItemChanged = nullptr;
+}
+
+void CGridCtrl::SelectionChanged() {
+    // Told once the grid has moved; a handler that changes the selection is not told again.
+    if (m_inSelectionChanged || m_selectionPending) return;
+    m_selectionPending = true;
+    CallAfter([this] {
+        m_selectionPending = false;
+        wxWindow* owner = GetOwnerWindow();
+        if (!owner) return;
+        m_inSelectionChanged = true;
+        CGridNotifyEvent event(wxEVT_CUSTOMGRID_SELECTION_CHANGED, GetId(), GetGridCursorRow(),
+                               GetGridCursorCol(), 0);
+        event.SetEventObject(this);
+        owner->GetEventHandler()->ProcessEvent(event);
+        // Moves made by the handler arrive as events before this returns or right after it.
+        CallAfter([this] { m_inSelectionChanged = false; });
+    });
 }
 
 void CGridCtrl::UpdateFromModel() {

@@ -128,7 +128,8 @@ void CPropertySheet::SetPageHeader(int height, HeaderPainter painter) {
             if (CPropertyPage* page = GetActivePage()) {
                 dc.SetFont(GetFont().Bold().Scaled(1.2f));
                 dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_CAPTIONTEXT));
-                dc.DrawLabel(page->GetCaption(), band.Deflate(FromDIP(8), 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+                dc.DrawLabel(page->GetCaption(), band.Deflate(FromDIP(8), 0),
+                             wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
             }
         });
         GetInnerSizer()->Insert(0, m_header, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(4));

@@ -4,7 +4,9 @@
 // bold/italic texts), fixed row height 22, hidden and locked columns, the Delete key and the edit-key
 // rules of the model, and the owner notifications as events:
 //  - wxEVT_CUSTOMGRID_ITEM_CHANGED, posted to the owner after the user changed a cell;
-//  - wxEVT_CUSTOMGRID_NOTIFY, sent to the owner (a removed row: code 34200, column -1).
+//  - wxEVT_CUSTOMGRID_NOTIFY, sent to the owner (a removed row: code 34200, column -1);
+//  - wxEVT_CUSTOMGRID_SELECTION_CHANGED, sent to the owner after the selection or current cell changed
+//    (row and column of the current cell), not again while the owner's handler changes the selection.
 // Icon, button and font cells send their command as a menu event (id WxCommandId(command)).
 
 #include "ui/GridModel.h"
@@ -33,6 +35,7 @@ private:
 
 wxDECLARE_EVENT(wxEVT_CUSTOMGRID_ITEM_CHANGED, CGridNotifyEvent);
 wxDECLARE_EVENT(wxEVT_CUSTOMGRID_NOTIFY, CGridNotifyEvent);
+wxDECLARE_EVENT(wxEVT_CUSTOMGRID_SELECTION_CHANGED, CGridNotifyEvent);
 
 class CGridCtrl : public wxGrid {
 public:
@@ -105,6 +108,9 @@ private:
     Table* m_table = nullptr; // owned by wxGrid
     wxWindow* m_owner = nullptr;
     wxImageList* m_images = nullptr;
+    void SelectionChanged();
+    bool m_selectionPending = false;
+    bool m_inSelectionChanged = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
 };

@@ -26,8 +26,7 @@ CRect FitPictureOnPage(int horzRes, int vertRes, const CPrintMargins& margins, i
 
 // The program's printer and page margins in inches (0.75 each at start), shown by the page-setup
 // dialog in its millimetres and taken back on OK; print, print direct (no dialog) and preview.
-class CPrintSetup
-{
+class CPrintSetup {
 public:
     CPrintSetup();
 

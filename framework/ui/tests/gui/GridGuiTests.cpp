@@ -55,7 +55,14 @@ public:
             changes.push_back({e.GetRow(), e.GetCol()});
         });
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands.push_back(CommandIdFromWx(e.GetId())); });
+        Bind(wxEVT_CUSTOMGRID_SELECTION_CHANGED, [this](CGridNotifyEvent& e) {
+            selections.push_back({e.GetRow(), e.GetCol()});
+            // The owner moves the current cell itself: no second notification for that.
+            if (auto* grid = dynamic_cast<CGridCtrl*>(e.GetEventObject()); grid && e.GetCol() == 2)
+                grid->SetGridCursor(e.GetRow(), 1);
+        });
     }
+    std::vector<std::pair<int, int>> selections;
     std::vector<std::pair<int, UINT>> notes;
     std::vector<std::pair<int, int>> changes;
     std::vector<UINT> commands;
@@ -134,6 +141,14 @@ TEST_F(GridGuiTest, EditsAndClicksReachTheOwner) {
     ASSERT_TRUE(uitest::WaitUntil([&] { return !frame->changes.empty(); }, 2000));
     EXPECT_EQ(frame->changes.front(), std::make_pair(0, 0));
     EXPECT_EQ(points->ReadCell(0, 0), "Q7");
+
+    // Selecting a cell tells the owner once, even when its handler moves the current cell.
+    frame->selections.clear();
+    Click(1, 2);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return !frame->selections.empty(); }, 2000));
+    uitest::Settle(100);
+    EXPECT_EQ(frame->selections, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(grid->GetGridCursorCol(), 1);
 
     // A check cell toggles with one click.
     frame->changes.clear();

@@ -7,8 +7,7 @@
 #include <wx/cmndata.h>
 
 // The print data needs the running toolkit (its paper database).
-TEST(PrintSetup, MarginsInInchesThroughTheDialogsMillimetres)
-{
+TEST(PrintSetup, MarginsInInchesThroughTheDialogsMillimetres) {
     CPrintSetup setup;
     wxPageSetupDialogData data = setup.ToDialogData();
     EXPECT_EQ(data.GetMarginTopLeft(), wxPoint(19, 19)); // 0.75 inch
