@@ -1,5 +1,7 @@
 #include "vexel/3dBoundingBox.h"
 
+#include "vexel/3dObject.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -146,4 +148,13 @@ void C3dBoundingBox::Display(double grow, double lineWidth, const float* rgba, i
         glEnable(GL_LIGHTING);
     if (texture)
         glEnable(GL_TEXTURE_2D);
+}
+
+void C3dBoundingBox::TransformBounds(C3dObject* object)
+{
+    if (!object)
+        return;
+    double m[4][4];
+    object->GetTransformMatrix(m, 0);
+    TransformBounds(&m[0][0]);
 }

@@ -331,7 +331,8 @@ private:
                 for (char& c : v)
                     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
             }
-            if (!v.empty() && v != "ON" && v != "ONCE" && v != "OFF") Error(line, 36, BareName(e).empty() ? dump(e) : v);
+            if (!v.empty() && v != "ON" && v != "ONCE" && v != "OFF")
+                Error(line, 36, BareName(e).empty() ? dump(e) : v);
         }
     }
 

@@ -39,7 +39,9 @@ struct Frame {
     ZelStatement* stmt = nullptr;
     ZelFrame* pub = nullptr;
     std::vector<Value> slots;
-    std::vector<unsigned char> set;
+    // Per slot: kind 0 while unset, else the value's kind; numbers also keep i and d here, so that the
+    // numeric fast path reads this compact array only. Kept in step with slots by every write.
+    std::vector<Num> nums;
     std::map<std::string, Value> extra; // array elements and names made from outside the macro
     std::vector<TempSave> temps;
     std::vector<CaseState> cases;
@@ -48,6 +50,16 @@ struct Frame {
     bool hasRet = false;
     Value ret;
     unsigned long version = 0, syncedVersion = ~0ul;
+
+    bool IsSet(size_t s) const { return nums[s].kind != 0; }
+    // Stores v in slot s (in range).
+    void StoreSlot(size_t s, const Value& v) {
+        assignValue(slots[s], v);
+        Num& n = nums[s];
+        n.kind = v.kind ? v.kind : ZV_UNDEF;
+        n.i = v.i;
+        n.d = v.d;
+    }
 
     bool ReadLocal(const std::string& name, Value& out) const;
     void WriteLocal(const std::string& name, const Value& v);
@@ -78,7 +90,7 @@ private:
         if (n.op == Node::Const) return &n.k;
         if (n.op == Node::Local && f_ && f_->code == code_) {
             size_t s = static_cast<size_t>(n.slot);
-            if (s < f_->set.size() && f_->set[s]) return &f_->slots[s];
+            if (s < f_->nums.size() && f_->IsSet(s)) return &f_->slots[s];
         }
         return nullptr;
     }

@@ -113,15 +113,31 @@ std::unique_ptr<FastExpr> MakeFastExpr(const Node& n) {
     auto fx = std::make_unique<FastExpr>();
     FastCompiler c(*fx);
     if (!c.Operand(n, fx->result)) return nullptr;
+    if (fx->ops.size() == 1 && fx->result.src == FastOperand::Reg) {
+        const FastOp& op = fx->ops[0];
+        FastExpr::Single& o = fx->one;
+        o.code = op.code;
+        o.mask = FastCompareMask(op.code);
+        bool ok = op.code <= FastOp::Ge && op.code != FastOp::Div && op.code != FastOp::Pow;
+        auto decode = [&](const FastOperand& x, int& slot, int& k) {
+            if (x.src == FastOperand::Slot) {
+                slot = x.index;
+                return true;
+            }
+            const Num& c = fx->consts[static_cast<size_t>(x.index)];
+            k = c.i;
+            return x.src == FastOperand::Const && c.kind == ZV_INT;
+        };
+        fx->single = ok && decode(op.a, o.aSlot, o.aInt) && decode(op.b, o.bSlot, o.bInt);
+    }
     return fx;
 }
 
-bool RunFastExpr(const FastExpr& fx, const Value* slots, const unsigned char* set, size_t nslots, Num& out) {
+bool RunFastExpr(const FastExpr& fx, const Num* nums, size_t nslots, Num& out) {
     // Results are written and read field by field: a whole-struct copy right after two narrow stores
     // stalls on store forwarding.
     Num regs[kMaxOps];
-    Num la, lb;
-    auto load = [&](const FastOperand& o, Num& tmp) -> const Num* {
+    auto load = [&](const FastOperand& o) -> const Num* {
         switch (o.src) {
         case FastOperand::Reg:
             return &regs[o.index];
@@ -129,16 +145,8 @@ bool RunFastExpr(const FastExpr& fx, const Value* slots, const unsigned char* se
             return &fx.consts[static_cast<size_t>(o.index)];
         case FastOperand::Slot: {
             size_t s = static_cast<size_t>(o.index);
-            if (s >= nslots || !set[s]) return nullptr;
-            const Value& x = slots[s];
-            tmp.kind = x.kind;
-            if (x.kind == ZV_INT)
-                tmp.i = x.i;
-            else if (x.kind == ZV_REAL)
-                tmp.d = x.d;
-            else
-                return nullptr;
-            return &tmp;
+            if (s >= nslots || (nums[s].kind != ZV_INT && nums[s].kind != ZV_REAL)) return nullptr;
+            return &nums[s];
         }
         }
         return nullptr;
@@ -147,7 +155,7 @@ bool RunFastExpr(const FastExpr& fx, const Value* slots, const unsigned char* se
     for (size_t k = 0; k < n; ++k) {
         const FastOp& op = fx.ops[k];
         Num& r = regs[k];
-        const Num* a = load(op.a, la);
+        const Num* a = load(op.a);
         if (!a) return false;
         switch (op.code) {
         case FastOp::Neg:
@@ -169,7 +177,7 @@ bool RunFastExpr(const FastExpr& fx, const Value* slots, const unsigned char* se
         default:
             break;
         }
-        const Num* b = load(op.b, lb);
+        const Num* b = load(op.b);
         if (!b) return false;
         if (a->kind == ZV_INT && b->kind == ZV_INT) {
             int x = a->i, y = b->i, v = 0;
@@ -219,7 +227,7 @@ bool RunFastExpr(const FastExpr& fx, const Value* slots, const unsigned char* se
         default: return false;
         }
     }
-    const Num* res = load(fx.result, la);
+    const Num* res = load(fx.result);
     if (!res) return false;
     out.kind = res->kind;
     if (res->kind == ZV_INT)

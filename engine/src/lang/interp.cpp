@@ -203,7 +203,7 @@ void SyncFrameEnv(Frame& f) {
 
 bool Frame::ReadLocal(const std::string& name, Value& out) const {
     int s = code ? code->SlotOf(name) : -1;
-    if (s >= 0 && set[static_cast<size_t>(s)]) {
+    if (s >= 0 && IsSet(static_cast<size_t>(s))) {
         out = slots[static_cast<size_t>(s)];
         return true;
     }
@@ -217,11 +217,8 @@ void Frame::WriteLocal(const std::string& name, const Value& v) {
     int s = code ? code->SlotOf(name) : -1;
     ++version;
     if (s >= 0) {
-        if (!set[static_cast<size_t>(s)]) {
-            set[static_cast<size_t>(s)] = 1;
-            SetLocalName(name);
-        }
-        slots[static_cast<size_t>(s)] = v;
+        if (!IsSet(static_cast<size_t>(s))) SetLocalName(name);
+        StoreSlot(static_cast<size_t>(s), v);
         return;
     }
     auto it = extra.find(name);
@@ -236,8 +233,8 @@ void Frame::WriteLocal(const std::string& name, const Value& v) {
 bool Frame::RemoveLocal(const std::string& name) {
     int s = code ? code->SlotOf(name) : -1;
     ++version;
-    if (s >= 0 && set[static_cast<size_t>(s)]) {
-        set[static_cast<size_t>(s)] = 0;
+    if (s >= 0 && IsSet(static_cast<size_t>(s))) {
+        nums[static_cast<size_t>(s)].kind = 0;
         return true;
     }
     return extra.erase(name) != 0;
@@ -407,13 +404,10 @@ bool Exec::Subscript(const std::string& base, const Value& i, std::string& out, 
 bool Exec::Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
     if (target.op == Node::Local && f_ && !temp && !display_) {
         size_t s = static_cast<size_t>(target.slot);
-        if (s < f_->set.size()) {
+        if (s < f_->nums.size()) {
             ++f_->version;
-            if (!f_->set[s]) {
-                f_->set[s] = 1;
-                f_->SetLocalName(target.name);
-            }
-            assignValue(f_->slots[s], v);
+            if (!f_->IsSet(s)) f_->SetLocalName(target.name);
+            f_->StoreSlot(s, v);
             return true;
         }
     }
@@ -532,8 +526,8 @@ bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
     case Node::Local:
         if (f_) {
             size_t s = static_cast<size_t>(n.slot);
-            if (s < f_->set.size() && f_->code == code_) {
-                if (f_->set[s]) {
+            if (s < f_->nums.size() && f_->code == code_) {
+                if (f_->IsSet(s)) {
                     assignValue(out, f_->slots[s]);
                     return true;
                 }
@@ -648,9 +642,8 @@ public:
         const std::vector<Instr>& code = f_.code->code;
         const Instr* const base = code.data();
         const size_t end = code.size();
-        const Value* const slots = f_.slots.data();
-        const unsigned char* const set = f_.set.data();
-        const size_t nslots = f_.slots.size();
+        Num* const nums = f_.nums.data();
+        const size_t nslots = f_.nums.size();
         size_t pc = 0;
         ZelDebugBlock* dbg = ctx_->debug;
         EvalError err;
@@ -669,19 +662,17 @@ public:
                 break;
             case Instr::Assign: {
                 Num r;
-                if (in.fastSlot >= 0 && EvalFast(*in.fast, slots, set, nslots, r)) {
+                if (in.fastSlot >= 0 && EvalFast(*in.fast, nums, nslots, r)) {
                     size_t s = static_cast<size_t>(in.fastSlot);
                     ++f_.version;
-                    if (!f_.set[s]) {
-                        f_.set[s] = 1;
-                        f_.SetLocalName(in.lhs->name);
-                    }
+                    Num& n = nums[s];
+                    if (!n.kind) f_.SetLocalName(in.lhs->name);
                     Value& d = f_.slots[s];
-                    d.kind = r.kind;
+                    n.kind = d.kind = r.kind;
                     if (r.kind == ZV_INT)
-                        d.i = r.i;
+                        n.i = d.i = r.i;
                     else
-                        d.d = r.d;
+                        n.d = d.d = r.d;
                     ++pc;
                     continue;
                 }
@@ -692,7 +683,7 @@ public:
             }
             case Instr::JumpIfNot: {
                 Num r;
-                if (in.fast && EvalFast(*in.fast, slots, set, nslots, r)) {
+                if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
                     bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
                     pc = t ? pc + 1 : static_cast<size_t>(in.target);
                     continue;
@@ -925,7 +916,7 @@ private:
     }
 
     bool IsSet(const Node& e) const {
-        return e.slot >= 0 && static_cast<size_t>(e.slot) < f_.set.size() && f_.set[static_cast<size_t>(e.slot)];
+        return e.slot >= 0 && static_cast<size_t>(e.slot) < f_.nums.size() && f_.IsSet(static_cast<size_t>(e.slot));
     }
 
     static bool LabelMatches(const Value& label, const Value& v) {
@@ -942,7 +933,7 @@ private:
             StmtArg s;
             s.key = a.key;
             if (!a.word.empty()) {
-                if (a.wordSlot >= 0 && f_.set[static_cast<size_t>(a.wordSlot)])
+                if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot)))
                     s.value = f_.slots[static_cast<size_t>(a.wordSlot)];
                 else
                     s.word = a.word;
@@ -1090,7 +1081,7 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     f.code = cm;
     f.stmt = stmt;
     f.slots.resize(cm->slotNames.size());
-    f.set.assign(cm->slotNames.size(), 0);
+    f.nums.assign(cm->slotNames.size(), Num{0, 0, 0.0});
     f.loops.assign(static_cast<size_t>(cm->loops), 0);
     f.pub = NewRecord<ZelFrame>();
     f.pub->macro = m;

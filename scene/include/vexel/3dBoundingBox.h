@@ -4,6 +4,7 @@
 #include "fw/Object.h"
 
 class C3dCamera;
+class C3dObject;
 
 class C3dBoundingBox : public CObject {
     DECLARE_DYNAMIC(C3dBoundingBox)
@@ -19,6 +20,8 @@ public:
     bool IsEmpty() const;
     // The box of the 8 corners carried by m (row-major 4x4); nothing for a null matrix or an empty box.
     void TransformBounds(const double* m);
+    // The same with the object's local transform (its placement and axis motion, not its parents').
+    void TransformBounds(C3dObject* object);
     // Writes the centre and moves the box onto the origin.
     void Center(double* out);
     int IntersectionTest(const C3dBoundingBox* other) const;

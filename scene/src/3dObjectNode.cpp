@@ -1,0 +1,36 @@
+#include "vexel/3dObjectNode.h"
+
+#include "vexel/DefinitionText.h"
+
+IMPLEMENT_DYNCREATE(C3dObjectNode, C3dObject)
+
+namespace vexel {
+unsigned int& NodeCounter()
+{
+    static unsigned int counter = 0;
+    return counter;
+}
+} // namespace vexel
+
+namespace {
+const bool registered = (vexel::AddLibraryStateReset([] { vexel::NodeCounter() = 0; }), true);
+}
+
+C3dObjectNode::C3dObjectNode()
+{
+    ObjectType = 8;
+    SolidColor = 1;
+    Name.Format("NODE_%u", vexel::NodeCounter()++);
+}
+
+void C3dObjectNode::Serialize(CArchive& ar, int version, C3dWorld* world)
+{
+    if (!ar.IsStoring()) {
+        C3dObject::Serialize(ar, version, world);
+        return;
+    }
+    WriteDefinitionLine(ar, "\r\n");
+    WriteDefinitionLine(ar, "%sC3dObjectNode {\r\n", DefinitionIndent.GetString());
+    C3dObject::Serialize(ar, version, world);
+    WriteDefinitionLine(ar, "%s}\r\n", DefinitionIndent.GetString());
+}

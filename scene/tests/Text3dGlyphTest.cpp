@@ -1,0 +1,164 @@
+// Glyph outlines of the 3D text object: font lookup, flattening, tessellation and the extruded solid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "vexel/3dTextGlyphs.h"
+
+namespace {
+
+double SignedArea(const std::vector<CGlyphPoint>& c)
+{
+    double a = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const auto &p = c[i], &q = c[(i + 1) % c.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+// Nonzero winding number of the glyph's contours about the point.
+int Winding(const CGlyphContours& contours, double x, double y)
+{
+    int w = 0;
+    for (const auto& c : contours)
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const auto &p = c[i], &q = c[(i + 1) % c.size()];
+            const double cross = (q.x - p.x) * (y - p.y) - (x - p.x) * (q.y - p.y);
+            if (p.y <= y && q.y > y && cross > 0)
+                ++w;
+            else if (p.y > y && q.y <= y && cross < 0)
+                --w;
+        }
+    return w;
+}
+
+class GlyphFont : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CString error;
+        if (!font.Open("Times New Roman", 400, false, &error))
+            GTEST_SKIP() << "no outline font installed: " << error.GetString();
+    }
+    CGlyphFont font;
+};
+
+} // namespace
+
+TEST_F(GlyphFont, GlyphsTessellateToTheirOwnArea)
+{
+    struct Case {
+        char ch;
+        size_t contours;
+        int minTriangles, maxTriangles;
+    } cases[] = {{'O', 2, 20, 600}, {'I', 1, 2, 60}, {'B', 3, 20, 800}, {'8', 3, 20, 800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.ch));
+        CGlyphContours contours;
+        CGlyphMetricsFloat m;
+        bool clockwise = false;
+        ASSERT_TRUE(font.GetGlyph(static_cast<unsigned char>(c.ch), 0.025, contours, m, &clockwise));
+        EXPECT_EQ(contours.size(), c.contours);
+        EXPECT_GT(m.gmfBlackBoxX, 0.05f);
+        EXPECT_GT(m.gmfBlackBoxY, 0.4f);
+        EXPECT_LT(m.gmfBlackBoxY, 1.0f);
+        EXPECT_GE(m.gmfCellIncX, m.gmfBlackBoxX);
+
+        double area = 0;
+        for (const auto& k : contours)
+            area += SignedArea(k);
+        std::vector<CGlyphPoint> tris;
+        ASSERT_TRUE(TessellateGlyphContours(contours, tris));
+        ASSERT_EQ(tris.size() % 3, 0u);
+        const int n = static_cast<int>(tris.size() / 3);
+        EXPECT_GE(n, c.minTriangles);
+        EXPECT_LE(n, c.maxTriangles);
+        double filled = 0;
+        for (std::size_t i = 0; i < tris.size(); i += 3) {
+            const auto &a = tris[i], &b = tris[i + 1], &d = tris[i + 2];
+            const double t = ((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) / 2;
+            EXPECT_GE(t, 0);
+            filled += t;
+            for (const auto* p : {&a, &b, &d}) {
+                EXPECT_GE(p->x, m.gmfptGlyphOriginX - 1e-4);
+                EXPECT_LE(p->x, m.gmfptGlyphOriginX + m.gmfBlackBoxX + 1e-4);
+                EXPECT_LE(p->y, m.gmfptGlyphOriginY + 1e-4);
+                EXPECT_GE(p->y, m.gmfptGlyphOriginY - m.gmfBlackBoxY - 1e-4);
+            }
+        }
+        EXPECT_NEAR(filled, std::fabs(area), 1e-6);
+        // TrueType outlines run clockwise around the ink.
+        EXPECT_EQ(area < 0, clockwise);
+    }
+}
+
+TEST_F(GlyphFont, DeviationDecidesHowFinelyCurvesAreCut)
+{
+    size_t last = 0;
+    for (double deviation : {0.1, 0.025, 0.005, 0.001}) {
+        CGlyphContours contours;
+        CGlyphMetricsFloat m;
+        ASSERT_TRUE(font.GetGlyph('O', deviation, contours, m));
+        size_t points = 0;
+        for (const auto& c : contours)
+            points += c.size();
+        EXPECT_GT(points, last) << deviation;
+        last = points;
+    }
+}
+
+TEST_F(GlyphFont, BlankAndMissingCharacters)
+{
+    CGlyphContours contours;
+    CGlyphMetricsFloat m;
+    ASSERT_TRUE(font.GetGlyph(' ', 0.025, contours, m));
+    EXPECT_TRUE(contours.empty());
+    EXPECT_GT(m.gmfCellIncX, 0.1f);
+    ASSERT_TRUE(font.GetGlyph(0x10FFFD, 0.025, contours, m));
+    EXPECT_TRUE(contours.empty());
+    EXPECT_EQ(m.gmfCellIncX, 0.0f);
+    CGlyphSolid solid;
+    EXPECT_TRUE(BuildGlyphSolid(contours, true, 0.2, solid));
+    EXPECT_EQ(solid.TriangleCount(), 0);
+}
+
+TEST_F(GlyphFont, SolidFacesPointOutwards)
+{
+    CGlyphContours contours;
+    CGlyphMetricsFloat m;
+    bool clockwise = false;
+    ASSERT_TRUE(font.GetGlyph('O', 0.025, contours, m, &clockwise));
+    std::vector<CGlyphPoint> face;
+    ASSERT_TRUE(TessellateGlyphContours(contours, face));
+    size_t edges = 0;
+    for (const auto& c : contours)
+        edges += c.size();
+
+    CGlyphSolid flat;
+    ASSERT_TRUE(BuildGlyphSolid(contours, clockwise, 0, flat));
+    EXPECT_EQ(flat.TriangleCount(), static_cast<int>(face.size() / 3));
+
+    CGlyphSolid solid;
+    ASSERT_TRUE(BuildGlyphSolid(contours, clockwise, 0.2, solid));
+    ASSERT_EQ(solid.TriangleCount(), static_cast<int>(2 * face.size() / 3 + 2 * edges));
+    for (int t = 0; t < solid.TriangleCount(); ++t) {
+        const float* p = &solid.positions[9 * t];
+        const float* n = &solid.normals[9 * t];
+        // Winding agrees with the normal.
+        const double ux = p[3] - p[0], uy = p[4] - p[1], uz = p[5] - p[2];
+        const double vx = p[6] - p[0], vy = p[7] - p[1], vz = p[8] - p[2];
+        const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+        ASSERT_GE(cx * n[0] + cy * n[1] + cz * n[2], 0) << t;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_GE(p[3 * k + 2], -0.2f - 1e-6f);
+            ASSERT_LE(p[3 * k + 2], 0.0f);
+        }
+        if (n[2] == 0) {
+            // A point just outside a side wall is outside the ink.
+            const double mx = (p[0] + p[3] + p[6]) / 3 + 1e-3 * n[0];
+            const double my = (p[1] + p[4] + p[7]) / 3 + 1e-3 * n[1];
+            ASSERT_EQ(Winding(contours, mx, my), 0) << t;
+        }
+    }
+}
