@@ -1,6 +1,7 @@
 #include "ui/Menus.h"
 
 #include "ui/Commands.h"
+#include "ui/ImageStore.h"
 #include "ui/WindowControls.h"
 
 #include <wx/menu.h>
@@ -10,6 +11,15 @@
 #include <map>
 
 namespace {
+
+// The command's small image from the registry's strip, when it has one.
+void SetRegistryImage(wxMenuItem* item, UINT id, const CCommandRegistry* registry) {
+    const CCommandInfo* info = registry ? registry->Find(id) : nullptr;
+    if (!info || info->smallImage < 0 || !registry->GetSmallImageStrip()) return;
+    const std::vector<wxImage> cells = CImageStore::Instance().GetStrip(registry->GetSmallImageStrip(), 16, 16);
+    if (static_cast<size_t>(info->smallImage) < cells.size())
+        item->SetBitmap(wxBitmap(cells[static_cast<size_t>(info->smallImage)]));
+}
 
 void Fill(wxMenu* menu, const std::vector<CMenuEntry>& entries, const CCommandRegistry* registry) {
     for (const CMenuEntry& e : entries) {
@@ -31,9 +41,12 @@ void Fill(wxMenu* menu, const std::vector<CMenuEntry>& entries, const CCommandRe
         case CMenuEntry::Radio:
             menu->AppendRadioItem(WxCommandId(e.id), ToWxString(text), help);
             break;
-        case CMenuEntry::Command:
-            menu->Append(WxCommandId(e.id), ToWxString(text), help);
+        case CMenuEntry::Command: {
+            wxMenuItem* item = new wxMenuItem(menu, WxCommandId(e.id), ToWxString(text), help);
+            SetRegistryImage(item, e.id, registry);
+            menu->Append(item);
             break;
+        }
         }
     }
 }

@@ -61,8 +61,13 @@ public:
     std::vector<UINT> GetIds(DWORD anyModes = 0) const;
     int GetCount() const { return static_cast<int>(m_commands.size()); }
 
+    // The image store's strip of 16x16 cells that smallImage indexes (0: none), for menus.
+    void SetSmallImageStrip(UINT stripId) { m_smallStrip = stripId; }
+    UINT GetSmallImageStrip() const { return m_smallStrip; }
+
 private:
     std::map<UINT, CCommandInfo> m_commands;
+    UINT m_smallStrip = 0;
 };
 
 // A numbered message with its two parameters; a handler sets the result.

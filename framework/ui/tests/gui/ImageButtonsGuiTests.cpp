@@ -101,4 +101,23 @@ TEST(ImageButtonsGui, ResourcesGiveImageListsBitmapsAndMenus) {
     EXPECT_EQ(bar->GetMenuCount(), 1u);
 }
 
+TEST(ImageButtonsGui, MenuItemsTakeTheRegistrysSmallImage) {
+    wxImage strip(32, 16);
+    strip.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 255);
+    strip.SetRGB(wxRect(16, 0, 16, 16), 0, 0, 200);
+    CImageStore::Instance().Register(4242, strip);
+    CCommandRegistry registry;
+    registry.Add({32810, "Open", "", "", 1, -1, 0});
+    registry.Add({32811, "Close", "", "", 5, -1, 0});
+    registry.SetSmallImageStrip(4242);
+    std::unique_ptr<wxMenu> menu(
+        BuildMenu({CMenuEntry::Item(32810), CMenuEntry::Item(32811), CMenuEntry::Item(32812, "Plain")}, &registry));
+    const wxBitmap open = menu->FindItem(WxCommandId(32810))->GetBitmap();
+    ASSERT_TRUE(open.IsOk());
+    const wxImage cell = open.ConvertToImage();
+    EXPECT_EQ(cell.GetBlue(8, 8), 200);
+    EXPECT_FALSE(menu->FindItem(WxCommandId(32811))->GetBitmap().IsOk()); // index past the strip
+    EXPECT_FALSE(menu->FindItem(WxCommandId(32812))->GetBitmap().IsOk());
+}
+
 } // namespace
