@@ -8,21 +8,24 @@
 IMPLEMENT_DYNAMIC(CFlare, CObject)
 IMPLEMENT_DYNAMIC(CFlareArray, CObArray)
 
-CFlare::CFlare() { m_Color.SetColor4f(1, 1, 1, 0); }
+CFlare::CFlare() {
+    m_Color.SetColor4f(1, 1, 1, 0);
+}
 
-CFlare::CFlare(FlareType type, CTexture* texture, double scale, double axisLocation, float rgb[3], float factor)
-    : m_enType(type), m_pTexture(texture), m_dScale(scale), m_dAxisLocation(axisLocation)
-{
+CFlare::CFlare(FlareType type, CTexture* texture, double scale, double axisLocation, float rgb[3],
+               float factor)
+    : m_enType(type), m_pTexture(texture), m_dScale(scale), m_dAxisLocation(axisLocation) {
     m_Color.SetColor4f(1, 1, 1, 1);
     m_Color.SetColor3fv(rgb);
     m_Color.ScaleColor(factor);
 }
 
-CFlare::~CFlare() { delete m_pTexture; }
+CFlare::~CFlare() {
+    delete m_pTexture;
+}
 
-CFlare* CFlare::Create(FlareType type, const char* fileName, const char* name, double scale, double axisLocation,
-                       float rgb[3], float factor)
-{
+CFlare* CFlare::Create(FlareType type, const char* fileName, const char* name, double scale,
+                       double axisLocation, float rgb[3], float factor) {
     auto* flare = new CFlare;
     flare->m_enType = type;
     flare->m_dScale = scale;
@@ -34,10 +37,8 @@ CFlare* CFlare::Create(FlareType type, const char* fileName, const char* name, d
     return flare;
 }
 
-void CFlare::Copy(CFlare* to)
-{
-    if (!to)
-        return;
+void CFlare::Copy(CFlare* to) {
+    if (!to) return;
     to->m_Color.SetColor(&m_Color);
     to->m_enType = m_enType;
     to->m_dAxisLocation = m_dAxisLocation;
@@ -49,35 +50,29 @@ void CFlare::Copy(CFlare* to)
 namespace {
 
 // The value of a "Key < text >" line taken by position; unchanged when the brackets are missing.
-void ReadBracketedValue(CArchive& ar, CString& value)
-{
+void ReadBracketedValue(CArchive& ar, CString& value) {
     CString line;
     if (!ReadDefinitionLine(ar, line)) {
         DefinitionReadFailure(ar, "the file ends inside a flare block");
         return;
     }
-    if (!ExtractStrToLast(line, value))
-        DefinitionReadFailure(ar, "a flare line holds no \"< >\" value");
+    if (!ExtractStrToLast(line, value)) DefinitionReadFailure(ar, "a flare line holds no \"< >\" value");
 }
 
 // The next non-empty line when it equals one of the openers; otherwise it stays unread.
-bool NextLineOpens(CArchive& ar, const char* opener, const char* otherOpener = nullptr)
-{
+bool NextLineOpens(CArchive& ar, const char* opener, const char* otherOpener = nullptr) {
     CString line;
     do {
-        if (!ReadDefinitionLine(ar, line))
-            return false;
+        if (!ReadDefinitionLine(ar, line)) return false;
     } while (line.IsEmpty());
-    if (line == opener || (otherOpener && line == otherOpener))
-        return true;
+    if (line == opener || (otherOpener && line == otherOpener)) return true;
     UnreadDefinitionLine(ar, line);
     return false;
 }
 
 } // namespace
 
-void CFlare::Serialize(CArchive& ar, int version)
-{
+void CFlare::Serialize(CArchive& ar, int version) {
     if (ar.IsStoring()) {
         const char* in = DefinitionIndent;
         WriteDefinitionLine(ar, "%sCFlare {\r\n", in);
@@ -107,29 +102,27 @@ void CFlare::Serialize(CArchive& ar, int version)
         DefinitionReadFailure(ar, "a CFlare block has no C3dColor block");
 }
 
-CFlareArray::CFlareArray() { SetSize(10, 10); }
+CFlareArray::CFlareArray() {
+    SetSize(10, 10);
+}
 
-CFlareArray::~CFlareArray() { DeleteAll(); }
+CFlareArray::~CFlareArray() {
+    DeleteAll();
+}
 
-CFlare* CFlareArray::GetAt(int index) const
-{
-    if (index < 0 || index >= m_nCount || index >= GetSize())
-        return nullptr;
+CFlare* CFlareArray::GetAt(int index) const {
+    if (index < 0 || index >= m_nCount || index >= GetSize()) return nullptr;
     return static_cast<CFlare*>(CObArray::GetAt(index));
 }
 
-void CFlareArray::Append(CFlare* flare)
-{
-    if (!flare)
-        return;
+void CFlareArray::Append(CFlare* flare) {
+    if (!flare) return;
     SetAtGrow(m_nCount, flare);
     ++m_nCount;
 }
 
-int CFlareArray::Remove(CFlare* flare)
-{
-    if (!flare)
-        return 0;
+int CFlareArray::Remove(CFlare* flare) {
+    if (!flare) return 0;
     for (int i = 0; i < m_nCount; ++i)
         if (GetAt(i) == flare) {
             RemoveAt(i);
@@ -139,23 +132,18 @@ int CFlareArray::Remove(CFlare* flare)
     return 0;
 }
 
-void CFlareArray::Delete(CFlare* flare)
-{
-    if (Remove(flare))
-        delete flare;
+void CFlareArray::Delete(CFlare* flare) {
+    if (Remove(flare)) delete flare;
 }
 
-void CFlareArray::DeleteType(FlareType type)
-{
+void CFlareArray::DeleteType(FlareType type) {
     for (int i = m_nCount - 1; i >= 0; --i) {
         CFlare* flare = GetAt(i);
-        if (flare && flare->m_enType == type)
-            Delete(flare);
+        if (flare && flare->m_enType == type) Delete(flare);
     }
 }
 
-void CFlareArray::DeleteAll()
-{
+void CFlareArray::DeleteAll() {
     for (int i = 0; i < m_nCount; ++i) {
         CFlare* flare = GetAt(i);
         SetAt(i, nullptr);
@@ -168,8 +156,7 @@ void CFlareArray::DeleteAll()
 namespace {
 
 // A copy of the flare with its texture loaded from its file; null when the image does not load.
-CFlare* CopyWithTexture(CFlare* source)
-{
+CFlare* CopyWithTexture(CFlare* source) {
     auto* copy = new CFlare;
     source->Copy(copy);
     copy->m_pTexture = CTexture::Create(copy->m_strFileName);
@@ -182,21 +169,16 @@ CFlare* CopyWithTexture(CFlare* source)
 
 } // namespace
 
-void CFlareArray::CopyType(CFlareArray* to, FlareType type)
-{
-    if (!to || to == this)
-        return;
+void CFlareArray::CopyType(CFlareArray* to, FlareType type) {
+    if (!to || to == this) return;
     for (int i = 0; i < m_nCount; ++i) {
         CFlare* flare = GetAt(i);
-        if (flare && flare->m_enType == type)
-            to->Append(CopyWithTexture(flare));
+        if (flare && flare->m_enType == type) to->Append(CopyWithTexture(flare));
     }
 }
 
-void CFlareArray::CopyAll(CFlareArray* to)
-{
-    if (!to || to == this)
-        return;
+void CFlareArray::CopyAll(CFlareArray* to) {
+    if (!to || to == this) return;
     to->m_strGlowList = m_strGlowList;
     to->m_dGlowScale = m_dGlowScale;
     to->m_dGlowSaturation = m_dGlowSaturation;
@@ -204,32 +186,25 @@ void CFlareArray::CopyAll(CFlareArray* to)
     to->m_dReflexScale = m_dReflexScale;
     to->m_dReflexSaturation = m_dReflexSaturation;
     for (int i = 0; i < m_nCount; ++i)
-        if (CFlare* flare = GetAt(i))
-            to->Append(CopyWithTexture(flare));
+        if (CFlare* flare = GetAt(i)) to->Append(CopyWithTexture(flare));
 }
 
-CFlare* CFlareArray::Find(CFlare* flare)
-{
+CFlare* CFlareArray::Find(CFlare* flare) {
     for (int i = 0; flare && i < m_nCount; ++i)
-        if (GetAt(i) == flare)
-            return flare;
+        if (GetAt(i) == flare) return flare;
     return nullptr;
 }
 
-CFlare* CFlareArray::Find(const char* name)
-{
+CFlare* CFlareArray::Find(const char* name) {
     for (int i = 0; name && i < m_nCount; ++i) {
         CFlare* flare = GetAt(i);
-        if (flare && strcasecmp(flare->m_strName, name) == 0)
-            return flare;
+        if (flare && strcasecmp(flare->m_strName, name) == 0) return flare;
     }
     return nullptr;
 }
 
-CFlare* CFlareArray::LoadComboBox(fw::ItemList* box)
-{
-    if (!box || m_nCount == 0)
-        return nullptr;
+CFlare* CFlareArray::LoadComboBox(fw::ItemList* box) {
+    if (!box || m_nCount == 0) return nullptr;
     for (int i = 0; i < m_nCount; ++i) {
         CFlare* flare = GetAt(i);
         box->SetItemDataPtr(box->AddString(flare->m_strName), flare);
@@ -238,31 +213,24 @@ CFlare* CFlareArray::LoadComboBox(fw::ItemList* box)
 }
 
 // The first flare added, that is the list's first flare of that type.
-CFlare* CFlareArray::LoadComboBox(fw::ItemList* box, FlareType type)
-{
-    if (!box)
-        return nullptr;
+CFlare* CFlareArray::LoadComboBox(fw::ItemList* box, FlareType type) {
+    if (!box) return nullptr;
     CFlare* first = nullptr;
     for (int i = 0; i < m_nCount; ++i) {
         CFlare* flare = GetAt(i);
-        if (flare->m_enType != type)
-            continue;
+        if (flare->m_enType != type) continue;
         box->SetItemDataPtr(box->AddString(flare->m_strName), flare);
-        if (!first)
-            first = flare;
+        if (!first) first = flare;
     }
     return first;
 }
 
-void CFlareArray::Rebuild()
-{
+void CFlareArray::Rebuild() {
     for (int i = 0; i < m_nCount; ++i)
-        if (CFlare* flare = GetAt(i); flare && flare->m_pTexture)
-            flare->m_pTexture->m_bNeedsUpload = 1;
+        if (CFlare* flare = GetAt(i); flare && flare->m_pTexture) flare->m_pTexture->m_bNeedsUpload = 1;
 }
 
-void CFlareArray::Serialize(CArchive& ar, int version)
-{
+void CFlareArray::Serialize(CArchive& ar, int version) {
     const char* in = DefinitionIndent;
     if (ar.IsStoring()) {
         WriteDefinitionLine(ar, "%s\tCFlareArray {\r\n", in);
@@ -275,15 +243,13 @@ void CFlareArray::Serialize(CArchive& ar, int version)
         {
             CDefinitionIndent nested("\t\t");
             for (int i = 0; i < m_nCount; ++i)
-                if (CFlare* flare = GetAt(i))
-                    flare->Serialize(ar, version);
+                if (CFlare* flare = GetAt(i)) flare->Serialize(ar, version);
         }
         WriteDefinitionLine(ar, "%s\t}\r\n", in);
         return;
     }
     // Only the next line may open the list: a missing list must not consume the rest of the file.
-    if (!NextLineOpens(ar, "CFlareArray {", "CFlareList {"))
-        return;
+    if (!NextLineOpens(ar, "CFlareArray {", "CFlareList {")) return;
     ReadBracketedValue(ar, m_strGlowList);
     ReadDefinitionKey(ar, "Glow Scale    < %lf >", &m_dGlowScale);
     ReadDefinitionKey(ar, "Glow Sat'n    < %lf >", &m_dGlowSaturation);
@@ -296,10 +262,8 @@ void CFlareArray::Serialize(CArchive& ar, int version)
             DefinitionReadFailure(ar, "the file ends inside a CFlareArray block");
             return;
         }
-        if (line.IsEmpty())
-            continue;
-        if (line == "}")
-            return;
+        if (line.IsEmpty()) continue;
+        if (line == "}") return;
         if (line == "CFlare {") {
             auto* flare = new CFlare;
             flare->Serialize(ar, version);
@@ -308,8 +272,7 @@ void CFlareArray::Serialize(CArchive& ar, int version)
                 Append(flare);
             else
                 delete flare;
-            if (!NextLineOpens(ar, "}"))
-                DefinitionReadFailure(ar, "a CFlare block is not closed by \"}\"");
+            if (!NextLineOpens(ar, "}")) DefinitionReadFailure(ar, "a CFlare block is not closed by \"}\"");
             continue;
         }
         if (IsDefinitionBlockOpener(line)) {
@@ -323,19 +286,17 @@ void CFlareArray::Serialize(CArchive& ar, int version)
     }
 }
 
-void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file, const char* name,
-                  double scale, double axisLocation, float rgb[3], float factor)
-{
-    if (!list)
-        return;
+void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file,
+                  const char* name, double scale, double axisLocation, float rgb[3], float factor) {
+    if (!list) return;
     CString path;
     path.Format("%s\\Luminance\\%s", installDirectory ? installDirectory : "", file ? file : "");
     list->Append(CFlare::Create(type, path, name, scale, axisLocation, rgb, factor));
 }
 
-void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file, const char* name,
-                  double scale, double axisLocation, float r, float g, float b, float factor)
-{
+void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file,
+                  const char* name, double scale, double axisLocation, float r, float g, float b,
+                  float factor) {
     float rgb[3] = {r, g, b};
     AddLensFlare(list, installDirectory, type, file, name, scale, axisLocation, rgb, factor);
 }
@@ -382,8 +343,8 @@ const PresetElement kGlowElements[] = {
 };
 
 const GlowPreset kGlowPresets[kGlowPresetCount] = {
-    {"Default", 0, 3}, {"Rainbow", 3, 5}, {"Hi-8", 8, 2}, {"CamCorder", 10, 2},
-    {"SearchLight", 12, 2}, {"Star", 14, 3}, {"Sun", 17, 5},
+    {"Default", 0, 3},      {"Rainbow", 3, 5}, {"Hi-8", 8, 2}, {"CamCorder", 10, 2},
+    {"SearchLight", 12, 2}, {"Star", 14, 3},   {"Sun", 17, 5},
 };
 
 struct ReflexElement {
@@ -392,7 +353,7 @@ struct ReflexElement {
 };
 
 const ReflexElement kReflexElements[] = {
-    {"Reflex0", 0.6f, 1.4f}, {"Reflex1", 0.4f, 0.5f},   {"Reflex1", 0.15f, 0.3f}, {"Reflex3", 0.05f, 0.2f},
+    {"Reflex0", 0.6f, 1.4f},   {"Reflex1", 0.4f, 0.5f},  {"Reflex1", 0.15f, 0.3f}, {"Reflex3", 0.05f, 0.2f},
     {"Reflex1", 0.4f, -0.05f}, {"Reflex3", 0.2f, -0.4f}, {"Reflex0", 0.5f, -0.8f}, {"Reflex2", 1.0f, -1.3f},
 };
 
@@ -406,8 +367,8 @@ const ReflexPreset kReflexPresets[kReflexPresetCount] = {
     {"Yellow Reflex", 1, 1, 0}, {"Purple Reflex", 1, 0, 1}, {"Grey Reflex", 1, 1, 1},
 };
 
-void AddElements(CFlareArray& list, const char* installDirectory, const char* kind, int count, FlareType type)
-{
+void AddElements(CFlareArray& list, const char* installDirectory, const char* kind, int count,
+                 FlareType type) {
     for (int i = 0; i < count; ++i) {
         auto* flare = new CFlare;
         flare->m_enType = type;
@@ -419,8 +380,7 @@ void AddElements(CFlareArray& list, const char* installDirectory, const char* ki
 
 } // namespace
 
-void InitializeDefaultLensFlares(CLensFlareDefaults& defaults, const char* installDirectory)
-{
+void InitializeDefaultLensFlares(CLensFlareDefaults& defaults, const char* installDirectory) {
     const char* dir = installDirectory ? installDirectory : "";
     AddElements(defaults.m_FlareElements, dir, "Glow", 2, FlareGlow);
     AddElements(defaults.m_FlareElements, dir, "Ring", 1, FlareGlow);

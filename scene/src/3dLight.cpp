@@ -23,46 +23,44 @@ struct LightHandles {
     double savedRotation[3] = {0, 0, 0};
 };
 
-LightHandles& Handles()
-{
+LightHandles& Handles() {
     static LightHandles handles;
     return handles;
 }
 
-void ResetLightState()
-{
+void ResetLightState() {
     vexel::LightCounter() = 0;
     Handles() = LightHandles();
 }
 
-const double* Flat(const double m[4][4]) { return &m[0][0]; }
+const double* Flat(const double m[4][4]) {
+    return &m[0][0];
+}
 
 // Cutoff of a cone handle from its offset across the axis: the angle of the handle seen from the light,
 // within OpenGL's spot range of 0 to 90 degrees.
-float ConeCutoff(double offset, double dz)
-{
+float ConeCutoff(double offset, double dz) {
     return static_cast<float>(std::clamp(RadToDeg(std::atan2(offset, dz)), 0.0, 90.0));
 }
 
 } // namespace
 
 namespace vexel {
-unsigned int& LightCounter()
-{
+unsigned int& LightCounter() {
     static unsigned int counter = 0;
     return counter;
 }
 } // namespace vexel
 
-C3dPoint* C3dObjectLight::DirectionHandle() { return &Handles().direction; }
+C3dPoint* C3dObjectLight::DirectionHandle() {
+    return &Handles().direction;
+}
 
-C3dPoint* C3dObjectLight::ConeHandle(int number)
-{
+C3dPoint* C3dObjectLight::ConeHandle(int number) {
     return number >= 1 && number <= 4 ? &Handles().cone[number - 1] : nullptr;
 }
 
-C3dObjectLight::C3dObjectLight()
-{
+C3dObjectLight::C3dObjectLight() {
     static const bool hooked = (vexel::AddLibraryStateReset(&ResetLightState), true);
     (void)hooked;
     Quadric = gluNewQuadric();
@@ -75,43 +73,36 @@ C3dObjectLight::C3dObjectLight()
     SetRotation(0, 0, 0, 0, 0);
 }
 
-C3dObjectLight::~C3dObjectLight()
-{
-    if (Quadric)
-        gluDeleteQuadric(Quadric);
+C3dObjectLight::~C3dObjectLight() {
+    if (Quadric) gluDeleteQuadric(Quadric);
     Flares.DeleteAll();
 }
 
-void C3dObjectLight::GetDirection(double* x, double* y, double* z) const
-{
+void C3dObjectLight::GetDirection(double* x, double* y, double* z) const {
     *x = Direction[0];
     *y = Direction[1];
     *z = Direction[2];
 }
 
-void C3dObjectLight::SetDirection(double x, double y, double z)
-{
+void C3dObjectLight::SetDirection(double x, double y, double z) {
     Direction[0] = x;
     Direction[1] = y;
     Direction[2] = z;
 }
 
-void C3dObjectLight::GetAttenuation(double* constant, double* linear, double* quadratic) const
-{
+void C3dObjectLight::GetAttenuation(double* constant, double* linear, double* quadratic) const {
     *constant = ConstantAttenuation;
     *linear = LinearAttenuation;
     *quadratic = QuadraticAttenuation;
 }
 
-void C3dObjectLight::SetAttenuation(double constant, double linear, double quadratic)
-{
+void C3dObjectLight::SetAttenuation(double constant, double linear, double quadratic) {
     ConstantAttenuation = static_cast<float>(constant);
     LinearAttenuation = static_cast<float>(linear);
     QuadraticAttenuation = static_cast<float>(quadratic);
 }
 
-void C3dObjectLight::EnableLight(unsigned int light, C3dWorld*)
-{
+void C3dObjectLight::EnableLight(unsigned int light, C3dWorld*) {
     double m[4][4];
     if (FixedToViewer)
         IdentityMatrix4d(&m[0][0]);
@@ -131,8 +122,10 @@ void C3dObjectLight::EnableLight(unsigned int light, C3dWorld*)
 
     const GLenum id = static_cast<GLenum>(light);
     const float black[4] = {0, 0, 0, 0};
-    const float ambient[4] = {AmbientColor.m_fRed, AmbientColor.m_fGreen, AmbientColor.m_fBlue, AmbientColor.m_fAlpha};
-    const float diffuse[4] = {DiffuseColor.m_fRed, DiffuseColor.m_fGreen, DiffuseColor.m_fBlue, DiffuseColor.m_fAlpha};
+    const float ambient[4] = {AmbientColor.m_fRed, AmbientColor.m_fGreen, AmbientColor.m_fBlue,
+                              AmbientColor.m_fAlpha};
+    const float diffuse[4] = {DiffuseColor.m_fRed, DiffuseColor.m_fGreen, DiffuseColor.m_fBlue,
+                              DiffuseColor.m_fAlpha};
     const float specular[4] = {SpecularColor.m_fRed, SpecularColor.m_fGreen, SpecularColor.m_fBlue,
                                SpecularColor.m_fAlpha};
     glLightfv(id, GL_AMBIENT, ambient);
@@ -150,19 +143,18 @@ void C3dObjectLight::EnableLight(unsigned int light, C3dWorld*)
     glEnable(id);
 }
 
-void C3dObjectLight::DisplayFlares(C3dWorld*, C3dCamera*, int) { glLoadName(SelectionName); }
+void C3dObjectLight::DisplayFlares(C3dWorld*, C3dCamera*, int) {
+    glLoadName(SelectionName);
+}
 
-void C3dObjectLight::RenderObject(unsigned int renderMode, unsigned int parts)
-{
+void C3dObjectLight::RenderObject(unsigned int renderMode, unsigned int parts) {
     const GLboolean lighting = glIsEnabled(GL_LIGHTING);
     glDisable(GL_LIGHTING);
     C3dObject::RenderObject(renderMode, parts);
-    if (lighting)
-        glEnable(GL_LIGHTING);
+    if (lighting) glEnable(GL_LIGHTING);
 }
 
-void C3dObjectLight::RenderImmediateMode(unsigned int, int, int)
-{
+void C3dObjectLight::RenderImmediateMode(unsigned int, int, int) {
     C3dColor& shown = LightType == 0 ? AmbientColor : DiffuseColor;
     glColor4f(shown.m_fRed, shown.m_fGreen, shown.m_fBlue, shown.m_fAlpha);
     Color.SetColor4f(shown.m_fRed, shown.m_fGreen, shown.m_fBlue, shown.m_fAlpha);
@@ -194,10 +186,8 @@ void C3dObjectLight::RenderImmediateMode(unsigned int, int, int)
     }
 }
 
-bool C3dObjectLight::GetShapeBounds(C3dBoundingBox* box)
-{
-    if (!box)
-        return false;
+bool C3dObjectLight::GetShapeBounds(C3dBoundingBox* box) {
+    if (!box) return false;
     const double r = Radius, l = CylinderLength;
     double lo[3], hi[3];
     switch (DisplayAs) {
@@ -229,25 +219,19 @@ bool C3dObjectLight::GetShapeBounds(C3dBoundingBox* box)
     return true;
 }
 
-C3dPoint* C3dObjectLight::FindVertice(C3dCamera* camera, double x, double y, double z)
-{
+C3dPoint* C3dObjectLight::FindVertice(C3dCamera* camera, double x, double y, double z) {
     double m[4][4];
     GetTransformMatrix(m, 1);
     LightHandles& h = Handles();
-    if (h.direction.HitTest(camera, Flat(m), x, y, z) > 0)
-        return &h.direction;
-    if (!SpotLight)
-        return nullptr;
+    if (h.direction.HitTest(camera, Flat(m), x, y, z) > 0) return &h.direction;
+    if (!SpotLight) return nullptr;
     for (C3dPoint& cone : h.cone)
-        if (cone.HitTest(camera, Flat(m), x, y, z) > 0)
-            return &cone;
+        if (cone.HitTest(camera, Flat(m), x, y, z) > 0) return &cone;
     return nullptr;
 }
 
-void C3dObjectLight::GetObjVerticeOrigin(C3dPoint* handle, double* x, double* y, double* z)
-{
-    if (!handle)
-        return;
+void C3dObjectLight::GetObjVerticeOrigin(C3dPoint* handle, double* x, double* y, double* z) {
+    if (!handle) return;
     LightHandles& h = Handles();
     *x = Direction[0];
     *y = Direction[1];
@@ -263,10 +247,8 @@ void C3dObjectLight::GetObjVerticeOrigin(C3dPoint* handle, double* x, double* y,
     }
 }
 
-void C3dObjectLight::SetObjVerticeOrigin(C3dPoint* handle, double x, double y, double z)
-{
-    if (!handle)
-        return;
+void C3dObjectLight::SetObjVerticeOrigin(C3dPoint* handle, double x, double y, double z) {
+    if (!handle) return;
     LightHandles& h = Handles();
     const double dz = Direction[2];
     if (handle == &h.direction) {
@@ -295,10 +277,8 @@ void C3dObjectLight::SetObjVerticeOrigin(C3dPoint* handle, double x, double y, d
     }
 }
 
-void C3dObjectLight::Copy(C3dObject* target, int withChildren, int unused)
-{
-    if (!target)
-        return;
+void C3dObjectLight::Copy(C3dObject* target, int withChildren, int unused) {
+    if (!target) return;
     if (target->IsKindOf(C3dObjectLight::GetThisClass())) {
         auto* light = static_cast<C3dObjectLight*>(target);
         light->ConstantAttenuation = ConstantAttenuation;
@@ -321,27 +301,25 @@ void C3dObjectLight::Copy(C3dObject* target, int withChildren, int unused)
     C3dObject::Copy(target, withChildren, unused);
 }
 
-C3dObject* C3dObjectLight::CreateCopy(int withChildren, int unused)
-{
+C3dObject* C3dObjectLight::CreateCopy(int withChildren, int unused) {
     auto* light = new C3dObjectLight;
     Copy(light, withChildren, unused);
     return light;
 }
 
-void C3dObjectLight::Rebuild()
-{
+void C3dObjectLight::Rebuild() {
     Flares.Rebuild();
     for (int i = 0; i < Children.GetCount(); ++i)
         Children.GetAt(i)->Rebuild();
 }
 
-void C3dObjectLight::Serialize(CArchive& ar, int version, C3dWorld* world)
-{
+void C3dObjectLight::Serialize(CArchive& ar, int version, C3dWorld* world) {
     if (ar.IsStoring()) {
         const char* in = DefinitionIndent;
         WriteDefinitionLine(ar, "%sC3dObjectLight {\r\n", in);
         WriteDefinitionLine(ar, "%s\tRadius        < %f >\r\n", in, Radius);
-        WriteDefinitionLine(ar, "%s\tDirection     < %f %f %f >\r\n", in, Direction[0], Direction[1], Direction[2]);
+        WriteDefinitionLine(ar, "%s\tDirection     < %f %f %f >\r\n", in, Direction[0], Direction[1],
+                            Direction[2]);
         WriteDefinitionLine(ar, "%s\tLight Type    < %i >\r\n", in, LightType);
         WriteDefinitionLine(ar, "%s\tSpot Light    < %i >\r\n", in, SpotLight);
         WriteDefinitionLine(ar, "%s\tDisplay As    < %i >\r\n", in, DisplayAs);
@@ -380,35 +358,29 @@ void C3dObjectLight::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadDefinitionKey(ar, "Quadratic Atenuation  < %f >", &QuadraticAttenuation);
     Flares.Serialize(ar, version);
     C3dObject::Serialize(ar, version, world);
-    if (LightType == 2)
-        Origin[3] = 1;
+    if (LightType == 2) Origin[3] = 1;
 }
 
-int GetMaxFixedFunctionLights()
-{
+int GetMaxFixedFunctionLights() {
     GLint n = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &n);
     return n >= 8 ? n : 8;
 }
 
-int InitializeLights(C3dWorld* world, C3dCamera* camera)
-{
-    if (!world)
-        return 0;
+int InitializeLights(C3dWorld* world, C3dCamera* camera) {
+    if (!world) return 0;
     const int count = world->m_LightList.GetCount();
     const int usable = std::min(count, GetMaxFixedFunctionLights());
     int enabled = 0;
     for (int i = 0; i < usable; ++i) {
         C3dObject* object = world->m_LightList.GetAt(i);
-        if (!object || !object->IsKindOf(C3dObjectLight::GetThisClass()))
-            continue;
+        if (!object || !object->IsKindOf(C3dObjectLight::GetThisClass())) continue;
         auto* light = static_cast<C3dObjectLight*>(object);
         if ((light->FixedToViewer && !camera) || (!light->FixedToViewer && camera)) {
             light->EnableLight(GL_LIGHT0 + static_cast<unsigned>(i), world);
             ++enabled;
         }
     }
-    if (count < GetMaxFixedFunctionLights())
-        glDisable(GL_LIGHT0 + static_cast<GLenum>(count));
+    if (count < GetMaxFixedFunctionLights()) glDisable(GL_LIGHT0 + static_cast<GLenum>(count));
     return enabled;
 }

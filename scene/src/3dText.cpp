@@ -16,25 +16,24 @@ namespace {
 
 constexpr int kGlyphCount = 128;
 
-void ResetTextState() { vexel::TextObjectCounter() = 0; }
+void ResetTextState() {
+    vexel::TextObjectCounter() = 0;
+}
 
-const CGlyphMetricsFloat& MetricsOf(const CGlyphMetricsFloat* table, char c)
-{
+const CGlyphMetricsFloat& MetricsOf(const CGlyphMetricsFloat* table, char c) {
     return table[static_cast<unsigned char>(c)];
 }
 
 } // namespace
 
 namespace vexel {
-unsigned int& TextObjectCounter()
-{
+unsigned int& TextObjectCounter() {
     static unsigned int counter = 0;
     return counter;
 }
 } // namespace vexel
 
-CString EncodeTextLine(const CString& text)
-{
+CString EncodeTextLine(const CString& text) {
     CString out = "\"";
     for (const char* p = text.GetString(); *p; ++p) {
         if (*p == '\r')
@@ -48,8 +47,7 @@ CString EncodeTextLine(const CString& text)
     return out;
 }
 
-CString DecodeTextLine(const char* value)
-{
+CString DecodeTextLine(const char* value) {
     CString out;
     bool quoted = false;
     for (const char* p = value; p && *p; ++p) {
@@ -65,8 +63,7 @@ CString DecodeTextLine(const char* value)
                 out += c;
             continue;
         }
-        if (c == ']')
-            break;
+        if (c == ']') break;
         if (c == '"')
             quoted = true;
         else if (c == ',')
@@ -77,8 +74,7 @@ CString DecodeTextLine(const char* value)
     return out;
 }
 
-C3dObjectTTF::C3dObjectTTF()
-{
+C3dObjectTTF::C3dObjectTTF() {
     static const bool hooked = (vexel::AddLibraryStateReset(&ResetTextState), true);
     (void)hooked;
     ObjectType = 0;
@@ -100,42 +96,37 @@ C3dObjectTTF::C3dObjectTTF()
     SetFaceName("Times New Roman");
 }
 
-C3dObjectTTF::~C3dObjectTTF()
-{
-    if (ListBase)
-        glDeleteLists(ListBase, kGlyphCount);
+C3dObjectTTF::~C3dObjectTTF() {
+    if (ListBase) glDeleteLists(ListBase, kGlyphCount);
 }
 
-void C3dObjectTTF::SetFaceName(const char* face)
-{
+void C3dObjectTTF::SetFaceName(const char* face) {
     std::memset(Font.lfFaceName, 0, sizeof(Font.lfFaceName));
-    if (face)
-        std::strncpy(Font.lfFaceName, face, sizeof(Font.lfFaceName) - 1);
+    if (face) std::strncpy(Font.lfFaceName, face, sizeof(Font.lfFaceName) - 1);
 }
 
-int C3dObjectTTF::BuildGlyphs()
-{
+int C3dObjectTTF::BuildGlyphs() {
     if (!glGetString(GL_VERSION)) // no current context
         return 0;
     OutlineScaleX = OutlineScaleY = 1;
     CGlyphFont font;
     if (!font.Open(Font.lfFaceName, Font.lfWeight, Font.lfItalic != 0)) {
         if (Vexel.m_bShowErrors) {
-            ShowLibraryError("Brantico could not create the True Type Font.This may be because your computer does "
-                             "not havethe selected font installed.  Please edit the objectattributes and select a "
-                             "font available on your computer.");
+            ShowLibraryError(
+                "Brantico could not create the True Type Font.This may be because your computer does "
+                "not havethe selected font installed.  Please edit the objectattributes and select a "
+                "font available on your computer.");
             return 0;
         }
         // Without the chosen font the system's default font serves.
-        if (!font.Open("", FW_NORMAL, false))
-            return 1;
+        if (!font.Open("", FW_NORMAL, false)) return 1;
     }
-    if (!ListBase)
-        ListBase = glGenLists(kGlyphCount);
+    if (!ListBase) ListBase = glGenLists(kGlyphCount);
     if (!ListBase) {
         if (Vexel.m_bShowErrors) {
-            ShowLibraryError("Your computer does not have enoughmemory available to display TEXT objects.Please "
-                             "close all unnecessary applicationsand try again.");
+            ShowLibraryError(
+                "Your computer does not have enoughmemory available to display TEXT objects.Please "
+                "close all unnecessary applicationsand try again.");
             return 0;
         }
         return 1;
@@ -148,8 +139,7 @@ int C3dObjectTTF::BuildGlyphs()
         CGlyphMetricsFloat& m = GlyphMetrics[code];
         if (!font.GetGlyph(static_cast<unsigned>(code), ChordDeviation, contours, m, &clockwise) ||
             !BuildGlyphSolid(contours, clockwise, Extrusion, solid)) {
-            if (failedCode < 0)
-                failedCode = code;
+            if (failedCode < 0) failedCode = code;
             solid = CGlyphSolid();
         }
         glNewList(ListBase + static_cast<unsigned>(code), GL_COMPILE);
@@ -174,8 +164,7 @@ int C3dObjectTTF::BuildGlyphs()
     return 1;
 }
 
-void C3dObjectTTF::BuildObject()
-{
+void C3dObjectTTF::BuildObject() {
     if (RebuildGlyphs) {
         BuildGlyphs();
         RebuildGlyphs = 0;
@@ -183,8 +172,7 @@ void C3dObjectTTF::BuildObject()
     C3dObject::BuildObject();
 }
 
-void C3dObjectTTF::CalculateStringExt()
-{
+void C3dObjectTTF::CalculateStringExt() {
     const float s = Spacing;
     const float lineGap = 0.2f * s, charGap = 0.1f * s;
     BlockWidth = BlockHeight = MaxCellIncX = MaxBlackBoxY = 0;
@@ -194,8 +182,7 @@ void C3dObjectTTF::CalculateStringExt()
     float x = 0, y = 0;
     for (const char* p = Text.GetString(); *p; ++p) {
         const char c = *p;
-        if (c == '\n')
-            continue;
+        if (c == '\n') continue;
         if (c == '\r') {
             LineWidths.push_back(x);
             LineHeights.push_back(y);
@@ -204,8 +191,7 @@ void C3dObjectTTF::CalculateStringExt()
             continue;
         }
         CGlyphMetricsFloat& m = GlyphMetrics[static_cast<unsigned char>(c)];
-        if (c == ' ')
-            m.gmfBlackBoxY = 2 * m.gmfCellIncX; // a blank has height in columns
+        if (c == ' ') m.gmfBlackBoxY = 2 * m.gmfCellIncX; // a blank has height in columns
         if (Orientation) {
             x += m.gmfCellIncX * s;
             y = std::max(y, m.gmfBlackBoxY);
@@ -229,8 +215,7 @@ void C3dObjectTTF::CalculateStringExt()
     }
 }
 
-void C3dObjectTTF::BuildText()
-{
+void C3dObjectTTF::BuildText() {
     glListBase(ListBase);
     CalculateStringExt();
     const float s = Spacing;
@@ -242,8 +227,7 @@ void C3dObjectTTF::BuildText()
     int line = 0;
     auto call = [](char c) {
         const unsigned char code = static_cast<unsigned char>(c);
-        if (code < kGlyphCount)
-            glCallLists(1, GL_UNSIGNED_BYTE, &code);
+        if (code < kGlyphCount) glCallLists(1, GL_UNSIGNED_BYTE, &code);
     };
     for (int j = 0; j < n; ++j) {
         const char c = text[j];
@@ -307,8 +291,7 @@ void C3dObjectTTF::BuildText()
                 ++line;
                 continue;
             }
-            if (!lineStart)
-                glTranslatef(0, -(m.gmfBlackBoxY + charGap), 0);
+            if (!lineStart) glTranslatef(0, -(m.gmfBlackBoxY + charGap), 0);
             glPushMatrix();
             call(c);
             glPopMatrix();
@@ -316,12 +299,10 @@ void C3dObjectTTF::BuildText()
         lineStart = false;
     }
     // Also when the text ends in a lone line feed: the stack is left as it was found.
-    if (pushed)
-        glPopMatrix();
+    if (pushed) glPopMatrix();
 }
 
-void C3dObjectTTF::RenderImmediateMode(unsigned int, int, int)
-{
+void C3dObjectTTF::RenderImmediateMode(unsigned int, int, int) {
     glPushAttrib(0xFFFFF);
     glPushMatrix();
     BuildText();
@@ -329,10 +310,8 @@ void C3dObjectTTF::RenderImmediateMode(unsigned int, int, int)
     glPopAttrib();
 }
 
-bool C3dObjectTTF::GetShapeBounds(C3dBoundingBox* box)
-{
-    if (!box)
-        return false;
+bool C3dObjectTTF::GetShapeBounds(C3dBoundingBox* box) {
+    if (!box) return false;
     bool known = true;
     auto range = [&](int justify, float size, int axis) {
         switch (justify) {
@@ -360,10 +339,8 @@ bool C3dObjectTTF::GetShapeBounds(C3dBoundingBox* box)
     return known;
 }
 
-void C3dObjectTTF::Copy(C3dObject* target, int withChildren, int unused)
-{
-    if (!target)
-        return;
+void C3dObjectTTF::Copy(C3dObject* target, int withChildren, int unused) {
+    if (!target) return;
     if (target->IsKindOf(C3dObjectTTF::GetThisClass()) && target != this) {
         auto* t = static_cast<C3dObjectTTF*>(target);
         t->Orientation = Orientation;
@@ -385,15 +362,13 @@ void C3dObjectTTF::Copy(C3dObject* target, int withChildren, int unused)
     C3dObject::Copy(target, withChildren, unused);
 }
 
-C3dObject* C3dObjectTTF::CreateCopy(int withChildren, int unused)
-{
+C3dObject* C3dObjectTTF::CreateCopy(int withChildren, int unused) {
     auto* copy = new C3dObjectTTF;
     Copy(copy, withChildren, unused);
     return copy;
 }
 
-void C3dObjectTTF::Serialize(CArchive& ar, int version, C3dWorld* world)
-{
+void C3dObjectTTF::Serialize(CArchive& ar, int version, C3dWorld* world) {
     if (ar.IsStoring()) {
         const char* in = DefinitionIndent;
         WriteDefinitionLine(ar, "\r\n");
@@ -439,13 +414,11 @@ void C3dObjectTTF::Serialize(CArchive& ar, int version, C3dWorld* world)
     else
         DefinitionReadFailure(ar, "the FontName line of a C3dObjectTTF block holds no \"< >\" value");
     unsigned height = static_cast<unsigned>(Font.lfHeight);
-    if (ReadDefinitionKey(ar, "FontHeight    < %u >", &height))
-        Font.lfHeight = static_cast<LONG>(height);
-    int weight = Font.lfWeight, italic = Font.lfItalic, underline = Font.lfUnderline, strikeOut = Font.lfStrikeOut;
-    if (ReadDefinitionKey(ar, "FontWeight    < %d >", &weight))
-        Font.lfWeight = weight;
-    if (ReadDefinitionKey(ar, "FontItalic    < %d >", &italic))
-        Font.lfItalic = static_cast<BYTE>(italic);
+    if (ReadDefinitionKey(ar, "FontHeight    < %u >", &height)) Font.lfHeight = static_cast<LONG>(height);
+    int weight = Font.lfWeight, italic = Font.lfItalic, underline = Font.lfUnderline,
+        strikeOut = Font.lfStrikeOut;
+    if (ReadDefinitionKey(ar, "FontWeight    < %d >", &weight)) Font.lfWeight = weight;
+    if (ReadDefinitionKey(ar, "FontItalic    < %d >", &italic)) Font.lfItalic = static_cast<BYTE>(italic);
     if (ReadDefinitionKey(ar, "FontUnderline < %d >", &underline))
         Font.lfUnderline = static_cast<BYTE>(underline);
     if (ReadDefinitionKey(ar, "FontStrikeOut < %d >", &strikeOut))

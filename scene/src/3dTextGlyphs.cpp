@@ -17,8 +17,7 @@ namespace {
 constexpr double kMinDeviation = 1e-4;
 constexpr int kMaxCurveSegments = 256;
 
-int SegmentsFor(double secondDifference, double factor, double deviation)
-{
+int SegmentsFor(double secondDifference, double factor, double deviation) {
     // The chord of a parameter step h stays within |B''| h^2 / 8 of the curve.
     const double n = std::ceil(std::sqrt(factor * secondDifference / (8.0 * deviation)));
     return std::clamp(static_cast<int>(n), 1, kMaxCurveSegments);
@@ -31,44 +30,39 @@ struct OutlineWalk {
     CGlyphPoint last;
 
     CGlyphPoint P(const FT_Vector* v) const { return {v->x * scale, v->y * scale}; }
-    void Add(const CGlyphPoint& p)
-    {
+    void Add(const CGlyphPoint& p) {
         auto& c = contours->back();
-        if (c.empty() || c.back().x != p.x || c.back().y != p.y)
-            c.push_back(p);
+        if (c.empty() || c.back().x != p.x || c.back().y != p.y) c.push_back(p);
         last = p;
     }
 };
 
-int MoveTo(const FT_Vector* to, void* user)
-{
+int MoveTo(const FT_Vector* to, void* user) {
     auto* w = static_cast<OutlineWalk*>(user);
     w->contours->emplace_back();
     w->Add(w->P(to));
     return 0;
 }
 
-int LineTo(const FT_Vector* to, void* user)
-{
+int LineTo(const FT_Vector* to, void* user) {
     auto* w = static_cast<OutlineWalk*>(user);
     w->Add(w->P(to));
     return 0;
 }
 
-int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user)
-{
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
     auto* w = static_cast<OutlineWalk*>(user);
     const CGlyphPoint p0 = w->last, p1 = w->P(control), p2 = w->P(to);
     const int n = SegmentsFor(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y), 2.0, w->deviation);
     for (int i = 1; i <= n; ++i) {
         const double t = double(i) / n, u = 1 - t;
-        w->Add({u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
+        w->Add(
+            {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
     }
     return 0;
 }
 
-int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
-{
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
     auto* w = static_cast<OutlineWalk*>(user);
     const CGlyphPoint p0 = w->last, p1 = w->P(c1), p2 = w->P(c2), p3 = w->P(to);
     const double d = std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
@@ -87,39 +81,34 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 struct CGlyphFont::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    ~Impl()
-    {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
     }
 };
 
 CGlyphFont::CGlyphFont() = default;
 CGlyphFont::~CGlyphFont() = default;
 
-bool CGlyphFont::IsOpen() const { return m_impl && m_impl->face; }
+bool CGlyphFont::IsOpen() const {
+    return m_impl && m_impl->face;
+}
 
-bool CGlyphFont::Open(const char* face, int weight, bool italic, CString* error)
-{
+bool CGlyphFont::Open(const char* face, int weight, bool italic, CString* error) {
     m_impl.reset();
     m_path.Empty();
     m_family.Empty();
     auto fail = [&](const char* why) {
-        if (error)
-            error->Format("%s (font \"%s\")", why, face ? face : "");
+        if (error) error->Format("%s (font \"%s\")", why, face ? face : "");
         m_impl.reset();
         return false;
     };
-    if (!FcInit())
-        return fail("fontconfig could not be initialised");
+    if (!FcInit()) return fail("fontconfig could not be initialised");
     FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        return fail("out of memory");
-    if (face && *face)
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? std::clamp(weight, 1, 1000) : 400));
+    if (!pattern) return fail("out of memory");
+    if (face && *face) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        FcWeightFromOpenType(weight > 0 ? std::clamp(weight, 1, 1000) : 400));
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -127,8 +116,7 @@ bool CGlyphFont::Open(const char* face, int weight, bool italic, CString* error)
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (!match)
-        return fail("no installed font was found");
+    if (!match) return fail("no installed font was found");
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     int index = 0;
@@ -138,12 +126,10 @@ bool CGlyphFont::Open(const char* face, int weight, bool italic, CString* error)
         m_family = reinterpret_cast<const char*>(family);
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     FcPatternDestroy(match);
-    if (m_path.IsEmpty())
-        return fail("no installed font was found");
+    if (m_path.IsEmpty()) return fail("no installed font was found");
 
     m_impl = std::make_unique<Impl>();
-    if (FT_Init_FreeType(&m_impl->library))
-        return fail("FreeType could not be initialised");
+    if (FT_Init_FreeType(&m_impl->library)) return fail("FreeType could not be initialised");
     if (FT_New_Face(m_impl->library, m_path, index, &m_impl->face)) {
         m_impl->face = nullptr;
         return fail("the font file could not be opened");
@@ -154,22 +140,17 @@ bool CGlyphFont::Open(const char* face, int weight, bool italic, CString* error)
     return true;
 }
 
-bool CGlyphFont::GetGlyph(unsigned code, double deviation, CGlyphContours& contours, CGlyphMetricsFloat& metrics,
-                          bool* outerClockwise)
-{
+bool CGlyphFont::GetGlyph(unsigned code, double deviation, CGlyphContours& contours,
+                          CGlyphMetricsFloat& metrics, bool* outerClockwise) {
     contours.clear();
     metrics = CGlyphMetricsFloat();
-    if (!IsOpen())
-        return false;
+    if (!IsOpen()) return false;
     FT_Face face = m_impl->face;
     const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (index == 0)
-        return true;
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
-        return false;
+    if (index == 0) return true;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) return false;
     const FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-        return false;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
     const double scale = 1.0 / face->units_per_EM;
     metrics.gmfBlackBoxX = static_cast<float>(slot->metrics.width * scale);
     metrics.gmfBlackBoxY = static_cast<float>(slot->metrics.height * scale);
@@ -185,14 +166,13 @@ bool CGlyphFont::GetGlyph(unsigned code, double deviation, CGlyphContours& conto
     funcs.conic_to = ConicTo;
     funcs.cubic_to = CubicTo;
     OutlineWalk walk{&contours, scale, std::max(deviation, kMinDeviation), {}};
-    if (FT_Outline_Decompose(&slot->outline, &funcs, &walk))
-        return false;
+    if (FT_Outline_Decompose(&slot->outline, &funcs, &walk)) return false;
     // Closed contours: drop the repeated start point and contours that enclose nothing.
     for (auto& c : contours)
-        if (c.size() > 1 && c.front().x == c.back().x && c.front().y == c.back().y)
-            c.pop_back();
-    contours.erase(std::remove_if(contours.begin(), contours.end(), [](const auto& c) { return c.size() < 3; }),
-                   contours.end());
+        if (c.size() > 1 && c.front().x == c.back().x && c.front().y == c.back().y) c.pop_back();
+    contours.erase(
+        std::remove_if(contours.begin(), contours.end(), [](const auto& c) { return c.size() < 3; }),
+        contours.end());
     return true;
 }
 
@@ -208,31 +188,28 @@ void GLAPIENTRY TessBegin(GLenum) {}
 void GLAPIENTRY TessEdgeFlag(GLboolean) {} // its presence makes the tessellator emit plain triangles
 void GLAPIENTRY TessEnd() {}
 
-void GLAPIENTRY TessVertex(void* vertex, void* data)
-{
+void GLAPIENTRY TessVertex(void* vertex, void* data) {
     const auto* v = static_cast<const GLdouble*>(vertex);
     static_cast<TessState*>(data)->out->push_back({v[0], v[1]});
 }
 
-void GLAPIENTRY TessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** outData, void* data)
-{
+void GLAPIENTRY TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** outData, void* data) {
     auto* s = static_cast<TessState*>(data);
     s->extra.push_back({coords[0], coords[1], coords[2]});
     *outData = s->extra.back().data();
 }
 
-void GLAPIENTRY TessError(GLenum, void* data) { static_cast<TessState*>(data)->failed = true; }
+void GLAPIENTRY TessError(GLenum, void* data) {
+    static_cast<TessState*>(data)->failed = true;
+}
 
 } // namespace
 
-bool TessellateGlyphContours(const CGlyphContours& contours, std::vector<CGlyphPoint>& triangles)
-{
+bool TessellateGlyphContours(const CGlyphContours& contours, std::vector<CGlyphPoint>& triangles) {
     triangles.clear();
-    if (contours.empty())
-        return true;
+    if (contours.empty()) return true;
     GLUtesselator* tess = gluNewTess();
-    if (!tess)
-        return false;
+    if (!tess) return false;
     TessState state{&triangles, {}, false};
     gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(TessBegin));
     gluTessCallback(tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<_GLUfuncptr>(TessEdgeFlag));
@@ -273,25 +250,22 @@ bool TessellateGlyphContours(const CGlyphContours& contours, std::vector<CGlyphP
 
 namespace {
 
-void AddVertex(CGlyphSolid& s, double x, double y, double z, double nx, double ny, double nz)
-{
+void AddVertex(CGlyphSolid& s, double x, double y, double z, double nx, double ny, double nz) {
     s.positions.insert(s.positions.end(), {float(x), float(y), float(z)});
     s.normals.insert(s.normals.end(), {float(nx), float(ny), float(nz)});
 }
 
 } // namespace
 
-bool BuildGlyphSolid(const CGlyphContours& contours, bool outerClockwise, double extrusion, CGlyphSolid& solid)
-{
+bool BuildGlyphSolid(const CGlyphContours& contours, bool outerClockwise, double extrusion,
+                     CGlyphSolid& solid) {
     solid = CGlyphSolid();
     std::vector<CGlyphPoint> tris;
-    if (!TessellateGlyphContours(contours, tris))
-        return false;
+    if (!TessellateGlyphContours(contours, tris)) return false;
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
         for (int k = 0; k < 3; ++k)
             AddVertex(solid, tris[i + k].x, tris[i + k].y, 0, 0, 0, 1);
-    if (extrusion == 0)
-        return true;
+    if (extrusion == 0) return true;
     const double z = -std::fabs(extrusion);
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
         for (int k : {0, 2, 1})
@@ -303,8 +277,7 @@ bool BuildGlyphSolid(const CGlyphContours& contours, bool outerClockwise, double
             const CGlyphPoint& a = c[i];
             const CGlyphPoint& b = c[(i + 1) % c.size()];
             const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-            if (len == 0)
-                continue;
+            if (len == 0) continue;
             const double nx = -dy / len * side, ny = dx / len * side;
             // The quad a0, a1, b1, b0 faces the right of a->b; walk b->a when outwards is on the left.
             const bool flip = dx * ny - dy * nx > 0;

@@ -14,15 +14,13 @@ float White[3] = {1, 1, 1};
 
 class FlareFiles : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         WriteBytes(Path("Glow1.bw"), lighttest::LuminanceImage());
         WriteBytes(Path("Beam0.bw"), lighttest::LuminanceImage());
     }
     // Names, types and numbers of a list as one text.
-    static std::string Describe(const CFlareArray& list)
-    {
+    static std::string Describe(const CFlareArray& list) {
         std::string s;
         for (int i = 0; i < list.GetCount(); ++i) {
             const CFlare* f = list.GetAt(i);
@@ -38,8 +36,7 @@ protected:
 
 } // namespace
 
-TEST(Flare, CreateScalesTheColourOnlyByFactorsUpToOne)
-{
+TEST(Flare, CreateScalesTheColourOnlyByFactorsUpToOne) {
     struct Case {
         float rgb[3];
         float factor;
@@ -62,8 +59,7 @@ TEST(Flare, CreateScalesTheColourOnlyByFactorsUpToOne)
     EXPECT_FLOAT_EQ(g.m_Color.m_fAlpha, 0.5f);
 }
 
-TEST(FlareArray, ListOperations)
-{
+TEST(FlareArray, ListOperations) {
     CFlareArray list;
     list.Append(nullptr);
     EXPECT_EQ(list.GetCount(), 0);
@@ -95,12 +91,12 @@ TEST(FlareArray, ListOperations)
     EXPECT_EQ(list.Find(a), nullptr);
 }
 
-TEST(FlareDefaults, LibraryAndPresets)
-{
+TEST(FlareDefaults, LibraryAndPresets) {
     CLensFlareDefaults d;
     InitializeDefaultLensFlares(d, "/opt/vexel");
-    const char* names[] = {"Glow0", "Glow1", "Ring0", "Beam0", "Beam1", "Beam2", "Beam3", "Beam4", "Beam5",
-                           "Beam6", "Beam7", "Beam8", "Beam9", "Reflex0", "Reflex1", "Reflex2", "Reflex3"};
+    const char* names[] = {"Glow0", "Glow1",   "Ring0",   "Beam0",   "Beam1",  "Beam2",
+                           "Beam3", "Beam4",   "Beam5",   "Beam6",   "Beam7",  "Beam8",
+                           "Beam9", "Reflex0", "Reflex1", "Reflex2", "Reflex3"};
     ASSERT_EQ(d.m_FlareElements.GetCount(), 17);
     for (int i = 0; i < 17; ++i) {
         const CFlare* f = d.m_FlareElements.GetAt(i);
@@ -111,8 +107,8 @@ TEST(FlareDefaults, LibraryAndPresets)
     const struct {
         const char* name;
         int count;
-    } glows[] = {{"Default", 3}, {"Rainbow", 5}, {"Hi-8", 2}, {"CamCorder", 2},
-                 {"SearchLight", 2}, {"Star", 3}, {"Sun", 5}};
+    } glows[] = {{"Default", 3},     {"Rainbow", 5}, {"Hi-8", 2}, {"CamCorder", 2},
+                 {"SearchLight", 2}, {"Star", 3},    {"Sun", 5}};
     for (int p = 0; p < kGlowPresetCount; ++p) {
         EXPECT_EQ(d.m_LensFlares[p].m_strGlowList, glows[p].name);
         EXPECT_EQ(d.m_LensFlares[p].m_strReflexList, "Manual");
@@ -128,8 +124,8 @@ TEST(FlareDefaults, LibraryAndPresets)
     EXPECT_EQ(sun.GetAt(0)->m_strName, "Glow1");
     EXPECT_EQ(sun.GetAt(1)->m_strName, "Ring0");
 
-    const char* reflexes[] = {"Red Reflex", "Green Reflex", "Blue Reflex", "Yellow Reflex", "Purple Reflex",
-                              "Grey Reflex"};
+    const char* reflexes[] = {"Red Reflex",    "Green Reflex",  "Blue Reflex",
+                              "Yellow Reflex", "Purple Reflex", "Grey Reflex"};
     for (int p = 0; p < kReflexPresetCount; ++p) {
         EXPECT_EQ(d.m_LensReflexes[p].m_strReflexList, reflexes[p]);
         ASSERT_EQ(d.m_LensReflexes[p].GetCount(), 8);
@@ -145,8 +141,7 @@ TEST(FlareDefaults, LibraryAndPresets)
     EXPECT_EQ(empty.m_FlareElements.GetAt(0)->m_strFileName, "\\Luminance\\Glow0.bw");
 }
 
-TEST_F(FlareFiles, CopyAllKeepsTargetAndSkipsImagesThatDoNotLoad)
-{
+TEST_F(FlareFiles, CopyAllKeepsTargetAndSkipsImagesThatDoNotLoad) {
     CFlareArray source;
     source.m_strGlowList = "Sun";
     source.m_dReflexSaturation = 0.5;
@@ -173,8 +168,7 @@ TEST_F(FlareFiles, CopyAllKeepsTargetAndSkipsImagesThatDoNotLoad)
     EXPECT_EQ(beams.GetAt(0)->m_strName, "Beam0");
 }
 
-TEST_F(FlareFiles, ListRoundTripsPlainAndScrambled)
-{
+TEST_F(FlareFiles, ListRoundTripsPlainAndScrambled) {
     CFlareArray list;
     list.m_strGlowList = "Rain bow";
     list.m_dGlowScale = 1.5;
@@ -197,7 +191,9 @@ TEST_F(FlareFiles, ListRoundTripsPlainAndScrambled)
         SCOPED_TRACE(file);
         CFlareArray back;
         std::string rest;
-        EXPECT_EQ(lighttest::ReadDefinition(Path(file), [&](CArchive& ar) { back.Serialize(ar, 330); }, &rest), "");
+        EXPECT_EQ(lighttest::ReadDefinition(
+                      Path(file), [&](CArchive& ar) { back.Serialize(ar, 330); }, &rest),
+                  "");
         EXPECT_EQ(rest, "Next Key < 1 >\n");
         EXPECT_EQ(back.m_strGlowList, "Rain bow");
         EXPECT_EQ(back.m_dGlowScale, 1.5);
@@ -210,8 +206,7 @@ TEST_F(FlareFiles, ListRoundTripsPlainAndScrambled)
     }
 }
 
-TEST_F(FlareFiles, DamagedAndMissingBlocksLoseNothingAfterThem)
-{
+TEST_F(FlareFiles, DamagedAndMissingBlocksLoseNothingAfterThem) {
     const std::string image = Path("Glow1.bw");
     struct Case {
         const char* name;
@@ -219,18 +214,22 @@ TEST_F(FlareFiles, DamagedAndMissingBlocksLoseNothingAfterThem)
         int flares;
         const char* rest;
     } cases[] = {
-        {"old opener", "CFlareList {\nGlow List < G >\nGlow Scale < 2 >\nGlow Sat'n < 1 >\nReflex List < R >\n"
-                       "Reflex Scale < 1 >\nReflex Sat'n < 1 >\nCFlare {\nFlare Name < Glow1 >\nFile Name < " +
-                           image + " >\nType < 0 >\nAxis Location < 1 >\nScale < 1 >\nC3dColor {\nName < n >\n"
-                                   "Color < 1 1 1 1 >\n}\n}\n}\nAfter < 1 >\n",
+        {"old opener",
+         "CFlareList {\nGlow List < G >\nGlow Scale < 2 >\nGlow Sat'n < 1 >\nReflex List < R >\n"
+         "Reflex Scale < 1 >\nReflex Sat'n < 1 >\nCFlare {\nFlare Name < Glow1 >\nFile Name < " +
+             image +
+             " >\nType < 0 >\nAxis Location < 1 >\nScale < 1 >\nC3dColor {\nName < n >\n"
+             "Color < 1 1 1 1 >\n}\n}\n}\nAfter < 1 >\n",
          1, "After < 1 >\n"},
         {"no list", "Name < Light 0 >\nUnit < 1 >\n", 0, "Name < Light 0 >\nUnit < 1 >\n"},
-        {"no colour", "CFlareArray {\nGlow List < G >\nGlow Scale < 2 >\nGlow Sat'n < 1 >\nReflex List < R >\n"
-                      "Reflex Scale < 1 >\nReflex Sat'n < 1 >\nCFlare {\nFlare Name < Glow1 >\nFile Name < " +
-                          image + " >\nType < 0 >\nAxis Location < 1 >\nScale < 1 >\n}\n}\nAfter < 1 >\n",
+        {"no colour",
+         "CFlareArray {\nGlow List < G >\nGlow Scale < 2 >\nGlow Sat'n < 1 >\nReflex List < R >\n"
+         "Reflex Scale < 1 >\nReflex Sat'n < 1 >\nCFlare {\nFlare Name < Glow1 >\nFile Name < " +
+             image + " >\nType < 0 >\nAxis Location < 1 >\nScale < 1 >\n}\n}\nAfter < 1 >\n",
          1, "After < 1 >\n"},
-        {"no list end", "CFlareArray {\nGlow List < G >\nGlow Scale < 2 >\nGlow Sat'n < 1 >\nReflex List < R >\n"
-                        "Reflex Scale < 1 >\nReflex Sat'n < 1 >\nName < Light 0 >\n}\n",
+        {"no list end",
+         "CFlareArray {\nGlow List < G >\nGlow Scale < 2 >\nGlow Sat'n < 1 >\nReflex List < R >\n"
+         "Reflex Scale < 1 >\nReflex Sat'n < 1 >\nName < Light 0 >\n}\n",
          0, "Name < Light 0 >\n}\n"},
     };
     for (const auto& c : cases) {
@@ -238,7 +237,8 @@ TEST_F(FlareFiles, DamagedAndMissingBlocksLoseNothingAfterThem)
         WriteBytes(Path("in.txt"), "// Version: 3.30\n" + c.text);
         CFlareArray back;
         std::string rest;
-        lighttest::ReadDefinition(Path("in.txt"), [&](CArchive& ar) { back.Serialize(ar, 330); }, &rest);
+        lighttest::ReadDefinition(
+            Path("in.txt"), [&](CArchive& ar) { back.Serialize(ar, 330); }, &rest);
         EXPECT_EQ(back.GetCount(), c.flares);
         EXPECT_EQ(rest, c.rest);
     }

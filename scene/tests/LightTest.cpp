@@ -12,15 +12,14 @@ namespace {
 
 class LightTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         vexel::ResetLibraryState();
         WriteBytes(Path("Glow1.bw"), lighttest::LuminanceImage());
     }
     // Reads the first block of the file through the light factory.
-    std::unique_ptr<C3dObject> ReadLight(const std::string& file, std::string* rest = nullptr, CString* failure = nullptr)
-    {
+    std::unique_ptr<C3dObject> ReadLight(const std::string& file, std::string* rest = nullptr,
+                                         CString* failure = nullptr) {
         std::unique_ptr<C3dObject> light;
         CString f = lighttest::ReadDefinition(
             Path(file.c_str()),
@@ -32,16 +31,14 @@ protected:
                 light->Serialize(ar, 330, nullptr);
             },
             rest);
-        if (failure)
-            *failure = f;
+        if (failure) *failure = f;
         return light;
     }
 };
 
 } // namespace
 
-TEST_F(LightTest, NewLightsAreNumberedAndDirectional)
-{
+TEST_F(LightTest, NewLightsAreNumberedAndDirectional) {
     C3dObjectLight a, b;
     EXPECT_EQ(a.Name, "Light 0");
     EXPECT_EQ(b.Name, "Light 1");
@@ -60,8 +57,7 @@ TEST_F(LightTest, NewLightsAreNumberedAndDirectional)
     EXPECT_EQ(a.Origin[3], 0);
 }
 
-TEST_F(LightTest, BlockRoundTripsPlainAndScrambled)
-{
+TEST_F(LightTest, BlockRoundTripsPlainAndScrambled) {
     C3dObjectLight light;
     light.Radius = 0.75f;
     light.SetDirection(0.5, -0.25, 3);
@@ -123,8 +119,7 @@ TEST_F(LightTest, BlockRoundTripsPlainAndScrambled)
     }
 }
 
-TEST_F(LightTest, OlderOpenersAndMissingFlareListRead)
-{
+TEST_F(LightTest, OlderOpenersAndMissingFlareListRead) {
     // A light block as older writers left it: another opener and no flare list.
     C3dObjectLight light;
     light.Name = "Old";
@@ -160,16 +155,18 @@ TEST_F(LightTest, OlderOpenersAndMissingFlareListRead)
     }
 }
 
-TEST_F(LightTest, ShapeBounds)
-{
+TEST_F(LightTest, ShapeBounds) {
     struct Case {
         int displayAs;
         bool result;
         double lo[3], hi[3];
     } cases[] = {
-        {0, false, {0, 0, 0}, {0, 0, 0}},         {1, true, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
-        {2, true, {-0.5, -1, -0.5}, {0.5, 1, 0.5}}, {3, true, {-0.5, -0.5, 0}, {0.5, 0.5, 0}},
-        {4, true, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}}, {7, false, {9, 9, 9}, {9, 9, 9}},
+        {0, false, {0, 0, 0}, {0, 0, 0}},
+        {1, true, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
+        {2, true, {-0.5, -1, -0.5}, {0.5, 1, 0.5}},
+        {3, true, {-0.5, -0.5, 0}, {0.5, 0.5, 0}},
+        {4, true, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
+        {7, false, {9, 9, 9}, {9, 9, 9}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.displayAs);
@@ -186,8 +183,7 @@ TEST_F(LightTest, ShapeBounds)
     }
 }
 
-TEST_F(LightTest, DragHandles)
-{
+TEST_F(LightTest, DragHandles) {
     C3dObjectLight light;
     light.SetDirection(0.5, 0.25, 1);
     double x, y, z;
@@ -231,8 +227,7 @@ TEST_F(LightTest, DragHandles)
     EXPECT_EQ(light.Direction[2], 2);
 }
 
-TEST_F(LightTest, CopyTakesLightFieldsAndReplacesFlares)
-{
+TEST_F(LightTest, CopyTakesLightFieldsAndReplacesFlares) {
     C3dObjectLight source;
     source.SetAttenuation(1, 2, 3);
     source.DisplayAs = 2;

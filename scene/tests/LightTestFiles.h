@@ -10,8 +10,7 @@
 
 namespace lighttest {
 
-inline void WriteDefinition(const std::string& path, const std::function<void(CArchive&)>& store)
-{
+inline void WriteDefinition(const std::string& path, const std::function<void(CArchive&)>& store) {
     CFile f;
     ASSERT_TRUE(f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
     CArchive ar(&f, CArchive::store);
@@ -23,15 +22,13 @@ inline void WriteDefinition(const std::string& path, const std::function<void(CA
 // Reads the file with a fresh codec state; a plain file's version line is taken first. Returns the
 // first failure the reader recorded (empty when none); rest receives the lines left unread.
 inline CString ReadDefinition(const std::string& path, const std::function<void(CArchive&)>& load,
-                              std::string* rest = nullptr)
-{
+                              std::string* rest = nullptr) {
     CFile f;
     EXPECT_TRUE(f.Open(path.c_str(), CFile::modeRead));
     CArchive ar(&f, CArchive::load);
     CDefinitionFile def(ar);
     CString line;
-    if (def.ReadLine(line) && line.Find("// Version:") != 0)
-        def.PushBack(line);
+    if (def.ReadLine(line) && line.Find("// Version:") != 0) def.PushBack(line);
     load(ar);
     if (rest) {
         rest->clear();
@@ -42,8 +39,7 @@ inline CString ReadDefinition(const std::string& path, const std::function<void(
 }
 
 // The decoded lines of a written file under a plain version line.
-inline std::string PlainCopy(const std::string& path)
-{
+inline std::string PlainCopy(const std::string& path) {
     std::string text = "// Version: 3.30\r\n";
     CFile f;
     EXPECT_TRUE(f.Open(path.c_str(), CFile::modeRead));
@@ -56,8 +52,7 @@ inline std::string PlainCopy(const std::string& path)
 }
 
 // A small one-channel ".bw" image that the texture reader accepts.
-inline std::string LuminanceImage()
-{
+inline std::string LuminanceImage() {
     std::string s;
     auto put16 = [&](unsigned v) {
         s += static_cast<char>(v >> 8);

@@ -5,10 +5,13 @@
 
 #include "vexel/3dTextGlyphs.h"
 
+// fontconfig keeps one block of its start-up for the life of the process; the leak checker of
+// sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
-double SignedArea(const std::vector<CGlyphPoint>& c)
-{
+double SignedArea(const std::vector<CGlyphPoint>& c) {
     double a = 0;
     for (std::size_t i = 0; i < c.size(); ++i) {
         const auto &p = c[i], &q = c[(i + 1) % c.size()];
@@ -18,8 +21,7 @@ double SignedArea(const std::vector<CGlyphPoint>& c)
 }
 
 // Nonzero winding number of the glyph's contours about the point.
-int Winding(const CGlyphContours& contours, double x, double y)
-{
+int Winding(const CGlyphContours& contours, double x, double y) {
     int w = 0;
     for (const auto& c : contours)
         for (std::size_t i = 0; i < c.size(); ++i) {
@@ -35,8 +37,7 @@ int Winding(const CGlyphContours& contours, double x, double y)
 
 class GlyphFont : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CString error;
         if (!font.Open("Times New Roman", 400, false, &error))
             GTEST_SKIP() << "no outline font installed: " << error.GetString();
@@ -46,8 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(GlyphFont, GlyphsTessellateToTheirOwnArea)
-{
+TEST_F(GlyphFont, GlyphsTessellateToTheirOwnArea) {
     struct Case {
         char ch;
         size_t contours;
@@ -93,8 +93,7 @@ TEST_F(GlyphFont, GlyphsTessellateToTheirOwnArea)
     }
 }
 
-TEST_F(GlyphFont, DeviationDecidesHowFinelyCurvesAreCut)
-{
+TEST_F(GlyphFont, DeviationDecidesHowFinelyCurvesAreCut) {
     size_t last = 0;
     for (double deviation : {0.1, 0.025, 0.005, 0.001}) {
         CGlyphContours contours;
@@ -108,8 +107,7 @@ TEST_F(GlyphFont, DeviationDecidesHowFinelyCurvesAreCut)
     }
 }
 
-TEST_F(GlyphFont, BlankAndMissingCharacters)
-{
+TEST_F(GlyphFont, BlankAndMissingCharacters) {
     CGlyphContours contours;
     CGlyphMetricsFloat m;
     ASSERT_TRUE(font.GetGlyph(' ', 0.025, contours, m));
@@ -123,8 +121,7 @@ TEST_F(GlyphFont, BlankAndMissingCharacters)
     EXPECT_EQ(solid.TriangleCount(), 0);
 }
 
-TEST_F(GlyphFont, SolidFacesPointOutwards)
-{
+TEST_F(GlyphFont, SolidFacesPointOutwards) {
     CGlyphContours contours;
     CGlyphMetricsFloat m;
     bool clockwise = false;

@@ -11,14 +11,12 @@ namespace {
 
 class TextTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         vexel::ResetLibraryState();
     }
     std::unique_ptr<C3dObject> ReadText(const std::string& file, std::string* rest = nullptr,
-                                        CString* failure = nullptr, C3dObjectTTF* into = nullptr)
-    {
+                                        CString* failure = nullptr, C3dObjectTTF* into = nullptr) {
         std::unique_ptr<C3dObject> object;
         CString f = lighttest::ReadDefinition(
             Path(file.c_str()),
@@ -38,13 +36,11 @@ protected:
                 object->Serialize(ar, 330, nullptr);
             },
             rest);
-        if (failure)
-            *failure = f;
+        if (failure) *failure = f;
         return object;
     }
     // Metrics of a character whose ink is w x h and whose advance is w.
-    static void SetGlyph(C3dObjectTTF& t, char c, float w, float h)
-    {
+    static void SetGlyph(C3dObjectTTF& t, char c, float w, float h) {
         CGlyphMetricsFloat& m = t.GlyphMetrics[static_cast<unsigned char>(c)];
         m.gmfBlackBoxX = w;
         m.gmfBlackBoxY = h;
@@ -54,8 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(TextTest, NewTextsAreNumberedAndStandUp)
-{
+TEST_F(TextTest, NewTextsAreNumberedAndStandUp) {
     C3dObjectTTF a, b;
     EXPECT_EQ(a.Name, "Text 0");
     EXPECT_EQ(b.Name, "Text 1");
@@ -72,8 +67,7 @@ TEST_F(TextTest, NewTextsAreNumberedAndStandUp)
     EXPECT_NEAR(a.Rotation[0], 90, 1e-9);
 }
 
-TEST(TextLine, EncodesAndDecodes)
-{
+TEST(TextLine, EncodesAndDecodes) {
     struct Case {
         const char* text;
         const char* line;
@@ -96,8 +90,7 @@ TEST(TextLine, EncodesAndDecodes)
     EXPECT_EQ(DecodeTextLine("AB,C] tail"), "AB\r\nC");
 }
 
-TEST_F(TextTest, BlockRoundTripsPlainAndScrambled)
-{
+TEST_F(TextTest, BlockRoundTripsPlainAndScrambled) {
     C3dObjectTTF text;
     text.Text = "Part \"A\", rev [2]\r\nline 2\r\n3\r\n4\r\n5\r\n6\r\nsix, seven]";
     text.Orientation = 0;
@@ -149,8 +142,7 @@ TEST_F(TextTest, BlockRoundTripsPlainAndScrambled)
     }
 }
 
-TEST_F(TextTest, ReadingFlagsLeavesOtherFontSettings)
-{
+TEST_F(TextTest, ReadingFlagsLeavesOtherFontSettings) {
     C3dObjectTTF text;
     text.Font.lfItalic = 1;
     text.Font.lfStrikeOut = 1;
@@ -173,8 +165,7 @@ TEST_F(TextTest, ReadingFlagsLeavesOtherFontSettings)
     EXPECT_EQ(std::string(back.Font.lfFaceName), std::string(31, 'G'));
 }
 
-TEST_F(TextTest, LayoutSizes)
-{
+TEST_F(TextTest, LayoutSizes) {
     C3dObjectTTF t;
     SetGlyph(t, 'A', 1.0f, 1.0f);
     SetGlyph(t, 'b', 0.5f, 0.8f);
@@ -204,8 +195,7 @@ TEST_F(TextTest, LayoutSizes)
     }
 }
 
-TEST_F(TextTest, ShapeBounds)
-{
+TEST_F(TextTest, ShapeBounds) {
     struct Case {
         int x, y;
         bool result;

@@ -7,6 +7,7 @@
 #include "project/dialogs.h"
 #include "project/docs.h"
 #include "project/grammar.h"
+#include "project/msp.h"
 #include "project/store.h"
 #include "zelapi.h"
 
@@ -205,6 +206,23 @@ void ZelAPI_POST_ConDispActive(ZelStrNode* list) { StrListFree(list); }
 
 void ZelAPI_POST_ConDispApt(ZelFuncApt* list) { pj::FreeAptList(list); }
 
+ZelFuncApt* ZelAPI_POST_FncAptCom(GlVar ctx, ZelFunction* f, const char* data, const char* condition, int) {
+    if (!IsContext(ctx) || !f) return BadArgument(__func__, static_cast<ZelFuncApt*>(nullptr));
+    return InContext(ctx, __func__, static_cast<ZelFuncApt*>(nullptr),
+                     [&] { return pj::SetFunctionApt(ctx, f, data, condition, false); });
+}
+
+ZelFuncApt* ZelAPI_POST_FncAptAdCom(GlVar ctx, ZelFunction* f, const char* data, const char* condition) {
+    if (!IsContext(ctx) || !f || !data) return BadArgument(__func__, static_cast<ZelFuncApt*>(nullptr));
+    return InContext(ctx, __func__, static_cast<ZelFuncApt*>(nullptr),
+                     [&] { return pj::SetFunctionApt(ctx, f, data, condition, true); });
+}
+
+int ZelAPI_POST_FncBuildModApt(GlVar ctx, ZelFunction* f) {
+    if (!IsContext(ctx) || !f) return BadArgument(__func__, 0);
+    return InContext(ctx, __func__, 0, [&] { return pj::BuildModeApt(ctx, f) ? 1 : 0; });
+}
+
 /* ---- user settings ---- */
 
 int ZelAPI_POST_UAddFunc(GlVar ctx, const char* line, int) {
@@ -331,6 +349,18 @@ void ZelAPI_POST_DescDisPhist(ZelHistory* entry) { pj::FreeHistory(entry); }
 void ZelAPI_POST_dGetDate(ZelDate* date) {
     if (!date) return BadArgument(__func__);
     *date = pj::Today();
+}
+
+/* ---- macro library ---- */
+
+int ZelAPI_POST_MSPLoad(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, 0);
+    return InContext(ctx, __func__, 0, [&] { return pj::LoadLibraryMacros(ctx) >= 0 ? 1 : 0; });
+}
+
+int ZelAPI_POST_MSPUnLoad(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, 0);
+    return InContext(ctx, __func__, 0, [&] { pj::UnloadLibraryMacros(ctx); return 1; });
 }
 
 }  // extern "C"

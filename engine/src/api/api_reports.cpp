@@ -1,7 +1,13 @@
 // Report definitions, the table printer, CL-data input definitions, menu-generated blocks and
 // message definitions: thin wrappers.
+#include <cstring>
+#include <string>
+
 #include "api/guard.h"
+#include "base/heap.h"
+#include "base/text.h"
 #include "post/tableprinter.h"
+#include "project/menublock.h"
 #include "project/reports.h"
 #include "zelapi.h"
 
@@ -26,9 +32,10 @@ ZelListBlock* ZelAPI_POST_GetIwashPtr(GlVar ctx) {
 int ZelAPI_POST_LstBlock(GlVar ctx, const char* text) {
     if (!IsContext(ctx) || !text) return BadArgument(__func__, 0);
     CurrentContextScope scope(ctx);
-    return Guard(__func__, 0, [&] {
+    const char* fn = __func__;
+    return Guard(fn, 0, [&] {
         if (project::AddListBlock(ctx, text)) return 1;
-        InvalidArgument(__func__);
+        InvalidArgument(fn);
         return 0;
     });
 }
@@ -62,9 +69,10 @@ void ZelAPI_POST_FrTblItm(ZelRptColumn* column) {
 int ZelAPI_POST_LsTable(GlVar ctx, const char* text) {
     if (!IsContext(ctx) || !text) return BadArgument(__func__, 0);
     CurrentContextScope scope(ctx);
-    return Guard(__func__, 0, [&] {
+    const char* fn = __func__;
+    return Guard(fn, 0, [&] {
         if (project::ApplyTableLine(ctx, text)) return 1;
-        InvalidArgument(__func__);
+        InvalidArgument(fn);
         return 0;
     });
 }
@@ -106,6 +114,98 @@ int ZelAPI_POST_BldTmpl(GlVar ctx, ZelStrNode* section) {
         project::BuildTemplates(ctx, section);
         return 1;
     });
+}
+
+}  // extern "C"
+
+/* ---- menu-generated blocks ---- */
+
+namespace {
+
+constexpr size_t kInitBufSize = 256;  // callers pass 256-byte buffers
+
+void CopyOut(const std::string& s, char* buf, size_t size) {
+    size_t n = s.size() < size - 1 ? s.size() : size - 1;
+    std::memcpy(buf, s.data(), n);
+    buf[n] = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ZelAPI_POST_IsMarker(GlVar ctx, const char* line, const char* kind, const char* sep) {
+    if (!IsContext(ctx) || !kind) return BadArgument(__func__, 0);
+    return line ? project::MarkerKind(line, kind, sep) : 0;
+}
+
+int ZelAPI_POST_GetInit(GlVar ctx, const char* name, char* buf, int selector) {
+    if (!IsContext(ctx) || !name || !buf) return BadArgument(__func__, 0);
+    buf[0] = 0;
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, 0, [&] {
+        std::string value;
+        if (!project::GetInitialValue(ctx, name, selector, value)) return 0;
+        CopyOut(value, buf, kInitBufSize);
+        return 1;
+    });
+}
+
+int ZelAPI_POST_SetInit(GlVar ctx, const char* name, const char* source, int selector) {
+    if (!IsContext(ctx) || !name || !source) return BadArgument(__func__, 0);
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, 0, [&] { return project::SetInitialValue(ctx, name, source, selector); });
+}
+
+ZelLine* ZelAPI_POST_GetMacroLine(GlVar ctx, const char* head, const char* keyword, const char* open, char* buf,
+                                  const char* kind, const char* sep, int selector) {
+    if (!IsContext(ctx) || !head || !keyword || !kind) return BadArgument(__func__, static_cast<ZelLine*>(nullptr));
+    if (buf) buf[0] = 0;
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<ZelLine*>(nullptr), [&] {
+        std::string args;
+        ZelLine* l = project::FindBlockStatement(ctx, head, keyword, open, kind, sep, selector != 0, args);
+        if (l && buf) CopyOut(args, buf, 1024);
+        return l;
+    });
+}
+
+int ZelAPI_POST_SetAdMaLine(GlVar ctx, const char* head, const char* key, const char* line, const char* how,
+                            const char* kind, const char* sep) {
+    if (!IsContext(ctx) || !head || !key || !line || !kind) return BadArgument(__func__, 0);
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, 0, [&] { return project::SetBlockLine(ctx, head, key, line, how, kind, sep, true); });
+}
+
+int ZelAPI_POST_SetMacLine(GlVar ctx, const char* macro, const char* name, const char* line, const char* how,
+                           const char* kind, const char* sep) {
+    if (!IsContext(ctx) || !macro || !name || !line || !kind) return BadArgument(__func__, 0);
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, 0, [&] { return project::SetBlockLine(ctx, macro, name, line, how, kind, sep, false); });
+}
+
+int ZelAPI_POST_IsVarStr(GlVar ctx, const char* line, const char* name) {
+    if (!IsContext(ctx) || !name) return BadArgument(__func__, 0);
+    return Guard(__func__, 0, [&] { return project::AssignedValue(line, name, nullptr) ? 1 : 0; });
+}
+
+char* ZelAPI_POST_ZelGetVar(GlVar ctx, const char* macro, const char* name) {
+    if (!IsContext(ctx) || !macro || !name) return BadArgument(__func__, static_cast<char*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<char*>(nullptr), [&]() -> char* {
+        std::string value;
+        return project::BlockConstant(ctx, macro, name, value) ? TextDup(value) : nullptr;
+    });
+}
+
+ZelParam* ZelAPI_POST_IsValidTokPtr(GlVar ctx, ZelParam* p, double* d, int* i, char** text, void*) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelParam*>(nullptr));
+    if (!p || p->kind == 4 || (p->kind != 1 && p->kind != 3 && p->kind != 5)) return nullptr;
+    double v = p->kind == 1 ? p->d : GetRel(p->text);
+    if (d) *d = v;
+    if (i) *i = static_cast<int>(v);
+    if (text) *text = p->text;
+    return p;
 }
 
 }  // extern "C"

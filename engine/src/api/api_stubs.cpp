@@ -76,21 +76,6 @@ void ZelAPI_POST_reBuild_aPtRes(GlVar ctx, int) {
     Unavailable(ctx, __func__);
 }
 
-ZelFuncApt* ZelAPI_POST_FncAptAdCom(GlVar ctx, ZelFunction*, const char*, const char*) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelFuncApt* ZelAPI_POST_FncAptCom(GlVar ctx, ZelFunction*, const char*, const char*, int) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-int ZelAPI_POST_FncBuildModApt(GlVar ctx, ZelFunction*) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
 
 
 
@@ -137,68 +122,13 @@ void ZelAPI_POST_FreeSysVar(GlVar ctx) {
     Unavailable(ctx, __func__);
 }
 
-int ZelAPI_POST_GetInit(GlVar ctx, const char*, char*, int) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-ZelLine* ZelAPI_POST_GetMacroLine(GlVar ctx, const char*, const char*, const char*, char*, const char*, const char*, int) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
 ZelTableVar* ZelAPI_POST_InterGetTable(GlVar ctx, const char*) {
     Unavailable(ctx, __func__);
     return nullptr;
 }
 
-int ZelAPI_POST_IsMarker(GlVar ctx, const char*, const char*, const char*) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-ZelParam* ZelAPI_POST_IsValidTokPtr(GlVar ctx, ZelParam*, double*, int*, char**, void*) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-int ZelAPI_POST_IsVarStr(GlVar ctx, const char*, const char*) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-int ZelAPI_POST_SetAdMaLine(GlVar ctx, const char*, const char*, const char*, const char*, const char*, const char*) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-int ZelAPI_POST_SetInit(GlVar ctx, const char*, const char*, int) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-int ZelAPI_POST_SetMacLine(GlVar ctx, const char*, const char*, const char*, const char*, const char*, const char*) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
 void ZelAPI_POST_SetSysVar(GlVar ctx) {
     Unavailable(ctx, __func__);
-}
-
-char* ZelAPI_POST_ZelGetVar(GlVar ctx, const char*, const char*) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-int ZelAPI_POST_MSPLoad(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-int ZelAPI_POST_MSPUnLoad(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return 0;
 }
 
 

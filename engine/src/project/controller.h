@@ -42,6 +42,13 @@ void SetUseAxes(ZelFunction* f, const char* flags);
 int ResolveUseLists(GlVar ctx, ZelFunction* f);           // entries left without a register
 bool SetActivates(GlVar ctx, const char* code, const char* modes);
 
+// APT statements of functions. data: statement text whose arguments may carry expressions in 0x01
+// pairs ("GOTO/\x01X\x01,#"); null data with an empty condition gives no statement.
+ZelFormal* FormalFromData(const char* data);
+ZelFuncApt* SetFunctionApt(GlVar ctx, ZelFunction* f, const char* data, const char* condition, bool append);
+// Statements from the function's member (MAJOR/MINOR) and its use registers; false when f has no member.
+bool BuildModeApt(GlVar ctx, ZelFunction* f);
+
 // User settings: a line "LEFT = value" replaces the line with the same left side.
 void AddUserSetting(GlVar ctx, const char* line);
 

@@ -2,6 +2,7 @@
 // a saved-then-reloaded project keeping what they made.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -235,6 +236,40 @@ TEST_F(Editing, TablesUniqueUpperCasedAndUnlinkedWhenDeleted) {
     EXPECT_EQ(tools->last, nullptr);
 }
 
+std::vector<std::string> AptTexts(const ZelFuncApt* a) {
+    std::vector<std::string> v;
+    for (; a; a = a->next) {
+        std::string t = a->stmt ? a->stmt->text : "~";
+        if (a->stmt)
+            for (ZelStrNode* e = a->stmt->exprs; e; e = e->next) t += std::string("|") + e->text;
+        v.push_back(t + (a->condition ? std::string(" ?") + a->condition : ""));
+    }
+    return v;
+}
+
+TEST_F(Editing, AptStatementsReplaceAppendAndBuildFromModes) {
+    ZelFunction* f = ZelAPI_POST_CrFunc(ctx, "M08", 1, 0, 0, 0, 0, 1, 1);
+    ZelAPI_POST_FncAptCom(ctx, f, "COOLNT/\x01GLOBAL.C\x01,MIST,#", " X>0 ", 0);
+    ZelAPI_POST_FncAptAdCom(ctx, f, "COOLNT/ON", "");
+    EXPECT_EQ(AptTexts(f->apt), (V{"COOLNT/#,MIST,#|GLOBAL.C| ?X>0", "COOLNT/ON"}));
+    ASSERT_EQ(f->apt->stmt->nparams, 3);
+    EXPECT_EQ(f->apt->stmt->kinds[1], 0);
+    EXPECT_STREQ(f->apt->stmt->fixed[1], "MIST");
+    ZelAPI_POST_FncAptCom(ctx, f, "COOLNT/OFF", nullptr, 0);  // the only statement now
+    EXPECT_EQ(AptTexts(f->apt), (V{"COOLNT/OFF"}));
+    ZelAPI_POST_FncAptCom(ctx, f, nullptr, "", 0);
+    EXPECT_EQ(f->apt, nullptr);
+
+    EXPECT_EQ(ZelAPI_POST_FncBuildModApt(ctx, f), 0);  // no member
+    ZelAPI_POST_AddAddr(ctx, "X");
+    ZelAPI_POST_AddAddr(ctx, "Y");
+    ZelAPI_POST_AdMode(ctx, "MOTION.LINEAR.G01");
+    ZelFunction* g01 = ZelAPI_POST_GpFunc(ctx, "G01");
+    ZelAPI_POST_ConFuncUse(ctx, g01, "X,MODE.MODAL.COOLNT,Y", 0);
+    EXPECT_EQ(ZelAPI_POST_FncBuildModApt(ctx, g01), 1);
+    EXPECT_EQ(AptTexts(g01->apt), (V{"MOTION/LINEAR,#,#|REGISTER.X.VALUE|REGISTER.Y.VALUE"}));
+}
+
 TEST_F(Editing, UserSettingsReplaceTheSameLeftSide) {
     ZelAPI_POST_UAddFunc(ctx, "X.MAXIMUM = 10.000000", 1);
     ZelAPI_POST_UAddFunc(ctx, "Y.MAXIMUM = 5", 1);
@@ -440,6 +475,46 @@ TEST_F(Editing, SavedProjectKeepsWhatTheEditorsMade) {
     ASSERT_NE(back->prj->userSettings, nullptr);
     EXPECT_STREQ(back->prj->userSettings->text, "X.MAXIMUM = 100");
     ZelAPI_DeleteGlobalVar(back);
+}
+
+const char* const kLibrary =
+    "#ZELPROJECT 1.0\n[project]\nkind = library\nname = \"LIB\"\n\n"
+    "[macro \"COOLNT/*\"]\nflags = 0x1\nlines <<\n|COOLNT/*\n|   OUTPUT 'M08'\n|RETURN\n>>\n\n"
+    "[macro \"SPINDL/*\"]\nflags = 0x1\nlines <<\n|SPINDL/*\n|RETURN\n>>\n";
+
+std::vector<std::string> Heads(GlVar ctx) {
+    std::vector<std::string> v;
+    for (ZelMacro* m = ctx->prj->macros; m; m = m->next)
+        v.push_back(std::string(m->first->text) + ((m->flags & ZM_LIBRARY) ? "+L" : "") +
+                    ((m->flags & ZM_HIDDEN) ? "+H" : ""));
+    return v;
+}
+
+TEST_F(Editing, LibraryMacrosLoadOnceAndUnload) {
+    std::string lib = tempDir() + "/shop.lib";
+    { FILE* f = std::fopen(lib.c_str(), "w"); std::fputs(kLibrary, f); std::fclose(f); }
+    ZelAPI_POST_MacAddStat(ctx, "COOLNT/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(ctx, "RETURN", 1, 1, 2, 2, nullptr);
+    EXPECT_EQ(ZelAPI_POST_MSPLoad(ctx), 0);  // no setting
+
+    ASSERT_NE(ZelAPI_POST_CreatImpMacLib(ctx, lib.c_str(), "MSP@", 0, 1, 0, 0, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(ZelAPI_POST_MSPLoad(ctx), 1);
+    EXPECT_EQ(ZelAPI_POST_MSPLoad(ctx), 1);  // a second load replaces the first
+    EXPECT_EQ(Heads(ctx), (V{"COOLNT/*", "MSP@COOLNT/*+L+H", "MSP@SPINDL/*+L+H"}));
+    EXPECT_NE(ctx->prj->macros->next->last, nullptr);
+
+    ZelAPI_POST_MSPFree(ctx);  // the studio frees the setting before unloading
+    EXPECT_EQ(ZelAPI_POST_MSPUnLoad(ctx), 1);
+    EXPECT_EQ(Heads(ctx), (V{"COOLNT/*"}));
+
+    // A variable naming a file outside the projects and home folders is refused.
+    setenv("ZEL_TEST_LIBRARY", lib.c_str(), 1);
+    ZelAPI_POST_CreatImpMacLib(ctx, "ZEL_TEST_LIBRARY", "MSP@", 0, 0, 0, 2, 0, 0, 0, 0);
+    g_errors.clear();
+    EXPECT_EQ(ZelAPI_POST_MSPLoad(ctx), 0);
+    EXPECT_FALSE(g_errors.empty());
+    EXPECT_EQ(Heads(ctx), (V{"COOLNT/*"}));
+    unsetenv("ZEL_TEST_LIBRARY");
 }
 
 }  // namespace

@@ -97,8 +97,10 @@ public:
         if (!cell) return nullptr;
         auto* attr = new wxGridCellAttr;
         if (cell->readOnly) attr->SetReadOnly();
-        if (cell->background != GRID_COLOUR_DEFAULT) attr->SetBackgroundColour(ToWx(cell->background));
-        if (cell->textColour != GRID_COLOUR_DEFAULT) attr->SetTextColour(ToWx(cell->textColour));
+        if (const COLORREF bg = m_grid.Model().GetCellBackground(row, col); bg != CLR_NONE)
+            attr->SetBackgroundColour(ToWx(bg));
+        if (const COLORREF fg = m_grid.Model().GetCellTextColour(row, col); fg != CLR_NONE)
+            attr->SetTextColour(ToWx(fg));
         switch (cell->kind) {
         case GridCellKind::Double:
             attr->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
@@ -322,6 +324,38 @@ void CGridCtrl::UpdateFromModel() {
     ForceRefresh();
 }
 
+void CGridCtrl::SetColorTheme(const CGridColors& colors) {
+    m_model->SetColorTheme(colors);
+    const auto pick = [](COLORREF c, wxSystemColour fallback) {
+        return c != CLR_NONE ? ToWx(c) : wxSystemSettings::GetColour(fallback);
+    };
+    SetDefaultCellBackgroundColour(pick(colors.background, wxSYS_COLOUR_WINDOW));
+    SetDefaultCellTextColour(pick(colors.text, wxSYS_COLOUR_WINDOWTEXT));
+    GetGridWindow()->SetBackgroundColour(pick(colors.background, wxSYS_COLOUR_WINDOW));
+    SetSelectionBackground(pick(colors.selection, wxSYS_COLOUR_HIGHLIGHT));
+    SetSelectionForeground(pick(colors.selectionText, wxSYS_COLOUR_HIGHLIGHTTEXT));
+    SetLabelBackgroundColour(pick(colors.header, wxSYS_COLOUR_BTNFACE));
+    SetLabelTextColour(pick(colors.headerText, wxSYS_COLOUR_WINDOWTEXT));
+    SetGridLineColour(pick(colors.lines, wxSYS_COLOUR_3DLIGHT));
+    ForceRefresh();
+}
+
+void CGridCtrl::ScrollWindow(int dx, int dy, const wxRect* rect) {
+    wxGrid::ScrollWindow(dx, dy, rect);
+    if (dy != 0) OnUpdateVScrollPos(dy);
+    if (dx != 0) OnUpdateHScrollPos(dx);
+}
+
+void CGridCtrl::OnUpdateVScrollPos(int dy) {
+    (void)dy;
+    if (m_repaintOnScroll) GetGridWindow()->Refresh(true);
+}
+
+void CGridCtrl::OnUpdateHScrollPos(int dx) {
+    (void)dx;
+    if (m_repaintOnScroll) GetGridWindow()->Refresh(true);
+}
+
 void CGridCtrl::SetWholeRowSelection(bool wholeRow) {
     SetSelectionMode(wholeRow ? wxGridSelectRows : wxGridSelectCells);
 }
@@ -453,10 +487,42 @@ void CGridCtrl::OnKeyDown(wxKeyEvent& event) {
         DeleteSelectedRows(); // and nothing else
         return;
     }
-    if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
-        !IsCellEditControlEnabled() && !m_model->CanBeginEditOnKey(GRID_VK_RETURN))
+    const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+    if (enter && IsCellEditControlEnabled() && !event.ControlDown()) {
+        EndEditWithEnter();
         return;
+    }
+    if (enter && !IsCellEditControlEnabled() && !m_model->CanBeginEditOnKey(GRID_VK_RETURN)) return;
     event.Skip();
+}
+
+void CGridCtrl::EndEditWithEnter() {
+    const int row = GetGridCursorRow(), col = GetGridCursorCol();
+    DisableCellEditControl(); // commits the text
+    const CPoint next = m_model->CellAfterEnter(row, col);
+    if (next.y >= 0 && next.y < GetNumberRows() && next.y != row) {
+        SetGridCursor(next.y, next.x);
+        MakeCellVisible(next.y, next.x);
+    }
+    ReopenEditor(GRID_BEGINEDIT_AFTER_ENTER);
+}
+
+void CGridCtrl::ReopenEditor(UINT reason) {
+    // After the handlers of the ended edit ran, the current cell's editor opens again.
+    CallAfter([this, reason] {
+        if (GetGridCursorRow() < 0 || IsCellEditControlEnabled() || !CanEnableCellControl()) return;
+        EnableCellEditControl();
+        ApplyEditSelection(reason);
+    });
+}
+
+void CGridCtrl::ApplyEditSelection(UINT reason) {
+    const CGridCell* cell = m_model->GetCell(GetGridCursorRow(), GetGridCursorCol());
+    if (!cell || m_model->OnInplaceEditSetSel(*cell, reason) != GridEditSelection::CaretAtEnd) return;
+    if (wxTextCtrl* text = EditorText()) {
+        const long end = text->GetLastPosition();
+        text->SetSelection(end, end);
+    }
 }
 
 namespace {
@@ -513,10 +579,7 @@ bool CGridCtrl::EndEditAndMove(UINT key) {
         break;
     }
     // The next cell's editor opens at once.
-    if (moved && CanEnableCellControl())
-        CallAfter([this] {
-            if (CanEnableCellControl()) EnableCellEditControl();
-        });
+    if (moved) ReopenEditor(GRID_BEGINEDIT_AFTER_MOVE);
     return moved;
 }
 

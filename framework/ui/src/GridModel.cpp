@@ -315,6 +315,32 @@ bool CGridModel::HandleEditCaretKey(UINT key, bool shift, long selStart, long se
     return false;
 }
 
+CPoint CGridModel::CellAfterEnter(int row, int col) const {
+    if (!m_switches.enterMovesDown) return CPoint(col, row);
+    const int last = GetRowCount() - 1;
+    if (row < last) return CPoint(col, row + 1);
+    return CPoint(col, m_switches.enterPastLastRow ? GetRowCount() : row);
+}
+
+GridEditSelection CGridModel::OnInplaceEditSetSel(const CGridCell& cell, UINT reason) const {
+    (void)cell;
+    if (reason & (GRID_BEGINEDIT_AFTER_ENTER | GRID_BEGINEDIT_AFTER_MOVE)) return GridEditSelection::CaretAtEnd;
+    return GridEditSelection::Default;
+}
+
+COLORREF CGridModel::GetCellBackground(int row, int col) const {
+    if (const CGridCell* cell = GetCell(row, col); cell && cell->background != GRID_COLOUR_DEFAULT)
+        return cell->background;
+    const COLORREF rowColour = row % 2 == 0 ? m_colors.evenRows : m_colors.oddRows;
+    return rowColour != CLR_NONE ? rowColour : m_colors.background;
+}
+
+COLORREF CGridModel::GetCellTextColour(int row, int col) const {
+    if (const CGridCell* cell = GetCell(row, col); cell && cell->textColour != GRID_COLOUR_DEFAULT)
+        return cell->textColour;
+    return m_colors.text;
+}
+
 void CGridModel::CommitEdit(int row, int col, const char* text) {
     if (!GetCell(row, col)) return;
     WriteCell(row, col, text);

@@ -233,6 +233,10 @@ bool CSyntaxEditCtrl::FindText(const wxString& text, bool matchCase, bool wholeW
     const int start = forward ? static_cast<int>(to) : static_cast<int>(from);
     int found = forward ? wxStyledTextCtrl::FindText(start, GetLength(), text, flags)
                         : wxStyledTextCtrl::FindText(start, 0, text, flags);
+    // Past the end (or the start) the search goes on from the other end up to where it began.
+    if (found < 0)
+        found = forward ? wxStyledTextCtrl::FindText(0, start, text, flags)
+                        : wxStyledTextCtrl::FindText(GetLength(), start, text, flags);
     if (found < 0) return false;
     SetSelection(found, found + static_cast<int>(text.utf8_str().length()));
     EnsureCaretVisible();

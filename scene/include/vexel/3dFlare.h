@@ -25,8 +25,8 @@ public:
     CFlare& operator=(const CFlare&) = delete;
 
     // A new flare without texture, colour rgb with alpha 0 scaled by factor; the caller owns it.
-    static CFlare* Create(FlareType type, const char* fileName, const char* name, double scale, double axisLocation,
-                          float rgb[3], float factor);
+    static CFlare* Create(FlareType type, const char* fileName, const char* name, double scale,
+                          double axisLocation, float rgb[3], float factor);
     // Colour, type, location, scale, file name and name; not the texture.
     void Copy(CFlare* to);
     // Writes the block; reading starts after its opener and leaves the closing line to the list.
@@ -94,9 +94,10 @@ struct CLensFlareDefaults {
 };
 
 // Appends a flare of the file "<installDirectory>\Luminance\<file>" (no texture is loaded).
-void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file, const char* name,
-                  double scale, double axisLocation, float r, float g, float b, float factor);
-void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file, const char* name,
-                  double scale, double axisLocation, float rgb[3], float factor);
+void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file,
+                  const char* name, double scale, double axisLocation, float r, float g, float b,
+                  float factor);
+void AddLensFlare(CFlareArray* list, const char* installDirectory, FlareType type, const char* file,
+                  const char* name, double scale, double axisLocation, float rgb[3], float factor);
 // Fills the element library, the seven glow presets and the six reflex presets.
 void InitializeDefaultLensFlares(CLensFlareDefaults& defaults, const char* installDirectory);

@@ -58,9 +58,9 @@ public:
     // ---- fields ----------------------------------------------------------------------------------
     float BlockWidth = 0;
     float BlockHeight = 0;
-    float MaxCellIncX = 0;  // widest advance of the text's characters
-    float MaxBlackBoxY = 0; // tallest glyph of the text's characters
-    std::vector<float> LineWidths;  // per line (column), from the last layout
+    float MaxCellIncX = 0;         // widest advance of the text's characters
+    float MaxBlackBoxY = 0;        // tallest glyph of the text's characters
+    std::vector<float> LineWidths; // per line (column), from the last layout
     std::vector<float> LineHeights;
     CGlyphMetricsFloat GlyphMetrics[256];
     int LineCount = 0; // line breaks in the text

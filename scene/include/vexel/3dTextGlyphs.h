@@ -11,8 +11,8 @@
 
 // Metrics of one glyph, as the text layout reads them.
 struct CGlyphMetricsFloat {
-    float gmfBlackBoxX = 0; // width of the glyph's ink
-    float gmfBlackBoxY = 0; // height of the glyph's ink
+    float gmfBlackBoxX = 0;      // width of the glyph's ink
+    float gmfBlackBoxY = 0;      // height of the glyph's ink
     float gmfptGlyphOriginX = 0; // upper left corner of the ink, relative to the pen position
     float gmfptGlyphOriginY = 0;
     float gmfCellIncX = 0; // pen advance
@@ -67,4 +67,5 @@ bool TessellateGlyphContours(const CGlyphContours& contours, std::vector<CGlyphP
 // The solid of a glyph: the face at z = 0 facing +Z, the same face at z = -extrusion facing -Z, and the
 // side walls between them facing outwards (outerClockwise tells the font's contour direction). No back
 // face and no walls when extrusion is 0.
-bool BuildGlyphSolid(const CGlyphContours& contours, bool outerClockwise, double extrusion, CGlyphSolid& solid);
+bool BuildGlyphSolid(const CGlyphContours& contours, bool outerClockwise, double extrusion,
+                     CGlyphSolid& solid);

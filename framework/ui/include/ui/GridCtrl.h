@@ -53,6 +53,12 @@ public:
     // Images of icon cells; not owned.
     void SetImageList(wxImageList* images) { m_images = images; }
 
+    // The theme goes to the model (cell and row colours) and to the grid's own colours; copy a theme
+    // from another grid with SetColorTheme(other.Model().GetColorTheme()).
+    void SetColorTheme(const CGridColors& colors);
+    // The whole grid window is repainted after every scroll (for pictures fixed to the window).
+    void SetRepaintOnScroll(bool repaint) { m_repaintOnScroll = repaint; }
+
     void SetWholeRowSelection(bool wholeRow);
     void ShowHeader(bool show);
     void ShowRowHeader(bool show);
@@ -82,6 +88,11 @@ public:
 protected:
     // The user clicked a colour cell: the default opens the colour dialog.
     virtual bool ChooseColour(int row, int col, COLORREF& colour);
+    // After the grid scrolled by dy rows' pixels / dx pixels; the defaults repaint the whole grid window
+    // when SetRepaintOnScroll is on.
+    virtual void OnUpdateVScrollPos(int dy);
+    virtual void OnUpdateHScrollPos(int dx);
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 private:
     class Table;
@@ -92,6 +103,9 @@ private:
     void OnLabelLeftClick(wxGridEvent& event);
     void SendCellCommand(UINT command);
     bool EndEditAndMove(UINT key);
+    void EndEditWithEnter();
+    void ReopenEditor(UINT reason);
+    void ApplyEditSelection(UINT reason);
     class wxTextCtrl* EditorText() const;
 
     struct HeaderGroup {
@@ -111,6 +125,7 @@ private:
     void SelectionChanged();
     bool m_selectionPending = false;
     bool m_inSelectionChanged = false;
+    bool m_repaintOnScroll = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
 };

@@ -78,6 +78,36 @@ struct CGridSwitches {
     bool allowRowDelete = true;
 };
 
+// Colours of a grid; CLR_NONE keeps the default look. A program gives its grids one theme and copies
+// it into grids that differ in an element or two.
+struct CGridColors {
+    COLORREF background = CLR_NONE; // cells, and the window beyond them
+    COLORREF text = CLR_NONE;
+    COLORREF evenRows = CLR_NONE; // cell background of rows 0, 2, 4, ...
+    COLORREF oddRows = CLR_NONE;
+    COLORREF selection = CLR_NONE;
+    COLORREF selectionText = CLR_NONE;
+    COLORREF header = CLR_NONE;
+    COLORREF headerText = CLR_NONE;
+    COLORREF lines = CLR_NONE;
+    bool operator==(const CGridColors&) const = default;
+};
+
+// Why an in-place edit begins (bits); the grid itself reopens the editor after Enter or a move key.
+enum : UINT {
+    GRID_BEGINEDIT_CHAR = 0x0001,
+    GRID_BEGINEDIT_CLICK = 0x0002,
+    GRID_BEGINEDIT_F2 = 0x0004,
+    GRID_BEGINEDIT_AFTER_ENTER = 0x0400,
+    GRID_BEGINEDIT_AFTER_MOVE = 0x0800,
+};
+
+// What a new editor selects of its text.
+enum class GridEditSelection {
+    Default = 0,    // the editor's own choice (all text selected)
+    CaretAtEnd = 4, // no selection, the caret after the last character
+};
+
 // Notification code of a removed row (row = its index, column = -1) and the context command.
 inline constexpr UINT GRID_NOTIFY_ROW_DELETED = 34200;
 
@@ -174,6 +204,20 @@ public:
     bool HandleEditCaretKey(UINT key, bool shift, long selStart, long selEnd, long length, long& caret,
                             bool& endsEdit) const;
 
+    // After an edit of (row, col) ended with Enter: the cell to make current. The next row's cell while
+    // Enter moves down; on the last row the same cell, or row = row count when that switch asks for the
+    // cell past the end (the view moves only to a row that exists).
+    CPoint CellAfterEnter(int row, int col) const;
+    // The selection of a new editor for the begin-edit reason bits: the caret at the end for an editor
+    // the grid reopened itself (after Enter or a move key), the editor's own choice otherwise.
+    virtual GridEditSelection OnInplaceEditSetSel(const CGridCell& cell, UINT reason) const;
+
+    // Colour theme; a cell's own background wins over the row colours, which win over the background.
+    const CGridColors& GetColorTheme() const { return m_colors; }
+    void SetColorTheme(const CGridColors& colors) { m_colors = colors; }
+    COLORREF GetCellBackground(int row, int col) const;
+    COLORREF GetCellTextColour(int row, int col) const;
+
     // An in-place edit committed a new text: the cell takes it and the item-changed notification goes
     // out, unless one is already running (a handler writing cells does not notify again).
     void CommitEdit(int row, int col, const char* text);
@@ -195,6 +239,7 @@ private:
     std::vector<CGridRow> m_rows;
     std::vector<CPoint> m_selection;
     CPoint m_current{-1, -1};
+    CGridColors m_colors;
     int m_decimals = 5;
     bool m_inItemChanged = false;
     int m_virtualRows = 0;

@@ -49,7 +49,8 @@ public:
     bool IsLineNumbersMargin() const { return GetMarginWidth(0) > 0; }
     void EnableToolTips(bool enable = true);
     bool IsModified() const { return const_cast<CSyntaxEditCtrl*>(this)->GetModify(); }
-    // Selects the next match from the caret; false when there is none.
+    // Selects the next match from the selection, going on from the other end of the text when none
+    // follows; false when the text holds none.
     bool FindText(const wxString& text, bool matchCase, bool wholeWord, bool forward = true);
 
     // Colours every word of the lines from `fromRow` to `toRow` now (the control asks for it itself).

@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <string>
@@ -172,6 +173,88 @@ TEST_F(GridGuiTest, EditsAndClicksReachTheOwner) {
     EXPECT_EQ(grid->GetCellValue(0, 0), "P3");
     EXPECT_EQ(grid->GetCellValue(2, 0), "P2");
     EXPECT_EQ(grid->GetCellValue(3, 0), "");
+}
+
+TEST_F(GridGuiTest, EnterEndsTheEditAndReopensTheEditor) {
+    // Row 0: Enter commits, moves down and opens the next cell's editor with the caret at the end.
+    Click(0, 0);
+    wxUIActionSimulator sim;
+    sim.Text("Z");
+    uitest::Settle(80);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return grid->IsCellEditControlShown(); }, 2000));
+    EXPECT_EQ(points->ReadCell(0, 0), "Z");
+    EXPECT_EQ(grid->GetGridCursorRow(), 1);
+    wxGridCellEditor* editor = grid->GetCellEditor(1, 0);
+    auto* text = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+    editor->DecRef();
+    ASSERT_NE(text, nullptr);
+    long from = -1, to = -1;
+    text->GetSelection(&from, &to);
+    EXPECT_EQ(from, to);
+    EXPECT_EQ(to, text->GetLastPosition());
+    sim.Char(WXK_ESCAPE);
+    uitest::Settle(80);
+
+    // The last row: the cell stays current and its editor opens again, also when the cell past the
+    // end is asked for (there is none).
+    points->m_switches.enterPastLastRow = true;
+    Click(3, 0);
+    sim.Text("N");
+    uitest::Settle(80);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(uitest::WaitUntil([&] { return grid->IsCellEditControlShown(); }, 2000));
+    EXPECT_EQ(grid->GetGridCursorRow(), 3);
+    EXPECT_EQ(points->ReadCell(3, 0), "N");
+    sim.Char(WXK_ESCAPE);
+    uitest::Settle(80);
+}
+
+// A grid that counts its scroll hooks.
+class CCountingGrid : public CGridCtrl {
+public:
+    using CGridCtrl::CGridCtrl;
+    int vertical = 0;
+
+protected:
+    void OnUpdateVScrollPos(int dy) override {
+        ++vertical;
+        CGridCtrl::OnUpdateVScrollPos(dy);
+    }
+};
+
+TEST(GridThemeGui, ThemeColoursCellsAndScrollingCallsTheHook) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Theme", wxPoint(60, 60), wxSize(300, 200));
+    auto* grid = new CCountingGrid(frame, 2405);
+    grid->Model().InsertColumn(0, "Label", 200);
+    for (int i = 0; i < 40; ++i)
+        grid->Model().AddRow();
+    CGridColors theme;
+    theme.background = RGB(240, 240, 240);
+    theme.oddRows = RGB(0, 0, 200);
+    grid->SetColorTheme(theme);
+    grid->SetRepaintOnScroll(true);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(grid, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    uitest::ShowAndSettle(frame);
+
+    const wxImage shot = uitest::CaptureClient(frame);
+    uitest::SavePng(shot, "grid_theme");
+    const auto pixelOfRow = [&](int row) {
+        const wxRect r = grid->CellToRect(row, 0);
+        const wxPoint p = frame->ScreenToClient(
+            grid->GetGridWindow()->ClientToScreen(grid->CalcScrolledPosition(r.GetPosition()) + wxPoint(150, 8)));
+        return uitest::PixelAt(shot, p.x, p.y);
+    };
+    EXPECT_TRUE(uitest::SameColour(pixelOfRow(1), 0xC80000, 30));
+    EXPECT_TRUE(uitest::SameColour(pixelOfRow(2), 0xF0F0F0, 12));
+
+    grid->MakeCellVisible(39, 0);
+    uitest::Settle(80);
+    EXPECT_GT(grid->vertical, 0);
+    frame->Destroy();
+    uitest::Settle(30);
 }
 
 } // namespace

@@ -130,6 +130,16 @@ TEST_F(SyntaxEditGuiTest, MarkersWithDataWordsAndBookmarks) {
     edit->GetSel(from, to);
     EXPECT_EQ(edit->LineFromChar(from), 1);
     EXPECT_EQ(to - from, 6);
+    // Past the last match the search wraps to the first, backwards too.
+    const long first = from;
+    edit->SetSel(edit->GetLength(), edit->GetLength());
+    EXPECT_TRUE(edit->FindText("output", false, true));
+    edit->GetSel(from, to);
+    EXPECT_EQ(from, first);
+    edit->SetSel(0, 0);
+    EXPECT_TRUE(edit->FindText("output", false, true, false));
+    edit->GetSel(from, to);
+    EXPECT_EQ(from, first);
     edit->GoToLine(0);
     EXPECT_FALSE(edit->FindText("output", true, true));
 }

@@ -151,6 +151,61 @@ TEST(GridModel, FindRowAndVirtualRows) {
     EXPECT_EQ(grid.DeleteSelectedRows(), 0); // a virtual listing has no rows to delete
 }
 
+TEST(GridModel, CellAfterEnterFollowsTheSwitches) {
+    EntryGrid grid;
+    grid.Fill(2); // rows 0, 1 and the entry row 2
+    EXPECT_EQ(grid.CellAfterEnter(0, 1), CPoint(1, 1));
+    EXPECT_EQ(grid.CellAfterEnter(2, 1), CPoint(1, 2)); // last row: stays
+    grid.m_switches.enterPastLastRow = true;
+    EXPECT_EQ(grid.CellAfterEnter(2, 1), CPoint(1, 3)); // asks for row = row count
+    EXPECT_EQ(grid.CellAfterEnter(1, 0), CPoint(0, 2));
+    grid.m_switches.enterMovesDown = false;
+    EXPECT_EQ(grid.CellAfterEnter(0, 1), CPoint(1, 0));
+    EXPECT_EQ(grid.CellAfterEnter(2, 0), CPoint(0, 2));
+}
+
+TEST(GridModel, ReopenedEditorPutsTheCaretAtTheEnd) {
+    const CGridModel grid;
+    const CGridCell cell = CGridCell::Text("abc");
+    const std::pair<UINT, GridEditSelection> cases[] = {
+        {0, GridEditSelection::Default},
+        {GRID_BEGINEDIT_CHAR, GridEditSelection::Default},
+        {GRID_BEGINEDIT_F2 | GRID_BEGINEDIT_CLICK, GridEditSelection::Default},
+        {GRID_BEGINEDIT_AFTER_ENTER, GridEditSelection::CaretAtEnd},
+        {GRID_BEGINEDIT_AFTER_MOVE | GRID_BEGINEDIT_CHAR, GridEditSelection::CaretAtEnd},
+    };
+    for (const auto& [reason, selection] : cases)
+        EXPECT_EQ(grid.OnInplaceEditSetSel(cell, reason), selection) << reason;
+}
+
+TEST(GridModel, ColourThemeIsCopiedAndResolvedPerCell) {
+    EntryGrid studio;
+    CGridColors theme;
+    theme.background = RGB(240, 246, 255);
+    theme.oddRows = RGB(225, 236, 252);
+    theme.text = RGB(0, 0, 64);
+    studio.SetColorTheme(theme);
+
+    // A copy with one element changed leaves the original alone.
+    EntryGrid macros;
+    CGridColors copy = studio.GetColorTheme();
+    copy.selection = RGB(200, 221, 253);
+    macros.SetColorTheme(copy);
+    EXPECT_EQ(studio.GetColorTheme(), theme);
+    EXPECT_EQ(macros.GetColorTheme().oddRows, theme.oddRows);
+    EXPECT_EQ(macros.GetColorTheme().selection, RGB(200, 221, 253));
+
+    studio.Fill(2);
+    studio.GetCell(1, 0)->background = RGB(0xD8, 0xD8, 0xD8);
+    studio.GetCell(1, 1)->textColour = RGB(255, 0, 0);
+    EXPECT_EQ(studio.GetCellBackground(0, 0), theme.background); // even rows: no colour of their own
+    EXPECT_EQ(studio.GetCellBackground(1, 1), theme.oddRows);
+    EXPECT_EQ(studio.GetCellBackground(1, 0), RGB(0xD8, 0xD8, 0xD8)); // the cell's own wins
+    EXPECT_EQ(studio.GetCellTextColour(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(studio.GetCellTextColour(0, 1), theme.text);
+    EXPECT_EQ(CGridModel().GetCellBackground(0, 0), CLR_NONE); // no theme: the default look
+}
+
 struct KeyCase {
     UINT key;
     bool shift;

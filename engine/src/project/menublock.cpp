@@ -1,0 +1,349 @@
+#include "project/menublock.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/heap.h"
+#include "base/text.h"
+#include "lang/interp.h"
+#include "lang/parser.h"
+#include "lang/statements.h"
+#include "lang/value.h"
+#include "project/macros.h"
+
+namespace zel::project {
+
+const char* const kMenuStart = "* Menu-generated code start (do not remove this line)";
+const char* const kMenuEnd = "* Menu-generated code end (do not remove this line)";
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool Same(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (AsciiUpper(a[k]) != AsciiUpper(b[k])) return false;
+    return true;
+}
+
+bool IsComment(const char* text) { return text && text[0] == '*'; }
+
+// Upper-case statement word of a source line ("" for comments, assignments keep their target's
+// first segment, which no statement word equals).
+std::string StatementWord(const char* text) {
+    if (!text || IsComment(text)) return {};
+    const char* p = text;
+    while (IsBlank(*p)) ++p;
+    if (*p == '!') ++p;
+    while (IsBlank(*p)) ++p;
+    std::string w;
+    while (*p && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '@')) w += AsciiUpper(*p++);
+    return w;
+}
+
+struct Block {
+    ZelLine* start = nullptr;
+    ZelLine* end = nullptr;  // null: no end marker before the macro's end
+};
+
+ZelLine* LastLine(ZelMacro* m) {
+    if (m->last) return m->last;
+    ZelLine* l = m->first;
+    while (l && l->next) l = l->next;
+    return l;
+}
+
+Block FindBlock(ZelMacro* m, const char* kind, const char* sep) {
+    Block b;
+    ZelLine* last = LastLine(m);
+    for (ZelLine* l = m->first; l; l = l->next) {
+        int k = MarkerKind(l->text, kind, sep);
+        if (!b.start && k == 1) {
+            b.start = l;
+        } else if (b.start && k == 2) {
+            b.end = l;
+            break;
+        }
+        if (l == last) break;
+    }
+    return b;
+}
+
+// Lines strictly inside b (to the macro's closing line when the block has no end).
+template <class F>
+ZelLine* FindInBlock(ZelMacro* m, const Block& b, F&& test) {
+    if (!b.start) return nullptr;
+    ZelLine* last = LastLine(m);
+    for (ZelLine* l = b.start->next; l && l != b.end; l = l->next) {
+        if (l == last && !b.end) break;
+        if (test(l)) return l;
+    }
+    return nullptr;
+}
+
+// The first assignment of name outside IF, WHILE, CASE and ALL blocks.
+ZelLine* FindTopLevel(ZelMacro* m, const std::string& name) {
+    int depth = 0;
+    ZelLine* last = LastLine(m);
+    for (ZelLine* l = m->first ? m->first->next : nullptr; l; l = l->next) {
+        std::string w = StatementWord(l->text);
+        if (w == "IF" || w == "WHILE" || w == "CASE" || w == "ALL") ++depth;
+        else if (w == "ENDIF" || w == "ENDWHILE" || w == "ENDCASE" || w == "ENDALL") depth = depth > 0 ? depth - 1 : 0;
+        else if (depth == 0 && AssignedValue(l->text, name, nullptr)) return l;
+        if (l == last) break;
+    }
+    return nullptr;
+}
+
+ZelLine* FindAssignment(ZelMacro* m, const std::string& name) {
+    Block b = FindBlock(m, "MENU", "-");
+    if (ZelLine* l = FindInBlock(m, b, [&](ZelLine* x) { return AssignedValue(x->text, name, nullptr); })) return l;
+    return FindTopLevel(m, name);
+}
+
+std::string Unquoted(std::string v) {
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Edits of a macro's lines: the compiled form goes first (it points into the lines) and comes back
+// when the macro had one.
+class MacroEdit {
+public:
+    MacroEdit(GlVar ctx, ZelMacro* m) : ctx_(ctx), m_(m), compiled_(m->compiled != nullptr) { DropCompiled(m); }
+    ~MacroEdit() {
+        ctx_->prj->modified = 1;
+        if (compiled_) lang::Compile(ctx_, m_);
+    }
+    MacroEdit(const MacroEdit&) = delete;
+    MacroEdit& operator=(const MacroEdit&) = delete;
+
+    void Replace(ZelLine* l, const std::string& text) {
+        char* t = TextDup(text);
+        std::free(l->text);
+        l->text = t;
+        lang::FreeStatement(l->stmt);
+        l->stmt = nullptr;
+    }
+    // New line before before (never the head line).
+    ZelLine* InsertBefore(ZelLine* before, const std::string& text) {
+        return InsertLineAfter(before->prev ? before->prev : before, text.c_str());
+    }
+    // Where lines go when a block is made: before the closing line, or at the end.
+    ZelLine* InsertAtEnd(const std::string& text) {
+        ZelLine* last = LastLine(m_);
+        if (m_->last && last->prev) return InsertBefore(last, text);
+        ZelLine* l = InsertLineAfter(last, text.c_str());
+        return l;
+    }
+
+private:
+    GlVar ctx_;
+    ZelMacro* m_;
+    bool compiled_;
+};
+
+bool CompilesAsLine(GlVar ctx, const char* line) {
+    lang::StmtPtr out;
+    lang::StmtError err;
+    return line && lang::ParseLine(line, ctx->settings->leftToRight != 0, out, err);
+}
+
+ZelMacro* MacroOf(GlVar ctx, const char* head, bool emulator) {
+    return FindByHead(ctx->prj->macros, head, 0, emulator);
+}
+
+}  // namespace
+
+int MarkerKind(const char* line, const char* kind, const char* sep) {
+    if (!line || !kind) return 0;
+    const char* p = line;
+    while (IsBlank(*p)) ++p;
+    if (*p != '*') return 0;
+    ++p;
+    while (IsBlank(*p)) ++p;
+    std::string text = p;
+    size_t cut = sep && *sep ? text.find(sep) : std::string::npos;
+    if (cut == std::string::npos || !Same(text.substr(0, cut), kind)) return 0;
+    std::string rest;
+    for (char c : text.substr(cut)) rest += AsciiUpper(c);
+    if (rest.find("CODE START") != std::string::npos) return 1;
+    if (rest.find("CODE END") != std::string::npos) return 2;
+    return 0;
+}
+
+bool AssignedValue(const char* text, const std::string& name, std::string* value) {
+    if (!text || IsComment(text) || name.empty()) return false;
+    std::string s = text;
+    char q = 0;
+    size_t eq = std::string::npos;
+    for (size_t k = 0; k < s.size(); ++k) {
+        char c = s[k];
+        if (q) {
+            if (c == q) q = 0;
+        } else if (c == '"' || c == '\'') {
+            q = c;
+        } else if (c == '=') {
+            eq = k;
+            break;
+        } else if (c == '(' || c == '<' || c == '>') {
+            return false;
+        }
+    }
+    if (eq == std::string::npos) return false;
+    std::string lhs = Trim(s.substr(0, eq));
+    if (!lhs.empty() && lhs[0] == '!') lhs = Trim(lhs.substr(1));
+    if (!Same(lhs, name)) return false;
+    if (value) *value = Trim(s.substr(eq + 1));
+    return true;
+}
+
+ZelMacro* StartupMacro(GlVar ctx, int selector) {
+    return selector == 1 ? MacroOf(ctx, "INIT_REVPOST/*", true) : MacroOf(ctx, "INIT/*", false);
+}
+
+bool GetInitialValue(GlVar ctx, const char* name, int selector, std::string& value) {
+    ZelMacro* m = StartupMacro(ctx, selector);
+    if (!m || !name) return false;
+    ZelLine* l = FindAssignment(m, name);
+    if (!l) return false;
+    AssignedValue(l->text, name, &value);
+    value = Unquoted(value);
+    return true;
+}
+
+int SetInitialValue(GlVar ctx, const char* name, const char* source, int selector) {
+    ZelMacro* m = StartupMacro(ctx, selector);
+    if (!m || !name || !source) return 0;
+    std::string n = Trim(name);
+    if (!(n.size() > 7 && (Same(n.substr(0, 7), "GLOBAL.") || Same(n.substr(0, 7), "SYSTEM.")))) return 0;
+    if (n.find_first_of(" \t=") != std::string::npos) return 0;
+    lang::ParseError err;
+    if (!lang::parseExpression(source, ctx->settings->leftToRight != 0, err)) return 0;
+    std::string line = "   " + n + " = " + Trim(source);
+    if (!CompilesAsLine(ctx, line.c_str())) return 0;
+    ZelLine* existing = FindAssignment(m, n);
+    MacroEdit edit(ctx, m);
+    if (existing) {
+        edit.Replace(existing, line);
+        return 1;
+    }
+    Block b = FindBlock(m, "MENU", "-");
+    if (b.start && b.end) {
+        edit.InsertBefore(b.end, line);
+    } else if (b.start) {
+        edit.InsertAtEnd(line);
+    } else {
+        edit.InsertAtEnd(kMenuStart);
+        edit.InsertAtEnd(line);
+        edit.InsertAtEnd(kMenuEnd);
+    }
+    return 2;
+}
+
+ZelLine* FindBlockStatement(GlVar ctx, const char* head, const char* keyword, const char* open,
+                            const char* kind, const char* sep, bool emulator, std::string& args) {
+    args.clear();
+    ZelMacro* m = MacroOf(ctx, head, emulator);
+    if (!m || !keyword) return nullptr;
+    Block b = FindBlock(m, kind, sep);
+    ZelLine* l = FindInBlock(m, b, [&](ZelLine* x) { return Same(StatementWord(x->text), Trim(keyword)); });
+    if (!l) return nullptr;
+    std::string text = l->text;
+    size_t at = text.find(open && *open ? open : "(");
+    if (at != std::string::npos) {
+        size_t k = at + std::strlen(open && *open ? open : "(");
+        int depth = 1;
+        char q = 0;
+        for (; k < text.size(); ++k) {
+            char c = text[k];
+            if (q) {
+                if (c == q) q = 0;
+            } else if (c == '"' || c == '\'') {
+                q = c;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')' && --depth == 0) {
+                break;
+            }
+            args += c;
+        }
+    }
+    if (!l->stmt && !m->compiled) {
+        // the parsed arguments come with the compiled form; compile quietly
+        int skip = ctx->settings->skipError;
+        ctx->settings->skipError = 1;
+        lang::Compile(ctx, m);
+        ctx->settings->skipError = skip;
+    }
+    return l;
+}
+
+int SetBlockLine(GlVar ctx, const char* head, const char* key, const char* line, const char* how,
+                 const char* kind, const char* sep, bool add) {
+    if (!head || !key || !line || !CompilesAsLine(ctx, line)) return 0;
+    bool assign = how && std::strcmp(how, "=") == 0;
+    std::string k = Trim(key);
+    auto matches = [&](ZelLine* x) {
+        return assign ? AssignedValue(x->text, k, nullptr) : Same(StatementWord(x->text), k);
+    };
+    bool emulator = ctx->settings->emulator != 0;
+    ZelMacro* m = MacroOf(ctx, head, emulator);
+    if (!m) {
+        if (!add) return 0;
+        ZelMacro* work = ctx->prj->work;
+        m = NewWorkMacro(ctx, head);
+        ctx->prj->work = work;
+    }
+    Block b = FindBlock(m, kind, sep);
+    ZelLine* found = FindInBlock(m, b, matches);
+    if (!found && !add) return 0;
+    MacroEdit edit(ctx, m);
+    if (found) {
+        edit.Replace(found, line);
+    } else if (b.start && b.end) {
+        edit.InsertBefore(b.end, line);
+    } else if (b.start) {
+        edit.InsertAtEnd(line);
+    } else {
+        std::string name = kind ? kind : "MENU";
+        std::string marker = "* " + (Same(name, "MENU") ? std::string("Menu") : "Menu" + name.substr(4)) +
+                             (sep ? sep : "-") + "generated code ";
+        edit.InsertAtEnd(marker + "start (do not remove this line)");
+        edit.InsertAtEnd(line);
+        edit.InsertAtEnd(marker + "end (do not remove this line)");
+    }
+    return 1;
+}
+
+bool BlockConstant(GlVar ctx, const char* head, const char* name, std::string& value) {
+    ZelMacro* m = MacroOf(ctx, head, ctx->settings->emulator != 0);
+    if (!m || !name) return false;
+    Block b = FindBlock(m, "MENU", "-");
+    std::string n = Trim(name), v;
+    ZelLine* l = FindInBlock(m, b, [&](ZelLine* x) { return AssignedValue(x->text, n, nullptr); });
+    if (!l) return false;
+    AssignedValue(l->text, n, &v);
+    double d = 0;
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0] &&
+        v.find(v[0], 1) == v.size() - 1) {
+        value = v.substr(1, v.size() - 2);
+        return true;
+    }
+    std::string number = v;
+    if (!number.empty() && (number[0] == '-' || number[0] == '+')) number = Trim(number.substr(1));
+    if (lang::readNumber(number, d)) {
+        value = v;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace zel::project
