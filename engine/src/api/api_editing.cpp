@@ -7,7 +7,9 @@
 #include "project/dialogs.h"
 #include "project/docs.h"
 #include "project/grammar.h"
+#include "project/import.h"
 #include "project/msp.h"
+#include "project/sequences.h"
 #include "project/store.h"
 #include "zelapi.h"
 
@@ -361,6 +363,63 @@ int ZelAPI_POST_MSPLoad(GlVar ctx) {
 int ZelAPI_POST_MSPUnLoad(GlVar ctx) {
     if (!IsContext(ctx)) return BadArgument(__func__, 0);
     return InContext(ctx, __func__, 0, [&] { pj::UnloadLibraryMacros(ctx); return 1; });
+}
+
+/* ---- import ---- */
+
+int ZelAPI_POST_Import(GlVar ctx, const char* file, int read, int, int controller, int machine, int macros,
+                       int commit, int, int view, int dialogs, int) {
+    if (!IsContext(ctx) || !file || !read) return BadArgument(__func__, 0);
+    pj::ImportParts parts;
+    parts.controller = controller;
+    parts.machine = machine;
+    parts.macros = macros;
+    parts.commit = commit;
+    parts.view = view;
+    parts.dialogs = dialogs;
+    return InContext(ctx, __func__, 0, [&] { return pj::Import(ctx, file, parts) ? 1 : 0; });
+}
+
+ZelImpEntry* ZelAPI_POST_GetImpMac(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelImpEntry*>(nullptr));
+    return ctx->prj->imports;
+}
+
+void ZelAPI_POST_DispImpMac(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__);
+    pj::FreeImportEntries(ctx);
+}
+
+ZelStrNode* ZelAPI_POST_GetViewImpMac(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelStrNode*>(nullptr));
+    return ctx->prj->viewMac;
+}
+
+ZelStrNode* ZelAPI_POST_GetViewImpDes(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelStrNode*>(nullptr));
+    return ctx->prj->viewDes;
+}
+
+void ZelAPI_POST_DispViewImpMac(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__);
+    pj::FreeImportViews(ctx);
+}
+
+int ZelAPI_POST_AfterLoad(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, 0);
+    return InContext(ctx, __func__, 0, [&] { pj::RelinkStore(ctx); return 1; });
+}
+
+/* ---- output sequences ---- */
+
+ZelSequence* ZelAPI_POST_SequenceReadMacro(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelSequence*>(nullptr));
+    return InContext(ctx, __func__, static_cast<ZelSequence*>(nullptr), [&] { return pj::ReadSequences(ctx); });
+}
+
+int ZelAPI_POST_SequenceWriteMacro(ZelSequence* first, GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, 0);
+    return InContext(ctx, __func__, 0, [&] { pj::WriteSequences(ctx, first); return 1; });
 }
 
 }  // extern "C"

@@ -7,8 +7,11 @@
 #include "base/heap.h"
 #include "base/text.h"
 #include "post/tableprinter.h"
+#include "project/cldef.h"
+#include "project/errfiles.h"
 #include "project/menublock.h"
 #include "project/reports.h"
+#include "project/store.h"
 #include "zelapi.h"
 
 using namespace zel;
@@ -206,6 +209,79 @@ ZelParam* ZelAPI_POST_IsValidTokPtr(GlVar ctx, ZelParam* p, double* d, int* i, c
     if (i) *i = static_cast<int>(v);
     if (text) *text = p->text;
     return p;
+}
+
+}  // extern "C"
+
+/* ---- CL-data input definitions and formal statements ---- */
+
+extern "C" {
+
+ZelFormal* ZelAPI_POST_GetFormal(GlVar ctx, const char* text) {
+    if (!IsContext(ctx) || !text) return BadArgument(__func__, static_cast<ZelFormal*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<ZelFormal*>(nullptr), [&] { return project::ParseFormal(text); });
+}
+
+void ZelAPI_POST_EnvDispFormal(ZelFormal* formal) { project::FreeFormal(formal); }
+
+const char* ZelAPI_POST_BuildApt(GlVar ctx, ZelFormal* stmt, int mode) {
+    static std::string buffer;  // reused by the next call
+    if (!IsContext(ctx) || !stmt) return BadArgument(__func__, static_cast<const char*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<const char*>(nullptr), [&] {
+        buffer = project::FormalText(stmt, mode);
+        return buffer.c_str();
+    });
+}
+
+char* ZelAPI_POST_AptDefOutSt(const char* form, int k, const char* expression, const char* marker) {
+    if (!form || !marker) return BadArgument(__func__, static_cast<char*>(nullptr));
+    return Guard(__func__, static_cast<char*>(nullptr),
+                 [&] { return TextDup(project::FormWithExpression(form, k, expression, marker)); });
+}
+
+ZelAptConv* ZelAPI_POST_AptDeForm(GlVar ctx, ZelFormal* in, ZelFormal* out) {
+    if (!IsContext(ctx) || !in || !out) return BadArgument(__func__, static_cast<ZelAptConv*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<ZelAptConv*>(nullptr), [&] { return project::AppendConversion(ctx, in, out); });
+}
+
+ZelAptWord* ZelAPI_POST_AptDefLaod(GlVar ctx, const char* name, const char* replacement, int kind) {
+    if (!IsContext(ctx) || (kind != 'J' && kind != 'I' && kind != 'S'))
+        return BadArgument(__func__, static_cast<ZelAptWord*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<ZelAptWord*>(nullptr),
+                 [&] { return project::EnterWord(ctx, name, replacement, kind); });
+}
+
+void ZelAPI_POST_reBuild_aPtRes(GlVar ctx, int which) {
+    if (!IsContext(ctx) || (which != 1 && which != 2)) return BadArgument(__func__);
+    project::DropWords(ctx, which);
+}
+
+ZelAptConv* ZelAPI_POST_GetaPtForm(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelAptConv*>(nullptr));
+    return ctx->prj->aptConvs;
+}
+
+const char* ZelAPI_POST_GetAptdefName(GlVar ctx, int cldataType) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<const char*>(nullptr));
+    return Guard(__func__, static_cast<const char*>(nullptr), [&] { return project::DefinitionPathText(ctx, cldataType); });
+}
+
+int ZelAPI_POST_AptDeFile(GlVar ctx, int cldataType) {
+    if (!IsContext(ctx)) return BadArgument(__func__, 0);
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, 0, [&] { return project::LoadDefinitionFile(ctx, project::DefinitionPath(cldataType)) ? 1 : 0; });
+}
+
+/* ---- message definitions ---- */
+
+ZelMessage* ZelAPI_POST_ErrMsgAppend(GlVar ctx, int id, const char* text, unsigned flags) {
+    if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelMessage*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<ZelMessage*>(nullptr), [&] { return project::AppendMessage(ctx, id, text, flags); });
 }
 
 }  // extern "C"

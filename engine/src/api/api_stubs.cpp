@@ -16,108 +16,6 @@ void Unavailable(GlVar ctx, const char* function) noexcept {
 
 extern "C" {
 
-ZelMessage* ZelAPI_POST_ErrMsgAppend(GlVar ctx, int, const char*, unsigned) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-
-
-
-
-
-
-
-int ZelAPI_POST_AptDeFile(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-ZelAptConv* ZelAPI_POST_AptDeForm(GlVar ctx, ZelFormal*, ZelFormal*) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelAptWord* ZelAPI_POST_AptDefLaod(GlVar ctx, const char*, const char*, int) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-char* ZelAPI_POST_AptDefOutSt(const char*, int, const char*, const char*) {
-    Unavailable(nullptr, __func__);
-    return nullptr;
-}
-
-const char* ZelAPI_POST_BuildApt(GlVar ctx, ZelFormal*, int) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-void ZelAPI_POST_EnvDispFormal(ZelFormal*) {
-    Unavailable(nullptr, __func__);
-}
-
-const char* ZelAPI_POST_GetAptdefName(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelFormal* ZelAPI_POST_GetFormal(GlVar ctx, const char*) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelAptConv* ZelAPI_POST_GetaPtForm(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-void ZelAPI_POST_reBuild_aPtRes(GlVar ctx, int) {
-    Unavailable(ctx, __func__);
-}
-
-
-
-
-
-
-
-
-
-
-int ZelAPI_POST_AfterLoad(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
-void ZelAPI_POST_DispImpMac(GlVar ctx) {
-    Unavailable(ctx, __func__);
-}
-
-void ZelAPI_POST_DispViewImpMac(GlVar ctx) {
-    Unavailable(ctx, __func__);
-}
-
-ZelImpEntry* ZelAPI_POST_GetImpMac(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelStrNode* ZelAPI_POST_GetViewImpDes(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-ZelStrNode* ZelAPI_POST_GetViewImpMac(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-int ZelAPI_POST_Import(GlVar ctx, const char*, int, int, int, int, int, int, int, int, int, int) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
-
 void ZelAPI_POST_FreeSysVar(GlVar ctx) {
     Unavailable(ctx, __func__);
 }
@@ -135,16 +33,6 @@ void ZelAPI_POST_SetSysVar(GlVar ctx) {
 
 
 
-
-ZelSequence* ZelAPI_POST_SequenceReadMacro(GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-int ZelAPI_POST_SequenceWriteMacro(ZelSequence*, GlVar ctx) {
-    Unavailable(ctx, __func__);
-    return 0;
-}
 
 ZelStrNode* ZelAPI_POST_AddtList(ZelStrNode*, const char*) {
     Unavailable(nullptr, __func__);

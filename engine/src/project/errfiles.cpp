@@ -71,7 +71,7 @@ void ReadOne(GlVar ctx, const std::string& path, bool system) {
             Raise(ctx, kMsgFileDamaged, {path + " line " + std::to_string(lineNo) + ": too many records"});
             return;
         }
-        flags |= system ? ZMSG_SYSTEM : 0u;
+        if (system) flags |= ZMSG_SYSTEM;
         ZelMessage* known = nullptr;
         for (ZelMessage* m = ZelListHead(ctx->prj->messages); m && !known; m = m->next)
             if (m->id == id && ((m->flags & ZMSG_SYSTEM) != 0) == system) known = m;

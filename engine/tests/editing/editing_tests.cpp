@@ -54,6 +54,11 @@ std::vector<std::string> UseNames(const ZelUseEntry* u) {
 
 using V = std::vector<std::string>;
 
+ZelStrNode* ZelListHeadForTest(ZelStrNode* n) {
+    while (n && n->prev) n = n->prev;
+    return n;
+}
+
 TEST_F(Editing, RegistersAreUniqueOrderedAndLeaveUseListsWhenDeleted) {
     ZelRegister* x = ZelAPI_POST_AddAddr(ctx, "X");
     ASSERT_NE(x, nullptr);
@@ -515,6 +520,175 @@ TEST_F(Editing, LibraryMacrosLoadOnceAndUnload) {
     EXPECT_FALSE(g_errors.empty());
     EXPECT_EQ(Heads(ctx), (V{"COOLNT/*"}));
     unsetenv("ZEL_TEST_LIBRARY");
+}
+
+TEST_F(Editing, ImportListsViewsCommitsAndReplacesParts) {
+    // The source project, saved by the engine.
+    GlVar src = ZelAPI_CreatGlobalVar();
+    ZelAPI_POST_Initial(src, 0, nullptr);
+    ZelAPI_POST_MacAddStat(src, "COOLNT/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(src, "   OUTPUT 'M09'", 1, 1, 2, 0, nullptr);
+    ZelAPI_POST_MacAddStat(src, "RETURN", 1, 1, 2, 2, nullptr);
+    ZelAPI_POST_MacAddStat(src, "SPINDL/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(src, "RETURN", 1, 1, 2, 2, nullptr);
+    ZelAPI_POST_MacAddStat(src, "INIT/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(src, "RETURN", 1, 1, 2, 2, nullptr);
+    ZelMacDesc* md = ZelAPI_POST_BuildMac(nullptr, "COOLNT/*");
+    md->text = static_cast<ZelStrNode*>(std::calloc(1, sizeof(ZelStrNode)));
+    md->text->text = ZelAPI_POST_GetCharMalloc(16);
+    std::strcpy(md->text->text, "coolant codes");
+    ZelAPI_POST_GetPostDescr(src)->macros = md;
+    ZelAPI_POST_AddAddr(src, "S");
+    ZelAPI_POST_AdMode(src, "SPINDL.CLW.M03");
+    ZelAPI_POST_ConFuncUse(src, ZelAPI_POST_GpFunc(src, "M03"), "S", 0);
+    ZelAPI_POST_AdNod(src, "FROMFILE");
+    std::string file = tempDir() + "/source.prj";
+    ZelAPI_POST_SetProjna(src, file.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(src, 0), 0);
+    ZelAPI_DeleteGlobalVar(src);
+
+    ZelAPI_POST_MacAddStat(ctx, "COOLNT/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(ctx, "RETURN", 1, 1, 2, 2, nullptr);
+    ZelAPI_POST_MacAddStat(ctx, "INIT/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(ctx, "RETURN", 1, 1, 2, 2, nullptr);
+    ZelAPI_POST_AddAddr(ctx, "OLD");
+    ZelAPI_POST_AdNod(ctx, "MINE");
+
+    EXPECT_EQ(ZelAPI_POST_Import(ctx, (dir + "/none.prj").c_str(), 1, 0, 0, 0, 1, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(ZelAPI_POST_GetImpMac(ctx), nullptr);
+
+    ASSERT_EQ(ZelAPI_POST_Import(ctx, file.c_str(), 1, 0, 0, 0, 1, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Names(ZelAPI_POST_GetImpMac(ctx)), (V{"COOLNT/*", "SPINDL/*", "INIT/*"}));
+    ZelAPI_POST_GetImpMac(ctx)->mark = 1;
+    for (int k = 0; k < 2; ++k) ASSERT_EQ(ZelAPI_POST_Import(ctx, file.c_str(), 1, 0, 0, 0, 0, 0, 0, 1, 0, 0), 1);
+    std::vector<std::string> view;
+    for (ZelStrNode* n = ZelListHeadForTest(ZelAPI_POST_GetViewImpMac(ctx)); n; n = n->next) view.push_back(n->text);
+    EXPECT_EQ(view, (V{"COOLNT/*", "   OUTPUT 'M09'", "RETURN"}));
+    ASSERT_NE(ZelAPI_POST_GetViewImpDes(ctx), nullptr);
+    EXPECT_STREQ(ZelAPI_POST_GetViewImpDes(ctx)->text, "coolant codes");
+    ZelAPI_POST_DispViewImpMac(ctx);
+    EXPECT_EQ(ZelAPI_POST_GetViewImpMac(ctx), nullptr);
+
+    ZelAPI_POST_GetImpMac(ctx)->next->next->mark = 1;
+    ASSERT_EQ(ZelAPI_POST_Import(ctx, file.c_str(), 1, 0, 0, 0, 0, 1, 0, 0, 0, 0), 1);
+    ZelAPI_POST_DispImpMac(ctx);
+    // COOLNT/* replaced, not doubled; start-up macros may repeat, the studio unloads the one it replaces.
+    ASSERT_EQ(Heads(ctx), (V{"INIT/*", "COOLNT/*", "INIT/*"}));
+    EXPECT_STREQ(ctx->prj->macros->next->first->next->text, "   OUTPUT 'M09'");
+
+    ASSERT_EQ(ZelAPI_POST_Import(ctx, file.c_str(), 1, 0, 1, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(Names(ZelAPI_POST_GetConAddr(ctx)), (V{"S"}));
+    ZelFunction* m03 = ZelAPI_POST_GpFunc(ctx, "M03");
+    ASSERT_NE(m03, nullptr);
+    EXPECT_EQ(ZelAPI_POST_MrtFunc(ctx, ZelAPI_POST_ModeGtitle(ctx, "SPINDL"), "CLW"), m03);
+    EXPECT_EQ(m03->use->reg, ZelAPI_POST_LookAddr(ctx, "S"));
+
+    ZelUserDialog* mine = ZelAPI_POST_GetfDlgSt(ctx);
+    ZelAPI_POST_SetfDlgSt(ctx, nullptr);
+    ASSERT_EQ(ZelAPI_POST_Import(ctx, file.c_str(), 1, 0, 0, 0, 0, 0, 0, 0, 1, 0), 1);
+    EXPECT_EQ(Names(ZelAPI_POST_GetfDlgSt(ctx)), (V{"FROMFILE"}));
+    ZelAPI_POST_DelAllNode(reinterpret_cast<ZelUserDialog*>(ctx));
+    ZelAPI_POST_SetPdlgLst(ctx, mine);
+    EXPECT_EQ(ZelAPI_POST_AfterLoad(ctx), 1);
+}
+
+char* EngineText(const char* s) {
+    if (!s) return nullptr;
+    char* p = ZelAPI_POST_GetCharMalloc(static_cast<int>(std::strlen(s)) + 1);
+    std::strcpy(p, s);
+    return p;
+}
+
+template <class T>
+T* Rec() { return static_cast<T*>(std::calloc(1, sizeof(T))); }
+
+std::string SeqDump(const ZelSequence* s) {
+    auto t = [](const char* x) { return x ? std::string(x) : std::string("~"); };
+    std::string out;
+    for (; s; s = s->next) {
+        out += "[" + t(s->name) + " " + t(s->active) + " " + t(s->forceAll) + " " + t(s->seqnoAll) + " " +
+               t(s->conditionAll) + "]";
+        for (const ZelSeqLine* l = s->first; l; l = l->next) {
+            out += " <" + std::to_string(l->number) + " " + t(l->seqno) + " " + t(l->force) + " " + t(l->condition) +
+                   " " + t(l->macro) + " " + t(l->mp) + " " + t(l->tool) + " " + t(l->report);
+            for (const ZelSeqWord* w = l->first; w; w = w->next)
+                out += " " + t(w->name) + "=" + t(w->value) + "/" + t(w->force) + "/" + t(w->condition);
+            out += ">";
+        }
+    }
+    return out;
+}
+
+TEST_F(Editing, SequencesRoundTripThroughTheirMacro) {
+    EXPECT_EQ(ZelAPI_POST_SequenceReadMacro(ctx), nullptr);
+    ZelSequence* a = Rec<ZelSequence>();
+    a->name = EngineText("TOOL \"CHANGE\"");
+    a->seqnoAll = EngineText("ON");
+    a->conditionAll = EngineText("A>0, B<1");
+    ZelSeqLine* l1 = Rec<ZelSeqLine>();
+    l1->number = 1;
+    l1->seqno = EngineText("OFF");
+    l1->macro = EngineText("M\\X");
+    l1->tool = EngineText("2");
+    ZelSeqWord* w1 = Rec<ZelSeqWord>();
+    w1->name = EngineText("G");
+    w1->value = EngineText("'G00'");
+    w1->force = EngineText("1");
+    ZelSeqWord* w2 = Rec<ZelSeqWord>();
+    w2->name = EngineText("X");
+    w2->condition = EngineText("X<>0");
+    w1->next = w2, w2->prev = w1;
+    l1->first = w1, l1->last = w2;
+    ZelSeqLine* l2 = Rec<ZelSeqLine>();
+    l2->number = 2;
+    l1->next = l2, l2->prev = l1;
+    a->first = l1, a->last = l2;
+    ZelSequence* b = Rec<ZelSequence>();
+    b->name = EngineText("EMPTY");
+    b->forceAll = EngineText("0");
+    a->next = b, b->prev = a;
+
+    ASSERT_EQ(ZelAPI_POST_SequenceWriteMacro(a, ctx), 1);
+    ASSERT_EQ(ZelAPI_POST_SequenceWriteMacro(a, ctx), 1);  // written again: one macro
+    EXPECT_EQ(Heads(ctx), (V{"SEQUENCE/*"}));
+    ZelSequence* back = ZelAPI_POST_SequenceReadMacro(ctx);
+    EXPECT_EQ(SeqDump(back), SeqDump(a));
+
+    // A saved project keeps them.
+    std::string path = tempDir() + "/seq.prj";
+    ZelAPI_POST_SetProjna(ctx, path.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    GlVar other = ZelAPI_CreatGlobalVar();
+    ZelAPI_POST_Initial(other, 0, nullptr);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), other), 1);
+    ZelSequence* loaded = ZelAPI_POST_SequenceReadMacro(other);
+    EXPECT_EQ(SeqDump(loaded), SeqDump(a));
+    ZelAPI_DeleteGlobalVar(other);
+
+    ASSERT_EQ(ZelAPI_POST_SequenceWriteMacro(nullptr, ctx), 1);
+    EXPECT_EQ(Heads(ctx), (V{}));
+    for (ZelSequence* chain : {a, back, loaded}) {
+        for (ZelSequence* s = chain; s;) {
+            ZelSequence* ns = s->next;
+            for (ZelSeqLine* l = s->first; l;) {
+                ZelSeqLine* nl = l->next;
+                for (ZelSeqWord* w = l->first; w;) {
+                    ZelSeqWord* nw = w->next;
+                    for (char* t : {w->name, w->value, w->force, w->condition}) std::free(t);
+                    std::free(w);
+                    w = nw;
+                }
+                for (char* t : {l->seqno, l->force, l->condition, l->macro, l->mp, l->wplane, l->rtcp, l->tool,
+                                l->hook, l->report})
+                    std::free(t);
+                std::free(l);
+                l = nl;
+            }
+            for (char* t : {s->name, s->forceAll, s->seqnoAll, s->conditionAll, s->active}) std::free(t);
+            std::free(s);
+            s = ns;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ui/WindowControls.h"
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 #include <algorithm>
 
@@ -23,6 +24,41 @@ wxAuiPaneInfo& DockAt(wxAuiPaneInfo& info, DockSide side) {
 }
 
 } // namespace
+
+CDockingAui::CDockingAui() {
+    // The managed window's events pass this handler first; captions are drawn on that window.
+    Bind(wxEVT_CONTEXT_MENU, &CDockingAui::OnContextMenu, this);
+}
+
+void CDockingAui::RequestClose(wxAuiPaneInfo& pane) {
+    wxAuiManagerEvent event(wxEVT_AUI_PANE_BUTTON);
+    event.SetManager(this);
+    event.SetPane(&pane);
+    event.SetButton(wxAUI_BUTTON_CLOSE);
+    ProcessMgrEvent(event);
+}
+
+void CDockingAui::OnContextMenu(wxContextMenuEvent& event) {
+    wxWindow* window = GetManagedWindow();
+    // Only clicks on the managed window itself (not menus of its children, nor the menu key).
+    if (!window || event.GetEventObject() != window || event.GetPosition() == wxDefaultPosition) {
+        event.Skip();
+        return;
+    }
+    const wxPoint at = window->ScreenToClient(event.GetPosition());
+    wxAuiDockUIPart* part = HitTest(at.x, at.y);
+    if (!part || part->type != wxAuiDockUIPart::typeCaption || !part->pane || !part->pane->HasCloseButton()) {
+        event.Skip();
+        return;
+    }
+    const wxString name = part->pane->name;
+    wxMenu menu;
+    menu.Append(ID_PANE_CAPTION_CLOSE, "Close");
+    if (window->GetPopupMenuSelectionFromUser(menu, at) != ID_PANE_CAPTION_CLOSE) return;
+    // The menu's loop may have changed the panes: look the pane up again.
+    wxAuiPaneInfo& pane = GetPane(name);
+    if (pane.IsOk() && pane.IsShown()) RequestClose(pane);
+}
 
 CDockingManager::CDockingManager(wxFrame* frame) : m_frame(frame) {
     m_aui.SetManagedWindow(frame);
@@ -108,12 +144,12 @@ wxWindow* CDockingManager::GroupPage(int paneId, int* groupId) const {
 }
 
 bool CDockingManager::HasPane(int paneId) const {
-    return m_groupPages.count(paneId) || const_cast<wxAuiManager&>(m_aui).GetPane(PaneName(paneId)).IsOk();
+    return m_groupPages.count(paneId) || const_cast<CDockingAui&>(m_aui).GetPane(PaneName(paneId)).IsOk();
 }
 
 wxWindow* CDockingManager::GetPaneWindow(int paneId) const {
     if (wxWindow* page = GroupPage(paneId)) return page;
-    wxAuiPaneInfo& info = const_cast<wxAuiManager&>(m_aui).GetPane(PaneName(paneId));
+    wxAuiPaneInfo& info = const_cast<CDockingAui&>(m_aui).GetPane(PaneName(paneId));
     return info.IsOk() ? info.window : nullptr;
 }
 
@@ -158,7 +194,7 @@ bool CDockingManager::IsPaneVisible(int paneId) const {
     int groupId = 0;
     if (wxWindow* page = GroupPage(paneId, &groupId))
         return GetGroupNotebook(groupId)->GetPageIndex(page) != wxNOT_FOUND && IsPaneVisible(groupId);
-    wxAuiPaneInfo& info = const_cast<wxAuiManager&>(m_aui).GetPane(PaneName(paneId));
+    wxAuiPaneInfo& info = const_cast<CDockingAui&>(m_aui).GetPane(PaneName(paneId));
     return info.IsOk() && info.IsShown();
 }
 
@@ -168,6 +204,13 @@ void CDockingManager::FloatPane(int paneId, const wxRect& screenRect) {
     if (!info.IsOk()) return;
     info.Float().FloatingPosition(screenRect.GetPosition()).FloatingSize(screenRect.GetSize()).Show();
     m_aui.Update();
+}
+
+bool CDockingManager::RequestPaneClose(int paneId) {
+    wxAuiPaneInfo& info = m_aui.GetPane(PaneName(paneId));
+    if (!info.IsOk() || !info.IsShown()) return false;
+    m_aui.RequestClose(info);
+    return !IsPaneVisible(paneId);
 }
 
 void CDockingManager::SetPaneFractionOfFrame(int paneId, double widthFraction, double heightFraction) {
@@ -180,7 +223,7 @@ void CDockingManager::SetPaneFractionOfFrame(int paneId, double widthFraction, d
 
 CDockingLayout CDockingManager::GetLayout() const {
     CDockingLayout layout;
-    layout.arrangement = ToCString(const_cast<wxAuiManager&>(m_aui).SavePerspective());
+    layout.arrangement = ToCString(const_cast<CDockingAui&>(m_aui).SavePerspective());
     for (const auto& [id, group] : m_groups) {
         CDockingTabGroup g;
         g.id = id;

@@ -1,5 +1,7 @@
 #include "ui/PropertySheet.h"
 
+#include "ui/TabWnd.h"
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
@@ -36,7 +38,7 @@ BOOL CPropertyPage::UpdateData(BOOL saveAndValidate) {
 
 CPropertySheet::CPropertySheet(const wxString& caption, wxWindow* parent, UINT selectPage,
                                PropertySheetLook look, int navigationWidth)
-    : m_selectPage(selectPage) {
+    : m_look(look), m_selectPage(selectPage) {
     switch (look) {
     case PropertySheetLook::List:
         SetSheetStyle(wxPROPSHEET_LISTBOOK);
@@ -45,6 +47,7 @@ CPropertySheet::CPropertySheet(const wxString& caption, wxWindow* parent, UINT s
         SetSheetStyle(wxPROPSHEET_TREEBOOK);
         break;
     case PropertySheetLook::Tabs:
+    case PropertySheetLook::OneNote:
         SetSheetStyle(wxPROPSHEET_NOTEBOOK);
         break;
     }
@@ -77,6 +80,16 @@ CPropertySheet::CPropertySheet(const wxString& caption, wxWindow* parent, UINT s
     // Listbook, treebook and notebook send their own event types.
     GetBookCtrl()->Bind(wxEVT_LISTBOOK_PAGE_CHANGING, &CPropertySheet::OnPageChanging, this);
     GetBookCtrl()->Bind(wxEVT_TREEBOOK_PAGE_CHANGING, &CPropertySheet::OnPageChanging, this);
+    GetBookCtrl()->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &CPropertySheet::OnPageChanging, this);
+}
+
+wxBookCtrlBase* CPropertySheet::CreateBookCtrl() {
+    if (m_look != PropertySheetLook::OneNote) return wxPropertySheetDialog::CreateBookCtrl();
+    auto* tabs =
+        new CTabWnd(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_NB_TOP | wxCLIP_CHILDREN);
+    tabs->SetActiveTabBoldFont(true);
+    tabs->HideScrollButtons(true);
+    return tabs;
 }
 
 CPropertySheet::~CPropertySheet() = default;
@@ -85,7 +98,10 @@ void CPropertySheet::AddPage(CPropertyPage* page, int image) {
     page->Attach(this, GetBookCtrl());
     m_pages.push_back(page);
     m_model.AddPage(page);
+    // The AUI notebook selects its first page itself; the model activates pages when the sheet shows.
+    m_syncing = true;
     GetBookCtrl()->AddPage(page, page->GetCaption(), false, image);
+    m_syncing = false;
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
@@ -156,7 +172,11 @@ bool CPropertySheet::SetActivePage(int index) {
 }
 
 void CPropertySheet::OnPageChanging(wxBookCtrlEvent& event) {
-    if (m_syncing || event.GetEventObject() != GetBookCtrl()) return;
+    // The AUI notebook's tab row sends the same event type to ask the notebook for the change.
+    if (m_syncing || event.GetEventObject() != GetBookCtrl()) {
+        event.Skip();
+        return;
+    }
     if (!m_model.SetActivePage(event.GetSelection()))
         event.Veto();
     else if (m_header)

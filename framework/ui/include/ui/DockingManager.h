@@ -2,7 +2,8 @@
 // Docking panes of a frame on wxAuiManager: panes with caption, gripper and close button, docked on
 // any side or floating at a screen rectangle, tabbed groups (a notebook pane whose pages are panes,
 // with the active tab remembered by layouts), show/hide with activation, the close request handed to
-// the frame, and named layouts saved to and restored from a CDockingLayoutStore.
+// the frame, the caption menu of docked panes, and named layouts saved to and restored from a
+// CDockingLayoutStore.
 
 #include "ui/AnchoredPanel.h"
 #include "ui/DockingLayout.h"
@@ -23,6 +24,22 @@ enum class DockSide {
 
 // A dialog bar: a pane body laid out from a template with anchored controls.
 using CDialogBar = CAnchoredPanel;
+
+// "Close" in the caption menu of a docked pane.
+inline constexpr int ID_PANE_CAPTION_CLOSE = 17042;
+
+// wxAuiManager with a menu on the captions of docked panes (a right click): "Close" asks for the close
+// as the caption's close button does, so the frame may refuse it. Floating panes carry the window
+// manager's title bar instead of a caption of ours.
+class CDockingAui : public wxAuiManager {
+public:
+    CDockingAui();
+    // The close button's request: wxEVT_AUI_PANE_CLOSE (which may veto), then the pane is closed.
+    void RequestClose(wxAuiPaneInfo& pane);
+
+private:
+    void OnContextMenu(wxContextMenuEvent& event);
+};
 
 class CDockingManager {
 public:
@@ -57,6 +74,8 @@ public:
     // Best size as fractions of the frame's client size (e.g. 0.30 x 0.75).
     void SetPaneFractionOfFrame(int paneId, double widthFraction, double heightFraction);
     void Update() { m_aui.Update(); }
+    // Closes the pane (or tabbed group) as its close button does; false when it stays open.
+    bool RequestPaneClose(int paneId);
 
     // The close button of a pane (docked or floating) asks this; answering false keeps the pane. Without a
     // handler the pane is hidden.
@@ -81,7 +100,7 @@ private:
     void OnPaneClose(wxAuiManagerEvent& event);
 
     wxFrame* m_frame;
-    wxAuiManager m_aui;
+    CDockingAui m_aui;
     std::map<int, Group> m_groups;
     std::map<int, wxWindow*> m_groupPages; // pane id -> its page window
     std::map<int, wxString> m_pageCaptions;

@@ -26,9 +26,10 @@ class wxSizer;
 inline constexpr int ID_APPLY_NOW = 12321;
 
 enum class PropertySheetLook {
-    Tabs, // tabs on top (also the "one-note" look)
-    List, // page list on the left
-    Tree, // page tree on the left
+    Tabs,    // tabs on top
+    List,    // page list on the left
+    Tree,    // page tree on the left
+    OneNote, // flat "one-note" tabs on top (a CTabWnd): bold active tab, no scroll buttons
 };
 
 class CPropertyPage : public CAnchoredPanel, public IPropertyPageProtocol {
@@ -109,6 +110,10 @@ public:
     bool PressOK();
     void PressCancel();
 
+protected:
+    // The one-note look puts the pages in a CTabWnd; the other looks keep wx's book controls.
+    wxBookCtrlBase* CreateBookCtrl() override;
+
 private:
     void OnPageChanging(wxBookCtrlEvent& event);
     void ShowFirstPage();
@@ -117,6 +122,7 @@ private:
     void Close(int result);
 
     CPropertySheetModel m_model;
+    PropertySheetLook m_look;
     std::vector<CPropertyPage*> m_pages;
     UINT m_selectPage;
     bool m_modeless = false;

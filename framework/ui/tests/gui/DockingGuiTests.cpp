@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -113,6 +115,62 @@ TEST_F(DockingGuiTest, CloseButtonAsksTheFrame) {
     EXPECT_FALSE(docking->IsPaneVisible(NAVIGATOR));
     docking->ShowPane(NAVIGATOR, true);
     EXPECT_TRUE(docking->IsPaneVisible(NAVIGATOR));
+}
+
+TEST_F(DockingGuiTest, CaptionMenuCloseAsksTheFrame) {
+    std::vector<int> asked;
+    bool allow = false;
+    docking->onPaneClose = [&](int id) {
+        asked.push_back(id);
+        return allow;
+    };
+    std::vector<wxString> menus; // the items of each caption menu shown
+    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        e.Skip();
+        wxString items;
+        if (wxMenu* menu = e.GetMenu())
+            for (wxMenuItem* item : menu->GetMenuItems())
+                items += wxString::Format("%d %s;", item->GetId(), item->GetItemLabelText());
+        menus.push_back(items);
+        // Choose the first item from the keyboard once the menu is up.
+        wxTheApp->CallAfter([] {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        });
+    });
+    wxAuiPaneInfo& info = docking->Aui().GetPane(CDockingManager::PaneName(ERRORS));
+    ASSERT_TRUE(info.IsOk());
+    const wxRect body = info.rect;
+    const int caption = docking->Aui().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    for (bool answer : {false, true}) {
+        allow = answer;
+        wxUIActionSimulator sim;
+        sim.MouseMove(frame->ClientToScreen(wxPoint(400, 200)));
+        uitest::Settle(50);
+        sim.MouseMove(frame->ClientToScreen(wxPoint(body.x + body.width / 3, body.GetTop() - caption / 2)));
+        uitest::Settle(80);
+        sim.MouseDown(wxMOUSE_BTN_RIGHT);
+        uitest::Settle(50);
+        sim.MouseUp(wxMOUSE_BTN_RIGHT);
+        uitest::WaitUntil([&] { return asked.size() == (answer ? 2u : 1u); }, 3000);
+        uitest::Settle(100);
+        EXPECT_EQ(docking->IsPaneVisible(ERRORS), !answer);
+    }
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0], "17042 Close;");
+    EXPECT_EQ(asked, (std::vector<int>{ERRORS, ERRORS}));
+
+    // The program's own close request takes the same way.
+    docking->ShowPane(ERRORS, true);
+    allow = false;
+    EXPECT_FALSE(docking->RequestPaneClose(ERRORS));
+    allow = true;
+    EXPECT_TRUE(docking->RequestPaneClose(DEBUG_GROUP));
+    EXPECT_FALSE(docking->IsPaneVisible(AUTOS));
+    EXPECT_EQ(asked, (std::vector<int>{ERRORS, ERRORS, ERRORS, DEBUG_GROUP}));
+    EXPECT_FALSE(docking->RequestPaneClose(DEBUG_GROUP)); // already closed
+    EXPECT_EQ(asked.size(), 4u);
 }
 
 } // namespace

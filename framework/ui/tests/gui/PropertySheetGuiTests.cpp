@@ -1,6 +1,7 @@
 #include "UiTestKit.h"
 
 #include "ui/PropertySheet.h"
+#include "ui/TabWnd.h"
 
 #include "fw/Reporter.h"
 
@@ -49,12 +50,25 @@ private:
     std::string& m_log;
 };
 
-void ClickOn(wxWindow* w) {
+void ClickAt(const wxPoint& screen) {
     wxUIActionSimulator sim;
-    sim.MouseMove(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
+    sim.MouseMove(screen);
     uitest::Settle(40);
     sim.MouseClick();
     uitest::Settle(100);
+}
+
+void ClickOn(wxWindow* w) {
+    ClickAt(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
+}
+
+// Clicks the tab of `page` in the one-note look's tab row.
+void ClickTab(CTabWnd* tabs, wxWindow* page) {
+    wxAuiTabCtrl* row = nullptr;
+    int index = -1;
+    ASSERT_TRUE(tabs->FindTab(page, &row, &index));
+    const wxRect r = row->GetPage(static_cast<size_t>(index)).rect;
+    ClickAt(row->ClientToScreen(r.GetPosition() + r.GetSize() / 2));
 }
 
 void TypeInto(wxWindow* page, const char* text) {
@@ -67,10 +81,12 @@ void TypeInto(wxWindow* page, const char* text) {
     uitest::Settle(60);
 }
 
-TEST(PropertySheetGui, ApplyStopsAtRefusingPageAndOkClosesModal) {
+class PropertySheetLookGui : public ::testing::TestWithParam<PropertySheetLook> {};
+
+TEST_P(PropertySheetLookGui, ApplyStopsAtRefusingPageAndOkClosesModal) {
     fw::RecordingReporter reporter;
     std::string log;
-    CPropertySheet sheet("Object", nullptr, 0, PropertySheetLook::Tabs);
+    CPropertySheet sheet("Object", nullptr, 0, GetParam());
     auto* p1 = new CNumberPage("One", log, 10);
     auto* p2 = new CNumberPage("Two", log, 20);
     auto* p3 = new CNumberPage("Three", log, 30);
@@ -88,7 +104,8 @@ TEST(PropertySheetGui, ApplyStopsAtRefusingPageAndOkClosesModal) {
         ASSERT_TRUE(sheet.SetActivePage(2));
         TypeInto(p3, "33");
         EXPECT_TRUE(sheet.GetButton(ID_APPLY_NOW)->IsEnabled());
-        uitest::SavePng(uitest::CaptureClient(&sheet), "property_sheet");
+        if (GetParam() == PropertySheetLook::Tabs)
+            uitest::SavePng(uitest::CaptureClient(&sheet), "property_sheet");
 
         ClickOn(sheet.GetButton(ID_APPLY_NOW));
         EXPECT_EQ(log, "One;Two;");
@@ -117,6 +134,53 @@ TEST(PropertySheetGui, ApplyStopsAtRefusingPageAndOkClosesModal) {
     EXPECT_EQ(p2->applied, 22);
     EXPECT_EQ(p3->applied, 33);
     EXPECT_EQ(p4->applied, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, PropertySheetLookGui,
+                         ::testing::Values(PropertySheetLook::Tabs, PropertySheetLook::OneNote));
+
+TEST(PropertySheetGui, OneNoteTabClickChangesPageUnlessThePageRefuses) {
+    fw::RecordingReporter reporter;
+    std::string log;
+    auto* sheet = new CPropertySheet("Tool Definition", nullptr, 0, PropertySheetLook::OneNote, 125);
+    auto* p1 = new CNumberPage("Tool Change", log, 10);
+    auto* p2 = new CNumberPage("Turret Index", log, 20);
+    auto* p3 = new CNumberPage("Spindle", log, 30);
+    for (CNumberPage* p : {p1, p2, p3})
+        sheet->AddPage(p);
+    auto* tabs = dynamic_cast<CTabWnd*>(sheet->GetBookCtrl());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->HasFlag(wxAUI_NB_SCROLL_BUTTONS));
+    EXPECT_FALSE(tabs->HasFlag(wxAUI_NB_CLOSE_ON_ACTIVE_TAB));
+    bool closed = false;
+    ASSERT_TRUE(sheet->CreateModeless([&closed] { closed = true; }));
+    uitest::ShowAndSettle(sheet);
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    EXPECT_FALSE(sheet->Model().WasShown(1));
+
+    ClickTab(tabs, p2);
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(tabs->GetSelection(), 1);
+    EXPECT_EQ(static_cast<wxTextCtrl*>(p2->FindWindow(IDC_VALUE))->GetValue(), "20"); // initialised
+    uitest::SavePng(uitest::CaptureClient(sheet), "property_sheet_onenote");
+
+    // A bad number keeps the page: the click on the next tab is refused with the range message.
+    TypeInto(p2, "0");
+    ClickTab(tabs, p3);
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(tabs->GetSelection(), 1);
+    EXPECT_FALSE(sheet->Model().WasShown(2));
+    EXPECT_FALSE(reporter.Boxes().empty());
+
+    TypeInto(p2, "22");
+    ClickTab(tabs, p3);
+    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(tabs->GetSelection(), 2);
+    EXPECT_EQ(p2->value, 22);
+
+    ClickOn(sheet->GetButton(wxID_OK));
+    ASSERT_TRUE(uitest::WaitUntil([&] { return closed; }, 2000));
+    EXPECT_EQ(log, "Tool Change;Turret Index;Spindle;");
 }
 
 TEST(PropertySheetGui, ModelessDoneSheetDestroysItselfAndTellsOwner) {
