@@ -47,6 +47,7 @@ CVexel::CVexel()
     SetRgba(m_ToolPathLineAttributeColor, 1, 0, 0, 1);
     SetRgba(m_ToolPathArcAttributeColor, 0, 0, 1, 1);
     SetRgba(m_ToolPathOtherColor, 0, 0, 0.3f, 1);
+    InitializeDefaultLensFlares(*this, m_strInstallDirectory);
 }
 
 CVexel& GetVexel()

@@ -25,6 +25,10 @@ TEST(VexelContextTest, OneContextWithTheDefaultSettings)
     EXPECT_FLOAT_EQ(v.m_PolygonHighlightColor.m_fAlpha, 0.7f);
     EXPECT_EQ(v.m_ToolPathOtherColor.m_fBlue, 0.3f);
     EXPECT_TRUE(v.IsKindOf(RUNTIME_CLASS(CObject)));
+    // The flare library and the presets are filled by the constructor.
+    EXPECT_GT(v.m_FlareElements.GetCount(), 0);
+    EXPECT_GT(v.m_LensFlares[0].GetCount(), 0);
+    EXPECT_GT(v.m_LensReflexes[kReflexPresetCount - 1].GetCount(), 0);
 }
 
 TEST(VexelContextTest, PixelFormatWishes)

@@ -10,6 +10,7 @@
 #include "fw/Object.h"
 #include "fw/String.h"
 #include "vexel/3dColor.h"
+#include "vexel/3dFlare.h"
 
 class CGLViewCanvas;
 struct CGLPixelFormat;
@@ -17,7 +18,9 @@ struct CGLPixelFormat;
 // Progress report of long library operations: text, total, current, total, done.
 typedef void (*ProgressCallback)(const char* text, int total, int current, int total2, int done);
 
-class CVexel : public CObject {
+// The flare element library and presets (m_FlareElements, m_LensFlares, m_LensReflexes) come from
+// CLensFlareDefaults and are filled once by the constructor.
+class CVexel : public CObject, public CLensFlareDefaults {
     DECLARE_DYNAMIC(CVexel)
 public:
     CVexel();
