@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "LibraryMessages.h"
 #include "vexel/3dBoundingBox.h"
+#include "vexel/3dPoint.h"
 #include "vexel/DefinitionText.h"
 #include "vexel/Vexel.h"
 
@@ -426,4 +429,225 @@ void C3dObjectTTF::Serialize(CArchive& ar, int version, C3dWorld* world) {
     ReadDefinitionKey(ar, "Extrusion     < %f >", &Extrusion);
     ReadDefinitionKey(ar, "Cord Deviation< %f >", &ChordDeviation);
     C3dObject::Serialize(ar, version, world);
+}
+
+// ---- glyph-outline helpers ------------------------------------------------------------------------
+
+namespace {
+
+LONG AsLong(FIXED f) {
+    return static_cast<LONG>((static_cast<std::uint32_t>(static_cast<WORD>(f.value)) << 16) | f.fract);
+}
+
+FIXED FromLong(LONG l) {
+    FIXED f;
+    f.fract = static_cast<WORD>(l & 0xFFFF);
+    f.value = static_cast<SHORT>(l >> 16);
+    return f;
+}
+
+struct OutlineRecord {
+    WORD type;
+    std::vector<POINTFX> points;
+};
+
+struct OutlinePolygon {
+    POINTFX start;
+    std::vector<OutlineRecord> records;
+};
+
+// The polygons of a native outline buffer; a header or record that does not fit ends the walk.
+std::vector<OutlinePolygon> ParseOutline(const BYTE* buffer, DWORD size) {
+    std::vector<OutlinePolygon> polygons;
+    DWORD at = 0;
+    while (buffer && size - at >= sizeof(TTPOLYGONHEADER)) {
+        TTPOLYGONHEADER header;
+        std::memcpy(&header, buffer + at, sizeof(header));
+        if (header.dwType != TT_POLYGON_TYPE || header.cb < sizeof(header) || header.cb > size - at) break;
+        OutlinePolygon polygon{header.pfxStart, {}};
+        const DWORD end = at + header.cb;
+        DWORD r = at + sizeof(header);
+        while (end - r >= 4) {
+            WORD type = 0, count = 0;
+            std::memcpy(&type, buffer + r, sizeof(type));
+            std::memcpy(&count, buffer + r + 2, sizeof(count));
+            if (count == 0 || (end - r - 4) / sizeof(POINTFX) < count) break;
+            OutlineRecord record{type, std::vector<POINTFX>(count)};
+            std::memcpy(record.points.data(), buffer + r + 4, count * sizeof(POINTFX));
+            polygon.records.push_back(std::move(record));
+            r += 4 + count * static_cast<DWORD>(sizeof(POINTFX));
+        }
+        polygons.push_back(std::move(polygon));
+        at = end;
+    }
+    return polygons;
+}
+
+} // namespace
+
+void C3dObjectTTF::MakeRotationMat(MAT2* mat, double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    mat->eM11 = FixedFromDouble(std::cos(a));
+    mat->eM12 = FixedFromDouble(std::sin(a));
+    mat->eM21 = FixedFromDouble(-std::sin(a));
+    mat->eM22 = FixedFromDouble(std::cos(a));
+}
+
+void C3dObjectTTF::ShearMat(MAT2* mat) {
+    mat->eM11 = FixedFromDouble(1);
+    mat->eM12 = FixedFromDouble(0);
+    mat->eM21 = FixedFromDouble(0.25);
+    mat->eM22 = FixedFromDouble(1);
+}
+
+void C3dObjectTTF::IdentityMat(MAT2* mat) {
+    mat->eM11 = FixedFromDouble(1);
+    mat->eM12 = FixedFromDouble(0);
+    mat->eM21 = FixedFromDouble(0);
+    mat->eM22 = FixedFromDouble(1);
+}
+
+FIXED C3dObjectTTF::FixedFromDouble(double x) {
+    return FromLong(static_cast<LONG>(x * 65536.0));
+}
+
+int C3dObjectTTF::IntFromFixed(FIXED f) {
+    const LONG l = AsLong(f);
+    return static_cast<int>((l >> 16) + ((l >> 15) & 1));
+}
+
+float C3dObjectTTF::FloatFromFixed(FIXED f) {
+    return static_cast<float>(AsLong(f) / 65536.0);
+}
+
+float C3dObjectTTF::FloatXFromFixed(FIXED f) const {
+    return FloatFromFixed(f) * OutlineScaleX + OutlineOffsetX;
+}
+
+float C3dObjectTTF::FloatYFromFixed(FIXED f) const {
+    return FloatFromFixed(f) * OutlineScaleY + OutlineOffsetY;
+}
+
+FIXED C3dObjectTTF::fxDiv2(FIXED a, FIXED b) {
+    return FixedFromDouble((static_cast<double>(FloatFromFixed(a)) + FloatFromFixed(b)) / 2);
+}
+
+int C3dObjectTTF::QSpline2Polyline(std::vector<TTPoint>& out, const POINTFX* p) const {
+    out.push_back({FloatXFromFixed(p[1].x), FloatYFromFixed(p[1].y)});
+    out.push_back({FloatXFromFixed(p[2].x), FloatYFromFixed(p[2].y)});
+    return 2;
+}
+
+int C3dObjectTTF::MakeBezierFromLine(std::vector<TTPoint>& out, POINTFX p, POINTFX q) const {
+    const TTPoint a{FloatXFromFixed(p.x), FloatYFromFixed(p.y)},
+        b{FloatXFromFixed(q.x), FloatYFromFixed(q.y)};
+    out.insert(out.end(), {a, b, a, b});
+    return 4;
+}
+
+int C3dObjectTTF::MakeBezierFromQBSpline(std::vector<TTPoint>& out, const POINTFX* p) const {
+    TTPoint q[3];
+    for (int i = 0; i < 3; ++i)
+        q[i] = {FloatXFromFixed(p[i].x), FloatYFromFixed(p[i].y)};
+    out.push_back(q[0]);
+    out.push_back({q[0].x + 2.0 / 3.0 * (q[1].x - q[0].x), q[0].y + 2.0 / 3.0 * (q[1].y - q[0].y)});
+    out.push_back({q[1].x + 1.0 / 3.0 * (q[2].x - q[1].x), q[1].y + 1.0 / 3.0 * (q[2].y - q[1].y)});
+    out.push_back(q[2]);
+    return 4;
+}
+
+int C3dObjectTTF::AppendPolyLineToBezier(std::vector<TTPoint>& out, POINTFX start,
+                                         const std::vector<POINTFX>& curve) const {
+    POINTFX previous = start;
+    std::vector<TTPoint> bezier;
+    for (const POINTFX& point : curve) {
+        bezier.clear();
+        MakeBezierFromLine(bezier, previous, point);
+        out.insert(out.end(), bezier.begin() + 1, bezier.end());
+        previous = point;
+    }
+    return 3 * static_cast<int>(curve.size());
+}
+
+int C3dObjectTTF::AppendQuadBSplineToBezier(std::vector<TTPoint>& out, POINTFX start,
+                                            const std::vector<POINTFX>& curve) const {
+    POINTFX previous = start;
+    std::vector<TTPoint> bezier;
+    int appended = 0;
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+        POINTFX segment[3] = {previous, curve[i], curve[i + 1]};
+        if (i + 2 < curve.size())
+            segment[2] = {fxDiv2(curve[i].x, curve[i + 1].x), fxDiv2(curve[i].y, curve[i + 1].y)};
+        bezier.clear();
+        MakeBezierFromQBSpline(bezier, segment);
+        out.insert(out.end(), bezier.begin() + 1, bezier.end());
+        previous = segment[2];
+        appended += 3;
+    }
+    return appended;
+}
+
+int C3dObjectTTF::CloseContour(std::vector<TTPoint>& out, int n) {
+    if (n < 1 || n > static_cast<int>(out.size())) return 0;
+    const TTPoint first = out[0], last = out[static_cast<std::size_t>(n - 1)];
+    out.insert(out.end(), {first, last, first});
+    return 3;
+}
+
+int C3dObjectTTF::GetTTOutline(const BYTE* buffer, DWORD size) {
+    std::vector<TTPoint> all;
+    for (const OutlinePolygon& polygon : ParseOutline(buffer, size)) {
+        std::vector<TTPoint> points;
+        POINTFX previous = polygon.start;
+        for (const OutlineRecord& record : polygon.records) {
+            if (record.type == TT_PRIM_QSPLINE) {
+                for (std::size_t i = 0; i + 1 < record.points.size(); ++i) {
+                    POINTFX segment[3] = {previous, record.points[i], record.points[i + 1]};
+                    if (i + 2 < record.points.size())
+                        segment[2] = {fxDiv2(record.points[i].x, record.points[i + 1].x),
+                                      fxDiv2(record.points[i].y, record.points[i + 1].y)};
+                    QSpline2Polyline(points, segment);
+                    previous = segment[2];
+                }
+            } else {
+                for (const POINTFX& p : record.points)
+                    points.push_back({FloatXFromFixed(p.x), FloatYFromFixed(p.y)});
+                previous = record.points.back();
+            }
+        }
+        points.push_back({FloatXFromFixed(polygon.start.x), FloatYFromFixed(polygon.start.y)});
+        points.push_back(points.front());
+        all.insert(all.end(), points.begin(), points.end());
+    }
+    StoreOutline(all);
+    return static_cast<int>(all.size());
+}
+
+int C3dObjectTTF::GetTTOutline2(const BYTE* buffer, DWORD size) {
+    std::vector<TTPoint> all;
+    for (const OutlinePolygon& polygon : ParseOutline(buffer, size)) {
+        std::vector<TTPoint> points{{FloatXFromFixed(polygon.start.x), FloatYFromFixed(polygon.start.y)}};
+        POINTFX previous = polygon.start;
+        for (const OutlineRecord& record : polygon.records) {
+            if (record.type == TT_PRIM_QSPLINE)
+                AppendQuadBSplineToBezier(points, previous, record.points);
+            else
+                for (const POINTFX& p : record.points)
+                    points.push_back({FloatXFromFixed(p.x), FloatYFromFixed(p.y)});
+            previous = record.points.back();
+        }
+        if (points.back().x != points.front().x || points.back().y != points.front().y)
+            points.push_back(points.front());
+        all.insert(all.end(), points.begin(), points.end());
+    }
+    StoreOutline(all);
+    return static_cast<int>(all.size());
+}
+
+void C3dObjectTTF::StoreOutline(const std::vector<TTPoint>& points) {
+    if (!Vertices) Vertices = new C3dPointArray;
+    Vertices->SetArraySize(0);
+    Vertices->SetArraySize(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        Vertices->GetPoint(static_cast<int>(i))->SetOrigin(points[i].x, points[i].y, 0);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 namespace {
@@ -173,6 +174,104 @@ bool CGlyphFont::GetGlyph(unsigned code, double deviation, CGlyphContours& conto
     contours.erase(
         std::remove_if(contours.begin(), contours.end(), [](const auto& c) { return c.size() < 3; }),
         contours.end());
+    return true;
+}
+
+namespace {
+
+POINTFX ToPointFx(const FT_Vector& v, double scale) {
+    auto fixed = [](double value) {
+        const auto l = static_cast<std::int32_t>(std::lround(value * 65536.0));
+        FIXED f;
+        f.fract = static_cast<WORD>(l & 0xFFFF);
+        f.value = static_cast<SHORT>(l >> 16);
+        return f;
+    };
+    return {fixed(v.x * scale), fixed(v.y * scale)};
+}
+
+void PutBytes(std::vector<BYTE>& buffer, const void* data, std::size_t n) {
+    const auto* b = static_cast<const BYTE*>(data);
+    buffer.insert(buffer.end(), b, b + n);
+}
+
+} // namespace
+
+bool CGlyphFont::GetNativeOutline(unsigned code, std::vector<BYTE>& buffer) {
+    buffer.clear();
+    if (!IsOpen()) return false;
+    FT_Face face = m_impl->face;
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    if (index == 0) return true;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    const FT_Outline& outline = face->glyph->outline;
+    const double scale = 1.0 / face->units_per_EM;
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; ++c) {
+        const int last = outline.contours[c];
+        const int n = last - first + 1;
+        if (n < 2 || last >= outline.n_points) {
+            first = last + 1;
+            continue;
+        }
+        auto point = [&](int k) { return outline.points[first + (k % n + n) % n]; };
+        // Quadratic control points are "off"; everything else counts as a point on the outline.
+        auto off = [&](int k) {
+            return FT_CURVE_TAG(outline.tags[first + (k % n + n) % n]) == FT_CURVE_TAG_CONIC;
+        };
+        int s = 0;
+        while (s < n && off(s))
+            ++s;
+        FT_Vector start;
+        if (s == n) { // only control points: the outline starts between the last and the first
+            s = 0;
+            start.x = (point(n - 1).x + point(0).x) / 2;
+            start.y = (point(n - 1).y + point(0).y) / 2;
+        } else
+            start = point(s);
+        const bool allOff = off(s);
+
+        std::vector<BYTE> records;
+        WORD type = 0;
+        std::vector<POINTFX> points;
+        auto flush = [&] {
+            if (points.empty()) return;
+            const WORD count = static_cast<WORD>(points.size());
+            PutBytes(records, &type, sizeof(type));
+            PutBytes(records, &count, sizeof(count));
+            PutBytes(records, points.data(), points.size() * sizeof(POINTFX));
+            points.clear();
+        };
+        if (allOff) {
+            type = TT_PRIM_QSPLINE;
+            for (int k = 0; k < n; ++k)
+                points.push_back(ToPointFx(point(k), scale));
+            points.push_back(ToPointFx(start, scale));
+        }
+        for (int k = 1; k <= n && !allOff; ++k) {
+            const POINTFX p = ToPointFx(point(s + k), scale);
+            if (off(s + k)) {
+                if (type != TT_PRIM_QSPLINE) flush();
+                type = TT_PRIM_QSPLINE;
+                points.push_back(p);
+            } else if (type == TT_PRIM_QSPLINE) {
+                points.push_back(p);
+                flush();
+                type = 0;
+            } else {
+                type = TT_PRIM_LINE;
+                points.push_back(p);
+            }
+        }
+        flush();
+        TTPOLYGONHEADER header{static_cast<DWORD>(sizeof(TTPOLYGONHEADER) + records.size()), TT_POLYGON_TYPE,
+                               ToPointFx(start, scale)};
+        PutBytes(buffer, &header, sizeof(header));
+        buffer.insert(buffer.end(), records.begin(), records.end());
+        first = last + 1;
+    }
     return true;
 }
 

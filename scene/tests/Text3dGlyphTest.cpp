@@ -2,12 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
+#include "vexel/3dPoint.h"
+#include "vexel/3dText.h"
 #include "vexel/3dTextGlyphs.h"
 
 // fontconfig keeps one block of its start-up for the life of the process; the leak checker of
 // sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
@@ -158,4 +164,112 @@ TEST_F(GlyphFont, SolidFacesPointOutwards) {
             ASSERT_EQ(Winding(contours, mx, my), 0) << t;
         }
     }
+}
+
+namespace {
+
+// The outline helpers are the text object's own.
+struct OutlineProbe : C3dObjectTTF {
+    using C3dObjectTTF::AppendQuadBSplineToBezier;
+    using C3dObjectTTF::CloseContour;
+    using C3dObjectTTF::FixedFromDouble;
+    using C3dObjectTTF::FloatFromFixed;
+    using C3dObjectTTF::FloatXFromFixed;
+    using C3dObjectTTF::fxDiv2;
+    using C3dObjectTTF::GetTTOutline;
+    using C3dObjectTTF::GetTTOutline2;
+    using C3dObjectTTF::IntFromFixed;
+    using C3dObjectTTF::MakeBezierFromQBSpline;
+    using C3dObjectTTF::ShearMat;
+    using C3dObjectTTF::TTPoint;
+};
+
+POINTFX Fx(double x, double y) {
+    return {OutlineProbe::FixedFromDouble(x), OutlineProbe::FixedFromDouble(y)};
+}
+
+} // namespace
+
+TEST(OutlineHelpers, FixedPointAndBezierPieces) {
+    struct Case {
+        double value;
+        int rounded;
+    } cases[] = {{1.5, 2}, {1.25, 1}, {-1.5, -1}, {-1.75, -2}, {0.499, 0}, {100.0, 100}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(OutlineProbe::IntFromFixed(OutlineProbe::FixedFromDouble(c.value)), c.rounded) << c.value;
+        EXPECT_NEAR(OutlineProbe::FloatFromFixed(OutlineProbe::FixedFromDouble(c.value)), c.value,
+                    1.0 / 65536);
+    }
+    EXPECT_EQ(OutlineProbe::FixedFromDouble(1.5).value, 1);
+    EXPECT_EQ(OutlineProbe::FixedFromDouble(1.5).fract, 0x8000);
+    EXPECT_FLOAT_EQ(OutlineProbe::FloatFromFixed(OutlineProbe::fxDiv2(Fx(1, 0).x, Fx(2, 0).x)), 1.5f);
+    MAT2 shear;
+    OutlineProbe::ShearMat(&shear);
+    EXPECT_FLOAT_EQ(OutlineProbe::FloatFromFixed(shear.eM21), 0.25f);
+
+    OutlineProbe probe;
+    probe.OutlineScaleX = 2;
+    probe.OutlineOffsetX = 1;
+    EXPECT_FLOAT_EQ(probe.FloatXFromFixed(OutlineProbe::FixedFromDouble(1.5)), 4.0f);
+    probe.OutlineScaleX = 1;
+    probe.OutlineOffsetX = 0;
+
+    std::vector<OutlineProbe::TTPoint> out;
+    const POINTFX spline[3] = {Fx(0, 0), Fx(3, 3), Fx(6, 0)};
+    EXPECT_EQ(probe.MakeBezierFromQBSpline(out, spline), 4);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_NEAR(out[1].x, 2, 1e-4);
+    EXPECT_NEAR(out[1].y, 2, 1e-4);
+    EXPECT_NEAR(out[2].x, 4, 1e-4);
+    EXPECT_NEAR(out[2].y, 2, 1e-4);
+
+    // Two segments: the first ends midway between the two control points.
+    out.clear();
+    EXPECT_EQ(probe.AppendQuadBSplineToBezier(out, Fx(0, 0), {Fx(1, 1), Fx(3, 1), Fx(4, 0)}), 6);
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_NEAR(out[2].x, 2, 1e-4);
+    EXPECT_NEAR(out[2].y, 1, 1e-4);
+    EXPECT_NEAR(out[5].x, 4, 1e-4);
+    EXPECT_NEAR(out[5].y, 0, 1e-4);
+    EXPECT_EQ(OutlineProbe::CloseContour(out, 6), 3);
+    EXPECT_EQ(out.size(), 9u);
+    EXPECT_EQ(out[8].x, out[0].x);
+    EXPECT_EQ(OutlineProbe::CloseContour(out, 20), 0);
+}
+
+TEST_F(GlyphFont, NativeOutlinesFillTheVertexArray) {
+    // Several glyphs' polygons in one buffer: more points than any fixed table would hold.
+    std::vector<BYTE> buffer;
+    for (char c : std::string("@&%$8BSQgw")) {
+        std::vector<BYTE> one;
+        ASSERT_TRUE(font.GetNativeOutline(static_cast<unsigned char>(c), one));
+        ASSERT_FALSE(one.empty());
+        buffer.insert(buffer.end(), one.begin(), one.end());
+    }
+    OutlineProbe probe;
+    const int n = probe.GetTTOutline2(buffer.data(), static_cast<DWORD>(buffer.size()));
+    EXPECT_GT(n, 500);
+    ASSERT_EQ(probe.Vertices->GetCount(), n);
+    for (int i = 0; i < n; ++i) {
+        const C3dPoint* p = probe.Vertices->GetPoint(i);
+        ASSERT_GT(p->x, -0.2);
+        ASSERT_LT(p->x, 1.2);
+        ASSERT_GT(p->y, -0.5);
+        ASSERT_LT(p->y, 1.1);
+        ASSERT_EQ(p->z, 0);
+    }
+    const int polyline = probe.GetTTOutline(buffer.data(), static_cast<DWORD>(buffer.size()));
+    EXPECT_GT(polyline, 100);
+    EXPECT_EQ(probe.Vertices->GetCount(), polyline);
+
+    // A buffer cut short or claiming more than it holds ends the walk inside its bounds.
+    for (DWORD cut : {DWORD(3), DWORD(17), static_cast<DWORD>(buffer.size() - 5)}) {
+        std::vector<BYTE> part(buffer.begin(), buffer.begin() + cut);
+        EXPECT_LE(probe.GetTTOutline2(part.data(), cut), n);
+    }
+    std::vector<BYTE> bad = buffer;
+    const DWORD huge = 0x7FFFFFFF;
+    std::memcpy(bad.data(), &huge, sizeof(huge));
+    EXPECT_EQ(probe.GetTTOutline2(bad.data(), static_cast<DWORD>(bad.size())), 0);
+    EXPECT_EQ(probe.GetTTOutline2(nullptr, 100), 0);
 }

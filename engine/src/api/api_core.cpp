@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "project/errfiles.h"
 #include "zelapi.h"
 
 using namespace zel;
@@ -37,12 +38,37 @@ using namespace zel;
 #define ZEL_ITEM_MALLOC(fn, item) \
     char* fn(int size) { return Guard(#fn, static_cast<char*>(nullptr), [&] { return SetItemBuffer(Item::item, size); }); }
 
+namespace {
+
+// The error definition files of the settings' error folder into the context's definitions.
+void ReadErrorDefinitions(GlVar ctx) {
+    const char* folder = Mfg().ErrDirectory;
+    if (!folder || !*folder) return;
+    CurrentContextScope scope(ctx);
+    project::ReadErrorFiles(ctx, folder);
+}
+
+void ReadErrorDefinitionsEverywhere() {
+    for (GlVar ctx : LiveContexts()) ReadErrorDefinitions(ctx);
+}
+
+}  // namespace
+
 extern "C" {
 
 /* ---- contexts ---- */
 
 GlVar ZelAPI_CreatGlobalVar(void) {
-    return Guard(__func__, static_cast<GlVar>(nullptr), [] { return CreateContext(); });
+    return Guard(__func__, static_cast<GlVar>(nullptr), [] {
+        GlVar ctx = CreateContext();
+        try {
+            ReadErrorDefinitions(ctx);
+        } catch (...) {
+            DeleteContext(ctx);
+            throw;
+        }
+        return ctx;
+    });
 }
 
 void ZelAPI_DeleteGlobalVar(GlVar ctx) {
@@ -55,6 +81,7 @@ int ZelAPI_POST_Initial(GlVar ctx, int, void*) {
     CurrentContextScope scope(ctx);
     return Guard(__func__, 0, [&] {
         InitialContext(ctx);
+        ReadErrorDefinitions(ctx);
         return 1;
     });
 }
@@ -166,7 +193,6 @@ ZEL_ITEM_SET(ZelAPI_POST_SetCodExt, CodExt)
 ZEL_ITEM_SET(ZelAPI_POST_SetlstDir, LstDir)
 ZEL_ITEM_SET(ZelAPI_POST_SetlstExt, LstExt)
 ZEL_ITEM_SET(ZelAPI_SetDefDir, DefDir)
-ZEL_ITEM_SET(ZelAPI_POST_SetErrDir, ErrDir)
 ZEL_ITEM_SET(ZelAPI_POST_SetLngDir, LngDir)
 ZEL_ITEM_SET(ZelAPI_POST_SetTmpDir, TmpDir)
 ZEL_ITEM_SET(ZelAPI_POST_SetMachDir, MchDir)
@@ -190,6 +216,14 @@ ZEL_ITEM_MALLOC(ZelAPI_POST_SetMallocTmpDir, TmpDir)
 ZEL_ITEM_MALLOC(ZelAPI_POST_SetMallocMachDir, MchDir)
 ZEL_ITEM_MALLOC(ZelAPI_POST_SetMallocUsrDir, UsrDir)
 ZEL_ITEM_MALLOC(ZelAPI_POST_SetMallocDocDir, DocDir)
+
+// A new error folder: every context reads its definition files again.
+void ZelAPI_POST_SetErrDir(const char* text) {
+    GuardVoid(__func__, [&] {
+        SetItem(Item::ErrDir, text);
+        ReadErrorDefinitionsEverywhere();
+    });
+}
 
 int ZelAPI_POST_SetMallocAplDir(const char* folder, int) {
     return Guard(__func__, 0, [&] {
@@ -224,7 +258,11 @@ void ZelAPI_POST_SetLanguageInp(int language) {
 int ZelAPI_POST_ConFigi(GlVar ctx, const char* programFolder) {
     if (ctx && !IsContext(ctx)) return BadArgument(__func__, 0);
     CurrentContextScope scope(ctx);
-    return Guard(__func__, 0, [&] { return ConfigureFromFile(ctx, programFolder) ? 1 : 0; });
+    return Guard(__func__, 0, [&] {
+        if (!ConfigureFromFile(ctx, programFolder)) return 0;
+        ReadErrorDefinitionsEverywhere();
+        return 1;
+    });
 }
 
 int ZelAPI_POST_IniFSave(void) {

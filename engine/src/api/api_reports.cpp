@@ -201,6 +201,24 @@ char* ZelAPI_POST_ZelGetVar(GlVar ctx, const char* macro, const char* name) {
     });
 }
 
+void ZelAPI_POST_SetSysVar(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__);
+    CurrentContextScope scope(ctx);
+    GuardVoid(__func__, [&] { project::BeginSystemValues(ctx); });
+}
+
+void ZelAPI_POST_FreeSysVar(GlVar ctx) {
+    if (!IsContext(ctx)) return BadArgument(__func__);
+    CurrentContextScope scope(ctx);
+    GuardVoid(__func__, [&] { project::EndSystemValues(ctx); });
+}
+
+ZelTableVar* ZelAPI_POST_InterGetTable(GlVar ctx, const char* name) {
+    if (!IsContext(ctx) || !name) return BadArgument(__func__, static_cast<ZelTableVar*>(nullptr));
+    CurrentContextScope scope(ctx);
+    return Guard(__func__, static_cast<ZelTableVar*>(nullptr), [&] { return project::FindTableVariable(ctx, name); });
+}
+
 ZelParam* ZelAPI_POST_IsValidTokPtr(GlVar ctx, ZelParam* p, double* d, int* i, char** text, void*) {
     if (!IsContext(ctx)) return BadArgument(__func__, static_cast<ZelParam*>(nullptr));
     if (!p || p->kind == 4 || (p->kind != 1 && p->kind != 3 && p->kind != 5)) return nullptr;

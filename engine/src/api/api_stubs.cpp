@@ -16,24 +16,6 @@ void Unavailable(GlVar ctx, const char* function) noexcept {
 
 extern "C" {
 
-void ZelAPI_POST_FreeSysVar(GlVar ctx) {
-    Unavailable(ctx, __func__);
-}
-
-ZelTableVar* ZelAPI_POST_InterGetTable(GlVar ctx, const char*) {
-    Unavailable(ctx, __func__);
-    return nullptr;
-}
-
-void ZelAPI_POST_SetSysVar(GlVar ctx) {
-    Unavailable(ctx, __func__);
-}
-
-
-
-
-
-
 ZelStrNode* ZelAPI_POST_AddtList(ZelStrNode*, const char*) {
     Unavailable(nullptr, __func__);
     return nullptr;

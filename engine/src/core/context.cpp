@@ -115,6 +115,8 @@ bool IsContext(GlVar ctx) {
     return ctx && Live().count(ctx) != 0 && ctx->magic == ZEL_CONTEXT_MAGIC;
 }
 
+std::vector<GlVar> LiveContexts() { return {Live().begin(), Live().end()}; }
+
 GlVar CurrentContext() { return g_current; }
 
 CurrentContextScope::CurrentContextScope(GlVar ctx) : previous_(g_current) { g_current = ctx; }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "zelrec.h"
 
@@ -26,6 +27,8 @@ void DeleteContext(GlVar ctx);
 void InitialContext(GlVar ctx);
 // True for a live context made by CreateContext.
 bool IsContext(GlVar ctx);
+// Every live context, in no particular order.
+std::vector<GlVar> LiveContexts();
 
 // The part of type T of the context, made on first use.
 template <class T>

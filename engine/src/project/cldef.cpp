@@ -219,6 +219,15 @@ std::string FormalText(const ZelFormal* f, int mode) {
     return Render(FromFormal(f), true);
 }
 
+std::string FormalData(const ZelFormal* f) {
+    if (!f) return {};
+    Form form = FromFormal(f);
+    if (!(f->flags & 1u) && f->exprs)
+        for (Piece& p : form.pieces)
+            if (p.kind) p.hasExpr = true;
+    return Render(form, true);
+}
+
 std::string FormWithExpression(const char* form, int k, const char* expr, const char* marker) {
     Form f = Parse(form);
     int kind = marker && marker[0] == '@' ? 4 : 3;

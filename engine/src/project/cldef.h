@@ -16,6 +16,9 @@ namespace zel::project {
 ZelFormal* ParseFormal(const char* text);
 // Mode 0: the plain form text; otherwise the form with its expressions.
 std::string FormalText(const ZelFormal* f, int mode);
+// The statement data of f as ParseFormal reads it back to the same formal: unless f is plain, every
+// argument carries its expression, an empty one too.
+std::string FormalData(const ZelFormal* f);
 // The form text in which the k-th argument (from 1) of the marker's kind carries expr; the text
 // unchanged when k is beyond those arguments.
 std::string FormWithExpression(const char* form, int k, const char* expr, const char* marker);

@@ -10,6 +10,7 @@
 #include "base/lists.h"
 #include "base/text.h"
 #include "core/context.h"
+#include "project/cldef.h"
 #include "project/names.h"
 #include "project/store.h"
 
@@ -524,74 +525,13 @@ bool SetActivates(GlVar ctx, const char* code, const char* modes) {
 
 // ---- APT statements ----
 
-ZelFormal* FormalFromData(const char* data) {
-    std::string text(data);
-    size_t slash = text.find('/');
-    std::string head = text.substr(0, slash == std::string::npos ? text.size() : slash + 1);
-    std::vector<std::string> items;
-    if (slash != std::string::npos) {
-        std::string cur;
-        bool inExpr = false, inQuote = false;
-        for (size_t k = slash + 1; k < text.size(); ++k) {
-            char c = text[k];
-            if (c == '\x01') inExpr = !inExpr;
-            else if (c == '"' && !inExpr) inQuote = !inQuote;
-            if (c == ',' && !inExpr && !inQuote) {
-                items.push_back(cur);
-                cur.clear();
-            } else {
-                cur += c;
-            }
-        }
-        items.push_back(cur);
-    }
-    ZelFormal* f = NewRecord<ZelFormal>();
-    try {
-        int n = static_cast<int>(items.size());
-        f->nparams = n;
-        if (n) {
-            f->kinds = static_cast<int*>(std::calloc(n, sizeof(int)));
-            f->fixed = static_cast<char**>(std::calloc(n, sizeof(char*)));
-            if (!f->kinds || !f->fixed) throw std::bad_alloc();
-        }
-        std::string plain = head;
-        ZelStrNode* exprs = nullptr;
-        for (int k = 0; k < n; ++k) {
-            std::string item = TrimBlanks(items[k]);
-            std::string expr;
-            bool marked = item.size() >= 2 && item.front() == '\x01' && item.back() == '\x01';
-            if (marked) expr = item.substr(1, item.size() - 2);
-            const char* shown = item.c_str();
-            if (marked || item == "#") {
-                f->kinds[k] = 3;
-                shown = "#";
-            } else if (item == "@") {
-                f->kinds[k] = 4;
-            } else {
-                f->fixed[k] = TextDup(item);
-            }
-            if (f->kinds[k]) {
-                exprs = StrListAppend(exprs, expr.c_str());
-                if (!f->exprs) f->exprs = ZelListHead(exprs);
-            }
-            if (k) plain += ',';
-            plain += shown;
-        }
-        f->text = TextDup(plain);
-    } catch (...) {
-        FreeFormal(f);
-        throw;
-    }
-    return f;
-}
-
 ZelFuncApt* SetFunctionApt(GlVar ctx, ZelFunction* f, const char* data, const char* condition, bool append) {
     std::string cond = TrimBlanks(condition ? condition : "");
     ZelFuncApt* a = nullptr;
     if (data || !cond.empty()) {
         a = NewRecord<ZelFuncApt>();
         try {
-            if (data) a->stmt = FormalFromData(data);
+            if (data) a->stmt = ParseFormal(data);
             if (!cond.empty()) a->condition = TextDup(cond);
         } catch (...) {
             FreeAptList(a);
@@ -619,7 +559,7 @@ bool BuildModeApt(GlVar ctx, ZelFunction* f) {
     }
     ZelFuncApt* a = NewRecord<ZelFuncApt>();
     try {
-        a->stmt = FormalFromData(data.c_str());
+        a->stmt = ParseFormal(data.c_str());
     } catch (...) {
         FreeAptList(a);
         throw;

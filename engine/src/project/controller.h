@@ -43,8 +43,8 @@ int ResolveUseLists(GlVar ctx, ZelFunction* f);           // entries left withou
 bool SetActivates(GlVar ctx, const char* code, const char* modes);
 
 // APT statements of functions. data: statement text whose arguments may carry expressions in 0x01
-// pairs ("GOTO/\x01X\x01,#"); null data with an empty condition gives no statement.
-ZelFormal* FormalFromData(const char* data);
+// pairs ("GOTO/\x01X\x01,#"), parsed by ParseFormal; null data with an empty condition gives no
+// statement.
 ZelFuncApt* SetFunctionApt(GlVar ctx, ZelFunction* f, const char* data, const char* condition, bool append);
 // Statements from the function's member (MAJOR/MINOR) and its use registers; false when f has no member.
 bool BuildModeApt(GlVar ctx, ZelFunction* f);

@@ -370,6 +370,8 @@ ZelMacro* FindFunction(GlVar ctx, const char* name, bool emulator) {
     return nullptr;
 }
 
+bool IsReturnText(const char* text) { return text && returnWord(text); }
+
 bool IsClosingText(GlVar ctx, const char* text) {
     if (!text) return false;
     ZelProject* prj = ctx->prj;

@@ -72,6 +72,8 @@ ZelMacro* FindFunction(GlVar ctx, const char* name, bool emulator);
 // True for the text of a macro's closing line; for a text that is no line of the context, true
 // when its statement word is RETURN.
 bool IsClosingText(GlVar ctx, const char* text);
+// True when the statement word of text is RETURN.
+bool IsReturnText(const char* text);
 // Complete (closing line present), named, of the mode, not a model macro.
 bool IsUsable(const ZelMacro* m, bool emulator);
 

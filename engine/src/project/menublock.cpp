@@ -3,9 +3,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/heap.h"
 #include "base/text.h"
+#include "core/context.h"
+#include "lang/compiled.h"
+#include "lang/env.h"
+#include "lang/exec.h"
 #include "lang/interp.h"
 #include "lang/parser.h"
 #include "lang/statements.h"
@@ -179,8 +184,11 @@ int MarkerKind(const char* line, const char* kind, const char* sep) {
     return 0;
 }
 
-bool AssignedValue(const char* text, const std::string& name, std::string* value) {
-    if (!text || IsComment(text) || name.empty()) return false;
+namespace {
+
+// The target and the value source of an assignment line, both trimmed ("!" dropped).
+bool SplitAssignment(const char* text, std::string& lhs, std::string& rhs) {
+    if (!text || IsComment(text)) return false;
     std::string s = text;
     char q = 0;
     size_t eq = std::string::npos;
@@ -198,10 +206,18 @@ bool AssignedValue(const char* text, const std::string& name, std::string* value
         }
     }
     if (eq == std::string::npos) return false;
-    std::string lhs = Trim(s.substr(0, eq));
+    lhs = Trim(s.substr(0, eq));
     if (!lhs.empty() && lhs[0] == '!') lhs = Trim(lhs.substr(1));
-    if (!Same(lhs, name)) return false;
-    if (value) *value = Trim(s.substr(eq + 1));
+    rhs = Trim(s.substr(eq + 1));
+    return true;
+}
+
+}  // namespace
+
+bool AssignedValue(const char* text, const std::string& name, std::string* value) {
+    std::string lhs, rhs;
+    if (name.empty() || !SplitAssignment(text, lhs, rhs) || !Same(lhs, name)) return false;
+    if (value) *value = rhs;
     return true;
 }
 
@@ -344,6 +360,135 @@ bool BlockConstant(GlVar ctx, const char* head, const char* name, std::string& v
         return true;
     }
     return false;
+}
+
+// ---- start-up values outside a run ----
+
+namespace {
+
+struct SysVarState : ContextPart {
+    int depth = 0;
+    ZelEnv* saved = nullptr;  // the context's own global environment while the scratch one stands in
+    ZelTableVar table{};
+    std::string macro, variable;
+    void OnInitial() override {  // the language part frees the scratch environment itself
+        lang::FreeEnv(saved);
+        saved = nullptr;
+        depth = 0;
+    }
+    ~SysVarState() override { lang::FreeEnv(saved); }
+};
+
+// The start-up macros of the context's mode in run order.
+std::vector<ZelMacro*> StartupMacros(GlVar ctx) {
+    bool emulator = ctx->settings->emulator != 0;
+    std::vector<ZelMacro*> out;
+    for (const char* head : {emulator ? "INIT_REVPOST/*" : "INIT/*", "INIT_CFG/*"})
+        for (ZelMacro* m = FindByHead(ctx->prj->macros, head, 0, emulator); m; m = FindByHead(m->next, head, 0, emulator))
+            out.push_back(m);
+    return out;
+}
+
+bool AnyMarker(const char* text, int which) {
+    for (const char* kind : {"MENU", "MENU_0", "MENU_1", "MENU_2", "MENU_3"})
+        if (MarkerKind(text, kind, "-") == which) return true;
+    return false;
+}
+
+// Calls fn(macro, line, target, source) for every assignment of the start-up macros that sits in a
+// menu-generated block or outside IF, WHILE, CASE and ALL blocks, until fn answers true.
+template <class F>
+void ForStartupAssignments(GlVar ctx, F&& fn) {
+    for (ZelMacro* m : StartupMacros(ctx)) {
+        int depth = 0, blocks = 0;
+        ZelLine* last = LastLine(m);
+        for (ZelLine* l = m->first && m->first != last ? m->first->next : nullptr; l; l = l->next) {
+            std::string w = StatementWord(l->text), lhs, rhs;
+            if (AnyMarker(l->text, 1)) ++blocks;
+            else if (AnyMarker(l->text, 2)) blocks = blocks > 0 ? blocks - 1 : 0;
+            else if (w == "IF" || w == "WHILE" || w == "CASE" || w == "ALL") ++depth;
+            else if (w == "ENDIF" || w == "ENDWHILE" || w == "ENDCASE" || w == "ENDALL") depth = depth > 0 ? depth - 1 : 0;
+            else if ((depth == 0 || blocks > 0) && SplitAssignment(l->text, lhs, rhs) && fn(m, l, lhs, rhs)) return;
+            if (l == last) break;
+        }
+    }
+}
+
+std::string Squeezed(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (!IsBlank(c)) out += AsciiUpper(c);
+    return out;
+}
+
+// Executes one assignment line when it sets a GLOBAL. or SYSTEM. path; the value is evaluated
+// without effects (no function macros). Failures are skipped.
+void AssignQuietly(GlVar ctx, const char* text) {
+    lang::StmtPtr st;
+    lang::StmtError se;
+    if (!lang::ParseLine(text, ctx->settings->leftToRight != 0, st, se) || st->kind != lang::Stmt::Assign ||
+        !st->target || st->exprs.empty())
+        return;
+    lang::NodePtr target = lang::CompileExpr(*st->target, nullptr);
+    lang::NodePtr value = lang::CompileExpr(*st->exprs[0], nullptr);
+    lang::Exec reader(ctx, nullptr, true);
+    lang::EvalError err;
+    std::string name;
+    lang::Value v;
+    if (!reader.NameOf(*target, name, err)) return;
+    std::string prefix = Squeezed(name.substr(0, name.find('.')));
+    if ((prefix != "GLOBAL" && prefix != "SYSTEM") || name.find('.') == std::string::npos) return;
+    if (!reader.Eval(*value, v, err)) return;
+    lang::Exec writer(ctx, nullptr, false);
+    writer.Write(name, v, err, false);
+}
+
+}  // namespace
+
+void BeginSystemValues(GlVar ctx) {
+    SysVarState& st = Part<SysVarState>(ctx);
+    if (st.depth++ > 0) return;
+    lang::FreeEnv(st.saved);
+    st.saved = ctx->work->global;
+    ctx->work->global = nullptr;
+    lang::GlobalEnv(ctx);  // a fresh one with the SYSTEM defaults
+    int skip = ctx->settings->skipError;
+    ctx->settings->skipError = 1;
+    try {
+        ForStartupAssignments(ctx, [&](ZelMacro*, ZelLine* l, const std::string&, const std::string&) {
+            AssignQuietly(ctx, l->text);
+            return false;
+        });
+    } catch (...) {
+        ctx->settings->skipError = skip;
+        throw;
+    }
+    ctx->settings->skipError = skip;
+}
+
+void EndSystemValues(GlVar ctx) {
+    SysVarState& st = Part<SysVarState>(ctx);
+    if (st.depth == 0 || --st.depth > 0) return;
+    lang::FreeEnv(ctx->work->global);
+    ctx->work->global = st.saved;
+    st.saved = nullptr;
+}
+
+ZelTableVar* FindTableVariable(GlVar ctx, const char* name) {
+    if (!name || !std::strchr(name, '[')) return nullptr;
+    std::string want = Squeezed(name);
+    SysVarState& st = Part<SysVarState>(ctx);
+    bool found = false;
+    ForStartupAssignments(ctx, [&](ZelMacro* m, ZelLine*, const std::string& lhs, const std::string&) {
+        if (Squeezed(lhs) != want) return false;
+        st.macro = m->name && m->name->text ? m->name->text : "";
+        st.variable = lhs;
+        return found = true;
+    });
+    if (!found) return nullptr;
+    st.table.macro = st.macro.data();
+    st.table.variable = st.variable.data();
+    return &st.table;
 }
 
 }  // namespace zel::project

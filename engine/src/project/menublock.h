@@ -40,4 +40,15 @@ int SetBlockLine(GlVar ctx, const char* head, const char* key, const char* line,
 // The constant value that head's block assigns to name, as text (texts without quotes).
 bool BlockConstant(GlVar ctx, const char* head, const char* name, std::string& value);
 
+// The start-up macros' assignments to GLOBAL. and SYSTEM. paths (menu blocks and top level)
+// evaluated into a scratch global environment that stands in for the context's until the matching
+// EndSystemValues; calls nest.
+void BeginSystemValues(GlVar ctx);
+void EndSystemValues(GlVar ctx);
+
+// For a subscripted name ("SYSTEM.BREAK_LINE_MUL[1]"): the start-up macro that assigns it and the
+// name as that line writes it (the record is the context's, valid until the next call). Null when
+// name has no subscript or no start-up macro assigns it.
+ZelTableVar* FindTableVariable(GlVar ctx, const char* name);
+
 }  // namespace zel::project

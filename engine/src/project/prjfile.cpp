@@ -19,6 +19,7 @@
 #include "base/paths.h"
 #include "base/streams.h"
 #include "core/messages.h"
+#include "project/cldef.h"
 #include "project/macros.h"
 #include "project/store.h"
 
@@ -812,7 +813,7 @@ void Builder::macro(Rec& r) {
     if (lines)
         for (size_t k = 1; k < lines->lines.size(); ++k) AppendLine(m, lines->lines[k].c_str(), 0);
     ZelLine* tail = ZelListTail(m->first);
-    if (tail != m->first && IsClosingText(ctx_, tail->text)) m->last = tail;
+    if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
     m->mode = (m->flags & ZM_EMU) ? 2 : 1;
     if (Field* f = r.get("include")) m->includeName = ToText(r.one(*f), f->line);
@@ -907,6 +908,18 @@ void Builder::function(Rec& r) {
         }
     }
     if (Field* f = r.get("activates")) fn->activates = TextsToList(Tokens(*f), f->line);
+    ZelFuncApt** link = &fn->apt;
+    for (auto& fs : r.indexed("apt")) {
+        Field* f = fs.front();
+        if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + f->name};
+        std::vector<Tok> t = Tokens(*f);
+        if (t.size() != 2 || !(t[0].quoted || t[0].null)) throw Damaged{f->line, "bad APT statement"};
+        ZelFuncApt* a = NewRecord<ZelFuncApt>();
+        *link = a;
+        link = &a->next;
+        if (!t[0].null) a->stmt = ParseFormal(t[0].s.c_str());
+        a->condition = ToText(t[1], f->line);
+    }
 }
 
 void Builder::group(Rec& r) {
@@ -1307,8 +1320,10 @@ void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std
     } else {
         w.field("machineModel", "~");
     }
+    // System message definitions belong to system.err, not to the project.
     int messages = 0;
-    for (const ZelMessage* m = ZelListHead(p.messages); m; m = m->next) ++messages;
+    for (const ZelMessage* m = ZelListHead(p.messages); m; m = m->next)
+        if (!(m->flags & ZMSG_SYSTEM)) ++messages;
     w.field("messages", Int(messages));
     w.foreign(st, "project");
 
@@ -1335,8 +1350,11 @@ void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std
         w.fields(p.msp, kMspFields);
         w.foreign(st, "msp");
     }
+    // Library macros go with the project only when the library's save flag is set.
+    bool saveLibrary = p.msp && (p.msp->flags & 0x4);
     for (const ZelMacro* list : {p.macros, p.functionMacros})
         for (const ZelMacro* m = ZelListHead(const_cast<ZelMacro*>(list)); m; m = m->next) {
+            if ((m->flags & ZM_LIBRARY) && !saveLibrary) continue;
             const char* head = m->first && m->first->text ? m->first->text : (m->name ? m->name->text : "");
             w.section(Keyed("macro", head));
             w.field("flags", Hex(m->flags));
@@ -1392,6 +1410,10 @@ void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std
         w.field("useAxes", UseAxes(f->use));
         w.field("use1", UseNames(f->use1));
         w.field("activates", TextList(f->activates));
+        int n = 0;
+        for (const ZelFuncApt* a = f->apt; a; a = a->next)
+            w.field("apt." + Int(++n), (a->stmt ? Quote(FormalData(a->stmt).c_str()) : std::string("~")) + ", " +
+                                           Quote(a->condition));
         w.foreign(st, header);
     }
     for (const ZelModeGroup* g = ZelListHead(p.groups); g; g = g->next) {
@@ -1489,6 +1511,7 @@ void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std
         w.foreign(st, header);
     }
     for (const ZelMessage* m = ZelListHead(p.messages); m; m = m->next) {
+        if (m->flags & ZMSG_SYSTEM) continue;
         std::string header = "message " + Quote(Int(m->id).c_str());
         w.section(header);
         w.fields(m, kMessageFields);
@@ -1520,6 +1543,36 @@ void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std
         w.line("");
         w.text() += block;
     }
+}
+
+// The context's system message definitions (read from system.err) go before the file's.
+void KeepSystemMessages(const ZelProject& from, ZelProject& to) {
+    ZelMessage* first = nullptr;
+    ZelMessage* last = nullptr;
+    try {
+        for (const ZelMessage* m = ZelListHead(from.messages); m; m = m->next) {
+            if (!(m->flags & ZMSG_SYSTEM)) continue;
+            ZelMessage* c = NewRecord<ZelMessage>();
+            c->prev = last;
+            if (last) last->next = c; else first = c;
+            last = c;
+            c->id = m->id;
+            c->flags = m->flags;
+            if (m->text) c->text = TextDup(m->text);
+        }
+    } catch (...) {
+        while (first) {
+            ZelMessage* n = first->next;
+            FreeMessage(first);
+            first = n;
+        }
+        throw;
+    }
+    if (!first) return;
+    ZelMessage* head = ZelListHead(to.messages);
+    last->next = head;
+    if (head) head->prev = last;
+    if (!to.messages) to.messages = last;
 }
 
 std::string Folder(const std::string& path) {
@@ -1590,6 +1643,7 @@ LoadResult LoadProjectFile(GlVar ctx, const char* path) {
         return fail();
     }
     // The whole file is sound: it replaces the context's store.
+    KeepSystemMessages(*ctx->prj, scratch->prj);
     ReplaceStore(ctx, scratch->prj);
     StoreState& st = StoreState::Of(ctx);
     st.kind = scratch->kind;

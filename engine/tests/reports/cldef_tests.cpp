@@ -201,4 +201,41 @@ TEST_F(ClDef, ErrorFilesOverrideKnownIdsAddUnknownOnesAndSkipBadRecords) {
     EXPECT_NE(std::string::npos, g_errors[1].find("line 6"));
 }
 
+// The definitions a context holds for one id, oldest first ("text|system" per record).
+std::vector<std::string> Definitions(GlVar c, int id) {
+    std::vector<std::string> out;
+    ZelMessage* m = c->prj->messages;
+    while (m && m->prev) m = m->prev;
+    for (; m; m = m->next)
+        if (m->id == id) out.push_back(std::string(m->text) + ((m->flags & ZMSG_SYSTEM) ? "|system" : "|user"));
+    return out;
+}
+
+TEST_F(ClDef, ErrorFolderIsReadAtCreationAtInitialAndWhenItChanges) {
+    const char* before = ZelAPI_POST_GetErrDir();
+    std::string old = before ? before : "";
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "b");
+    write("a/system.err", "*Errors\n50,folder a: %s,   1,0,0,0,0,0,0,0,1,0,0,0,0\n");
+    write("a/user.err", "*Errors\n1001,user a,   0,1,0,0,0,0,0,0,0,0,0,0,0\n");
+    write("b/system.err", "*Errors\n50,folder b: %s,   1,0,0,0,0,0,0,0,1,0,0,0,0\n");
+    ZelAPI_POST_SetErrDir(((dir / "a").string() + "/").c_str());
+    GlVar c = ZelAPI_CreatGlobalVar();
+    EXPECT_EQ(Definitions(c, 50), (std::vector<std::string>{"folder a: %s|system"}));
+    EXPECT_EQ(Definitions(c, 1001), (std::vector<std::string>{"user a|user"}));
+    ZelAPI_POST_Initial(c, 0, nullptr);  // the store is emptied, the definitions come back
+    EXPECT_EQ(Definitions(c, 50), (std::vector<std::string>{"folder a: %s|system"}));
+    // a new folder (without a "/" at its end) reaches every live context; known ids are replaced
+    ZelAPI_POST_SetErrDir((dir / "b").string().c_str());
+    for (GlVar k : {c, ctx}) EXPECT_EQ(Definitions(k, 50), (std::vector<std::string>{"folder b: %s|system"}));
+    EXPECT_EQ(Definitions(c, 1001), (std::vector<std::string>{"user a|user"}));
+    // a folder without files changes nothing and reports nothing
+    g_errors.clear();
+    ZelAPI_POST_SetErrDir((dir / "none").string().c_str());
+    EXPECT_EQ(Definitions(c, 50), (std::vector<std::string>{"folder b: %s|system"}));
+    EXPECT_TRUE(g_errors.empty());
+    ZelAPI_DeleteGlobalVar(c);
+    ZelAPI_POST_SetErrDir(old.empty() ? nullptr : old.c_str());
+}
+
 }  // namespace

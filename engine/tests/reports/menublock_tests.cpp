@@ -195,3 +195,94 @@ TEST_F(MenuBlocks, SetAdMaLineMakesTheMacroAndItsBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value of expr as text ("?" when it does not evaluate).
+std::string Eval(GlVar ctx, const char* expr) {
+    ZelAPI_POST_SetSkipError(ctx, 1);
+    ZelValue* v = ZelAPI_POST_EvAluaTe(ctx, expr);
+    ZelAPI_POST_SetSkipError(ctx, 0);
+    if (!v) return "?";
+    std::string out = v->kind == ZV_TEXT ? std::string(v->u.s ? v->u.s : "")
+                      : v->kind == ZV_INT ? std::to_string(v->u.i)
+                                          : std::to_string(v->u.d);
+    ZelAPI_POST_EnvDisposItm(v);
+    return out;
+}
+
+TEST_F(MenuBlocks, SysVarBracketShowsStartupValuesAndRestoresTheGlobals) {
+    withBlock();
+    macro("INIT_CFG/*", {"   GLOBAL.C = GLOBAL.A * 10", "   GLOBAL.F = UNKNOWN_FN(1)", "   LOCAL_X = 5"});
+    macro("COOLNT/*", {"   GLOBAL.Z = 1"});
+    ZelAPI_POST_SetMacType(ctx, 1);
+    EXPECT_EQ("?", Eval(ctx, "GLOBAL.A"));
+    ZelAPI_POST_SetSysVar(ctx);
+    // block and top level in line order; guarded lines, other macros and failures are left out
+    EXPECT_EQ("2", Eval(ctx, "GLOBAL.A"));
+    EXPECT_EQ("MIST", Eval(ctx, "GLOBAL.DEF"));
+    EXPECT_EQ("MM", Eval(ctx, "SYSTEM.UNIT"));
+    EXPECT_EQ("20", Eval(ctx, "GLOBAL.C"));
+    for (const char* unset : {"GLOBAL.B", "GLOBAL.F", "GLOBAL.Z"}) EXPECT_EQ("?", Eval(ctx, unset)) << unset;
+    // nested brackets: only the outermost end discards the values
+    ZelAPI_POST_SetSysVar(ctx);
+    ZelAPI_POST_FreeSysVar(ctx);
+    EXPECT_EQ("2", Eval(ctx, "GLOBAL.A"));
+    ZelAPI_POST_FreeSysVar(ctx);
+    EXPECT_EQ("?", Eval(ctx, "GLOBAL.A"));
+    ZelAPI_POST_FreeSysVar(ctx);  // unbalanced end: nothing happens
+    EXPECT_EQ("?", Eval(ctx, "GLOBAL.A"));
+}
+
+TEST_F(MenuBlocks, SysVarBracketSurvivesAProjectChangeAndInitial) {
+    withBlock();
+    ZelAPI_POST_SetSysVar(ctx);
+    ZelAPI_POST_Initial(ctx, 0, nullptr);  // drops the bracket with everything else
+    EXPECT_EQ("?", Eval(ctx, "GLOBAL.A"));
+    ZelAPI_POST_FreeSysVar(ctx);
+    withBlock();
+    ZelAPI_POST_SetSysVar(ctx);
+    ZelAPI_POST_SetSysVar(ctx);
+    // leaving the context with open brackets frees both environments (checked under ASan)
+}
+
+struct TableVarCase {
+    const char* name;
+    const char* macro;     // null: no record
+    const char* variable;
+};
+
+class TableVars : public MenuBlocks, public ::testing::WithParamInterface<TableVarCase> {};
+
+TEST_P(TableVars, StartupMacroAndNameAsWritten) {
+    macro("INIT/*", {"   SYSTEM.BREAK_LINE_MUL[1] = 2", "   IF (1)", "      GLOBAL.T[2] = 1", "   ENDIF", kStart,
+                     "   system.break_line_exp[ 1 ] = 3", "   GLOBAL.PLAIN = 1", kEnd});
+    macro("INIT_CFG/*", {kStart, "   !SYSTEM.BREAK_LINE_FED[2] = 'F'", kEnd});
+    ZelAPI_POST_SetMacType(ctx, 1);
+    const TableVarCase& c = GetParam();
+    ZelTableVar* t = ZelAPI_POST_InterGetTable(ctx, c.name);
+    if (!c.macro) {
+        EXPECT_EQ(t, nullptr) << c.name;
+        return;
+    }
+    ASSERT_NE(t, nullptr) << c.name;
+    EXPECT_STREQ(t->macro, c.macro);
+    EXPECT_STREQ(t->variable, c.variable);
+    // what the caller then does with the record finds the line
+    ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), t->macro, 0, 0);
+    ASSERT_NE(m, nullptr);
+    bool seen = false;
+    for (ZelLine* l = m->first; l; l = l->next) seen = seen || ZelAPI_POST_IsVarStr(ctx, l->text, t->variable);
+    EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TableVars,
+    ::testing::Values(TableVarCase{"SYSTEM.BREAK_LINE_MUL[1]", "INIT/*", "SYSTEM.BREAK_LINE_MUL[1]"},
+                      TableVarCase{"SYSTEM.BREAK_LINE_EXP[1]", "INIT/*", "system.break_line_exp[ 1 ]"},
+                      TableVarCase{"SYSTEM.BREAK_LINE_FED[2]", "INIT_CFG/*", "SYSTEM.BREAK_LINE_FED[2]"},
+                      TableVarCase{"SYSTEM.BREAK_LINE_MUL[2]", nullptr, nullptr},
+                      TableVarCase{"GLOBAL.T[2]", nullptr, nullptr},      // inside IF, outside a block
+                      TableVarCase{"GLOBAL.PLAIN", nullptr, nullptr}));   // no subscript
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "project/prjfile.h"
@@ -252,3 +253,137 @@ TEST_F(ProjectFiles, MissingFileIsReportedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement as the APT dialog reads it back: mode-0 text, argument kinds, expressions, plain flag.
+std::string AptShape(const ZelFuncApt* a) {
+    if (!a->stmt) return std::string("~ ?") + (a->condition ? a->condition : "~");
+    const ZelFormal* f = a->stmt;
+    std::string s = std::string(f->text) + " k";
+    for (int k = 0; k < f->nparams; ++k) s += std::to_string(f->kinds[k]);
+    for (const ZelStrNode* e = f->exprs; e; e = e->next) s += std::string("|") + e->text;
+    s += (f->flags & 1u) ? " plain" : "";
+    return s + " ?" + (a->condition ? a->condition : "~");
+}
+
+std::vector<std::string> AptShapes(const ZelFunction* f) {
+    std::vector<std::string> out;
+    for (const ZelFuncApt* a = f->apt; a; a = a->next) out.push_back(AptShape(a));
+    return out;
+}
+
+ZelMacro* AddMacro(GlVar ctx, const char* head, const char* body) {
+    ZelAPI_POST_SetMacType(ctx, 1);
+    ZelAPI_POST_MacAddStat(ctx, head, 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(ctx, body, 1, 1, 2, 0, nullptr);
+    ZelAPI_POST_MacAddStat(ctx, "RETURN", 1, 1, 2, 2, nullptr);
+    ZelMacro* m = ZelAPI_POST_GetStPntm(ctx);
+    while (m->next) m = m->next;
+    return m;
+}
+
+}  // namespace
+
+TEST_F(ProjectFiles, FunctionAptStatementsSurviveSaveAndReload) {
+    ZelFunction* f = ZelAPI_POST_CrFunc(ctx, "M08", 1, 0, 0, 0, 0, 1, 1);
+    ZelAPI_POST_FncAptCom(ctx, f, nullptr, "Y=\"1\"", 0);
+    ZelAPI_POST_FncAptAdCom(ctx, f, "COOLNT/\x01GLOBAL.C\x01,MIST,#", "X>0");
+    ZelAPI_POST_FncAptAdCom(ctx, f, "COOLNT/ON", "");
+    ZelAPI_POST_FncAptAdCom(ctx, f, "GOTO/\x01\x01,\x01\"a,b\"\x01", "");  // empty and quoted expressions
+    ZelAPI_POST_FncAptAdCom(ctx, f, "CYCLE/DRILL,@\x01GLOBAL.MODE\x01,#", "");
+    ZelAPI_POST_CrFunc(ctx, "M09", 1, 0, 0, 0, 0, 1, 1);
+    const std::vector<std::string> expected = {
+        "~ ?Y=\"1\"", "COOLNT/#,MIST,# k303|GLOBAL.C| ?X>0", "COOLNT/ON k0 plain ?~", "GOTO/#,# k33||\"a,b\" ?~",
+        "CYCLE/DRILL,@,# k043|GLOBAL.MODE| ?~"};
+    ASSERT_EQ(AptShapes(f), expected);
+    std::string saved = dir + "/apt.prj";
+    ZelAPI_POST_SetProjna(ctx, saved.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+
+    GlVar two = ZelAPI_CreatGlobalVar();
+    ASSERT_EQ(ZelAPI_LoadProject(saved.c_str(), two), 1);
+    ZelFunction* back = ZelAPI_POST_LookFunc(two, "M08");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(AptShapes(back), expected);
+    EXPECT_EQ(ZelAPI_POST_LookFunc(two, "M09")->apt, nullptr);
+    EXPECT_STREQ(ZelAPI_POST_BuildApt(two, back->apt->next->stmt, 2), "COOLNT/\x01GLOBAL.C\x01,MIST,#");
+    // the second save writes the same text
+    std::string again = dir + "/again/apt.prj";
+    ASSERT_EQ(mkdir((dir + "/again").c_str(), 0777), 0);
+    ZelAPI_POST_SetProjna(two, again.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(two, 0), 0);
+    EXPECT_EQ(ReadText(again), ReadText(saved));
+    ZelAPI_DeleteGlobalVar(two);
+
+    for (const char* bad : {"apt.1 = \"GOTO/#\"", "apt.1 = GOTO, ~", "apt.2 = \"GOTO/#\", ~"}) {
+        std::string file = dir + "/bad.prj";
+        WriteText(file, "#ZELPROJECT 1.0\n[project]\nkind = post\n[function \"G01\"]\n" + std::string(bad) + "\n");
+        EXPECT_EQ(ZelAPI_LoadProject(file.c_str(), ctx), 0) << bad;
+        EXPECT_NE(ZelAPI_POST_LookFunc(ctx, "M08"), nullptr) << bad;  // the context is unchanged
+    }
+}
+
+class LibraryMacros : public ProjectFiles, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LibraryMacros, GoWithTheProjectOnlyWhenTheSaveFlagIsSet) {
+    int save = GetParam();
+    GlVar lib = ZelAPI_CreatGlobalVar();
+    AddMacro(lib, "COOLNT/*", "   GLOBAL.FROM_LIB = 1");
+    std::string libFile = dir + "/common.lib";
+    ZelAPI_POST_SetProjna(lib, libFile.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(lib, 0), 0);
+    ZelAPI_DeleteGlobalVar(lib);
+
+    AddMacro(ctx, "INIT/*", "   GLOBAL.OWN = 1");
+    ZelAPI_POST_CreatImpMacLib(ctx, libFile.c_str(), "MSP@", 1, 0, save, 0, 0, 0, 0, 0);
+    ASSERT_EQ(ZelAPI_POST_MSPLoad(ctx), 1);
+    ASSERT_NE(ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), "MSP@COOLNT/*", 0, 0), nullptr);
+    std::string prj = dir + "/own.prj";
+    ZelAPI_POST_SetProjna(ctx, prj.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    std::string text = ReadText(prj);
+    EXPECT_NE(text.find("[macro \"INIT/*\"]"), std::string::npos);
+    EXPECT_EQ(text.find("[macro \"MSP@COOLNT/*\"]") != std::string::npos, save == 1);
+    EXPECT_NE(text.find("[msp]"), std::string::npos);  // the setting itself is always saved
+
+    GlVar two = ZelAPI_CreatGlobalVar();
+    ASSERT_EQ(ZelAPI_LoadProject(prj.c_str(), two), 1);
+    ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(two), "MSP@COOLNT/*", 0, 0);
+    EXPECT_EQ(m != nullptr, save == 1);
+    if (m) {
+        EXPECT_EQ(m->flags & 0x100u, 0x100u);
+    }
+    // loading the library again replaces the saved copies instead of adding to them
+    ASSERT_EQ(ZelAPI_POST_MSPLoad(two), 1);
+    int copies = 0;
+    for (ZelMacro* k = ZelAPI_POST_GetStPntm(two); k; k = k->next)
+        copies += k->name && std::string(k->name->text) == "MSP@COOLNT/*";
+    EXPECT_EQ(copies, 1);
+    ZelAPI_DeleteGlobalVar(two);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFlag, LibraryMacros, ::testing::Values(0, 1));
+
+TEST_F(ProjectFiles, SystemMessagesStayWithTheContextNotTheFile) {
+    ZelAPI_POST_ErrMsgAppend(ctx, 50, "cannot open: %s", ZMSG_ERROR | ZMSG_FORMAT | ZMSG_SYSTEM);
+    ZelAPI_POST_ErrMsgAppend(ctx, 1001, "user one", ZMSG_WARNING);
+    std::string prj = dir + "/msg.prj";
+    ZelAPI_POST_SetProjna(ctx, prj.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    std::string text = ReadText(prj);
+    EXPECT_NE(text.find("messages = 1\n"), std::string::npos);
+    EXPECT_EQ(text.find("cannot open"), std::string::npos);
+    EXPECT_NE(text.find("[message \"1001\"]"), std::string::npos);
+    // another project read into the context keeps the system definition and brings its own users
+    GlVar other = ZelAPI_CreatGlobalVar();
+    ZelAPI_POST_ErrMsgAppend(other, 1002, "user two", ZMSG_ERROR);
+    std::string otherFile = dir + "/other.prj";
+    ZelAPI_POST_SetProjna(other, otherFile.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(other, 0), 0);
+    ZelAPI_DeleteGlobalVar(other);
+    ASSERT_EQ(ZelAPI_LoadProject(otherFile.c_str(), ctx), 1);
+    std::vector<std::string> ids;
+    for (ZelMessage* m = ctx->prj->messages; m; m = m->prev) ids.push_back(std::to_string(m->id) + m->text);
+    EXPECT_EQ(ids, (std::vector<std::string>{"1002user two", "50cannot open: %s"}));
+}

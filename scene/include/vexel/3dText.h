@@ -85,6 +85,42 @@ protected:
     int BuildGlyphs();
     // Lays out and draws the text with the glyph lists.
     void BuildText();
+
+    // ---- glyph-outline helpers over native outline records (CGlyphFont::GetNativeOutline) -------
+    // Points are four doubles of which x and y are set; every helper appends to its output and
+    // returns the number of points it appended.
+    struct TTPoint {
+        double x = 0, y = 0, z = 0, w = 0;
+    };
+    static void MakeRotationMat(MAT2* mat, double degrees);
+    static void ShearMat(MAT2* mat);
+    static void IdentityMat(MAT2* mat);
+    static FIXED FixedFromDouble(double x);
+    // Rounded to the nearest integer.
+    static int IntFromFixed(FIXED f);
+    static float FloatFromFixed(FIXED f);
+    // With the outline scale and offset of that axis.
+    float FloatXFromFixed(FIXED f) const;
+    float FloatYFromFixed(FIXED f) const;
+    static FIXED fxDiv2(FIXED a, FIXED b);
+    // Segment p[0], p[1], p[2]: its points p[1] and p[2].
+    int QSpline2Polyline(std::vector<TTPoint>& out, const POINTFX* p) const;
+    int MakeBezierFromLine(std::vector<TTPoint>& out, POINTFX p, POINTFX q) const;
+    int MakeBezierFromQBSpline(std::vector<TTPoint>& out, const POINTFX* p) const;
+    // The record's points after start: three control points per point or per spline segment.
+    int AppendPolyLineToBezier(std::vector<TTPoint>& out, POINTFX start,
+                               const std::vector<POINTFX>& curve) const;
+    int AppendQuadBSplineToBezier(std::vector<TTPoint>& out, POINTFX start,
+                                  const std::vector<POINTFX>& curve) const;
+    // The line from point n - 1 back to point 0.
+    static int CloseContour(std::vector<TTPoint>& out, int n);
+    // The outline as polylines (spline segments by their points) or as cubic Bezier control points,
+    // into the vertex array; records that do not fit the buffer end the walk. Returns the points.
+    int GetTTOutline(const BYTE* buffer, DWORD size);
+    int GetTTOutline2(const BYTE* buffer, DWORD size);
+
+private:
+    void StoreOutline(const std::vector<TTPoint>& points);
 };
 
 // The text of the "Text [...]" line: each line of the text a quoted item, items separated by commas;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fw/String.h"
+#include "fw/Types.h"
 
 // Metrics of one glyph, as the text layout reads them.
 struct CGlyphMetricsFloat {
@@ -22,6 +23,32 @@ struct CGlyphMetricsFloat {
 struct CGlyphPoint {
     double x = 0, y = 0;
 };
+
+// Glyph-outline records in the platform's native layout: per polygon a header, then line and
+// quadratic-spline records; coordinates are signed 16.16 fixed-point em units.
+struct FIXED {
+    WORD fract;
+    SHORT value;
+};
+struct POINTFX {
+    FIXED x, y;
+};
+struct MAT2 {
+    FIXED eM11, eM12, eM21, eM22;
+};
+struct TTPOLYGONHEADER {
+    DWORD cb; // bytes of the polygon, header included
+    DWORD dwType;
+    POINTFX pfxStart;
+};
+struct TTPOLYCURVE {
+    WORD wType;
+    WORD cpfx;
+    POINTFX apfx[1];
+};
+constexpr DWORD TT_POLYGON_TYPE = 24;
+constexpr WORD TT_PRIM_LINE = 1;
+constexpr WORD TT_PRIM_QSPLINE = 2;
 
 // Closed contours of one glyph; the last point of a contour is not repeated.
 using CGlyphContours = std::vector<std::vector<CGlyphPoint>>;
@@ -52,6 +79,10 @@ public:
     // does not have gives no contours and zero metrics; false only when the glyph cannot be read.
     bool GetGlyph(unsigned code, double deviation, CGlyphContours& contours, CGlyphMetricsFloat& metrics,
                   bool* outerClockwise = nullptr);
+
+    // The glyph's outline as native polygon records (its TrueType points, unflattened; cubic control
+    // points of other fonts count as line points). False when the glyph cannot be read.
+    bool GetNativeOutline(unsigned code, std::vector<BYTE>& buffer);
 
 private:
     struct Impl;

@@ -170,8 +170,6 @@ TEST_F(LightTextGLTest, TextIsDrawnInsideItsBounds) {
     auto* text = new C3dObjectTTF;
     world->AddObject(text, nullptr);
     text->Text = "HI";
-    text->XJustify = 2;
-    text->YJustify = 2;
     text->Extrusion = 0;
     text->BuildObject();
     ASSERT_NE(text->ListBase, 0u);
@@ -179,40 +177,54 @@ TEST_F(LightTextGLTest, TextIsDrawnInsideItsBounds) {
     ASSERT_TRUE(glIsList(text->ListBase + 'H'));
     EXPECT_GT(text->GlyphMetrics['H'].gmfCellIncX, 0.3f);
 
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColor3f(1, 1, 1);
-    text->RenderImmediateMode(0, 0, 0);
-    glFinish();
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    C3dBoundingBox box;
-    ASSERT_TRUE(text->GetShapeBounds(&box));
-    EXPECT_GT(text->BlockWidth, 0.6f);
-    EXPECT_LT(text->BlockWidth, 2.0f);
+    struct Case {
+        int orientation, x, y;
+    } cases[] = {{1, 0, 0}, {1, 2, 2}, {1, 3, 3}, {1, 2, 0}, {1, 0, 3}, {0, 0, 0}, {0, 2, 2}, {0, 3, 3}};
+    const float scale = 0.6f; // every layout fits the view
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.orientation << c.x << c.y);
+        text->Orientation = c.orientation;
+        text->XJustify = c.x;
+        text->YJustify = c.y;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3f(1, 1, 1);
+        glLoadIdentity();
+        glScalef(scale, scale, 1);
+        text->RenderObject(RenderImmediateModeMode, 15);
+        glLoadIdentity();
+        glFinish();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        C3dBoundingBox box;
+        ASSERT_TRUE(text->GetShapeBounds(&box));
+        EXPECT_GT(text->BlockWidth, c.orientation ? 0.6f : 0.3f);
+        EXPECT_LT(text->BlockWidth, 2.0f);
 
-    // Lit pixels: all inside the bounds, and spanning most of them.
-    const wxImage image = canvas->ReadImage();
-    double lo[2] = {9, 9}, hi[2] = {-9, -9};
-    int lit = 0;
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) {
-            if (uitest::PixelAt(image, x, y) != 0xFFFFFF) continue;
-            ++lit;
-            const double vx = (x + 0.5) / size.x * 2 - 1, vy = 1 - (y + 0.5) / size.y * 2;
-            lo[0] = std::min(lo[0], vx);
-            hi[0] = std::max(hi[0], vx);
-            lo[1] = std::min(lo[1], vy);
-            hi[1] = std::max(hi[1], vy);
+        // Lit pixels: all inside the bounds, and spanning most of them.
+        const wxImage image = canvas->ReadImage();
+        double lo[2] = {9, 9}, hi[2] = {-9, -9};
+        int lit = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                if (uitest::PixelAt(image, x, y) != 0xFFFFFF) continue;
+                ++lit;
+                const double vx = ((x + 0.5) / size.x * 2 - 1) / scale,
+                             vy = (1 - (y + 0.5) / size.y * 2) / scale;
+                lo[0] = std::min(lo[0], vx);
+                hi[0] = std::max(hi[0], vx);
+                lo[1] = std::min(lo[1], vy);
+                hi[1] = std::max(hi[1], vy);
+            }
+        const double pixel = 2.0 / size.x / scale;
+        ASSERT_GT(lit, size.x * size.y / 100);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_GE(lo[k], box.m_dMin[k] - pixel) << k;
+            EXPECT_LE(hi[k], box.m_dMax[k] + pixel) << k;
+            EXPECT_GT(hi[k] - lo[k], 0.6 * (box.m_dMax[k] - box.m_dMin[k])) << k;
         }
-    const double pixel = 2.0 / size.x;
-    ASSERT_GT(lit, size.x * size.y / 50);
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_GE(lo[k], box.m_dMin[k] - pixel) << k;
-        EXPECT_LE(hi[k], box.m_dMax[k] + pixel) << k;
-        EXPECT_GT(hi[k] - lo[k], 0.6 * (box.m_dMax[k] - box.m_dMin[k])) << k;
+        // The model-view stack is left as it was found.
+        GLint depth = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+        EXPECT_EQ(depth, 1);
     }
-    // The model-view stack is left as it was found.
-    GLint depth = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    EXPECT_EQ(depth, 1);
 }

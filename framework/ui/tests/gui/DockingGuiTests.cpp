@@ -3,6 +3,7 @@
 #include "ui/DockingManager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -52,7 +53,7 @@ protected:
         std::remove(path.c_str());
     }
 
-    std::string path = ::testing::TempDir() + "docking_gui_test.ini";
+    std::string path = ::testing::TempDir() + "docking_gui_test_" + std::to_string(::getpid()) + ".ini";
     wxFrame* frame = nullptr;
     std::unique_ptr<CDockingManager> docking;
 };

@@ -3,6 +3,7 @@
 #include "fw/Settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -29,7 +30,7 @@ TEST(AppLooks, CommandsGiveThemesAndWorldBackgrounds) {
 }
 
 TEST(AppLooks, TheLookIsStoredInTheWorkspaceSection) {
-    const std::string path = ::testing::TempDir() + "/zel_ui_app_looks.ini";
+    const std::string path = ::testing::TempDir() + "/zel_ui_app_looks_" + std::to_string(::getpid()) + ".ini";
     std::remove(path.c_str());
     fw::SettingsStore store(CString(path.c_str()));
     CAppProfile profile("Quintar", &store);

@@ -1,6 +1,7 @@
 #include "ui/DockingLayout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -9,7 +10,7 @@ namespace {
 
 class DockingLayoutTest : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "docking_layout_test.ini";
+    std::string path = ::testing::TempDir() + "docking_layout_test_" + std::to_string(::getpid()) + ".ini";
     void SetUp() override { std::remove(path.c_str()); }
     void TearDown() override { std::remove(path.c_str()); }
 };

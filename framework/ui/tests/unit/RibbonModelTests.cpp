@@ -3,6 +3,7 @@
 #include "fw/StringTable.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -110,7 +111,7 @@ TEST_F(RibbonModelTest, ActiveCategoryAndLabelsFromStringTable) {
 
 class QuickAccessStoreTest : public ::testing::Test {
 protected:
-    std::string path = ::testing::TempDir() + "qat_test.ini";
+    std::string path = ::testing::TempDir() + "qat_test_" + std::to_string(::getpid()) + ".ini";
     const char* key = "SOFTWARE\\Zelcorp 83\\Quintar\\QAT\\";
     void SetUp() override { std::remove(path.c_str()); }
     void TearDown() override { std::remove(path.c_str()); }
@@ -163,7 +164,7 @@ TEST(QuickAccessList, DefaultsHiddenEntriesAddAndRemove) {
 }
 
 TEST(ApplicationMenu, RecentEntryThatFailsToOpenLeavesTheList) {
-    std::string path = ::testing::TempDir() + "appmenu_test.ini";
+    std::string path = ::testing::TempDir() + "appmenu_test_" + std::to_string(::getpid()) + ".ini";
     std::remove(path.c_str());
     {
         fw::SettingsStore store(path.c_str());

@@ -1,0 +1,167 @@
+// Primitive solids drawn with a real context: each placed by its own transform, read back where it
+// should appear and where it should not.
+#include <GL/glew.h>
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <memory>
+
+#include "GraphicMesh.h"
+#include "UiTestKit.h"
+#include "lighting_technique.h"
+#include "picking_technique.h"
+#include "technique.h"
+#include "ui/GLViewCanvas.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dWorld.h"
+#include "vexel/Vexel.h"
+
+namespace {
+
+class PrimitiveGLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vexel::ResetLibraryState();
+        frame = new wxFrame(nullptr, wxID_ANY, "primitives", wxPoint(40, 40), wxSize(200, 200));
+        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(canvas, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        uitest::ShowAndSettle(frame);
+        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
+        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
+        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
+        ResetGLRenderFailure();
+    }
+    void TearDown() override
+    {
+        Vexel.EnableRC(nullptr, 0);
+        frame->Destroy();
+        uitest::Settle(30);
+    }
+
+    // Orthographic view of -1 .. 1 looking down -z.
+    static void LoadCamera(Technique& technique)
+    {
+        Matrix4f proj, view;
+        proj.InitOrthographic(1, -1, -1, 1, -1, 1);
+        view.InitIdentity();
+        technique.SetWVP(proj * view);
+        technique.SetObjectMatrix(view);
+    }
+
+    // Colour of the pixel at a point of the view (-1 .. 1).
+    std::int64_t At(double x, double y) const
+    {
+        const int px = static_cast<int>((x + 1) / 2 * size.x), py = static_cast<int>((1 - y) / 2 * size.y);
+        return canvas->ReadPixel(px, py);
+    }
+
+    wxFrame* frame = nullptr;
+    CGLViewCanvas* canvas = nullptr;
+    wxSize size;
+};
+
+// R | G<<8 | B<<16: the channel of the colour is strong, the others weak.
+bool Dominant(std::int64_t pixel, int channel)
+{
+    for (int k = 0; k < 3; ++k) {
+        const int v = static_cast<int>((pixel >> (8 * k)) & 0xFF);
+        if (k == channel ? v < 120 : v > 60)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(PrimitiveGLTest, PlacedPrimitivesAppearWhereTheirTransformsPutThem)
+{
+    LightingTechnique lighting;
+    ASSERT_TRUE(lighting.Init());
+    C3dWorld world;
+
+    C3dObjectCube box;
+    box.SetSize(0.4, 0.4, 0.4);
+    box.SetOrigin(-0.5, 0.5, 0, 0, 0);
+    C3dObjectSphere sphere;
+    sphere.SetSize(0.25, 20, 20);
+    sphere.SetOrigin(0.5, 0.5, 0, 0, 0);
+    // Laid along y by its rotation: a bar from y -0.8 to -0.2, not a disk around y -0.5.
+    C3dObjectCylinder cylinder;
+    cylinder.SetSize(0.1, 0.1, 0.6, 20);
+    cylinder.SetOrigin(0, -0.5, 0, 0, 0);
+    cylinder.SetRotation(90, 0, 0, 0, 0);
+    C3dPrimitive* objects[] = {&box, &sphere, &cylinder};
+    const float colours[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+
+    glViewport(0, 0, size.x, size.y);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ASSERT_TRUE(lighting.Enable());
+    DirectionalLight light;
+    lighting.SetDirectionalLight(light);
+    Matrix4f identity;
+    identity.InitIdentity();
+    lighting.SetWorldMatrix(identity);
+    LoadCamera(lighting);
+    GraphicFrame gframe{&lighting, nullptr, nullptr};
+    std::unique_ptr<CGraphicMesh> meshes[3];
+    for (int i = 0; i < 3; ++i) {
+        objects[i]->Initialize(&world);
+        objects[i]->CalcObjectWorld(&world, false);
+        meshes[i].reset(MakePrimitiveGraphicMesh(*objects[i]));
+        ASSERT_NE(meshes[i], nullptr) << i;
+        meshes[i]->SetBaseMatrix(objects[i]->WorldMatrix);
+        meshes[i]->SetTransform(identity);
+        ASSERT_TRUE(meshes[i]->Render(gframe, false, colours[i], -1, 1, -1)) << i;
+    }
+    glFinish();
+    EXPECT_EQ(GLRenderFailure(), "");
+
+    EXPECT_TRUE(Dominant(At(-0.5, 0.5), 0)) << std::hex << At(-0.5, 0.5);
+    EXPECT_TRUE(Dominant(At(-0.35, 0.65), 0)) << std::hex << At(-0.35, 0.65);
+    EXPECT_TRUE(Dominant(At(0.5, 0.5), 1)) << std::hex << At(0.5, 0.5);
+    EXPECT_TRUE(Dominant(At(0, -0.5), 2)) << std::hex << At(0, -0.5);
+    EXPECT_TRUE(Dominant(At(0, -0.3), 2)) << std::hex << At(0, -0.3);
+    // Between and beside them: the background.
+    for (auto [x, y] : {std::pair{0.0, 0.5}, std::pair{-0.5, -0.5}, std::pair{0.5, 0.2}, std::pair{0.25, -0.5},
+                        std::pair{-0.5, 0.8}})
+        EXPECT_TRUE(uitest::SameColour(At(x, y), 0x000000, 3)) << x << " " << y << " " << std::hex << At(x, y);
+}
+
+TEST_F(PrimitiveGLTest, BallIsDrawnAtThePositionWithTheSize)
+{
+    LightingTechnique lighting;
+    ASSERT_TRUE(lighting.Init());
+    C3dWorld world;
+    CBall ball(&world);
+    EXPECT_EQ(ball.GetRuntimeClass(), RUNTIME_CLASS(C3dObjectSphere));
+    ASSERT_NE(ball.GetGraphicMesh(), nullptr);
+    ball.SetOrigin(-0.8, -0.8, 0, 0, 0); // its own placement plays no part
+
+    glViewport(0, 0, size.x, size.y);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ASSERT_TRUE(lighting.Enable());
+    DirectionalLight light;
+    lighting.SetDirectionalLight(light);
+    Matrix4f identity;
+    identity.InitIdentity();
+    lighting.SetWorldMatrix(identity);
+    LoadCamera(lighting);
+    lighting.SetColor(1, 0, 0, 1);
+    ball.displayBall(&lighting, Vector3f(0.4f, 0.2f, 0), 0.3f);
+    glFinish();
+    EXPECT_EQ(GLRenderFailure(), "");
+    EXPECT_TRUE(Dominant(At(0.4, 0.2), 0)) << std::hex << At(0.4, 0.2);
+    EXPECT_TRUE(Dominant(At(0.4, 0.45), 0)) << std::hex << At(0.4, 0.45);
+    EXPECT_TRUE(uitest::SameColour(At(0.4, 0.55), 0x000000, 3));
+    EXPECT_TRUE(uitest::SameColour(At(-0.8, -0.8), 0x000000, 3));
+}
+
+} // namespace
