@@ -2,10 +2,15 @@
 // frustum test, per-view visibility and the pick highlight state.
 #include <GL/glew.h>
 
+#include <algorithm>
+
+#include "GraphicMesh.h"
+#include "vexel/3dAxis.h"
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dMaterial.h"
 #include "vexel/3dObject.h"
+#include "vexel/3dObjectMesh.h"
 #include "vexel/3dPoint.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Math3d.h"
@@ -238,28 +243,29 @@ void C3dObject::RenderDisplayList(unsigned int list)
         glCallList(list);
 }
 
-namespace {
-void DrawPoints(const C3dPointArray* points, int lines)
-{
-    glBegin(lines ? GL_LINE_STRIP : GL_POINTS);
-    for (int i = 0; i < points->GetCount(); ++i) {
-        const C3dPoint* p = points->GetPoint(i);
-        glVertex3d(p->x, p->y, p->z);
-    }
-    glEnd();
-}
-} // namespace
-
-void C3dObject::DisplayVertices(C3dWorld*, C3dCamera*, int lines)
+void C3dObject::DisplayVertices(C3dWorld* world, C3dCamera* camera, int lines)
 {
     if (Vertices && Vertices->GetCount() > 0)
-        DrawPoints(Vertices, lines);
+        Vertices->Display(world, camera, this, 1.0, nullptr, lines);
 }
 
-void C3dObject::DisplayAttachmentPoints(C3dWorld*, C3dCamera*)
+void C3dObject::DisplayAttachmentPoints(C3dWorld* world, C3dCamera* camera)
 {
     if (AttachmentPoints && AttachmentPoints->GetCount() > 0)
-        DrawPoints(AttachmentPoints, 0);
+        AttachmentPoints->Display(world, camera, this, 1.0, nullptr, 0);
+}
+
+void C3dObject::DisplayAxis(C3dWorld* world, C3dAxis* triad)
+{
+    if (!world || !triad)
+        return;
+    float m[16];
+    std::copy(EngineWorldMatrix, EngineWorldMatrix + 16, m);
+    auto* mesh = dynamic_cast<C3dObjectMesh*>(this);
+    const int drawIndex = mesh && mesh->m_GraphicMesh ? mesh->m_GraphicMesh->GetPickingIndex() : -1;
+    C3dCamera* camera = world->m_Camera;
+    const float scale = camera ? static_cast<float>(camera->m_dFocalLength / 15) : 1.0f;
+    triad->Display(m, scale, camera, world, drawIndex);
 }
 
 void C3dObject::DisplayBoundingVolume()

@@ -161,13 +161,7 @@ void C3dObjectMesh::DisplayHighlightedPoints(C3dWorld* world, double size, C3dCo
             C3dTriangleGroup* g = FindGroup(PickTables[0][r][k]);
             if (!g || !g->GetAttachmentCoords(PickTables[1][r][k], this, p))
                 continue;
-            glPushMatrix();
-            glTranslated(p[0], p[1], p[2]);
-            glScaled(ball, ball, ball);
-            glBegin(GL_POINTS);
-            glVertex3d(0, 0, 0);
-            glEnd();
-            glPopMatrix();
+            C3dPoint(p[0], p[1], p[2], 0).Display(world, ball, &Vexel.m_PointHighlightColor.m_fRed, 0);
         }
     glColor4fv(saved);
     if (lighting)

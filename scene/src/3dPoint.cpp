@@ -1,10 +1,17 @@
+#include <GL/glew.h>
+
 #include "vexel/3dPoint.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "lighting_technique.h"
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
+#include "vexel/3dObject.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dWorld.h"
+#include "vexel/Vexel.h"
 #include "vexel/DefinitionText.h"
 #include "vexel/Math3d.h"
 #include "vexel/RotationMath.h"
@@ -21,6 +28,20 @@ void Transform(const double* m, double x, double y, double z, double* out)
         return;
     }
     TransformPoint4d(p, out, m, 1);
+}
+
+// The object's world transform, flattened; identity without an object.
+void ObjectMatrix(C3dObject* object, double* out)
+{
+    double m[4][4];
+    if (object) {
+        object->GetTransformMatrix(m, 1);
+    } else {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                m[r][c] = r == c;
+    }
+    std::copy(&m[0][0], &m[0][0] + 16, out);
 }
 
 void UnitFromTo(const double* from, const double* to, double* out)
@@ -89,6 +110,29 @@ double C3dPoint::HitTest(const C3dCamera* camera, const double* m, double x_, do
         return LengthVec3d(d);
     }
     return -1;
+}
+
+double C3dPoint::HitTest(const C3dCamera* camera, C3dObject* object, double x_, double y_, double z_) const
+{
+    if (!camera || !object)
+        return -1;
+    double m[16];
+    ObjectMatrix(object, m);
+    return HitTest(camera, m, x_, y_, z_);
+}
+
+void C3dPoint::Display(C3dWorld* world, double size, const float* rgba, int) const
+{
+    if (!world || !world->m_LightingTechnique)
+        return;
+    auto* ball = dynamic_cast<CBall*>(world->m_Ball);
+    if (!ball)
+        return;
+    const float* c = rgba ? rgba : &Vexel.m_PointColor.m_fRed;
+    world->m_LightingTechnique->SetColor(c[0], c[1], c[2], c[3]);
+    ball->displayBall(world->m_LightingTechnique,
+                      Vector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)),
+                      static_cast<float>(size));
 }
 
 double C3dPoint::HitTest(const C3dCamera* camera, const double* m, int wx, int wy, unsigned tol) const
@@ -257,6 +301,84 @@ int C3dPointArray::FindIndex(const C3dCamera* camera, const double* m, int x, in
             best = d, found = i;
     }
     return found;
+}
+
+C3dPoint* C3dPointArray::Find(const C3dCamera* camera, C3dObject* object, double x, double y, double z)
+{
+    double m[16];
+    ObjectMatrix(object, m);
+    return Find(camera, m, x, y, z);
+}
+
+int C3dPointArray::FindIndex(const C3dCamera* camera, C3dObject* object, double x, double y, double z)
+{
+    double m[16];
+    ObjectMatrix(object, m);
+    return FindIndex(camera, m, x, y, z);
+}
+
+int C3dPointArray::FindIndex(const C3dCamera* camera, C3dObject* object, int x, int y)
+{
+    double m[16];
+    ObjectMatrix(object, m);
+    return FindIndex(camera, m, x, y);
+}
+
+void C3dPointArray::Display(C3dWorld* world, C3dCamera*, C3dObject*, double size, C3dColor* colour, int lines)
+{
+    if (m_nCount == 0 || !m_pPoints)
+        return;
+    const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+    const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPointSize(static_cast<float>(Vexel.m_fPointSize * size));
+    glLineWidth(Vexel.m_fLineWidth);
+    if (m_nCount >= 5000) {
+        // Client memory: no buffer object may be bound as the vertex source.
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_INDEX_ARRAY);
+        glDisableClientState(GL_EDGE_FLAG_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_DOUBLE, sizeof(C3dPoint), &m_pPoints[0].x);
+        glDrawArrays(GL_POINTS, 0, m_nCount);
+        glPopClientAttrib();
+    } else {
+        const C3dPoint* highlighted = world ? world->m_SelectedPoint : nullptr;
+        const C3dColor& c = colour ? *colour : Vexel.m_PointColor;
+        glPointSize(4);
+        glColor4f(c.m_fRed, c.m_fGreen, c.m_fBlue, c.m_fAlpha);
+        glBegin(GL_POINTS);
+        for (int i = 0; i < m_nCount; ++i)
+            if (&m_pPoints[i] != highlighted)
+                glVertex3d(m_pPoints[i].x, m_pPoints[i].y, m_pPoints[i].z);
+        glEnd();
+        if (GetIndex(highlighted) >= 0) {
+            const C3dColor& h = Vexel.m_PointHighlightColor;
+            glPointSize(8);
+            glColor4f(h.m_fRed, h.m_fGreen, h.m_fBlue, h.m_fAlpha);
+            glBegin(GL_POINTS);
+            glVertex3d(highlighted->x, highlighted->y, highlighted->z);
+            glEnd();
+        }
+    }
+    if (lines) {
+        const C3dColor& l = Vexel.m_LineColor;
+        glColor4f(l.m_fRed, l.m_fGreen, l.m_fBlue, l.m_fAlpha);
+        glBegin(GL_LINE_STRIP);
+        for (int i = 0; i < m_nCount; ++i)
+            glVertex3d(m_pPoints[i].x, m_pPoints[i].y, m_pPoints[i].z);
+        glEnd();
+    }
+    glLineWidth(Vexel.m_fLineWidth);
+    if (lighting)
+        glEnable(GL_LIGHTING);
+    if (texturing)
+        glEnable(GL_TEXTURE_2D);
 }
 
 C3dPoint* C3dPointArray::Find(double x, double y, double z, double tol)

@@ -404,14 +404,6 @@ CGraphicMesh* MakePrimitiveGraphicMesh(const C3dPrimitive& object)
     }
 }
 
-namespace {
-// The world makes its ball by name; the ball itself reports the sphere's run-time class.
-CObject* NewBall() { return new CBall(nullptr); }
-CRuntimeClass* BallBase() { return RUNTIME_CLASS(C3dObjectSphere); }
-CRuntimeClass g_ballFactory{"CBall", static_cast<int>(sizeof(CBall)), 0xFFFF, &NewBall, &BallBase};
-const fw::ClassRegistration g_ballRegistration(&g_ballFactory);
-} // namespace
-
 CBall::CBall(C3dWorld* world)
 {
     C3dObject::Initialize(world);

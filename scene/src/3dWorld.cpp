@@ -10,6 +10,7 @@
 #include "vexel/3dLight.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectNode.h"
+#include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dText.h"
 #include "vexel/Vexel.h"
 
@@ -132,17 +133,11 @@ bool RenderingContextCurrent() {
     return glXGetCurrentContext() != nullptr && glCreateProgram != nullptr;
 }
 
-// The ball is built by the primitives; a link without them draws points without it.
-C3dObject* MakeBall(C3dWorld* world) {
-    CObject* made = CRuntimeClass::CreateObject("CBall");
-    if (!made) return nullptr;
-    if (!made->IsKindOf(RUNTIME_CLASS(C3dObject))) {
-        delete made;
-        return nullptr;
-    }
-    auto* ball = static_cast<C3dObject*>(made);
-    ball->Initialize(world);
-    return ball;
+// The GPU form of a default wire: the thick lines are drawn with it.
+CGraphicMesh* MakeLineMesh(C3dWorld* world) {
+    C3dObjectWire wire;
+    wire.Initialize(world);
+    return MakePrimitiveGraphicMesh(wire);
 }
 } // namespace
 
@@ -170,7 +165,8 @@ void C3dWorld::Initialize(C3dCamera*) {
     DeleteAuxiliaryObjects();
     {
         vexel::CNamingCountersKeeper keep;
-        m_Ball = MakeBall(this);
+        m_Ball = new CBall(this);
+        m_LineMesh = MakeLineMesh(this);
     }
 
     m_OldSelectedObject = nullptr;

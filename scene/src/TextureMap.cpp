@@ -1,10 +1,13 @@
 #include "vexel/TextureMap.h"
 
-#include <GL/gl.h>
+#include <GL/glew.h>
 
 #include <cstring>
 
+#include "vexel/3dAxis.h"
+#include "vexel/3dCamera.h"
 #include "vexel/3dPoint.h"
+#include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
 #include "vexel/Math3d.h"
 #include "vexel/Texture.h"
@@ -77,6 +80,19 @@ void CTextureMap::LoadTextureMatrix()
     glTranslated(m_dTranslate[0], m_dTranslate[1], m_dTranslate[2]);
     glScaled(m_dScale[0], m_dScale[1], m_dScale[2]);
     glMatrixMode(GL_MODELVIEW);
+}
+
+void CTextureMap::DisplayAxis(C3dWorld* world)
+{
+    const double size = world && world->m_Camera ? world->m_Camera->GetFocalLength() / 15 : 1;
+    glPushMatrix();
+    glTranslated(-m_dOrigin[0], -m_dOrigin[1], -m_dOrigin[2]);
+    glRotated(-m_dRotation[0], 1, 0, 0);
+    glRotated(-m_dRotation[1], 0, 1, 0);
+    glRotated(-m_dRotation[2], 0, 0, 1);
+    glTranslated(-m_dTranslate[0], -m_dTranslate[1], -m_dTranslate[2]);
+    DisplayAxisArrow(3, 0.03, 0.3, 0.1, size, 6, 2, nullptr, nullptr, nullptr, 1);
+    glPopMatrix();
 }
 
 void CTextureMap::SetAll(CTextureMap* other)

@@ -12,6 +12,7 @@
 #include "vexel/3dLight.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectNode.h"
+#include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
 
@@ -302,15 +303,19 @@ TEST(WorldCounters, InitializeLeavesEveryNamingCounterAsItWas) {
     EXPECT_EQ(classCounter, 0u);
 }
 
-TEST(WorldOwnership, SecondInitializeReplacesTheBall) {
-    if (!CRuntimeClass::FromName("CBall")) GTEST_SKIP() << "no ball class in this link";
+TEST(WorldOwnership, SecondInitializeReplacesTheBallAndTheLineMesh) {
     C3dWorld world;
     world.Initialize(nullptr);
     ASSERT_NE(world.m_Ball, nullptr);
+    EXPECT_TRUE(world.m_Ball->IsKindOf(RUNTIME_CLASS(C3dObjectSphere)));
+    ASSERT_NE(dynamic_cast<CBall*>(world.m_Ball), nullptr);
+    EXPECT_NE(dynamic_cast<CBall*>(world.m_Ball)->GetGraphicMesh(), nullptr);
+    ASSERT_NE(world.m_LineMesh, nullptr);
     const int live = LiveGpuMeshes();
     world.m_NeedInitialize = 1;
     world.Initialize(nullptr);
     EXPECT_NE(world.m_Ball, nullptr);
+    EXPECT_NE(world.m_LineMesh, nullptr);
     EXPECT_EQ(LiveGpuMeshes(), live);
 }
 

@@ -299,7 +299,9 @@ std::string UseAxes(const ZelUseEntry* u) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reader: file to sections
+// Reader: file to sections. Names, values and block lines are views into the file buffer (line
+// ends overwritten with NULs, so each line and block line is also a C text); texts that needed
+// unescaping live in the reader's own store.
 
 struct Damaged {
     int line;
@@ -307,25 +309,35 @@ struct Damaged {
 };
 
 struct Field {
-    std::string name;
-    std::string value;
+    std::string_view name, value;
+    std::string_view source;  // the field's own line
     bool isBlock = false;
-    std::vector<std::string> lines;
-    int line = 0;
     bool used = false;
-    std::vector<std::string> raw;
+    int line = 0;
+    size_t blockFirst = 0, blockCount = 0;
+    const std::string_view* block = nullptr;  // set once the whole file is read
+    std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
 
 struct Section {
-    std::string name, key, header;
+    std::string_view name, key, header;
+    std::string_view source;  // the header line
     bool hasKey = false;
     int line = 0;
-    std::vector<Field> fields;
-    std::map<std::string, size_t> index;
-    std::vector<std::string> raw;
+    size_t first = 0, count = 0;
+    Field* fields = nullptr;  // set once the whole file is read
+    std::span<Field> all() const { return {fields, count}; }
 };
 
-std::string Trim(const std::string& s) {
+// The lines a field or record was read from, for keeping it as foreign data.
+void RawLines(const Field& f, std::vector<std::string>& out) {
+    out.emplace_back(f.source);
+    if (!f.isBlock) return;
+    for (std::string_view l : f.lines()) out.push_back("|" + std::string(l));
+    out.emplace_back(">>");
+}
+
+std::string_view Trim(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
@@ -339,14 +351,71 @@ int HexDigit(char c) {
     return -1;
 }
 
+// Open-addressing set of text pairs (views); reset() empties it without touching the slots.
+class PairSet {
+public:
+    bool insert(std::string_view a, std::string_view b) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        size_t mask = slots_.size() - 1;
+        for (size_t h = Hash(a, b) & mask;; h = (h + 1) & mask) {
+            Slot& s = slots_[h];
+            if (s.gen != gen_) {
+                s = Slot{a, b, gen_};
+                ++count_;
+                return true;
+            }
+            if (s.a == a && s.b == b) return false;
+        }
+    }
+    void reset() {
+        ++gen_;
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::string_view a, b;
+        unsigned gen = 0;
+    };
+    static size_t Hash(std::string_view a, std::string_view b) {
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char c : a) h = (h ^ c) * 1099511628211ull;
+        h = (h ^ 0x100) * 1099511628211ull;
+        for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.gen == gen_) insert(s.a, s.b);
+    }
+    std::vector<Slot> slots_;
+    unsigned gen_ = 1;
+    size_t count_ = 0;
+};
+
+// Unescaped texts; a deque so that views into earlier texts stay valid.
+using TextStore = std::deque<std::string>;
+
 // A quoted text at s[i] ('"'); i ends past the closing quote.
-std::string Unquote(const std::string& s, size_t& i, int line) {
-    std::string out;
-    for (++i; i < s.size(); ++i) {
+std::string_view Unquote(std::string_view s, size_t& i, int line, TextStore& store) {
+    size_t from = i + 1;
+    size_t j = from;
+    while (j < s.size() && s[j] != '"' && s[j] != '\\') ++j;
+    if (j >= s.size()) throw Damaged{line, "unterminated text"};
+    if (s[j] == '"') {
+        i = j + 1;
+        return s.substr(from, j - from);
+    }
+    std::string out(s.substr(from, j - from));
+    for (i = j; i < s.size(); ++i) {
         char c = s[i];
         if (c == '"') {
             ++i;
-            return out;
+            store.push_back(std::move(out));
+            return store.back();
         }
         if (c != '\\') {
             out += c;
@@ -374,40 +443,52 @@ std::string Unquote(const std::string& s, size_t& i, int line) {
 
 struct Tok {
     bool quoted = false, null = false;
-    std::string s;
+    std::string_view s;
 };
 
-std::vector<Tok> Tokens(const Field& f) {
-    if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + f.name};
+// The token at f.value[i]; i ends past it.
+void NextTok(const Field& f, size_t& i, Tok& t, TextStore& store) {
+    std::string_view s = f.value;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i < s.size() && s[i] == '"') {
+        t.quoted = true;
+        t.s = Unquote(s, i, f.line, store);
+        return;
+    }
+    size_t j = s.find(',', i);
+    if (j == std::string_view::npos) j = s.size();
+    t.s = Trim(s.substr(i, j - i));
+    i = j;
+    if (t.s == "~") t.null = true;
+    else if (t.s.empty()) throw Damaged{f.line, "missing value: " + std::string(f.name)};
+}
+
+// Past the separator after a token; true at the end of the value.
+bool AtListEnd(const Field& f, size_t& i) {
+    std::string_view s = f.value;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i >= s.size()) return true;
+    if (s[i] != ',') throw Damaged{f.line, "bad value: " + std::string(f.name)};
+    ++i;
+    return false;
+}
+
+std::vector<Tok> Tokens(const Field& f, TextStore& store) {
+    if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
     std::vector<Tok> out;
-    const std::string& s = f.value;
     size_t i = 0;
     for (;;) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
         Tok t;
-        if (i < s.size() && s[i] == '"') {
-            t.quoted = true;
-            t.s = Unquote(s, i, f.line);
-        } else {
-            size_t j = s.find(',', i);
-            if (j == std::string::npos) j = s.size();
-            t.s = Trim(s.substr(i, j - i));
-            i = j;
-            if (t.s == "~") t.null = true;
-            else if (t.s.empty()) throw Damaged{f.line, "missing value: " + f.name};
-        }
-        out.push_back(std::move(t));
-        if (out.size() > kMaxListValues) throw Damaged{f.line, "too many values: " + f.name};
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-        if (i >= s.size()) break;
-        if (s[i] != ',') throw Damaged{f.line, "bad value: " + f.name};
-        ++i;
+        NextTok(f, i, t, store);
+        out.push_back(t);
+        if (out.size() > kMaxListValues) throw Damaged{f.line, "too many values: " + std::string(f.name)};
+        if (AtListEnd(f, i)) break;
     }
     return out;
 }
 
 long long ToInt(const Tok& t, int line, long long lo, long long hi) {
-    const std::string& s = t.s;
+    std::string_view s = t.s;
     if (t.quoted || t.null || s.empty()) throw Damaged{line, "number expected"};
     size_t i = 0;
     bool neg = false;
@@ -421,48 +502,69 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
     unsigned long long v = 0;
     for (; i < s.size(); ++i) {
         int d = base == 16 ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
-        if (d < 0) throw Damaged{line, "bad number: " + s};
-        if (v > (~0ull - d) / base) throw Damaged{line, "number out of range: " + s};
+        if (d < 0) throw Damaged{line, "bad number: " + std::string(s)};
+        if (v > (~0ull - d) / base) throw Damaged{line, "number out of range: " + std::string(s)};
         v = v * base + d;
     }
     if (neg) {
-        if (v > static_cast<unsigned long long>(-(lo + 1)) + 1) throw Damaged{line, "number out of range: " + s};
+        if (v > static_cast<unsigned long long>(-(lo + 1)) + 1) throw Damaged{line, "number out of range: " + std::string(s)};
         long long r = -static_cast<long long>(v);
-        if (r < lo) throw Damaged{line, "number out of range: " + s};
+        if (r < lo) throw Damaged{line, "number out of range: " + std::string(s)};
         return r;
     }
-    if (hi >= 0 && v > static_cast<unsigned long long>(hi)) throw Damaged{line, "number out of range: " + s};
+    if (hi >= 0 && v > static_cast<unsigned long long>(hi)) throw Damaged{line, "number out of range: " + std::string(s)};
     return static_cast<long long>(v);
 }
 
 unsigned long long ToU64(const Tok& t, int line) {
     if (t.quoted || t.null || t.s.empty() || t.s[0] == '-') throw Damaged{line, "number expected"};
+    std::string s(t.s);
     errno = 0;
     char* end = nullptr;
-    unsigned long long v = std::strtoull(t.s.c_str(), &end, 0);
-    if (errno || *end) throw Damaged{line, "bad number: " + t.s};
+    unsigned long long v = std::strtoull(s.c_str(), &end, 0);
+    if (errno || *end) throw Damaged{line, "bad number: " + s};
     return v;
 }
 
 double ToReal(const Tok& t, int line) {
     double v = 0;
-    if (t.quoted || t.null || ParseReal(t.s.c_str(), v) != t.s.size() || t.s.empty())
-        throw Damaged{line, "bad number: " + t.s};
+    char buf[64];
+    std::string big;
+    const char* text = buf;
+    if (t.s.size() < sizeof buf) {
+        std::memcpy(buf, t.s.data(), t.s.size());
+        buf[t.s.size()] = 0;
+    } else {
+        big.assign(t.s);
+        text = big.c_str();
+    }
+    if (t.quoted || t.null || ParseReal(text, v) != t.s.size() || t.s.empty())
+        throw Damaged{line, "bad number: " + std::string(t.s)};
     return v;
 }
 
 char* ToText(const Tok& t, int line) {
     if (t.null) return nullptr;
-    if (!t.quoted) throw Damaged{line, "text expected: " + t.s};
+    if (!t.quoted) throw Damaged{line, "text expected: " + std::string(t.s)};
     return TextDup(t.s);
 }
 
-ZelStrNode* ToList(const std::vector<std::string>& lines) {
+ZelDate ToDate(const Tok& t, int line) {
+    unsigned y = 0, m = 0, dd = 0;
+    char tail = 0;
+    std::string s(t.s);
+    if (t.quoted || std::sscanf(s.c_str(), "%4u-%2u-%2u%c", &y, &m, &dd, &tail) != 3 || m > 12 || dd > 31)
+        throw Damaged{line, "bad date: " + s};
+    return ZelDate{static_cast<unsigned short>(y), static_cast<unsigned short>(m), static_cast<unsigned short>(dd)};
+}
+
+// Block lines are C texts: each ends where the file buffer holds a NUL.
+ZelStrNode* ToList(std::span<const std::string_view> lines) {
     ZelStrNode* head = nullptr;
     ZelStrNode* last = nullptr;
     try {
-        for (const std::string& l : lines) {
-            last = StrListAppend(last, l.c_str());
+        for (std::string_view l : lines) {
+            last = StrListAppend(last, l.data());
             if (!head) head = last;
         }
     } catch (...) {
@@ -474,136 +576,191 @@ ZelStrNode* ToList(const std::vector<std::string>& lines) {
 
 class Sections {
 public:
-    Sections(const std::string& text, bool summaryOnly) { parse(text, summaryOnly); }
+    // text is changed in place: line ends become NULs.
+    Sections(std::string& text, bool summaryOnly) {
+        split(text);
+        parse(summaryOnly);
+        for (Section& s : list) s.fields = fields_.data() + s.first;
+        for (Field& f : fields_)
+            if (f.isBlock) f.block = blockLines_.data() + f.blockFirst;
+    }
     std::vector<Section> list;
     int minor = 0;
+    TextStore texts;
 
 private:
-    void parse(const std::string& text, bool summaryOnly);
+    void split(std::string& text);
+    void parse(bool summaryOnly);
+    std::vector<std::string_view> lines_;
+    std::vector<Field> fields_;
+    std::vector<std::string_view> blockLines_;
 };
 
-void Sections::parse(const std::string& text, bool summaryOnly) {
-    std::vector<std::string> lines;
+void Sections::split(std::string& text) {
+    char* p = text.data();
+    size_t size = text.size();
+    lines_.reserve(size / 32 + 1);
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string l = text.substr(start, end - start);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        int no = static_cast<int>(lines.size()) + 1;
-        if (l.size() > kMaxLine) throw Damaged{no, "line too long"};
-        for (unsigned char c : l)
-            if ((c < 0x20 && c != '\t') || c == 0x7f) throw Damaged{no, "binary data"};
-        lines.push_back(std::move(l));
+    while (start < size) {
+        const void* nl = std::memchr(p + start, '\n', size - start);
+        size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
+        size_t len = end - start;
+        if (len && p[start + len - 1] == '\r') --len;
+        int no = static_cast<int>(lines_.size()) + 1;
+        if (len > kMaxLine) throw Damaged{no, "line too long"};
+        for (size_t k = start; k < start + len; ++k) {
+            unsigned char c = static_cast<unsigned char>(p[k]);
+            if (c < 0x20 ? c != '\t' : c == 0x7f) throw Damaged{no, "binary data"};
+        }
+        p[start + len] = 0;  // the '\r', the '\n' or the string's own terminator
+        lines_.emplace_back(p + start, len);
         start = end + 1;
     }
-    if (lines.empty() || lines[0].rfind(kMagic, 0) != 0) throw Damaged{1, "not a project file"};
+}
+
+void Sections::parse(bool summaryOnly) {
+    if (lines_.empty() || !lines_[0].starts_with(kMagic)) throw Damaged{1, "not a project file"};
     {
-        std::string v = lines[0].substr(std::strlen(kMagic));
+        std::string_view v = lines_[0].substr(std::strlen(kMagic));
         size_t dot = v.find('.');
         Tok major{false, false, v.substr(0, dot)};
-        Tok minorTok{false, false, dot == std::string::npos ? "" : v.substr(dot + 1)};
+        Tok minorTok{false, false, dot == std::string_view::npos ? std::string_view() : v.substr(dot + 1)};
         long long mj = ToInt(major, 1, 0, 1000000);
         minor = static_cast<int>(ToInt(minorTok, 1, 0, 1000000));
         if (mj > kMajor) throw Damaged{1, "newer"};
         if (mj < kMajor) throw Damaged{1, "unknown version"};
     }
-    std::map<std::string, int> counts;
+    std::vector<std::pair<std::string_view, int>> counts;
+    PairSet names;
     Section* cur = nullptr;
-    for (size_t k = 1; k < lines.size(); ++k) {
-        const std::string& l = lines[k];
+    for (size_t k = 1; k < lines_.size(); ++k) {
+        std::string_view l = lines_[k];
         int no = static_cast<int>(k) + 1;
         if (l.empty() || l[0] == '#' || Trim(l).empty()) continue;
         if (l[0] == '[') {
             if (summaryOnly && list.size() >= 2) return;
             size_t close = l.rfind(']');
-            if (close == std::string::npos || Trim(l.substr(close + 1)) != "") throw Damaged{no, "bad section line"};
+            if (close == std::string_view::npos || !Trim(l.substr(close + 1)).empty()) throw Damaged{no, "bad section line"};
             Section s;
             s.line = no;
+            s.source = l;
             s.header = l.substr(1, close - 1);
             size_t q = s.header.find('"');
             s.name = Trim(s.header.substr(0, q));
-            if (q != std::string::npos) {
+            if (q != std::string_view::npos) {
                 size_t i = q;
-                s.key = Unquote(s.header, i, no);
+                s.key = Unquote(s.header, i, no, texts);
                 s.hasKey = true;
-                if (Trim(s.header.substr(i)) != "") throw Damaged{no, "bad section line"};
+                if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
             }
             if (s.name.empty()) throw Damaged{no, "bad section line"};
-            if (++counts[s.name] > kMaxRecords) throw Damaged{no, "too many records: " + s.name};
-            s.raw.push_back(l);
-            list.push_back(std::move(s));
+            auto c = counts.begin();
+            while (c != counts.end() && c->first != s.name) ++c;
+            if (c == counts.end()) c = counts.insert(c, {s.name, 0});
+            if (++c->second > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
+            s.first = fields_.size();
+            list.push_back(s);
             cur = &list.back();
+            names.reset();
             continue;
         }
         if (!cur) throw Damaged{no, "field outside a record"};
         Field f;
         f.line = no;
+        f.source = l;
         size_t eq = l.find('=');
-        std::string t = Trim(l);
-        if (t.size() > 3 && t.compare(t.size() - 2, 2, "<<") == 0 && (eq == std::string::npos || eq > l.find("<<"))) {
+        std::string_view t = Trim(l);
+        if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
-            f.raw.push_back(l);
+            f.blockFirst = blockLines_.size();
             size_t j = k + 1;
             for (;; ++j) {
-                if (j >= lines.size()) throw Damaged{no, "unterminated block: " + f.name};
-                const std::string& b = lines[j];
+                if (j >= lines_.size()) throw Damaged{no, "unterminated block: " + std::string(f.name)};
+                std::string_view b = lines_[j];
                 if (b == ">>") break;
                 if (!b.empty() && b[0] == '#') continue;
                 if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
-                if (f.lines.size() >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-                f.lines.push_back(b.substr(1));
-                f.raw.push_back(b);
+                if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
+                blockLines_.push_back(b.substr(1));
+                ++f.blockCount;
             }
-            f.raw.push_back(">>");
             k = j;
         } else {
-            if (eq == std::string::npos) throw Damaged{no, "bad field line"};
+            if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
             f.name = Trim(l.substr(0, eq));
             f.value = Trim(l.substr(eq + 1));
-            f.raw.push_back(l);
         }
         if (f.name.empty()) throw Damaged{no, "bad field line"};
-        if (cur->index.count(f.name)) throw Damaged{no, "repeated key: " + f.name};
-        cur->index[f.name] = cur->fields.size();
-        for (const std::string& r : f.raw) cur->raw.push_back(r);
-        cur->fields.push_back(std::move(f));
+        if (!names.insert(f.name, {})) throw Damaged{no, "repeated key: " + std::string(f.name)};
+        fields_.push_back(f);
+        ++cur->count;
     }
 }
+
+// The fields "prefix.N[rest]" grouped by N = 1..count.
+class Indexed {
+public:
+    std::vector<Field*> all;
+    std::vector<std::span<Field*>> groups;
+    auto begin() { return groups.begin(); }
+    auto end() { return groups.end(); }
+    size_t size() const { return groups.size(); }
+    std::span<Field*>& operator[](size_t k) { return groups[k]; }
+};
 
 // Access to the fields of one section; what is not taken is kept as foreign data.
 class Rec {
 public:
-    explicit Rec(Section& s) : s_(s) {}
-    Field* get(const std::string& name) {
-        auto it = s_.index.find(name);
-        if (it == s_.index.end()) return nullptr;
-        Field& f = s_.fields[it->second];
-        f.used = true;
-        return &f;
+    Rec(Section& s, TextStore& texts) : s_(s), texts_(texts) {}
+    // Fields are mostly asked in the order they are written: the search starts past the last hit.
+    Field* get(std::string_view name) {
+        size_t n = s_.count;
+        for (size_t c = 0; c < n; ++c) {
+            size_t k = next_ + c;
+            if (k >= n) k -= n;
+            Field& f = s_.fields[k];
+            if (f.name == name) {
+                next_ = k + 1 == n ? 0 : k + 1;
+                f.used = true;
+                return &f;
+            }
+        }
+        return nullptr;
     }
+    std::vector<Tok> tokens(const Field& f) { return Tokens(f, texts_); }
     Tok one(Field& f) {
-        std::vector<Tok> t = Tokens(f);
-        if (t.size() != 1) throw Damaged{f.line, "one value expected: " + f.name};
-        return t[0];
+        if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
+        Tok t;
+        size_t i = 0;
+        NextTok(f, i, t, texts_);
+        if (AtListEnd(f, i)) return t;
+        Tokens(f, texts_);  // throws for a damaged list
+        throw Damaged{f.line, "one value expected: " + std::string(f.name)};
     }
-    void fields(void* rec, const std::vector<F>& table, const std::string& prefix = "") {
+    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}) {
         char* base = static_cast<char*>(rec);
         for (const F& d : table) {
-            Field* f = get(prefix + d.name);
+            Field* f;
+            if (prefix.empty()) {
+                f = get(d.name);
+            } else {
+                key_.assign(prefix);
+                key_ += d.name;
+                f = get(key_);
+            }
             if (!f) continue;
             char* at = base + d.off;
             if (d.kind == K::Block) {
-                if (!f->isBlock) throw Damaged{f->line, "text block expected: " + f->name};
+                if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};
                 ZelStrNode*& l = *reinterpret_cast<ZelStrNode**>(at);
                 StrListFree(l);
-                l = ToList(f->lines);
+                l = ToList(f->lines());
                 continue;
             }
             if (d.kind == K::Reals) {
-                std::vector<Tok> t = Tokens(*f);
-                if (static_cast<int>(t.size()) != d.n) throw Damaged{f->line, "wrong number of values: " + f->name};
+                std::vector<Tok> t = tokens(*f);
+                if (static_cast<int>(t.size()) != d.n) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
                 for (int k = 0; k < d.n; ++k) reinterpret_cast<double*>(at)[k] = ToReal(t[k], f->line);
                 continue;
             }
@@ -624,7 +781,7 @@ public:
                 case K::U8: *reinterpret_cast<unsigned char*>(at) = static_cast<unsigned char>(ToInt(t, line, 0, 0xFF)); break;
                 case K::Char: {
                     if (t.null) { *at = 0; break; }
-                    if (!t.quoted || t.s.size() != 1) throw Damaged{line, "one character expected: " + f->name};
+                    if (!t.quoted || t.s.size() != 1) throw Damaged{line, "one character expected: " + std::string(f->name)};
                     *at = t.s[0];
                     break;
                 }
@@ -632,49 +789,47 @@ public:
                     ZelValue*& v = *reinterpret_cast<ZelValue**>(at);
                     FreeValue(v);
                     if (t.null) break;
-                    if (!t.quoted) throw Damaged{line, "text expected: " + f->name};
+                    if (!t.quoted) throw Damaged{line, "text expected: " + std::string(f->name)};
                     v = NewRecord<ZelValue>();
                     v->kind = ZV_TEXT;
                     v->u.s = TextDup(t.s);
                     break;
                 }
                 case K::Fixed: {
-                    if (!t.quoted || static_cast<int>(t.s.size()) >= d.n) throw Damaged{line, "bad text: " + f->name};
+                    if (!t.quoted || static_cast<int>(t.s.size()) >= d.n) throw Damaged{line, "bad text: " + std::string(f->name)};
                     std::memset(at, 0, d.n);
                     std::memcpy(at, t.s.data(), t.s.size());
                     break;
                 }
-                case K::Date: {
-                    unsigned y = 0, m = 0, dd = 0;
-                    char tail = 0;
-                    if (t.quoted || std::sscanf(t.s.c_str(), "%4u-%2u-%2u%c", &y, &m, &dd, &tail) != 3 || m > 12 || dd > 31)
-                        throw Damaged{line, "bad date: " + t.s};
-                    *reinterpret_cast<ZelDate*>(at) = ZelDate{static_cast<unsigned short>(y),
-                                                              static_cast<unsigned short>(m),
-                                                              static_cast<unsigned short>(dd)};
-                    break;
-                }
+                case K::Date: *reinterpret_cast<ZelDate*>(at) = ToDate(t, line); break;
                 default: break;
             }
         }
     }
     // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
-    std::vector<std::vector<Field*>> indexed(const std::string& prefix) {
-        std::map<long long, std::vector<Field*>> byIndex;
-        for (Field& f : s_.fields) {
-            if (f.name.compare(0, prefix.size() + 1, prefix + ".") != 0) continue;
-            std::string rest = f.name.substr(prefix.size() + 1);
-            size_t dot = rest.find('.');
-            Tok t{false, false, rest.substr(0, dot)};
+    Indexed indexed(std::string_view prefix) {
+        std::vector<std::pair<long long, Field*>> found;
+        for (Field& f : s_.all()) {
+            if (f.name.size() <= prefix.size() || !f.name.starts_with(prefix) || f.name[prefix.size()] != '.') continue;
+            std::string_view rest = f.name.substr(prefix.size() + 1);
+            Tok t{false, false, rest.substr(0, rest.find('.'))};
             long long n = ToInt(t, f.line, 1, kMaxRecords);
-            if (n < 1) throw Damaged{f.line, "bad index: " + f.name};
+            if (n < 1) throw Damaged{f.line, "bad index: " + std::string(f.name)};
             f.used = true;
-            byIndex[n].push_back(&f);
+            found.emplace_back(n, &f);
         }
-        std::vector<std::vector<Field*>> out;
-        for (auto& [n, fs] : byIndex) {
-            if (n != static_cast<long long>(out.size()) + 1) throw Damaged{fs.front()->line, "wrong count: " + fs.front()->name};
-            out.push_back(fs);
+        auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(found.begin(), found.end(), byIndex)) std::stable_sort(found.begin(), found.end(), byIndex);
+        Indexed out;
+        out.all.reserve(found.size());
+        for (auto& p : found) out.all.push_back(p.second);
+        for (size_t a = 0; a < found.size();) {
+            size_t b = a + 1;
+            while (b < found.size() && found[b].first == found[a].first) ++b;
+            if (found[a].first != static_cast<long long>(out.groups.size()) + 1)
+                throw Damaged{found[a].second->line, "wrong count: " + std::string(found[a].second->name)};
+            out.groups.emplace_back(out.all.data() + a, b - a);
+            a = b;
         }
         return out;
     }
@@ -682,16 +837,31 @@ public:
 
 private:
     Section& s_;
+    TextStore& texts_;
+    size_t next_ = 0;
+    std::string key_;
 };
 
 ZelStrNode* TextsToList(const std::vector<Tok>& t, int line) {
-    std::vector<std::string> lines;
+    ZelStrNode* head = nullptr;
+    ZelStrNode* last = nullptr;
     for (const Tok& x : t) {
         if (x.null && t.size() == 1) return nullptr;
-        if (!x.quoted) throw Damaged{line, "text expected"};
-        lines.push_back(x.s);
+        if (!x.quoted) {
+            StrListFree(head);
+            throw Damaged{line, "text expected"};
+        }
     }
-    return ToList(lines);
+    try {
+        for (const Tok& x : t) {
+            last = StrListAppend(last, std::string(x.s).c_str());
+            if (!head) head = last;
+        }
+    } catch (...) {
+        StrListFree(head);
+        throw;
+    }
+    return head;
 }
 
 // ---------------------------------------------------------------------------------------------

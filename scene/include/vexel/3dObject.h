@@ -17,6 +17,7 @@
 #include "vexel/3dObjectArray.h"
 #include "vexel/TextureMap.h"
 
+class C3dAxis;
 class C3dWorld;
 class C3dCamera;
 class C3dMaterial;
@@ -223,6 +224,8 @@ public:
 
     // ---- display and selection -------------------------------------------------------------------
     void DisplayChildObjects(C3dWorld* world, C3dCamera* camera, int drawAll);
+    // Draws the triad at EngineWorldMatrix, sized by the world camera's focal length.
+    void DisplayAxis(C3dWorld* world, C3dAxis* triad);
     void DisplaySelected(C3dWorld* world, int inWorld);
     void ChangAllChildAsParent(C3dWorld* world, int show);
     void ChangAllGroupChildAsParent(C3dWorld* world, int group);

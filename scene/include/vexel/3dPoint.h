@@ -3,6 +3,7 @@
 // doubles that carry a point into world coordinates.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "fw/Archive.h"
@@ -10,6 +11,9 @@
 
 class C3dBoundingBox;
 class C3dCamera;
+class C3dColor;
+class C3dObject;
+class C3dWorld;
 
 class C3dPoint : public CObject {
     DECLARE_DYNAMIC(C3dPoint)
@@ -37,8 +41,14 @@ public:
     // View-ray test: the eye distance of the point carried by m when it lies within 0.5 degrees of
     // the ray from (x, y, z) to the camera's eye, else -1.
     double HitTest(const C3dCamera* camera, const double* m, double x_, double y_, double z_) const;
+    // The same test with the object's transform; -1 for a null camera or object.
+    double HitTest(const C3dCamera* camera, C3dObject* object, double x_, double y_, double z_) const;
     // Window test within tol pixels (y from the top): the window depth, else -1.
     double HitTest(const C3dCamera* camera, const double* m, int wx, int wy, unsigned tol) const;
+
+    // Draws the world's ball at the point (no object matrix) in rgba (null: the point colour), scaled
+    // by size, with the world's lighting technique, which the caller has made current.
+    void Display(C3dWorld* world, double size, const float* rgba, int unused) const;
 
     // Points reach files only through C3dPointArray::Serialize.
     void Serialize(CArchive&) override {}
@@ -67,11 +77,31 @@ public:
     // Writes or reads count point lines; the owner writes and reads the count.
     void Serialize(CArchive& ar, int version);
 
+    // Fixed-function draw: the points (the world's highlighted point larger and in the highlight
+    // colour), with lines the polyline through them. colour null: the point colour setting.
+    void Display(C3dWorld* world, C3dCamera* camera, C3dObject* object, double size, C3dColor* colour, int lines);
+
     // Nearest point to the eye whose view-ray test succeeds (m null: identity).
     C3dPoint* Find(const C3dCamera* camera, const double* m, double x, double y, double z);
     int FindIndex(const C3dCamera* camera, const double* m, double x, double y, double z);
     // Window pick within 10 pixels.
     int FindIndex(const C3dCamera* camera, const double* m, int x, int y);
+    // The same with the object's transform (null object: identity).
+    C3dPoint* Find(const C3dCamera* camera, C3dObject* object, double x, double y, double z);
+    int FindIndex(const C3dCamera* camera, C3dObject* object, double x, double y, double z);
+    int FindIndex(const C3dCamera* camera, C3dObject* object, int x, int y);
+    C3dPoint* Find(const C3dCamera* camera, std::nullptr_t, double x, double y, double z)
+    {
+        return Find(camera, static_cast<const double*>(nullptr), x, y, z);
+    }
+    int FindIndex(const C3dCamera* camera, std::nullptr_t, double x, double y, double z)
+    {
+        return FindIndex(camera, static_cast<const double*>(nullptr), x, y, z);
+    }
+    int FindIndex(const C3dCamera* camera, std::nullptr_t, int x, int y)
+    {
+        return FindIndex(camera, static_cast<const double*>(nullptr), x, y);
+    }
     C3dPoint* Find(double x, double y, double z, double tol);
     C3dPoint* Find(const double* p, double tol);
     int GetIndex(const C3dPoint* point) const;

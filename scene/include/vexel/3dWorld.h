@@ -177,7 +177,7 @@ public:
     PickingTechnique* m_PickingTechnique = nullptr;
     PickingTexture m_PickingTexture;
     bool m_NormalFrame = false;
-    // Draws points and attachment points; made by Initialize when the ball class is linked in.
+    // Draws points and attachment points (a CBall); made by Initialize.
     C3dObject* m_Ball = nullptr;
     // GPU mesh of a wire for thick lines.
     CGraphicMesh* m_LineMesh = nullptr;

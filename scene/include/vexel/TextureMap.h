@@ -8,6 +8,7 @@
 #include "fw/Object.h"
 #include "fw/String.h"
 
+class C3dWorld;
 class CTexture;
 class C3dPointArray;
 class C3dBoundingBox;
@@ -25,6 +26,8 @@ public:
 
     void LoadTexture();
     void LoadTextureMatrix();
+    // The map's S and T arrows at its placement, sized by the world camera's focal length.
+    void DisplayAxis(C3dWorld* world);
     void SetAll(CTextureMap* other);
 
     void GetOrigin3f(double* x, double* y, double* z) const;
