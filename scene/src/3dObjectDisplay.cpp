@@ -255,6 +255,12 @@ void C3dObject::DisplayAttachmentPoints(C3dWorld* world, C3dCamera* camera)
         AttachmentPoints->Display(world, camera, this, 1.0, nullptr, 0);
 }
 
+void C3dObject::DisplayAxis(C3dWorld* world)
+{
+    if (world)
+        DisplayAxis(world, &world->m_AxisTriad);
+}
+
 void C3dObject::DisplayAxis(C3dWorld* world, C3dAxis* triad)
 {
     if (!world || !triad)

@@ -167,6 +167,7 @@ void C3dWorld::Initialize(C3dCamera*) {
         vexel::CNamingCountersKeeper keep;
         m_Ball = new CBall(this);
         m_LineMesh = MakeLineMesh(this);
+        m_AxisTriad.Initialize(this);
     }
 
     m_OldSelectedObject = nullptr;

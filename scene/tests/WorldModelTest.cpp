@@ -311,6 +311,7 @@ TEST(WorldOwnership, SecondInitializeReplacesTheBallAndTheLineMesh) {
     ASSERT_NE(dynamic_cast<CBall*>(world.m_Ball), nullptr);
     EXPECT_NE(dynamic_cast<CBall*>(world.m_Ball)->GetGraphicMesh(), nullptr);
     ASSERT_NE(world.m_LineMesh, nullptr);
+    EXPECT_NE(world.m_AxisTriad.GetArrowMesh(2), nullptr);
     const int live = LiveGpuMeshes();
     world.m_NeedInitialize = 1;
     world.Initialize(nullptr);

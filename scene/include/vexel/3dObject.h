@@ -225,6 +225,8 @@ public:
     // ---- display and selection -------------------------------------------------------------------
     void DisplayChildObjects(C3dWorld* world, C3dCamera* camera, int drawAll);
     // Draws the triad at EngineWorldMatrix, sized by the world camera's focal length.
+    // The world's axis triad placed on this object.
+    void DisplayAxis(C3dWorld* world);
     void DisplayAxis(C3dWorld* world, C3dAxis* triad);
     void DisplaySelected(C3dWorld* world, int inWorld);
     void ChangAllChildAsParent(C3dWorld* world, int show);

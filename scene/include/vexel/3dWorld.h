@@ -14,6 +14,7 @@
 #include "fw/String.h"
 #include "lighting_technique.h"
 #include "picking_texture.h"
+#include "vexel/3dAxis.h"
 #include "vexel/3dColor.h"
 #include "vexel/3dFog.h"
 #include "vexel/3dMacro.h"
@@ -181,6 +182,8 @@ public:
     C3dObject* m_Ball = nullptr;
     // GPU mesh of a wire for thick lines.
     CGraphicMesh* m_LineMesh = nullptr;
+    // The axis triad objects show their axes with; made by Initialize.
+    C3dAxis m_AxisTriad;
     int m_RubberBandShown = 0;
     int m_RubberBand[2][2] = {{0, 0}, {0, 0}};
 
