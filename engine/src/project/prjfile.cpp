@@ -2,15 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
-#include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/heap.h"
@@ -473,9 +479,10 @@ bool AtListEnd(const Field& f, size_t& i) {
     return false;
 }
 
-std::vector<Tok> Tokens(const Field& f, TextStore& store) {
+// The values of f into out (emptied first; its storage is reused).
+void Tokens(const Field& f, TextStore& store, std::vector<Tok>& out) {
     if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
-    std::vector<Tok> out;
+    out.clear();
     size_t i = 0;
     for (;;) {
         Tok t;
@@ -484,7 +491,6 @@ std::vector<Tok> Tokens(const Field& f, TextStore& store) {
         if (out.size() > kMaxListValues) throw Damaged{f.line, "too many values: " + std::string(f.name)};
         if (AtListEnd(f, i)) break;
     }
-    return out;
 }
 
 long long ToInt(const Tok& t, int line, long long lo, long long hi) {
@@ -531,7 +537,11 @@ double ToReal(const Tok& t, int line) {
     char buf[64];
     std::string big;
     const char* text = buf;
-    if (t.s.size() < sizeof buf) {
+    // A token in the file buffer ends before a blank, a comma or a NUL: it is parsed in place.
+    const char after = t.s.empty() ? 1 : t.s.data()[t.s.size()];
+    if (after == ' ' || after == '\t' || after == ',' || after == 0) {
+        text = t.s.data();
+    } else if (t.s.size() < sizeof buf) {
         std::memcpy(buf, t.s.data(), t.s.size());
         buf[t.s.size()] = 0;
     } else {
@@ -596,10 +606,29 @@ private:
     std::vector<std::string_view> blockLines_;
 };
 
+// A byte below 0x20 other than a tab, or 0x7f; eight bytes at a time where none is near.
+bool HasControl(const char* p, size_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + k, 8);
+        uint64_t low = (x - kOnes * 0x20) & ~x & kHigh;
+        uint64_t y = x ^ (kOnes * 0x7f);
+        uint64_t del = (y - kOnes) & ~y & kHigh;
+        if (low | del) break;
+    }
+    for (; k < n; ++k) {
+        unsigned char c = static_cast<unsigned char>(p[k]);
+        if (c < 0x20 ? c != '\t' : c == 0x7f) return true;
+    }
+    return false;
+}
+
 void Sections::split(std::string& text) {
     char* p = text.data();
     size_t size = text.size();
-    lines_.reserve(size / 32 + 1);
+    lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
     size_t start = 0;
     while (start < size) {
         const void* nl = std::memchr(p + start, '\n', size - start);
@@ -608,10 +637,7 @@ void Sections::split(std::string& text) {
         if (len && p[start + len - 1] == '\r') --len;
         int no = static_cast<int>(lines_.size()) + 1;
         if (len > kMaxLine) throw Damaged{no, "line too long"};
-        for (size_t k = start; k < start + len; ++k) {
-            unsigned char c = static_cast<unsigned char>(p[k]);
-            if (c < 0x20 ? c != '\t' : c == 0x7f) throw Damaged{no, "binary data"};
-        }
+        if (HasControl(p + start, len)) throw Damaged{no, "binary data"};
         p[start + len] = 0;  // the '\r', the '\n' or the string's own terminator
         lines_.emplace_back(p + start, len);
         start = end + 1;
@@ -630,7 +656,11 @@ void Sections::parse(bool summaryOnly) {
         if (mj > kMajor) throw Damaged{1, "newer"};
         if (mj < kMajor) throw Damaged{1, "unknown version"};
     }
-    std::vector<std::pair<std::string_view, int>> counts;
+    // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
+    size_t bound = std::min<size_t>(lines_.size(), 1u << 20);
+    fields_.reserve(bound);
+    blockLines_.reserve(bound);
+    std::unordered_map<std::string_view, int> counts;
     PairSet names;
     Section* cur = nullptr;
     for (size_t k = 1; k < lines_.size(); ++k) {
@@ -654,10 +684,7 @@ void Sections::parse(bool summaryOnly) {
                 if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
             }
             if (s.name.empty()) throw Damaged{no, "bad section line"};
-            auto c = counts.begin();
-            while (c != counts.end() && c->first != s.name) ++c;
-            if (c == counts.end()) c = counts.insert(c, {s.name, 0});
-            if (++c->second > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
+            if (++counts[s.name] > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
             s.first = fields_.size();
             list.push_back(s);
             cur = &list.back();
@@ -728,14 +755,19 @@ public:
         }
         return nullptr;
     }
-    std::vector<Tok> tokens(const Field& f) { return Tokens(f, texts_); }
+    std::vector<Tok> tokens(const Field& f) {
+        std::vector<Tok> out;
+        Tokens(f, texts_, out);
+        return out;
+    }
+    void tokens(const Field& f, std::vector<Tok>& out) { Tokens(f, texts_, out); }
     Tok one(Field& f) {
         if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
         Tok t;
         size_t i = 0;
         NextTok(f, i, t, texts_);
         if (AtListEnd(f, i)) return t;
-        Tokens(f, texts_);  // throws for a damaged list
+        tokens(f);  // throws for a damaged list
         throw Damaged{f.line, "one value expected: " + std::string(f.name)};
     }
     void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}) {
@@ -847,10 +879,7 @@ ZelStrNode* TextsToList(const std::vector<Tok>& t, int line) {
     ZelStrNode* last = nullptr;
     for (const Tok& x : t) {
         if (x.null && t.size() == 1) return nullptr;
-        if (!x.quoted) {
-            StrListFree(head);
-            throw Damaged{line, "text expected"};
-        }
+        if (!x.quoted) throw Damaged{line, "text expected"};
     }
     try {
         for (const Tok& x : t) {
@@ -899,7 +928,7 @@ T* Append(T*& head, T* node) {
     return ZelListAppend(head, node);
 }
 
-ZelMember* FindMember(ZelModeGroup* g, const std::string& name) {
+ZelMember* FindMember(ZelModeGroup* g, std::string_view name) {
     for (ZelMember* m = g ? g->first : nullptr; m; m = m->next)
         if (m->name && name == m->name) return m;
     return nullptr;
@@ -915,7 +944,7 @@ void Bind(ZelMember* m, ZelFunction* f) {
 class Builder {
 public:
     Builder(Scratch& out, GlVar ctx, const std::string& folder) : out_(out), ctx_(ctx), folder_(folder) {}
-    void build(std::vector<Section>& sections);
+    void build(Sections& sections);
 
 private:
     void project(Rec& r);
@@ -930,13 +959,12 @@ private:
     void report(Rec& r);
     void ceOrigin(Rec& r);
     void unique(Section& s) {
-        std::string id = s.name + "\x01" + s.key;
-        if (!seen_.insert(id).second) throw Damaged{s.line, "repeated record: " + s.header};
+        if (!seen_.insert(s.name, s.key)) throw Damaged{s.line, "repeated record: " + std::string(s.header)};
     }
     Scratch& out_;
     GlVar ctx_;
     std::string folder_;
-    std::set<std::string> seen_;
+    PairSet seen_;
     std::vector<std::pair<ZelRegister*, std::pair<std::string, int>>> tableLinks_;
     std::vector<std::string> tableLinkLines_;
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
@@ -948,7 +976,7 @@ void Builder::project(Rec& r) {
     if (Field* f = r.get("kind")) {
         Tok t = r.one(*f);
         if (t.quoted || (t.s != "post" && t.s != "library" && t.s != "emulator"))
-            throw Damaged{f->line, "unknown kind: " + t.s};
+            throw Damaged{f->line, "unknown kind: " + std::string(t.s)};
         out_.kind = t.s;
     }
     r.get("name");
@@ -963,7 +991,7 @@ void Builder::project(Rec& r) {
         Tok t = r.one(*f);
         if (!t.null) {
             if (!t.quoted) throw Damaged{f->line, "text expected: machineModel"};
-            out_.machineModel = t.s.empty() ? t.s : AbsolutePath(folder_.c_str(), t.s.c_str());
+            out_.machineModel = t.s.empty() ? std::string() : AbsolutePath(folder_.c_str(), std::string(t.s).c_str());
             out_.hasMachineModel = true;
         }
     }
@@ -977,11 +1005,11 @@ void Builder::macro(Rec& r) {
     Section& s = r.section();
     Field* lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
-    std::string head = lines && !lines->lines.empty() ? lines->lines[0] : s.key;
+    std::string head(lines && !lines->lines().empty() ? lines->lines()[0] : s.key);
     ZelMacro* m = NewMacro(head.c_str());
     Append(out_.prj.macros, m);
     if (lines)
-        for (size_t k = 1; k < lines->lines.size(); ++k) AppendLine(m, lines->lines[k].c_str(), 0);
+        for (size_t k = 1; k < lines->lines().size(); ++k) AppendLine(m, lines->lines()[k].data(), 0);
     ZelLine* tail = ZelListTail(m->first);
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
@@ -989,7 +1017,7 @@ void Builder::macro(Rec& r) {
     if (Field* f = r.get("include")) m->includeName = ToText(r.one(*f), f->line);
     if (Field* f = r.get("syntax")) {
         if (!f->isBlock) throw Damaged{f->line, "text block expected: syntax"};
-        m->syntaxText = ToList(f->lines);
+        m->syntaxText = ToList(f->lines());
     }
 }
 
@@ -1005,17 +1033,17 @@ void Builder::reg(Rec& r) {
             if (!t.quoted) throw Damaged{f->line, "text expected: table"};
             size_t open = t.s.find('[');
             int column = 0;
-            std::string name = t.s.substr(0, open);
+            std::string name(t.s.substr(0, open));
             if (open != std::string::npos) {
                 if (t.s.back() != ']') throw Damaged{f->line, "bad table link"};
                 column = static_cast<int>(ToInt(Tok{false, false, t.s.substr(open + 1, t.s.size() - open - 2)}, f->line, 0, kMaxRecords));
             }
             tableLinks_.push_back({g, {name, column}});
-            tableLinkLines_.push_back(f->raw.front());
+            tableLinkLines_.emplace_back(f->source);
         }
     }
     if (Field* f = r.get("vars")) {
-        std::vector<Tok> t = Tokens(*f);
+        std::vector<Tok> t = r.tokens(*f);
         if (t.size() > 10) throw Damaged{f->line, "too many values: vars"};
         for (size_t k = 0; k < t.size(); ++k) {
             if (t[k].null) continue;
@@ -1028,11 +1056,11 @@ void Builder::reg(Rec& r) {
         ZelFormat* fm = NewRecord<ZelFormat>();
         if (last) last->next = fm; else g->format = fm;
         last = fm;
-        std::string prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
+        std::string_view prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
         for (Field* f : fs) f->used = false;
         r.fields(fm, kFormatFields, prefix);
         for (Field* f : fs)
-            if (!f->used) throw Damaged{f->line, "unknown format field: " + f->name};
+            if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
     }
 }
 
@@ -1048,14 +1076,14 @@ void Builder::function(Rec& r) {
             Tok t = r.one(*f);
             if (!t.null && !t.quoted) throw Damaged{f->line, std::string("text expected: ") + key};
             if (t.null) continue;
-            *dest = t.s;
+            dest->assign(t.s);
             b.line = f->line;
         }
     if (!b.group.empty()) bindings_.push_back(b);
     auto useList = [&](const char* key, ZelUseEntry*& head) {
         Field* f = r.get(key);
         if (!f) return;
-        std::vector<Tok> t = Tokens(*f);
+        std::vector<Tok> t = r.tokens(*f);
         if (t.size() == 1 && t[0].null) return;
         ZelUseEntry* last = nullptr;
         for (const Tok& x : t) {
@@ -1069,7 +1097,7 @@ void Builder::function(Rec& r) {
     useList("use", fn->use);
     useList("use1", fn->use1);
     if (Field* f = r.get("useAxes")) {
-        std::vector<Tok> t = Tokens(*f);
+        std::vector<Tok> t = r.tokens(*f);
         if (!(t.size() == 1 && t[0].null)) {
             size_t k = 0;
             for (ZelUseEntry* u = fn->use; u; u = u->next, ++k)
@@ -1077,17 +1105,17 @@ void Builder::function(Rec& r) {
             if (k != t.size()) throw Damaged{f->line, "wrong count: useAxes"};
         }
     }
-    if (Field* f = r.get("activates")) fn->activates = TextsToList(Tokens(*f), f->line);
+    if (Field* f = r.get("activates")) fn->activates = TextsToList(r.tokens(*f), f->line);
     ZelFuncApt** link = &fn->apt;
     for (auto& fs : r.indexed("apt")) {
         Field* f = fs.front();
-        if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + f->name};
-        std::vector<Tok> t = Tokens(*f);
+        if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
+        std::vector<Tok> t = r.tokens(*f);
         if (t.size() != 2 || !(t[0].quoted || t[0].null)) throw Damaged{f->line, "bad APT statement"};
         ZelFuncApt* a = NewRecord<ZelFuncApt>();
         *link = a;
         link = &a->next;
-        if (!t[0].null) a->stmt = ParseFormal(t[0].s.c_str());
+        if (!t[0].null) a->stmt = ParseFormal(std::string(t[0].s).c_str());
         a->condition = ToText(t[1], f->line);
     }
 }
@@ -1099,10 +1127,10 @@ void Builder::group(Rec& r) {
     g->name = TextDup(s.key);
     for (auto& fs : r.indexed("member")) {
         Field* f = fs.front();
-        if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + f->name};
-        std::vector<Tok> t = Tokens(*f);
+        if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
+        std::vector<Tok> t = r.tokens(*f);
         if (t.size() != 2 || !t[0].quoted) throw Damaged{f->line, "bad member"};
-        if (FindMember(g, t[0].s)) throw Damaged{f->line, "repeated member: " + t[0].s};
+        if (FindMember(g, t[0].s)) throw Damaged{f->line, "repeated member: " + std::string(t[0].s)};
         ZelMember* m = NewRecord<ZelMember>();
         Append(g->first, m);
         m->name = TextDup(t[0].s);
@@ -1112,7 +1140,7 @@ void Builder::group(Rec& r) {
         Tok t = r.one(*f);
         if (!t.null) {
             ZelMember* m = t.quoted ? FindMember(g, t.s) : nullptr;
-            if (!m) throw Damaged{f->line, "unknown member: " + t.s};
+            if (!m) throw Damaged{f->line, "unknown member: " + std::string(t.s)};
             g->initial = m;
         }
     }
@@ -1124,11 +1152,12 @@ void Builder::table(Rec& r) {
     ZelCtlTable* t = Append(out_.prj.tables, NewRecord<ZelCtlTable>());
     t->name = TextDup(s.key);
     if (Field* f = r.get("columns")) t->columns = static_cast<int>(ToInt(r.one(*f), f->line, 0, kMaxListValues));
+    std::vector<Tok> v;
     for (auto& fs : r.indexed("row")) {
         Field* f = fs.front();
-        if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + f->name};
-        std::vector<Tok> v = Tokens(*f);
-        if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + f->name};
+        if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
+        r.tokens(*f, v);
+        if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
         ZelCtlTableEntry* e = NewRecord<ZelCtlTableEntry>();
         if (!t->first) t->first = e; else ZelListAppend(t->last, e);
         t->last = e;
@@ -1145,7 +1174,7 @@ void Builder::varDef(Rec& r) {
     d->name = TextDup(s.key);
     r.fields(d, kVarDefFields);
     if (Field* f = r.get("initial")) {
-        std::vector<Tok> t = Tokens(*f);
+        std::vector<Tok> t = r.tokens(*f);
         if (!(t.size() == 1 && t[0].null)) {
             if (t.size() != 2) throw Damaged{f->line, "bad initial value"};
             int kind = static_cast<int>(ToInt(t[0], f->line, 1, 3));
@@ -1168,7 +1197,7 @@ void Builder::varDef(Rec& r) {
     d->ndims = ndims;
     for (int k = 0; k < ndims; ++k) {
         Field* f = dims[k].front();
-        std::vector<Tok> t = Tokens(*f);
+        std::vector<Tok> t = r.tokens(*f);
         if (dims[k].size() != 1 || t.size() < 5) throw Damaged{f->line, "bad dimension"};
         ZelVarDim& dm = d->dims[k];
         dm.from = static_cast<int>(ToInt(t[0], f->line, INT32_MIN, INT32_MAX));
@@ -1196,7 +1225,7 @@ void Builder::dialog(Rec& r) {
     ZelDlgEntity* last = nullptr;
     for (auto& fs : r.indexed("entity")) {
         Field* f = fs.front();
-        std::vector<Tok> t = Tokens(*f);
+        std::vector<Tok> t = r.tokens(*f);
         if (fs.size() != 1 || t.size() != 10) throw Damaged{f->line, "bad entity"};
         ZelDlgEntity* e = NewRecord<ZelDlgEntity>();
         if (last) last->next = e; else d->first = e;
@@ -1225,7 +1254,7 @@ void Builder::listReport(Rec& r) {
     r.fields(&p, kFields);
     for (auto& fs : r.indexed("block")) {
         Field* f = fs.front();
-        std::vector<Tok> t = Tokens(*f);
+        std::vector<Tok> t = r.tokens(*f);
         if (fs.size() != 1 || t.size() != 4) throw Damaged{f->line, "bad block"};
         ZelListBlock* b = Append(p.listBlocks, NewRecord<ZelListBlock>());
         b->title = ToText(t[0], f->line);
@@ -1243,7 +1272,7 @@ void Builder::report(Rec& r) {
     r.fields(t, kReportFields);
     for (auto& fs : r.indexed("column")) {
         Field* f = fs.front();
-        std::vector<Tok> v = Tokens(*f);
+        std::vector<Tok> v = r.tokens(*f);
         if (fs.size() != 1 || v.size() < 4) throw Damaged{f->line, "bad column"};
         ZelRptColumn* c = NewRecord<ZelRptColumn>();
         if (t->last) t->last->next = c; else t->first = c;
@@ -1267,8 +1296,8 @@ void Builder::ceOrigin(Rec& r) {
     int n = count ? static_cast<int>(ToInt(r.one(*count), count->line, 0, kMaxListValues)) : 0;
     Field* axes = r.get("axes");
     Field* values = r.get("values");
-    std::vector<Tok> a = axes ? Tokens(*axes) : std::vector<Tok>{};
-    std::vector<Tok> v = values ? Tokens(*values) : std::vector<Tok>{};
+    std::vector<Tok> a = axes ? r.tokens(*axes) : std::vector<Tok>{};
+    std::vector<Tok> v = values ? r.tokens(*values) : std::vector<Tok>{};
     if (n == 0 && a.size() == 1 && a[0].null) a.clear();
     if (n == 0 && v.size() == 1 && v[0].null) v.clear();
     if (static_cast<int>(a.size()) != n || static_cast<int>(v.size()) != n)
@@ -1285,12 +1314,13 @@ void Builder::ceOrigin(Rec& r) {
     }
 }
 
-void Builder::build(std::vector<Section>& sections) {
+void Builder::build(Sections& all) {
+    std::vector<Section>& sections = all.list;
     if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
     int messages = 0;
     for (Section& s : sections) {
-        Rec r(s);
-        const std::string& n = s.name;
+        Rec r(s, all.texts);
+        std::string_view n = s.name;
         bool keyed = s.hasKey;
         auto needKey = [&](bool want) {
             if (keyed != want) throw Damaged{s.line, want ? "record key expected" : "unexpected record key"};
@@ -1304,7 +1334,7 @@ void Builder::build(std::vector<Section>& sections) {
             unique(s);
             r.fields(Description(out_.prj), kDescriptionFields);
             if (Field* f = r.get("cam")) {
-                std::vector<Tok> t = Tokens(*f);
+                std::vector<Tok> t = r.tokens(*f);
                 if (t.size() != 5) throw Damaged{f->line, "wrong number of values: cam"};
                 ZelDescription* d = out_.prj.descr;
                 int* cams[] = {&d->camApt, &d->camEuclid, &d->camStrim, &d->camPrelude, &d->camMachinist};
@@ -1319,11 +1349,7 @@ void Builder::build(std::vector<Section>& sections) {
             key.name = "date";
             key.value = s.key;
             key.line = s.line;
-            static const std::vector<F> kDate = {FLD(ZelHistory, "date", date, K::Date)};
-            Section one;
-            one.fields.push_back(key);
-            one.index["date"] = 0;
-            Rec(one).fields(h, kDate);
+            h->date = ToDate(r.one(key), key.line);
             static const std::vector<F> kText = {FLD(ZelHistory, "text", text, K::Block)};
             r.fields(h, kText);
         } else if (n == "macro-description") {
@@ -1412,16 +1438,17 @@ void Builder::build(std::vector<Section>& sections) {
             ceOrigin(r);
         } else {
             std::string block;
-            for (const std::string& l : s.raw) block += l + "\n";
+            std::vector<std::string> raw{std::string(s.source)};
+            for (const Field& f : s.all()) RawLines(f, raw);
+            for (const std::string& l : raw) block += l + "\n";
             out_.foreignSections.push_back(block);
             continue;
         }
         std::vector<std::string> foreign;
-        for (Field& f : s.fields)
-            if (!f.used)
-                for (const std::string& l : f.raw) foreign.push_back(l);
+        for (const Field& f : s.all())
+            if (!f.used) RawLines(f, foreign);
         if (!foreign.empty()) {
-            auto& keep = out_.foreignKeys[s.header];
+            auto& keep = out_.foreignKeys[std::string(s.header)];
             keep.insert(keep.end(), foreign.begin(), foreign.end());
         }
     }
@@ -1805,7 +1832,7 @@ LoadResult LoadProjectFile(GlVar ctx, const char* path) {
     auto scratch = std::make_unique<Scratch>();
     try {
         Sections sections(text, false);
-        Builder(*scratch, ctx, Folder(file)).build(sections.list);
+        Builder(*scratch, ctx, Folder(file)).build(sections);
     } catch (const Damaged& d) {
         res.line = d.line;
         res.problem = d.what;
@@ -1868,7 +1895,7 @@ bool ReadProjectSummary(const char* path, char** description, char** sample) {
         ZelStrNode* user = nullptr;
         ZelStrNode* iso = nullptr;
         if (sections.list.size() > 1 && sections.list[1].name == "description") {
-            Rec r(sections.list[1]);
+            Rec r(sections.list[1], sections.texts);
             try {
                 r.fields(&d, kDescriptionFields);
             } catch (...) {
