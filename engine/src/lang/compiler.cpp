@@ -526,18 +526,13 @@ private:
             return;
         }
         case Stmt::EndWhile: {
-            if (blocks_.empty() || blocks_.back().kind != Stmt::While) {
-                Error(line, 33, "ENDWHILE", "WHILE");
-                return;
-            }
-            Block b = std::move(blocks_.back());
-            blocks_.pop_back();
+            Block b;
+            if (!PopBlock(Stmt::While, line, "ENDWHILE", "WHILE", b)) return;
             Instr loop = Make(Instr::Loop, rec, line, false);
             loop.target = b.first;
             loop.aux = b.aux;
             Emit(std::move(loop));
-            cm_->code[static_cast<size_t>(b.first)].target = Here();
-            for (int k : b.breaks) cm_->code[static_cast<size_t>(k)].target = Here();
+            PatchExits(b);
             return;
         }
         case Stmt::Case: {
@@ -557,19 +552,14 @@ private:
             return;
         }
         case Stmt::EndCase: {
-            if (blocks_.empty() || blocks_.back().kind != Stmt::Case) {
-                Error(line, 33, "ENDCASE", "CASE");
-                return;
-            }
-            Block b = std::move(blocks_.back());
-            blocks_.pop_back();
+            Block b;
+            if (!PopBlock(Stmt::Case, line, "ENDCASE", "CASE", b)) return;
             if (b.clauseOpen) {
                 Instr j = Make(Instr::Jump, rec, line, false);
                 j.target = b.first;
                 Emit(std::move(j));
             }
-            cm_->code[static_cast<size_t>(b.first)].target = Here();
-            for (int k : b.breaks) cm_->code[static_cast<size_t>(k)].target = Here();
+            PatchExits(b);
             return;
         }
         case Stmt::All: {
@@ -586,17 +576,12 @@ private:
             return;
         }
         case Stmt::EndAll: {
-            if (blocks_.empty() || blocks_.back().kind != Stmt::All) {
-                Error(line, 33, "ENDALL", "ALL");
-                return;
-            }
-            Block b = std::move(blocks_.back());
-            blocks_.pop_back();
+            Block b;
+            if (!PopBlock(Stmt::All, line, "ENDALL", "ALL", b)) return;
             Instr j = Make(Instr::Jump, rec, line, false);
             j.target = b.first;
             Emit(std::move(j));
-            cm_->code[static_cast<size_t>(b.first)].target = Here();
-            for (int k : b.breaks) cm_->code[static_cast<size_t>(k)].target = Here();
+            PatchExits(b);
             return;
         }
         case Stmt::Break: {
@@ -709,6 +694,23 @@ private:
     void Push(Block b) {
         b.id = ++nextId_;
         blocks_.push_back(std::move(b));
+    }
+
+    // Takes the innermost block when it is of the kind the closing word ends; otherwise message 33.
+    bool PopBlock(Stmt::Kind kind, int line, const char* closing, const char* opening, Block& out) {
+        if (blocks_.empty() || blocks_.back().kind != kind) {
+            Error(line, 33, closing, opening);
+            return false;
+        }
+        out = std::move(blocks_.back());
+        blocks_.pop_back();
+        return true;
+    }
+
+    // The block's first instruction and its BREAKs leave to the next instruction.
+    void PatchExits(const Block& b) {
+        cm_->code[static_cast<size_t>(b.first)].target = Here();
+        for (int k : b.breaks) cm_->code[static_cast<size_t>(k)].target = Here();
     }
 
     struct LabelAt {
