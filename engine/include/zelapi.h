@@ -45,6 +45,8 @@ typedef void (*ZelMimicFn)(MimicRecord* record);
 enum { ZMB_OK = 0, ZMB_OKCANCEL = 1, ZMB_YESNOCANCEL = 3, ZMB_YESNO = 4 };
 enum { ZMB_ICONSTOP = 16, ZMB_ICONQUESTION = 32, ZMB_ICONWARNING = 48, ZMB_ICONINFORMATION = 64 };
 enum { ZID_OK = 1, ZID_CANCEL = 2, ZID_YES = 6, ZID_NO = 7 };
+/* Buttons value of a USER/USERI request: the studio shows the named run-time dialog (caption "USER:name"). */
+enum { ZEL_MB_USERDIALOG = 0x1000 };
 
 /* ---- base/heap ---- */
 ZELAPI void ZelAPI_POST_Free(void** p);
@@ -497,7 +499,7 @@ ZELAPI void ZelAPI_SetUserInter(const char* name, GlVar ctx);
 
 /* ---- post/output ---- */
 ZELAPI int ZelAPI_POST_DoSeqno(GlVar ctx, int work[8]);
-ZELAPI const char* ZelAPI_POST_FillValStr(int space, const char* before, const char* after, const char* text);
+ZELAPI const char* ZelAPI_POST_FillValStr(const char* before, const char* after, int space, const char* text);
 ZELAPI void ZelAPI_POST_FreeCurStmt(ZelStatement* stmt);
 ZELAPI char* ZelAPI_POST_GetAssName(char* name);
 ZELAPI ZelStatement* ZelAPI_POST_GetCurStmt(GlVar ctx);

@@ -28,6 +28,11 @@ unsigned int& MeshNameCounter()
 } // namespace vexel
 
 namespace {
+// Registered at start-up, so the world's counter keeper sees it before the first mesh is named.
+const bool meshCounterRegistered = (vexel::MeshNameCounter(), true);
+} // namespace
+
+namespace {
 // Counts above this are taken for damage rather than a model.
 constexpr int kMaxArrayCount = 1 << 26;
 } // namespace

@@ -2,13 +2,16 @@
 // compaction by group, and the ASCII STL writer.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "LibraryMessages.h"
 #include "fw/Paths.h"
+#include "modelio/VericutPolygon.h"
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/Math3d.h"
@@ -516,4 +519,71 @@ int C3dObjectMesh::SetMesh2STL(CString folder)
         return 0;
     }
     return 1;
+}
+
+// ---- polygon file -----------------------------------------------------------------------------------
+
+namespace {
+struct FreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+
+// Points from x, y, z triples; null when the array cannot be had.
+std::unique_ptr<C3dPointArray> PointsOf(const double* xyz, unsigned count, double w)
+{
+    auto points = std::make_unique<C3dPointArray>();
+    if (count > 0 && !points->Create(static_cast<int>(count)))
+        return nullptr;
+    for (unsigned i = 0; i < count; ++i)
+        points->GetPoint(static_cast<int>(i))->SetOrigin(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], w);
+    return points;
+}
+} // namespace
+
+void C3dObjectMesh::ReadVericut(char* path, int a, int b)
+{
+    unsigned nv = 0, nn = 0, nt = 0;
+    double* v = nullptr;
+    double* n = nullptr;
+    unsigned* t = nullptr;
+    const int read = VericutPolygon(path, &nv, &v, &nn, &n, &nt, &t, a, b);
+    const std::unique_ptr<double, FreeBlock> holdV(v), holdN(n);
+    const std::unique_ptr<unsigned, FreeBlock> holdT(t);
+    if (!read) {
+        ShowLibraryError("Could not open polygon file.");
+        return;
+    }
+    // Everything is made before anything is replaced, so a failure leaves the mesh as it was.
+    std::unique_ptr<C3dPointArray> vertices = PointsOf(v, nv, 1), normals = PointsOf(n, nn, 0),
+                                   attachments = PointsOf(v, nv, 1);
+    auto triangles = std::make_unique<C3dTriangleArray>();
+    if (!vertices || !normals || !attachments || (nt > 0 && !triangles->Create(static_cast<int>(nt)))) {
+        ShowLibraryError("Could not open polygon file.");
+        return;
+    }
+    for (unsigned i = 0; i < nt; ++i) {
+        const unsigned* s = t + 6 * i;
+        C3dTriangle& tri = triangles->m_TriangleData[i];
+        tri.SetVerticeIndices(s[0], s[1], s[2]);
+        tri.SetNormalIndices(s[3], s[4], s[5]);
+    }
+    DeleteAllSelectedTriangles();
+    if (AttachmentPoints == Vertices)
+        AttachmentPoints = nullptr;
+    delete Vertices;
+    Vertices = vertices.release();
+    delete AttachmentPoints;
+    AttachmentPoints = attachments.release();
+    delete m_Normals;
+    m_Normals = normals.release();
+    delete m_Triangles;
+    m_Triangles = triangles.release();
+    // Faces and outlines of the old geometry must not name what is gone.
+    ValidateIndices();
+    // The file's normals stand and no texture coordinates are made; nothing the first build runs
+    // may remake the normals, and the GPU mesh follows the file.
+    ResetInitFlags(kInitVertices | kInitGroups | kInitNormals | kInitTextureCoords);
+    SetInitFlags(kInitGpuBuffers);
+    if (nv > 500000)
+        RenderMode = RenderImmediateModeMode;
 }

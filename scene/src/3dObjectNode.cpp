@@ -1,5 +1,6 @@
 #include "vexel/3dObjectNode.h"
 
+#include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
 
 IMPLEMENT_DYNCREATE(C3dObjectNode, C3dObject)
@@ -33,4 +34,12 @@ void C3dObjectNode::Serialize(CArchive& ar, int version, C3dWorld* world)
     WriteDefinitionLine(ar, "%sC3dObjectNode {\r\n", DefinitionIndent.GetString());
     C3dObject::Serialize(ar, version, world);
     WriteDefinitionLine(ar, "%s}\r\n", DefinitionIndent.GetString());
+}
+
+C3dObject* C3dObjectNode::CreateCopy(int withChildren, int unused)
+{
+    auto* copy = new C3dObjectNode;
+    copy->Name.Format("%s_%d", Name.GetString(), static_cast<int>(vexel::ObjectCopyNum()));
+    Copy(copy, withChildren, unused);
+    return copy;
 }

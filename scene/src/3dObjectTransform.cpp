@@ -418,7 +418,7 @@ void ApplyEngineMotion(C3dObject* o, bool gl)
     if (kind == 6 && o->Engine && o->Engine->m_pTrack) {
         double mr3[3][3], t[3], p[3], sOut = 0, tangent[3], length = 0;
         int segment = 0;
-        ZelAPI_TrackPosition(static_cast<ZelTrack*>(o->Engine->m_pTrack), o->Engine->m_Value, mr3, t, p, &sOut,
+        ZelAPI_TrackPosition(static_cast<ZelTrack*>(o->Engine->m_pTrack), o->Engine->m_Home, mr3, t, p, &sOut,
                              tangent, &length, &segment);
         const double* mr = &mr3[0][0];
         double track[16];
@@ -500,8 +500,16 @@ void C3dObject::GetSingleObjectTransform(C3dWorld* world, double out[4][4])
 
 void C3dObject::FillMatrices(C3dWorld* world)
 {
-    if (AttachmentPoint && Parent && AttachSolver)
+    if (AttachmentPoint && Parent && AttachSolver) {
+        // The solver places the object on its parent; then its own axis motion applies.
         AttachSolver->CalcMatrix(this, world);
+        if (Engine)
+            Engine->CalcMove(world);
+        CalcObjectWorld(world, false);
+        ApplyEngineMotion(this, false);
+        MatricesFilled = 1;
+        return;
+    }
     if (Engine)
         Engine->CalcMove(world);
     if (!AttachmentPoint) {
@@ -673,13 +681,12 @@ void C3dObject::UpdateRotEngMatWorld()
 namespace {
 void TurnOffset(CAttachBase* solver, const double* delta)
 {
-    double in[4] = {solver->Offset[0], solver->Offset[1], solver->Offset[2], 0}, v[4];
+    double in[4] = {solver->m_Offset[0], solver->m_Offset[1], solver->m_Offset[2], 0}, v[4];
     TransformPoint4d(in, v, delta, 0);
-    for (int i = 0; i < 3; ++i)
-        solver->Offset[i] = std::fabs(v[i]) < 1e-8 ? 0 : v[i];
-    solver->Offset_X_Expr.Format("%f", solver->Offset[0]);
-    solver->Offset_Y_Expr.Format("%f", solver->Offset[1]);
-    solver->Offset_Z_Expr.Format("%f", solver->Offset[2]);
+    for (int i = 0; i < 3; ++i) {
+        solver->m_Offset[i] = std::fabs(v[i]) < 1e-8 ? 0 : v[i];
+        solver->m_OffsetExpr[i].Format("%f", solver->m_Offset[i]);
+    }
 }
 
 void DeltaRotation(const double* oldAngles, const double* newAngles, double* delta)

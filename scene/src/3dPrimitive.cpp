@@ -1,12 +1,12 @@
 #include "vexel/3dPrimitive.h"
 
 #include <cstring>
+#include <vector>
 
+#include "GraphicMesh.h"
 #include "vexel/3dPoint.h"
 #include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
-
-IMPLEMENT_DYNAMIC(C3dPrimitive, C3dObject)
 
 namespace vexel {
 #define VEXEL_PRIMITIVE_COUNTER(fn)                                                                                    \
@@ -39,74 +39,6 @@ const bool registered = [] {
 }();
 } // namespace
 
-// ---- triangles and faces ---------------------------------------------------------------------------
-
-bool CPrimitiveMesh::CreateTriangleArray(int count)
-{
-    if (count < 0)
-        return false;
-    m_Triangles.assign(static_cast<size_t>(count), CPrimitiveTriangle{});
-    return true;
-}
-
-void CPrimitiveMesh::SetTriangle(int i, int a, int b, int c)
-{
-    if (i >= 0 && i < static_cast<int>(m_Triangles.size()))
-        m_Triangles[static_cast<size_t>(i)] = CPrimitiveTriangle{{a, b, c}};
-}
-
-CPrimitiveFace* CPrimitiveMesh::FindGroup(int position)
-{
-    return position >= 0 && position < GetGroupCount() ? m_Faces[static_cast<size_t>(position)].get() : nullptr;
-}
-
-const CPrimitiveFace* CPrimitiveMesh::FindGroup(int position) const
-{
-    return position >= 0 && position < GetGroupCount() ? m_Faces[static_cast<size_t>(position)].get() : nullptr;
-}
-
-CPrimitiveFace* CPrimitiveMesh::FindGroupByName(unsigned int number)
-{
-    for (auto& face : m_Faces)
-        if ((face->m_iName & kFaceNumberMask) == (number & kFaceNumberMask))
-            return face.get();
-    return nullptr;
-}
-
-CPrimitiveFace* CPrimitiveMesh::CreateGroup(const char* name)
-{
-    for (auto& face : m_Faces)
-        if (face->m_Name == name)
-            return face.get();
-    m_Faces.push_back(std::make_unique<CPrimitiveFace>());
-    m_Faces.back()->m_Name = name;
-    return m_Faces.back().get();
-}
-
-void CPrimitiveMesh::DeleteGroup(CPrimitiveFace* face)
-{
-    for (auto it = m_Faces.begin(); it != m_Faces.end(); ++it)
-        if (it->get() == face) {
-            m_Faces.erase(it);
-            return;
-        }
-}
-
-void CPrimitiveMesh::Clear()
-{
-    m_Triangles.clear();
-    m_Faces.clear();
-}
-
-void CPrimitiveMesh::CopyTo(CPrimitiveMesh& target) const
-{
-    if (&target == this)
-        return;
-    target.m_Triangles = m_Triangles;
-    for (const auto& face : m_Faces)
-        target.m_Faces.push_back(std::make_unique<CPrimitiveFace>(*face));
-}
-
 int EvenMinorSlices(int slices)
 {
     if (slices < 2)
@@ -129,78 +61,127 @@ void ReadPrimitiveText(CArchive& ar, CString& value)
     ExtractStr(line, value);
 }
 
-// ---- common primitive --------------------------------------------------------------------------------
+namespace vexel {
 
-C3dPrimitive::C3dPrimitive()
+void SetPrimitiveDefaults(C3dObjectMesh& mesh, int smooth, double smoothAngle)
 {
-    SolidColor = 1;
-    ObjectType = 0;
+    mesh.m_SaveAll = 0;
+    mesh.m_WriteBlock = 0;
+    mesh.m_Smooth = smooth;
+    mesh.m_SmoothAngle = smoothAngle;
+    mesh.SolidColor = 1;
+    mesh.ObjectType = 0;
 }
 
-int C3dPrimitive::CreateFaceNormalArray(int count)
+bool SizePrimitiveTriangles(C3dObjectMesh& mesh, int count)
 {
-    if (!FaceNormals)
-        FaceNormals = new C3dPointArray;
-    return FaceNormals->Create(count);
-}
-
-void C3dPrimitive::Copy(C3dObject* target, int withChildren, int unused)
-{
-    if (auto* mesh = dynamic_cast<C3dPrimitive*>(target); mesh && mesh != this) {
-        mesh->m_WriteBlock = m_WriteBlock;
-        mesh->m_Smooth = m_Smooth;
-        mesh->m_SmoothAngle = m_SmoothAngle;
-        mesh->m_Mesh.Clear();
-        m_Mesh.CopyTo(mesh->m_Mesh);
+    if (count < 0)
+        return false;
+    // The selection points into the array that is about to move.
+    mesh.DeleteAllSelectedTriangles();
+    if (count == 0) {
+        if (mesh.m_Triangles)
+            mesh.m_Triangles->SetArraySize(0);
+        return true;
     }
-    C3dObject::Copy(target, withChildren, unused);
+    return mesh.CreateTriangleArray(static_cast<unsigned>(count)) != 0;
 }
 
-void C3dPrimitive::NameCopy(C3dObject* copy) const
+int PrimitiveTriangleCount(const C3dObjectMesh& mesh) { return mesh.m_Triangles ? mesh.m_Triangles->m_Count : 0; }
+
+void SetPrimitiveTriangle(C3dObjectMesh& mesh, int i, int a, int b, int c)
 {
-    copy->Name.Format("%s_%d", Name.GetString(), static_cast<int>(vexel::ObjectCopyNum()));
+    if (C3dTriangle* t = mesh.m_Triangles ? mesh.m_Triangles->GetAt(i) : nullptr)
+        t->SetVerticeIndices(static_cast<unsigned>(a), static_cast<unsigned>(b), static_cast<unsigned>(c));
 }
 
-void C3dPrimitive::SerializeMeshLines(CArchive& ar, int version, C3dWorld* world)
+bool SizeFaceNormals(C3dObject& object, int count)
 {
-    const char* in = DefinitionIndent;
-    if (ar.IsStoring()) {
-        WriteDefinitionLine(ar, "%s\tSave All      < %d >\r\n", in, 0);
-        WriteDefinitionLine(ar, "%s\tSmooth        < %d >\r\n", in, m_Smooth);
-        WriteDefinitionLine(ar, "%s\tSmooth Angle  < %f >\r\n", in, m_SmoothAngle);
-        C3dObject::Serialize(ar, version, world);
+    if (!object.FaceNormals)
+        object.FaceNormals = new C3dPointArray;
+    return object.FaceNormals->Create(count) != 0;
+}
+
+void SetPrimitivePoint(C3dPointArray* points, int i, double x, double y, double z)
+{
+    if (C3dPoint* p = points ? points->GetPoint(i) : nullptr)
+        p->SetOrigin(x, y, z);
+}
+
+void CopyPrimitivePoint(C3dPointArray* to, int i, const C3dPointArray* from, int j)
+{
+    if (const C3dPoint* p = from ? from->GetPoint(j) : nullptr)
+        SetPrimitivePoint(to, i, p->x, p->y, p->z);
+}
+
+namespace {
+void EmptyFace(C3dTriangleGroup* face)
+{
+    face->SetSize(0);
+    face->m_EdgeIndices.RemoveAll();
+}
+
+CString FaceName(int number)
+{
+    CString name;
+    name.Format("Face %d", number);
+    return name;
+}
+} // namespace
+
+C3dTriangleGroup* PrimitiveFaceAt(C3dObjectMesh& mesh, int position, int number)
+{
+    C3dTriangleGroup* face = mesh.FindGroup(position);
+    if (!face)
+        face = mesh.CreateGroup(FaceName(number), 1);
+    EmptyFace(face);
+    return face;
+}
+
+C3dTriangleGroup* PrimitiveNumberedFace(C3dObjectMesh& mesh, int number)
+{
+    C3dTriangleGroup* face = mesh.FindGroupByName(static_cast<unsigned>(number));
+    if (!face) {
+        face = mesh.CreateGroup(FaceName(number), 1);
+        face->m_iName = kGroupNumberFlag | static_cast<uint32_t>(number);
+    }
+    EmptyFace(face);
+    return face;
+}
+
+void FillDefaultFace(C3dObjectMesh& mesh, int count)
+{
+    C3dTriangleGroup* face = mesh.FindGroup(0);
+    if (!face)
+        face = mesh.CreateGroup("default", 1);
+    face->SetSize(0);
+    for (int i = 0; i < count; ++i)
+        face->AddTriangleIndex(static_cast<unsigned>(i));
+}
+
+void AddFaceTriangle(C3dTriangleGroup* face, int triangle) { face->AddTriangleIndex(static_cast<unsigned>(triangle)); }
+
+void AddFaceEdges(C3dTriangleGroup* face, std::initializer_list<int> vertices)
+{
+    for (int v : vertices)
+        face->m_EdgeIndices.Add(static_cast<UINT>(v));
+}
+
+void SetFaceAttachments(C3dTriangleGroup* face, std::initializer_list<int> points, int minimum)
+{
+    if (!face || face->m_AttachmentIndices.GetSize() >= minimum)
         return;
-    }
-    if (version > 101) {
-        int saveAll = 0;
-        ReadDefinitionKey(ar, "Save All   < %d >", &saveAll);
-        if (saveAll)
-            DefinitionReadFailure(ar, "a primitive block holds mesh data");
-    }
-    ReadDefinitionKey(ar, "Smooth        < %d >", &m_Smooth);
-    ReadDefinitionKey(ar, "Smooth Angle  < %lf >", &m_SmoothAngle);
-    SetInitFlags(kInitGroups);
-    if (version <= 101) {
-        // Old blocks go straight on with the name line.
-        CString line;
-        if (ReadDefinitionLine(ar, line) && std::strncmp(line.GetString(), "Num Vertices", 12) != 0) {
-            ExtractStr(line, Name);
-            C3dObject::SerializeNoName(ar, version, world);
-            FileType = 0;
-            return;
-        }
-        UnreadDefinitionLine(ar, line);
-    }
-    C3dObject::Serialize(ar, version, world);
-    FileType = 0;
+    face->m_AttachmentIndices.RemoveAll();
+    for (int p : points)
+        face->m_AttachmentIndices.Add(static_cast<UINT>(p));
 }
 
-bool C3dPrimitive::SolverKeyOf(const char* key, CString& out) const
+bool PrimitiveSolverKey(const C3dObject& object, const char* key, CString& out)
 {
     if (!key)
         return false;
-    const int n = Name.GetLength();
-    if (n > 0 && std::strncmp(key, Name.GetString(), static_cast<size_t>(n)) == 0 && key[n] == '.') {
+    const int n = object.Name.GetLength();
+    if (n > 0 && std::strncmp(key, object.Name.GetString(), static_cast<size_t>(n)) == 0 && key[n] == '.') {
         out = key + n + 1;
         return true;
     }
@@ -211,13 +192,14 @@ bool C3dPrimitive::SolverKeyOf(const char* key, CString& out) const
     return true;
 }
 
-bool C3dPrimitive::SetSolverField(const char* key, void* value, int type, const SolverField* fields, int count)
+bool SetPrimitiveSolverField(const C3dObject& object, const char* key, void* value, int type,
+                             std::initializer_list<PrimitiveSolverField> fields)
 {
     CString own;
-    if (!value || !SolverKeyOf(key, own))
+    if (!value || !PrimitiveSolverKey(object, key, own))
         return false;
-    for (int i = 0; i < count; ++i) {
-        if (own != fields[i].key)
+    for (const PrimitiveSolverField& field : fields) {
+        if (own != field.key)
             continue;
         // The type says what the value points to; the field takes it in its own type.
         double d = 0;
@@ -227,43 +209,73 @@ bool C3dPrimitive::SetSolverField(const char* key, void* value, int type, const 
             d = *static_cast<const int*>(value);
         else
             return true;
-        if (fields[i].real)
-            *fields[i].real = d;
-        else if (fields[i].integer)
-            *fields[i].integer = static_cast<int>(d);
+        if (field.real)
+            *field.real = d;
+        else if (field.integer)
+            *field.integer = static_cast<int>(d);
         return true;
     }
     return false;
 }
 
-void C3dPrimitive::PutSolverTriple(const char* key, const CString& expr, const char* type)
+void PutPrimitiveSolverTriple(C3dObject& object, const char* key, const CString& expr, const char* type)
 {
     CString name;
-    name.Format("%s.%s", Name.GetString(), key);
-    SolverParameters.Add(name);
-    SolverParameters.Add(expr);
-    SolverParameters.Add(type);
+    name.Format("%s.%s", object.Name.GetString(), key);
+    object.SolverParameters.Add(name);
+    object.SolverParameters.Add(expr);
+    object.SolverParameters.Add(type);
 }
 
-CPrimitiveFace* C3dPrimitive::FaceAt(int position, int number)
+void NamePrimitiveCopy(const C3dObject& object, C3dObject* copy)
 {
-    CPrimitiveFace* face = m_Mesh.FindGroup(position);
-    if (!face) {
-        CString name;
-        name.Format("Face %d", number);
-        face = m_Mesh.CreateGroup(name);
+    copy->Name.Format("%s_%d", object.Name.GetString(), static_cast<int>(ObjectCopyNum()));
+}
+
+} // namespace vexel
+
+// ---- stand-alone GPU form --------------------------------------------------------------------------
+
+namespace {
+// The triangles as three corners each with the facet normal of their winding; triangles with a
+// corner outside the vertices are left out.
+void PrimitiveCorners(const C3dObjectMesh& mesh, std::vector<Vector3f>& corners, std::vector<Vector3f>& normals)
+{
+    corners.clear();
+    normals.clear();
+    const C3dPointArray* v = mesh.Vertices;
+    if (!v || !mesh.m_Triangles)
+        return;
+    for (int i = 0; i < mesh.m_Triangles->m_Count; ++i) {
+        const C3dTriangle& t = mesh.m_Triangles->m_TriangleData[i];
+        const C3dPoint* p[3];
+        bool inside = true;
+        for (int k = 0; k < 3; ++k)
+            inside = (p[k] = v->GetPoint(static_cast<int>(t.m_VertexIndices[k]))) != nullptr && inside;
+        if (!inside)
+            continue;
+        Vector3f c[3];
+        for (int k = 0; k < 3; ++k) {
+            c[k] = Vector3f(static_cast<float>(p[k]->x), static_cast<float>(p[k]->y), static_cast<float>(p[k]->z));
+            corners.push_back(c[k]);
+        }
+        Vector3f n = (c[1] - c[0]).Cross(c[2] - c[0]);
+        // A degenerate triangle (a cone of radius 0) still gets a usable normal.
+        normals.push_back(n.Dot(n) > 0 ? n.Normalize() : Vector3f(0, 0, 1));
     }
-    face->m_Triangles.clear();
-    face->m_Edges.clear();
-    return face;
 }
 
-void C3dPrimitive::FillDefaultFace(int count)
+} // namespace
+
+CGraphicMesh* MakePrimitiveGraphicMesh(const C3dObjectMesh& mesh)
 {
-    CPrimitiveFace* face = m_Mesh.FindGroup(0);
-    if (!face)
-        face = m_Mesh.CreateGroup("default");
-    face->m_Triangles.clear();
-    for (int i = 0; i < count; ++i)
-        face->m_Triangles.push_back(i);
+    std::vector<Vector3f> corners, normals;
+    PrimitiveCorners(mesh, corners, normals);
+    if (corners.empty())
+        return nullptr;
+    try {
+        return new CGraphicMesh(nullptr, std::move(corners), std::move(normals), mesh.m_SmoothAngle);
+    } catch (const CString&) {
+        return nullptr;
+    }
 }

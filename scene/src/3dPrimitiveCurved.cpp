@@ -7,43 +7,14 @@
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/DefinitionText.h"
 
-IMPLEMENT_DYNCREATE(C3dObjectSphere, C3dPrimitive)
-IMPLEMENT_DYNCREATE(C3dObjectTorus, C3dPrimitive)
+IMPLEMENT_DYNCREATE(C3dObjectSphere, C3dObjectMesh)
+IMPLEMENT_DYNCREATE(C3dObjectTorus, C3dObjectMesh)
+
+using namespace vexel;
 
 namespace {
 constexpr double kHalfTurn = 3.14159265;
 constexpr double kFullTurn = 6.2831853;
-
-void SetPoint(C3dPointArray* a, int i, double x, double y, double z)
-{
-    if (C3dPoint* p = a ? a->GetPoint(i) : nullptr)
-        p->SetOrigin(x, y, z);
-}
-
-void CopyPoint(C3dPointArray* to, int i, const C3dPointArray* from, int j)
-{
-    if (const C3dPoint* p = from ? from->GetPoint(j) : nullptr)
-        SetPoint(to, i, p->x, p->y, p->z);
-}
-
-CPrimitiveFace* HalfFace(CPrimitiveMesh& mesh, int position)
-{
-    CPrimitiveFace* face = mesh.FindGroup(position);
-    if (!face) {
-        CString name;
-        name.Format("Face %d", position);
-        face = mesh.CreateGroup(name);
-    }
-    face->m_Triangles.clear();
-    face->m_Edges.clear();
-    return face;
-}
-
-void AddAttachments(CPrimitiveFace* face, int a, int b)
-{
-    if (face->m_Attachments.size() < 2)
-        face->m_Attachments = {a, b};
-}
 } // namespace
 
 // ---- sphere ----------------------------------------------------------------------------------------
@@ -51,8 +22,7 @@ void AddAttachments(CPrimitiveFace* face, int a, int b)
 C3dObjectSphere::C3dObjectSphere()
 {
     Name.Format("SPHERE_%u", vexel::SphereCounter()++);
-    m_Smooth = 1;
-    m_SmoothAngle = 36.0;
+    SetPrimitiveDefaults(*this, 1, 36.0);
 }
 
 void C3dObjectSphere::SetSize(double radius, int majorSlices, int minorSlices)
@@ -65,6 +35,7 @@ void C3dObjectSphere::SetSize(double radius, int majorSlices, int minorSlices)
     m_MinorSlicesExpr.Format("%d", minorSlices);
     InitVertices();
     InitGroups();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectSphere::InitVertices()
@@ -74,15 +45,15 @@ void C3dObjectSphere::InitVertices()
     const double R = m_Radius;
     if (!CreateVerticeArray((N - 1) * M + 2))
         return;
-    SetPoint(Vertices, 0, 0, 0, R);
+    SetPrimitivePoint(Vertices, 0, 0, 0, R);
     for (int i = 0; i <= N - 2; ++i) {
         const double t = kHalfTurn / N * (i + 1), s = std::fabs(std::sin(t));
         for (int j = 0; j < M; ++j) {
             const double p = kFullTurn / M * j;
-            SetPoint(Vertices, 1 + i * M + j, R * std::cos(p) * s, R * std::sin(p) * s, R * std::cos(t));
+            SetPrimitivePoint(Vertices, 1 + i * M + j, R * std::cos(p) * s, R * std::sin(p) * s, R * std::cos(t));
         }
     }
-    SetPoint(Vertices, (N - 1) * M + 1, 0, 0, -R);
+    SetPrimitivePoint(Vertices, (N - 1) * M + 1, 0, 0, -R);
 }
 
 void C3dObjectSphere::InitGroups()
@@ -92,57 +63,58 @@ void C3dObjectSphere::InitGroups()
     if (!AttachmentPoints || AttachmentPoints->GetCount() < 4)
         if (!CreateAttachmentPointArray(4))
             return;
-    if (!m_Mesh.CreateTriangleArray(2 * M * (N - 1)))
+    if (!SizePrimitiveTriangles(*this, 2 * M * (N - 1)))
         return;
     int t = 0;
-    auto band = [&](CPrimitiveFace* face, int r, int strokeSign) {
+    auto band = [&](C3dTriangleGroup* face, int r, int strokeSign) {
         for (int j = 0; j < M; ++j) {
             const int a = (r - 1) * M + 1 + j, b = r * M + 1 + j;
             const int a2 = j == M - 1 ? (r - 1) * M + 1 : a + 1, b2 = j == M - 1 ? r * M + 1 : b + 1;
-            m_Mesh.SetTriangle(t, a, b, a2);
-            face->m_Triangles.push_back(t++);
-            m_Mesh.SetTriangle(t, a2, b, b2);
-            face->m_Triangles.push_back(t++);
+            SetPrimitiveTriangle(*this, t, a, b, a2);
+            AddFaceTriangle(face, t++);
+            SetPrimitiveTriangle(*this, t, a2, b, b2);
+            AddFaceTriangle(face, t++);
             if (strokeSign > 0) {
-                face->m_Edges.insert(face->m_Edges.end(), {b, a, b});
+                AddFaceEdges(face, {b, a, b});
                 if (j == M - 1)
-                    face->m_Edges.insert(face->m_Edges.end(), {b2, a2, b2});
+                    AddFaceEdges(face, {b2, a2, b2});
             } else if (strokeSign < 0) {
-                face->m_Edges.insert(face->m_Edges.end(), {a, b, a});
+                AddFaceEdges(face, {a, b, a});
                 if (j == M - 1)
-                    face->m_Edges.insert(face->m_Edges.end(), {a2, b2, a2});
+                    AddFaceEdges(face, {a2, b2, a2});
             }
         }
     };
 
-    CPrimitiveFace* north = HalfFace(m_Mesh, 0);
+    C3dTriangleGroup* north = PrimitiveFaceAt(*this, 0, 0);
     for (int j = 0; j < M; ++j) {
-        m_Mesh.SetTriangle(t, 0, j + 1, j == M - 1 ? 1 : j + 2);
-        north->m_Triangles.push_back(t++);
+        SetPrimitiveTriangle(*this, t, 0, j + 1, j == M - 1 ? 1 : j + 2);
+        AddFaceTriangle(north, t++);
     }
     for (int r = 1; r <= h - 1; ++r)
         band(north, r, r == h - 1 ? 1 : 0);
-    CopyPoint(AttachmentPoints, 0, Vertices, 0);
-    SetPoint(AttachmentPoints, 1, 0, 0, 0);
-    AddAttachments(north, 0, 1);
-    if (!CreateFaceNormalArray(2))
+    CopyPrimitivePoint(AttachmentPoints, 0, Vertices, 0);
+    SetPrimitivePoint(AttachmentPoints, 1, 0, 0, 0);
+    SetFaceAttachments(north, {0, 1}, 2);
+    if (!SizeFaceNormals(*this, 2))
         return;
-    SetPoint(FaceNormals, 0, 0, 0, 1);
-    north->m_iName = kFaceNumberBit;
+    SetPrimitivePoint(FaceNormals, 0, 0, 0, 1);
+    north->m_iName = kGroupNumberFlag;
 
-    CPrimitiveFace* south = HalfFace(m_Mesh, 1);
+    C3dTriangleGroup* south = PrimitiveFaceAt(*this, 1, 1);
     for (int r = h; r <= N - 2; ++r)
         band(south, r, r == h ? -1 : 0);
     const int pole = (N - 1) * M + 1;
     for (int j = M - 1; j >= 0; --j) {
         const int p = 1 + (N - 2) * M + j;
-        m_Mesh.SetTriangle(t, pole, p, j == 0 ? (N - 1) * M : p - 1);
-        south->m_Triangles.push_back(t++);
+        SetPrimitiveTriangle(*this, t, pole, p, j == 0 ? (N - 1) * M : p - 1);
+        AddFaceTriangle(south, t++);
     }
-    CopyPoint(AttachmentPoints, 2, Vertices, pole);
-    AddAttachments(south, 2, 1);
-    SetPoint(FaceNormals, 1, 0, 0, -1);
-    south->m_iName = kFaceNumberBit | 1u;
+    CopyPrimitivePoint(AttachmentPoints, 2, Vertices, pole);
+    SetFaceAttachments(south, {2, 1}, 2);
+    SetPrimitivePoint(FaceNormals, 1, 0, 0, -1);
+    south->m_iName = kGroupNumberFlag | 1u;
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectSphere::Serialize(CArchive& ar, int version, C3dWorld* world)
@@ -157,7 +129,7 @@ void C3dObjectSphere::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tMajorSlices_Expr < %s >\r\n", in, m_MajorSlicesExpr.GetString());
         WriteDefinitionLine(ar, "%s\tMinorSlices   < %d >\r\n", in, m_MinorSlices);
         WriteDefinitionLine(ar, "%s\tMinorSlices_Expr < %s >\r\n", in, m_MinorSlicesExpr.GetString());
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -167,7 +139,7 @@ void C3dObjectSphere::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadPrimitiveText(ar, m_MajorSlicesExpr);
     ReadDefinitionKey(ar, "MinorSlices   < %d >", &m_MinorSlices);
     ReadPrimitiveText(ar, m_MinorSlicesExpr);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectSphere::Copy(C3dObject* target, int withChildren, int unused)
@@ -180,31 +152,31 @@ void C3dObjectSphere::Copy(C3dObject* target, int withChildren, int unused)
         sphere->m_MajorSlicesExpr.Format("%d", m_MajorSlices);
         sphere->m_MinorSlicesExpr.Format("%d", m_MinorSlices);
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectSphere::CreateCopy(int withChildren, int unused)
 {
     auto* copy = new C3dObjectSphere;
-    NameCopy(copy);
+    NamePrimitiveCopy(*this, copy);
     Copy(copy, withChildren, unused);
     return copy;
 }
 
 void C3dObjectSphere::SolverPutObject()
 {
-    PutSolverTriple("RADIUS", m_RadiusExpr, "1");
-    PutSolverTriple("MAJOR_SEGMENTS", m_MajorSlicesExpr, "2");
-    PutSolverTriple("MINOR_SEGMENTS", m_MinorSlicesExpr, "2");
+    PutPrimitiveSolverTriple(*this, "RADIUS", m_RadiusExpr, "1");
+    PutPrimitiveSolverTriple(*this, "MAJOR_SEGMENTS", m_MajorSlicesExpr, "2");
+    PutPrimitiveSolverTriple(*this, "MINOR_SEGMENTS", m_MinorSlicesExpr, "2");
     C3dObject::SolverPutObject();
 }
 
 void C3dObjectSphere::SolverSetObject(char* key, void* value, int type, C3dWorld* world)
 {
-    const SolverField fields[] = {{"RADIUS", &m_Radius, nullptr},
+    if (!SetPrimitiveSolverField(*this, key, value, type,
+                                 {{"RADIUS", &m_Radius, nullptr},
                                   {"MINOR_SEGMENTS", nullptr, &m_MinorSlices},
-                                  {"MAJOR_SEGMENTS", nullptr, &m_MajorSlices}};
-    if (!SetSolverField(key, value, type, fields, 3))
+                                  {"MAJOR_SEGMENTS", nullptr, &m_MajorSlices}}))
         C3dObject::SolverSetObject(key, value, type, world);
 }
 
@@ -213,8 +185,7 @@ void C3dObjectSphere::SolverSetObject(char* key, void* value, int type, C3dWorld
 C3dObjectTorus::C3dObjectTorus()
 {
     Name.Format("Torus %u", vexel::TorusCounter()++);
-    m_Smooth = 1;
-    m_SmoothAngle = 36.0;
+    SetPrimitiveDefaults(*this, 1, 36.0);
 }
 
 void C3dObjectTorus::SetSize(double majorRadius, double minorRadius, int majorSlices, int minorSlices)
@@ -229,6 +200,7 @@ void C3dObjectTorus::SetSize(double majorRadius, double minorRadius, int majorSl
     m_MinorSlicesExpr.Format("%d", minorSlices);
     InitVertices();
     InitGroups();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectTorus::InitVertices()
@@ -241,7 +213,7 @@ void C3dObjectTorus::InitVertices()
         const double p = kFullTurn / M * i;
         for (int j = 0; j < m; ++j) {
             const double t = kFullTurn / m * j, ring = m_MinorRadius * std::cos(t) + m_MajorRadius;
-            SetPoint(Vertices, i * m + j, std::cos(p) * ring, std::sin(p) * ring, m_MinorRadius * std::sin(t));
+            SetPrimitivePoint(Vertices, i * m + j, std::cos(p) * ring, std::sin(p) * ring, m_MinorRadius * std::sin(t));
         }
     }
 }
@@ -250,13 +222,13 @@ void C3dObjectTorus::InitGroups()
 {
     m_MinorSlices = EvenMinorSlices(m_MinorSlices);
     const int M = m_MajorSlices > 0 ? m_MajorSlices : 0, m = m_MinorSlices;
-    if (!m_Mesh.CreateTriangleArray(2 * M * m))
+    if (!SizePrimitiveTriangles(*this, 2 * M * m))
         return;
     if (!AttachmentPoints || AttachmentPoints->GetCount() < 4)
         if (!CreateAttachmentPointArray(4))
             return;
     int t = 0;
-    auto half = [&](CPrimitiveFace* face, int from, int to, int strokeAt, bool upward) {
+    auto half = [&](C3dTriangleGroup* face, int from, int to, int strokeAt, bool upward) {
         for (int i = 0; i < M; ++i) {
             for (int j = from; j < to; ++j) {
                 const int a = i * m + j, b = i == M - 1 ? j : (i + 1) * m + j;
@@ -265,36 +237,37 @@ void C3dObjectTorus::InitGroups()
                     c = i * m;
                     d = i == M - 1 ? 0 : (i + 1) * m;
                 }
-                m_Mesh.SetTriangle(t, a, b, c);
-                face->m_Triangles.push_back(t++);
-                m_Mesh.SetTriangle(t, c, b, d);
-                face->m_Triangles.push_back(t++);
+                SetPrimitiveTriangle(*this, t, a, b, c);
+                AddFaceTriangle(face, t++);
+                SetPrimitiveTriangle(*this, t, c, b, d);
+                AddFaceTriangle(face, t++);
                 if (j == strokeAt) {
                     if (upward)
-                        face->m_Edges.insert(face->m_Edges.end(), {a, c, a});
+                        AddFaceEdges(face, {a, c, a});
                     else
-                        face->m_Edges.insert(face->m_Edges.end(), {c, a, c});
+                        AddFaceEdges(face, {c, a, c});
                 }
             }
             if (i == M - 1)
-                face->m_Edges.push_back(0);
+                AddFaceEdges(face, {0});
         }
     };
-    CPrimitiveFace* upper = HalfFace(m_Mesh, 0);
+    C3dTriangleGroup* upper = PrimitiveFaceAt(*this, 0, 0);
     half(upper, 0, m / 2, 0, true);
-    SetPoint(AttachmentPoints, 0, 0, 0, m_MinorRadius);
-    SetPoint(AttachmentPoints, 1, 0, 0, 0);
-    AddAttachments(upper, 0, 1);
-    if (!CreateFaceNormalArray(2))
+    SetPrimitivePoint(AttachmentPoints, 0, 0, 0, m_MinorRadius);
+    SetPrimitivePoint(AttachmentPoints, 1, 0, 0, 0);
+    SetFaceAttachments(upper, {0, 1}, 2);
+    if (!SizeFaceNormals(*this, 2))
         return;
-    SetPoint(FaceNormals, 0, 0, 0, 1);
-    upper->m_iName = kFaceNumberBit;
-    CPrimitiveFace* lower = HalfFace(m_Mesh, 1);
+    SetPrimitivePoint(FaceNormals, 0, 0, 0, 1);
+    upper->m_iName = kGroupNumberFlag;
+    C3dTriangleGroup* lower = PrimitiveFaceAt(*this, 1, 1);
     half(lower, m / 2, m, m - 1, false);
-    SetPoint(AttachmentPoints, 2, 0, 0, -m_MinorRadius);
-    AddAttachments(lower, 2, 1);
-    SetPoint(FaceNormals, 1, 0, 0, -1);
-    lower->m_iName = kFaceNumberBit | 1u;
+    SetPrimitivePoint(AttachmentPoints, 2, 0, 0, -m_MinorRadius);
+    SetFaceAttachments(lower, {2, 1}, 2);
+    SetPrimitivePoint(FaceNormals, 1, 0, 0, -1);
+    lower->m_iName = kGroupNumberFlag | 1u;
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectTorus::Serialize(CArchive& ar, int version, C3dWorld* world)
@@ -311,7 +284,7 @@ void C3dObjectTorus::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tMajorSlices_Expr < %s >\r\n", in, m_MajorSlicesExpr.GetString());
         WriteDefinitionLine(ar, "%s\tMinorSlices   < %d >\r\n", in, m_MinorSlices);
         WriteDefinitionLine(ar, "%s\tMinorSlices_Expr < %s >\r\n", in, m_MinorSlicesExpr.GetString());
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -323,7 +296,7 @@ void C3dObjectTorus::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadPrimitiveText(ar, m_MajorSlicesExpr);
     ReadDefinitionKey(ar, "MinorSlices   < %d >", &m_MinorSlices);
     ReadPrimitiveText(ar, m_MinorSlicesExpr);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectTorus::Copy(C3dObject* target, int withChildren, int unused)
@@ -338,7 +311,7 @@ void C3dObjectTorus::Copy(C3dObject* target, int withChildren, int unused)
         torus->m_MajorSlicesExpr.Format("%d", m_MajorSlices);
         torus->m_MinorSlicesExpr.Format("%d", m_MinorSlices);
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectTorus::CreateCopy(int withChildren, int unused)
@@ -350,75 +323,34 @@ C3dObject* C3dObjectTorus::CreateCopy(int withChildren, int unused)
 
 void C3dObjectTorus::SolverPutObject()
 {
-    PutSolverTriple("MAJOR_RADIUS", m_MajorRadiusExpr, "1");
-    PutSolverTriple("MINOR_RADIUS", m_MinorRadiusExpr, "1");
-    PutSolverTriple("MAJOR_SEGMENTS", m_MajorSlicesExpr, "2");
-    PutSolverTriple("MINOR_SEGMENTS", m_MinorSlicesExpr, "2");
+    PutPrimitiveSolverTriple(*this, "MAJOR_RADIUS", m_MajorRadiusExpr, "1");
+    PutPrimitiveSolverTriple(*this, "MINOR_RADIUS", m_MinorRadiusExpr, "1");
+    PutPrimitiveSolverTriple(*this, "MAJOR_SEGMENTS", m_MajorSlicesExpr, "2");
+    PutPrimitiveSolverTriple(*this, "MINOR_SEGMENTS", m_MinorSlicesExpr, "2");
     C3dObject::SolverPutObject();
 }
 
 void C3dObjectTorus::SolverSetObject(char* key, void* value, int type, C3dWorld* world)
 {
-    const SolverField fields[] = {{"MAJOR_RADIUS", &m_MajorRadius, nullptr},
+    if (!SetPrimitiveSolverField(*this, key, value, type,
+                                 {{"MAJOR_RADIUS", &m_MajorRadius, nullptr},
                                   {"MINOR_RADIUS", &m_MinorRadius, nullptr},
                                   {"MINOR_SEGMENTS", nullptr, &m_MinorSlices},
-                                  {"MAJOR_SEGMENTS", nullptr, &m_MajorSlices}};
-    if (!SetSolverField(key, value, type, fields, 4))
+                                  {"MAJOR_SEGMENTS", nullptr, &m_MajorSlices}}))
         C3dObject::SolverSetObject(key, value, type, world);
 }
 
-// ---- GPU form and the ball -------------------------------------------------------------------------
+// ---- the ball ----------------------------------------------------------------------------------------
 
-void PrimitiveCorners(const C3dPrimitive& object, std::vector<Vector3f>& corners, std::vector<Vector3f>& normals)
-{
-    corners.clear();
-    normals.clear();
-    const C3dPointArray* v = object.Vertices;
-    if (!v)
-        return;
-    for (const CPrimitiveTriangle& t : object.m_Mesh.m_Triangles) {
-        const C3dPoint* p[3] = {v->GetPoint(t.v[0]), v->GetPoint(t.v[1]), v->GetPoint(t.v[2])};
-        if (!p[0] || !p[1] || !p[2])
-            continue;
-        Vector3f c[3];
-        for (int k = 0; k < 3; ++k) {
-            c[k] = Vector3f(static_cast<float>(p[k]->x), static_cast<float>(p[k]->y), static_cast<float>(p[k]->z));
-            corners.push_back(c[k]);
-        }
-        Vector3f n = (c[1] - c[0]).Cross(c[2] - c[0]);
-        // A degenerate triangle (a cone of radius 0) still gets a usable normal.
-        normals.push_back(n.Dot(n) > 0 ? n.Normalize() : Vector3f(0, 0, 1));
-    }
-}
-
-CGraphicMesh* MakePrimitiveGraphicMesh(const C3dPrimitive& object)
-{
-    std::vector<Vector3f> corners, normals;
-    PrimitiveCorners(object, corners, normals);
-    if (corners.empty())
-        return nullptr;
-    try {
-        return new CGraphicMesh(nullptr, std::move(corners), std::move(normals), object.m_SmoothAngle);
-    } catch (const CString&) {
-        return nullptr;
-    }
-}
-
-CBall::CBall(C3dWorld* world)
-{
-    C3dObject::Initialize(world);
-    m_pGraphicMesh = MakePrimitiveGraphicMesh(*this);
-}
-
-CBall::~CBall() { delete m_pGraphicMesh; }
+CBall::CBall(C3dWorld* world) { C3dObject::Initialize(world); }
 
 void CBall::displayBall(Technique* technique, Vector3f position, float size)
 {
-    if (!technique || !m_pGraphicMesh)
+    if (!technique || !m_GraphicMesh)
         return;
     Matrix4f move, scale;
     move.InitTranslationTransform(position.x, position.y, position.z);
     scale.InitScaleTransform(size, size, size);
     technique->SetObjectMatrix(move * scale);
-    m_pGraphicMesh->DrawTriangles(-1);
+    m_GraphicMesh->DrawTriangles(-1);
 }

@@ -4,32 +4,19 @@
 #include "vexel/DefinitionText.h"
 #include "vexel/Math3d.h"
 
-IMPLEMENT_DYNCREATE(C3dObjectCube, C3dPrimitive)
-IMPLEMENT_DYNCREATE(C3dObjectPlane, C3dPrimitive)
-IMPLEMENT_DYNCREATE(C3dObjectTriangle, C3dPrimitive)
-IMPLEMENT_DYNCREATE(C3dObjectDisk, C3dPrimitive)
+IMPLEMENT_DYNCREATE(C3dObjectCube, C3dObjectMesh)
+IMPLEMENT_DYNCREATE(C3dObjectPlane, C3dObjectMesh)
+IMPLEMENT_DYNCREATE(C3dObjectTriangle, C3dObjectMesh)
+IMPLEMENT_DYNCREATE(C3dObjectDisk, C3dObjectMesh)
 
-namespace {
-void SetPoint(C3dPointArray* a, int i, double x, double y, double z)
-{
-    if (C3dPoint* p = a ? a->GetPoint(i) : nullptr)
-        p->SetOrigin(x, y, z);
-}
-
-void CopyPoint(C3dPointArray* to, int i, C3dPointArray* from, int j)
-{
-    if (C3dPoint* p = from ? from->GetPoint(j) : nullptr)
-        SetPoint(to, i, p->x, p->y, p->z);
-}
-} // namespace
+using namespace vexel;
 
 // ---- box -------------------------------------------------------------------------------------------
 
 C3dObjectCube::C3dObjectCube()
 {
     Name.Format("CUBE_%u", vexel::CubeCounter()++);
-    m_Smooth = 0;
-    m_SmoothAngle = 0.0;
+    SetPrimitiveDefaults(*this, 0, 0.0);
 }
 
 void C3dObjectCube::SetSize(double height, double depth, double width)
@@ -43,6 +30,7 @@ void C3dObjectCube::SetSize(double height, double depth, double width)
     InitVertices();
     InitGroups();
     InitAttachmentPoints();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectCube::InitVertices()
@@ -53,7 +41,7 @@ void C3dObjectCube::InitVertices()
     const double v[8][3] = {{x, y, z},   {x, -y, z},   {x, -y, -z},  {x, y, -z},
                             {-x, -y, z}, {-x, y, z},   {-x, y, -z},  {-x, -y, -z}};
     for (int i = 0; i < 8; ++i)
-        SetPoint(Vertices, i, v[i][0], v[i][1], v[i][2]);
+        SetPrimitivePoint(Vertices, i, v[i][0], v[i][1], v[i][2]);
 }
 
 void C3dObjectCube::InitGroups()
@@ -62,16 +50,19 @@ void C3dObjectCube::InitGroups()
                                     {4, 5, 6}, {4, 6, 7}, {7, 6, 3}, {7, 3, 2}, {1, 4, 7}, {1, 7, 2}};
     static const int edges[6][5] = {{0, 1, 2, 3, 0}, {0, 1, 4, 5, 0}, {0, 3, 6, 5, 0},
                                     {5, 4, 7, 6, 5}, {2, 3, 6, 7, 2}, {1, 2, 7, 4, 1}};
-    if (!m_Mesh.CreateTriangleArray(12))
+    if (!SizePrimitiveTriangles(*this, 12))
         return;
     for (int i = 0; i < 12; ++i)
-        m_Mesh.SetTriangle(i, tris[i][0], tris[i][1], tris[i][2]);
+        SetPrimitiveTriangle(*this, i, tris[i][0], tris[i][1], tris[i][2]);
     for (int n = 0; n < 6; ++n) {
-        CPrimitiveFace* face = FaceAt(n, n);
-        face->m_iName = kFaceNumberBit | static_cast<unsigned>(n);
-        face->m_Triangles = {2 * n, 2 * n + 1};
-        face->m_Edges.assign(edges[n], edges[n] + 5);
+        C3dTriangleGroup* face = PrimitiveFaceAt(*this, n, n);
+        face->m_iName = kGroupNumberFlag | static_cast<uint32_t>(n);
+        AddFaceTriangle(face, 2 * n);
+        AddFaceTriangle(face, 2 * n + 1);
+        for (int e : edges[n])
+            face->m_EdgeIndices.Add(static_cast<UINT>(e));
     }
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectCube::InitAttachmentPoints()
@@ -79,31 +70,34 @@ void C3dObjectCube::InitAttachmentPoints()
     if (!AttachmentPoints || AttachmentPoints->GetCount() < 26)
         if (!CreateAttachmentPointArray(26))
             return;
-    if (!CreateFaceNormalArray(6))
+    if (!SizeFaceNormals(*this, 6))
         return;
     const double x = m_Width / 2, y = m_Depth / 2, z = m_Height / 2;
     const double centres[6][3] = {{x, 0, 0}, {0, 0, z}, {0, y, 0}, {-x, 0, 0}, {0, 0, -z}, {0, -y, 0}};
     const double normals[6][3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, {0, 0, -1}, {0, -1, 0}};
     for (int i = 0; i < 6; ++i) {
-        SetPoint(AttachmentPoints, i, centres[i][0], centres[i][1], centres[i][2]);
-        SetPoint(FaceNormals, i, normals[i][0], normals[i][1], normals[i][2]);
+        SetPrimitivePoint(AttachmentPoints, i, centres[i][0], centres[i][1], centres[i][2]);
+        SetPrimitivePoint(FaceNormals, i, normals[i][0], normals[i][1], normals[i][2]);
     }
     for (int i = 0; i < 8; ++i)
-        CopyPoint(AttachmentPoints, 6 + i, Vertices, i);
+        CopyPrimitivePoint(AttachmentPoints, 6 + i, Vertices, i);
     static const int pairs[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                      {6, 7}, {7, 4}, {1, 4}, {2, 7}, {0, 5}, {3, 6}};
     for (int i = 0; i < 12; ++i) {
         const C3dPoint* a = Vertices ? Vertices->GetPoint(pairs[i][0]) : nullptr;
         const C3dPoint* b = Vertices ? Vertices->GetPoint(pairs[i][1]) : nullptr;
         if (a && b)
-            SetPoint(AttachmentPoints, 14 + i, (a->x + b->x) / 2, (a->y + b->y) / 2, (a->z + b->z) / 2);
+            SetPrimitivePoint(AttachmentPoints, 14 + i, (a->x + b->x) / 2, (a->y + b->y) / 2, (a->z + b->z) / 2);
     }
     static const int faceIndices[6][9] = {{0, 6, 7, 8, 9, 14, 15, 16, 17},    {1, 6, 7, 10, 11, 14, 22, 18, 24},
                                           {2, 6, 9, 12, 11, 17, 25, 19, 24},  {3, 11, 10, 13, 12, 18, 19, 20, 21},
                                           {4, 8, 9, 12, 13, 16, 25, 20, 23},  {5, 7, 8, 13, 10, 15, 23, 21, 22}};
     for (int n = 0; n < 6; ++n)
-        if (CPrimitiveFace* face = m_Mesh.FindGroup(n); face && face->m_Attachments.size() < 9)
-            face->m_Attachments.assign(faceIndices[n], faceIndices[n] + 9);
+        if (C3dTriangleGroup* face = FindGroup(n); face && face->m_AttachmentIndices.GetSize() < 9) {
+            face->m_AttachmentIndices.RemoveAll();
+            for (int a : faceIndices[n])
+                face->m_AttachmentIndices.Add(static_cast<UINT>(a));
+        }
 }
 
 void C3dObjectCube::Serialize(CArchive& ar, int version, C3dWorld* world)
@@ -118,7 +112,7 @@ void C3dObjectCube::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tDepth_Expr    < %s >\r\n", in, m_DepthExpr.GetString());
         WriteDefinitionLine(ar, "%s\tHeight_Expr   < %s >\r\n", in, m_HeightExpr.GetString());
         WriteDefinitionLine(ar, "%s\tWidth_Expr    < %s >\r\n", in, m_WidthExpr.GetString());
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -128,7 +122,7 @@ void C3dObjectCube::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadPrimitiveText(ar, m_DepthExpr);
     ReadPrimitiveText(ar, m_HeightExpr);
     ReadPrimitiveText(ar, m_WidthExpr);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectCube::Copy(C3dObject* target, int withChildren, int unused)
@@ -141,30 +135,30 @@ void C3dObjectCube::Copy(C3dObject* target, int withChildren, int unused)
         box->m_DepthExpr.Format("%f", m_Depth);
         box->m_WidthExpr.Format("%f", m_Width);
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectCube::CreateCopy(int withChildren, int unused)
 {
     auto* copy = new C3dObjectCube;
-    NameCopy(copy);
+    NamePrimitiveCopy(*this, copy);
     Copy(copy, withChildren, unused);
     return copy;
 }
 
 void C3dObjectCube::SolverPutObject()
 {
-    PutSolverTriple("HEIGHT", m_HeightExpr, "1");
-    PutSolverTriple("WIDTH", m_WidthExpr, "1");
-    PutSolverTriple("DEPTH", m_DepthExpr, "1");
+    PutPrimitiveSolverTriple(*this, "HEIGHT", m_HeightExpr, "1");
+    PutPrimitiveSolverTriple(*this, "WIDTH", m_WidthExpr, "1");
+    PutPrimitiveSolverTriple(*this, "DEPTH", m_DepthExpr, "1");
     C3dObject::SolverPutObject();
 }
 
 void C3dObjectCube::SolverSetObject(char* key, void* value, int type, C3dWorld* world)
 {
-    const SolverField fields[] = {
-        {"HEIGHT", &m_Height, nullptr}, {"WIDTH", &m_Width, nullptr}, {"DEPTH", &m_Depth, nullptr}};
-    if (!SetSolverField(key, value, type, fields, 3))
+    if (!SetPrimitiveSolverField(
+            *this, key, value, type,
+            {{"HEIGHT", &m_Height, nullptr}, {"WIDTH", &m_Width, nullptr}, {"DEPTH", &m_Depth, nullptr}}))
         C3dObject::SolverSetObject(key, value, type, world);
 }
 
@@ -196,8 +190,7 @@ void C3dObjectCube::FromVericut()
 C3dObjectPlane::C3dObjectPlane()
 {
     Name.Format("Plane %u", vexel::PlaneCounter()++);
-    m_Smooth = 0;
-    m_SmoothAngle = 0.0;
+    SetPrimitiveDefaults(*this, 0, 0.0);
 }
 
 void C3dObjectPlane::SetSize(double depth, double width, int divisionsX, int divisionsY)
@@ -208,6 +201,7 @@ void C3dObjectPlane::SetSize(double depth, double width, int divisionsX, int div
     m_DivisionsY = divisionsY;
     InitVertices();
     InitGroups();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectPlane::InitVertices()
@@ -219,21 +213,22 @@ void C3dObjectPlane::InitVertices()
     const double a = nx > 0 ? m_Width / nx : 1.0, b = ny > 0 ? m_Depth / ny : 1.0;
     for (int i = 0; i <= nx; ++i)
         for (int j = 0; j <= ny; ++j)
-            SetPoint(Vertices, i * (ny + 1) + j, m_Width / 2 - i * a, m_Depth / 2 - j * b, 0);
+            SetPrimitivePoint(Vertices, i * (ny + 1) + j, m_Width / 2 - i * a, m_Depth / 2 - j * b, 0);
 }
 
 void C3dObjectPlane::InitGroups()
 {
     const int nx = m_DivisionsX < 0 ? 0 : m_DivisionsX, ny = m_DivisionsY < 0 ? 0 : m_DivisionsY;
-    if (!m_Mesh.CreateTriangleArray(2 * nx * ny))
+    if (!SizePrimitiveTriangles(*this, 2 * nx * ny))
         return;
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < ny; ++j) {
             const int p = i * (ny + 1) + j, q = (i + 1) * (ny + 1) + j, t = 2 * (i * ny + j);
-            m_Mesh.SetTriangle(t, p, q, p + 1);
-            m_Mesh.SetTriangle(t + 1, p + 1, q, q + 1);
+            SetPrimitiveTriangle(*this, t, p, q, p + 1);
+            SetPrimitiveTriangle(*this, t + 1, p + 1, q, q + 1);
         }
-    FillDefaultFace(2 * nx * ny);
+    FillDefaultFace(*this, 2 * nx * ny);
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectPlane::Serialize(CArchive& ar, int version, C3dWorld* world)
@@ -250,7 +245,7 @@ void C3dObjectPlane::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tDivisions 'Y' < %d >\r\n", in, m_DivisionsY);
         WriteDefinitionLine(ar, "%s\tDivisions_X_Expr < %s >\r\n", in, m_DivisionsXExpr.GetString());
         WriteDefinitionLine(ar, "%s\tDivisions_Y_Expr < %s >\r\n", in, m_DivisionsYExpr.GetString());
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -262,7 +257,7 @@ void C3dObjectPlane::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadDefinitionKey(ar, "Divisions 'Y' < %d >", &m_DivisionsY);
     ReadPrimitiveText(ar, m_DivisionsXExpr);
     ReadPrimitiveText(ar, m_DivisionsYExpr);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectPlane::Copy(C3dObject* target, int withChildren, int unused)
@@ -277,7 +272,7 @@ void C3dObjectPlane::Copy(C3dObject* target, int withChildren, int unused)
         plane->m_DivisionsXExpr.Format("%d", m_DivisionsX);
         plane->m_DivisionsYExpr.Format("%d", m_DivisionsY);
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectPlane::CreateCopy(int withChildren, int unused)
@@ -292,8 +287,7 @@ C3dObject* C3dObjectPlane::CreateCopy(int withChildren, int unused)
 C3dObjectTriangle::C3dObjectTriangle()
 {
     Name.Format("Triangle %u", vexel::TriangleCounter()++);
-    m_Smooth = 0;
-    m_SmoothAngle = 0.0;
+    SetPrimitiveDefaults(*this, 0, 0.0);
 }
 
 void C3dObjectTriangle::SetSize(double depth, double width)
@@ -302,23 +296,25 @@ void C3dObjectTriangle::SetSize(double depth, double width)
     m_Width = width;
     InitVertices();
     InitGroups();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectTriangle::InitVertices()
 {
     if (!CreateVerticeArray(3))
         return;
-    SetPoint(Vertices, 0, 0, m_Depth / 2, 0);
-    SetPoint(Vertices, 1, m_Width / 2, -m_Depth / 2, 0);
-    SetPoint(Vertices, 2, -m_Width / 2, -m_Depth / 2, 0);
+    SetPrimitivePoint(Vertices, 0, 0, m_Depth / 2, 0);
+    SetPrimitivePoint(Vertices, 1, m_Width / 2, -m_Depth / 2, 0);
+    SetPrimitivePoint(Vertices, 2, -m_Width / 2, -m_Depth / 2, 0);
 }
 
 void C3dObjectTriangle::InitGroups()
 {
-    if (!m_Mesh.CreateTriangleArray(1))
+    if (!SizePrimitiveTriangles(*this, 1))
         return;
-    m_Mesh.SetTriangle(0, 0, 2, 1);
-    FillDefaultFace(1);
+    SetPrimitiveTriangle(*this, 0, 0, 2, 1);
+    FillDefaultFace(*this, 1);
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectTriangle::Serialize(CArchive& ar, int version, C3dWorld* world)
@@ -331,7 +327,7 @@ void C3dObjectTriangle::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tDepth_Expr    < %s >\r\n", in, m_DepthExpr.GetString());
         WriteDefinitionLine(ar, "%s\tWidth         < %f >\r\n", in, m_Width);
         WriteDefinitionLine(ar, "%s\tWidth_Expr    < %s >\r\n", in, m_WidthExpr.GetString());
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -339,7 +335,7 @@ void C3dObjectTriangle::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadPrimitiveText(ar, m_DepthExpr);
     ReadDefinitionKey(ar, "Width         < %lf >", &m_Width);
     ReadPrimitiveText(ar, m_WidthExpr);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectTriangle::Copy(C3dObject* target, int withChildren, int unused)
@@ -348,7 +344,7 @@ void C3dObjectTriangle::Copy(C3dObject* target, int withChildren, int unused)
         triangle->m_Width = m_Width;
         triangle->m_Depth = m_Depth;
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectTriangle::CreateCopy(int withChildren, int unused)
@@ -363,8 +359,7 @@ C3dObject* C3dObjectTriangle::CreateCopy(int withChildren, int unused)
 C3dObjectDisk::C3dObjectDisk()
 {
     Name.Format("Disk %u", vexel::DiskCounter()++);
-    m_Smooth = 0;
-    m_SmoothAngle = 0.0;
+    SetPrimitiveDefaults(*this, 0, 0.0);
 }
 
 void C3dObjectDisk::SetSize(double innerRadius, double outerRadius, double sweepAngle, int segments)
@@ -375,6 +370,7 @@ void C3dObjectDisk::SetSize(double innerRadius, double outerRadius, double sweep
     m_Segments = segments;
     InitVertices();
     InitGroups();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectDisk::InitVertices()
@@ -388,14 +384,14 @@ void C3dObjectDisk::InitVertices()
         return;
     const double step = m_SweepAngle / s;
     if (!ring)
-        SetPoint(Vertices, 0, 0, 0, 0);
+        SetPrimitivePoint(Vertices, 0, 0, 0, 0);
     for (int k = 0; k <= s; ++k) {
         const double c = CosDeg(k * step), n = SinDeg(k * step);
         if (ring) {
-            SetPoint(Vertices, 2 * k, m_InnerRadius * c, m_InnerRadius * n, 0);
-            SetPoint(Vertices, 2 * k + 1, m_OuterRadius * c, m_OuterRadius * n, 0);
+            SetPrimitivePoint(Vertices, 2 * k, m_InnerRadius * c, m_InnerRadius * n, 0);
+            SetPrimitivePoint(Vertices, 2 * k + 1, m_OuterRadius * c, m_OuterRadius * n, 0);
         } else
-            SetPoint(Vertices, k + 1, m_OuterRadius * c, m_OuterRadius * n, 0);
+            SetPrimitivePoint(Vertices, k + 1, m_OuterRadius * c, m_OuterRadius * n, 0);
     }
 }
 
@@ -403,16 +399,17 @@ void C3dObjectDisk::InitGroups()
 {
     const int s = m_Segments > 0 ? m_Segments : 0;
     const bool ring = m_InnerRadius > 0;
-    if (!m_Mesh.CreateTriangleArray(ring ? 2 * s : s))
+    if (!SizePrimitiveTriangles(*this, ring ? 2 * s : s))
         return;
     for (int k = 0; k < s; ++k) {
         if (ring) {
-            m_Mesh.SetTriangle(2 * k, 2 * k, 2 * k + 1, 2 * k + 2);
-            m_Mesh.SetTriangle(2 * k + 1, 2 * k + 2, 2 * k + 1, 2 * k + 3);
+            SetPrimitiveTriangle(*this, 2 * k, 2 * k, 2 * k + 1, 2 * k + 2);
+            SetPrimitiveTriangle(*this, 2 * k + 1, 2 * k + 2, 2 * k + 1, 2 * k + 3);
         } else
-            m_Mesh.SetTriangle(k, 0, k + 1, k + 2);
+            SetPrimitiveTriangle(*this, k, 0, k + 1, k + 2);
     }
-    FillDefaultFace(ring ? 2 * s : s);
+    FillDefaultFace(*this, ring ? 2 * s : s);
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectDisk::Serialize(CArchive& ar, int version, C3dWorld* world)
@@ -429,7 +426,7 @@ void C3dObjectDisk::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tSegments_Expr < %s >\r\n", in, m_SegmentsExpr.GetString());
         WriteDefinitionLine(ar, "%s\tSweepAngle    < %f >\r\n", in, m_SweepAngle);
         WriteDefinitionLine(ar, "%s\tSweepAngle_Expr < %s >\r\n", in, m_SweepAngleExpr.GetString());
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -441,7 +438,7 @@ void C3dObjectDisk::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadPrimitiveText(ar, m_SegmentsExpr);
     ReadDefinitionKey(ar, "SweepAngle    < %lf >", &m_SweepAngle);
     ReadPrimitiveText(ar, m_SweepAngleExpr);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectDisk::Copy(C3dObject* target, int withChildren, int unused)
@@ -456,7 +453,7 @@ void C3dObjectDisk::Copy(C3dObject* target, int withChildren, int unused)
         disk->m_SweepAngleExpr.Format("%f", m_SweepAngle);
         disk->m_SegmentsExpr.Format("%d", m_Segments);
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectDisk::CreateCopy(int withChildren, int unused)

@@ -1,7 +1,9 @@
 // Cone, cylinder and wire.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "GraphicMesh.h"
 #include "vexel/3dPoint.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
@@ -9,46 +11,18 @@
 #include "vexel/DefinitionText.h"
 #include "vexel/Math3d.h"
 
-IMPLEMENT_DYNCREATE(C3dObjectCone, C3dPrimitive)
-IMPLEMENT_DYNCREATE(C3dObjectCylinder, C3dPrimitive)
+IMPLEMENT_DYNCREATE(C3dObjectCone, C3dObjectMesh)
+IMPLEMENT_DYNCREATE(C3dObjectCylinder, C3dObjectMesh)
 IMPLEMENT_DYNCREATE(C3dObjectWire, C3dObjectCylinder)
 
-namespace {
-void SetPoint(C3dPointArray* a, int i, double x, double y, double z)
-{
-    if (C3dPoint* p = a ? a->GetPoint(i) : nullptr)
-        p->SetOrigin(x, y, z);
-}
-
-// Faces found by number, created as "Face n" with the number's bit 31.
-CPrimitiveFace* NumberedFace(CPrimitiveMesh& mesh, int number)
-{
-    CPrimitiveFace* face = mesh.FindGroupByName(static_cast<unsigned>(number));
-    if (!face) {
-        CString name;
-        name.Format("Face %d", number);
-        face = mesh.CreateGroup(name);
-        face->m_iName = kFaceNumberBit | static_cast<unsigned>(number);
-    }
-    face->m_Triangles.clear();
-    face->m_Edges.clear();
-    return face;
-}
-
-void AddAttachments(CPrimitiveFace* face, int a, int b)
-{
-    if (face && face->m_Attachments.size() < 2)
-        face->m_Attachments = {a, b};
-}
-} // namespace
+using namespace vexel;
 
 // ---- cone ------------------------------------------------------------------------------------------
 
 C3dObjectCone::C3dObjectCone()
 {
     Name.Format("CONE_%u", vexel::ConeCounter()++);
-    m_Smooth = 1;
-    m_SmoothAngle = 36.0;
+    SetPrimitiveDefaults(*this, 1, 36.0);
 }
 
 void C3dObjectCone::SetSize(double baseRadius, double height, int segments)
@@ -62,6 +36,7 @@ void C3dObjectCone::SetSize(double baseRadius, double height, int segments)
     InitVertices();
     InitGroups();
     InitAttachmentPoints();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectCone::InitVertices()
@@ -70,40 +45,41 @@ void C3dObjectCone::InitVertices()
     if (!CreateVerticeArray(s + 2))
         return;
     const double h = m_Height / 2;
-    SetPoint(Vertices, 0, 0, 0, -h);
-    SetPoint(Vertices, 1, 0, 0, h);
+    SetPrimitivePoint(Vertices, 0, 0, 0, -h);
+    SetPrimitivePoint(Vertices, 1, 0, 0, h);
     for (int i = 0; i < s; ++i) {
         const double a = i * 360.0 / s;
-        SetPoint(Vertices, 2 + i, m_BaseRadius * CosDeg(a), m_BaseRadius * SinDeg(a), -h);
+        SetPrimitivePoint(Vertices, 2 + i, m_BaseRadius * CosDeg(a), m_BaseRadius * SinDeg(a), -h);
     }
 }
 
 void C3dObjectCone::InitGroups()
 {
     const int s = m_Segments > 0 ? m_Segments : 0;
-    if (!m_Mesh.CreateTriangleArray(m_Solid ? 2 * s : s))
+    if (!SizePrimitiveTriangles(*this, m_Solid ? 2 * s : s))
         return;
     auto next = [s](int i) { return i == s - 1 ? 2 : i + 3; };
     for (int i = 0; i < s; ++i)
-        m_Mesh.SetTriangle(i, 1, 2 + i, next(i));
+        SetPrimitiveTriangle(*this, i, 1, 2 + i, next(i));
     if (m_Solid)
         for (int i = 0; i < s; ++i) {
             if (i == s - 1)
-                m_Mesh.SetTriangle(s + i, 0, 2, s + 1);
+                SetPrimitiveTriangle(*this, s + i, 0, 2, s + 1);
             else
-                m_Mesh.SetTriangle(s + i, 0, s + 1 - i, s - i);
+                SetPrimitiveTriangle(*this, s + i, 0, s + 1 - i, s - i);
         }
-    CPrimitiveFace* base = NumberedFace(m_Mesh, 0);
+    C3dTriangleGroup* base = PrimitiveNumberedFace(*this, 0);
     if (m_Solid)
         for (int i = 0; i < s; ++i) {
-            base->m_Triangles.push_back(s + i);
-            base->m_Edges.push_back(s + 1 - i);
+            AddFaceTriangle(base, s + i);
+            AddFaceEdges(base, {s + 1 - i});
         }
-    CPrimitiveFace* side = NumberedFace(m_Mesh, 1);
+    C3dTriangleGroup* side = PrimitiveNumberedFace(*this, 1);
     for (int i = 0; i < s; ++i) {
-        side->m_Triangles.push_back(i);
-        side->m_Edges.insert(side->m_Edges.end(), {2 + i, next(i), 1, next(i)});
+        AddFaceTriangle(side, i);
+        AddFaceEdges(side, {2 + i, next(i), 1, next(i)});
     }
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectCone::InitAttachmentPoints()
@@ -111,16 +87,16 @@ void C3dObjectCone::InitAttachmentPoints()
     if (!AttachmentPoints || AttachmentPoints->GetCount() < 3)
         if (!CreateAttachmentPointArray(3))
             return;
-    if (!CreateFaceNormalArray(2))
+    if (!SizeFaceNormals(*this, 2))
         return;
     const double h = m_Height / 2;
-    SetPoint(AttachmentPoints, 0, 0, 0, -h);
-    SetPoint(AttachmentPoints, 1, 0, 0, h);
-    SetPoint(AttachmentPoints, 2, 0, 0, 0);
-    SetPoint(FaceNormals, 0, 0, 0, -1);
-    SetPoint(FaceNormals, 1, 0, 0, 1);
-    AddAttachments(m_Mesh.FindGroup(0), 0, 2);
-    AddAttachments(m_Mesh.FindGroup(1), 1, 2);
+    SetPrimitivePoint(AttachmentPoints, 0, 0, 0, -h);
+    SetPrimitivePoint(AttachmentPoints, 1, 0, 0, h);
+    SetPrimitivePoint(AttachmentPoints, 2, 0, 0, 0);
+    SetPrimitivePoint(FaceNormals, 0, 0, 0, -1);
+    SetPrimitivePoint(FaceNormals, 1, 0, 0, 1);
+    SetFaceAttachments(FindGroup(0), {0, 2}, 2);
+    SetFaceAttachments(FindGroup(1), {1, 2}, 2);
 }
 
 void C3dObjectCone::Serialize(CArchive& ar, int version, C3dWorld* world)
@@ -136,7 +112,7 @@ void C3dObjectCone::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tBaseRadius_Expr    < %s >\r\n", in, m_BaseRadiusExpr.GetString());
         WriteDefinitionLine(ar, "%s\tSegments      < %d >\r\n", in, m_Segments);
         WriteDefinitionLine(ar, "%s\tSegments_Expr < %s >\r\n", in, m_SegmentsExpr.GetString());
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -147,7 +123,7 @@ void C3dObjectCone::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadPrimitiveText(ar, m_BaseRadiusExpr);
     ReadDefinitionKey(ar, "Segments      < %d >", &m_Segments);
     ReadPrimitiveText(ar, m_SegmentsExpr);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectCone::Copy(C3dObject* target, int withChildren, int unused)
@@ -161,31 +137,31 @@ void C3dObjectCone::Copy(C3dObject* target, int withChildren, int unused)
         cone->m_HeightExpr.Format("%f", m_Height);
         cone->m_SegmentsExpr.Format("%d", m_Segments);
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectCone::CreateCopy(int withChildren, int unused)
 {
     auto* copy = new C3dObjectCone;
-    NameCopy(copy);
+    NamePrimitiveCopy(*this, copy);
     Copy(copy, withChildren, unused);
     return copy;
 }
 
 void C3dObjectCone::SolverPutObject()
 {
-    PutSolverTriple("HEIGHT", m_HeightExpr, "1");
-    PutSolverTriple("BASE_RADIUS", m_BaseRadiusExpr, "1");
-    PutSolverTriple("SEGMENTS", m_SegmentsExpr, "2");
+    PutPrimitiveSolverTriple(*this, "HEIGHT", m_HeightExpr, "1");
+    PutPrimitiveSolverTriple(*this, "BASE_RADIUS", m_BaseRadiusExpr, "1");
+    PutPrimitiveSolverTriple(*this, "SEGMENTS", m_SegmentsExpr, "2");
     C3dObject::SolverPutObject();
 }
 
 void C3dObjectCone::SolverSetObject(char* key, void* value, int type, C3dWorld* world)
 {
-    const SolverField fields[] = {{"HEIGHT", &m_Height, nullptr},
+    if (!SetPrimitiveSolverField(*this, key, value, type,
+                                 {{"HEIGHT", &m_Height, nullptr},
                                   {"BASE_RADIUS", &m_BaseRadius, nullptr},
-                                  {"SEGMENTS", nullptr, &m_Segments}};
-    if (!SetSolverField(key, value, type, fields, 3))
+                                  {"SEGMENTS", nullptr, &m_Segments}}))
         C3dObject::SolverSetObject(key, value, type, world);
 }
 
@@ -204,7 +180,7 @@ void C3dObjectCone::FromVericut() { Origin[2] += m_Height / 2; }
 C3dObjectCylinder::C3dObjectCylinder()
 {
     Name.Format("CYLINDER_%u", vexel::CylinderCounter()++);
-    m_SmoothAngle = 36.0;
+    SetPrimitiveDefaults(*this, m_Smooth, 36.0);
 }
 
 void C3dObjectCylinder::SetSize(double baseRadius, double topRadius, double height, int segments)
@@ -220,6 +196,7 @@ void C3dObjectCylinder::SetSize(double baseRadius, double topRadius, double heig
     InitVertices();
     InitGroups();
     InitAttachmentPoints();
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectCylinder::InitVertices()
@@ -228,12 +205,12 @@ void C3dObjectCylinder::InitVertices()
     if (!CreateVerticeArray(2 * s + 2))
         return;
     const double h = m_Height / 2;
-    SetPoint(Vertices, 0, 0, 0, -h);
-    SetPoint(Vertices, 1, 0, 0, h);
+    SetPrimitivePoint(Vertices, 0, 0, 0, -h);
+    SetPrimitivePoint(Vertices, 1, 0, 0, h);
     for (int i = 0; i < s; ++i) {
         const double a = i * 360.0 / s, c = CosDeg(a), n = SinDeg(a);
-        SetPoint(Vertices, 2 * i + 2, m_BaseRadius * c, m_BaseRadius * n, -h);
-        SetPoint(Vertices, 2 * i + 3, m_TopRadius * c, m_TopRadius * n, h);
+        SetPrimitivePoint(Vertices, 2 * i + 2, m_BaseRadius * c, m_BaseRadius * n, -h);
+        SetPrimitivePoint(Vertices, 2 * i + 3, m_TopRadius * c, m_TopRadius * n, h);
     }
 }
 
@@ -241,49 +218,51 @@ void C3dObjectCylinder::InitGroups()
 {
     const int s = m_Segments > 0 ? m_Segments : 0;
     const int top = m_SolidTop ? s : 0, bottom = m_SolidBottom ? s : 0;
-    if (!m_Mesh.CreateTriangleArray(top + bottom + 2 * s))
+    if (!SizePrimitiveTriangles(*this, top + bottom + 2 * s))
         return;
-    CPrimitiveFace* topFace = FaceAt(0, 0);
-    topFace->m_iName = kFaceNumberBit;
-    CPrimitiveFace* bottomFace = FaceAt(1, 1);
-    bottomFace->m_iName = kFaceNumberBit | 1u;
+    C3dTriangleGroup* topFace = PrimitiveFaceAt(*this, 0, 0);
+    topFace->m_iName = kGroupNumberFlag;
+    C3dTriangleGroup* bottomFace = PrimitiveFaceAt(*this, 1, 1);
+    bottomFace->m_iName = kGroupNumberFlag | 1u;
     int t = 0;
     if (m_SolidTop)
         for (int i = 0; i < s; ++i) {
-            m_Mesh.SetTriangle(t, 1, 2 * i + 3, i == s - 1 ? 3 : 2 * i + 5);
-            topFace->m_Triangles.push_back(t++);
-            topFace->m_Edges.push_back(2 * i + 3);
+            SetPrimitiveTriangle(*this, t, 1, 2 * i + 3, i == s - 1 ? 3 : 2 * i + 5);
+            AddFaceTriangle(topFace, t++);
+            AddFaceEdges(topFace, {2 * i + 3});
         }
     if (m_SolidBottom && s > 0) {
         for (int c = 2 * s; c >= 4; c -= 2) {
-            m_Mesh.SetTriangle(t, 0, c, c - 2);
-            bottomFace->m_Triangles.push_back(t++);
+            SetPrimitiveTriangle(*this, t, 0, c, c - 2);
+            AddFaceTriangle(bottomFace, t++);
         }
-        m_Mesh.SetTriangle(t, 0, 2, 2 * s);
-        bottomFace->m_Triangles.push_back(t++);
+        SetPrimitiveTriangle(*this, t, 0, 2, 2 * s);
+        AddFaceTriangle(bottomFace, t++);
         for (int c = 2 * s; c >= 2; c -= 2)
-            bottomFace->m_Edges.push_back(c);
+            AddFaceEdges(bottomFace, {c});
     }
     for (int i = 0; i < s; ++i) {
         const int k = 2 * i + 2, d = i == s - 1 ? 3 : k + 3;
         CString name;
         name.Format("Face %d", i + 2);
-        CPrimitiveFace* side = m_Mesh.CreateGroup(name);
-        side->m_iName = 0xFFFFFFFFu;
-        side->m_Triangles.clear();
-        m_Mesh.SetTriangle(t, k + 1, k, d);
-        side->m_Triangles.push_back(t++);
-        m_Mesh.SetTriangle(t, d, k, d - 1);
-        side->m_Triangles.push_back(t++);
+        // Found by name: a side face carries no number.
+        C3dTriangleGroup* side = CreateGroup(name, 1);
+        side->m_iName = kGroupNoNumber;
+        side->SetSize(0);
+        SetPrimitiveTriangle(*this, t, k + 1, k, d);
+        AddFaceTriangle(side, t++);
+        SetPrimitiveTriangle(*this, t, d, k, d - 1);
+        AddFaceTriangle(side, t++);
     }
     // Side faces of segments that no longer exist.
-    for (int g = m_Mesh.GetGroupCount() - 1; g >= 2; --g) {
-        CPrimitiveFace* face = m_Mesh.FindGroup(g);
+    for (int g = m_Groups.GetCount() - 1; g >= 2; --g) {
+        C3dTriangleGroup* face = FindGroup(g);
         int n = -1;
         char rest = 0;
-        if (std::sscanf(face->m_Name.GetString(), "Face %d%c", &n, &rest) == 1 && n >= s + 2)
-            m_Mesh.DeleteGroup(face);
+        if (face && std::sscanf(face->m_Name.GetString(), "Face %d%c", &n, &rest) == 1 && n >= s + 2)
+            DeleteGroup(face);
     }
+    C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectCylinder::InitAttachmentPoints()
@@ -291,16 +270,16 @@ void C3dObjectCylinder::InitAttachmentPoints()
     if (!AttachmentPoints || AttachmentPoints->GetCount() < 3)
         if (!CreateAttachmentPointArray(3))
             return;
-    if (!CreateFaceNormalArray(2))
+    if (!SizeFaceNormals(*this, 2))
         return;
     const double h = m_Height / 2;
-    SetPoint(AttachmentPoints, 0, 0, 0, h);
-    SetPoint(AttachmentPoints, 1, 0, 0, -h);
-    SetPoint(AttachmentPoints, 2, 0, 0, 0);
-    SetPoint(FaceNormals, 0, 0, 0, 1);
-    SetPoint(FaceNormals, 1, 0, 0, -1);
-    AddAttachments(m_Mesh.FindGroup(0), 0, 2);
-    AddAttachments(m_Mesh.FindGroup(1), 1, 2);
+    SetPrimitivePoint(AttachmentPoints, 0, 0, 0, h);
+    SetPrimitivePoint(AttachmentPoints, 1, 0, 0, -h);
+    SetPrimitivePoint(AttachmentPoints, 2, 0, 0, 0);
+    SetPrimitivePoint(FaceNormals, 0, 0, 0, 1);
+    SetPrimitivePoint(FaceNormals, 1, 0, 0, -1);
+    SetFaceAttachments(FindGroup(0), {0, 2}, 2);
+    SetFaceAttachments(FindGroup(1), {1, 2}, 2);
 }
 
 void C3dObjectCylinder::SerializeCylinderLines(CArchive& ar)
@@ -340,12 +319,12 @@ void C3dObjectCylinder::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "\r\n");
         WriteDefinitionLine(ar, "%sC3dObjectCylinder {\r\n", in);
         SerializeCylinderLines(ar);
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
     SerializeCylinderLines(ar);
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }
 
 void C3dObjectCylinder::Copy(C3dObject* target, int withChildren, int unused)
@@ -363,34 +342,34 @@ void C3dObjectCylinder::Copy(C3dObject* target, int withChildren, int unused)
         cylinder->m_HeightExpr.Format("%f", m_Height);
         cylinder->m_SegmentsExpr.Format("%d", m_Segments);
     }
-    C3dPrimitive::Copy(target, withChildren, unused);
+    C3dObjectMesh::Copy(target, withChildren, unused);
 }
 
 C3dObject* C3dObjectCylinder::CreateCopy(int withChildren, int unused)
 {
     // A wire copies into a plain cylinder.
     auto* copy = new C3dObjectCylinder;
-    NameCopy(copy);
+    NamePrimitiveCopy(*this, copy);
     Copy(copy, withChildren, unused);
     return copy;
 }
 
 void C3dObjectCylinder::SolverPutObject()
 {
-    PutSolverTriple("HEIGHT", m_HeightExpr, "1");
-    PutSolverTriple("BASE_RADIUS", m_BaseRadiusExpr, "1");
-    PutSolverTriple("TOP_RADIUS", m_TopRadiusExpr, "1");
-    PutSolverTriple("SEGMENTS", m_SegmentsExpr, "2");
+    PutPrimitiveSolverTriple(*this, "HEIGHT", m_HeightExpr, "1");
+    PutPrimitiveSolverTriple(*this, "BASE_RADIUS", m_BaseRadiusExpr, "1");
+    PutPrimitiveSolverTriple(*this, "TOP_RADIUS", m_TopRadiusExpr, "1");
+    PutPrimitiveSolverTriple(*this, "SEGMENTS", m_SegmentsExpr, "2");
     C3dObject::SolverPutObject();
 }
 
 void C3dObjectCylinder::SolverSetObject(char* key, void* value, int type, C3dWorld* world)
 {
-    const SolverField fields[] = {{"HEIGHT", &m_Height, nullptr},
+    if (!SetPrimitiveSolverField(*this, key, value, type,
+                                 {{"HEIGHT", &m_Height, nullptr},
                                   {"BASE_RADIUS", &m_BaseRadius, nullptr},
                                   {"TOP_RADIUS", &m_TopRadius, nullptr},
-                                  {"SEGMENTS", nullptr, &m_Segments}};
-    if (!SetSolverField(key, value, type, fields, 4))
+                                  {"SEGMENTS", nullptr, &m_Segments}}))
         C3dObject::SolverSetObject(key, value, type, world);
 }
 
@@ -424,6 +403,40 @@ void C3dObjectWire::CalcLength(C3dWorld*, const double p1[3], const double p2[3]
     m_HeightExpr.Format("%f", m_Height);
 }
 
+void C3dObjectWire::DisplayOpenGL3dot3style(C3dWorld* world, int, std::list<C3dObjectMesh*>*, bool)
+{
+    if (!world || !ShowObjectFlag)
+        return;
+    // The line is picked under the number of the wire's own GPU mesh.
+    if (InitFlags & kInitGpuBuffers)
+        Initialize(world);
+    double ends[2][4] = {{m_FirstOrigin[0], m_FirstOrigin[1], m_FirstOrigin[2], 1},
+                         {m_SecondOrigin[0], m_SecondOrigin[1], m_SecondOrigin[2], 1}};
+    if (m_Attach) {
+        // The attachment stores the parents' points in world coordinates as the end points.
+        m_Attach->CalcMatrix(this, world);
+        for (int i = 0; i < 3; ++i) {
+            ends[0][i] = m_FirstOrigin[i];
+            ends[1][i] = m_SecondOrigin[i];
+        }
+    } else {
+        TransformObject(world, false);
+        double m[4][4];
+        GetTransformMatrix(m, 1);
+        for (double* end : ends) {
+            double out[4] = {0, 0, 0, 0};
+            TransformPoint4d(end, out, &m[0][0], 1);
+            std::copy(out, out + 3, end);
+        }
+    }
+    const float rgba[4] = {Color.m_fRed, Color.m_fGreen, Color.m_fBlue, Color.m_fAlpha};
+    auto point = [](const double* p) {
+        return Vector3f(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
+    };
+    world->drawLine(point(ends[0]), point(ends[1]), rgba, static_cast<float>(m_TopRadius),
+                    m_GraphicMesh ? m_GraphicMesh->GetPickingIndex() : -1);
+}
+
 void C3dObjectWire::Serialize(CArchive& ar, int version, C3dWorld* world)
 {
     const char* in = DefinitionIndent;
@@ -442,7 +455,7 @@ void C3dObjectWire::Serialize(CArchive& ar, int version, C3dWorld* world)
             m_Attach->Serialize(ar, version, world);
         else
             SerializeCylinderLines(ar);
-        SerializeMeshLines(ar, version, world);
+        C3dObjectMesh::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
@@ -490,5 +503,5 @@ void C3dObjectWire::Serialize(CArchive& ar, int version, C3dWorld* world)
         UnreadDefinitionLine(ar, line);
         SerializeCylinderLines(ar);
     }
-    SerializeMeshLines(ar, version, world);
+    C3dObjectMesh::Serialize(ar, version, world);
 }

@@ -161,15 +161,15 @@ int C3dTriangle::EvenCrossings(unsigned char count)
     return (crossings % 2) == 0 ? 1 : 0;
 }
 
-double C3dTriangle::IntersectCorners(const C3dCamera* camera, const double dir[3], const double p[3][3])
+bool C3dTriangle::HitCorners(const C3dCamera* camera, const double dir[3], const double p[3][3], double& result)
 {
     if (!camera)
-        return -1;
+        return false;
     double n[3] = {0, 0, 0};
     PlaneNormal3Points(p[0], p[1], p[2], n, 1);
     const double d = DotVec3d(n, dir);
     if (d < 1e-13)
-        return -1;
+        return false;
     double eye[3];
     camera->GetEyePos(&eye[0], &eye[1], &eye[2]);
     const double t = (DotVec3d(n, p[0]) - DotVec3d(n, eye)) / d;
@@ -189,20 +189,21 @@ double C3dTriangle::IntersectCorners(const C3dCamera* camera, const double dir[3
         g_hit[k] = h[k] - p[0][k];
     SetUpTriangle(au, av, e1, e2);
     if (EvenCrossings(3))
-        return -1;
-    return t;
+        return false;
+    result = t;
+    return true;
 }
 
-double C3dTriangle::Intersect(const C3dCamera* camera, const double dir[3], C3dObjectMesh* mesh,
-                              const double matrix[4][4])
+bool C3dTriangle::Hit(const C3dCamera* camera, const double dir[3], C3dObjectMesh* mesh, const double matrix[4][4],
+                      double& t)
 {
     if (!mesh || !mesh->Vertices)
-        return -1;
+        return false;
     double p[3][3];
     for (int k = 0; k < 3; ++k) {
         const C3dPoint* v = mesh->Vertices->GetPoint(static_cast<int>(m_VertexIndices[k]));
         if (!v)
-            return -1;
+            return false;
         const double in[4] = {v->x, v->y, v->z, 1};
         double out[4] = {0, 0, 0, 0};
         TransformPoint4d(in, out, &matrix[0][0], 1);
@@ -210,13 +211,13 @@ double C3dTriangle::Intersect(const C3dCamera* camera, const double dir[3], C3dO
         p[k][1] = out[1];
         p[k][2] = out[2];
     }
-    return IntersectCorners(camera, dir, p);
+    return HitCorners(camera, dir, p, t);
 }
 
-double C3dTriangle::Intersect(const C3dCamera* camera, const double dir[3], const C3dPoint* vertices)
+bool C3dTriangle::Hit(const C3dCamera* camera, const double dir[3], const C3dPoint* vertices, double& t)
 {
     if (!vertices)
-        return -1;
+        return false;
     double p[3][3];
     for (int k = 0; k < 3; ++k) {
         const C3dPoint& v = vertices[m_VertexIndices[k]];
@@ -224,7 +225,20 @@ double C3dTriangle::Intersect(const C3dCamera* camera, const double dir[3], cons
         p[k][1] = v.y;
         p[k][2] = v.z;
     }
-    return IntersectCorners(camera, dir, p);
+    return HitCorners(camera, dir, p, t);
+}
+
+double C3dTriangle::Intersect(const C3dCamera* camera, const double dir[3], C3dObjectMesh* mesh,
+                              const double matrix[4][4])
+{
+    double t = -1;
+    return Hit(camera, dir, mesh, matrix, t) ? t : -1;
+}
+
+double C3dTriangle::Intersect(const C3dCamera* camera, const double dir[3], const C3dPoint* vertices)
+{
+    double t = -1;
+    return Hit(camera, dir, vertices, t) ? t : -1;
 }
 
 // ---- C3dTriangleArray -------------------------------------------------------------------------------
@@ -299,9 +313,10 @@ C3dTriangle* C3dTriangleArray::Intersect(const C3dCamera* camera, const double d
     double best = 1e20;
     C3dTriangle* hit = nullptr;
     for (int i = 0; i < m_Count; ++i) {
-        const double t = m_TriangleData[i].Intersect(camera, dir, mesh, matrix);
-        if (t != -1 && std::fabs(t) < best) {
-            best = std::fabs(t);
+        // Only what lies in front of the eye is on the ray (t is minus the distance).
+        double t = 0;
+        if (m_TriangleData[i].Hit(camera, dir, mesh, matrix, t) && t <= 0 && -t < best) {
+            best = -t;
             hit = &m_TriangleData[i];
         }
     }
@@ -313,9 +328,9 @@ C3dTriangle* C3dTriangleArray::Intersect(const C3dCamera* camera, const double d
     double best = 1e20;
     C3dTriangle* hit = nullptr;
     for (int i = 0; i < m_Count; ++i) {
-        const double t = m_TriangleData[i].Intersect(camera, dir, vertices);
-        if (t != -1 && std::fabs(t) < best) {
-            best = std::fabs(t);
+        double t = 0;
+        if (m_TriangleData[i].Hit(camera, dir, vertices, t) && t <= 0 && -t < best) {
+            best = -t;
             hit = &m_TriangleData[i];
         }
     }

@@ -102,6 +102,9 @@ C3dWorld::C3dWorld() {
     vexel::CurrentObjectUnit() = 1;
 
     m_DirectionalLight.Direction.Normalize();
+    ClearAssemblySelection();
+    ClearCalcHighLight();
+    ClearHighLightLine();
 }
 
 C3dWorld::~C3dWorld() {
@@ -154,6 +157,8 @@ void C3dWorld::Initialize(C3dCamera*) {
         m_PickingTechnique->Init();
     }
 
+    // Directions and centres placed by attachments follow the geometry they were picked on.
+    m_EngineList.Initialize(this);
     const int n = m_ObjectArray.GetCount();
     for (int i = 0; i < n; ++i) {
         if (Vexel.m_pfnProgress) Vexel.m_pfnProgress("Initializing objects..", n, i + 1, n, 0);

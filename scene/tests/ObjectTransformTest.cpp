@@ -152,7 +152,7 @@ TEST_P(AxisMotion, MovesTheChildInWorldAxes)
     }
     for (int i = 0; i < 3; ++i)
         engine->m_Direction[i] = c.direction[i];
-    engine->m_Value = c.value;
+    engine->m_Home = c.value;
     world.m_EngineList.Append(engine);
     child->SetEngine(engine);
 

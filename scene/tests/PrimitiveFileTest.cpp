@@ -37,10 +37,10 @@ void ReplaceOnce(std::string& text, const std::string& from, const std::string& 
 
 struct BlockCase {
     const char* name;
-    std::function<C3dPrimitive*()> make;
+    std::function<C3dObjectMesh*()> make;
 };
 
-template <class T> std::function<C3dPrimitive*()> Made(std::function<void(T&)> set)
+template <class T> std::function<C3dObjectMesh*()> Made(std::function<void(T&)> set)
 {
     return [set] {
         auto* o = new T;
@@ -116,7 +116,7 @@ protected:
 TEST_P(PrimitiveBlocks, ReadBackUnchangedFromScrambledAndPlainFiles)
 {
     C3dWorld world;
-    std::unique_ptr<C3dPrimitive> original(GetParam().make());
+    std::unique_ptr<C3dObjectMesh> original(GetParam().make());
     original->Name = "Part.with.dots 1";
     original->SetOrigin(1, 2, 3, 0, 0);
     const std::string path = Path("a.obj");
@@ -136,11 +136,11 @@ TEST_P(PrimitiveBlocks, ReadBackUnchangedFromScrambledAndPlainFiles)
         ASSERT_EQ(back->SaveObject(again.c_str(), &world), 1);
         EXPECT_EQ(PlainText(again), written) << from;
         // The geometry is rebuilt from the values read.
-        auto* prim = dynamic_cast<C3dPrimitive*>(back.get());
+        auto* prim = dynamic_cast<C3dObjectMesh*>(back.get());
         ASSERT_NE(prim, nullptr);
         prim->Initialize(&world);
         EXPECT_EQ(prim->Vertices->GetCount(), original->Vertices->GetCount());
-        EXPECT_EQ(prim->m_Mesh.m_Triangles.size(), original->m_Mesh.m_Triangles.size());
+        EXPECT_EQ(vexel::PrimitiveTriangleCount(*prim), vexel::PrimitiveTriangleCount(*original));
     }
 }
 
@@ -224,33 +224,33 @@ struct KeyCase {
     const char* key;
     int type;
     double value;
-    std::function<C3dPrimitive*()> make;
-    std::function<double(C3dPrimitive&)> read;
+    std::function<C3dObjectMesh*()> make;
+    std::function<double(C3dObjectMesh&)> read;
 };
 
-template <class T> std::function<C3dPrimitive*()> New()
+template <class T> std::function<C3dObjectMesh*()> New()
 {
     return [] { return new T; };
 }
 
 const KeyCase kKeys[] = {
-    {"HEIGHT", 1, 7.5, New<C3dObjectCube>(), [](C3dPrimitive& o) { return dynamic_cast<C3dObjectCube&>(o).m_Height; }},
-    {"DEPTH", 1, 2.5, New<C3dObjectCube>(), [](C3dPrimitive& o) { return dynamic_cast<C3dObjectCube&>(o).m_Depth; }},
+    {"HEIGHT", 1, 7.5, New<C3dObjectCube>(), [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectCube&>(o).m_Height; }},
+    {"DEPTH", 1, 2.5, New<C3dObjectCube>(), [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectCube&>(o).m_Depth; }},
     {"BASE_RADIUS", 1, 3, New<C3dObjectCone>(),
-     [](C3dPrimitive& o) { return dynamic_cast<C3dObjectCone&>(o).m_BaseRadius; }},
+     [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectCone&>(o).m_BaseRadius; }},
     {"SEGMENTS", 2, 14, New<C3dObjectCone>(),
-     [](C3dPrimitive& o) { return dynamic_cast<C3dObjectCone&>(o).m_Segments; }},
+     [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectCone&>(o).m_Segments; }},
     {"TOP_RADIUS", 1, 0.5, New<C3dObjectCylinder>(),
-     [](C3dPrimitive& o) { return dynamic_cast<C3dObjectCylinder&>(o).m_TopRadius; }},
+     [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectCylinder&>(o).m_TopRadius; }},
     {"HEIGHT", 1, 9, New<C3dObjectWire>(),
-     [](C3dPrimitive& o) { return dynamic_cast<C3dObjectWire&>(o).m_Height; }},
+     [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectWire&>(o).m_Height; }},
     {"RADIUS", 1, 4, New<C3dObjectSphere>(),
-     [](C3dPrimitive& o) { return dynamic_cast<C3dObjectSphere&>(o).m_Radius; }},
+     [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectSphere&>(o).m_Radius; }},
     {"MAJOR_SEGMENTS", 2, 30, New<C3dObjectSphere>(),
-     [](C3dPrimitive& o) { return dynamic_cast<C3dObjectSphere&>(o).m_MajorSlices; }},
+     [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectSphere&>(o).m_MajorSlices; }},
     {"MINOR_RADIUS", 1, 0.25, New<C3dObjectTorus>(),
-     [](C3dPrimitive& o) { return dynamic_cast<C3dObjectTorus&>(o).m_MinorRadius; }},
-    {"ORIGIN_Y", 1, 6, New<C3dObjectTorus>(), [](C3dPrimitive& o) { return o.Origin[1]; }},
+     [](C3dObjectMesh& o) { return dynamic_cast<C3dObjectTorus&>(o).m_MinorRadius; }},
+    {"ORIGIN_Y", 1, 6, New<C3dObjectTorus>(), [](C3dObjectMesh& o) { return o.Origin[1]; }},
 };
 
 class PrimitiveSolverKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -259,7 +259,7 @@ TEST_P(PrimitiveSolverKeys, NamesWithFullStopsTakeSolvedValues)
 {
     const KeyCase& c = GetParam();
     for (const char* name : {"BASE", "Head.Spindle.2", "a.HEIGHT"}) {
-        std::unique_ptr<C3dPrimitive> o(c.make());
+        std::unique_ptr<C3dObjectMesh> o(c.make());
         o->Name = name;
         o->SolverPutObject();
         const std::string key = std::string(name) + "." + c.key;

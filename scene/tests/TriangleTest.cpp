@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"beside the square", {2, 2, 10}, {2, 2, 0}, -1},
                       HitCase{"on the shared edge: the lower index", {0.5, 0.5, 10}, {0.5, 0.5, 0}, 0},
                       HitCase{"from behind", {0.8, 0.2, -10}, {0.8, 0.2, 0}, -1},
+                      HitCase{"behind the eye", {0.8, 0.2, 10}, {0.8, 0.2, 20}, -1},
+                      HitCase{"one unit in front of the eye", {0.8, 0.2, 1}, {0.8, 0.2, 0}, 0},
                       HitCase{"parallel to the plane", {-5, 0.5, 0}, {5, 0.5, 0}, -1}));
 
 TEST(TriangleArray, EmptyArrayHitsNothing)

@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "post/run.h"
 #include "project/errfiles.h"
 #include "zelapi.h"
 
@@ -73,13 +74,17 @@ GlVar ZelAPI_CreatGlobalVar(void) {
 
 void ZelAPI_DeleteGlobalVar(GlVar ctx) {
     if (!IsContext(ctx)) return BadArgument(__func__);
-    GuardVoid(__func__, [&] { DeleteContext(ctx); });
+    GuardVoid(__func__, [&] {
+        // A callback of the context's own run must not pull the context from under it.
+        if (!post::RefuseInUse(ctx)) DeleteContext(ctx);
+    });
 }
 
 int ZelAPI_POST_Initial(GlVar ctx, int, void*) {
     if (!IsContext(ctx)) return BadArgument(__func__, 0);
     CurrentContextScope scope(ctx);
     return Guard(__func__, 0, [&] {
+        if (post::RefuseInUse(ctx)) return 0;
         InitialContext(ctx);
         ReadErrorDefinitions(ctx);
         return 1;

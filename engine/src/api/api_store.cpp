@@ -3,6 +3,7 @@
 
 #include "api/guard.h"
 #include "base/heap.h"
+#include "post/run.h"
 #include "project/prjfile.h"
 #include "project/store.h"
 #include "zelapi.h"
@@ -14,13 +15,13 @@ extern "C" {
 int ZelAPI_POST_RsLoad(GlVar ctx, const char* path) {
     if (!IsContext(ctx) || !path) return BadArgument(__func__, 0);
     CurrentContextScope scope(ctx);
-    return Guard(__func__, 0, [&] { return project::LoadProjectFile(ctx, path).ok ? 1 : 0; });
+    return Guard(__func__, 0, [&] { return !post::RefuseInUse(ctx) && project::LoadProjectFile(ctx, path).ok ? 1 : 0; });
 }
 
 int ZelAPI_LoadProject(const char* path, GlVar ctx) {
     if (!IsContext(ctx) || !path) return BadArgument(__func__, 0);
     CurrentContextScope scope(ctx);
-    return Guard(__func__, 0, [&] { return project::LoadProjectFile(ctx, path).ok ? 1 : 0; });
+    return Guard(__func__, 0, [&] { return !post::RefuseInUse(ctx) && project::LoadProjectFile(ctx, path).ok ? 1 : 0; });
 }
 
 int ZelAPI_POST_PostSave(GlVar ctx, int) {

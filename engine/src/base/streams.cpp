@@ -167,6 +167,13 @@ bool StreamClose(const char* path) {
 
 bool StreamCloseHandle(ZelStream* s) { return s ? EraseStream(s) : false; }
 
+bool StreamDiscard(ZelStream* s) {
+    if (!s) return false;
+    if (!s->reading) s->out.Discard();
+    EraseStream(s);
+    return true;
+}
+
 void StreamCloseAll(void* owner) {
     auto& all = Streams();
     for (auto it = all.begin(); it != all.end();) {

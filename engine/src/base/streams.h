@@ -43,6 +43,8 @@ bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd);
 // Closes and commits; false when it was not open or a write failed (the old file is then kept).
 bool StreamClose(const char* path);
 bool StreamCloseHandle(ZelStream* s);
+// Closes without committing: what was written is dropped and the old file is kept.
+bool StreamDiscard(ZelStream* s);
 // Closes every stream of owner (its writes are committed).
 void StreamCloseAll(void* owner);
 // Line count of a file, 0 when it cannot be read.

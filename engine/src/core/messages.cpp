@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,10 +50,10 @@ const Builtin kMessages[] = {
     {53, "library refused: %s", E},
     {54, "file cannot be written: %s", E},
     {55, "breakpoint line past the end of the macro%s", W},
-    {56, "value too large for the format of %s", W},
-    {57, "value below the minimum of %s", W},
-    {58, "value above the maximum of %s", W},
-    {59, "digits lost in the format of %s", W},
+    {56, "formula cannot be evaluated for %s", W},
+    {57, "no table entry for %s", W},
+    {58, "value out of range for %s", W},
+    {59, "too many integer digits for %s", W},
     {60, "internal error in %s: %s", E},
     {61, "statement not available in this engine: %s", E},
     {62, "loop guard reached: %s", E | ZMSG_STOP},
@@ -137,6 +138,11 @@ void LoadLanguage() {
     }
 }
 
+RunMessageHooks& Hooks() {
+    static RunMessageHooks hooks;
+    return hooks;
+}
+
 std::string MacroHead(GlVar ctx) {
     if (!ctx || !ctx->run || !ctx->run->curMacro) return std::string();
     const ZelMacro* m = ctx->run->curMacro;
@@ -190,6 +196,12 @@ std::string MessageText(GlVar ctx, int number, unsigned* flags) {
     return text;
 }
 
+void MessageToStderr(int number, unsigned flags, const std::string& text) {
+    const char* program = program_invocation_short_name;
+    const char* kind = (flags & ZMSG_ERROR) ? "error" : (flags & ZMSG_WARNING) ? "warning" : "message";
+    std::fprintf(stderr, "%s: %s %d: %s\n", program && *program ? program : "zelengine", kind, number, text.c_str());
+}
+
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
     if (ctx && !IsContext(ctx)) ctx = nullptr;
     unsigned flags = 0;
@@ -198,6 +210,9 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
     if (ctx) {
         if (flags & ZMSG_ERROR) ++ctx->run->errors;
         if (flags & ZMSG_WARNING) ++ctx->run->warnings;
+        const RunMessageHooks& hooks = Hooks();
+        if (hooks.decorate && !ctx->settings->skipError) hooks.decorate(ctx, flags, text);
+        if (hooks.act) hooks.act(ctx, number, flags, text, !ctx->settings->skipError);
         if (ctx->settings->skipError) return;
         if (flags & ZMSG_DEBUG) ctx->debug->breakRequest = 1;
     }
@@ -206,18 +221,20 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
     if (flags & (ZMSG_ERROR | ZMSG_WARNING)) {
         std::string head = MacroHead(ctx);
         if (!InvokeVoid(cb.error, head.c_str(), text.c_str()) && !(flags & ZMSG_DIALOG))
-            std::fprintf(stderr, "%s: %s\n", (flags & ZMSG_ERROR) ? "error" : "warning", text.c_str());
+            MessageToStderr(number, flags, text);
     }
     if (flags & ZMSG_DIALOG) {
         int icon = (flags & ZMSG_ERROR) ? ZMB_ICONSTOP : (flags & ZMSG_WARNING) ? ZMB_ICONWARNING
                                                                               : ZMB_ICONINFORMATION;
         if (!cb.messageBox || CallbackDepth() >= kMaxCallbackDepth)
-            std::fprintf(stderr, "%s\n", text.c_str());
+            MessageToStderr(number, flags, text);
         else
             Invoke<int>(cb.messageBox, ZID_OK, text.c_str(), static_cast<const char*>(nullptr),
                         static_cast<int>(ZMB_OK), icon);
     }
 }
+
+void SetRunMessageHooks(const RunMessageHooks& hooks) { Hooks() = hooks; }
 
 void InvalidArgument(const char* function) {
     Raise(CurrentContext(), kMsgInvalidArgument, {function ? function : "?"});

@@ -20,6 +20,15 @@ enum : int {
     kMsgFileDamaged = 68,
 };
 
+// Hooks of a running post on its context's messages: decorate adds the run's position (flags line,
+// command, macro, statement) to a text; act carries out the run flags (pprint, list, stop), with
+// shown false when skip-error silences the message.
+struct RunMessageHooks {
+    void (*decorate)(GlVar ctx, unsigned flags, std::string& text) = nullptr;
+    void (*act)(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) = nullptr;
+};
+void SetRunMessageHooks(const RunMessageHooks& hooks);
+
 // Raises message number on ctx (null: no context) with text arguments for its format.
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args = {});
 // Text of a message: the message-text callback, the project's definitions, the built-in text.
@@ -27,6 +36,10 @@ std::string MessageText(GlVar ctx, int number, unsigned* flags = nullptr);
 // Substitutes %s, %d, %i, %f, %g and %c in order by the arguments ("%%" is one '%'); never
 // interprets the format as printf would.
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
+
+// One line on standard error for a message no callback took: "program: error 26: text" ("warning"
+// for warnings, "message" for the rest).
+void MessageToStderr(int number, unsigned flags, const std::string& text);
 
 // Message 1 naming the function, on the current context.
 void InvalidArgument(const char* function);

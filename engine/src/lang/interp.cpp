@@ -993,7 +993,7 @@ private:
             ZelMacro* m = p ? p->Match(ctx_, st) : nullptr;
             if (m)
                 status = RunMacro(ctx_, m, st).status;
-            else
+            else if (!(st_.systemMacros && st_.systemMacros(ctx_, st)))
                 Raise(ctx_, 26, {st->text});
         } catch (...) {
             FreeStatement(st);
@@ -1151,6 +1151,14 @@ void SetMacroProvider(GlVar ctx, MacroProvider* provider) {
 
 MacroProvider* GetMacroProvider(GlVar ctx) {
     return State(ctx).provider;
+}
+
+void SetSystemMacros(GlVar ctx, SystemMacroFn fn) {
+    State(ctx).systemMacros = fn;
+}
+
+SystemMacroFn GetSystemMacros(GlVar ctx) {
+    return State(ctx).systemMacros;
 }
 
 void RegisterStatement(GlVar ctx, int code, StatementFn fn) {

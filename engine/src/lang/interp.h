@@ -46,6 +46,12 @@ public:
 void SetMacroProvider(GlVar ctx, MacroProvider* provider);
 MacroProvider* GetMacroProvider(GlVar ctx);
 
+// Answers a CALL whose statement no macro matches (the built-in system macros); true when it did.
+// Set per context; null removes it.
+using SystemMacroFn = bool (*)(GlVar ctx, const ZelStatement* stmt);
+void SetSystemMacros(GlVar ctx, SystemMacroFn fn);
+SystemMacroFn GetSystemMacros(GlVar ctx);
+
 // One evaluated argument of a statement: an option word alone (word set, no value), an option word
 // with a value (key and value), or a value.
 struct StmtArg {

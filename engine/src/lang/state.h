@@ -18,6 +18,7 @@ struct Frame; // interpreter frame (interp.cpp)
 
 struct LangState : ContextPart {
     MacroProvider* provider = nullptr;
+    SystemMacroFn systemMacros = nullptr;
     std::map<int, StatementFn> handlers;
     std::map<std::string, std::unique_ptr<Family>> families;
     std::vector<Frame*> frames;        // running macro calls, innermost last

@@ -84,6 +84,14 @@ std::string textForm(const Value& v) {
         return std::to_string(v.i);
     case ZV_TEXT:
         return v.s;
+    case ZV_POINTER:
+        // Function, register, axis and component records start with their name.
+        if (v.rec && (v.recKind == ZP_FUNCTION || v.recKind == ZP_REGISTER || v.recKind == ZP_AXIS ||
+                      v.recKind == ZP_COMPONENT)) {
+            const char* name = *static_cast<char* const*>(v.rec);
+            return name ? name : "";
+        }
+        return {};
     case ZV_PROFILE:
         return fmt("%f", v.v[0]) + "," + fmt("%f", v.v[1]) + "," + fmt("%f", v.v[2]) + "," +
                fmt("%f", v.v[3]);

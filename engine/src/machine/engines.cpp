@@ -5,6 +5,7 @@
 #include "base/heap.h"
 #include "base/lists.h"
 #include "core/context.h"
+#include "machine/machine.h"
 #include "project/heads.h"
 
 namespace zel::machine {
@@ -13,23 +14,6 @@ namespace {
 
 // The context of the latest AddAxis: the two-argument SetEnginIndex has no other way to name one.
 GlVar g_lastAxisContext = nullptr;
-
-// Frees the machine's axis records with the context.
-struct AxisRecords : ContextPart {
-    void OnInitial() override { freeAll(); }
-    ~AxisRecords() override { freeAll(); }
-    void freeAll() {
-        ZelMachine* mach = ctx ? ctx->mach : nullptr;
-        if (!mach) return;
-        for (ZelAxis* a = mach->axes; a;) {
-            ZelAxis* next = a->next;
-            FreeAxis(a);
-            a = next;
-        }
-        mach->axes = mach->cur = nullptr;
-        for (ZelComponent* c = mach->components; c; c = c->next) c->firstAxis = nullptr;
-    }
-};
 
 bool named(const ZelAxis* a, const char* name) {
     return a->name && project::SameWord(a->name, name);
@@ -45,7 +29,7 @@ void FreeAxis(ZelAxis* a) {
 }
 
 ZelAxis* AddAxis(GlVar ctx, const char* name) {
-    Part<AxisRecords>(ctx);
+    State(ctx);  // the machine state owns the records
     ZelAxis* a = NewRecord<ZelAxis>();
     try {
         a->name = TextDup(name);
@@ -77,21 +61,7 @@ ZelAxis* LatestAxis(GlVar ctx, const char* name) {
 }
 
 bool DeleteLatestAxis(GlVar ctx, const char* name) {
-    ZelAxis* a = LatestAxis(ctx, name);
-    if (!a) return false;
-    ZelMachine* mach = ctx->mach;
-    ZelListUnlink(mach->axes, a);
-    if (mach->cur == a) mach->cur = nullptr;
-    for (ZelComponent* c = mach->components; c; c = c->next) {
-        for (ZelAxis** p = &c->firstAxis; *p; p = &(*p)->chainNext) {
-            if (*p == a) {
-                *p = a->chainNext;
-                break;
-            }
-        }
-    }
-    FreeAxis(a);
-    return true;
+    return DeleteAxis(ctx, LatestAxis(ctx, name));
 }
 
 GlVar LastAxisContext() {

@@ -8,6 +8,7 @@
 #include "base/heap.h"
 #include "base/lists.h"
 #include "core/context.h"
+#include "core/callbacks.h"
 #include "core/messages.h"
 #include "lang/families.h"
 #include "lang/interp.h"
@@ -153,8 +154,10 @@ private:
     std::vector<Item> items_;
 };
 
+} // namespace
+
 // MIMIC(kind, ...): one motion record per statement.
-bool mimicStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+bool MimicStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
                     lang::EvalError& err) {
     MimicArgs in(args);
     std::string s1, s2;
@@ -220,6 +223,8 @@ bool mimicStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang:
             static_cast<MimicShowData*>(r->payload)->object = TextDup(s1);
             static_cast<MimicShowData*>(r->payload)->show = n[0] != 0 ? 1 : 0;
             ok = true;
+            if (!Part<ModelCalls>(ctx).calling)  // a run also tells the studio's show callback
+                InvokeVoid(Callbacks().moveShow, static_cast<const char*>(s1.c_str()), n[0] != 0 ? 1 : 0);
             break;
         case 614: // ALPHA, "obj", a
             if (!in.text(1, s1) || !numbers(2, 1)) break;
@@ -250,6 +255,8 @@ bool mimicStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang:
     return true;
 }
 
+namespace {
+
 // MOVE in a model macro: the motion so far is shown (a refresh record).
 bool moveStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>&, lang::EvalError&) {
     EmitMimic(NewMimic(ZMIM_REFRESH, ctx));
@@ -264,7 +271,7 @@ public:
             lang::RegisterFamily(ctx, "MACHINE", std::make_unique<AxisFamily>());
             ownFamily_ = true;
         }
-        lang::RegisterStatement(ctx, lang::kMimic, mimicStatement);
+        lang::RegisterStatement(ctx, lang::kMimic, MimicStatement);
         lang::RegisterStatement(ctx, lang::kMove, moveStatement);
         calls_.calling = true;
         ctx->run->running = 1;

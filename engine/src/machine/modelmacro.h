@@ -3,6 +3,9 @@
 // builder as motion records.
 #pragma once
 
+#include <vector>
+
+#include "lang/interp.h"
 #include "zelrec.h"
 
 namespace zel::machine {
@@ -19,5 +22,9 @@ int callModelMacro(GlVar ctx, const char* callText);
 // Kind of the last model macro's RETURN(expr) value: 1 real, 2 int (value points at storage of the
 // context, valid until the next call), 0 none.
 int modelMacroReturn(GlVar ctx, void** value);
+
+// MIMIC(kind, ...) statements: one motion record each, in model-macro calls and in runs.
+bool MimicStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                    lang::EvalError& err);
 
 } // namespace zel::machine

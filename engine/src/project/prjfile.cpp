@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstddef>
@@ -25,6 +26,9 @@
 #include "base/paths.h"
 #include "base/streams.h"
 #include "core/messages.h"
+#include "machine/engines.h"
+#include "machine/machine.h"
+#include "machine/wplane.h"
 #include "project/cldef.h"
 #include "project/macros.h"
 #include "project/store.h"
@@ -211,6 +215,45 @@ std::string Date(const ZelDate& d) {
     std::snprintf(buf, sizeof buf, "%04u-%02u-%02u", d.year, d.month, d.day);
     return buf;
 }
+
+// Machine records. Run-time values are not saved: an axis starts at its home position.
+const std::vector<F> kComponentFields = {
+    FLD(ZelComponent, "kind", kind, K::Int),     FLD(ZelComponent, "shape", shape, K::Int),
+    FLDN(ZelComponent, "geo", geo, K::Reals, 9), FLD(ZelComponent, "device", device, K::Int),
+    FLD(ZelComponent, "unit", unit, K::Int),     FLD(ZelComponent, "flags", flags, K::Hex),
+    FLD(ZelComponent, "placed", placed, K::Int), FLDN(ZelComponent, "place", place, K::Reals, 6),
+    FLDN(ZelComponent, "orientation", m2, K::Reals, 16), FLD(ZelComponent, "file", file, K::Text),
+    FLDN(ZelComponent, "color", color, K::Reals, 4),
+};
+const std::vector<F> kReferenceFields = {
+    FLD(ZelReference, "reference.name", name, K::Text),
+    FLD(ZelReference, "reference.target", target, K::Text),
+    FLD(ZelReference, "reference.horizontal", horizontal, K::Real),
+    FLD(ZelReference, "reference.into", into, K::Real),
+    FLD(ZelReference, "reference.vertical", vertical, K::Real),
+    FLDN(ZelReference, "reference.dirH", dirH, K::Reals, 3),
+    FLDN(ZelReference, "reference.dirI", dirI, K::Reals, 3),
+    FLDN(ZelReference, "reference.dirV", dirV, K::Reals, 3),
+};
+const std::vector<F> kAxisFields = {
+    FLD(ZelAxis, "regName", regName, K::Text),        FLD(ZelAxis, "type", type, K::Int),
+    FLDN(ZelAxis, "dir", dir, K::Reals, 3),           FLD(ZelAxis, "sign", sign, K::Int),
+    FLD(ZelAxis, "minimum", minimum, K::Real),        FLD(ZelAxis, "maximum", maximum, K::Real),
+    FLD(ZelAxis, "limitMin", limitMin, K::Int),       FLD(ZelAxis, "limitMax", limitMax, K::Int),
+    FLD(ZelAxis, "channel", channel, K::Text),        FLD(ZelAxis, "home", home, K::Real),
+    FLD(ZelAxis, "feed", feed, K::Real),              FLD(ZelAxis, "horsepower", horsepower, K::Real),
+    FLD(ZelAxis, "increment", increment, K::Real),    FLD(ZelAxis, "report", report, K::Int),
+    FLD(ZelAxis, "step", step, K::Real),              FLD(ZelAxis, "minStep", minStep, K::Real),
+    FLD(ZelAxis, "absolute", absolute, K::Real),      FLD(ZelAxis, "delta", delta, K::Real),
+    FLD(ZelAxis, "force", force, K::Real),            FLD(ZelAxis, "variable", variable, K::Text),
+    FLD(ZelAxis, "setupMove", setupMove, K::Real),    FLD(ZelAxis, "setupStart", setupStart, K::Real),
+    FLD(ZelAxis, "acceleration", acceleration, K::Real), FLD(ZelAxis, "deceleration", deceleration, K::Real),
+    FLD(ZelAxis, "spindle", spindle, K::Int),         FLD(ZelAxis, "sync", sync, K::Text),
+    FLDN(ZelAxis, "offset", offset, K::Reals, 2),     FLD(ZelAxis, "probe", probe, K::Real),
+    FLD(ZelAxis, "device", device, K::Int),           FLD(ZelAxis, "flagsA", flagsA, K::Hex),
+    FLD(ZelAxis, "flagsB", flagsB, K::Hex),           FLD(ZelAxis, "slaveExpr", slaveExpr, K::Text),
+    FLD(ZelAxis, "index", index, K::Int),
+};
 
 class Writer {
 public:
@@ -896,8 +939,40 @@ ZelStrNode* TextsToList(const std::vector<Tok>& t, int line) {
 // ---------------------------------------------------------------------------------------------
 // Sections to records
 
+// The machine read from a file, held until the whole file is sound.
+struct MachineScratch {
+    int units = 1, zeroMode = -1;
+    ZelWPlane wplane{};
+    std::vector<ZelComponent*> comps;
+    std::vector<std::string> mounts;     // per component, "" for none
+    std::vector<ZelAxis*> axes;
+    std::vector<std::string> owners;     // per axis, the component's name
+    std::vector<std::pair<size_t, std::array<double, 3>>> centres;
+    std::vector<ZelHome*> homes;
+    bool released = false;
+    ~MachineScratch() {
+        if (released) return;
+        for (ZelComponent* c : comps) {
+            std::free(c->name);
+            std::free(c->file);
+            zel::machine::DropReference(c);
+            std::free(c);
+        }
+        for (ZelAxis* a : axes) zel::machine::FreeAxis(a);
+        for (ZelHome* h : homes) {
+            for (int i = 0; i < h->count; ++i) std::free(h->axes[i]);
+            std::free(h->axes);
+            std::free(h->values);
+            std::free(h->priorities);
+            std::free(h->name);
+            std::free(h);
+        }
+    }
+};
+
 struct Scratch {
     ZelProject prj{};
+    MachineScratch mach;
     std::string kind = "post";
     ZelCtxSettings settings{};
     std::string machineModel;
@@ -958,6 +1033,10 @@ private:
     void listReport(Rec& r);
     void report(Rec& r);
     void ceOrigin(Rec& r);
+    void machine(Rec& r);
+    void component(Rec& r);
+    void axis(Rec& r);
+    void home(Rec& r);
     void unique(Section& s) {
         if (!seen_.insert(s.name, s.key)) throw Damaged{s.line, "repeated record: " + std::string(s.header)};
     }
@@ -1314,6 +1393,109 @@ void Builder::ceOrigin(Rec& r) {
     }
 }
 
+void Builder::machine(Rec& r) {
+    MachineScratch& m = out_.mach;
+    if (Field* f = r.get("units")) m.units = static_cast<int>(ToInt(r.one(*f), f->line, 1, 2));
+    if (Field* f = r.get("zeroMode")) m.zeroMode = static_cast<int>(ToInt(r.one(*f), f->line, -1, 3));
+    zel::machine::WplaneInit(m.wplane);
+    if (Field* f = r.get("wplane.flags")) m.wplane.flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    Indexed axes = r.indexed("wplane.axis");
+    if (axes.size() > 3) throw Damaged{axes[3][0]->line, "too many work-plane axes"};
+    for (auto& g : axes) {
+        Field& f = *g[0];
+        std::vector<Tok> t = r.tokens(f);
+        if (g.size() != 1 || t.size() != 7 || !t[0].quoted || t[0].s.size() > 128)
+            throw Damaged{f.line, "bad work-plane axis: " + std::string(f.name)};
+        ZelWPlaneAxis& a = m.wplane.axes[m.wplane.naxes++];
+        std::memcpy(a.name, t[0].s.data(), t[0].s.size());
+        for (int k = 0; k < 3; ++k) a.vec[k] = ToReal(t[1 + k], f.line);
+        a.min = ToReal(t[4], f.line);
+        a.max = ToReal(t[5], f.line);
+        a.step = ToReal(t[6], f.line);
+    }
+}
+
+void Builder::component(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    MachineScratch& m = out_.mach;
+    ZelComponent* c = NewRecord<ZelComponent>();
+    m.comps.push_back(c);
+    m.mounts.emplace_back();
+    c->name = TextDup(s.key);
+    c->m2[0] = c->m2[5] = c->m2[10] = c->m2[15] = 1;
+    c->m1[0] = c->m1[5] = c->m1[10] = c->m1[15] = 1;
+    r.fields(c, kComponentFields);
+    if (Field* f = r.get("mount")) {
+        Tok t = r.one(*f);
+        if (!t.null && !t.quoted) throw Damaged{f->line, "text expected: mount"};
+        if (!t.null) m.mounts.back() = std::string(t.s);
+    }
+    if (r.get("reference.name") || r.get("reference.target")) {
+        c->ref = NewRecord<ZelReference>();
+        r.fields(c->ref, kReferenceFields);
+    }
+}
+
+void Builder::axis(Rec& r) {
+    Section& s = r.section();
+    MachineScratch& m = out_.mach;
+    ZelAxis* a = NewRecord<ZelAxis>();
+    m.axes.push_back(a);
+    m.owners.emplace_back();
+    a->name = TextDup(s.key);
+    a->sign = 1;
+    r.fields(a, kAxisFields);
+    if (Field* f = r.get("component")) {
+        Tok t = r.one(*f);
+        if (!t.null && !t.quoted) throw Damaged{f->line, "text expected: component"};
+        if (!t.null) m.owners.back() = std::string(t.s);
+    }
+    Indexed rows = r.indexed("discrete");
+    std::vector<double> d;
+    for (auto& g : rows) {
+        if (g.size() != 1) throw Damaged{g[0]->line, "bad discrete positions: " + std::string(g[0]->name)};
+        for (const Tok& t : r.tokens(*g[0])) d.push_back(ToReal(t, g[0]->line));
+    }
+    if (!d.empty()) {
+        a->discrete = static_cast<double*>(std::calloc(d.size(), sizeof(double)));
+        if (!a->discrete) throw std::bad_alloc();
+        std::memcpy(a->discrete, d.data(), d.size() * sizeof(double));
+        a->ndiscrete = static_cast<int>(d.size());
+    }
+    if (Field* f = r.get("centre")) {
+        std::vector<Tok> t = r.tokens(*f);
+        if (t.size() != 3) throw Damaged{f->line, "wrong number of values: centre"};
+        m.centres.push_back({m.axes.size() - 1, {ToReal(t[0], f->line), ToReal(t[1], f->line), ToReal(t[2], f->line)}});
+    }
+}
+
+void Builder::home(Rec& r) {
+    Section& s = r.section();
+    unique(s);
+    ZelHome* h = NewRecord<ZelHome>();
+    out_.mach.homes.push_back(h);
+    h->name = TextDup(s.key);
+    Indexed entries = r.indexed("entry");
+    int n = static_cast<int>(entries.size());
+    if (!n) return;
+    if (static_cast<size_t>(n) > kMaxListValues) throw Damaged{entries[0][0]->line, "too many entries: " + std::string(s.header)};
+    h->axes = static_cast<char**>(std::calloc(n, sizeof(char*)));
+    h->values = static_cast<double*>(std::calloc(n, sizeof(double)));
+    h->priorities = static_cast<int*>(std::calloc(n, sizeof(int)));
+    if (!h->axes || !h->values || !h->priorities) throw std::bad_alloc();
+    for (auto& g : entries) {
+        Field& f = *g[0];
+        std::vector<Tok> t = r.tokens(f);
+        if (g.size() != 1 || t.size() != 3 || !t[0].quoted) throw Damaged{f.line, "bad home entry: " + std::string(f.name)};
+        int k = h->count;
+        h->axes[k] = ToText(t[0], f.line);
+        h->count = k + 1;
+        h->values[k] = ToReal(t[1], f.line);
+        h->priorities[k] = static_cast<int>(ToInt(t[2], f.line, INT32_MIN, INT32_MAX));
+    }
+}
+
 void Builder::build(Sections& all) {
     std::vector<Section>& sections = all.list;
     if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
@@ -1436,6 +1618,19 @@ void Builder::build(Sections& all) {
         } else if (n == "ce-origin") {
             needKey(true);
             ceOrigin(r);
+        } else if (n == "machine") {
+            needKey(false);
+            unique(s);
+            machine(r);
+        } else if (n == "component") {
+            needKey(true);
+            component(r);
+        } else if (n == "axis") {
+            needKey(true);
+            axis(r);
+        } else if (n == "home") {
+            needKey(true);
+            home(r);
         } else {
             std::string block;
             std::vector<std::string> raw{std::string(s.source)};
@@ -1490,6 +1685,8 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Records to text
+
+void WriteMachine(Writer& w, GlVar ctx, const StoreState* st);
 
 void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std::string& kind) {
     const ZelProject& p = *ctx->prj;
@@ -1736,10 +1933,123 @@ void WriteProjectText(Writer& w, GlVar ctx, const std::string& folder, const std
         w.field("values", o->count ? values : "~");
         w.foreign(st, header);
     }
+    WriteMachine(w, ctx, st);
     for (const std::string& block : st->foreignSections) {
         w.line("");
         w.text() += block;
     }
+}
+
+// The machine sections; a machine left as a new context has it writes none.
+void WriteMachine(Writer& w, GlVar ctx, const StoreState* st) {
+    const ZelMachine& m = *ctx->mach;
+    if (!m.components && !m.axes && !m.homes && m.units == 1 && m.zeroMode == -1 && !m.wplane.flags &&
+        !m.wplane.naxes)
+        return;
+    w.section("machine");
+    w.field("units", Int(m.units));
+    w.field("zeroMode", Int(m.zeroMode));
+    w.field("wplane.flags", Hex(m.wplane.flags));
+    for (int k = 0; k < m.wplane.naxes && k < 3; ++k) {
+        const ZelWPlaneAxis& a = m.wplane.axes[k];
+        std::string name(a.name, strnlen(a.name, sizeof a.name));
+        w.field("wplane.axis." + Int(k + 1), Quote(name.c_str()) + ", " + FormatReal(a.vec[0]) + ", " +
+                                                 FormatReal(a.vec[1]) + ", " + FormatReal(a.vec[2]) + ", " +
+                                                 FormatReal(a.min) + ", " + FormatReal(a.max) + ", " + FormatReal(a.step));
+    }
+    w.foreign(st, "machine");
+    std::unordered_map<const ZelComponent*, const char*> names;
+    for (const ZelComponent* c = ZelListHead(m.components); c; c = c->next)
+        if (c->name) names[c] = c->name;
+    for (const ZelComponent* c = ZelListHead(m.components); c; c = c->next) {
+        if (!c->name) continue;
+        std::string header = Keyed("component", c->name);
+        w.section(header);
+        w.fields(c, kComponentFields);
+        auto mount = names.find(c->mount);
+        w.field("mount", mount != names.end() ? Quote(mount->second) : "~");
+        if (c->ref) w.fields(c->ref, kReferenceFields);
+        w.foreign(st, header);
+    }
+    const auto& centres = zel::machine::State(ctx).centres;
+    for (const ZelAxis* a = ZelListHead(m.axes); a; a = a->next) {
+        if (!a->name) continue;
+        std::string header = Keyed("axis", a->name);
+        w.section(header);
+        auto owner = names.find(a->component);
+        w.field("component", owner != names.end() ? Quote(owner->second) : "~");
+        w.fields(a, kAxisFields);
+        // Discrete positions six to a line (curve axes hold x, y, z, i, j, k per point).
+        for (int k = 0; a->discrete && k < a->ndiscrete; k += 6) {
+            std::string d;
+            for (int j = k; j < a->ndiscrete && j < k + 6; ++j) d += (j > k ? ", " : "") + FormatReal(a->discrete[j]);
+            w.field("discrete." + Int(k / 6 + 1), d);
+        }
+        if (auto c = centres.find(a); c != centres.end())
+            w.field("centre", FormatReal(c->second[0]) + ", " + FormatReal(c->second[1]) + ", " + FormatReal(c->second[2]));
+        w.foreign(st, header);
+    }
+    for (const ZelHomeItem* i = m.homes; i; i = i->next) {
+        const ZelHome* h = i->home;
+        if (!h || !h->name) continue;
+        std::string header = Keyed("home", h->name);
+        w.section(header);
+        for (int k = 0; k < h->count; ++k)
+            w.field("entry." + Int(k + 1), Quote(h->axes[k]) + ", " + FormatReal(h->values[k]) + ", " + Int(h->priorities[k]));
+        w.foreign(st, header);
+    }
+}
+
+// The file's machine replaces the context's.
+void ApplyMachine(GlVar ctx, MachineScratch& m) {
+    auto& centres = zel::machine::State(ctx).centres;
+    zel::machine::ClearMachine(ctx);
+    m.released = true;  // the records are the machine's from here on
+    ZelMachine* mach = ctx->mach;
+    mach->units = m.units;
+    mach->zeroMode = m.zeroMode;
+    mach->wplane = m.wplane;
+    std::unordered_map<std::string, ZelComponent*> byName;
+    auto upper = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return t;
+    };
+    for (ZelComponent* c : m.comps) {
+        byName.emplace(upper(c->name), c);
+        if (!mach->components) mach->components = c;
+        else ZelListAppend(mach->components, c);
+    }
+    for (size_t k = 0; k < m.comps.size(); ++k) {
+        auto it = m.mounts[k].empty() ? byName.end() : byName.find(upper(m.mounts[k]));
+        m.comps[k]->mount = it != byName.end() ? it->second : nullptr;
+    }
+    for (size_t k = 0; k < m.axes.size(); ++k) {
+        ZelAxis* a = m.axes[k];
+        auto it = m.owners[k].empty() ? byName.end() : byName.find(upper(m.owners[k]));
+        a->component = it != byName.end() ? it->second : nullptr;
+        zel::machine::SetAxisValue(a, a->type == 2 ? a->home * 3.14159265358979323846 / 180 : a->home);
+        if (!mach->axes) mach->axes = a;
+        else ZelListAppend(mach->axes, a);
+    }
+    for (auto& [k, c] : m.centres) centres[m.axes[k]] = {c[0], c[1], c[2]};
+    ZelHomeItem** tail = &mach->homes;
+    for (ZelHome* h : m.homes) {
+        ZelHomeItem* item = static_cast<ZelHomeItem*>(std::calloc(1, sizeof(ZelHomeItem)));
+        if (!item) {  // the home is lost rather than leaked
+            std::free(h->name);
+            for (int i = 0; i < h->count; ++i) std::free(h->axes[i]);
+            std::free(h->axes);
+            std::free(h->values);
+            std::free(h->priorities);
+            std::free(h);
+            continue;
+        }
+        item->home = h;
+        *tail = item;
+        tail = &item->next;
+    }
+    zel::machine::Build(ctx);
 }
 
 // The context's system message definitions (read from system.err) go before the file's.
@@ -1859,6 +2169,7 @@ LoadResult LoadProjectFile(GlVar ctx, const char* path) {
     TextFree(s->machineModel);
     if (scratch->hasMachineModel) s->machineModel = TextDup(scratch->machineModel);
     TextAssign(s->projName, file.c_str());
+    ApplyMachine(ctx, scratch->mach);
     res.ok = true;
     return res;
 }

@@ -220,13 +220,15 @@ TEST_F(Core, ArgumentErrorsAndLaterStagesReportMessages) {
     ZelAPI_DeleteGlobalVar(dead);
     EXPECT_EQ(ZelAPI_POST_GetCheckList(dead), 0u) << "a deleted context is refused";
     EXPECT_EQ(rec_.errors.size(), 2u);
-    EXPECT_EQ(ZelAPI_POST_PostMain(ctx_, 0), 0);
+    char result[8] = "old";
+    EXPECT_EQ(ZelAPI_RunUnify(0, "a", "b", "c", result, nullptr, nullptr, nullptr, nullptr, nullptr, ctx_), 0);
+    EXPECT_STREQ(result, "") << "the result buffers are emptied";
     ASSERT_EQ(rec_.errors.size(), 3u);
     EXPECT_NE(rec_.errors[2].find("statement not available in this engine"), std::string::npos);
-    EXPECT_NE(rec_.errors[2].find("ZelAPI_POST_PostMain"), std::string::npos);
+    EXPECT_NE(rec_.errors[2].find("ZelAPI_RunUnify"), std::string::npos);
     EXPECT_EQ(ctx_->run->errors, 1);
     ZelAPI_POST_SetSkipError(ctx_, 1);
-    EXPECT_EQ(ZelAPI_POST_PostMain(ctx_, 0), 0);
+    EXPECT_EQ(ZelAPI_RunUnify(0, "a", "b", "c", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, ctx_), 0);
     EXPECT_EQ(rec_.errors.size(), 3u) << "skip-error silences";
     EXPECT_EQ(ctx_->run->errors, 2) << "but counts";
 }
@@ -235,7 +237,8 @@ TEST_F(Core, MessagesGoToStderrWithoutCallback) {
     ZelAPI_LoadErrorCallback(nullptr);
     testing::internal::CaptureStderr();
     ZelAPI_POST_SetOutSpace(nullptr, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: invalid argument in ZelAPI_POST_SetOutSpace\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "engine_core_tests: error 1: invalid argument in ZelAPI_POST_SetOutSpace\n");
 }
 
 TEST_F(Core, LanguageTextsAndFilters) {

@@ -2,6 +2,7 @@
 // committed files must equal what the engine makes; ZEL_UPDATE_SAMPLES=1 writes them again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -29,6 +30,7 @@ void Macro(GlVar ctx, const std::vector<const char*>& lines) {
     ZelAPI_POST_MacAddStat(ctx, lines.back(), 1, 1, 2, 2, nullptr);
 }
 
+// Metric in and out; the maximum is the largest value the digits hold.
 void Format(ZelRegister* r, int intDigits, int decDigits, bool point) {
     ZelFormat* f = r->format;
     ZelAPI_POST_Free(reinterpret_cast<void**>(&f->unitOut));
@@ -39,10 +41,11 @@ void Format(ZelRegister* r, int intDigits, int decDigits, bool point) {
     f->decDigits = decDigits;
     f->number = intDigits + decDigits / 10.0;
     f->decPoint = point ? 'Y' : 'N';
+    f->maximum = std::pow(10.0, intDigits) - std::pow(10.0, -decDigits);
 }
 
 // A three-axis mill post; the revision differs in its tool table, one more table, the coolant
-// macro and one more macro.
+// macro and the rapid macro.
 void Build(GlVar ctx, bool revision) {
     ZelDescription* d = ZelAPI_POST_GetPostDescr(ctx);
     std::strcpy(d->controller, "GENERIC ISO CONTROL");
@@ -102,22 +105,45 @@ void Build(GlVar ctx, bool revision) {
     tape->startOfFile = Text("%");
     tape->endOfFile = Text("%");
     tape->lineLimit = 80;
+    ZelAPI_POST_SetCldataInp(ctx, 4);
+    ZelAPI_POST_SetOutSpace(ctx, 1);
 
     Macro(ctx, {"INIT/*", "* Menu-generated code start (do not remove this line)", "   GLOBAL.COOLANT_DEF = 'FLOOD'",
                 "   GLOBAL.SPINDLE_RPM = 1000", "* Menu-generated code end (do not remove this line)",
-                "   OUTPUT ('%', NEWLIN)", "RETURN"});
-    Macro(ctx, {"FINI/*", "   OUTPUT ('M30', NEWLIN)", "RETURN"});
-    Macro(ctx, {"GOTO/*", "   REGISTER.X.VALUE = CLDATAN.1", "   REGISTER.Y.VALUE = CLDATAN.2",
-                "   REGISTER.Z.VALUE = CLDATAN.3", "   OUTPUT ('G01', 'X', 'Y', 'Z', NEWLIN)", "RETURN"});
+                "   SEQNO (START=10, INCR=10, ON)", "   GLOBAL.RAPID = 0", "   OUTPUT ('G90', 'G17', NEWLIN)", "RETURN"});
+    Macro(ctx, {"PARTNO/*", "   OUTPUT ('(' + CLDATA.1 + ')', NEWLIN)", "RETURN"});
+    Macro(ctx, {"PPRINT/*", "   OUTPUT ('(' + CLDATA.1 + ')', NEWLIN)", "RETURN"});
+    Macro(ctx, {"UNITS/*", "   IF (CLDATAM.INCHES)", "      OUTPUT ('G20', NEWLIN)", "   ELSE",
+                "      OUTPUT ('G21', NEWLIN)", "   ENDIF", "RETURN"});
+    Macro(ctx, {"LOADTL/*", "   REGISTER.T.VALUE = CLDATAN.1", "   OUTPUT (REGISTER.T, 'M06', NEWLIN)", "RETURN"});
+    // The speed alone when the direction stays.
+    Macro(ctx, {"SPINDL/*", "   IF (CLDATAM.OFF)", "      MODE.SPINDL = 'OFF'", "   ELSE",
+                "      REGISTER.S.VALUE = GLOBAL.SPINDLE_RPM", "      IF (CLDATAN.0)",
+                "         REGISTER.S.VALUE = CLDATAN.1", "      ENDIF", "      MODE.SPINDL = 'CLW'",
+                "      IF (CLDATAM.CCLW)", "         MODE.SPINDL = 'CCLW'", "      ENDIF", "   ENDIF",
+                "   OUTPUT (MODE.MODAL.SPINDL, REGISTER.S, NEWLIN)", "RETURN"});
     if (revision)
-        Macro(ctx, {"COOLNT/*", "   CASE (CLDATAM)", "   'ON':   OUTPUT ('M08', NEWLIN)",
-                    "   'FLOOD':OUTPUT ('M08', NEWLIN)", "   'MIST': OUTPUT ('M07', NEWLIN)",
-                    "   'OFF':  OUTPUT ('M09', NEWLIN)", "   ENDCASE", "RETURN"});
+        Macro(ctx, {"COOLNT/*", "   CASE (CLDATAM)", "   'MIST': OUTPUT ('M07', NEWLIN)", "   'OFF':  MODE.COOLNT = 'OFF'",
+                    "           OUTPUT (MODE.MODAL.COOLNT, NEWLIN)", "   DEFAULT: MODE.COOLNT = 'ON'",
+                    "           OUTPUT (MODE.MODAL.COOLNT, NEWLIN)", "   ENDCASE", "RETURN"});
     else
-        Macro(ctx, {"COOLNT/*", "   CASE (CLDATAM)", "   'ON':  OUTPUT ('M08', NEWLIN)",
-                    "   'OFF': OUTPUT ('M09', NEWLIN)", "   ENDCASE", "RETURN"});
-    Macro(ctx, {"LOADTL/*", "   REGISTER.T.VALUE = CLDATAN.1", "   OUTPUT ('T', 'M06', NEWLIN)", "RETURN"});
-    if (revision) Macro(ctx, {"RAPID/*", "   !SYSTEM.CODE_SPACE = 0", "   OUTPUT ('G00')", "RETURN"});
+        Macro(ctx, {"COOLNT/*", "   CASE (CLDATAM)", "   'ON':  MODE.COOLNT = 'ON'", "   'OFF': MODE.COOLNT = 'OFF'",
+                    "   ENDCASE", "   OUTPUT (MODE.MODAL.COOLNT, NEWLIN)", "RETURN"});
+    // The revision writes the feed again on the first feed move after a rapid one.
+    if (revision)
+        Macro(ctx, {"RAPID/*", "   GLOBAL.RAPID = 1", "   REGISTER.F.MODAL = 'N'", "RETURN"});
+    else
+        Macro(ctx, {"RAPID/*", "   GLOBAL.RAPID = 1", "RETURN"});
+    Macro(ctx, {"FEDRAT/*", "   REGISTER.F.VALUE = CLDATAN.1", "RETURN"});
+    Macro(ctx, {"GOTO/*", "   REGISTER.X.VALUE = CLDATAN.1", "   REGISTER.Y.VALUE = CLDATAN.2",
+                "   REGISTER.Z.VALUE = CLDATAN.3", "   IF (GLOBAL.RAPID)", "      MODE.MOTION = 'POSITION'",
+                "      OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z, NEWLIN)", "   ELSE",
+                "      MODE.MOTION = 'LINEAR'",
+                "      OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.F, NEWLIN)",
+                "   ENDIF", "   GLOBAL.RAPID = 0", "RETURN"});
+    // FINI ends the CL data; the closing macro ends the program, with or without it.
+    Macro(ctx, {"FINI/*", "RETURN"});
+    Macro(ctx, {"FINAL/*", "   OUTPUT ('M30', NEWLIN)", "RETURN"});
 }
 
 std::string ReadText(const std::string& path) {

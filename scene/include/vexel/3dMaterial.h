@@ -66,6 +66,8 @@ public:
     void DeleteAll();
     C3dMaterial* Find(C3dMaterial* probe);
     C3dMaterial* Find(CString name);
+    // The material file the list was loaded from (empty when none).
+    const CString& GetFileName() const { return m_strFileName; }
 
 private:
     CString m_strFileName;

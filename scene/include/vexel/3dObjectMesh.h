@@ -66,6 +66,10 @@ public:
 
     // ---- operations the mesh adds ----------------------------------------------------------------
     virtual void Merge(C3dObjectMesh* other, int children, int);
+    // Replaces the geometry by the polygon file's (vertices, normals, triangles; attachment points a
+    // copy of the vertices); the two numbers go to the file reader unchanged. A file that cannot be
+    // read changes nothing and is reported.
+    virtual void ReadVericut(char* path, int a, int b);
     // Writes "<object name>.stl" into the folder. 1 on success; 0 (with a message) when the name
     // cannot be a file name or the file cannot be written.
     virtual int SetMesh2STL(CString folder);

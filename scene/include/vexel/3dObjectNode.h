@@ -10,6 +10,8 @@ public:
     C3dObjectNode();
     ~C3dObjectNode() override = default;
     using C3dObject::Serialize;
+    // A new node named after this one with "_%d" and the world's copy number, then the base copy.
+    C3dObject* CreateCopy(int withChildren, int unused) override;
     void Serialize(CArchive& ar, int version, C3dWorld* world) override;
 };
 

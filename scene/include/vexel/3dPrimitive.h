@@ -1,100 +1,21 @@
-// What every primitive solid shares: the triangles and face groups it generates from its sizes on each
-// build, the mesh lines of its block, the solver-key split and the library-wide naming counters.
+// What every primitive solid shares: the settings its constructor makes on top of the mesh's, the face
+// look-ups of its build hooks, the text lines of its block, the solver-key split and the library-wide
+// naming counters.
 //
-// The geometry is plain CPU data: the vertices, attachment points and face normals live in the
-// object's point arrays, the triangles and faces in CPrimitiveMesh. A face keeps its name, number
-// and attachment indices across rebuilds; a build refills its triangles and outline.
+// A primitive is a mesh whose geometry is generated from its sizes on every build: the hooks fill
+// the mesh's vertex, triangle, attachment-point and face-normal arrays and its face groups. A face
+// keeps its name, number, colour and attachment indices across rebuilds; a build refills its
+// triangles and outline.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include <initializer_list>
 
 #include "fw/String.h"
-#include "vexel/3dObject.h"
+#include "vexel/3dObjectMesh.h"
 
-struct CPrimitiveTriangle {
-    int v[3] = {0, 0, 0};
-};
+class CGraphicMesh;
 
-// One face: its triangle numbers, its outline (vertex indices drawn as one line strip) and its
-// attachment indices (numbers in the object's attachment points).
-struct CPrimitiveFace {
-    CString m_Name;
-    unsigned int m_iName = 0xFFFFFFFFu; // all bits set: no face number
-    std::vector<int> m_Triangles;
-    std::vector<int> m_Edges;
-    std::vector<int> m_Attachments;
-};
-
-// Library-numbered faces carry bit 31; look-ups by number compare the low 30 bits.
-constexpr unsigned int kFaceNumberBit = 0x80000000u;
-constexpr unsigned int kFaceNumberMask = 0x3FFFFFFFu;
-
-class CPrimitiveMesh {
-public:
-    std::vector<CPrimitiveTriangle> m_Triangles;
-
-    // Sizes the triangle array (contents zeroed); false for a negative count.
-    bool CreateTriangleArray(int count);
-    void SetTriangle(int i, int a, int b, int c);
-    int GetGroupCount() const { return static_cast<int>(m_Faces.size()); }
-    // The face at that position in the list, or null.
-    CPrimitiveFace* FindGroup(int position);
-    const CPrimitiveFace* FindGroup(int position) const;
-    // The first face whose number has the same low 30 bits, or null.
-    CPrimitiveFace* FindGroupByName(unsigned int number);
-    // The face of that name; a new one appended when there is none.
-    CPrimitiveFace* CreateGroup(const char* name);
-    void DeleteGroup(CPrimitiveFace* face);
-    void Clear();
-    void CopyTo(CPrimitiveMesh& target) const;
-
-private:
-    std::vector<std::unique_ptr<CPrimitiveFace>> m_Faces;
-};
-
-class C3dPrimitive : public C3dObject {
-    DECLARE_DYNAMIC(C3dPrimitive)
-public:
-    C3dPrimitive();
-    ~C3dPrimitive() override = default;
-
-    using C3dObject::Serialize;
-    void Copy(C3dObject* target, int withChildren, int unused) override;
-
-    int m_Smooth = 1;
-    double m_SmoothAngle = 36.0;
-    int m_SaveAll = 0;
-    int m_WriteBlock = 0;
-    CPrimitiveMesh m_Mesh;
-
-    // Sizes the face-normal array (made when absent).
-    int CreateFaceNormalArray(int count);
-
-protected:
-    // The mesh lines of the block ("Save All", "Smooth", "Smooth Angle"), then the common lines and the
-    // children. Reading sets the groups flag: the geometry is rebuilt before the next draw.
-    void SerializeMeshLines(CArchive& ar, int version, C3dWorld* world);
-    // The solver key after this object's name and its full stop (names may hold full stops); a key
-    // that does not start with the name gives the part after its first full stop. False without one.
-    bool SolverKeyOf(const char* key, CString& out) const;
-    // Sets the numeric field when the key is in the table; false otherwise.
-    struct SolverField {
-        const char* key;
-        double* real;
-        int* integer;
-    };
-    bool SetSolverField(const char* key, void* value, int type, const SolverField* fields, int count);
-    void PutSolverTriple(const char* key, const CString& expr, const char* type);
-    // Finds face number n by position or creates it as "Face n", then empties triangles and outline.
-    CPrimitiveFace* FaceAt(int position, int number);
-    // A single "default" face at position 0 holding triangles 0 .. count-1.
-    void FillDefaultFace(int count);
-    // The copy's name: this object's name and "_%d" with the copy number.
-    void NameCopy(C3dObject* copy) const;
-};
-
-// Reads a value line of a primitive block: the text between the first "<" and the first ">",
+// Reads a text line of a primitive block: the text between the first "<" and the first ">",
 // trimmed, whatever the key. A line without "<" and ">" leaves the value and records the failure.
 void ReadPrimitiveText(CArchive& ar, CString& value);
 
@@ -113,4 +34,47 @@ unsigned int& CylinderCounter();
 unsigned int& WireCounter();
 unsigned int& SphereCounter();
 unsigned int& TorusCounter();
+
+// The constructor settings of every primitive: no mesh data in files, the block written by the
+// primitive, "Solid Color" set, object kind 0.
+void SetPrimitiveDefaults(C3dObjectMesh& mesh, int smooth, double smoothAngle);
+
+// Sizes the triangle array (0 gives an empty one) and drops the selection that pointed into it.
+bool SizePrimitiveTriangles(C3dObjectMesh& mesh, int count);
+int PrimitiveTriangleCount(const C3dObjectMesh& mesh);
+void SetPrimitiveTriangle(C3dObjectMesh& mesh, int i, int a, int b, int c);
+bool SizeFaceNormals(C3dObject& object, int count);
+void SetPrimitivePoint(C3dPointArray* points, int i, double x, double y, double z);
+void CopyPrimitivePoint(C3dPointArray* to, int i, const C3dPointArray* from, int j);
+
+// The face at that position, or a new "Face <number>" (an existing face of that name is reused);
+// its triangles and outline emptied.
+C3dTriangleGroup* PrimitiveFaceAt(C3dObjectMesh& mesh, int position, int number);
+// The face with that number, or a new "Face <number>" carrying it; triangles and outline emptied.
+C3dTriangleGroup* PrimitiveNumberedFace(C3dObjectMesh& mesh, int number);
+// The single "default" face at position 0 holding triangles 0 .. count-1; number and outline kept.
+void FillDefaultFace(C3dObjectMesh& mesh, int count);
+void AddFaceTriangle(C3dTriangleGroup* face, int triangle);
+void AddFaceEdges(C3dTriangleGroup* face, std::initializer_list<int> vertices);
+// Gives the face these attachment indices when it holds fewer than `minimum`.
+void SetFaceAttachments(C3dTriangleGroup* face, std::initializer_list<int> points, int minimum);
+
+// The solver key after the object's name and its full stop (names may hold full stops); a key that
+// does not start with the name gives the part after its first full stop. False without one.
+bool PrimitiveSolverKey(const C3dObject& object, const char* key, CString& out);
+struct PrimitiveSolverField {
+    const char* key;
+    double* real;
+    int* integer;
+};
+// Sets the numeric field when the key is in the table; false otherwise.
+bool SetPrimitiveSolverField(const C3dObject& object, const char* key, void* value, int type,
+                             std::initializer_list<PrimitiveSolverField> fields);
+void PutPrimitiveSolverTriple(C3dObject& object, const char* key, const CString& expr, const char* type);
+// The copy's name: the object's name and "_%d" with the copy number.
+void NamePrimitiveCopy(const C3dObject& object, C3dObject* copy);
 } // namespace vexel
+
+// A stand-alone GPU mesh of the mesh's current triangles with facet normals (owned by the caller);
+// the world's line mesh and the axis arrows are drawn with one.
+CGraphicMesh* MakePrimitiveGraphicMesh(const C3dObjectMesh& mesh);

@@ -1,6 +1,6 @@
 // The primitive solids: box, plane, triangle, disk or ring, cone, cylinder, wire, sphere, torus and the
-// marker ball. Each is centred on its origin; its geometry is generated from its sizes on every build
-// and never written to files. Every size has a text twin holding the expression it was typed as.
+// marker ball. Each is a mesh centred on its origin; its geometry is generated from its sizes on every
+// build and never written to files. Every size has a text twin holding the expression it was typed as.
 #pragma once
 
 #include "math_3d.h"
@@ -10,11 +10,11 @@ class CAttachBase;
 class CGraphicMesh;
 class Technique;
 
-class C3dObjectCube : public C3dPrimitive {
+class C3dObjectCube : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectCube)
 public:
     C3dObjectCube();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -36,11 +36,11 @@ public:
     CString m_DepthExpr = "2.0";
 };
 
-class C3dObjectPlane : public C3dPrimitive {
+class C3dObjectPlane : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectPlane)
 public:
     C3dObjectPlane();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -58,11 +58,11 @@ public:
     CString m_DivisionsYExpr;
 };
 
-class C3dObjectTriangle : public C3dPrimitive {
+class C3dObjectTriangle : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectTriangle)
 public:
     C3dObjectTriangle();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -77,11 +77,11 @@ public:
 };
 
 // A full disk for an inner radius of 0 or below, a ring otherwise.
-class C3dObjectDisk : public C3dPrimitive {
+class C3dObjectDisk : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectDisk)
 public:
     C3dObjectDisk();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -99,11 +99,11 @@ public:
     CString m_SegmentsExpr;
 };
 
-class C3dObjectCone : public C3dPrimitive {
+class C3dObjectCone : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectCone)
 public:
     C3dObjectCone();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -126,11 +126,11 @@ public:
     CString m_SegmentsExpr = "10";
 };
 
-class C3dObjectCylinder : public C3dPrimitive {
+class C3dObjectCylinder : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectCylinder)
 public:
     C3dObjectCylinder();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -167,10 +167,14 @@ class C3dObjectWire : public C3dObjectCylinder {
 public:
     C3dObjectWire();
     ~C3dObjectWire() override;
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Serialize(CArchive& ar, int version, C3dWorld* world) override;
     // The height becomes the distance between the points.
     void CalcLength(C3dWorld* world, const double p1[3], const double p2[3]);
+    // Drawn as the world's thick line between its end points; an attached wire is first stretched
+    // to its parents' current points. Only the world is used.
+    void DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>* transparent,
+                                 bool withChildren) override;
 
     CAttachBase* m_Attach = nullptr; // owned
     C3dObject* m_FirstParent = nullptr;
@@ -181,11 +185,11 @@ public:
     double m_SecondOrigin[3] = {0, 0, 1};
 };
 
-class C3dObjectSphere : public C3dPrimitive {
+class C3dObjectSphere : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectSphere)
 public:
     C3dObjectSphere();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -203,11 +207,11 @@ public:
     CString m_RadiusExpr = "1.0";
 };
 
-class C3dObjectTorus : public C3dPrimitive {
+class C3dObjectTorus : public C3dObjectMesh {
     DECLARE_DYNCREATE(C3dObjectTorus)
 public:
     C3dObjectTorus();
-    using C3dObject::Serialize;
+    using C3dObjectMesh::Serialize;
     void Copy(C3dObject* target, int withChildren, int unused) override;
     C3dObject* CreateCopy(int withChildren, int unused) override;
     void InitVertices() override;
@@ -231,17 +235,7 @@ public:
 class CBall : public C3dObjectSphere {
 public:
     explicit CBall(C3dWorld* world);
-    ~CBall() override;
     // Draws the ball at the position with radius size; the technique is current and coloured.
     void displayBall(Technique* technique, Vector3f position, float size);
-    CGraphicMesh* GetGraphicMesh() const { return m_pGraphicMesh; }
-
-private:
-    CGraphicMesh* m_pGraphicMesh = nullptr;
+    CGraphicMesh* GetGraphicMesh() const { return m_GraphicMesh; }
 };
-
-// The triangles of a primitive as three corners each with the triangle's facet normal (from its
-// winding): the form the GPU mesh is made from. Triangles with a corner outside the vertices are left out.
-void PrimitiveCorners(const C3dPrimitive& object, std::vector<Vector3f>& corners, std::vector<Vector3f>& normals);
-// A GPU mesh of the primitive's current geometry (owned by the caller).
-CGraphicMesh* MakePrimitiveGraphicMesh(const C3dPrimitive& object);

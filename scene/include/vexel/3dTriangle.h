@@ -63,7 +63,12 @@ public:
     uint32_t m_StripPosition = 2;
 
 private:
-    double IntersectCorners(const C3dCamera* camera, const double dir[3], const double p[3][3]);
+    friend class C3dTriangleArray;
+    // The hit test with its outcome apart from the parameter: a hit exactly one unit from the eye
+    // has the parameter -1, which the public forms cannot tell from a miss.
+    bool Hit(const C3dCamera* camera, const double dir[3], C3dObjectMesh* mesh, const double matrix[4][4], double& t);
+    bool Hit(const C3dCamera* camera, const double dir[3], const C3dPoint* vertices, double& t);
+    bool HitCorners(const C3dCamera* camera, const double dir[3], const double p[3][3], double& t);
 };
 
 class C3dTriangleArray : public CObject {

@@ -28,6 +28,9 @@
 #include "zelapi.h"
 
 class C3dObject;
+class C3dObjectChain;
+class C3dAttachmentPoint;
+class C3dBoundingBox;
 class C3dCamera;
 class CGraphicMesh;
 class PickingTechnique;
@@ -114,6 +117,94 @@ public:
     // The same up to the last ">", trimmed on the right only.
     static void ExtractStrFromRight(CString line, CString& value);
 
+    // ---- world file -----------------------------------------------------------------------------
+    // Writes the world file when the archive is storing, reads it into this world when loading; the
+    // camera (not null) writes or reads the view block. Reading problems are recorded on the
+    // archive's CDefinitionFile (the line where reading stopped).
+    virtual void Serialize(CArchive& ar, C3dCamera* camera);
+    using CObject::Serialize;
+    // Saves through a temporary file renamed over path: a failed save leaves the old file and says
+    // why. A world that was loaded incompletely is not written over the file it came from.
+    bool SaveWorldFile(const char* path, C3dCamera* camera, CString* error);
+    // Reads a world file into a new world (the caller's document stays as it is until it takes the
+    // result). Null with the reason, and the line where reading stopped, when the file cannot be
+    // read whole; warnings list what was skipped (blocks this library does not know).
+    static C3dWorld* ReadWorldFile(const char* path, C3dCamera* camera, CString* error, CString* warnings);
+    // Asks for a missing external file: its new path, or empty (Cancel also stops the loading). The
+    // bare name of path goes to fileName (at least 256 characters).
+    CString EnterFileManually(CString path, int fileType, char* fileName);
+
+    // ---- tool chains (3dToolChain.cpp) --------------------------------------------------------------
+    // Places every pocket of the chain for the travel value (flag and n have no effect).
+    void CreateChain(C3dObjectChain* chain, double travel, bool flag, int n);
+    void CreateSpecificChildChain(C3dObjectChain* chain, C3dObject* child, double travel, bool flag, int n);
+    C3dObjectChain* GetChainByName(const char* name);
+    int ReturnChainPlaceInArray(const char* name);
+
+    // ---- packing (3dPacking.cpp) -------------------------------------------------------------------
+    // Copies the model file to targetPath (creating its folders) and the external files of world's
+    // objects into the target folder (or its sub-folder subFolder), repointing each object at its copy
+    // and keeping the old path in OldPathName. Clashing names get unique ones; nothing is written
+    // outside the target folder. A file that cannot be copied keeps its object's path and is listed in
+    // failures. True when everything was copied.
+    bool SaveCase(CString subFolder, CString targetPath, CString scratch, CString sourcePath, C3dWorld* world,
+                  CStringArray* failures = nullptr);
+    // Copies the object's external file into the folder (and those of its subtree); false when a copy failed.
+    bool SaveObj(C3dObject* object, CString folder, C3dWorld* world, CStringArray* failures = nullptr);
+    static bool checkFileExists(const char* path);
+
+    // ---- drawing and picking ----------------------------------------------------------------------
+    // One frame into the current context (initialising the world first when it is pending); the view
+    // swaps its buffers afterwards.
+    void DisplayWorld(C3dCamera* camera, double unused = 0);
+    void SetupRC() {}
+    void RenderScene(C3dCamera* camera, int picking);
+    void DisplayGradientBackground(C3dCamera*) {}
+    // The object under window pixel (x, y) (origin top-left); face: the mesh surface, or the face
+    // group of an attachment point; depth: the window depth of a surface hit.
+    C3dObject* ProcessSelection(C3dCamera* camera, int x, int y, int unused, float* depth, int* face,
+                                unsigned* unused2 = nullptr, bool unused3 = false);
+    // The objects drawn inside the rectangle of that size centred on (x, y); a new array owned by the
+    // caller, or null when nothing was hit. Top-level objects answer for their subtrees.
+    C3dObjectArray* WindowSelection(C3dCamera* camera, int x, int y, int width, int height);
+    int IsSplinePath();
+    bool GetBounds(C3dBoundingBox* box);
+    C3dObjectArray* FindIntersectingBoundingVolumes(C3dObject* object, int refreshFrustum);
+    double FindClosestPointToEye(double corner[3]);
+    void DisplayCalcHighlightedPoints();
+    void DisplayDistLines(double* from, double* to);
+    void DrawCircle();
+    void drawLine(const Vector3f& from, const Vector3f& to, const float* rgba, float thickness, long drawIndex);
+
+    // ---- selection and assembly state ------------------------------------------------------------
+    void ClearSelectedObject();
+    void SetSelectedObject(C3dObject* object);
+    void SetOldSeletedObj(C3dObject* object) { m_OldSelectedObject = object; }
+    C3dObject* GetOldSeletedObj() const { return m_OldSelectedObject; }
+    void ClearAssemblySelection();
+    void ClearAssemblyChildren(C3dObject* object);
+    void ClearCalcHighLight();
+    void ClearHighLightLine();
+    bool IsPartRoot(C3dObject* object);
+    C3dObject* GetPartObject(C3dObject* object);
+    C3dObject* GetToolObject(C3dObject* object);
+    C3dObject* GetFirstAncestor(C3dObject* object);
+    void RemoveOldAssem();
+    void RemoveOldAssemChildren(C3dObject* object);
+
+    // ---- re-parenting ----------------------------------------------------------------------------
+    // Moves the object under newParent (null: top level) keeping its place in the world; the axis
+    // definition is re-expressed in the new frame and the object is no longer attached. A parent
+    // inside the object's own subtree is refused (false, nothing changes).
+    bool DragAndDrop(C3dObject* object, C3dObject* newParent);
+    // The new local placement and axis definition under newParent, without moving the object.
+    void CalcObjToParent(C3dObject* object, C3dObject* newParent);
+    double PointDiff3D(C3dObject* object1, C3dPoint* point1, C3dObject* object2, C3dPoint* point2,
+                       C3dObject* reference, double diff[3]);
+    void FitDragToDrop(C3dObject*, C3dAttachmentPoint*, C3dObject*, C3dAttachmentPoint*) {}
+    void FitDragToDrop(C3dObject* drag, C3dPoint* point, C3dPoint* normal, C3dObject* drop, C3dPoint* point2,
+                       C3dPoint* normal2);
+
     // ---- fields ----------------------------------------------------------------------------------
     int m_NeedInitialize = 1;
     unsigned int* m_SelectBuffer = nullptr; // owned, allocated by the pick
@@ -155,15 +246,39 @@ public:
     int AxisAttachPick = 0;
     C3dPoint m_CalcPoints[6];
     C3dPoint m_HighLightLine[2];
-    int m_CalcPointShown = 0;
+    int m_CalcPointShown[6] = {0, 0, 0, 0, 0, 0};
     int m_HighLightLineShown = 0;
     int m_CircleShown = 0;
     int m_OpaqueSelection = 0;
     double m_CircleRadius = 0;
     int m_ContinueLoading = 1;
     GlVar m_GlVar = nullptr;
+    // Picks of the assembly tool: faces of up to three sub-picks, points of up to four.
     C3dObject* m_AssemChild = nullptr;
     C3dObject* m_AssemParent = nullptr;
+    int m_AssemChildFace = -1;
+    int m_AssemParentFace = -1;
+    int m_AssemChildFaceGroup[3] = {-1, -1, -1};
+    int m_AssemParentFaceGroup[3] = {-1, -1, -1};
+    int m_AssemChildFaceVertex[3] = {-1, -1, -1};
+    int m_AssemParentFaceVertex[3] = {-1, -1, -1};
+    int m_AssemChildPointGroup[3][4];
+    int m_AssemParentPointGroup[3][4];
+    int m_AssemChildPointVertex[3][4];
+    int m_AssemParentPointVertex[3][4];
+    double m_AssemChildFaceVector[3] = {0, 0, 1};
+    double m_AssemParentFaceVector[3] = {0, 0, 1};
+    double m_AssemChildPoints[3][3];
+    double m_AssemParentPoints[3][3];
+    CString m_AssemParentFaceName[3];
+    CString m_AssemChildFaceName[3];
+    CString m_AssemParentPointName[3][4];
+    CString m_AssemChildPointName[3][4];
+    // A load that was stopped before the end of its file: saving over m_LoadedPath is refused.
+    int m_LoadIncomplete = 0;
+    CString m_LoadedPath;
+    // What the last read skipped ("line N: ..."): blocks of kinds this library does not hold.
+    CStringArray m_LoadWarnings;
     int m_LightingEnabled = 1;
     int m_CullFaces = 0;
     int m_CullFrustum = 0;
@@ -206,6 +321,8 @@ public:
 
 private:
     void DeleteAuxiliaryObjects();
+    // Target names of the packing in progress (lower-case name -> source path).
+    std::vector<std::pair<CString, CString>> m_PackedNames;
 };
 
 namespace vexel {

@@ -94,7 +94,7 @@ TEST_F(PrimitiveGLTest, PlacedPrimitivesAppearWhereTheirTransformsPutThem)
     cylinder.SetSize(0.1, 0.1, 0.6, 20);
     cylinder.SetOrigin(0, -0.5, 0, 0, 0);
     cylinder.SetRotation(90, 0, 0, 0, 0);
-    C3dPrimitive* objects[] = {&box, &sphere, &cylinder};
+    C3dObjectMesh* objects[] = {&box, &sphere, &cylinder};
     const float colours[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
 
     glViewport(0, 0, size.x, size.y);
@@ -162,6 +162,45 @@ TEST_F(PrimitiveGLTest, BallIsDrawnAtThePositionWithTheSize)
     EXPECT_TRUE(Dominant(At(0.4, 0.45), 0)) << std::hex << At(0.4, 0.45);
     EXPECT_TRUE(uitest::SameColour(At(0.4, 0.55), 0x000000, 3));
     EXPECT_TRUE(uitest::SameColour(At(-0.8, -0.8), 0x000000, 3));
+}
+
+TEST_F(PrimitiveGLTest, WireIsDrawnAsTheWorldsLineBetweenItsEnds)
+{
+    C3dWorld world;
+    world.Initialize(nullptr);
+    ASSERT_NE(world.m_LightingTechnique, nullptr);
+    LightingTechnique& lighting = *world.m_LightingTechnique;
+    glViewport(0, 0, size.x, size.y);
+    glEnable(GL_DEPTH_TEST);
+    ASSERT_TRUE(lighting.Enable());
+    DirectionalLight light;
+    lighting.SetDirectionalLight(light);
+    Matrix4f identity;
+    identity.InitIdentity();
+    lighting.SetWorldMatrix(identity);
+    LoadCamera(lighting);
+    world.m_NormalFrame = true; // a colour pass, not a picking one
+
+    C3dObjectWire wire;
+    wire.Color.SetColor4f(1, 0, 0, 1);
+    wire.m_FirstOrigin[0] = -0.6;
+    wire.m_FirstOrigin[1] = 0.5;
+    wire.m_SecondOrigin[0] = 0.6;
+    wire.m_SecondOrigin[1] = 0.5;
+    wire.m_SecondOrigin[2] = 0;
+    for (int shown : {1, 0}) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        wire.ShowObjectFlag = shown;
+        wire.DisplayOpenGL3dot3style(&world, 0, nullptr, false);
+        glFinish();
+        EXPECT_EQ(GLRenderFailure(), "");
+        for (double x : {-0.5, 0.0, 0.5})
+            EXPECT_EQ(Dominant(At(x, 0.5), 0), shown == 1) << x << " " << std::hex << At(x, 0.5);
+        // Beside the line and beyond its ends: the background.
+        for (auto [x, y] : {std::pair{0.0, 0.3}, std::pair{0.8, 0.5}, std::pair{-0.8, 0.5}})
+            EXPECT_TRUE(uitest::SameColour(At(x, y), 0x000000, 3)) << x << " " << y << " " << std::hex << At(x, y);
+    }
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#include "EngineFile.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "fw/Paths.h"
+#include "zel/zelxx.h"
+
+namespace tamrel {
+
+EngineFileWriter::EngineFileWriter(GlVar ctx, std::string path)
+    : m_ctx(ctx), m_path(fw::ToNativePath(path.c_str()).GetString()) {
+    static std::atomic<unsigned> serial{0};
+    m_temp = m_path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    zel::SkipErrorGuard quiet(m_ctx);
+    m_stream = ZelAPI_POST_SiOpen(m_ctx, m_temp.c_str(), "w", 20480, 1, 0);
+}
+
+EngineFileWriter::~EngineFileWriter() {
+    Discard();
+}
+
+bool EngineFileWriter::Write(const char* text, const char* lineEnd) {
+    if (!m_stream) return false;
+    int one = 1, status = 0;
+    if (!ZelAPI_POST_SioWrite(m_stream, text, &one, lineEnd, nullptr, &status) || status != 0) m_ok = false;
+    return m_ok;
+}
+
+bool EngineFileWriter::Commit() {
+    if (!m_stream) return false;
+    zel::SkipErrorGuard quiet(m_ctx);
+    bool closed = ZelAPI_POST_SioClose(m_ctx, m_temp.c_str()) != 0;
+    m_stream = nullptr;
+    if (!m_ok || !closed || std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        std::remove(m_temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void EngineFileWriter::Discard() {
+    if (!m_stream) return;
+    zel::SkipErrorGuard quiet(m_ctx);
+    ZelAPI_POST_SioClose(m_ctx, m_temp.c_str());
+    m_stream = nullptr;
+    std::remove(m_temp.c_str());
+}
+
+} // namespace tamrel

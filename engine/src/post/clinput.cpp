@@ -1,0 +1,510 @@
+#include "post/clinput.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "base/heap.h"
+#include "base/lists.h"
+#include "base/numtext.h"
+#include "base/paths.h"
+#include "core/messages.h"
+#include "lang/env.h"
+#include "lang/eval.h"
+#include "lang/interp.h"
+#include "lang/parser.h"
+
+namespace zel::post {
+
+namespace {
+
+constexpr size_t kMaxLine = 1u << 20;
+constexpr int kMsgLineTooLong = 52;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = Up(c);
+    return s;
+}
+
+bool Same(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Up(a[i]) != Up(b[i])) return false;
+    return true;
+}
+
+std::string Trim(const std::string& s, size_t from = 0, size_t to = std::string::npos) {
+    if (to > s.size()) to = s.size();
+    while (from < to && IsBlank(s[from])) ++from;
+    while (to > from && IsBlank(s[to - 1])) --to;
+    return s.substr(from, to - from);
+}
+
+// Letters, '_', '@' and bytes above 127 (texts keep their bytes).
+bool WordStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '@' || static_cast<unsigned char>(c) >= 0x80;
+}
+bool WordChar(char c) {
+    return WordStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '#' || c == '+';
+}
+
+bool IsWord(const std::string& s) {
+    if (s.empty() || !WordStart(s[0])) return false;
+    for (char c : s)
+        if (!WordChar(c)) return false;
+    return true;
+}
+
+// A whole text that is one C-locale number.
+bool Number(const std::string& s, double& d) {
+    if (s.empty()) return false;
+    size_t n = ParseReal(s.c_str(), d);
+    return n > 0 && n == s.size();
+}
+
+// Control bytes that no text input holds (tab allowed).
+bool HasBinary(const std::string& s) {
+    for (unsigned char c : s)
+        if ((c < 0x20 && c != '\t') || c == 0x7f) return true;
+    return false;
+}
+
+struct Param {
+    int kind;
+    double d;
+    std::string text;
+};
+
+ZelStatement* Make(const std::string& major, const std::string& text, const std::vector<Param>& ps, int lineNo) {
+    ZelStatement* s = NewRecord<ZelStatement>();
+    try {
+        s->text = TextDup(text);
+        s->major = TextDup(major);
+        s->lineNo = lineNo;
+        if (!ps.empty()) {
+            s->params = static_cast<ZelParam*>(std::calloc(ps.size(), sizeof(ZelParam)));
+            if (!s->params) throw std::bad_alloc();
+            s->nparams = static_cast<int>(ps.size());
+            for (size_t k = 0; k < ps.size(); ++k) {
+                s->params[k].kind = ps[k].kind;
+                s->params[k].d = ps[k].d;
+                s->params[k].text = TextDup(ps[k].text);
+            }
+        }
+    } catch (...) {
+        lang::FreeStatement(s);
+        throw;
+    }
+    return s;
+}
+
+std::string FormatNumber(double d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    return buf;
+}
+
+// Names of a conversion's argument expressions: the input statement's lists.
+class StatementResolver final : public lang::Resolver {
+public:
+    StatementResolver(GlVar ctx, const ZelStatement* s) : ctx_(ctx), s_(s) {}
+    bool get(const std::string& name, lang::Value& out, lang::EvalError& err) override {
+        size_t dot = name.find('.');
+        std::string prefix = name.substr(0, dot);
+        if (prefix == "GLOBAL" || prefix == "SYSTEM") {
+            if (lang::GetVar(lang::GlobalEnv(ctx_), name, out)) return true;
+        } else if ((prefix == "CLDATAN" || prefix == "CLDATAM" || prefix == "CLDATA") && dot != std::string::npos) {
+            std::string idx = name.substr(dot + 1);
+            char* end = nullptr;
+            long k = std::strtol(idx.c_str(), &end, 10);
+            if (!idx.empty() && end && *end == 0 && k >= 0) {
+                int kind = prefix == "CLDATAN" ? 1 : prefix == "CLDATAM" ? 4 : 0;
+                int seen = 0;
+                for (int i = 0; i < s_->nparams; ++i) {
+                    const ZelParam& p = s_->params[i];
+                    if (kind && p.kind != kind) continue;
+                    if (++seen == k) {
+                        out = p.kind == 1 && kind == 1 ? lang::Value::real(p.d) : lang::Value::text(p.text ? p.text : "");
+                        return true;
+                    }
+                }
+                if (k == 0) {
+                    out = lang::Value::integer(seen);
+                    return true;
+                }
+                err = {lang::kMsgIndexRange, name};
+                return false;
+            }
+        }
+        err = {lang::kMsgUndefined, name};
+        return false;
+    }
+
+private:
+    GlVar ctx_;
+    const ZelStatement* s_;
+};
+
+std::string FormMajor(const char* text) {
+    std::string t = text ? text : "";
+    return Upper(Trim(t, 0, t.find('/')));
+}
+
+bool MatchesForm(const ZelFormal* f, const ZelStatement* s) {
+    if (f->nparams != s->nparams) return false;
+    for (int k = 0; k < f->nparams; ++k) {
+        const ZelParam& p = s->params[k];
+        int kind = f->kinds[k];
+        if (kind == 3) {
+            if (p.kind != 1) return false;
+        } else if (kind == 4) {
+            if (p.kind != 4) return false;
+        } else {
+            std::string fixed = Trim(f->fixed && f->fixed[k] ? f->fixed[k] : "");
+            double d = 0;
+            if (p.kind == 4) {
+                if (!Same(fixed, p.text ? p.text : "")) return false;
+            } else if (p.kind == 1) {
+                if (!Number(fixed, d) || d != p.d) return false;
+            } else {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CL-data input definition
+
+ClDefinition::ClDefinition(GlVar ctx) {
+    ZelProject* prj = ctx ? ctx->prj : nullptr;
+    if (!prj) return;
+    for (const ZelAptWord* w = prj->aptWords; w; w = w->next) {
+        if (!w->name) continue;
+        Pair p{Upper(Trim(w->name)), Upper(Trim(w->repl ? w->repl : ""))};
+        if (w->kind == 'J') majors_.push_back(p);
+        else if (w->kind == 'I') minors_.push_back(p);
+        else if (w->kind == 'S') strings_.push_back(p);
+    }
+    for (const ZelAptConv* c = ZelListHead(prj->aptConvs); c; c = c->next)
+        if (c->in && c->out && c->in->text && c->out->text) convs_.push_back(c);
+}
+
+std::string ClDefinition::Major(const std::string& major) const {
+    for (const Pair& p : majors_)
+        if (p.name == major && !p.repl.empty()) return p.repl;
+    return major;
+}
+
+std::string ClDefinition::Minor(const std::string& word) const {
+    for (const Pair& p : minors_)
+        if (p.name == word && !p.repl.empty()) return p.repl;
+    return word;
+}
+
+char ClDefinition::TextKind(const std::string& major) const {
+    for (const Pair& p : strings_)
+        if (p.name == major) return p.repl == "WOARD" ? 'W' : 'S';
+    if (major == "PPRINT" || major == "PARTNO" || major == "DISPLY" || major == "INSERT") return 'S';
+    return 0;
+}
+
+ZelStatement* ClDefinition::Convert(GlVar ctx, ZelStatement* s) const {
+    for (const ZelAptConv* c : convs_) {
+        if (FormMajor(c->in->text) != (s->major ? s->major : "") || !MatchesForm(c->in, s)) continue;
+        const ZelFormal* out = c->out;
+        StatementResolver res(ctx, s);
+        lang::Evaluator ev(&res);
+        const ZelStrNode* e = ZelListHead(out->exprs);
+        std::string major = FormMajor(out->text);
+        std::vector<Param> ps;
+        int numbers = 0, words = 0;
+        for (int k = 0; k < out->nparams; ++k) {
+            int kind = out->kinds[k];
+            if (kind != 3 && kind != 4) {
+                std::string fixed = Upper(Trim(out->fixed && out->fixed[k] ? out->fixed[k] : ""));
+                double d = 0;
+                if (Number(fixed, d)) ps.push_back({1, d, fixed});
+                else ps.push_back({4, 0, fixed});
+                continue;
+            }
+            std::string expr = e && e->text ? e->text : "";
+            if (e) e = e->next;
+            int ordinal = kind == 3 ? ++numbers : ++words;
+            lang::Value v;
+            if (!expr.empty()) {
+                lang::ParseError perr;
+                lang::ExprPtr tree = lang::parseExpression(expr, ctx->settings->leftToRight != 0, perr);
+                lang::EvalError err;
+                if (!tree) {
+                    Raise(ctx, 30, {});
+                    return s;
+                }
+                if (!ev.eval(*tree, v, err)) {
+                    if (err.message) Raise(ctx, err.message, {err.text});
+                    return s;
+                }
+            } else {
+                std::string name = std::string(kind == 3 ? "CLDATAN." : "CLDATAM.") + std::to_string(ordinal);
+                lang::EvalError err;
+                if (!res.get(name, v, err)) {
+                    Raise(ctx, err.message, {err.text});
+                    return s;
+                }
+            }
+            if (kind == 3) {
+                double d = 0;
+                if (v.isNumber()) d = v.number();
+                else if (!(v.kind == ZV_TEXT && lang::readNumber(v.s, d))) {
+                    Raise(ctx, lang::kMsgNumberExpected, {lang::textForm(v)});
+                    return s;
+                }
+                ps.push_back({1, d, FormatNumber(d)});
+            } else {
+                ps.push_back({4, 0, Upper(lang::textForm(v))});
+            }
+        }
+        std::string text = major;
+        if (!ps.empty() || (out->text && std::strchr(out->text, '/'))) text += '/';
+        for (size_t k = 0; k < ps.size(); ++k) text += (k ? "," : "") + ps[k].text;
+        ZelStatement* n = Make(major, text, ps, s->lineNo);
+        n->lines = s->lines;
+        s->lines = nullptr;
+        lang::FreeStatement(s);
+        return n;
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statement text
+
+ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def, int lineNo, std::string& problem) {
+    size_t n = text.size();
+    size_t b = 0;
+    while (b < n && IsBlank(text[b])) ++b;
+    size_t e = b;
+    while (e < n && text[e] != '/' && text[e] != ',' && !IsBlank(text[e])) ++e;
+    std::string raw = Upper(text.substr(b, e - b));
+    if (!IsWord(raw)) {
+        problem = raw.empty() ? "statement without a major word" : "bad major word " + raw;
+        return nullptr;
+    }
+    std::string major = def.Major(raw);
+    char tk = def.TextKind(major);
+    if (!tk && major != raw) tk = def.TextKind(raw);
+    size_t p = e;
+    while (p < n && IsBlank(text[p])) ++p;
+    std::vector<Param> ps;
+    if (tk) {
+        if (p < n && text[p] == '/') ++p;
+        std::string rest = Trim(text, p);
+        std::string value = rest;
+        if (rest.size() >= 2 && (rest[0] == '\'' || rest[0] == '"') && rest.back() == rest[0])
+            value = rest.substr(1, rest.size() - 2);
+        if (tk == 'W') ps.push_back({4, 0, def.Minor(Upper(value))});
+        else ps.push_back({3, 0, value});
+        return Make(major, rest.empty() ? major : major + "/" + rest, ps, lineNo);
+    }
+    if (p == n) return Make(major, major, ps, lineNo);
+    if (text[p] != '/') {
+        problem = "'/' expected after " + raw;
+        return nullptr;
+    }
+    ++p;
+    ps.reserve(8);
+    std::string canonical;
+    canonical.reserve(n - b + 2);
+    canonical += major;
+    canonical += '/';
+    bool first = true;
+    while (p <= n) {
+        size_t q = p;
+        char quote = 0;
+        while (q < n && (quote || text[q] != ',')) {
+            if (quote) {
+                if (text[q] == quote) quote = 0;
+            } else if (text[q] == '\'' || text[q] == '"') {
+                quote = text[q];
+            }
+            ++q;
+        }
+        if (quote) {
+            problem = "unterminated text";
+            return nullptr;
+        }
+        std::string item = Trim(text, p, q);
+        p = q + 1;
+        if (item.empty()) continue;
+        Param prm{0, 0, {}};
+        if ((item[0] == '\'' || item[0] == '"') && item.size() >= 2 && item.back() == item[0]) {
+            prm.kind = 3;
+            prm.text = item.substr(1, item.size() - 2);
+        } else if (Number(item, prm.d)) {
+            prm.kind = 1;
+            prm.text = item;
+        } else if (IsWord(item)) {
+            prm.kind = 4;
+            prm.text = def.Minor(Upper(item));
+            item = prm.text;
+        } else {
+            problem = "bad parameter " + item;
+            return nullptr;
+        }
+        if (!first) canonical += ',';
+        canonical += item;
+        first = false;
+        ps.push_back(std::move(prm));
+    }
+    return Make(major, canonical, ps, lineNo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+ClReader::ClReader(GlVar ctx) : ctx_(ctx), def_(ctx) {}
+
+ClReader::~ClReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool ClReader::OpenFile(const char* path) {
+    if (!path || !*path) return false;
+    file_ = std::fopen(ResolveExisting(path).c_str(), "rb");
+    if (!file_) return false;
+    buf_.resize(1u << 16);
+    return true;
+}
+
+void ClReader::OpenList(const ZelStrNode* any) {
+    fromList_ = true;
+    node_ = any ? ZelListHead(const_cast<ZelStrNode*>(any)) : nullptr;
+}
+
+bool ClReader::ReadLine(std::string& line) {
+    line.clear();
+    if (fromList_) {
+        if (!node_) return false;
+        line = node_->text ? node_->text : "";
+        node_ = node_->next;
+        ++lineNo_;
+        if (line.size() > kMaxLine) {
+            Raise(ctx_, kMsgLineTooLong, {std::to_string(lineNo_)});
+            line.clear();
+        }
+        return true;
+    }
+    if (!file_) return false;
+    bool any = false, tooLong = false;
+    for (;;) {
+        if (bufPos_ == bufLen_) {
+            if (eof_) break;
+            bufLen_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+            bufPos_ = 0;
+            if (bufLen_ == 0) {
+                eof_ = true;
+                break;
+            }
+        }
+        any = true;
+        const char* start = buf_.data() + bufPos_;
+        const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_);
+        size_t take = nl ? static_cast<size_t>(static_cast<const char*>(nl) - start) : bufLen_ - bufPos_;
+        if (!tooLong) {
+            if (line.size() + take > kMaxLine) {
+                tooLong = true;
+                line.clear();
+            } else {
+                line.append(start, take);
+            }
+        }
+        bufPos_ += take;
+        if (nl) {
+            ++bufPos_;
+            break;
+        }
+    }
+    if (!any) return false;
+    ++lineNo_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (tooLong) {
+        Raise(ctx_, kMsgLineTooLong, {std::to_string(lineNo_)});
+        line.clear();
+    }
+    return true;
+}
+
+bool ClReader::Damaged(int line, const std::string& problem) {
+    failed_ = true;
+    problemLine_ = line;
+    problem_ = problem;
+    return false;
+}
+
+ClReader::Result ClReader::Next(ZelStatement*& out) {
+    out = nullptr;
+    if (failed_) return Result::Damaged;
+    text_.clear();
+    physical_.clear();
+    bool open = false;  // a continuation is waiting for its next line
+    int first = 0;
+    while (ReadLine(line_)) {
+        if (HasBinary(line_)) {
+            Damaged(lineNo_, "binary data");
+            return Result::Damaged;
+        }
+        // Content up to a "$$" comment outside quotes; a "$" at its end continues the statement.
+        size_t end = line_.size();
+        char quote = 0;
+        for (size_t i = 0; i < line_.size(); ++i) {
+            char c = line_[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '$' && i + 1 < line_.size() && line_[i + 1] == '$') {
+                end = i;
+                break;
+            }
+        }
+        while (end > 0 && IsBlank(line_[end - 1])) --end;
+        size_t b = 0;
+        while (b < end && IsBlank(line_[b])) ++b;
+        if (b == end) continue;  // blank or comment line
+        bool more = line_[end - 1] == '$';
+        if (more) --end;
+        if (!open) first = lineNo_;
+        text_.append(line_, b, end - b);
+        if (keepLines_) physical_.push_back(line_);
+        open = more;
+        if (open) continue;
+        stmtLine_ = first;
+        std::string problem;
+        ZelStatement* s = ParseClStatement(text_, def_, first, problem);
+        if (!s) {
+            Damaged(first, problem);
+            return Result::Damaged;
+        }
+        for (const std::string& l : physical_) {
+            ZelStrNode* node = StrListAppend(s->lines, l.c_str());
+            if (!s->lines) s->lines = node;
+        }
+        if (def_.HasConversions()) s = def_.Convert(ctx_, s);
+        out = s;
+        return Result::Statement;
+    }
+    if (open) {
+        Damaged(first, "continuation without a next line");
+        return Result::Damaged;
+    }
+    return Result::End;
+}
+
+}  // namespace zel::post

@@ -1,0 +1,93 @@
+// CL/APT input of a post run: physical lines to statements (continuations, comments, text
+// statements), the CL-data input definition applied to each, read from a file or from the
+// test-line list, one statement at a time.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "zelrec.h"
+
+namespace zel::post {
+
+// What the CL-data input definition of a run does to statements, taken from the context's word
+// and conversion records when the reader is made.
+class ClDefinition {
+public:
+    ClDefinition() = default;
+    explicit ClDefinition(GlVar ctx);
+    // Major word after the major replacements.
+    std::string Major(const std::string& major) const;
+    // Minor word after the minor replacements.
+    std::string Minor(const std::string& word) const;
+    // 0 a statement of parameters; 'S' the rest of the line is one text; 'W' one word.
+    char TextKind(const std::string& major) const;
+    // The first conversion whose input form matches s replaces it (the new statement is returned,
+    // s is freed); s itself otherwise.
+    ZelStatement* Convert(GlVar ctx, ZelStatement* s) const;
+    bool HasConversions() const { return !convs_.empty(); }
+
+private:
+    struct Pair {
+        std::string name, repl;
+    };
+    std::vector<Pair> majors_, minors_, strings_;
+    std::vector<const ZelAptConv*> convs_;
+};
+
+// One logical statement text (continuations already joined) as a statement record; null with
+// problem set when it is no sound statement. lineNo goes into the record.
+ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def, int lineNo, std::string& problem);
+
+class ClReader {
+public:
+    enum class Result { Statement, End, Damaged };
+
+    explicit ClReader(GlVar ctx);
+    ~ClReader();
+    ClReader(const ClReader&) = delete;
+    ClReader& operator=(const ClReader&) = delete;
+
+    // Input from a file; false when it cannot be opened.
+    bool OpenFile(const char* path);
+    // Input from a text list (any node of it): one node is one line.
+    void OpenList(const ZelStrNode* any);
+    // Next statement into out (the caller frees it with lang::FreeStatement). Damaged: Problem()
+    // and ProblemLine() say what and where; the input is not read further.
+    Result Next(ZelStatement*& out);
+
+    // First physical line (1-based) of the statement last read.
+    int StatementLine() const { return stmtLine_; }
+    // Physical lines (list nodes) consumed so far.
+    int LinesRead() const { return lineNo_; }
+    const std::string& Problem() const { return problem_; }
+    int ProblemLine() const { return problemLine_; }
+    // Keep the physical lines of each statement in its record (debugger runs).
+    void KeepLines(bool on) { keepLines_ = on; }
+
+private:
+    // Next physical line without its line end; false at the end of the input.
+    bool ReadLine(std::string& line);
+    bool Damaged(int line, const std::string& problem);
+
+    GlVar ctx_;
+    ClDefinition def_;
+    FILE* file_ = nullptr;
+    const ZelStrNode* node_ = nullptr;
+    bool fromList_ = false;
+    std::vector<char> buf_;
+    size_t bufPos_ = 0, bufLen_ = 0;
+    bool eof_ = false;
+    int lineNo_ = 0;
+    int stmtLine_ = 0;
+    bool keepLines_ = false;
+    bool failed_ = false;
+    std::string problem_;
+    int problemLine_ = 0;
+    std::string line_, text_;
+    std::vector<std::string> physical_;
+};
+
+}  // namespace zel::post

@@ -1,0 +1,1715 @@
+// The pending block and OUTPUT items, registers and their modal rule, function codes with USE and
+// USE1 lists, modes, SORT, SEQNO, the block writer and the output records of a run.
+#include "post/output.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+#include "base/heap.h"
+#include "base/lists.h"
+#include "base/paths.h"
+#include "base/streams.h"
+#include "base/text.h"
+#include "core/callbacks.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "lang/env.h"
+#include "lang/families.h"
+#include "lang/interp.h"
+#include "lang/reswords.h"
+#include "machine/machine.h"
+#include "machine/runmotion.h"
+#include "post/outstate.h"
+#include "post/valtout.h"
+#include "project/controller.h"
+#include "project/names.h"
+#include "project/store.h"
+
+namespace zel::post {
+
+namespace {
+
+enum : int { kMsgUndefined = 40, kMsgNumber = 41, kMsgMember = 42, kMsgOption = 36, kMsgLimit = 63,
+             kMsgTooManyCodes = 66, kMsgCannotWrite = 54 };
+// Word flags of recorded blocks: 0x2 and 0x4 written parts, 0x40 blank before; ours: the block number.
+enum : unsigned { kWordWritten = 0x2 | 0x4, kWordBlank = 0x40, kWordNumber = 0x1000 };
+constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmulator;
+constexpr int kMaxItemDepth = 8;
+
+GlVar g_last = nullptr;
+
+// SYSTEM variables read for every block.
+const std::string kVarCodeSpace = "SYSTEM.CODE_SPACE";
+const std::string kVarSeqnoOn = "SYSTEM.SEQNO_ON";
+const std::string kVarSeqnoIncr = "SYSTEM.SEQNO_INCR";
+const std::string kVarMaxGcode = "SYSTEM.MAX_GCODE";
+const std::string kVarMaxMcode = "SYSTEM.MAX_MCODE";
+const std::string kVarConNoblocks = "SYSTEM.CON_NOBLOCKS";
+const std::string kVarConMemory = "SYSTEM.CON_MEMORY";
+const std::string kVarFeed = "SYSTEM.FEED";
+const std::string kVarBlockBegline = "SYSTEM.BLOCK_BEGLINE";
+const std::string kVarBlockAdd = "SYSTEM.BLOCK_ADD";
+const std::string kVarMotion = "SYSTEM.MOTION";
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = AsciiUpper(c);
+    return s;
+}
+
+bool Same(const char* a, const std::string& b) { return a && strcasecmp(a, b.c_str()) == 0; }
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+std::string_view TrimView(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// s begins with the upper-case word, in any case.
+bool StartsWith(std::string_view s, std::string_view word) {
+    return s.size() >= word.size() && project::SameName(s.substr(0, word.size()), word);
+}
+
+// The stored name is name, in any case.
+bool NameIs(const char* stored, std::string_view name) {
+    size_t k = 0;
+    for (; k < name.size(); ++k)
+        if (!stored[k] || AsciiUpper(stored[k]) != AsciiUpper(name[k])) return false;
+    return stored[k] == 0;
+}
+
+// A register by name in any case, the name possibly a part of a longer text.
+ZelRegister* FindRegisterNamed(GlVar ctx, std::string_view name) {
+    for (ZelRegister* r = ZelListHead(ctx->prj->registers); r; r = r->next)
+        if (r->name && NameIs(r->name, name)) return r;
+    return nullptr;
+}
+
+// The dot-separated parts of a path (dots inside [] kept).
+class Segments {
+public:
+    explicit Segments(std::string_view path) : path_(path) {
+        int depth = 0;
+        size_t b = 0;
+        for (size_t k = 0; k < path_.size(); ++k) {
+            char c = path_[k];
+            if (c == '[') ++depth;
+            if (c == ']') --depth;
+            if (c == '.' && depth == 0 && n_ + 1 < kMax) {
+                parts_[n_++] = {b, k - b};
+                b = k + 1;
+            }
+        }
+        parts_[n_++] = {b, path_.size() - b};
+    }
+    size_t size() const { return n_ - first_; }
+    bool empty() const { return size() == 0; }
+    std::string operator[](size_t k) const {
+        const auto& p = parts_[first_ + k];
+        return std::string(path_.substr(p.first, p.second));
+    }
+    void dropFirst() {
+        if (first_ < n_) ++first_;
+    }
+
+private:
+    static constexpr size_t kMax = 8;
+    std::string_view path_;  // the caller's text, which outlives the parts
+    std::pair<size_t, size_t> parts_[kMax];
+    size_t n_ = 0, first_ = 0;
+};
+
+bool NumberOf(const lang::Value& v, double& out) {
+    if (v.isNumber()) {
+        out = v.number();
+        return true;
+    }
+    return v.kind == ZV_TEXT && lang::readNumber(v.s, out);
+}
+
+void SetSystem(GlVar ctx, const char* name, const lang::Value& v) {
+    lang::SetVar(lang::GlobalEnv(ctx), name, v, kSysFlags);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output records
+
+void FreeBlockRecord(ZelBlock* b) {
+    if (!b) return;
+    for (ZelWord* w = b->first; w;) {
+        ZelWord* n = w->next;
+        std::free(w->address);
+        std::free(w->value);
+        std::free(w);
+        w = n;
+    }
+    std::free(b);
+}
+
+// A block record made by NewBlockRecord is one allocation: record, block, words and texts.
+bool Compact(const ZelOutRec* r) { return r->block == reinterpret_cast<const ZelBlock*>(r + 1); }
+
+void FreeOutRec(ZelOutRec* r) {
+    if (!Compact(r)) FreeBlockRecord(r->block);
+    for (char* t : r->t) std::free(t);
+    std::free(r);
+}
+
+void LinkRecord(GlVar ctx, ZelOutRec* r) {
+    ZelOutputState* o = ctx->output;
+    ZelOutRec* tail = o->cur ? o->cur : ZelListTail(o->first);
+    while (tail && tail->next) tail = tail->next;
+    if (tail) {
+        tail->next = r;
+        r->prev = tail;
+    } else {
+        o->first = r;
+    }
+    o->cur = r;
+}
+
+ZelOutRec* AppendRecord(GlVar ctx, int type) {
+    ZelOutRec* r = NewRecord<ZelOutRec>();
+    r->type = type;
+    LinkRecord(ctx, r);
+    return r;
+}
+
+struct RecWord {
+    const std::string* address;  // null: none
+    const std::string* value;
+    unsigned flags;
+};
+
+static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % alignof(ZelWord) == 0);
+
+ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number) {
+    size_t texts = 0;
+    for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
+    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts;
+    char* mem = static_cast<char*>(std::calloc(1, size));
+    if (!mem) throw std::bad_alloc();
+    auto* r = reinterpret_cast<ZelOutRec*>(mem);
+    auto* b = reinterpret_cast<ZelBlock*>(r + 1);
+    auto* ws = reinterpret_cast<ZelWord*>(b + 1);
+    char* t = reinterpret_cast<char*>(ws + words.size());
+    r->type = 1;
+    r->block = b;
+    b->number = number;
+    auto copy = [&](const std::string& s) {
+        char* p = t;
+        std::memcpy(p, s.c_str(), s.size() + 1);
+        t += s.size() + 1;
+        return p;
+    };
+    for (size_t k = 0; k < words.size(); ++k) {
+        ZelWord* w = ws + k;
+        w->prev = k ? w - 1 : nullptr;
+        w->next = k + 1 < words.size() ? w + 1 : nullptr;
+        w->address = words[k].address ? copy(*words[k].address) : nullptr;
+        w->value = copy(*words[k].value);
+        w->flags = words[k].flags;
+    }
+    if (!words.empty()) {
+        b->first = ws;
+        b->last = ws + words.size() - 1;
+    }
+    return r;
+}
+
+// Keeps the last kKeptBlocks blocks: older records are dropped from the head.
+void TrimRecords(GlVar ctx, OutState& st) {
+    ZelOutputState* o = ctx->output;
+    while (st.keptBlocks > kKeptBlocks && o->first) {
+        ZelOutRec* r = o->first;
+        o->first = r->next;
+        if (o->first) o->first->prev = nullptr;
+        if (o->cur == r) o->cur = o->first;
+        if (r->type == 1) --st.keptBlocks;
+        FreeOutRec(r);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registers, functions and items
+
+lang::Value RegisterValue(const ZelRegister* r) {
+    if (r->value) return lang::fromRecord(r->value);
+    return lang::Value::real(r->initial);
+}
+
+void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
+    if (r->value && r->value->kind != ZV_TEXT && v.isNumber()) {  // in place, the common case
+        r->value->kind = v.kind;
+        if (v.kind == ZV_INT)
+            r->value->u.i = v.i;
+        else
+            r->value->u.d = v.d;
+        return;
+    }
+    ZelValue* rec = lang::toRecord(v);
+    lang::freeRecord(r->value);
+    r->value = rec;
+}
+
+std::string WrittenName(const ZelRegister* r) {
+    if (r->name && r->name[0] == '@') return r->name;
+    return AddressName(r->name);
+}
+
+// The register's word when the modal rule lets it out: not modal, forced, or changed.
+bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
+    lang::Value v = RegisterValue(r);
+    if (!v.isNumber() && v.kind != ZV_TEXT) return false;
+    // A modal register whose value is the one it last wrote writes the same text: skip formatting
+    // (not with a formula or table, which may give another value, nor after a format change).
+    const ZelFormat* fm = r->format;
+    if (r->modal && !r->forced && r->lastOut && fm && v.isNumber() && !r->table && fm->incr != 'Y' &&
+        (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, v.number()) == r->lastValue &&
+        (st.formatChanged.empty() || !st.formatChanged.count(r)))
+        return false;
+    auto f = FormatValue(ctx, v, r->format, r->table, r, kNoLastValue | kQuiet);
+    if (!f) return false;
+    bool incremental = r->format && r->format->incr == 'Y';
+    bool changed = incremental ? !f->zero : !(r->lastOut && f->text == r->lastOut);
+    if (r->modal && !r->forced && !changed) return false;
+    if (f->warned) {
+        f = FormatValue(ctx, v, r->format, r->table, r, kNoLastValue);
+        if (!f) return false;
+    }
+    w.kind = OutWord::Register;
+    w.reg = r;
+    if (r->name && r->name[0] != '@')
+        w.address.assign(r->name, std::strcspn(r->name, "#"));  // as AddressName, without a temporary
+    else
+        w.address = r->name ? r->name : "";
+    w.value.clear();
+    if (r->space) w.value += ' ';
+    if (r->before) w.value += r->before;
+    w.value += f->text;
+    if (r->after) w.value += r->after;
+    w.formatted = std::move(f->text);
+    w.absolute = f->absolute;
+    return true;
+}
+
+// A register or function already in the block is replaced in place.
+void AddWord(OutState& st, OutWord w) {
+    for (OutWord& p : st.pending) {
+        if ((w.reg && p.reg == w.reg) || (w.func && p.func == w.func)) {
+            p = std::move(w);
+            return;
+        }
+    }
+    st.pending.push_back(std::move(w));
+}
+
+void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+    OutWord w;
+    if (RegisterWord(ctx, st, r, w)) AddWord(st, std::move(w));
+}
+
+void OutputLiteral(OutState& st, const std::string& text) {
+    OutWord w;
+    w.kind = OutWord::Literal;
+    w.value = text;
+    st.pending.push_back(std::move(w));
+}
+
+void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modalGroup, int depth);
+
+// A USE entry or USE1 item: a register name, a mode reference, a quoted literal, or a SYSTEM./GLOBAL.
+// variable whose text is one of these.
+void OutputItem(GlVar ctx, OutState& st, std::string_view raw, ZelRegister* reg, int depth) {
+    if (reg) {
+        OutputRegister(ctx, st, reg);
+        return;
+    }
+    std::string_view item = TrimView(raw);
+    if (item.empty() || depth > kMaxItemDepth) return;
+    if (item.size() >= 2 && (item[0] == '\'' || item[0] == '"') && item.back() == item[0]) {
+        OutputLiteral(st, std::string(item.substr(1, item.size() - 2)));
+        return;
+    }
+    if (StartsWith(item, "MODE.")) {
+        std::string up = Upper(std::string(item));
+        lang::Value v;
+        lang::EvalError err;
+        lang::Family* fam = lang::FindFamily(ctx, "MODE");
+        if (!fam || !fam->Get(ctx, up, v, err)) {
+            Raise(ctx, err.message ? err.message : kMsgUndefined, {err.text.empty() ? up : err.text});
+            return;
+        }
+        if (v.kind == ZV_POINTER && v.recKind == ZP_FUNCTION && v.rec)
+            OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
+                           v.i ? project::FindGroup(ctx, v.s.c_str()) : nullptr, depth + 1);
+        return;
+    }
+    if (StartsWith(item, "SYSTEM.") || StartsWith(item, "GLOBAL.")) {
+        std::string t = Trim(GlobalText(ctx, Upper(std::string(item))));
+        if (!t.empty() && Upper(t) != "NONE") OutputItem(ctx, st, t, nullptr, depth + 1);  // "None": no register
+        return;
+    }
+    if (ZelRegister* r = FindRegisterNamed(ctx, item))
+        OutputRegister(ctx, st, r);
+    else
+        Raise(ctx, kMsgUndefined, {item});
+}
+
+// The function's code (for a modal reference only when the group's member changed since its last
+// output), then its USE list and the USE1 items waiting for it.
+void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modalGroup, int depth) {
+    if (depth > kMaxItemDepth) return;
+    bool write = true;
+    if (modalGroup) {
+        write = modalGroup->current != modalGroup->lastOut;
+        if (write) modalGroup->lastOut = modalGroup->current;
+    } else if (f->group && f->member) {
+        f->group->lastOut = f->member;
+    }
+    if (write && f->name && *f->name) {
+        OutWord w;
+        w.kind = OutWord::Function;
+        w.func = f;
+        w.value = f->name;
+        AddWord(st, std::move(w));
+    }
+    for (ZelUseEntry* u = f->use; u; u = u->next) OutputItem(ctx, st, u->name ? std::string_view(u->name) : std::string_view(), u->reg, depth + 1);
+    for (size_t k = 0; k < st.use1.size();) {
+        Attachment& a = st.use1[k];
+        if (std::find(a.funcs.begin(), a.funcs.end(), f) == a.funcs.end()) {
+            ++k;
+            continue;
+        }
+        std::string item = a.item;
+        st.use1.erase(st.use1.begin() + static_cast<long>(k));
+        OutputItem(ctx, st, item, nullptr, depth + 1);
+        k = 0;  // the item's own output may have consumed others
+    }
+}
+
+void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
+    switch (v.kind) {
+    case ZV_POINTER:
+        if (!v.rec) return;
+        if (v.recKind == ZP_REGISTER)
+            OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
+        else if (v.recKind == ZP_FUNCTION)
+            OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
+                           v.i ? project::FindGroup(ctx, v.s.c_str()) : nullptr, 0);
+        else
+            OutputLiteral(st, lang::textForm(v));
+        return;
+    case ZV_TEXT:
+        OutputLiteral(st, v.s);
+        return;
+    case ZV_REAL:
+    case ZV_INT: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", v.number());
+        OutputLiteral(st, buf);
+        return;
+    }
+    case ZV_NONE:
+    case ZV_UNDEF:
+        return;
+    default:
+        OutputLiteral(st, lang::textForm(v));
+    }
+}
+
+void FlushPending(GlVar ctx, OutState& st) {
+    std::vector<OutWord> words;
+    words.swap(st.pending);
+    WriteBlock(ctx, words);
+    if (st.pending.empty()) {  // keep the buffer for the next block
+        words.clear();
+        st.pending.swap(words);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The block writer
+
+std::string CodeLetters(const std::string& code) {
+    size_t k = 0;
+    while (k < code.size() && ((code[k] >= 'A' && code[k] <= 'Z') || (code[k] >= 'a' && code[k] <= 'z'))) ++k;
+    return Upper(code.substr(0, k));
+}
+
+int SortPlace(const std::vector<std::string>& order, const std::string& key, const std::string& fallback) {
+    std::string k = Upper(key);
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] == k) return static_cast<int>(i);
+    if (!fallback.empty())
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == fallback) return static_cast<int>(i);
+    return INT_MAX;
+}
+
+int SortPlace(const std::vector<std::string>& order, const OutWord& w) {
+    switch (w.kind) {
+    case OutWord::Register: {
+        int p = SortPlace(order, w.reg && w.reg->name ? w.reg->name : w.address, "");
+        return p != INT_MAX ? p : SortPlace(order, w.address, "");
+    }
+    case OutWord::Function:
+        return SortPlace(order, w.value, CodeLetters(w.value));
+    default:
+        return SortPlace(order, w.value, "");
+    }
+}
+
+void SortWords(const std::vector<std::string>& order, std::vector<OutWord>& words) {
+    if (order.empty()) return;
+    std::vector<std::pair<int, size_t>> keys;
+    for (size_t i = 0; i < words.size(); ++i) keys.emplace_back(SortPlace(order, words[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<OutWord> sorted;
+    sorted.reserve(words.size());
+    for (auto& k : keys) sorted.push_back(std::move(words[k.second]));
+    words.swap(sorted);
+}
+
+int GMLetter(const OutWord& w) {
+    return w.kind == OutWord::Function ? project::GMCodeLetter(w.value.c_str()) : 0;
+}
+
+bool Truthy(const ZelValue* r) {
+    if (r->kind == ZV_REAL) return r->u.d != 0;
+    if (r->kind == ZV_INT) return r->u.i != 0;
+    if (r->kind == ZV_TEXT) return r->u.s && *r->u.s;
+    return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
+}
+
+bool CodeSpace(GlVar ctx) {
+    if (const ZelValue* r = GlobalRecord(ctx, kVarCodeSpace)) return Truthy(r);
+    return ctx->settings->outSpace != 0;
+}
+
+std::string TextOr(GlVar ctx, const std::string& systemName, const char* fallback) {
+    const ZelValue* r = GlobalRecord(ctx, systemName);
+    if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
+    return fallback ? fallback : "";
+}
+
+// The block number word when this block is numbered.
+bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
+    ZelSeqno& sq = ctx->run->seqno;
+    if (const ZelValue* r = GlobalRecord(ctx, kVarSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
+    sq.incr = GlobalNumber(ctx, kVarSeqnoIncr, sq.incr);
+    if (!sq.on) return false;
+    ++st.numbered;
+    long space = sq.space > 0 ? sq.space : 1;
+    if (st.numbered % space != 0) return false;
+    std::string name = sq.regName[0] ? sq.regName : "N";
+    ZelRegister* r = name == "@" ? nullptr : project::FindRegister(ctx, name.c_str());
+    w.kind = OutWord::Number;
+    double number = sq.current;
+    sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
+    if (r) {
+        auto f = FormatValue(ctx, lang::Value::real(number), r->format, r->table, nullptr, kNoLastValue, r->name);
+        w.address = WrittenName(r);
+        w.value = FillValue(r->space, r->before, r->after, f ? f->text.c_str() : "");
+    } else {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
+        w.address = name == "@" ? "" : name;
+        w.value = buf;
+    }
+    w.absolute = number;
+    return true;
+}
+
+// Length of the move from the last output position to the values the X, Y and Z registers hold
+// now (what the next block would move): the DELTA_DIST that feed formulas read.
+double PendingMove(GlVar ctx, const OutState& st) {
+    static const char* const axes[3] = {"X", "Y", "Z"};
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        ZelRegister* r = project::FindRegister(ctx, axes[k]);
+        if (!r) continue;
+        lang::Value v = RegisterValue(r);
+        if (!v.isNumber()) continue;
+        double d = (r->format ? ConvertUnits(r->format, v.number()) : v.number()) - st.position[k];
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words) {
+    static const char* const axes[3] = {"X", "Y", "Z"};
+    double p[3] = {st.position[0], st.position[1], st.position[2]};
+    bool moved = false;
+    for (const OutWord& w : words) {
+        if (w.kind != OutWord::Register || !w.reg || !w.reg->name) continue;
+        const char* n = w.reg->name;  // written as X, Y or Z: the name, or the name before a "#"
+        for (int k = 0; k < 3; ++k)
+            if (n[0] == axes[k][0] && (n[1] == 0 || n[1] == '#')) {
+                p[k] = w.absolute;
+                moved = true;
+            }
+    }
+    if (!moved) return;
+    double d = std::sqrt((p[0] - st.position[0]) * (p[0] - st.position[0]) +
+                         (p[1] - st.position[1]) * (p[1] - st.position[1]) +
+                         (p[2] - st.position[2]) * (p[2] - st.position[2]));
+    std::copy(p, p + 3, st.position);
+    st.delta = d;
+    st.total += d;
+    ZelModeGroup* g = project::FindGroup(ctx, "MOTION");
+    std::string motion = g && g->current && g->current->name ? Upper(g->current->name) : "";
+    double feed = GlobalNumber(ctx, kVarFeed, 0);
+    if (motion != "POSITION") {
+        if (motion == "CLW" || motion == "CCLW")
+            st.curveDist += d;
+        else
+            st.lineDist += d;
+        if (feed > 0) st.time += d / feed;
+    }
+    ZelWork* work = ctx->work;
+    const double values[6] = {st.total, st.lineDist, st.curveDist, st.delta, feed, st.time};
+    for (int k = 0; k < work->nsolutions && k < 6; ++k)
+        if (work->solutions[k].value) work->solutions[k].value->u.d = values[k];
+}
+
+void CheckLimits(GlVar ctx, OutState& st) {
+    double maxBlocks = GlobalNumber(ctx, kVarConNoblocks, 0);
+    double maxBytes = GlobalNumber(ctx, kVarConMemory, 0);
+    if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
+        st.warnedBlocks = true;
+        Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
+    }
+    if (!st.warnedMemory && maxBytes > 0 && static_cast<double>(st.bytes) > maxBytes) {
+        st.warnedMemory = true;
+        Raise(ctx, kMsgLimit, {"SYSTEM.CON_MEMORY"});
+    }
+}
+
+// Writes one block (already sorted and split): number, texts, alignment and line limit.
+void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
+    const ZelTape* tape = ctx->prj->tape;
+    const char* eobText = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
+    std::string eob = eobText;
+    OutWord number;
+    bool numbered = !words.empty() && NumberWord(ctx, st, number);
+    size_t count = words.size() + (numbered ? 1 : 0);
+    auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
+    std::vector<RecWord> recWords;
+    int blockNumber = 0;
+    std::string text;
+    if (count) {
+        blockNumber = numbered ? static_cast<int>(std::lround(number.absolute)) : 0;
+        recWords.reserve(count);
+        bool spaces = CodeSpace(ctx);
+        int align = tape ? tape->alignColumn : 0;
+        size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
+        const char* cont = tape && tape->continuation ? tape->continuation : "";
+        size_t contSize = std::strlen(cont);
+        std::string line = TextOr(ctx, kVarBlockBegline, tape ? tape->blockStart : nullptr);
+        size_t lineWords = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const OutWord& w = at(i);
+            bool addressed = w.kind == OutWord::Register || w.kind == OutWord::Number;
+            bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
+            size_t wordSize = (showAddress ? w.address.size() : 0) + w.value.size();
+            size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
+            if (align > 0 && i == (numbered ? 1u : 0u) && line.size() + blanks < static_cast<size_t>(align - 1))
+                blanks = static_cast<size_t>(align - 1) - line.size();
+            if (limit && lineWords > 0 && line.size() + blanks + wordSize + contSize > limit) {
+                text += line;
+                text += cont;
+                text += '\n';
+                line.clear();
+                blanks = 0;
+                lineWords = 0;
+            }
+            line.append(blanks, ' ');
+            if (showAddress) line += w.address;
+            line += w.value;
+            ++lineWords;
+            unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
+            recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
+        }
+        text += line;
+        text += TextOr(ctx, kVarBlockAdd, tape ? tape->blockEnd : nullptr);
+    }
+    if (st.current) StreamWrite(st.current, text.data(), text.size(), eob.c_str());
+    ZelOutRec* r = NewBlockRecord(recWords, blockNumber);
+    const ZelBlock* rec = r->block;
+    LinkRecord(ctx, r);
+    ++st.keptBlocks;
+    TrimRecords(ctx, st);
+    std::free(ctx->tapeLine->text);
+    ctx->tapeLine->text = TextDup(text);
+    ctx->tapeLine->newLinePending = 1;
+    if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + text).c_str());
+    InvokeVoid(Callbacks().dbUpdatetape);
+    if (ctx->debug->nextOutputRequest) {
+        ctx->debug->nextOutputRequest = 0;
+        ctx->debug->breakRequest = 1;
+    }
+    if (!count) return;
+    ++st.blocks;
+    st.bytes += static_cast<long long>(text.size() + eob.size());
+    CheckLimits(ctx, st);
+    for (OutWord& w : words) {
+        if (w.kind != OutWord::Register || !w.reg) continue;
+        if (!w.reg->lastOut || w.formatted != w.reg->lastOut) {
+            std::free(w.reg->lastOut);
+            w.reg->lastOut = TextDup(w.formatted);
+        }
+        w.reg->lastValue = w.absolute;
+        w.reg->forced = 0;
+        if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
+    }
+    UpdateSolution(ctx, st, words);
+    ListBlockLine(ctx);
+    machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
+    OutState& st = OutState::Of(ctx);
+    for (const lang::StmtArg& a : args) {
+        if (!a.key.empty()) {
+            err = {kMsgOption, a.key};
+            return false;
+        }
+        if (!a.word.empty()) {
+            if (Upper(a.word) == "NEWLIN") {
+                // Items that all stayed out (modal) give no line; NEWLIN alone gives an empty one.
+                if (!st.pending.empty() || !st.attempted) FlushPending(ctx, st);
+                st.attempted = false;
+                continue;
+            }
+            err = {kMsgUndefined, a.word};
+            return false;
+        }
+        st.attempted = true;
+        OutputValue(ctx, st, a.value);
+    }
+    return true;
+}
+
+bool SortStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+    OutState& st = OutState::Of(ctx);
+    st.sortOrder.clear();
+    for (const lang::StmtArg& a : args) {
+        std::string t = !a.word.empty() ? a.word : a.value.isNumber() ? [&] {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.15g", a.value.number());
+            return std::string(buf);
+        }() : lang::textForm(a.value);
+        t = Upper(Trim(t));
+        if (!t.empty()) st.sortOrder.push_back(t);
+    }
+    return true;
+}
+
+bool ApplySeqno(GlVar ctx, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
+    ZelSeqno& sq = ctx->run->seqno;
+    // Outside a run (the block number dialog) only the numbering state changes.
+    bool run = OutState::Of(ctx).active;
+    for (const lang::StmtArg& a : args) {
+        std::string key = Upper(a.key);
+        if (!key.empty()) {
+            double n = 0;
+            if (!NumberOf(a.value, n)) {
+                err = {kMsgNumber, key};
+                return false;
+            }
+            if (key == "START") {
+                sq.start = sq.current = n;
+            } else if (key == "INCR") {
+                sq.incr = n;
+                if (run) SetSystem(ctx, "SYSTEM.SEQNO_INCR", lang::Value::real(n));
+            } else if (key == "SPACE") {
+                sq.space = n >= 1 && n < INT_MAX ? static_cast<int>(n) : 1;
+            } else if (key == "ADDSPACE") {
+                sq.addSpace = n != 0 ? 1 : 0;
+            } else {
+                err = {kMsgOption, key};
+                return false;
+            }
+            continue;
+        }
+        std::string word = Upper(a.word);
+        if (word == "ON" || word == "OFF") {
+            sq.on = word == "ON" ? 1 : 0;
+            if (run) SetSystem(ctx, "SYSTEM.SEQNO_ON", lang::Value::integer(sq.on));
+        } else if (!word.empty()) {
+            err = {kMsgOption, word};
+            return false;
+        } else if (a.value.kind == ZV_TEXT) {
+            std::snprintf(sq.regName, sizeof sq.regName, "%s", Trim(a.value.s).c_str());
+        } else {
+            err = {kMsgOption, lang::textForm(a.value)};
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SeqnoStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
+    return ApplySeqno(ctx, args, err);
+}
+
+bool TableStatementFn(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
+    if (args.size() != 1) {
+        err = {37, "TABLE"};
+        return false;
+    }
+    std::string name = !args[0].word.empty() ? args[0].word : lang::textForm(args[0].value);
+    return TableStatement(ctx, Trim(name), err);
+}
+
+bool PrintStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+    std::string line;
+    for (const lang::StmtArg& a : args) line += a.word.empty() ? lang::textForm(a.value) : a.word;
+    ListLine(ctx, line);
+    return true;
+}
+
+bool UnitStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>&, lang::EvalError&) {
+    std::string unit = Upper(GlobalText(ctx, "SYSTEM.UNIT"));
+    ZelOutputState* o = ctx->output;
+    o->num1 = unit == "INCH" ? 2 : 1;
+    o->num2 = 1;
+    o->num3 = ctx->settings->csOnOff;
+    ZelOutRec* r = AppendRecord(ctx, 5);
+    r->v[0] = o->num1;
+    r->v[1] = o->num2;
+    r->v[2] = o->num3;
+    return true;
+}
+
+// A file name of FILE: inside the folder of the NC output or the user folder, nowhere else.
+std::string SafeOutputPath(GlVar ctx, const std::string& name) {
+    std::string tapePath = ctx->settings->devName ? ctx->settings->devName : "";
+    std::string outFolder;
+    size_t slash = tapePath.find_last_of("/\\");
+    if (slash != std::string::npos)
+        outFolder = tapePath.substr(0, slash + 1);
+    else if (Mfg().CodDirectory)
+        outFolder = Mfg().CodDirectory;
+    std::string path = AbsolutePath(outFolder.c_str(), name.c_str());
+    // Normalise "." and ".." so that they cannot lead out of the folder.
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path + "/") {
+        if (c == '/' || c == '\\') {
+            if (cur == "..") {
+                if (!parts.empty()) parts.pop_back();
+            } else if (!cur.empty() && cur != ".") {
+                parts.push_back(cur);
+            }
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    std::string norm = path.empty() || (path[0] != '/' && path[0] != '\\') ? "" : "/";
+    for (size_t k = 0; k < parts.size(); ++k) norm += (k ? "/" : "") + parts[k];
+    auto inside = [&](const char* folder) {
+        if (!folder || !*folder) return false;
+        std::string f = AbsolutePath(nullptr, folder);
+        for (char& c : f)
+            if (c == '\\') c = '/';
+        while (f.size() > 1 && f.back() == '/') f.pop_back();
+        return norm.size() > f.size() + 1 && norm.compare(0, f.size(), f) == 0 && norm[f.size()] == '/';
+    };
+    if (inside(outFolder.c_str()) || inside(Mfg().CodDirectory) || inside(Mfg().UsrDirectory)) return norm;
+    return {};
+}
+
+bool FileStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
+    OutState& st = OutState::Of(ctx);
+    if (!args.empty() && !args[0].word.empty()) {
+        std::string which = Upper(args[0].word);
+        if ((which != "TEXT1" && which != "TEXT2") || args.size() != 2) {
+            err = {kMsgOption, which};
+            return false;
+        }
+        ZelTape* tape = project::Tape(ctx);
+        char*& field = which == "TEXT1" ? tape->text1 : tape->text2;
+        std::free(field);
+        field = TextDup(lang::textForm(args[1].value));
+        ZelOutRec* r = AppendRecord(ctx, which == "TEXT1" ? 9 : 10);
+        r->t[0] = TextDup(field);
+        return true;
+    }
+    if (args.size() > 1) {
+        err = {37, "FILE"};
+        return false;
+    }
+    if (args.empty()) {
+        st.current = st.tape;
+        ctx->output->stream = st.tape;
+        ZelOutRec* r = AppendRecord(ctx, 11);
+        r->t[0] = TextDup(ctx->settings->devName ? ctx->settings->devName : "");
+        return true;
+    }
+    std::string name = Trim(lang::textForm(args[0].value));
+    std::string path = name.empty() ? std::string() : SafeOutputPath(ctx, name);
+    if (path.empty()) {
+        Raise(ctx, kMsgCannotWrite, {name});
+        return true;
+    }
+    ZelStream* s = StreamOpen(ctx, path.c_str(), "w");
+    if (!s) {
+        Raise(ctx, kMsgCannotWrite, {path});
+        return true;
+    }
+    if (s != st.tape && s != st.list && std::find(st.opened.begin(), st.opened.end(), s) == st.opened.end())
+        st.opened.push_back(s);
+    st.current = s;
+    ctx->output->stream = s;
+    ZelOutRec* r = AppendRecord(ctx, 11);
+    r->t[0] = TextDup(path);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Variable families
+
+ZelRegister* RegisterOf(GlVar ctx, const std::string& name, lang::EvalError& err, const std::string& path) {
+    ZelRegister* r = project::FindRegister(ctx, name.c_str());
+    if (!r) err = {kMsgUndefined, path};
+    return r;
+}
+
+lang::Value Char(char c) { return lang::Value::text(c ? std::string(1, c) : std::string()); }
+
+bool YesNo(const lang::Value& v, char& out) {
+    double n = 0;
+    if (v.kind == ZV_TEXT) {
+        std::string t = Upper(Trim(v.s));
+        if (t == "Y" || t == "N") {
+            out = t[0];
+            return true;
+        }
+        if (!lang::readNumber(t, n)) return false;
+    } else if (!NumberOf(v, n)) {
+        return false;
+    }
+    out = n != 0 ? 'Y' : 'N';
+    return true;
+}
+
+class RegisterFamily : public lang::Family {
+public:
+    bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        std::string_view name;
+        bool value = false;
+        if (PlainPath(path, name, value)) {
+            ZelRegister* r = FindRegisterNamed(ctx, name);
+            if (!r) {
+                err = {kMsgUndefined, path};
+                return false;
+            }
+            if (value) {
+                out = RegisterValue(r);
+            } else {
+                out = lang::Value();
+                out.kind = ZV_POINTER;
+                out.rec = r;
+                out.recKind = ZP_REGISTER;
+            }
+            return true;
+        }
+        Segments seg(path);
+        if (seg.size() < 2 || seg.size() > 3) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        ZelRegister* r = RegisterOf(ctx, seg[1], err, path);
+        if (!r) return false;
+        if (seg.size() == 2) {
+            out = lang::Value();
+            out.kind = ZV_POINTER;
+            out.rec = r;
+            out.recKind = ZP_REGISTER;
+            return true;
+        }
+        const std::string& f = seg[2];
+        const ZelFormat* fm = r->format;
+        if (f == "VALUE") {
+            out = RegisterValue(r);
+            return true;
+        }
+        if (f == "MODAL") {
+            out = Char(r->modal && !r->forced ? 'Y' : 'N');
+            return true;
+        }
+        if (f == "INITIAL") {
+            out = lang::Value::real(r->initial);
+            return true;
+        }
+        if (!fm) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        if (f == "UNIT") out = lang::Value::text(fm->unitIn ? fm->unitIn : "");
+        else if (f == "MINIMUM") out = lang::Value::real(fm->minimum);
+        else if (f == "MAXIMUM") out = lang::Value::real(fm->maximum);
+        else if (f == "DIGIT") out = lang::Value::integer(fm->intDigits);
+        else if (f == "DECIMAL") out = lang::Value::integer(fm->decDigits);
+        else if (f == "LEADING") out = Char(fm->lead);
+        else if (f == "TRAILING") out = Char(fm->trail);
+        else if (f == "SIGN") out = Char(fm->sign);
+        else if (f == "INCREMENT") out = Char(fm->incr);
+        else if (f == "LIMITMIN") out = Char(fm->limitMin);
+        else if (f == "LIMITMAX") out = Char(fm->limitMax);
+        else if (f == "FORMULA") out = lang::Value::text(fm->formula ? fm->formula : "");
+        else if (f == "ZERO") out = lang::Value::text(fm->zero ? fm->zero : "");
+        else {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        return true;
+    }
+
+    // "REGISTER.name" (value false) and "REGISTER.name.VALUE" (value true) without subscripts: the
+    // register's name.
+    static bool PlainPath(std::string_view path, std::string_view& name, bool& value) {
+        constexpr size_t prefix = 9;  // "REGISTER."
+        constexpr std::string_view suffix = ".VALUE";
+        if (path.size() <= prefix || path[prefix - 1] != '.') return false;
+        name = path.substr(prefix);
+        value = name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+        if (value) name.remove_suffix(suffix.size());
+        return name.find_first_of(".[") == std::string_view::npos;
+    }
+
+    bool Set(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        std::string_view name;
+        bool value = false;
+        if (PlainPath(path, name, value) && value && (v.isNumber() || v.kind == ZV_TEXT)) {
+            if (ZelRegister* r = FindRegisterNamed(ctx, name)) {
+                StoreRegisterValue(r, v);
+                return true;
+            }
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        Segments seg(path);
+        if (seg.size() != 3) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        ZelRegister* r = RegisterOf(ctx, seg[1], err, path);
+        if (!r) return false;
+        const std::string& f = seg[2];
+        double n = 0;
+        char c = 0;
+        if (f == "VALUE") {
+            if (!v.isNumber() && v.kind != ZV_TEXT) {
+                err = {kMsgNumber, path};
+                return false;
+            }
+            StoreRegisterValue(r, v);
+            return true;
+        }
+        if (f == "MODAL") {
+            if (!YesNo(v, c)) {
+                err = {kMsgNumber, path};
+                return false;
+            }
+            r->forced = c == 'N' ? 1 : 0;
+            return true;
+        }
+        if (f == "INITIAL") {
+            if (!NumberOf(v, n)) {
+                err = {kMsgNumber, path};
+                return false;
+            }
+            r->initial = n;
+            return true;
+        }
+        ZelFormat* fm = r->format;
+        if (!fm) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        OutState::Of(ctx).formatChanged.insert(r);
+        OutState::Of(ctx).formatTouched.insert(r);
+        auto setText = [&](char*& field) {
+            std::string t = lang::textForm(v);
+            std::free(field);
+            field = TextDup(t);
+            return true;
+        };
+        auto setChar = [&](char& field, bool digits) {
+            if (digits && v.kind == ZV_TEXT && Trim(v.s).size() == 1) {
+                char ch = AsciiUpper(Trim(v.s)[0]);
+                if (ch == 'Y' || ch == 'N' || (ch >= '1' && ch <= '9')) {
+                    field = ch;
+                    return true;
+                }
+            }
+            if (!YesNo(v, c)) {
+                err = {kMsgNumber, path};
+                return false;
+            }
+            field = c;
+            return true;
+        };
+        auto setNumber = [&](double& field) {
+            if (!NumberOf(v, n)) {
+                err = {kMsgNumber, path};
+                return false;
+            }
+            field = n;
+            return true;
+        };
+        auto setInt = [&](int& field) {
+            if (!NumberOf(v, n) || n < 0 || n > 15) {
+                err = {kMsgNumber, path};
+                return false;
+            }
+            field = static_cast<int>(n);
+            return true;
+        };
+        if (f == "UNIT") return setText(fm->unitIn);
+        if (f == "MINIMUM") return setNumber(fm->minimum);
+        if (f == "MAXIMUM") return setNumber(fm->maximum);
+        if (f == "DIGIT") return setInt(fm->intDigits);
+        if (f == "DECIMAL") return setInt(fm->decDigits);
+        if (f == "LEADING") return setChar(fm->lead, true);
+        if (f == "TRAILING") return setChar(fm->trail, true);
+        if (f == "SIGN") return setChar(fm->sign, false);
+        if (f == "INCREMENT") return setChar(fm->incr, false);
+        if (f == "LIMITMIN") return setChar(fm->limitMin, false);
+        if (f == "LIMITMAX") return setChar(fm->limitMax, false);
+        if (f == "FORMULA") return setText(fm->formula);
+        if (f == "ZERO") return setText(fm->zero);
+        err = {kMsgUndefined, path};
+        return false;
+    }
+
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (ZelRegister* r = ctx->prj->registers; r; r = r->next)
+            if (r->name) items.push_back(r->name);
+    }
+};
+
+lang::Value FunctionValue(ZelFunction* f) {
+    lang::Value v;
+    v.kind = ZV_POINTER;
+    v.rec = f;
+    v.recKind = ZP_FUNCTION;
+    return v;
+}
+
+class ModeFamily : public lang::Family {
+public:
+    bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        Segments seg(path);
+        if (seg.size() == 3 && seg[1] == "MODAL") {
+            ZelModeGroup* g = project::FindGroup(ctx, seg[2].c_str());
+            if (!g) {
+                err = {kMsgUndefined, path};
+                return false;
+            }
+            out = FunctionValue(g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr);
+            out.i = 1;
+            out.s = g->name ? g->name : "";
+            return true;
+        }
+        ZelModeGroup* g = seg.size() >= 2 ? project::FindGroup(ctx, seg[1].c_str()) : nullptr;
+        if (!g || seg.size() > 3) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        if (seg.size() == 2) {
+            out = lang::Value::text(g->current && g->current->name ? g->current->name : "");
+            return true;
+        }
+        ZelMember* m = project::FindMember(g, seg[2].c_str());
+        if (!m) {
+            err = {kMsgMember, path};
+            return false;
+        }
+        out = FunctionValue(m->nfuncs > 0 ? m->funcs[0] : nullptr);
+        return true;
+    }
+
+    bool Set(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        Segments seg(path);
+        ZelModeGroup* g = seg.size() == 2 ? project::FindGroup(ctx, seg[1].c_str()) : nullptr;
+        if (!g) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        std::string name = Trim(lang::textForm(v));
+        ZelMember* m = project::FindMember(g, name.c_str());
+        if (!m) {
+            err = {kMsgMember, path + "." + name};
+            return false;
+        }
+        g->current = m;
+        if (Same(g->name, "MOTION")) lang::SetVar(lang::GlobalEnv(ctx), kVarMotion, lang::Value::text(m->name ? m->name : ""), kSysFlags);
+        return true;
+    }
+
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (ZelModeGroup* g = ctx->prj->groups; g; g = g->next)
+            if (g->name) items.push_back(g->name);
+    }
+};
+
+class FunctionFamily : public lang::Family {
+public:
+    // "FUNCTION.G43.4.MODE": the longest run of segments that names a function, then the field.
+    static ZelFunction* Split(GlVar ctx, const std::string& path, std::string& field) {
+        Segments seg(path);
+        for (size_t n = seg.size(); n >= 2; --n) {
+            std::string code = seg[1];
+            for (size_t k = 2; k < n; ++k) {
+                code += '.';
+                code += seg[k];
+            }
+            if (ZelFunction* f = project::FindFunction(ctx, code.c_str())) {
+                field.clear();
+                for (size_t k = n; k < seg.size(); ++k) {
+                    if (!field.empty()) field += '.';
+                    field += seg[k];
+                }
+                return f;
+            }
+        }
+        return nullptr;
+    }
+
+    bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        std::string field;
+        ZelFunction* f = Split(ctx, path, field);
+        if (!f) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        if (field.empty()) out = FunctionValue(f);
+        else if (field == "MODE") {
+            std::string t;
+            if (f->group && f->group->name) t = f->group->name;
+            if (f->member && f->member->name) t += "." + std::string(f->member->name);
+            out = lang::Value::text(t);
+        } else if (field == "MODAL") out = lang::Value::integer(f->modal);
+        else if (field == "TECHNOLOGY") out = lang::Value::integer(f->technology);
+        else if (field == "USE") {
+            std::string t;
+            for (ZelUseEntry* u = f->use; u; u = u->next) t += (t.empty() ? "" : ",") + std::string(u->name ? u->name : "");
+            out = lang::Value::text(t);
+        } else {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        return true;
+    }
+
+    bool Set(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        std::string field;
+        ZelFunction* f = Split(ctx, path, field);
+        double n = 0;
+        if (!f) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        if (field == "MODE") {
+            std::string mode = Trim(lang::textForm(v)) + "." + (f->name ? f->name : "");
+            if (!project::AddMode(ctx, mode.c_str())) {
+                err = {kMsgMember, mode};
+                return false;
+            }
+            return true;
+        }
+        if (field == "USE") {
+            project::SetUseList(ctx, f, lang::textForm(v).c_str());
+            project::ResolveUseLists(ctx, f);
+            return true;
+        }
+        if ((field == "MODAL" || field == "TECHNOLOGY") && NumberOf(v, n)) {
+            (field == "MODAL" ? f->modal : f->technology) = static_cast<int>(n);
+            return true;
+        }
+        err = {field == "MODAL" || field == "TECHNOLOGY" ? kMsgNumber : kMsgUndefined, path};
+        return false;
+    }
+
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (ZelFunction* f = ctx->prj->functions; f; f = f->next)
+            if (f->name) items.push_back(f->name);
+    }
+};
+
+class GroupFamily : public lang::Family {
+public:
+    bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        Segments seg(path);
+        ZelModeGroup* g = seg.size() == 2 ? project::FindGroup(ctx, seg[1].c_str()) : nullptr;
+        if (!g) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        std::string t;
+        for (ZelMember* m = g->first; m; m = m->next) {
+            if (!t.empty()) t += ',';
+            if (m->name) t += m->name;
+        }
+        out = lang::Value::text(t);
+        return true;
+    }
+};
+
+class SolutionFamily : public lang::Family {
+public:
+    bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        Segments seg(path);
+        const ZelWork* w = ctx->work;
+        if (seg.size() == 2 && seg[1] == "DELTA_DIST" && OutState::Of(ctx).active) {
+            out = lang::Value::real(PendingMove(ctx, OutState::Of(ctx)));
+            return true;
+        }
+        if (seg.size() == 2)
+            for (int k = 0; k < w->nsolutions; ++k)
+                if (Same(w->solutions[k].name, seg[1])) {
+                    out = lang::fromRecord(w->solutions[k].value);
+                    return true;
+                }
+        err = {kMsgUndefined, path};
+        return false;
+    }
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (int k = 0; k < ctx->work->nsolutions; ++k) items.push_back(ctx->work->solutions[k].name);
+    }
+};
+
+void FreeSolutions(GlVar ctx) {
+    ZelWork* w = ctx->work;
+    if (!w) return;
+    for (int k = 0; k < w->nsolutions; ++k) {
+        std::free(w->solutions[k].name);
+        std::free(w->solutions[k].info);
+        lang::freeRecord(w->solutions[k].value);
+    }
+    std::free(w->solutions);
+    w->solutions = nullptr;
+    w->nsolutions = 0;
+}
+
+void InitSolutions(GlVar ctx) {
+    static const char* const names[6] = {"TOTAL_MOVE", "LINE_DIST", "CURVE_DIST", "DELTA_DIST", "FEED", "TIME"};
+    FreeSolutions(ctx);
+    ZelWork* w = ctx->work;
+    w->solutions = static_cast<ZelSolution*>(std::calloc(6, sizeof(ZelSolution)));
+    if (!w->solutions) throw std::bad_alloc();
+    w->nsolutions = 6;
+    for (int k = 0; k < 6; ++k) {
+        w->solutions[k].name = TextDup(names[k]);
+        w->solutions[k].value = lang::toRecord(lang::Value::real(0));
+    }
+}
+
+void RegisterFamilies(GlVar ctx) {
+    if (!lang::FindFamily(ctx, "REGISTER")) lang::RegisterFamily(ctx, "REGISTER", std::make_unique<RegisterFamily>());
+    if (!lang::FindFamily(ctx, "MODE")) lang::RegisterFamily(ctx, "MODE", std::make_unique<ModeFamily>());
+    if (!lang::FindFamily(ctx, "FUNCTION")) lang::RegisterFamily(ctx, "FUNCTION", std::make_unique<FunctionFamily>());
+    if (!lang::FindFamily(ctx, "GROUP")) lang::RegisterFamily(ctx, "GROUP", std::make_unique<GroupFamily>());
+    if (!lang::FindFamily(ctx, "SOLUTION")) lang::RegisterFamily(ctx, "SOLUTION", std::make_unique<SolutionFamily>());
+}
+
+bool CallSystemMacro(GlVar ctx, const ZelStatement* stmt) { return SystemMacro(ctx, stmt); }
+
+void RegisterStatements(GlVar ctx, bool on) {
+    lang::RegisterStatement(ctx, lang::kOutput, on ? OutputStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kSort, on ? SortStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kSeqno, on ? SeqnoStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kTable, on ? TableStatementFn : nullptr);
+    lang::RegisterStatement(ctx, lang::kPrint, on ? PrintStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kUnit, on ? UnitStatement : nullptr);
+    lang::RegisterStatement(ctx, 39, on ? FileStatement : nullptr);  // FILE
+    lang::SetSystemMacros(ctx, on ? CallSystemMacro : nullptr);
+    machine::RunMotion(ctx, on);  // MACHINE.name.* and MIMIC during the run
+}
+
+std::optional<std::string> Saved(const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; }
+
+void Restore(char*& field, const std::optional<std::string>& t) {
+    std::free(field);
+    field = t ? TextDup(*t) : nullptr;
+}
+
+void SaveRegisters(GlVar ctx, OutState& st) {
+    st.saved.clear();
+    for (ZelRegister* r = ZelListHead(ctx->prj->registers); r; r = r->next) {
+        SavedRegister s;
+        s.reg = r;
+        s.initial = r->initial;
+        if (const ZelFormat* f = r->format) {
+            s.hasFormat = true;
+            s.format = *f;
+            s.unitIn = Saved(f->unitIn);
+            s.formula = Saved(f->formula);
+            s.zero = Saved(f->zero);
+        }
+        st.saved.push_back(std::move(s));
+    }
+}
+
+// Puts back the formats and initial values of the registers the run started with (the list may
+// have changed: only registers still in it are touched).
+void RestoreRegisters(GlVar ctx, OutState& st) {
+    for (const SavedRegister& s : st.saved) {
+        ZelRegister* r = ZelListHead(ctx->prj->registers);
+        while (r && r != s.reg) r = r->next;
+        if (!r) continue;
+        r->initial = s.initial;
+        ZelFormat* f = r->format;
+        if (!f || !s.hasFormat || !st.formatTouched.count(r)) continue;
+        ZelFormat keep = *f;
+        *f = s.format;
+        f->unitOut = keep.unitOut;
+        f->next = keep.next;
+        f->unitIn = keep.unitIn;
+        f->formula = keep.formula;
+        f->zero = keep.zero;
+        Restore(f->unitIn, s.unitIn);
+        Restore(f->formula, s.formula);
+        Restore(f->zero, s.zero);
+    }
+    st.saved.clear();
+}
+
+void WriteRaw(ZelStream* s, const char* text, const std::string& eob) {
+    if (!s || !text || !*text) return;
+    size_t n = std::strlen(text);
+    bool ends = text[n - 1] == '\n';
+    StreamWrite(s, text, n, ends ? nullptr : eob.c_str());
+}
+
+// A function named by a USE1 argument: a code, "MODE.g.m" or "g.m".
+ZelFunction* NamedFunction(GlVar ctx, const std::string& text) {
+    std::string t = Trim(text);
+    if (ZelFunction* f = project::FindFunction(ctx, t.c_str())) return f;
+    std::string up = Upper(t);
+    Segments seg(up);
+    if (!seg.empty() && seg[0] == "MODE") seg.dropFirst();
+    if (seg.size() != 2) return nullptr;
+    ZelModeGroup* g = project::FindGroup(ctx, seg[0].c_str());
+    ZelMember* m = g ? project::FindMember(g, seg[1].c_str()) : nullptr;
+    return m && m->nfuncs > 0 ? m->funcs[0] : nullptr;
+}
+
+std::string ParamText(const ZelParam& p) {
+    if (p.text) return p.text;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", p.d);
+    return buf;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+OutState& OutState::Of(GlVar ctx) { return Part<OutState>(ctx); }
+
+void OutState::FreeRecords() {
+    if (!ctx || !ctx->output) return;
+    ZelOutputState* o = ctx->output;
+    for (ZelOutRec* list : {o->first, o->first2}) {
+        for (ZelOutRec* r = ZelListHead(list); r;) {
+            ZelOutRec* n = r->next;
+            FreeOutRec(r);
+            r = n;
+        }
+    }
+    o->first = o->cur = o->first2 = o->cur2 = nullptr;
+    keptBlocks = 0;
+}
+
+void OutState::OnInitial() {
+    if (active) return;  // a running output keeps its records
+    FreeRecords();
+    FreeSolutions(ctx);
+    pending.clear();
+    use1.clear();
+    saved.clear();
+    formatChanged.clear();
+    formatTouched.clear();
+}
+
+OutState::~OutState() {
+    if (g_last == ctx) g_last = nullptr;
+    FreeRecords();
+    if (ctx) FreeSolutions(ctx);
+}
+
+bool GlobalValue(GlVar ctx, const std::string& name, lang::Value& out) {
+    return lang::GetVar(lang::GlobalEnv(ctx), name, out);
+}
+
+const ZelValue* GlobalRecord(GlVar ctx, const std::string& name) {
+    const ZelVariable* v = lang::FindVar(lang::GlobalEnv(ctx), name);
+    return v ? v->value : nullptr;
+}
+
+double GlobalNumber(GlVar ctx, const std::string& name, double fallback) {
+    const ZelValue* r = GlobalRecord(ctx, name);
+    if (!r) return fallback;
+    if (r->kind == ZV_REAL) return r->u.d;
+    if (r->kind == ZV_INT) return r->u.i;
+    double n = 0;
+    if (r->kind == ZV_TEXT && r->u.s && lang::readNumber(r->u.s, n)) return n;
+    return fallback;
+}
+
+std::string GlobalText(GlVar ctx, const std::string& name) {
+    lang::Value v;
+    if (!GlobalValue(ctx, name, v)) return {};
+    return lang::textForm(v);
+}
+
+void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
+    OutState& st = OutState::Of(ctx);
+    SortWords(st.sortOrder, words);
+    int maxG = static_cast<int>(GlobalNumber(ctx, kVarMaxGcode, 0));
+    int maxM = static_cast<int>(GlobalNumber(ctx, kVarMaxMcode, 0));
+    if (maxG > 0 || maxM > 0) {
+        // Codes beyond the limits go, in order, into blocks of their own written before.
+        std::vector<OutWord> kept, surplus;
+        int g = 0, m = 0;
+        for (OutWord& w : words) {
+            int letter = GMLetter(w);
+            bool over = (letter == 'G' && maxG > 0 && ++g > maxG) || (letter == 'M' && maxM > 0 && ++m > maxM);
+            (over ? surplus : kept).push_back(std::move(w));
+        }
+        if (!surplus.empty()) {
+            std::string codes;
+            for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
+            Raise(ctx, kMsgTooManyCodes, {codes});
+            while (!surplus.empty()) {
+                std::vector<OutWord> chunk, rest;
+                int cg = 0, cm = 0;
+                for (OutWord& w : surplus) {
+                    int letter = GMLetter(w);
+                    bool over = (letter == 'G' && maxG > 0 && ++cg > maxG) || (letter == 'M' && maxM > 0 && ++cm > maxM);
+                    (over ? rest : chunk).push_back(std::move(w));
+                }
+                WriteOne(ctx, st, chunk);
+                surplus.swap(rest);
+            }
+        }
+        words.swap(kept);
+    }
+    WriteOne(ctx, st, words);
+}
+
+void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
+    OutState& st = OutState::Of(ctx);
+    st.FreeRecords();
+    st.pending.clear();
+    st.attempted = false;
+    st.inComment = false;
+    st.sortOrder.clear();
+    st.use1.clear();
+    st.formatChanged.clear();
+    st.formatTouched.clear();
+    SaveRegisters(ctx, st);
+    st.opened.clear();
+    st.numbered = st.blocks = 0;
+    st.bytes = 0;
+    st.warnedBlocks = st.warnedMemory = false;
+    st.pageLines = 0;
+    st.pageOpen = false;
+    st.reported.clear();
+    st.total = st.lineDist = st.curveDist = st.delta = st.time = 0;
+    ZelProject* prj = ctx->prj;
+    for (ZelRegister* r = ZelListHead(prj->registers); r; r = r->next) {
+        StoreRegisterValue(r, lang::Value::real(r->initial));
+        std::free(r->lastOut);
+        r->lastOut = nullptr;
+        r->lastValue = r->initial;
+        r->forced = 0;
+    }
+    for (ZelModeGroup* g = ZelListHead(prj->groups); g; g = g->next) {
+        g->current = g->initial;
+        g->lastOut = nullptr;
+    }
+    static const char* const axes[3] = {"X", "Y", "Z"};
+    for (int k = 0; k < 3; ++k) {
+        ZelRegister* r = project::FindRegister(ctx, axes[k]);
+        st.position[k] = r ? r->initial : 0;
+    }
+    st.havePosition = true;
+    ZelSeqno& sq = ctx->run->seqno;
+    sq = ZelSeqno{};
+    sq.start = sq.current = sq.incr = 1;
+    sq.space = 1;
+    std::snprintf(sq.regName, sizeof sq.regName, "N");
+    if (ZelModeGroup* g = project::FindGroup(ctx, "MOTION"); g && g->current && g->current->name)
+        SetSystem(ctx, "SYSTEM.MOTION", lang::Value::text(g->current->name));
+    InitSolutions(ctx);
+    ResetTableRows(ctx);
+    std::free(ctx->tapeLine->text);
+    ctx->tapeLine->text = nullptr;
+    ctx->tapeLine->newLinePending = 0;
+    RegisterFamilies(ctx);
+    RegisterStatements(ctx, true);
+    g_last = ctx;
+    st.tape = tape;
+    st.list = list;
+    st.current = tape;
+    ctx->output->stream = tape;
+    st.active = true;
+    const ZelTape* t = prj->tape;
+    WriteRaw(tape, t ? t->startOfFile : nullptr, t && t->endOfBlock ? t->endOfBlock : "\n");
+    BeginListReport(ctx);
+}
+
+void EndOutput(GlVar ctx, bool closingRan) {
+    OutState& st = OutState::Of(ctx);
+    if (!st.active) return;
+    if (closingRan && !st.pending.empty()) FlushPending(ctx, st);
+    st.pending.clear();
+    st.attempted = false;
+    EndListReport(ctx);
+    const ZelTape* t = ctx->prj->tape;
+    WriteRaw(st.tape, t ? t->endOfFile : nullptr, t && t->endOfBlock ? t->endOfBlock : "\n");
+    for (ZelStream* s : st.opened) StreamCloseHandle(s);
+    st.opened.clear();
+    WriteTableReports(ctx);
+    RegisterStatements(ctx, false);
+    RestoreRegisters(ctx, st);
+    st.formatChanged.clear();
+    st.formatTouched.clear();
+    st.active = false;
+    st.tape = st.list = st.current = nullptr;
+    ctx->output->stream = ctx->output->stream2 = nullptr;
+}
+
+void WriteCommentBlock(GlVar ctx, const std::string& text) {
+    OutState& st = OutState::Of(ctx);
+    // A message raised while a comment block is written gives no second one (no endless chain).
+    if (!st.active || st.inComment) return;
+    std::vector<OutWord> words(1);
+    words[0].kind = OutWord::Literal;
+    words[0].value = "(" + text + ")";
+    st.inComment = true;
+    try {
+        WriteBlock(ctx, words);
+    } catch (...) {
+        st.inComment = false;
+        throw;
+    }
+    st.inComment = false;
+}
+
+void WriteListLine(GlVar ctx, const std::string& text) {
+    if (OutState::Of(ctx).active) ListLine(ctx, text);
+}
+
+bool SystemMacro(GlVar ctx, const ZelStatement* stmt) {
+    if (!stmt || !stmt->major) return false;
+    std::string major = Upper(stmt->major);
+    bool add = major == "USE1ADD";
+    if (!add && major != "USE1SET") return false;
+    OutState& st = OutState::Of(ctx);
+    if (stmt->nparams < 2) {
+        Raise(ctx, 37, {major});
+        return true;
+    }
+    Attachment a;
+    a.item = ParamText(stmt->params[0]);
+    ZelModeGroup* motion = project::FindGroup(ctx, "MOTION");
+    for (int k = 1; k < stmt->nparams; ++k) {
+        std::string name = ParamText(stmt->params[k]);
+        ZelFunction* f = nullptr;
+        if (add) {
+            f = NamedFunction(ctx, name);
+        } else if (ZelMember* m = motion ? project::FindMember(motion, Trim(name).c_str()) : nullptr) {
+            for (int i = 0; i < m->nfuncs; ++i) a.funcs.push_back(m->funcs[i]);
+            continue;
+        }
+        if (!f) {
+            Raise(ctx, kMsgMember, {name});
+            continue;
+        }
+        a.funcs.push_back(f);
+    }
+    if (!a.funcs.empty()) st.use1.push_back(std::move(a));
+    return true;
+}
+
+bool ApplySeqnoStatement(GlVar ctx, const ZelStatement* stmt) {
+    if (!stmt || !stmt->major || Upper(stmt->major) != "SEQNO") return false;
+    std::vector<lang::StmtArg> args;
+    for (int k = 0; k < stmt->nparams; ++k) {
+        const ZelParam& p = stmt->params[k];
+        lang::StmtArg a;
+        if (p.key) a.key = p.key;
+        switch (p.kind) {
+        case 1: a.value = lang::Value::real(p.d); break;
+        case 3: a.value = lang::Value::text(p.text ? p.text : ""); break;
+        case 4:
+            if (a.key.empty())
+                a.word = p.text ? p.text : "";
+            else
+                a.value = lang::Value::text(p.text ? p.text : "");
+            break;
+        default: {
+            lang::EvalError err;
+            if (!EvaluateText(ctx, p.text ? p.text : "", a.value, err)) {
+                Raise(ctx, err.message ? err.message : kMsgNumber, {err.text});
+                return false;
+            }
+        }
+        }
+        args.push_back(std::move(a));
+    }
+    lang::EvalError err;
+    if (!ApplySeqno(ctx, args, err)) {
+        Raise(ctx, err.message, {err.text});
+        return false;
+    }
+    return true;
+}
+
+void SortRecordedBlock(GlVar ctx, ZelBlock* block) {
+    if (!block || !block->first) return;
+    OutState& st = OutState::Of(ctx);
+    if (st.sortOrder.empty()) return;
+    std::vector<ZelWord*> words;
+    for (ZelWord* w = block->first; w; w = w->next) words.push_back(w);
+    auto place = [&](const ZelWord* w) {
+        if (w->flags & kWordNumber) return -1;
+        if (w->address && *w->address) return SortPlace(st.sortOrder, w->address, "");
+        std::string v = w->value ? w->value : "";
+        return SortPlace(st.sortOrder, v, CodeLetters(v));
+    };
+    std::stable_sort(words.begin(), words.end(), [&](const ZelWord* a, const ZelWord* b) { return place(a) < place(b); });
+    block->first = words.front();
+    block->last = words.back();
+    for (size_t k = 0; k < words.size(); ++k) {
+        words[k]->prev = k ? words[k - 1] : nullptr;
+        words[k]->next = k + 1 < words.size() ? words[k + 1] : nullptr;
+    }
+}
+
+GlVar LastOutputContext() { return IsContext(g_last) ? g_last : nullptr; }
+
+}  // namespace zel::post

@@ -1,0 +1,105 @@
+// Private run-output state of a context, shared by the block writer and the run-time reports.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "lang/eval.h"
+#include "lang/value.h"
+#include "zelrec.h"
+
+namespace zel::post {
+
+// One word of a block being built.
+struct OutWord {
+    enum Kind { Register, Function, Literal, Number } kind = Literal;
+    std::string address;  // register words: the register's name as written ("@..." names kept)
+    std::string value;    // the value text (before and after texts included)
+    std::string formatted;  // register words: the formatted value alone (the modal test's text)
+    ZelRegister* reg = nullptr;
+    ZelFunction* func = nullptr;
+    double absolute = 0;  // register words: the value its last value becomes
+};
+
+// USE1ADD / USE1SET: an item waiting for a block that outputs one of the functions.
+struct Attachment {
+    std::string item;
+    std::vector<ZelFunction*> funcs;
+};
+
+// What the macros may change of a register during a run, put back when the run ends so that a run
+// never edits the project.
+struct SavedRegister {
+    ZelRegister* reg = nullptr;
+    double initial = 0;
+    bool hasFormat = false;
+    ZelFormat format{};  // scalar fields; the texts below
+    std::optional<std::string> unitIn, formula, zero;
+};
+
+struct OutState : ContextPart {
+    static OutState& Of(GlVar ctx);
+    ~OutState() override;
+    void OnInitial() override;
+
+    bool active = false;                 // between BeginOutput and EndOutput
+    std::vector<OutWord> pending;
+    bool attempted = false;              // an OUTPUT item was given since the last block
+    bool inComment = false;              // a message comment block is being written
+    std::vector<std::string> sortOrder;  // upper case
+    std::vector<Attachment> use1;
+    std::set<const ZelRegister*> formatChanged;
+    std::set<const ZelRegister*> formatTouched;  // every register whose format the macros set
+    std::vector<SavedRegister> saved;  // formats set by the macros since the register's last output
+    ZelStream* tape = nullptr;
+    ZelStream* list = nullptr;
+    ZelStream* current = nullptr;        // where blocks go (the tape, or a FILE switch)
+    std::vector<ZelStream*> opened;      // streams FILE opened, closed at the end of the run
+    long numbered = 0;                   // blocks counted for the numbering step
+    long blocks = 0;
+    long long bytes = 0;
+    bool warnedBlocks = false, warnedMemory = false;
+    long keptBlocks = 0;                 // type-1 records in ctx->output
+    // List report
+    bool headerDone = false;             // the program header has been written
+    int pageLines = 0;                   // body lines on the current page
+    bool pageOpen = false;
+    std::set<std::string> reported;      // list and table variables already reported undefined
+    // Solution table basics
+    bool havePosition = false;
+    double position[3] = {0, 0, 0};
+    double total = 0, lineDist = 0, curveDist = 0, delta = 0, time = 0;
+
+    void FreeRecords();
+};
+
+// Number of type-1 records a run keeps (the examine tools list the last 9999 blocks).
+constexpr long kKeptBlocks = 10000;
+
+// The block writer: sorts, splits surplus G/M codes, numbers, formats and writes one block with its
+// record, journal, callbacks, limits, solution table and list line.
+void WriteBlock(GlVar ctx, std::vector<OutWord>& words);
+
+// Run-time reports (outreports.cpp).
+void BeginListReport(GlVar ctx);
+void ListBlockLine(GlVar ctx);
+void EndListReport(GlVar ctx);
+void ListLine(GlVar ctx, const std::string& text);
+void ResetTableRows(GlVar ctx);
+void WriteTableReports(GlVar ctx);
+bool TableStatement(GlVar ctx, const std::string& name, lang::EvalError& err);
+// A template line of a report section ("\"## ###.#\",VAR1,VAR2" or plain text) filled with its variables.
+std::string FillTemplateLine(GlVar ctx, const std::string& stored);
+// A variable's value for a report cell: numbers with width and decimals, texts left-aligned.
+std::string ReportCell(GlVar ctx, const std::string& variable, int width, int decimals);
+
+// Reads SYSTEM./GLOBAL. variables of the run.
+bool GlobalValue(GlVar ctx, const std::string& name, lang::Value& out);
+const ZelValue* GlobalRecord(GlVar ctx, const std::string& name);  // null when unset
+double GlobalNumber(GlVar ctx, const std::string& name, double fallback);
+std::string GlobalText(GlVar ctx, const std::string& name);
+
+}  // namespace zel::post

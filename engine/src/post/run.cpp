@@ -1,0 +1,837 @@
+#include "post/run.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/heap.h"
+#include "base/lists.h"
+#include "base/paths.h"
+#include "base/streams.h"
+#include "core/callbacks.h"
+#include "core/context.h"
+#include "core/fields.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "fw/Paths.h"
+#include "lang/env.h"
+#include "lang/interp.h"
+#include "lang/reswords.h"
+#include "machine/machine.h"
+#include "post/clinput.h"
+#include "post/emurun.h"
+#include "post/output.h"
+#include "project/cldef.h"
+#include "project/heads.h"
+#include "project/macros.h"
+#include "project/msp.h"
+#include "project/prjfile.h"
+#include "project/provider.h"
+
+namespace zel::post {
+
+namespace {
+
+constexpr int kMsgNoMacro = 26;
+constexpr int kMsgSummary = 51;
+constexpr int kMsgUnknownMember = 42;
+constexpr int kMsgTypeNotSupported = 67;
+
+// Runs on the stack, over every context: a callback pumping messages may try to start another.
+int g_runDepth = 0;
+// The context of the run in progress and of the runner's run, for the message hooks (which see
+// every message of every context and must not touch other contexts' parts).
+GlVar g_running = nullptr;
+GlVar g_collecting = nullptr;
+
+struct MacroEntry {
+    ZelMacro* macro;
+    project::Head head;
+    int fixed;
+};
+
+struct RunState : ContextPart {
+    int onStack = 0;          // runs of this context on the stack, from loading to closing
+    bool active = false;
+    int lineIndex = 0;
+    int lines = 0;
+    bool stopByMessage = false;
+    bool inAct = false;
+    std::string lastError;    // a runner run: its last error, for the message box
+    lang::MacroProvider* inner = nullptr;  // the store's provider, answering outside runs
+    // Macros of the run's mode by major word; library macros also under their major without the
+    // library's prefix, answering when the project has none.
+    ZelProject* indexed = nullptr;
+    std::unordered_map<std::string, std::vector<MacroEntry>> own, lib;
+};
+
+RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
+
+bool Emulator(GlVar ctx) { return ctx->settings->emulator != 0; }
+
+bool OfMode(const ZelMacro* m, bool emulator) {
+    return (m->flags & (emulator ? ZM_EMU : ZM_POST)) && !(m->flags & ZM_MODEL) && m->name && m->name->text;
+}
+
+std::string LibraryPrefix(GlVar ctx) {
+    const ZelMsp* msp = ctx->prj ? ctx->prj->msp : nullptr;
+    return msp && msp->replacement && *msp->replacement ? msp->replacement : "MSP@";
+}
+
+void BuildIndex(GlVar ctx, RunState& rs) {
+    rs.own.clear();
+    rs.lib.clear();
+    rs.indexed = ctx->prj;
+    if (!ctx->prj) return;
+    bool emu = Emulator(ctx);
+    std::string prefix = LibraryPrefix(ctx);
+    for (ZelMacro* m = ctx->prj->macros; m; m = m->next) {
+        if (!OfMode(m, emu)) continue;
+        project::Head h = project::ParseHead(m->name->text);
+        int fixed = h.fixedCount();
+        std::string major = h.major;
+        rs.own[major].push_back({m, h, fixed});
+        if ((m->flags & ZM_LIBRARY) && major.size() > prefix.size() && major.compare(0, prefix.size(), prefix) == 0) {
+            h.major = major.substr(prefix.size());
+            rs.lib[h.major].push_back({m, std::move(h), fixed});
+        }
+    }
+}
+
+ZelMacro* Best(const std::unordered_map<std::string, std::vector<MacroEntry>>& map, const ZelStatement* s) {
+    auto it = map.find(s->major ? s->major : "");
+    if (it == map.end()) return nullptr;
+    const MacroEntry* best = nullptr;
+    for (const MacroEntry& e : it->second)
+        if ((!best || e.fixed > best->fixed) && project::MatchStatement(e.head, s)) best = &e;
+    return best ? best->macro : nullptr;
+}
+
+ZelMacro* Lookup(const RunState& rs, const ZelStatement* s) {
+    if (ZelMacro* m = Best(rs.own, s)) return m;
+    return Best(rs.lib, s);
+}
+
+// The macro answering s. The index is rebuilt when the store may have changed under it: every
+// statement of a debugger run, and when a callback took a macro away.
+ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s) {
+    if (!s || !s->major) return nullptr;
+    if (ctx->debug->debuggerOn || rs.indexed != ctx->prj) BuildIndex(ctx, rs);
+    ZelMacro* m = Lookup(rs, s);
+    if (m && !project::HoldsMacro(ctx, m)) {
+        BuildIndex(ctx, rs);
+        m = Lookup(rs, s);
+    }
+    return m;
+}
+
+// The undefined-macro callback: with the debugger on and the ask flag set, for a name that is not
+// in the ignore list. A macro it creates answers at once.
+ZelMacro* AskForMacro(GlVar ctx, RunState& rs, const ZelStatement* s) {
+    if (!ctx->debug->debuggerOn || !ctx->run->askUndefined || !Callbacks().macCreat || !s->text) return nullptr;
+    // The built-in system macros are not offered for creation.
+    if (s->major && (project::SameWord(s->major, "USE1ADD") || project::SameWord(s->major, "USE1SET"))) return nullptr;
+    std::string text = s->text;
+    std::string name = text.substr(0, text.find('/'));
+    for (const ZelStrNode* n = ZelListHead(project::GetMacroList(ctx, project::MacroTextList::Ignore)); n; n = n->next)
+        if (n->text && name == n->text) return nullptr;
+    if (Invoke<int>(Callbacks().macCreat, 0, text.c_str()) != 1) return nullptr;
+    BuildIndex(ctx, rs);
+    ZelMacro* m = Lookup(rs, s);
+    if (m) lang::Compiled(ctx, m);
+    return m;
+}
+
+// CALL inside a run goes through the run's matching (library fallback, undefined-macro callback).
+class RunProvider final : public lang::MacroProvider {
+public:
+    ZelMacro* Match(GlVar ctx, const ZelStatement* stmt) override {
+        RunState& rs = StateOf(ctx);
+        if (!rs.active) return rs.inner ? rs.inner->Match(ctx, stmt) : nullptr;
+        if (ZelMacro* m = post::Match(ctx, rs, stmt)) return m;
+        return AskForMacro(ctx, rs, stmt);
+    }
+    ZelMacro* Function(GlVar ctx, const std::string& name) override {
+        RunState& rs = StateOf(ctx);
+        return rs.inner ? rs.inner->Function(ctx, name) : nullptr;
+    }
+};
+
+RunProvider g_provider;
+
+// ---- messages during runs ----
+
+void Decorate(GlVar ctx, unsigned flags, std::string& text) {
+    if (!ctx || ctx != g_running) return;
+    auto add = [&](const char* what, const char* value) {
+        if (value && *value) text += std::string("; ") + what + ": " + value;
+    };
+    if (flags & ZMSG_LINE) add("output", ctx->tapeLine->text);
+    if (flags & ZMSG_COMMAND) add("command", ctx->run->curStmt ? ctx->run->curStmt->text : nullptr);
+    if (flags & ZMSG_MACRO) {
+        const ZelMacro* m = ctx->run->curMacro;
+        add("macro", m && m->name ? m->name->text : nullptr);
+    }
+    if (flags & ZMSG_STATEMENT) add("line", ctx->run->curLine ? ctx->run->curLine->text : nullptr);
+}
+
+void Act(GlVar ctx, int, unsigned flags, const std::string& text, bool shown) {
+    if (!ctx || (ctx != g_running && ctx != g_collecting)) return;
+    RunState& rs = StateOf(ctx);
+    if (ctx == g_collecting && (flags & ZMSG_ERROR)) rs.lastError = text;
+    if (ctx != g_running) return;
+    if (flags & ZMSG_STOP) rs.stopByMessage = true;
+    if (!shown || rs.inAct) return;
+    rs.inAct = true;
+    try {
+        if (flags & ZMSG_PPRINT) WriteCommentBlock(ctx, text);
+        if (flags & ZMSG_LIST) WriteListLine(ctx, text);
+    } catch (...) {
+        rs.inAct = false;
+        throw;
+    }
+    rs.inAct = false;
+}
+
+// ---- USER / USERI ----
+
+bool UserStatement(GlVar ctx, int code, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                   lang::EvalError& err) {
+    const char* word = code == lang::kUseri ? "USERI" : "USER";
+    if (args.size() != 1) {
+        err = {lang::kMsgArgCount, word};
+        return false;
+    }
+    std::string name = args[0].word.empty() ? lang::textForm(args[0].value) : args[0].word;
+    ZelUserDialog* d = ctx->prj ? ZelListHead(ctx->prj->dialogs) : nullptr;
+    while (d && !(d->name && project::SameWord(d->name, name))) d = d->next;
+    if (!d) {
+        err = {kMsgUnknownMember, name};
+        return false;
+    }
+    ctx->prj->curDialog = d;
+    ctx->prj->dialogTest = 2;
+    std::string caption = "USER:" + std::string(d->name);
+    int answer = Invoke<int>(Callbacks().messageBox, 0, "", caption.c_str(), static_cast<int>(ZEL_MB_USERDIALOG), 0);
+    lang::SetVar(lang::GlobalEnv(ctx), "SYSTEM.USER_DIALOG_RETURN", lang::Value::integer(answer == ZID_OK ? 1 : 0),
+                 lang::kVarSystem | lang::kVarPost | lang::kVarEmulator);
+    return true;
+}
+
+// ---- run preparation ----
+
+// User settings "NAME.FIELD = value": register maxima and component reference offsets.
+void ApplyUserSettings(GlVar ctx) {
+    ZelProject* prj = ctx->prj;
+    if (!prj) return;
+    for (const ZelStrNode* n = ZelListHead(prj->userSettings); n; n = n->next) {
+        std::string line = n->text ? n->text : "";
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string left = line.substr(0, eq);
+        while (!left.empty() && (left.back() == ' ' || left.back() == '\t')) left.pop_back();
+        size_t dot = left.rfind('.');
+        if (dot == std::string::npos) continue;
+        std::string name = left.substr(0, dot), field = left.substr(dot + 1);
+        while (!name.empty() && (name[0] == ' ' || name[0] == '\t')) name.erase(0, 1);
+        double v = 0;
+        if (!lang::readNumber(line.substr(eq + 1), v)) continue;
+        if (project::SameWord(field, "MAXIMUM")) {
+            for (ZelRegister* r = ZelListHead(prj->registers); r; r = r->next)
+                if (r->name && project::SameWord(r->name, name) && r->format) r->format->maximum = v;
+        } else if (ctx->mach) {
+            for (ZelComponent* c = ctx->mach->components; c; c = c->next) {
+                if (!c->name || !c->ref || !project::SameWord(c->name, name)) continue;
+                if (project::SameWord(field, "HORIZONTAL")) c->ref->horizontal = v;
+                if (project::SameWord(field, "INTO")) c->ref->into = v;
+                if (project::SameWord(field, "VERTICAL")) c->ref->vertical = v;
+            }
+        }
+    }
+}
+
+void SetSystem(GlVar ctx, const char* name, const lang::Value& v) {
+    lang::SetVar(lang::GlobalEnv(ctx), name, v, lang::kVarSystem | lang::kVarPost | lang::kVarEmulator);
+}
+
+void Prepare(GlVar ctx) {
+    ctx->settings->quit = 0;
+    ZelDebugBlock* dbg = ctx->debug;
+    dbg->stopRequest = 0;
+    dbg->stepOverRequest = 0;
+    dbg->nextInputRequest = 0;
+    dbg->nextOutputRequest = 0;
+    if (ctx->prj)
+        for (ZelMacro* m = ctx->prj->macros; m; m = m->next) m->flags &= ~static_cast<unsigned>(ZM_STEPOUT);
+    ctx->run->errors = 0;
+    ctx->run->warnings = 0;
+    ctx->run->depth = 0;
+    ctx->run->curStmt = nullptr;
+    ctx->run->curLine = nullptr;
+    ctx->progress->current = 0;
+    lang::ResetGlobals(ctx);
+    const ZelCtxSettings* s = ctx->settings;
+    SetSystem(ctx, "SYSTEM.INTER_FILE", lang::Value::text(s->interFile ? s->interFile : ""));
+    SetSystem(ctx, "SYSTEM.USER_INTER", lang::Value::text(s->userInter ? s->userInter : ""));
+    SetSystem(ctx, "SYSTEM.QC_STATUS", lang::Value::integer(s->qcStatus));
+    // These hold for this run only.
+    SetRunName(ctx, RunName::Inter, nullptr);
+    SetRunName(ctx, RunName::UserInter, nullptr);
+    ctx->settings->qcStatus = 0;
+    ApplyUserSettings(ctx);
+    lang::BeginRun(ctx);
+}
+
+// Every macro of the run's mode compiled once; one that fails is reported and cannot be called.
+void CompileAll(GlVar ctx) {
+    if (!ctx->prj) return;
+    bool emu = Emulator(ctx);
+    for (ZelMacro* list : {ctx->prj->macros, ctx->prj->functionMacros})
+        for (ZelMacro* m = list; m; m = m->next)
+            if (OfMode(m, emu) && !m->compiled) lang::Compiled(ctx, m);
+}
+
+bool HasLibraryMacros(GlVar ctx) {
+    for (ZelMacro* m = ctx->prj ? ctx->prj->macros : nullptr; m; m = m->next)
+        if (m->flags & ZM_LIBRARY) return true;
+    return false;
+}
+
+std::string OutputPath(GlVar ctx, const std::string& input) {
+    const char* tape = GetRunName(ctx, RunName::Tape);
+    if (tape && *tape) return tape;
+    const ZelMfg& mfg = Mfg();
+    std::string base = fw::GetFileNamePart(input.c_str()).GetString();
+    size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.erase(dot);
+    std::string ext = mfg.CodExtension && *mfg.CodExtension ? mfg.CodExtension : "nc";
+    if (ext[0] != '.') ext = "." + ext;
+    std::string folder;
+    if (mfg.CodDirectory && *mfg.CodDirectory) {
+        folder = mfg.CodDirectory;
+        if (!fw::IsAbsolutePath(folder.c_str()) && mfg.HomeDirectory && *mfg.HomeDirectory)
+            folder = AbsolutePath(mfg.HomeDirectory, folder.c_str());
+    } else {
+        folder = fw::GetFolderPart(input.c_str()).GetString();
+    }
+    return fw::JoinPath(folder.c_str(), (base + ext).c_str()).GetString();
+}
+
+// ---- the run ----
+
+// The run-time state of a context from the opened files to their closing: the run's provider and
+// statements, the stream lock and the running flags; undone on every way out.
+class ActiveRun {
+public:
+    ActiveRun(GlVar ctx, RunState& rs) : ctx_(ctx), rs_(rs) {
+        rs_.active = true;
+        g_running = ctx_;
+        rs_.stopByMessage = false;
+        rs_.lines = 0;
+        rs_.lineIndex = 0;
+        ctx_->settings->streamLock = 1;
+        ctx_->run->running = 1;
+        rs_.inner = lang::GetMacroProvider(ctx_);
+        if (rs_.inner == &g_provider) rs_.inner = nullptr;
+        lang::SetMacroProvider(ctx_, &g_provider);
+        lang::RegisterStatement(ctx_, lang::kUser, UserStatement);
+        lang::RegisterStatement(ctx_, lang::kUseri, UserStatement);
+    }
+    ~ActiveRun() { End(); }
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+
+    void End() noexcept {
+        if (!rs_.active) return;
+        lang::RegisterStatement(ctx_, lang::kUser, nullptr);
+        lang::RegisterStatement(ctx_, lang::kUseri, nullptr);
+        lang::SetMacroProvider(ctx_, rs_.inner);
+        if (!rs_.inner) project::InstallMacroProvider(ctx_);
+        rs_.active = false;
+        g_running = nullptr;
+        ctx_->run->running = 0;
+        ctx_->run->curStmt = nullptr;
+        ctx_->settings->streamLock = 0;
+    }
+
+private:
+    GlVar ctx_;
+    RunState& rs_;
+};
+
+class Run {
+public:
+    Run(GlVar ctx, bool fromList) : ctx_(ctx), rs_(StateOf(ctx)), fromList_(fromList) {}
+
+    int Go();
+
+private:
+    enum class Flow { Go, EndInput, Abort };
+
+    bool StopAsked() const { return ctx_->debug->stopRequest || ctx_->settings->quit || rs_.stopByMessage; }
+
+    Flow After(lang::RunStatus status) {
+        if (StopAsked()) return Flow::Abort;
+        if (status == lang::RunStatus::Stopped) return lang::StopRequested(ctx_) ? Flow::EndInput : Flow::Abort;
+        return Flow::Go;
+    }
+
+    std::vector<ZelMacro*> Named(const char* major, bool library) const;
+    Flow RunNamed(const char* major, int orderShift);
+    Flow Statement(ZelStatement* s);
+    void Progress();
+    bool OpenInput();
+    bool OpenOutputs();
+    bool CloseOutputs(bool keep);
+
+    GlVar ctx_;
+    RunState& rs_;
+    bool fromList_;
+    std::unique_ptr<ClReader> reader_;
+    ZelStream* tape_ = nullptr;
+    ZelStream* list_ = nullptr;
+    long statements_ = 0;
+    bool byOperation_ = false, operationOpen_ = false;
+    int lastPercent_ = 0;
+    std::chrono::steady_clock::time_point lastStderr_{};
+};
+
+std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
+    std::vector<ZelMacro*> out;
+    if (!ctx_->prj) return out;
+    std::string want = library ? LibraryPrefix(ctx_) + major : major;
+    bool emu = Emulator(ctx_);
+    for (ZelMacro* m = ctx_->prj->macros; m; m = m->next)
+        if (OfMode(m, emu) && ((m->flags & ZM_LIBRARY) != 0) == library && m->name->major &&
+            project::SameWord(m->name->major, want))
+            out.push_back(m);
+    return out;
+}
+
+// All macros of a start-up or closing head, in list order; the project's before the library's,
+// after them or not at all as the library setting's two bits at orderShift say.
+Run::Flow Run::RunNamed(const char* major, int orderShift) {
+    std::vector<ZelMacro*> own = Named(major, false), lib = Named(major, true);
+    int order = 0;
+    if (orderShift >= 0 && ctx_->prj->msp) order = static_cast<int>((ctx_->prj->msp->flags >> orderShift) & 3u);
+    std::vector<ZelMacro*> all;
+    if (order == 0) all.insert(all.end(), own.begin(), own.end());
+    all.insert(all.end(), lib.begin(), lib.end());
+    if (order == 2) all.insert(all.end(), own.begin(), own.end());
+    if (all.empty()) return Flow::Go;
+    std::unique_ptr<ZelStatement, void (*)(ZelStatement*)> stmt(lang::ParseStatement(major), lang::FreeStatement);
+    for (ZelMacro* m : all) {
+        if (StopAsked()) return Flow::Abort;
+        if (!project::HoldsMacro(ctx_, m)) continue;  // taken away by a callback meanwhile
+        Flow f = After(lang::RunMacro(ctx_, m, stmt.get()).status);
+        if (f != Flow::Go) return f;
+    }
+    return Flow::Go;
+}
+
+void Run::Progress() {
+    CallbackSlots& cb = Callbacks();
+    ZelProgress* p = ctx_->progress;
+    p->current = rs_.lines;
+    InvokeVoid(cb.winProg, rs_.lines);
+    if (p->total > 0) {
+        long pct = static_cast<long>(rs_.lines) * 100 / p->total;
+        int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
+        if (percent != lastPercent_) {
+            lastPercent_ = percent;
+            InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
+        }
+    } else if (statements_ % 100 == 0) {
+        InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), -1);
+    }
+    int view = ctx_->settings->view;
+    if (!cb.winProg && !cb.updateProgress && (view == 1 || view == 2 || view == 4)) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastStderr_ >= std::chrono::seconds(1)) {
+            lastStderr_ = now;
+            if (p->total > 0)
+                std::fprintf(stderr, "progress: %d%%\n", lastPercent_);
+            else
+                std::fprintf(stderr, "progress: %d lines\n", rs_.lines);
+        }
+    }
+}
+
+Run::Flow Run::Statement(ZelStatement* s) {
+    CallbackSlots& cb = Callbacks();
+    ZelRunRecord* run = ctx_->run;
+    ZelDebugBlock* dbg = ctx_->debug;
+    run->curStmt = s;
+    rs_.lineIndex = reader_->StatementLine();
+    if (dbg->debuggerOn) {
+        // The statement's physical lines as line records for the input-line callback.
+        std::vector<ZelLine> lines;
+        for (ZelStrNode* n = s->lines; n; n = n->next) lines.push_back(ZelLine{});
+        size_t k = 0;
+        for (ZelStrNode* n = s->lines; n; n = n->next, ++k) {
+            lines[k].text = n->text;
+            lines[k].stmt = s;
+            if (k) {
+                lines[k].prev = &lines[k - 1];
+                lines[k - 1].next = &lines[k];
+            }
+        }
+        ZelLine* first = lines.empty() ? nullptr : &lines[0];
+        dbg->chainPosition = Invoke<int>(cb.dbinit, dbg->chainPosition, first, first);
+        if (dbg->nextInputRequest) {
+            dbg->breakRequest = 1;
+            dbg->nextInputRequest = 0;
+        }
+        if (StopAsked()) return Flow::Abort;
+    }
+    if (cb.journal) {
+        std::string j = std::string("> ") + (s->text ? s->text : "");
+        InvokeVoid(cb.journal, j.c_str());
+        if (StopAsked()) return Flow::Abort;
+    }
+    // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
+    // to the next.
+    std::string major = s->major ? s->major : "";
+    const char* word = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
+    bool opStart = false, opEnd = false;
+    if (major == "OPERATION" && project::SameWord(word, "START")) {
+        byOperation_ = true;
+        opStart = true;
+    } else if (major == "OPERATION" && project::SameWord(word, "END")) {
+        byOperation_ = true;
+        opEnd = operationOpen_;
+    } else if (major == "LOADTL" && !byOperation_) {
+        opEnd = operationOpen_;
+        opStart = true;
+    }
+    if (opEnd) {
+        operationOpen_ = false;
+        Flow f = RunNamed("END_OP", -1);
+        if (f != Flow::Go) return f;
+    }
+    Flow flow = Flow::Go;
+    ZelMacro* m = Match(ctx_, rs_, s);
+    bool macroRan = m != nullptr;
+    if (m) {
+        flow = After(lang::RunMacro(ctx_, m, s).status);
+    } else {
+        lang::SystemMacroFn builtin = lang::GetSystemMacros(ctx_);
+        bool done = builtin && builtin(ctx_, s);
+        if (!done) {
+            m = AskForMacro(ctx_, rs_, s);
+            macroRan = m != nullptr;
+            if (m)
+                flow = After(lang::RunMacro(ctx_, m, s).status);
+            else
+                Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
+        }
+        if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    }
+    // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
+    if (flow == Flow::Go && macroRan && major == "LOADTL") {
+        for (int k = 0; k < s->nparams; ++k) {
+            if (s->params[k].kind != 1) continue;
+            double tool = s->params[k].d;
+            if (std::fabs(tool) < 1e9) machine::ChainToolChange(ctx_, static_cast<int>(tool));
+            break;
+        }
+    }
+    if (flow == Flow::Go && opStart) {
+        operationOpen_ = true;
+        flow = RunNamed("START_OP", -1);
+    }
+    ++statements_;
+    rs_.lines = reader_->LinesRead();
+    Progress();
+    if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    return flow;
+}
+
+bool Run::OpenInput() {
+    if (fromList_) {
+        reader_->OpenList(ctx_->globalList);
+        return true;
+    }
+    const char* cl = GetRunName(ctx_, RunName::Cl);
+    if (!reader_->OpenFile(cl)) {
+        Raise(ctx_, kMsgCannotOpen, {cl && *cl ? cl : "(no input file)"});
+        return false;
+    }
+    return true;
+}
+
+bool Run::OpenOutputs() {
+    std::string input = fromList_ ? std::string() : GetRunName(ctx_, RunName::Cl);
+    std::string out = OutputPath(ctx_, input.empty() ? std::string("test.apt") : input);
+    const ZelTape* tf = ctx_->prj ? ctx_->prj->tape : nullptr;
+    tape_ = StreamOpen(ctx_, out.c_str(), tf && tf->fileMode ? "wb" : "w");
+    if (!tape_) {
+        Raise(ctx_, kMsgCannotWrite, {out});
+        return false;
+    }
+    TextAssign(ctx_->settings->devName, out.c_str());
+    const char* listName = GetRunName(ctx_, RunName::List);
+    if (ctx_->settings->createList && listName && *listName) {
+        list_ = StreamOpen(ctx_, listName, "w");
+        if (!list_ || list_ == tape_) {
+            Raise(ctx_, kMsgCannotWrite, {listName});
+            if (list_ != tape_) StreamDiscard(list_);
+            list_ = nullptr;
+            StreamDiscard(tape_);
+            tape_ = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Commits the outputs (keep) or drops them, leaving the files that were there before.
+bool Run::CloseOutputs(bool keep) {
+    bool ok = true;
+    ZelOutputState* out = ctx_->output;
+    for (ZelStream** s : {&list_, &tape_}) {
+        if (!*s) continue;
+        // The studio's replays must not write through a stream that is gone.
+        if (out->stream == *s) out->stream = nullptr;
+        if (out->stream2 == *s) out->stream2 = nullptr;
+        if (keep) {
+            if (!StreamCloseHandle(*s)) {
+                ok = false;
+                Raise(ctx_, kMsgCannotWrite, {*s == tape_ ? (ctx_->settings->devName ? ctx_->settings->devName : "")
+                                                          : GetRunName(ctx_, RunName::List)});
+            }
+        } else {
+            StreamDiscard(*s);
+        }
+        *s = nullptr;
+    }
+    return ok;
+}
+
+int Run::Go() {
+    CallbackSlots& cb = Callbacks();
+    if (!ctx_->prj) return 0;
+    if (Emulator(ctx_)) return EmulatorRun(ctx_, fromList_);
+    int type = ctx_->settings->CldataType;
+    if (!fromList_ && (type == 13 || type == 14)) {
+        Raise(ctx_, kMsgTypeNotSupported, {std::to_string(type)});
+        return 0;
+    }
+    Prepare(ctx_);
+    if (ctx_->prj->msp && ctx_->prj->msp->file && *ctx_->prj->msp->file && !HasLibraryMacros(ctx_))
+        project::LoadLibraryMacros(ctx_);
+    if (!ctx_->prj->aptWords && !ctx_->prj->aptConvs) {
+        std::string def = project::DefinitionPath(type);
+        if (FileExists(def.c_str()) && !project::LoadDefinitionFile(ctx_, def)) return 0;
+    }
+    reader_ = std::make_unique<ClReader>(ctx_);
+    reader_->KeepLines(ctx_->debug->debuggerOn != 0);
+    CompileAll(ctx_);
+    BuildIndex(ctx_, rs_);
+    if (!OpenInput()) return 0;
+    if (!OpenOutputs()) return 0;
+
+    ActiveRun active(ctx_, rs_);
+    ctx_->output->stream = tape_;
+
+    bool damaged = false, aborted = false, closingRan = false;
+    try {
+        BeginOutput(ctx_, tape_, list_);
+        InvokeVoid(cb.winProg, -1);
+        InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
+        Flow flow = RunNamed("INIT", 7);
+        if (flow == Flow::Go) flow = RunNamed("INIT_CFG", 9);
+        InvokeVoid(cb.moveAll);
+        while (flow == Flow::Go) {
+            if (StopAsked()) {
+                flow = Flow::Abort;
+                break;
+            }
+            ZelStatement* s = nullptr;
+            ClReader::Result r = reader_->Next(s);
+            if (r == ClReader::Result::End) break;
+            if (r == ClReader::Result::Damaged) {
+                std::string where = fromList_ ? std::string("test lines") : GetRunName(ctx_, RunName::Cl);
+                Raise(ctx_, kMsgFileDamaged,
+                      {where + ", line " + std::to_string(reader_->ProblemLine()) + ": " + reader_->Problem()});
+                damaged = true;
+                break;
+            }
+            try {
+                flow = Statement(s);
+            } catch (...) {
+                ctx_->run->curStmt = nullptr;
+                lang::FreeStatement(s);
+                throw;
+            }
+            ctx_->run->curStmt = nullptr;
+            lang::FreeStatement(s);
+        }
+        if (flow == Flow::Go && !damaged && operationOpen_) {
+            operationOpen_ = false;
+            flow = RunNamed("END_OP", -1);
+        }
+        aborted = flow == Flow::Abort;
+        if (!damaged && !aborted) {
+            InvokeVoid(cb.winProg, -3);
+            Flow f = RunNamed("FINI_CFG", 11);
+            if (f != Flow::Abort) f = RunNamed("FINAL", -1);
+            aborted = f == Flow::Abort;
+            closingRan = !aborted;
+        }
+        EndOutput(ctx_, closingRan);
+    } catch (const std::exception& e) {
+        Raise(ctx_, kMsgInternal, {"run", e.what()});
+        damaged = true;
+    } catch (...) {
+        Raise(ctx_, kMsgInternal, {"run", "unknown failure"});
+        damaged = true;
+    }
+    bool written = CloseOutputs(!damaged);
+
+    active.End();
+
+    InvokeVoid(cb.winProg, -2);
+    InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
+    int errors = ctx_->run->errors, warnings = ctx_->run->warnings;
+    if ((errors || warnings) && !ctx_->settings->skipError) {
+        unsigned flags = 0;
+        std::string format = MessageText(ctx_, kMsgSummary, &flags);
+        std::string counts = std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings";
+        std::string text = format == "%s" ? counts : FormatText(format, {std::to_string(errors), std::to_string(warnings)});
+        if (!InvokeVoid(cb.error, "", text.c_str())) MessageToStderr(kMsgSummary, flags, text);
+    }
+    return !damaged && !aborted && written ? 1 : 0;
+}
+
+// Holds the process-wide run guard for one run.
+class RunGuard {
+public:
+    RunGuard() { ++g_runDepth; }
+    ~RunGuard() { --g_runDepth; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+};
+
+// Marks a run of one context on the stack.
+class ContextRunGuard {
+public:
+    explicit ContextRunGuard(GlVar ctx) : rs_(StateOf(ctx)) { ++rs_.onStack; }
+    ~ContextRunGuard() { --rs_.onStack; }
+    ContextRunGuard(const ContextRunGuard&) = delete;
+    ContextRunGuard& operator=(const ContextRunGuard&) = delete;
+
+private:
+    RunState& rs_;
+};
+
+bool AnyRunning() {
+    if (g_runDepth > 0) return true;
+    for (GlVar c : LiveContexts())
+        if (c->run && c->run->running) return true;
+    return false;
+}
+
+void InstallHooks() {
+    static bool done = false;
+    if (done) return;
+    RunMessageHooks h;
+    h.decorate = Decorate;
+    h.act = Act;
+    SetRunMessageHooks(h);
+    done = true;
+}
+
+}  // namespace
+
+bool RunInProgress() { return AnyRunning(); }
+
+bool ContextInUse(GlVar ctx) {
+    if (ctx->run && (ctx->run->running || ctx->run->depth > 0)) return true;
+    return StateOf(ctx).onStack > 0;
+}
+
+bool RefuseInUse(GlVar ctx) {
+    if (!ContextInUse(ctx)) return false;
+    Raise(ctx, kMsgRunInProgress);
+    return true;
+}
+
+int PostMain(GlVar ctx, int fromList) {
+    if (AnyRunning()) {
+        Raise(ctx, kMsgRunInProgress);
+        return 0;
+    }
+    InstallHooks();
+    project::InstallMacroProvider(ctx);
+    project::MacroLists::Of(ctx);
+    RunGuard guard;
+    ContextRunGuard busy(ctx);
+    Run run(ctx, fromList != 0);
+    return run.Go();
+}
+
+namespace {
+
+int RunnerRun(GlVar ctx, const char* project, const char* input, const char* output, const char* list, int type,
+              int view, int display) {
+    if (!project || !*project) {
+        Raise(ctx, kMsgCannotOpen, {"(no project)"});
+        return 0;
+    }
+    if (!project::LoadProjectFile(ctx, project).ok) return 0;
+    SetRunName(ctx, RunName::Cl, input);
+    SetRunName(ctx, RunName::Tape, output && *output ? output : nullptr);
+    SetRunName(ctx, RunName::List, list && *list ? list : nullptr);
+    ctx->settings->createList = list && *list ? 1 : 0;
+    ctx->settings->CldataType = type;
+    ctx->settings->view = view;
+    ctx->settings->display = display;
+    ctx->settings->emulator = 0;
+    ctx->debug->debuggerOn = 0;
+    if (ctx->progress->total <= 0) ctx->progress->total = FileLineCount(input);
+    int result = PostMain(ctx, 0);
+    ctx->progress->total = 0;
+    return result;
+}
+
+}  // namespace
+
+// The runner registers no error callback: a run that fails shows its last error in a message box.
+int RunPost(GlVar ctx, const char* project, const char* input, const char* output, const char* list, int type,
+            int view, int display) {
+    if (AnyRunning()) {
+        Raise(ctx, kMsgRunInProgress);
+        return 0;
+    }
+    InstallHooks();
+    RunState& rs = StateOf(ctx);
+    rs.lastError.clear();
+    g_collecting = ctx;
+    int result = 0;
+    ContextRunGuard busy(ctx);
+    try {
+        result = RunnerRun(ctx, project, input, output, list, type, view, display);
+    } catch (...) {
+        g_collecting = nullptr;
+        throw;
+    }
+    g_collecting = nullptr;
+    CallbackSlots& cb = Callbacks();
+    if (!result && !rs.lastError.empty() && !cb.error && cb.messageBox && !ctx->settings->skipError)
+        Invoke<int>(cb.messageBox, ZID_OK, rs.lastError.c_str(), static_cast<const char*>(nullptr), static_cast<int>(ZMB_OK),
+                    static_cast<int>(ZMB_ICONSTOP));
+    return result;
+}
+
+int AptLineIndex(GlVar ctx) { return StateOf(ctx).active ? StateOf(ctx).lineIndex : EmulatorLineIndex(ctx); }
+
+int AptLineIsClread(GlVar) { return 0; }
+
+int InputLinesProcessed(GlVar ctx) { return Emulator(ctx) ? EmulatorLinesRead(ctx) : StateOf(ctx).lines; }
+
+}  // namespace zel::post

@@ -1,0 +1,31 @@
+// Post runs: the run loop over the CL input (PostMain, RunPost), start-up and closing macros,
+// matching input statements to macros, the run-time messages and callbacks, and the values the
+// programs read about the run in progress.
+#pragma once
+
+#include "zelrec.h"
+
+namespace zel::post {
+
+// The loaded project of ctx over its CL file, or over ctx->globalList with fromList 1. 1 when the
+// run ended normally; 0 when it could not start, its input is damaged, or it was stopped.
+int PostMain(GlVar ctx, int fromList);
+// Loads project into ctx, sets the run names, CL-data type, view and display, then PostMain.
+int RunPost(GlVar ctx, const char* project, const char* input, const char* output, const char* list, int type,
+            int view, int display);
+
+// A run of any context is on the stack.
+bool RunInProgress();
+// A run or a macro of ctx is on the stack: its project and macros must stay where they are.
+bool ContextInUse(GlVar ctx);
+// ContextInUse, reported with message 65: for the calls that would free the project or macros.
+bool RefuseInUse(GlVar ctx);
+
+// First physical line (1-based) of the statement being processed, 0 outside runs.
+int AptLineIndex(GlVar ctx);
+// The current statement was read ahead by CLREAD.
+int AptLineIsClread(GlVar ctx);
+// Input lines (list nodes) processed so far in the current or last run.
+int InputLinesProcessed(GlVar ctx);
+
+}  // namespace zel::post

@@ -1,0 +1,238 @@
+#include "post/valtout.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/text.h"
+#include "core/messages.h"
+#include "lang/compiled.h"
+#include "lang/exec.h"
+#include "lang/parser.h"
+#include "lang/state.h"
+
+namespace zel::post {
+
+namespace {
+
+enum : int { kMsgFormula = 56, kMsgNoEntry = 57, kMsgRange = 58, kMsgDigits = 59 };
+
+std::string Number15(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+bool IsDigit(char c) { return c >= '1' && c <= '9'; }
+
+// |v| rounded half away from zero to d decimals, as its decimal digits with at least d + 1 of them,
+// into buf (kDigitsSize characters); returns how many.
+constexpr size_t kDigitsSize = 512;
+
+size_t RoundedDigits(double a, int d, char* buf) {
+    static const double kPow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double scaled = a * kPow10[d];
+    if (scaled < 9e15) {
+        // A tie that binary representation put just below .5 still rounds up; the allowance stays
+        // far below a unit of the last digit, so that it never changes a digit of a long value.
+        double allowance = std::min(scaled * 1e-12, 1e-3);
+        auto r = static_cast<unsigned long long>(std::floor(scaled + 0.5 + allowance));
+        char rev[32];
+        size_t n = 0;
+        do {
+            rev[n++] = static_cast<char>('0' + r % 10);
+            r /= 10;
+        } while (r);
+        while (n < static_cast<size_t>(d) + 1) rev[n++] = '0';
+        for (size_t k = 0; k < n; ++k) buf[k] = rev[n - 1 - k];
+        return n;
+    }
+    int len = std::snprintf(buf, kDigitsSize, "%.*f", d, a);
+    size_t n = len < 0 ? 0 : std::min(static_cast<size_t>(len), kDigitsSize - 1);
+    if (char* point = static_cast<char*>(std::memchr(buf, '.', n))) {
+        std::memmove(point, point + 1, static_cast<size_t>(buf + n - point - 1));
+        --n;
+    }
+    return n;
+}
+
+bool AllZeros(const char* p, size_t n) {
+    for (size_t k = 0; k < n; ++k)
+        if (p[k] != '0') return false;
+    return true;
+}
+
+// Case-blind test of a unit name against an upper-case word.
+bool IsUnit(const char* name, const char* word) {
+    if (!name) return false;
+    for (; *word; ++name, ++word)
+        if (AsciiUpper(*name) != *word) return false;
+    return *name == 0;
+}
+
+}  // namespace
+
+double ConvertUnits(const ZelFormat* f, double v) {
+    if (IsUnit(f->unitIn, "INCH") && IsUnit(f->unitOut, "MM")) return v * 25.4;
+    if (IsUnit(f->unitIn, "MM") && IsUnit(f->unitOut, "INCH")) return v / 25.4;
+    return v;
+}
+
+bool EvaluateText(GlVar ctx, const std::string& text, lang::Value& out, lang::EvalError& err) {
+    lang::ParseError pe;
+    lang::ExprPtr e = lang::parseExpression(text, ctx->settings->leftToRight != 0, pe);
+    if (!e) {
+        err = {30, text};
+        return false;
+    }
+    lang::NodePtr n = lang::CompileExpr(*e, nullptr);
+    lang::LangState& st = lang::State(ctx);
+    lang::Exec ex(ctx, st.frames.empty() ? nullptr : st.frames.back(), ctx->run->displayEval != 0);
+    return ex.Eval(*n, out, err);
+}
+
+std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const ZelFormat* f,
+                                     const ZelTableLink* link, ZelRegister* reg, int flags, const char* name) {
+    Formatted res;
+    double original = value.isNumber() ? value.number() : 0;
+    auto warn = [&](int number) {
+        res.warned = true;
+        if (flags & kQuiet) return;
+        Raise(ctx, number, {reg && reg->name ? std::string(reg->name) : name ? std::string(name) : Number15(original)});
+    };
+    if (value.kind == ZV_TEXT) {
+        res.text = value.s;
+        return res;
+    }
+    if (!value.isNumber()) return std::nullopt;
+    double v = value.number();
+    if (!f) {
+        res.absolute = v;
+        res.zero = v == 0;
+        res.text = Number15(v);
+        return res;
+    }
+    // 1. table link
+    if (link && link->table) {
+        const ZelCtlTable* t = link->table;
+        const ZelCtlTableEntry* hit = nullptr;
+        for (const ZelCtlTableEntry* e = t->first; e && !hit; e = e->next)
+            if (std::fabs(e->index - v) <= 1e-9) hit = e;
+        if (hit && hit->values && link->column >= 0 && link->column < t->columns)
+            v = hit->values[link->column];
+        else
+            warn(kMsgNoEntry);
+    }
+    // 2. formula, ? standing for the value
+    if (f->formula && !EmptyBuf(f->formula)) {
+        std::string expr;
+        char num[64];
+        std::snprintf(num, sizeof num, "(%.17g)", v);
+        for (const char* p = f->formula; *p; ++p) {
+            if (*p == '?')
+                expr += num;
+            else
+                expr += *p;
+        }
+        lang::Value r;
+        lang::EvalError err;
+        if (ctx && EvaluateText(ctx, expr, r, err) && r.isNumber() && std::isfinite(r.number()))
+            v = r.number();
+        else
+            warn(kMsgFormula);
+    }
+    // 3. units
+    v = ConvertUnits(f, v);
+    res.absolute = v;
+    // 4. incremental output
+    if (f->incr == 'Y' && reg) {
+        v -= reg->lastValue;
+        if (!(flags & kNoLastValue)) reg->lastValue = res.absolute;
+    }
+    // 5. limits (an empty range means none)
+    if (f->minimum < f->maximum) {
+        if (v < f->minimum) {
+            warn(kMsgRange);
+            if (f->limitMin == 'Y') v = f->minimum;
+        } else if (v > f->maximum) {
+            warn(kMsgRange);
+            if (f->limitMax == 'Y') v = f->maximum;
+        }
+    }
+    if (!std::isfinite(v)) v = 0;
+    // 6. rounding
+    int d = f->decDigits < 0 ? 0 : f->decDigits > 15 ? 15 : f->decDigits;
+    bool negative = v < 0;
+    char digits[kDigitsSize];
+    size_t count = RoundedDigits(std::fabs(v), d, digits);
+    size_t intBegin = 0, intEnd = count - static_cast<size_t>(d);
+    while (intBegin + 1 < intEnd && digits[intBegin] == '0') ++intBegin;
+    const char* intPart = digits + intBegin;
+    size_t intSize = intEnd - intBegin;
+    const char* decPart = digits + intEnd;
+    size_t decSize = static_cast<size_t>(d);
+    bool intZero = intSize == 1 && intPart[0] == '0';
+    bool integral = AllZeros(decPart, decSize);
+    bool isZero = intZero && integral;
+    res.zero = isZero;
+    // 7. zero text
+    if (isZero && f->zero && !EmptyBuf(f->zero)) {
+        res.text = f->zero;
+        return res;
+    }
+    // 8. integer digits
+    size_t intCount = intZero ? 0 : intSize;
+    if (f->intDigits > 0 && intCount > static_cast<size_t>(f->intDigits)) warn(kMsgDigits);
+    // 9. leading zeros
+    int width = f->lead == 'Y' ? f->intDigits : IsDigit(f->lead) ? f->lead - '0' : 0;
+    size_t pad = width > 0 && intSize < static_cast<size_t>(width) ? static_cast<size_t>(width) - intSize : 0;
+    int keep = f->trail == 'Y' ? d : IsDigit(f->trail) ? std::min(d, f->trail - '0') : 0;
+    char decChar = f->decChar ? f->decChar : '.';
+    // 10. trailing zeros: at most d - keep of the decimals go
+    size_t decKept = decSize;
+    for (int removable = d - keep; removable > 0 && decKept > 0 && decPart[decKept - 1] == '0'; --removable) --decKept;
+    // 13. sign, in front of what the steps below give
+    std::string& out = res.text;
+    out.clear();
+    if (negative && !isZero)
+        out += '-';
+    else if (f->sign == 'Y' && !isZero)
+        out += '+';
+    size_t bodyStart = out.size();
+    out.append(pad, '0');
+    out.append(intPart, intSize);
+    if (f->decPoint == 'N') {
+        // 11. implied decimal point: the digits of v x 10^d
+        out.append(decPart, decKept);
+        if (f->lead != 'Y' && !IsDigit(f->lead)) {
+            size_t z = bodyStart;
+            while (z + 1 < out.size() && out[z] == '0') ++z;
+            out.erase(bodyStart, z - bodyStart);
+        }
+    } else if (!(integral && f->intDec == 'N')) {
+        // 12. integral values: "12." or "12"
+        out += decChar;
+        if (!(integral && f->intDec == 'Y')) out.append(decPart, decKept);
+    }
+    return res;
+}
+
+std::string FillValue(int space, const char* before, const char* after, const char* text) {
+    std::string s = space ? " " : "";
+    if (before) s += before;
+    if (text) s += text;
+    if (after) s += after;
+    return s;
+}
+
+std::string AddressName(const char* name) {
+    if (!name || name[0] == '@') return {};
+    std::string s = name;
+    size_t hash = s.find('#');
+    if (hash != std::string::npos) s.erase(hash);
+    return s;
+}
+
+}  // namespace zel::post

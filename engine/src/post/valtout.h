@@ -1,0 +1,45 @@
+// Formatting register values for NC output, and the names and texts around them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "lang/eval.h"
+#include "lang/value.h"
+#include "zelrec.h"
+
+namespace zel::post {
+
+// Output flags of FormatValue.
+enum : int {
+    kNoLastValue = 0x1,  // preview: the register's last value is not updated
+    kQuiet = 0x100,      // no warnings (a trial formatting)
+};
+
+struct Formatted {
+    std::string text;
+    double absolute = 0;  // the value after table, formula and units (what an incremental register keeps)
+    bool zero = false;    // the value is 0 after rounding
+    bool warned = false;  // a warning was raised (or, with kQuiet, would have been)
+};
+
+// The output text of a number or text value by format f (null: "%.15g"), table link, register
+// (incremental output) and flags; nullopt for a value that is neither. Warnings 56-59 name the
+// register, else name, else the value. Without kNoLastValue an incremental register's lastValue is updated.
+std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& v, const ZelFormat* f, const ZelTableLink* link,
+                                     ZelRegister* reg, int flags, const char* name = nullptr);
+
+// Step 3 of the formatting: INCH in and MM out multiplies by 25.4, MM in and INCH out divides.
+double ConvertUnits(const ZelFormat* f, double v);
+
+// (space ? " " : "") + before + text + after; null texts are empty.
+std::string FillValue(int space, const char* before, const char* after, const char* text);
+
+// The name under which a register is written: "" for "@" names, cut at the first "#".
+std::string AddressName(const char* name);
+
+// Evaluates an expression text in the innermost running macro's environment (globals outside a
+// run). False with the message to raise in err.
+bool EvaluateText(GlVar ctx, const std::string& text, lang::Value& out, lang::EvalError& err);
+
+}  // namespace zel::post

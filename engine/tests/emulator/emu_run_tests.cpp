@@ -1,0 +1,312 @@
+// Reverse posts (NC in, APT out) by the built-in emulation and by emulator macros, error
+// conditions, bad NC input, perform levels, grammar tokens and the tool and origin tables.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/lists.h"
+#include "emu_fixture.h"
+
+namespace {
+
+using emutest::CeMacro;
+using emutest::CeProject;
+using emutest::EmuFixture;
+
+class ReversePost : public EmuFixture {};
+
+TEST_F(ReversePost, BuiltInEmulationGolden) {
+    int ok = 0;
+    std::string apt = Reverse(CeProject(""),
+                              "%\n"
+                              "O1000 (BRACKET)\n"
+                              "N10 G90 G21 T3 M06\n"
+                              "N20 S1500 M03 M08\n"
+                              "N30 G00 X0 Y0 Z50.\n"
+                              "N40 X10. Y10 Z5\n"
+                              "N50 G01 Z-2. F250\n"
+                              "N60 X30\n"
+                              "N70 G03 X40. Y20. I0 J10.\n"
+                              "N80 G02 X50 Y10 R10\n"
+                              "N90 G1 F300 Y0\n"
+                              "/N95 X99\n"
+                              "N100 G00 Z50 M09\n"
+                              "N110 M05\n"
+                              "N120 M30\n"
+                              "%\n",
+                              &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(apt,
+              "PPRINT/BRACKET\nLOADTL/3\nSPINDL/1500,CLW\nCOOLNT/ON\nRAPID\nGOTO/0,0,50\nRAPID\nGOTO/10,10,5\n"
+              "FEDRAT/250,MMPM\nGOTO/10,10,-2\nGOTO/30,10,-2\nCIRCLE/30,20,-2,0,0,1,10\nGOTO/40,20,-2\n"
+              "CIRCLE/40,10,-2,0,0,-1,10\nGOTO/50,10,-2\nFEDRAT/300,MMPM\nGOTO/50,0,-2\nRAPID\nGOTO/50,0,50\n"
+              "COOLNT/OFF\nSPINDL/OFF\nEND\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// Registers X and Y (X in thousandths without a decimal point), T; M06 calls its grammar macro
+// after its own processing; G01 selects MOTION.LINEAR and activates COOLNT.ON; the block macro
+// writes the APT from the modal TAPE variables.
+std::string MacroProject(const std::string& extra = "") {
+    return CeProject(
+        "[register \"X\"]\nmodal = 1\nformat.1.unitOut = \"MM\"\nformat.1.unitIn = \"MM\"\n"
+        "format.1.decDigits = 3\nformat.1.decPoint = \"N\"\n\n"
+        "[register \"Y\"]\nmodal = 1\nformat.1.unitOut = \"INCH\"\nformat.1.unitIn = \"MM\"\n"
+        "format.1.decDigits = 3\nformat.1.decPoint = \"Y\"\n\n"
+        "[register \"T\"]\nmodal = 1\n\n"
+        "[register \"G\"]\nmodal = 1\n\n"
+        "[register \"M\"]\nmodal = 1\n\n"
+        "[function \"M06\"]\ngramMacro = \"TOOLCHG\"\ninstruction = 2\n\n"
+        "[function \"G01\"]\ngroup = \"MOTION\"\nmember = \"LINEAR\"\nactivates = \"COOLNT.ON\"\n\n"
+        "[group \"MOTION\"]\ninitial = \"POSITION\"\nmember.1 = \"POSITION\", ~\nmember.2 = \"LINEAR\", ~\n\n"
+        "[group \"COOLNT\"]\ninitial = \"OFF\"\nmember.1 = \"ON\", ~\nmember.2 = \"OFF\", ~\n\n" +
+        CeMacro({"INIT_REVPOST/*", "   SYSTEM.CODE_SPACE = 0", "RETURN"}) +
+        CeMacro({"TOOLCHG/*", "   OUTPUT ('LOADTL/', TAPE.T, NEWLIN)", "RETURN"}) +
+        CeMacro({"BLOCK/*", "   IF (TAPE.G = 1)",
+                 "      OUTPUT ('GOTO/', TAPE.X, ',', TAPE.Y, ' $$ ', MODE.MOTION, ' ', MODE.COOLNT, NEWLIN)",
+                 "   ENDIF", "RETURN"}) +
+        extra);
+}
+
+TEST_F(ReversePost, MacrosAndTapeVariables) {
+    int ok = 0;
+    std::string apt = Reverse(MacroProject(), "T2 M06\nG01 X1500 Y2.\nY.5\nX2.25\n", &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(apt, "LOADTL/2\nGOTO/1.5,50.8 $$ LINEAR ON\nGOTO/1.5,12.7 $$ LINEAR ON\nGOTO/2.25,12.7 $$ LINEAR ON\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// Error conditions: state, driven word, condition or macro, and the kind of their message.
+struct ConditionCase {
+    const char* name;
+    const char* fields;     // the ce-error section's fields
+    int result;             // of the run
+    const char* messages;   // shown, joined by "|"
+    int errors, warnings;
+    const char* apt;        // GOTO lines written
+};
+
+class Conditions : public EmuFixture, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(Conditions, RaiseMessage70) {
+    const ConditionCase& c = GetParam();
+    std::string project = CeProject(std::string("[ce-error]\nid = 1\nname = \"LIMIT\"\n") + c.fields + "\n\n" +
+                                    CeMacro({"OVER/*", "   RETURN (TAPE.X > 100)"}));
+    int ok = -1;
+    std::string apt = Reverse(project, "G1 X50\nX150\nY10\nX200\nX20\n", &ok);
+    EXPECT_EQ(ok, c.result);
+    std::string shown;
+    for (const std::string& e : Shown()) shown += (shown.empty() ? "" : "|") + e;
+    EXPECT_EQ(shown, c.messages);
+    EXPECT_EQ(ctx->run->errors, c.errors);
+    EXPECT_EQ(ctx->run->warnings, c.warnings);
+    std::string gotos;
+    for (size_t at = apt.find("GOTO/"); at != std::string::npos; at = apt.find("GOTO/", at + 1))
+        gotos += apt.substr(at + 5, apt.find('\n', at) - at - 5) + ";";
+    EXPECT_EQ(gotos, c.apt);
+}
+
+const char* const kAllGotos = "50,0,0;150,0,0;150,10,0;200,10,0;20,10,0;";
+
+INSTANTIATE_TEST_SUITE_P(
+    Emu, Conditions,
+    ::testing::Values(
+        ConditionCase{"OnDriven",
+                      "driven = \"X\"\ncondition = \"TAPE.X > 100\"\nmessage = \"X over 100\"\nflags = 0x280", 1,
+                      "emulator error condition: X over 100 (in.nc, line 2)|"
+                      "emulator error condition: X over 100 (in.nc, line 4)",
+                      2, 0, kAllGotos},
+        ConditionCase{"NotDriven", "condition = \"TAPE.X > 100\"\nmessage = \"X over 100\"\nflags = 0x480", 1,
+                      "emulator error condition: X over 100 (in.nc, line 2)|"
+                      "emulator error condition: X over 100 (in.nc, line 3)|"
+                      "emulator error condition: X over 100 (in.nc, line 4)",
+                      0, 3, kAllGotos},
+        ConditionCase{"Once", "driven = \"X\"\ncondition = \"TAPE.X > 100\"\nmessage = \"once\"\nflags = 0x300", 1,
+                      "emulator error condition: once (in.nc, line 2)", 1, 0, kAllGotos},
+        ConditionCase{"Off", "condition = \"TAPE.X > 100\"\nflags = 0x240", 1, "", 0, 0, kAllGotos},
+        ConditionCase{"ByMacro", "driven = \"X\"\nmacro = \"OVER\"\nmessage = \"by macro\"\nflags = 0x280", 1,
+                      "emulator error condition: by macro (in.nc, line 2)|"
+                      "emulator error condition: by macro (in.nc, line 4)",
+                      2, 0, kAllGotos},
+        ConditionCase{"Stops", "driven = \"X\"\ncondition = \"TAPE.X > 100\"\nmessage = \"stop\"\nflags = 0xA80", 0,
+                      "emulator error condition: stop (in.nc, line 2)", 1, 0, "50,0,0;150,0,0;"}),
+    [](const ::testing::TestParamInfo<ConditionCase>& i) { return std::string(i.param.name); });
+
+// Bad NC input is reported with its line; the run goes on, or stops when the message definition
+// says so.
+TEST_F(ReversePost, BadInputReportedWithLine) {
+    std::string longBlock = "X" + std::string((1u << 20) + 10, '1');
+    std::string nc = "G1 X1\nQ5 X2\nX1.2.3 Y3\n" + longBlock + "\nX4\n";
+    int ok = 0;
+    std::string apt = Reverse(MacroProject(), nc, &ok);
+    EXPECT_EQ(ok, 1);
+    std::string shown;
+    for (const std::string& e : Shown()) shown += e + "|";
+    EXPECT_EQ(shown,
+              "Q5 does not match the syntax of in.nc, line 2|number expected: X1.2.3 (in.nc, line 3)|"
+              "line too long: in.nc, line 4|");
+    EXPECT_EQ(apt, "GOTO/0.001,0 $$ LINEAR ON\nGOTO/0.002,0 $$ LINEAR ON\nGOTO/0.002,76.2 $$ LINEAR ON\n"
+                   "GOTO/0.004,76.2 $$ LINEAR ON\n");
+}
+
+TEST_F(ReversePost, StoppingMessageEndsTheRun) {
+    std::string prj = Write("emu.ce", MacroProject());
+    std::string in = Write("in.nc", "G1 X1\nX1.2.3\nX4\n");
+    ASSERT_EQ(ZelAPI_LoadProject(prj.c_str(), ctx), 1);
+    ZelAPI_POST_ErrMsgAppend(ctx, 41, "number expected: %s", ZMSG_ERROR | ZMSG_STOP | ZMSG_FORMAT);
+    ZelAPI_POST_SetTapeName(ctx, in.c_str());
+    ZelAPI_POST_SetClName(ctx, (dir + "/out.apt").c_str());
+    ASSERT_EQ(ZelAPI_POST_GetEiSo2aPt(ctx), 1);
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 0);
+    EXPECT_EQ(emutest::ReadFile(dir + "/out.apt"), "GOTO/0.001,0 $$ LINEAR ON\n");
+}
+
+// Emulator mode over the test lines: each node is one block.
+TEST_F(ReversePost, TestLinesAreBlocks) {
+    std::string prj = Write("emu.ce", CeProject(""));
+    ASSERT_EQ(ZelAPI_LoadProject(prj.c_str(), ctx), 1);
+    ZelStrNode* list = ZelAPI_POST_AddtList(nullptr, "G0 X1 Y2 Z3");
+    ZelAPI_POST_AddtList(list, "(DONE)");
+    ZelAPI_POST_SetGloblList(ctx, list);
+    ZelAPI_POST_SetClName(ctx, (dir + "/list.apt").c_str());
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 1), 1);
+    EXPECT_EQ(emutest::ReadFile(dir + "/list.apt"), "RAPID\nGOTO/1,2,3\nPPRINT/DONE\n");
+    ZelAPI_POST_SetGloblList(ctx, nullptr);
+    zel::StrListFree(list);
+}
+
+// Perform levels after the run and the grammar tokens of the last block.
+TEST_F(ReversePost, PerformLevelsAndTokens) {
+    struct Case {
+        const char* nc;
+        const char* levels;  // "name*repeat" from level 0
+    } cases[] = {
+        {"O1000\nX1\n", "O1000*1"},
+        {"O1000\nM98 P2000 L3\n", "O1000*1 O2000*3"},
+        {"O1000\nM98 P2000\nM98 P3000 L2\n", "O1000*1 O2000*1 O3000*2"},
+        {"O1000\nM98 P2000\nM99\nG0 X1 Y2\n", "O1000*1"},
+        {"X1\nM99\n", "IN*1"},
+    };
+    for (const Case& c : cases) {
+        Reverse(CeProject(""), c.nc);
+        ZelPerformLevel pl;
+        ASSERT_EQ(ZelAPI_POST_pErformLevel(ctx, &pl), 1) << c.nc;
+        std::string got;
+        for (int k = 0; k <= pl.current; ++k)
+            got += (k ? " " : "") + std::string(pl.level[k].cmd->text) + "*" + std::to_string(pl.level[k].repeat);
+        EXPECT_EQ(got, c.levels) << c.nc;
+    }
+    // The last block of the last run: "G0 X1 Y2" of case 4 is not last; case 5 ends with "M99".
+    ZelGramToken* t = ctx->work->tokens;
+    ASSERT_NE(t, nullptr);
+    char name[128];
+    ASSERT_EQ(ZelAPI_POST_GetGramUserName(ctx->prj->grammar, t, 1, name), 1);
+    EXPECT_STREQ(name, "M");
+    EXPECT_STREQ(t->value, "99");
+    EXPECT_STREQ(t->tapeVar, "TAPE.M");
+    EXPECT_EQ(t->next, nullptr);
+    // Outside the emulator mode there are no perform levels.
+    ZelAPI_POST_SetEiSo2aPt(ctx, 0);
+    ZelPerformLevel pl;
+    EXPECT_EQ(ZelAPI_POST_pErformLevel(ctx, &pl), 0);
+}
+
+// Tool corrections and work offsets reach the TAPE variables of the built-in emulation.
+TEST_F(ReversePost, ToolAndOriginTables) {
+    std::string project = CeProject(
+        "[ce-tool]\nnumber = 7\nname = \"D10\"\ndiameter = 10\nradius = 5\nlength = 120.5\n\n"
+        "[ce-origin \"G55\"]\nindex = 2\ncount = 2\naxes = \"X\", \"Z\"\nvalues = 100, -250\n\n" +
+        CeMacro({"INIT_REVPOST/*", "   SYSTEM.CODE_SPACE = 0", "RETURN"}) +
+        CeMacro({"BLOCK/*", "   SYSTEM.CE_DEFAULT = 1", "   IF (TAPE.M = 6)",
+                 "      OUTPUT ('$$ ', TAPE.TOOL.LENGTH, ' ', TAPE.TOOL.RADIUS, NEWLIN)", "   ENDIF", "RETURN"}) +
+        CeMacro({"FINAL/*", "   OUTPUT ('$$ ', TAPE.ORIGIN.X, ' ', TAPE.ORIGIN.Z, NEWLIN)", "RETURN"}));
+    int ok = 0;
+    std::string apt = Reverse(project, "T7 M6\nG55 G0 X1 M8\n", &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(apt, "$$ 120.5 5\nLOADTL/7\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n$$ 100 -250\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+std::vector<std::string>& Moves() {
+    static std::vector<std::string> m;
+    return m;
+}
+void OnMoveAxis(ZelAxis* a, const char*, double* v) { Moves().push_back(std::string(a->name) + "=" + std::to_string(*v).substr(0, 5)); }
+void OnMoveAll() { Moves().push_back("all"); }
+
+// Axis words move the machine axes of their registers, block by block.
+TEST_F(ReversePost, AxisWordsMoveTheMachine) {
+    std::string prj = Write("emu.ce", MacroProject());
+    std::string in = Write("in.nc", "G0 X10000 Y1.\nX30000\nT1 M06\n");
+    ASSERT_EQ(ZelAPI_LoadProject(prj.c_str(), ctx), 1);
+    ZelComponent* table = ZelAPI_POST_AddComp(ctx, "TABLE");
+    for (const char* name : {"X", "Y"}) ZelAPI_POST_NewEngin(ctx, name)->component = table;
+    ZelAPI_POST_MachBuild(ctx);
+    ZelAPI_POST_SetTapeName(ctx, in.c_str());
+    ZelAPI_POST_SetClName(ctx, (dir + "/out.apt").c_str());
+    Moves().clear();
+    ZelAPI_LoadPostMoveMachineAxisCallBack(OnMoveAxis);
+    ZelAPI_LoadPostMoveMachineAllCallBack(OnMoveAll);
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    ZelAPI_LoadPostMoveMachineAxisCallBack(nullptr);
+    ZelAPI_LoadPostMoveMachineAllCallBack(nullptr);
+    std::vector<std::string> expected = {"X=10.00", "Y=25.40", "all", "X=30.00", "all"};
+    EXPECT_EQ(Moves(), expected);
+    EXPECT_EQ(ZelAPI_POST_gEngin(ctx, "X")->value, 30);
+}
+
+std::vector<int>& Breaks() {
+    static std::vector<int> b;
+    return b;
+}
+int OnIsBreak(int index) {
+    Breaks().push_back(index);
+    return 0;
+}
+GlVar g_ctx = nullptr;
+std::vector<int>& LineIndexes() {
+    static std::vector<int> l;
+    return l;
+}
+void OnJournalLine(const char* text) {
+    if (text[0] == '>') LineIndexes().push_back(ZelAPI_GetAptLineIndex(g_ctx));
+}
+
+// Blocks end at the tape's end-of-block characters and at line ends; blank blocks are skipped;
+// the debugger sees each block's line (0-based) and GetAptLineIndex its first line.
+TEST_F(ReversePost, BlocksAndTheirLines) {
+    struct Case {
+        const char* tape;
+        const char* nc;
+        std::vector<int> lines;
+        const char* apt;
+    } cases[] = {
+        {"", "G0 X1\r\n\r\nX2\r\n(C)\r\n", {1, 3, 4}, "RAPID\nGOTO/1,0,0\nRAPID\nGOTO/2,0,0\nPPRINT/C\n"},
+        {"[tape]\nendOfBlock = \";\"\n\n", "G0 X1;X2;\nX3", {1, 1, 2}, "RAPID\nGOTO/1,0,0\nRAPID\nGOTO/2,0,0\nRAPID\nGOTO/3,0,0\n"},
+    };
+    g_ctx = ctx;
+    for (const Case& c : cases) {
+        std::string prj = Write("emu.ce", CeProject(c.tape));
+        std::string in = Write("in.nc", c.nc);
+        ASSERT_EQ(ZelAPI_LoadProject(prj.c_str(), ctx), 1);
+        ZelAPI_POST_SetTapeName(ctx, in.c_str());
+        ZelAPI_POST_SetClName(ctx, (dir + "/out.apt").c_str());
+        ctx->debug->debuggerOn = 1;
+        Breaks().clear();
+        LineIndexes().clear();
+        ZelAPI_LoadPostDbIsBreakCallback(OnIsBreak);
+        ZelAPI_LoadJournalCallback(OnJournalLine);
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        ZelAPI_LoadPostDbIsBreakCallback(nullptr);
+        ZelAPI_LoadJournalCallback(nullptr);
+        ctx->debug->debuggerOn = 0;
+        std::vector<int> zeroBased;
+        for (int l : c.lines) zeroBased.push_back(l - 1);
+        EXPECT_EQ(Breaks(), zeroBased) << c.nc;
+        EXPECT_EQ(LineIndexes(), c.lines) << c.nc;
+        EXPECT_EQ(ZelAPI_GetAptLineIndex(ctx), 0) << "outside the run";
+        EXPECT_EQ(emutest::ReadFile(dir + "/out.apt"), c.apt);
+    }
+}
+
+}  // namespace

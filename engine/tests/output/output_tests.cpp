@@ -1,0 +1,445 @@
+// The block writer driven by macros: modal output, numbering, SORT, USE and USE1 lists, code
+// limits, tape format, output records, controller limits and the variable families.
+#include <cstring>
+
+#include "base/lists.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "lang/env.h"
+#include "output_fixture.h"
+#include "post/output.h"
+#include "project/controller.h"
+#include "project/reports.h"
+#include "project/store.h"
+#include "zelapi.h"
+
+namespace {
+
+using outtest::OutputFixture;
+using outtest::ReadFile;
+
+// A three-axis controller: N (4 digits), X Y Z (4.3), F (4.1), S not modal; MOTION POSITION G00 /
+// LINEAR G01, COOLNT ON M08 / OFF M09, PLANE XY G17, DIST ABS G90.
+class BlockTest : public OutputFixture {
+protected:
+    void SetUp() override {
+        OutputFixture::SetUp();
+        Reg("N", [](ZelRegister* r) {
+            r->format->decDigits = 0;
+            r->format->decPoint = 'N';
+        });
+        for (const char* a : {"X", "Y", "Z"}) Reg(a);
+        Reg("F", [](ZelRegister* r) { r->format->decDigits = 1; });
+        Reg("S", [](ZelRegister* r) {
+            r->modal = 0;
+            r->format->decDigits = 0;
+            r->format->intDec = 'N';
+        });
+        Code("MOTION.POSITION.G00", "X,Y,Z");
+        Code("MOTION.LINEAR.G01", "X,Y,Z,F");
+        Code("COOLNT.ON.M08");
+        Code("COOLNT.OFF.M09");
+        Code("PLANE.XY.G17");
+        Code("DIST.ABS.G90");
+    }
+    ZelTape* Tape() { return zel::project::Tape(ctx); }
+    std::vector<std::string> Blocks() {
+        std::vector<std::string> out;
+        for (ZelOutRec* r = ctx->output->first; r; r = r->next) {
+            if (r->type != 1) continue;
+            std::string t;
+            for (ZelWord* w = r->block->first; w; w = w->next)
+                t += std::string(w->flags & 0x40 ? " " : "") + (w->address ? w->address : "") + (w->value ? w->value : "");
+            out.push_back(t);
+        }
+        return out;
+    }
+};
+
+TEST_F(BlockTest, ModalRulesOfRegistersAndModes) {
+    Reg("W", [](ZelRegister* r) { r->format->incr = 'Y'; });  // incremental: out while it moves
+    std::string nc = Post(R"(MODE.MOTION = 'LINEAR'
+REGISTER.F.VALUE = 500
+REGISTER.X.VALUE = 1
+OUTPUT(MODE.MODAL.MOTION, NEWLIN)
+REGISTER.X.VALUE = 2
+OUTPUT(MODE.MODAL.MOTION, NEWLIN)
+OUTPUT(MODE.MODAL.MOTION, NEWLIN)
+OUTPUT(NEWLIN)
+REGISTER.X.MODAL = 'N'
+OUTPUT(REGISTER.X, NEWLIN)
+OUTPUT(REGISTER.X, NEWLIN)
+REGISTER.S.VALUE = 1000
+OUTPUT(REGISTER.S, NEWLIN)
+OUTPUT(REGISTER.S, NEWLIN)
+OUTPUT(MODE.COOLNT.ON, 'TEXT', 5, NEWLIN)
+MODE.COOLNT = 'ON'
+OUTPUT(MODE.MODAL.COOLNT, NEWLIN)
+MODE.COOLNT = 'OFF'
+OUTPUT(MODE.MODAL.COOLNT, NEWLIN)
+REGISTER.X.VALUE = 3
+OUTPUT(REGISTER.X, REGISTER.X, MODE.COOLNT.OFF, MODE.COOLNT.OFF, NEWLIN)
+REGISTER.W.VALUE = 10
+OUTPUT(REGISTER.W, NEWLIN)
+REGISTER.W.VALUE = 15
+OUTPUT(REGISTER.W, NEWLIN)
+REGISTER.W.VALUE = 20
+OUTPUT(REGISTER.W, NEWLIN)
+OUTPUT(REGISTER.W, NEWLIN))");
+    EXPECT_EQ(nc,
+              "G01 X1. Y0. Z0. F500.\n"
+              "X2.\n"
+              "\n"
+              "X2.\n"
+              "S1000\n"
+              "S1000\n"
+              "M08 TEXT 5\n"
+              "M09\n"
+              "X3. M09\n"
+              "W10.\n"
+              "W5.\n"
+              "W5.\n");
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+}
+
+TEST_F(BlockTest, OutputItemsThatAreNotValuesAreReported) {
+    // 'A' stays pending when the statement fails and goes out at the end.
+    std::string nc = Post("OUTPUT('A', UNSET_LOCAL, NEWLIN)\nOUTPUT(REGISTER.NOPE, NEWLIN)\nMODE.COOLNT = 'MIST'");
+    EXPECT_EQ(nc, "A\n");
+    ASSERT_EQ(errors().size(), 3u);
+    EXPECT_EQ(errors()[0], "undefined variable UNSET_LOCAL");
+    EXPECT_EQ(errors()[1], "undefined variable REGISTER.NOPE");
+    EXPECT_EQ(errors()[2], "unknown member MODE.COOLNT.MIST");
+}
+
+struct NumberCase {
+    const char* name;
+    const char* body;
+    const char* expected;
+    char lead = 'N';
+};
+
+TEST_F(BlockTest, BlockNumbering) {
+    const NumberCase cases[] = {
+        {"start and increment", "SEQNO(START=10,INCR=5,ON)\nOUTPUT('A',NEWLIN)\nOUTPUT('B',NEWLIN)", "N10 A\nN15 B\n"},
+        {"every second block", "SEQNO(SPACE=2,ON)\nOUTPUT('A',NEWLIN)\nOUTPUT('B',NEWLIN)\nOUTPUT('C',NEWLIN)\nOUTPUT('D',NEWLIN)",
+         "A\nN1 B\nC\nN2 D\n"},
+        {"value only", "SEQNO(START=7,ON,\"@\")\nOUTPUT('A',NEWLIN)", "7 A\n"},
+        {"register without format", "SEQNO(ON,\"K\")\nOUTPUT('A',NEWLIN)", "K1 A\n"},
+        {"register format", "SEQNO(ON)\nOUTPUT('A',NEWLIN)", "N0001 A\n", 'Y'},
+        {"blank after the number", "SYSTEM.CODE_SPACE = 0\nSEQNO(ON,ADDSPACE=1)\nOUTPUT('A','B',NEWLIN)", "N1 AB\n"},
+        {"system switch and off", "SYSTEM.SEQNO_ON = 1\nOUTPUT('A',NEWLIN)\nSEQNO(OFF)\nOUTPUT('B',NEWLIN)", "N1 A\nB\n"},
+        {"increment variable", "SEQNO(ON)\nSYSTEM.SEQNO_INCR = 10\nOUTPUT('A',NEWLIN)\nOUTPUT('B',NEWLIN)", "N1 A\nN11 B\n"},
+        {"empty lines are not numbered", "SEQNO(ON)\nOUTPUT(NEWLIN)\nOUTPUT('A',NEWLIN)", "\nN1 A\n"},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        zel::project::FindRegister(ctx, "N")->format->lead = c.lead;
+        EXPECT_EQ(Post(c.body), c.expected);
+        EXPECT_TRUE(errors().empty());
+    }
+}
+
+TEST_F(BlockTest, SortOrdersWordsAndRecordedBlocks) {
+    std::string nc = Post(R"(SORT(G, X, Y, 'LIT', M)
+MODE.MOTION = 'LINEAR'
+REGISTER.X.VALUE = 1
+REGISTER.Y.VALUE = 2
+REGISTER.F.VALUE = 100
+OUTPUT(MODE.COOLNT.ON, 'LIT', REGISTER.Y, REGISTER.F, 'OTHER', REGISTER.X, MODE.MOTION.LINEAR, NEWLIN))");
+    EXPECT_EQ(nc, "G01 X1. Y2. LIT M08 F100. OTHER Z0.\n");
+    // The recorded block, reversed, comes back into output order.
+    ZelBlock* b = ctx->output->first->block;
+    std::vector<ZelWord*> words;
+    for (ZelWord* w = b->first; w; w = w->next) words.push_back(w);
+    std::reverse(words.begin(), words.end());
+    for (size_t k = 0; k < words.size(); ++k) {
+        words[k]->prev = k ? words[k - 1] : nullptr;
+        words[k]->next = k + 1 < words.size() ? words[k + 1] : nullptr;
+    }
+    b->first = words.front();
+    b->last = words.back();
+    ZelAPI_POST_SortBlock(b);
+    std::string order;
+    for (ZelWord* w = b->first; w; w = w->next) order += std::string(w->address ? w->address : "") + w->value + ";";
+    EXPECT_EQ(order, "G01;X1.;Y2.;LIT;M08;Z0.;OTHER;F100.;");
+}
+
+TEST_F(BlockTest, Use1AttachmentsGoWithTheNextBlockOfTheirFunctions) {
+    std::string nc = Post(R"(CALL(USE1ADD/"MODE.MODAL.COOLNT", MODE.MOTION.LINEAR)
+CALL(USE1SET/"S", LINEAR)
+MODE.COOLNT = 'ON'
+REGISTER.S.VALUE = 800
+MODE.MOTION = 'POSITION'
+REGISTER.X.VALUE = 1
+OUTPUT(MODE.MODAL.MOTION, NEWLIN)
+MODE.MOTION = 'LINEAR'
+REGISTER.X.VALUE = 2
+OUTPUT(MODE.MODAL.MOTION, NEWLIN)
+REGISTER.X.VALUE = 3
+OUTPUT(MODE.MODAL.MOTION, NEWLIN))");
+    EXPECT_EQ(nc, "G00 X1. Y0. Z0.\nG01 X2. F0. M08 S800\nX3.\n");
+    EXPECT_TRUE(errors().empty());
+    ZelStatement* plain = zel::lang::ParseStatement("GOTO/1,2,3");
+    EXPECT_FALSE(zel::post::SystemMacro(ctx, plain));
+    zel::lang::FreeStatement(plain);
+}
+
+TEST_F(BlockTest, SurplusCodesGoIntoBlocksOfTheirOwn) {
+    std::string nc = Post(R"(SYSTEM.MAX_GCODE = 1
+SYSTEM.MAX_MCODE = 1
+OUTPUT(MODE.PLANE.XY, MODE.DIST.ABS, MODE.MOTION.POSITION, MODE.COOLNT.ON, MODE.COOLNT.OFF, NEWLIN))");
+    EXPECT_EQ(nc, "G90 M09\nG00\nG17 X0. Y0. Z0. M08\n");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0], "too many codes in one block: G90 G00 M09");
+}
+
+struct TapeCase {
+    const char* name;
+    void (*tweak)(ZelTape*);
+    const char* body;
+    const char* expected;
+};
+
+TEST_F(BlockTest, TapeFormat) {
+    const TapeCase cases[] = {
+        {"file start and end", [](ZelTape* t) { t->startOfFile = zel::TextDup("%"); t->endOfFile = zel::TextDup("%"); },
+         "OUTPUT('A',NEWLIN)", "%\nA\n%\n"},
+        {"block texts and end of block",
+         [](ZelTape* t) { t->blockStart = zel::TextDup("/"); t->blockEnd = zel::TextDup(";"); t->endOfBlock = zel::TextDup("\r\n"); },
+         "OUTPUT('A','B',NEWLIN)", "/A B;\r\n"},
+        {"system block texts win", [](ZelTape* t) { t->blockStart = zel::TextDup("/"); },
+         "SYSTEM.BLOCK_BEGLINE = '>'\nSYSTEM.BLOCK_ADD = '<'\nOUTPUT('A',NEWLIN)", ">A<\n"},
+        {"alignment column", [](ZelTape* t) { t->alignColumn = 8; }, "SEQNO(ON)\nOUTPUT('A','B',NEWLIN)", "N1     A B\n"},
+        {"line limit", [](ZelTape* t) { t->lineLimit = 12; t->continuation = zel::TextDup(" $"); },
+         "OUTPUT('AAAA','BBBB','CCCC',NEWLIN)", "AAAA BBBB $\nCCCC\n"},
+        {"no spaces", [](ZelTape*) {}, "SYSTEM.CODE_SPACE = 0\nOUTPUT('A','B',NEWLIN)", "AB\n"},
+    };
+    for (const TapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        zel::project::FreeTape(ctx->prj->tape);
+        ctx->prj->tape = nullptr;
+        c.tweak(Tape());
+        EXPECT_EQ(Post(c.body), c.expected);
+    }
+}
+
+int g_updates = 0;
+void OnUpdate() { ++g_updates; }
+
+TEST_F(BlockTest, RecordsJournalAndCallbacksOfEachBlock) {
+    g_updates = 0;
+    ZelAPI_LoadPostDbUpdatetapeCallback(&OnUpdate);
+    ctx->debug->nextOutputRequest = 1;
+    std::string nc = Post("SEQNO(ON)\nREGISTER.X.VALUE = 1\nOUTPUT(MODE.MOTION.POSITION, NEWLIN)\nOUTPUT(NEWLIN)");
+    ZelAPI_LoadPostDbUpdatetapeCallback(nullptr);
+    EXPECT_EQ(nc, "N1 G00 X1. Y0. Z0.\n\n");
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{"N1 G00 X1. Y0. Z0.", ""}));
+    ZelWord* w = ctx->output->first->block->first;
+    EXPECT_STREQ(w->address, "N");
+    EXPECT_EQ(w->flags & 0x46u, 0x6u);
+    EXPECT_EQ(w->next->flags & 0x46u, 0x46u);
+    EXPECT_EQ(w->next->address, nullptr);  // a function word has no address
+    EXPECT_EQ(g_updates, 2);
+    EXPECT_EQ(ctx->debug->nextOutputRequest, 0);
+    EXPECT_EQ(ctx->debug->breakRequest, 1);
+    ctx->debug->breakRequest = 0;
+    EXPECT_STREQ(ctx->tapeLine->text, "");
+    EXPECT_EQ(ctx->tapeLine->newLinePending, 1);
+    EXPECT_NE(std::find(journal().begin(), journal().end(), "< N1 G00 X1. Y0. Z0."), journal().end());
+    // Registers keep what went out.
+    EXPECT_STREQ(zel::project::FindRegister(ctx, "X")->lastOut, "1.");
+}
+
+TEST_F(BlockTest, RecordsKeepTheLastBlocksOnly) {
+    Post("I = 0\nWHILE (I < 10005)\nOUTPUT(I, NEWLIN)\nI = I + 1\nENDWHILE");
+    std::vector<std::string> b = Blocks();
+    ASSERT_EQ(b.size(), 10000u);
+    EXPECT_EQ(b.front(), "5");
+    EXPECT_EQ(b.back(), "10004");
+    EXPECT_EQ(ctx->output->first->prev, nullptr);
+}
+
+TEST_F(BlockTest, ControllerLimitsWarnOnce) {
+    Post("SYSTEM.CON_NOBLOCKS = 2\nSYSTEM.CON_MEMORY = 6\nOUTPUT('AB',NEWLIN)\nOUTPUT('CD',NEWLIN)\nOUTPUT('EF',NEWLIN)\nOUTPUT('GH',NEWLIN)");
+    EXPECT_EQ(errors(), (std::vector<std::string>{"controller limit reached: SYSTEM.CON_NOBLOCKS",
+                                                  "controller limit reached: SYSTEM.CON_MEMORY"}));
+}
+
+TEST_F(BlockTest, FamiliesReadAndWriteTheController) {
+    Post(R"(GLOBAL.M1 = REGISTER.X.MODAL
+REGISTER.X.MODAL = 'N'
+GLOBAL.M2 = REGISTER.X.MODAL
+REGISTER.X.DECIMAL = 2
+REGISTER.X.LEADING = '3'
+REGISTER.X.VALUE = 1.234
+OUTPUT(REGISTER.X, NEWLIN)
+REGISTER.X.DECIMAL = 1
+OUTPUT(REGISTER.X, NEWLIN)
+OUTPUT(REGISTER.X, NEWLIN)
+MODE.MOTION = 'LINEAR'
+GLOBAL.MO = MODE.MOTION
+GLOBAL.SM = SYSTEM.MOTION
+GLOBAL.FM = FUNCTION.G01.MODE
+GLOBAL.GR = GROUP.MOTION
+GLOBAL.CODE = MODE.COOLNT.ON
+REGISTER.X.VALUE = 4.234
+REGISTER.Y.VALUE = 4
+SYSTEM.FEED = 100
+GLOBAL.DD = SOLUTION.DELTA_DIST
+OUTPUT(MODE.MODAL.MOTION, NEWLIN)
+GLOBAL.TM = SOLUTION.TOTAL_MOVE
+GLOBAL.TI = SOLUTION.TIME
+N = 0
+ALL (R = REGISTER)
+N = N + 1
+ENDALL
+GLOBAL.NR = N)");
+    auto text = [&](const char* name) {
+        zel::lang::Value v;
+        EXPECT_TRUE(zel::lang::GetVar(zel::lang::GlobalEnv(ctx), name, v)) << name;
+        return zel::lang::textForm(v);
+    };
+    // The same value in a changed format goes out again, once.
+    EXPECT_EQ(ReadFile(tapePath), "X001.23\nX001.2\nG01 X004.2 Y4. Z0. F0.\n");
+    EXPECT_EQ(text("GLOBAL.M1"), "Y");
+    EXPECT_EQ(text("GLOBAL.M2"), "N");
+    EXPECT_EQ(text("GLOBAL.MO"), "LINEAR");
+    EXPECT_EQ(text("GLOBAL.SM"), "LINEAR");
+    EXPECT_EQ(text("GLOBAL.FM"), "MOTION.LINEAR");
+    EXPECT_EQ(text("GLOBAL.GR"), "POSITION,LINEAR");
+    EXPECT_EQ(text("GLOBAL.CODE"), "M08");
+    EXPECT_EQ(text("GLOBAL.TM"), "6.234000");
+    EXPECT_EQ(text("GLOBAL.TI"), "0.050000");
+    EXPECT_EQ(text("GLOBAL.DD"), "5.000000");  // the move the next block makes
+    EXPECT_EQ(text("GLOBAL.NR"), "6");
+    EXPECT_TRUE(errors().empty());
+    // The run does not edit the project: the format is back as it was.
+    const ZelFormat* f = zel::project::FindRegister(ctx, "X")->format;
+    EXPECT_EQ(f->decDigits, 3);
+    EXPECT_EQ(f->lead, 'N');
+}
+
+TEST_F(BlockTest, FileSwitchesAndSettingRecords) {
+    std::string dev = tapePath;
+    zel::TextAssign(ctx->settings->devName, dev.c_str());
+    std::string nc = Post(R"(OUTPUT('A',NEWLIN)
+FILE("sub.nc")
+OUTPUT('B',NEWLIN)
+FILE()
+OUTPUT('C',NEWLIN)
+FILE("../escape.nc")
+OUTPUT('D',NEWLIN)
+FILE(TEXT1, "T1")
+UNIT("INCH"))");
+    EXPECT_EQ(nc, "A\nC\nD\n");
+    EXPECT_EQ(ReadFile(dir + "/sub.nc"), "B\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir).parent_path() / "escape.nc"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].rfind("file cannot be written", 0), 0u);
+    std::vector<int> types;
+    for (ZelOutRec* r = ctx->output->first; r; r = r->next) types.push_back(r->type);
+    EXPECT_EQ(types, (std::vector<int>{1, 11, 1, 11, 1, 1, 9, 5}));
+    EXPECT_STREQ(Tape()->text1, "T1");
+    const ZelOutRec* unit = ctx->output->cur;
+    EXPECT_EQ(std::vector<double>(unit->v, unit->v + 3), (std::vector<double>{2, 1, 0}));  // INCH, scale, setting
+}
+
+// The block number dialog's sequence: release the current statement, make the line the current
+// statement, apply it.
+TEST_F(BlockTest, DoSeqnoAppliesTheCurrentStatement) {
+    auto apply = [&](const char* line, int w[8]) {
+        ZelAPI_POST_FreeCurStmt(ZelAPI_POST_GetCurStmt(ctx));
+        ZelAPI_POST_SetCurStmt(ctx, ZelAPI_POST_SetMallocCurStmt(ctx, line));
+        return ZelAPI_POST_DoSeqno(ctx, w);
+    };
+    int w[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    ASSERT_EQ(apply("   SEQNO(START=5.000000,INCR=2.000000,SPACE=3,ON,ADDSPACE=1,\"@\")", w), 1);
+    EXPECT_EQ(std::vector<int>(w, w + 8), (std::vector<int>{5, 2, 1, 3, 1, 0, 0, 0}));
+    EXPECT_STREQ(ctx->run->seqno.regName, "@");
+    ASSERT_EQ(apply("SEQNO(OFF, \"N\")", w), 1);
+    EXPECT_EQ(std::vector<int>(w, w + 5), (std::vector<int>{5, 2, 0, 3, 1}));
+    EXPECT_STREQ(ctx->run->seqno.regName, "N");
+    EXPECT_EQ(apply("OUTPUT('A')", w), 0);
+    ZelAPI_POST_FreeCurStmt(ZelAPI_POST_GetCurStmt(ctx));
+    EXPECT_EQ(ZelAPI_POST_DoSeqno(ctx, w), 0);
+}
+
+TEST_F(BlockTest, CommentBlocksAndListLinesFromMessages) {
+    std::string nc = Post("SEQNO(ON)\nOUTPUT('A')", true, [&] {
+        zel::post::WriteCommentBlock(ctx, "CHECK TOOL");
+        zel::post::WriteListLine(ctx, "a list line");
+    });
+    EXPECT_EQ(nc, "N1 (CHECK TOOL)\nN2 A\n");  // the pending block goes out at the end
+    EXPECT_EQ(ReadFile(listPath), "a list line\n");
+}
+
+TEST_F(BlockTest, ListReportPagesAndLines) {
+    ZelProject* p = ctx->prj;
+    p->ptHead = zel::StrListAppend(nullptr, "\"PROGRAM ####\",GLOBAL.P");
+    p->ptpHead = zel::StrListAppend(nullptr, "PAGE");
+    p->ptpFoot = zel::StrListAppend(nullptr, "----");
+    p->ptFoot = zel::StrListAppend(nullptr, "\"END ##.# #\",GLOBAL.P,GLOBAL.NAME");
+    p->prPage = 2;
+    ASSERT_EQ(ZelAPI_POST_LstBlock(ctx, "OPTION=BLOCK,\"X\"=REGISTER.X.VALUE,FORMAT=4.3"), 1);
+    ASSERT_EQ(ZelAPI_POST_LstBlock(ctx, "OPTION=BLOCK,\"T\"=GLOBAL.NAME,FORMAT=3.0"), 1);
+    Post(R"(GLOBAL.P = 12
+GLOBAL.NAME = 'AB'
+REGISTER.X.VALUE = 1
+OUTPUT(REGISTER.X, NEWLIN)
+REGISTER.X.VALUE = 2
+OUTPUT(REGISTER.X, NEWLIN)
+REGISTER.X.VALUE = 3
+OUTPUT(REGISTER.X, NEWLIN)
+PRINT('HELLO', 5))",
+         true);
+    EXPECT_EQ(ReadFile(listPath), "PROGRAM   12\nPAGE\n   1.000 AB \n   2.000 AB \n----\nPAGE\n   3.000 AB \nHELLO5\n----\nEND 12.0 AB\n");
+    EXPECT_TRUE(errors().empty());
+    for (ZelStrNode* s : {p->ptHead, p->ptpHead, p->ptpFoot, p->ptFoot}) zel::StrListFree(s);
+    p->ptHead = p->ptpHead = p->ptpFoot = p->ptFoot = nullptr;
+}
+
+TEST_F(BlockTest, TableReportsAreWrittenAtTheEnd) {
+    ZelRptTable* t = zel::project::NewReportTable(ctx, "PARTS");
+    ASSERT_TRUE(zel::project::ApplyTableLine(ctx, "OPTION=TABLE,TITLE=PARTS,\"X\"=REGISTER.X.VALUE,FORMAT=4.3"));
+    ASSERT_TRUE(zel::project::ApplyTableLine(ctx, "OPTION=TABLE,TITLE=PARTS,\"Name\"=GLOBAL.NAME,FORMAT=4.0"));
+    zel::project::NewReportTable(ctx, "EMPTY");
+    zel::SetItem(zel::Item::LstDir, (dir + "/").c_str());
+    zel::TextAssign(ctx->settings->projName, "/somewhere/mill.prj");
+    Post(R"(GLOBAL.NAME = 'FIRST'
+REGISTER.X.VALUE = 1
+TABLE(PARTS)
+REGISTER.X.VALUE = 12.5
+GLOBAL.NAME = 'NEXT'
+TABLE("PARTS")
+TABLE(NOPE))");
+    EXPECT_EQ(ReadFile(dir + "/mill_PARTS.txt"), "X      Name\n1.000  FIRST\n12.500 NEXT\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/mill_EMPTY.txt"));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"undefined variable TABLE(NOPE)"}));
+    t->outType = 1;
+    errors().clear();
+    Post("REGISTER.X.VALUE = 2\nGLOBAL.NAME = '<b>'\nTABLE(PARTS)");
+    EXPECT_NE(ReadFile(dir + "/mill_PARTS.html").find("<tr><td>2.000</td><td>&lt;b&gt;</td></tr>"), std::string::npos);
+    zel::SetItem(zel::Item::LstDir, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+void PprintToTape(GlVar ctx, int, unsigned flags, const std::string& text, bool shown) {
+    if (shown && (flags & ZMSG_PPRINT)) zel::post::WriteCommentBlock(ctx, text);
+}
+
+// A message written as a comment block while a block number is formatted: the comment block's own
+// number raises it again, which gives no further block.
+TEST_F(BlockTest, MessageBlocksDoNotChain) {
+    zel::project::FindRegister(ctx, "N")->format->maximum = 5;
+    ZelAPI_POST_ErrMsgAppend(ctx, 58, "value out of range for %s", ZMSG_WARNING | ZMSG_FORMAT | ZMSG_PPRINT);
+    zel::SetRunMessageHooks({nullptr, &PprintToTape});
+    std::string nc = Post("SEQNO(START=10,ON)\nOUTPUT('A',NEWLIN)");
+    zel::SetRunMessageHooks({});
+    EXPECT_EQ(nc, "N11 (value out of range for N)\nN10 A\n");
+}
+
+}  // namespace

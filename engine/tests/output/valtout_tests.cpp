@@ -1,0 +1,208 @@
+// ZelAPI_POST_ValtOut: every format field alone and combined; FillValStr and GetAssName.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "core/messages.h"
+#include "output_fixture.h"
+#include "project/controller.h"
+#include "zelapi.h"
+
+namespace {
+
+using outtest::OutputFixture;
+
+struct FormatCase {
+    const char* name;
+    double value;
+    std::function<void(ZelFormat&)> tweak;
+    const char* expected;
+    int warning = 0;  // message number raised, 0 none
+};
+
+ZelFormat BaseFormat() {
+    ZelFormat f{};
+    f.unitIn = const_cast<char*>("MM");
+    f.unitOut = const_cast<char*>("MM");
+    f.intDigits = 4;
+    f.decDigits = 3;
+    f.decPoint = 'Y';
+    f.lead = f.trail = 'N';
+    f.sign = f.incr = f.limitMin = f.limitMax = 'N';
+    f.minimum = -9999;
+    f.maximum = 9999;
+    f.decChar = '.';
+    f.intDec = 'F';
+    return f;
+}
+
+const FormatCase kCases[] = {
+    {"plain", 12.5, [](ZelFormat&) {}, "12.5"},
+    {"integral follows format", 12, [](ZelFormat&) {}, "12."},
+    {"integral without point", 12, [](ZelFormat& f) { f.intDec = 'N'; }, "12"},
+    {"integral with point keeps no decimals", 12, [](ZelFormat& f) { f.intDec = 'Y'; f.trail = 'Y'; }, "12."},
+    {"integral follows trailing zeros", 12, [](ZelFormat& f) { f.trail = 'Y'; }, "12.000"},
+    {"trailing zeros kept", 12.5, [](ZelFormat& f) { f.trail = 'Y'; }, "12.500"},
+    {"trailing zeros to a digit", 12.5, [](ZelFormat& f) { f.trail = '2'; }, "12.50"},
+    {"leading zeros to the digits", 1.5, [](ZelFormat& f) { f.lead = 'Y'; }, "0001.5"},
+    {"leading zeros to a digit", 1.5, [](ZelFormat& f) { f.lead = '2'; }, "01.5"},
+    {"implied point", 1.5, [](ZelFormat& f) { f.decPoint = 'N'; f.trail = 'Y'; }, "1500"},
+    {"implied point trailing suppressed", 1.5, [](ZelFormat& f) { f.decPoint = 'N'; f.lead = 'Y'; }, "00015"},
+    {"implied point zero", 0, [](ZelFormat& f) { f.decPoint = 'N'; }, "0"},
+    {"implied point negative", -0.25, [](ZelFormat& f) { f.decPoint = 'N'; f.trail = 'Y'; }, "-250"},
+    {"negative", -3.25, [](ZelFormat&) {}, "-3.25"},
+    {"no sign for a rounded zero", -0.0004, [](ZelFormat& f) { f.sign = 'Y'; }, "0."},
+    {"plus sign", 3.2, [](ZelFormat& f) { f.sign = 'Y'; }, "+3.2"},
+    {"half away from zero", 2.0005, [](ZelFormat&) {}, "2.001"},
+    {"half away from zero negative", -2.0005, [](ZelFormat&) {}, "-2.001"},
+    {"tie below in binary", 2.675, [](ZelFormat& f) { f.decDigits = 2; }, "2.68"},
+    {"no decimals", 3.6, [](ZelFormat& f) { f.decDigits = 0; }, "4."},
+    {"zero text", 0.0002, [](ZelFormat& f) { f.zero = const_cast<char*>("ZERO"); }, "ZERO"},
+    {"blank zero text is none", 0, [](ZelFormat& f) { f.zero = const_cast<char*>("  "); }, "0."},
+    {"inch to mm", 1, [](ZelFormat& f) { f.unitIn = const_cast<char*>("INCH"); }, "25.4"},
+    {"mm to inch", 25.4, [](ZelFormat& f) { f.unitOut = const_cast<char*>("INCH"); }, "1."},
+    {"degrees unchanged", 90, [](ZelFormat& f) { f.unitIn = f.unitOut = const_cast<char*>("DEG"); }, "90."},
+    {"formula", 1.25, [](ZelFormat& f) { f.formula = const_cast<char*>("?*2"); }, "2.5"},
+    {"formula failing", 1.25, [](ZelFormat& f) { f.formula = const_cast<char*>("?*"); }, "1.25", 56},
+    {"clamped to the maximum", 12, [](ZelFormat& f) { f.maximum = 10; f.limitMax = 'Y'; }, "10.", 58},
+    {"clamped to the minimum", -12, [](ZelFormat& f) { f.minimum = -10; f.limitMin = 'Y'; }, "-10.", 58},
+    {"out of range not clamped", 12, [](ZelFormat& f) { f.maximum = 10; }, "12.", 58},
+    {"too many integer digits", 123.4, [](ZelFormat& f) { f.intDigits = 2; }, "123.4", 59},
+    {"decimal character", 1.5, [](ZelFormat& f) { f.decChar = ','; }, "1,5"},
+    {"combined", 0.5, [](ZelFormat& f) { f.unitIn = const_cast<char*>("INCH"); f.lead = 'Y'; f.trail = 'Y';
+                                           f.sign = 'Y'; f.decChar = ','; f.formula = const_cast<char*>("?+1"); },
+     "+0038,100"},
+};
+
+class ValtOutTest : public OutputFixture {
+protected:
+    std::string Format(double value, ZelFormat f, ZelTableLink* link = nullptr, ZelRegister* reg = nullptr,
+                       int flags = 0) {
+        ZelFormat* formats[1] = {&f};
+        ZelValue* v = ZelAPI_POST_EnvBuildReal(value);
+        char* text = ZelAPI_POST_ValtOut(ctx, v, formats, link, flags, reg);
+        ZelAPI_POST_EnvDisposItm(v);
+        std::string s = text ? text : "<null>";
+        ZelAPI_POST_Free(reinterpret_cast<void**>(&text));
+        return s;
+    }
+};
+
+TEST_F(ValtOutTest, FormatFieldsAloneAndCombined) {
+    for (const FormatCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        errors().clear();
+        ZelFormat f = BaseFormat();
+        c.tweak(f);
+        EXPECT_EQ(Format(c.value, f), c.expected);
+        if (c.warning)
+            ASSERT_EQ(errors().size(), 1u) << c.name;
+        else
+            EXPECT_TRUE(errors().empty());
+        if (c.warning) {
+            std::string text = zel::MessageText(ctx, c.warning);
+            EXPECT_EQ(errors()[0].substr(0, text.find('%')), text.substr(0, text.find('%')));
+        }
+    }
+}
+
+// The digits agree with the C library's fixed notation wherever the value is no tie (ties round
+// half away from zero here, to the nearest even binary value there).
+TEST_F(ValtOutTest, DigitsMatchFixedNotation) {
+    const double values[] = {0.3, 1.0, 7.123457, 12.0391, 99.99951, 123.456789, 1999.5004, 65535.25,
+                             123456.789012, 0.000123, 987654321.123, 4.0e12, 1.0e17, 2.5e20};
+    for (double magnitude : values)
+        for (double v : {magnitude, -magnitude})
+            for (int d = 0; d <= 9; ++d) {
+                double scaled = std::fabs(v) * std::pow(10.0, d);
+                if (scaled < 1e15 && std::fabs(scaled - std::floor(scaled) - 0.5) < 2e-3) continue;
+                char buf[512];
+                std::snprintf(buf, sizeof buf, "%.*f", d, v);
+                std::string fixed = buf;
+                if (fixed.find_first_not_of("-0.") == std::string::npos) continue;  // rounds to zero
+                SCOPED_TRACE(fixed);
+                ZelFormat f = BaseFormat();
+                f.decDigits = d;
+                f.trail = 'Y';
+                f.intDigits = 0;
+                f.minimum = f.maximum = 0;
+                EXPECT_EQ(Format(v, f), d ? fixed : fixed + ".");
+                f.decPoint = 'N';
+                std::string implied = fixed;
+                implied.erase(std::remove(implied.begin(), implied.end(), '.'), implied.end());
+                size_t lead = implied[0] == '-' ? 1 : 0;
+                while (lead + 1 < implied.size() && implied[lead] == '0') implied.erase(lead, 1);
+                EXPECT_EQ(Format(v, f), implied);
+            }
+}
+
+// A format changed between two outputs of the same value writes the new text.
+TEST_F(ValtOutTest, FormatChangedBetweenOutputs) {
+    ZelFormat f = BaseFormat();
+    EXPECT_EQ(Format(2.5, f), "2.5");
+    f.trail = 'Y';
+    EXPECT_EQ(Format(2.5, f), "2.500");
+    f.decDigits = 1;
+    f.lead = 'Y';
+    EXPECT_EQ(Format(2.5, f), "0002.5");
+    f.decPoint = 'N';
+    EXPECT_EQ(Format(2.5, f), "00025");
+}
+
+TEST_F(ValtOutTest, TableLinkLooksTheValueUp) {
+    ASSERT_EQ(ZelAPI_POST_AddTabl(ctx, "TOOLS"), 1);
+    ZelCtlTable* t = zel::project::FindTable(ctx, "TOOLS");
+    const double row[2] = {10.5, 75};
+    zel::project::AddTableEntry(t, 3, row, 2);
+    ZelTableLink link{t, 1};
+    EXPECT_EQ(Format(3, BaseFormat(), &link), "75.");
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(Format(7, BaseFormat(), &link), "7.");
+    EXPECT_EQ(errors().size(), 1u);  // 57: no entry
+}
+
+TEST_F(ValtOutTest, IncrementalOutputKeepsTheLastValue) {
+    ZelRegister* x = Reg("X");
+    x->lastValue = 10;
+    ZelFormat f = BaseFormat();
+    f.incr = 'Y';
+    EXPECT_EQ(Format(12.5, f, nullptr, x, 1), "2.5");  // preview: last value kept
+    EXPECT_EQ(x->lastValue, 10);
+    EXPECT_EQ(Format(12.5, f, nullptr, x), "2.5");
+    EXPECT_EQ(x->lastValue, 12.5);
+    EXPECT_EQ(Format(11, f, nullptr, x), "-1.5");
+}
+
+TEST_F(ValtOutTest, TextsAndOtherKinds) {
+    ZelFormat f = BaseFormat();
+    ZelFormat* formats[1] = {&f};
+    ZelValue* t = ZelAPI_POST_EnvBuildStr("ABC");
+    char* s = ZelAPI_POST_ValtOut(ctx, t, formats, nullptr, 0, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s, "ABC");
+    ZelAPI_POST_Free(reinterpret_cast<void**>(&s));
+    ZelAPI_POST_EnvDisposItm(t);
+    ZelValue none{};
+    none.kind = ZV_NONE;
+    EXPECT_EQ(ZelAPI_POST_ValtOut(ctx, &none, formats, nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(ZelAPI_POST_ValtOut(nullptr, &none, formats, nullptr, 0, nullptr), nullptr);
+}
+
+TEST(ValueTexts, FillValStrAndGetAssName) {
+    EXPECT_STREQ(ZelAPI_POST_FillValStr("[", "]", 1, "12."), " [12.]");
+    EXPECT_STREQ(ZelAPI_POST_FillValStr(nullptr, nullptr, 0, "12."), "12.");
+    const struct {
+        const char* in;
+        const char* out;
+    } names[] = {{"X", "X"}, {"@SEQ", ""}, {"X#2", "X"}, {"#", ""}, {"", ""}};
+    for (const auto& n : names) {
+        char buf[16];
+        std::strcpy(buf, n.in);
+        EXPECT_STREQ(ZelAPI_POST_GetAssName(buf), n.out) << n.in;
+    }
+    EXPECT_EQ(ZelAPI_POST_GetAssName(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The CL/APT reader: statement texts to records, physical lines to statements, damaged input, and
+// the CL-data input definition applied to what is read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/context.h"
+#include "lang/interp.h"
+#include "post/clinput.h"
+#include "project/cldef.h"
+#include "zelapi.h"
+
+namespace {
+
+using zel::post::ClDefinition;
+using zel::post::ClReader;
+
+// "MAJOR|text|k:value,k:value" : kinds 1 number, 3 text, 4 word.
+std::string Describe(const ZelStatement* s) {
+    std::string out = std::string(s->major) + "|" + s->text + "|";
+    for (int k = 0; k < s->nparams; ++k) {
+        const ZelParam& p = s->params[k];
+        if (k) out += ",";
+        out += std::to_string(p.kind) + ":";
+        if (p.kind == 1) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", p.d);
+            out += buf;
+        } else {
+            out += p.text;
+        }
+    }
+    return out;
+}
+
+struct ParseCase {
+    const char* text;
+    const char* expected;  // Describe(), or "!" + problem
+};
+
+class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTable, StatementRecord) {
+    const ParseCase& c = GetParam();
+    std::string problem;
+    ClDefinition def;
+    ZelStatement* s = zel::post::ParseClStatement(c.text, def, 7, problem);
+    if (c.expected[0] == '!') {
+        EXPECT_EQ(s, nullptr) << c.text;
+        EXPECT_EQ("!" + problem, c.expected) << c.text;
+        zel::lang::FreeStatement(s);
+        return;
+    }
+    ASSERT_NE(s, nullptr) << c.text << ": " << problem;
+    EXPECT_EQ(Describe(s), c.expected);
+    EXPECT_EQ(s->lineNo, 7);
+    zel::lang::FreeStatement(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cl, ParseTable,
+    ::testing::Values(
+        ParseCase{"GOTO/1,2,3", "GOTO|GOTO/1,2,3|1:1,1:2,1:3"},
+        ParseCase{"  goto / 1.5 , ,-2e1 ,.5 ", "GOTO|GOTO/1.5,-2e1,.5|1:1.5,1:-20,1:0.5"},
+        ParseCase{"RAPID", "RAPID|RAPID|"},
+        ParseCase{"end  ", "END|END|"},
+        ParseCase{"SPINDL/1200,clw", "SPINDL|SPINDL/1200,CLW|1:1200,4:CLW"},
+        ParseCase{"COOLNT/ON", "COOLNT|COOLNT/ON|4:ON"},
+        ParseCase{"LOADTL/3,'tool, flat'", "LOADTL|LOADTL/3,'tool, flat'|1:3,3:tool, flat"},
+        ParseCase{"PPRINT Rough pass, 2 mm", "PPRINT|PPRINT/Rough pass, 2 mm|3:Rough pass, 2 mm"},
+        ParseCase{"PPRINT/'quoted $ text'", "PPRINT|PPRINT/'quoted $ text'|3:quoted $ text"},
+        ParseCase{"PARTNO  BRACKET 12  ", "PARTNO|PARTNO/BRACKET 12|3:BRACKET 12"},
+        ParseCase{"PPRINT", "PPRINT|PPRINT|3:"},
+        ParseCase{"LOADTL/2,Fr\xe4ser", "LOADTL|LOADTL/2,FR\xe4SER|1:2,4:FR\xe4SER"},
+        ParseCase{"/1,2", "!statement without a major word"},
+        ParseCase{"GO TO/1", "!'/' expected after GO"},
+        ParseCase{"GOTO/1,(2", "!bad parameter (2"},
+        ParseCase{"GOTO/1.2.3", "!bad parameter 1.2.3"},
+        ParseCase{"FEDRAT/'IPM", "!unterminated text"},
+        ParseCase{"1,2,3", "!bad major word 1"}));
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ctx = zel::CreateContext();
+        char tmpl[] = "/tmp/zelclXXXXXX";
+        dir = mkdtemp(tmpl);
+        ZelAPI_LoadErrorCallback(&ReaderTest::OnError);
+        Errors().clear();
+    }
+    void TearDown() override {
+        ZelAPI_LoadErrorCallback(nullptr);
+        zel::DeleteContext(ctx);
+        std::system(("rm -rf " + dir).c_str());
+    }
+    static std::vector<std::string>& Errors() {
+        static std::vector<std::string> e;
+        return e;
+    }
+    static void OnError(const char*, const char* text) { Errors().push_back(text); }
+
+    std::string Write(const std::string& text) {
+        std::string path = dir + "/in.apt";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // Statements as "line:text", then "END" or "DAMAGED line: problem".
+    std::vector<std::string> ReadAll(ClReader& r) {
+        std::vector<std::string> out;
+        for (;;) {
+            ZelStatement* s = nullptr;
+            ClReader::Result res = r.Next(s);
+            if (res == ClReader::Result::End) {
+                out.push_back("END " + std::to_string(r.LinesRead()));
+                return out;
+            }
+            if (res == ClReader::Result::Damaged) {
+                out.push_back("DAMAGED " + std::to_string(r.ProblemLine()) + ": " + r.Problem());
+                return out;
+            }
+            out.push_back(std::to_string(r.StatementLine()) + ":" + s->text);
+            zel::lang::FreeStatement(s);
+        }
+    }
+
+    GlVar ctx = nullptr;
+    std::string dir;
+};
+
+struct ReadCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> expected;
+};
+
+TEST_F(ReaderTest, LinesToStatements) {
+    const std::vector<ReadCase> cases = {
+        {"continuation, comments, blank lines, CRLF",
+         "$$ header comment\r\nPARTNO TEST\r\n\r\nGOTO/1,$\r\n   2,$  \r\n 3 $$ end of move\r\n  \r\nCOOLNT/ON\r\n",
+         {"2:PARTNO/TEST", "4:GOTO/1,2,3", "8:COOLNT/ON", "END 8"}},
+        {"last line without line end", "RAPID\nGOTO/0,0,5", {"1:RAPID", "2:GOTO/0,0,5", "END 2"}},
+        {"a quoted $ does not continue", "PPRINT/'cost $'\nEND", {"1:PPRINT/'cost $'", "2:END", "END 2"}},
+        {"broken statement", "RAPID\nGOTO/1,(2\nEND\n", {"1:RAPID", "DAMAGED 2: bad parameter (2"}},
+        {"unterminated continuation", "RAPID\nGOTO/1,$\n2,$\n", {"1:RAPID", "DAMAGED 2: continuation without a next line"}},
+        {"binary garbage", std::string("RAPID\nGO\x01\x02\xff\x00TO\nEND\n", 19), {"1:RAPID", "DAMAGED 2: binary data"}},
+    };
+    for (const ReadCase& c : cases) {
+        ClReader r(ctx);
+        ASSERT_TRUE(r.OpenFile(Write(c.input).c_str())) << c.name;
+        EXPECT_EQ(ReadAll(r), c.expected) << c.name;
+    }
+}
+
+TEST_F(ReaderTest, BinaryGarbageWithNulBytes) {
+    std::string path = dir + "/bin.apt";
+    std::ofstream(path, std::ios::binary) << std::string("RAPID\n\0\0\0GOTO\n", 15);
+    ClReader r(ctx);
+    ASSERT_TRUE(r.OpenFile(path.c_str()));
+    EXPECT_EQ(ReadAll(r), (std::vector<std::string>{"1:RAPID", "DAMAGED 2: binary data"}));
+}
+
+TEST_F(ReaderTest, LineTooLongIsReportedAndSkipped) {
+    std::string big(1100000, 'X');
+    ClReader r(ctx);
+    ASSERT_TRUE(r.OpenFile(Write("RAPID\nPPRINT " + big + "\nEND\n").c_str()));
+    EXPECT_EQ(ReadAll(r), (std::vector<std::string>{"1:RAPID", "3:END", "END 3"}));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "line too long: 2");
+}
+
+TEST_F(ReaderTest, MissingFileDoesNotOpen) {
+    ClReader r(ctx);
+    EXPECT_FALSE(r.OpenFile((dir + "/none.apt").c_str()));
+}
+
+TEST_F(ReaderTest, TestLineListContinuesAcrossNodes) {
+    ZelStrNode* list = ZelAPI_POST_AddToList(nullptr, "RAPID");
+    ZelAPI_POST_AddToList(list, "GOTO/1,$");
+    ZelAPI_POST_AddToList(list, "2,3");
+    ZelStrNode* last = ZelAPI_POST_AddToList(list, "END");
+    ClReader r(ctx);
+    r.OpenList(last);  // any node of the list
+    EXPECT_EQ(ReadAll(r), (std::vector<std::string>{"1:RAPID", "2:GOTO/1,2,3", "4:END", "END 4"}));
+    ZelAPI_POST_DspModl(list);
+}
+
+TEST_F(ReaderTest, PhysicalLinesKeptForTheDebugger) {
+    ClReader r(ctx);
+    r.KeepLines(true);
+    ASSERT_TRUE(r.OpenFile(Write("GOTO/1,$\n  2,3\n").c_str()));
+    ZelStatement* s = nullptr;
+    ASSERT_EQ(r.Next(s), ClReader::Result::Statement);
+    ASSERT_NE(s->lines, nullptr);
+    EXPECT_STREQ(s->lines->text, "GOTO/1,$");
+    ASSERT_NE(s->lines->next, nullptr);
+    EXPECT_STREQ(s->lines->next->text, "  2,3");
+    zel::lang::FreeStatement(s);
+}
+
+// The definition file of the reports fixture: GOTO -> GO, CLW -> CW, PARTNO a string word, and
+// CYCLE/DRILL,#,@ -> DRILL/#,@,# with CLDATAN.1, CLDATAM.1 (the fixed DRILL) and CLDATAN.1*2.
+TEST_F(ReaderTest, DefinitionAppliedToEveryStatement) {
+    ASSERT_TRUE(zel::project::LoadDefinitionFile(ctx, ZEL_TESTDATA_DIR "/reports/cldata01.def"));
+    ZelAPI_POST_AptDefLaod(ctx, "LABEL", "STRING", 'S');
+    ZelAPI_POST_AptDefLaod(ctx, "TOOLNAME", "WOARD", 'S');
+    ClReader r(ctx);
+    ASSERT_TRUE(r.OpenFile(Write("GOTO/1,2,3\nCIRCLE/CLW,5\nCYCLE/DRILL,2.5,RAPTO\nCYCLE/DRILL,2.5,3\n"
+                                 "LABEL a, b\nTOOLNAME flat_6\n")
+                               .c_str()));
+    std::vector<std::string> got;
+    for (;;) {
+        ZelStatement* s = nullptr;
+        if (r.Next(s) != ClReader::Result::Statement) break;
+        got.push_back(Describe(s));
+        zel::lang::FreeStatement(s);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "GO|GO/1,2,3|1:1,1:2,1:3",
+                       "CIRCLE|CIRCLE/CW,5|4:CW,1:5",
+                       "DRILL|DRILL/2.5,DRILL,5|1:2.5,4:DRILL,1:5",
+                       "CYCLE|CYCLE/DRILL,2.5,3|4:DRILL,1:2.5,1:3",
+                       "LABEL|LABEL/a, b|3:a, b",
+                       "TOOLNAME|TOOLNAME/flat_6|4:FLAT_6",
+                   }));
+}
+
+}  // namespace

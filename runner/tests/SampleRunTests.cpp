@@ -1,0 +1,121 @@
+// sundrel as a program: it posts the sample CL file with the sample project, and a run that cannot
+// work says why on standard error, fails, and leaves no output file.
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+// Runs sundrel with the arguments, without a display, and collects its standard error.
+Outcome RunSundrel(const std::vector<std::string>& args, const std::string& configHome) {
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFd[1], 2);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        ::close(pipeFd[0]);
+        ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("ZELDIR_POST_INI");
+        std::vector<char*> argv{const_cast<char*>(SUNDREL_PATH)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(SUNDREL_PATH, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFd[1]);
+    Outcome out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFd[0], buf, sizeof buf)) > 0;)
+        out.err.append(buf, static_cast<size_t>(n));
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+const std::string kProject = std::string(SAMPLES_DIR) + "/mill3x_post.prj";
+const std::string kInput = std::string(SAMPLES_DIR) + "/part1.apt";
+
+TEST(SampleRun, PostsTheSampleLikeTheGoldenFile) {
+    TestFolder folder;
+    const std::string output = folder.Path("part1.nc");
+    const Outcome run = RunSundrel({kProject, kInput, output, "/V:0"}, folder.Path("config"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> got = Lines(TestFolder::Read(output));
+    const std::vector<std::string> want = Lines(TestFolder::Read(std::string(GOLDEN_DIR) + "/part1.nc"));
+    ASSERT_FALSE(want.empty());
+    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
+        EXPECT_EQ(i < got.size() ? got[i] : "<missing>", i < want.size() ? want[i] : "<extra>")
+            << "line " << i + 1;
+}
+
+TEST(SampleRun, FailuresSayWhyAndLeaveNoOutput) {
+    TestFolder folder;
+    const std::string blocker = folder.Write("blocker", "a file where a folder should be");
+    struct Case {
+        std::string project, input, output;
+    };
+    const Case cases[] = {
+        {folder.Path("missing.prj"), kInput, folder.Path("a.nc")},
+        {kProject, folder.Path("missing.apt"), folder.Path("b.nc")},
+        {kProject, kInput, blocker + "/c.nc"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = RunSundrel({c.project, c.input, c.output, "/V:0"}, folder.Path("config"));
+        EXPECT_NE(run.status, 0) << c.output;
+        EXPECT_NE(run.err.find("The post-processor run failed."), std::string::npos) << run.err;
+        EXPECT_GT(run.err.size(), std::string("Sundrel: The post-processor run failed.\n").size())
+            << "the engine's reason is missing: " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(c.output)) << c.output;
+    }
+    // A failed run leaves an earlier output as it was.
+    const std::string earlier = folder.Write("earlier.nc", "%\nG00 X1.\n%\n");
+    const Outcome run =
+        RunSundrel({kProject, folder.Path("missing.apt"), earlier, "/V:0"}, folder.Path("config"));
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(TestFolder::Read(earlier), "%\nG00 X1.\n%\n");
+}
+
+TEST(SampleRun, UsageGoesToStandardError) {
+    TestFolder folder;
+    const Outcome help = RunSundrel({"/?:"}, folder.Path("config"));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.err.find("Sundrel Input Specifications"), std::string::npos) << help.err;
+    const Outcome wrong = RunSundrel({"a", "b", "c", "d", "e"}, folder.Path("config"));
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("File names must use complete path name."), std::string::npos) << wrong.err;
+}
+
+} // namespace
