@@ -1,6 +1,7 @@
 #include "compare/ReportTables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,18 +36,54 @@ bool ReportTable::PrintIfRows(ZelStream* report, int lineCounter) {
     return true;
 }
 
+namespace {
+
+// Row texts: "," ends a cell, ";" stands for a comma, kLiteral before a character keeps it as it is.
+constexpr char kLiteral = '\x1b';
+
+bool StartsWithNoCase(std::string_view text, size_t at, std::string_view word) {
+    if (text.size() - at < word.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(text[at + k])) != word[k]) return false;
+    return true;
+}
+
+} // namespace
+
+std::string PlainCellText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size(); ++k) {
+        const bool formsMarkup = (text[k] == '<' && StartsWithNoCase(text, k + 1, "FONT")) ||
+                                 (text[k] == '&' && StartsWithNoCase(text, k + 1, "NBSP;"));
+        if (!formsMarkup) {
+            out += text[k];
+            continue;
+        }
+        // An unchanged highlighted character, as the highlighting writes one: the printer shows it
+        // as the character, and no markup can start before it or run across it.
+        out += "<FONT COLOR=#000000>";
+        out += text[k];
+        out += "<FONT/>";
+    }
+    return out;
+}
+
 std::vector<std::string> SplitRowCells(const std::string& row) {
     std::vector<std::string> cells;
     std::string cur;
-    for (char c : row) {
-        if (c == ',') {
-            cells.push_back(std::move(cur));
+    for (size_t k = 0; k < row.size(); ++k) {
+        const char c = row[k];
+        if (c == kLiteral) {
+            if (++k < row.size()) cur += row[k];
+        } else if (c == ',') {
+            cells.push_back(PlainCellText(cur));
             cur.clear();
         } else {
             cur += c == ';' ? ',' : c;
         }
     }
-    if (!cur.empty()) cells.push_back(std::move(cur));
+    if (!cur.empty()) cells.push_back(PlainCellText(cur));
     return cells;
 }
 
@@ -72,8 +109,16 @@ void AddDiffCells(ReportTable& table, std::vector<std::string> cells, const std:
 namespace {
 
 std::string Escaped(std::string_view text) {
-    std::string out(text);
-    std::replace(out.begin(), out.end(), ',', ';');
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ',') {
+            out += ';';
+            continue;
+        }
+        if (c == ';' || c == kLiteral) out += kLiteral;
+        out += c;
+    }
     return out;
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -267,6 +269,61 @@ TEST_F(DriverTest, MacroTextFilesOfBothPassesAreKept) {
               (std::vector<std::string>{"COOLNT_lib1.post.txt", "COOLNT_lib2.post.txt", "G01_lib1.ce.txt",
                                         "G01_lib2.ce.txt", "GOTO_lib1.post.txt", "GOTO_lib2.post.txt"}));
     EXPECT_EQ(Read(root / "texts" / "G01_lib2.ce.txt"), "G01/*\n* linear motion\nMOTION = 2\nRETURN\n");
+}
+
+// Register and macro names that look like the printer's highlight markup, in one project only.
+TEST_F(DriverTest, ProjectTextThatLooksLikeMarkupIsShownAsTyped) {
+    const std::vector<std::string> names = {
+        "R<FONT COLOR=#ff0000>x<FONT/>", "S&nbsp;T",   "u<font color=#ff0000>v<font/>w",
+        "<<FONT/>&&nbsp;<FONT COLOR=",   "a,b;c&nbsp", "plain"};
+    std::string text1 = "#ZELPROJECT 1.0\n\n[project]\nkind = post\nname = \"m1\"\n\n";
+    for (const std::string& n : names) {
+        text1 += "[register \"" + n + "\"]\ninitial = 0\nmodal = 1\n\n";
+        text1 += "[macro \"" + n + "/*\"]\nflags = 0x00000001\nlines <<\n|" + n + "/*\n|RETURN\n>>\n\n";
+    }
+    const std::string text2 = "#ZELPROJECT 1.0\n\n[project]\nkind = post\nname = \"m2\"\n\n"
+                              "[register \"X\"]\ninitial = 0\nmodal = 1\n\n";
+    Write(dir / "m1.prj", text1);
+    Write(dir / "m2.prj", text2);
+    UseMacroCompares();
+    SetCategoryCompare(CategoryStep::Registers, saved[3]);
+    const std::string m1 = (dir / "m1.prj").string(), m2 = (dir / "m2.prj").string();
+
+    const std::string txt = (root / "m.txt").string();
+    ASSERT_TRUE(Run(m1, m2, txt, OutputFormat::Text));
+    std::vector<std::string> lines;
+    std::istringstream in(Read(txt));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    auto rowStarting = [&](const std::string& cell) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.compare(0, cell.size(), cell) == 0 && l.size() > cell.size() && l[cell.size()] == ' ';
+        });
+    };
+    for (const std::string& n : names) {
+        EXPECT_TRUE(rowStarting(n)) << "register " << n;
+        EXPECT_TRUE(rowStarting(n + "/*")) << "macro " << n;
+    }
+
+    const std::string html = (root / "m.html").string();
+    ASSERT_TRUE(Run(m1, m2, html, OutputFormat::Html));
+    std::string xml = "<report>" + Replaced(Read(html), "&nbsp;", "&#160;") + "</report>";
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_string(xml.c_str());
+    ASSERT_TRUE(parsed) << parsed.description() << " at " << parsed.offset;
+    std::set<std::string> cells;
+    for (pugi::xpath_node td : doc.select_nodes("//td")) {
+        std::string cell;
+        for (pugi::xml_node n = td.node().first_child(); n; n = n.next_sibling())
+            cell += n.type() == pugi::node_pcdata ? n.value() : n.text().get();
+        cells.insert(cell);
+    }
+    for (const std::string& n : names) {
+        EXPECT_EQ(cells.count(n), 1u) << "register " << n;
+        EXPECT_EQ(cells.count(n + "/*"), 1u) << "macro " << n;
+    }
+    EXPECT_TRUE(doc.select_nodes("//FONT").empty());
+    EXPECT_TRUE(doc.select_nodes("//span[@style='color:#ff0000']").empty());
 }
 
 } // namespace

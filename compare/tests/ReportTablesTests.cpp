@@ -23,7 +23,8 @@ TEST_F(ReportTablesTest, CellsKeepCommasAndMarkAbsentValues) {
     struct {
         const char* text;
         const char* cell;
-    } cases[] = {{"A,B", "A,B"}, {"A;B", "A,B"}, {"", ""}, {nullptr, "empty"}, {"plain", "plain"}};
+    } cases[] = {{"A,B", "A,B"}, {"A;B", "A;B"},         {"a\x1b;,b", "a\x1b;,b"},
+                 {"", ""},       {nullptr, "empty"}, {"plain", "plain"}};
     for (const auto& c : cases) {
         ReportTable t("T");
         t.AddColumn("one");

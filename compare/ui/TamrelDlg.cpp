@@ -1,10 +1,13 @@
 #include "TamrelDlg.h"
 
+#include "AboutDlg.h"
+
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -39,6 +42,7 @@ void ExchangeText(CDataExchange* pDX, int id, std::string& value) {
 } // namespace
 
 CTamrelDlg::CTamrelDlg(wxWindow* parent) {
+    RegisterTamrelStrings();
     CreateFromTemplate(parent, "Tamrel", CSize(421, 250));
     auto label = [this](const char* text, CRect r) { Place(new wxStaticText(this, wxID_ANY, text), r); };
     auto edit = [this](int id, CRect r) { Place(new wxTextCtrl(this, id, wxEmptyString), r); };
@@ -101,6 +105,49 @@ CTamrelDlg::CTamrelDlg(wxWindow* parent) {
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseResult(); }, IDC_BROWSE_RESULT);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseMacroFolder(); }, IDC_BROWSE_MACRO_FOLDER);
+    // GTK dialogs have no window menu of their own: its entries are the dialog's context menu, and
+    // F1 shows the About box.
+    Bind(wxEVT_CONTEXT_MENU, &CTamrelDlg::OnContextMenu, this);
+    Bind(wxEVT_CHAR_HOOK, &CTamrelDlg::OnKey, this);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& e) { OnSysCommand(UINT(e.GetId())); }, int(IDM_ABOUTBOX));
+}
+
+wxMenu* CTamrelDlg::CreateWindowMenu() const {
+    CString about;
+    about.LoadString(IDS_ABOUTBOX);
+    if (about.IsEmpty()) return nullptr;
+    auto* menu = new wxMenu;
+    menu->Append(int(IDM_ABOUTBOX), ToWxString(about));
+    return menu;
+}
+
+void CTamrelDlg::OnContextMenu(wxContextMenuEvent& event) {
+    // Edit fields keep their own menu (cut, copy, paste).
+    if (dynamic_cast<wxTextCtrl*>(event.GetEventObject())) {
+        event.Skip();
+        return;
+    }
+    wxMenu* menu = CreateWindowMenu();
+    if (!menu) return;
+    wxPoint at = event.GetPosition();
+    at = at == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(at);
+    PopupMenu(menu, at);
+    delete menu;
+}
+
+void CTamrelDlg::OnKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) {
+        OnSysCommand(IDM_ABOUTBOX);
+        return;
+    }
+    event.Skip();
+}
+
+void CTamrelDlg::OnSysCommand(UINT nID) {
+    if (nID != IDM_ABOUTBOX) return;
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
 BOOL CTamrelDlg::OnInitDialog() {

@@ -6,6 +6,8 @@
 
 class wxColourPickerEvent;
 class wxColourPickerCtrl;
+class wxContextMenuEvent;
+class wxMenu;
 
 class CTamrelDlg : public CDialogBase {
 public:
@@ -21,6 +23,10 @@ public:
     void OnBrowseResult();
     void OnBrowseMacroFolder();
     void OnDiffColor(uint32_t rgb);
+    // The window commands: IDM_ABOUTBOX shows the About box.
+    void OnSysCommand(UINT nID);
+    // The dialog's context menu (the window menu's entries), null when it has none.
+    wxMenu* CreateWindowMenu() const;
 
 protected:
     BOOL OnInitDialog() override;
@@ -31,6 +37,8 @@ protected:
 private:
     void OnCheckBox(wxCommandEvent& event);
     void OnColourChanged(wxColourPickerEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnKey(wxKeyEvent& event);
     void Browse(bool (tamrel::TamrelOptions::*ask)());
 
     tamrel::TamrelOptions m_options;

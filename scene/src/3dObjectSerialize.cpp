@@ -7,6 +7,7 @@
 #include "vexel/3dMaterial.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectEngin.h"
+#include "vexel/3dObjectFile.h"
 #include "vexel/3dObjectNode.h"
 #include "vexel/3dWorld.h"
 #include "vexel/AttachBase.h"
@@ -332,12 +333,20 @@ void C3dObject::SaveChildObjects(CArchive& ar, int version, C3dWorld* world)
         // Axis blocks are written by the axis classes of the machine world; here the line says none.
         if (world && world->m_bEngineLines)
             WriteDefinitionLine(ar, "%s\tEngin < %d >\r\n", DefinitionIndent.GetString(), 0);
-        child->Serialize(ar, version, world);
+        if (C3dObjectFile::IsReferenced(child, world))
+            C3dObjectFile::WriteReference(ar, version, world, child);
+        else
+            child->Serialize(ar, version, world);
     }
 }
 
 bool C3dObject::ReadChildBlock(CArchive& ar, CString& line, int version, C3dWorld* world)
 {
+    if (line == "C3dObjectFile {") {
+        C3dObjectFile reference;
+        reference.Serialize(ar, version, world, this);
+        return true;
+    }
     if (C3dObject* shape = IsShapeClass(line)) {
         shape->Serialize(ar, version, world);
         AddChildObject(shape, world);
@@ -366,10 +375,15 @@ void C3dObject::LoadChildObjects(CArchive& ar, int version, C3dWorld* world)
             if (line == "}")
                 return;
         }
-        if (ReadChildBlock(ar, line, version, world))
+        if (ReadChildBlock(ar, line, version, world)) {
+            // The user stopped the loading at a missing file: the rest of this object is passed over.
+            if (world && !world->m_ContinueLoading) {
+                SkipDefinitionBlock(ar);
+                return;
+            }
             continue;
-        // A block no factory knows (file references among them until their class exists) is passed
-        // over whole, so its closing line does not end this object.
+        }
+        // A block no factory knows is passed over whole, so its closing line does not end this object.
         if (IsDefinitionBlockOpener(line))
             SkipDefinitionBlock(ar);
     }
@@ -430,6 +444,8 @@ C3dObject* C3dObject::LoadObject(const char* path, int* isLight, C3dWorld* world
                 SkipDefinitionBlock(ar);
         }
         ReportDamagedDefinitionFile(path, definition);
+        if (world)
+            world->m_ContinueLoading = 1;
     } catch (const CFileException& e) {
         ReportFileException(e);
     }

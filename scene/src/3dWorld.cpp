@@ -249,6 +249,12 @@ void C3dWorld::RemoveObject(C3dObject* object) {
 
 void C3dWorld::DeleteObject(C3dObject* object) {
     if (!object) return;
+    // The pairs point at the objects that are about to go.
+    m_PairCompArray.Delete(object);
+    std::vector<C3dObject*> gone{object};
+    for (size_t i = 0; i < gone.size(); ++i)
+        for (int c = 0; c < gone[i]->Children.GetCount(); ++c) gone.push_back(gone[i]->Children.GetAt(c));
+    for (C3dObject* o : gone) m_MachFuncArray.ClearObj(o);
     RemoveLightObject(object);
     if (object->Parent)
         object->Parent->Children.Delete(object);

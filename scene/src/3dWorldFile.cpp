@@ -13,6 +13,7 @@
 #include "vexel/3dCamera.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectEngin.h"
+#include "vexel/3dObjectFile.h"
 #include "vexel/3dObjectTrack.h"
 #include "vexel/3dToolChain.h"
 #include "vexel/3dWorld.h"
@@ -146,8 +147,17 @@ void WriteWorld(C3dWorld& w, CArchive& ar, C3dCamera* camera) {
     WriteDefinitionLine(ar, "\r\n");
     w.m_EngineList.Serialize(ar, 125, &w);
 
-    for (int i = 0; i < w.m_ObjectArray.GetCount(); ++i)
-        w.m_ObjectArray.GetAt(i)->Serialize(ar, 125, &w);
+    // Each object block stores its place in the collision-pair list.
+    if (w.m_PairCompArray.m_Objects.GetSize() == 0) w.m_PairCompArray.BuildDefault(&w, 0);
+    w.m_PairCompArray.BuildObjectList(&w);
+    w.m_PairCompArray.ResetIndex();
+    for (int i = 0; i < w.m_ObjectArray.GetCount(); ++i) {
+        C3dObject* object = w.m_ObjectArray.GetAt(i);
+        if (C3dObjectFile::IsReferenced(object, &w))
+            C3dObjectFile::WriteReference(ar, 125, &w, object);
+        else
+            object->Serialize(ar, 125, &w);
+    }
     if (w.m_ChainArray.GetSize() > 0) {
         WriteDefinitionLine(ar, "\r\n");
         WriteDefinitionLine(ar, "Num Chains < %d >\r\n", static_cast<int>(w.m_ChainArray.GetSize()));
@@ -155,6 +165,9 @@ void WriteWorld(C3dWorld& w, CArchive& ar, C3dCamera* camera) {
         for (int i = 0; i < w.m_ChainArray.GetSize(); ++i)
             static_cast<C3dObjectChain*>(w.m_ChainArray[i])->Serialize(ar, 125, &w);
     }
+    w.m_PairCompArray.Serialize(ar, 125, &w);
+    w.m_MachFuncArray.Serialize(ar, 125, &w);
+    w.m_HomePostinArray.Serialize(ar, 125, &w);
     DefinitionIndent = savedIndent;
 }
 
@@ -187,8 +200,9 @@ void ReadAxes(C3dWorld& w, CArchive& ar, int version) {
                 continue;
             }
             if (!axis) {
-                // A kind this library does not build (a track): its block is passed over whole, so
-                // no axis is added that was not read.
+                // A kind this library does not build: its block is passed over whole, so no axis is
+                // added that was not read, and the file is kept from a save that would drop it.
+                w.m_LoadIncomplete = 1;
                 Warn(w, ar, "an axis block \"" + line + "\" was skipped");
                 if (IsDefinitionBlockOpener(line)) SkipDefinitionBlock(ar);
                 continue;
@@ -238,9 +252,27 @@ void ReadTopLevel(C3dWorld& w, CArchive& ar, int version) {
         CString trimmed = line;
         trimmed.TrimRight();
         if (trimmed.IsEmpty()) continue;
+        if (trimmed == "C3dObjectFile {") {
+            C3dObjectFile reference;
+            reference.Serialize(ar, version, &w, nullptr);
+            continue;
+        }
+        if (trimmed == "C3dPairCompArray {") {
+            w.m_PairCompArray.Serialize(ar, version, &w);
+            continue;
+        }
+        if (trimmed == "C3dMachFuncArray {") {
+            w.m_MachFuncArray.Serialize(ar, version, &w);
+            continue;
+        }
+        if (trimmed == "C3dHomePostionArray {") {
+            w.m_HomePostinArray.Serialize(ar, version, &w);
+            continue;
+        }
         if (IsDefinitionBlockOpener(trimmed)) {
-            // Collision pairs, machine functions, home positions, file references and other kinds this
-            // library does not hold: the block is passed over and named, the rest is read.
+            // A kind this library does not hold: the block is passed over and named, the rest is read,
+            // and the file is kept from a save that would drop it.
+            w.m_LoadIncomplete = 1;
             Warn(w, ar, "a block \"" + trimmed + "\" was skipped");
             SkipDefinitionBlock(ar);
             continue;
@@ -380,8 +412,10 @@ void ReadWorld(C3dWorld& w, CArchive& ar, C3dCamera* camera) {
     ReadAxes(w, ar, version);
     if (file.HasFailed()) return;
     ReadTopLevel(w, ar, version);
+    w.m_ContinueLoading = 1;
 
     if (version < 125) w.RemoveOldAssem();
+    if (w.m_PairCompArray.m_Pairs.GetSize() == 0) w.m_PairCompArray.BuildDefault(&w, 0);
     if (version < 106) w.m_EngineList.SetIndex();
     w.InitializeCloneObjects();
 }

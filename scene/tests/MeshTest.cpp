@@ -125,6 +125,91 @@ TEST_F(MeshTest, TextBlockRoundTrip)
     EXPECT_EQ(0u, back->GetInitFlags() & (kInitVertices | kInitGroups | kInitNormals));
 }
 
+// A mesh written into a world file comes back with its geometry, normals, corner colours and groups.
+TEST_F(MeshTest, RoundTripThroughTheWorldFile)
+{
+    C3dWorld world;
+    C3dCamera camera;
+    auto* mesh = new C3dObjectMesh;
+    mesh->Name = "Cover Plate";
+    world.AddObject(mesh, nullptr);
+    AddBox(*mesh, -1, -2, -3, 2);
+    mesh->CreateSmoothNormals();
+    ASSERT_NE(nullptr, mesh->m_Normals);
+    mesh->FindGroup(1)->m_Color.SetColor4f(0.25f, 0.5f, 0.75f, 1);
+    mesh->AddVertexColor(mesh->Vertices->GetPoint(0), 1, 0, 0, 1);
+    mesh->AddVertexColor(mesh->Vertices->GetPoint(7), 0, 0.5f, 1, 0.25f);
+    mesh->FindGroup(1)->m_Name = "Top Face";
+    mesh->AttachmentPoints->Add(0.5, 0.5, 0.5);
+    mesh->FindGroup(1)->m_AttachmentIndices.Add(0);
+    const std::string path = Path("mesh.zelmdl");
+    CString error, warnings;
+    ASSERT_TRUE(world.SaveWorldFile(path.c_str(), &camera, &error)) << error.GetString();
+    std::unique_ptr<C3dWorld> read(C3dWorld::ReadWorldFile(path.c_str(), &camera, &error, &warnings));
+    ASSERT_TRUE(read) << error.GetString();
+    EXPECT_TRUE(error.IsEmpty()) << error.GetString();
+    EXPECT_TRUE(warnings.IsEmpty()) << warnings.GetString();
+    auto* back = dynamic_cast<C3dObjectMesh*>(read->FindObject("Cover Plate"));
+    ASSERT_NE(nullptr, back);
+
+    auto samePoints = [](const C3dPointArray* a, const C3dPointArray* b, const char* what) {
+        ASSERT_NE(nullptr, b) << what;
+        ASSERT_EQ(a->GetCount(), b->GetCount()) << what;
+        for (int i = 0; i < a->GetCount(); ++i) {
+            EXPECT_NEAR(a->GetPoint(i)->x, b->GetPoint(i)->x, 1e-6) << what << " " << i;
+            EXPECT_NEAR(a->GetPoint(i)->y, b->GetPoint(i)->y, 1e-6) << what << " " << i;
+            EXPECT_NEAR(a->GetPoint(i)->z, b->GetPoint(i)->z, 1e-6) << what << " " << i;
+        }
+    };
+    samePoints(mesh->Vertices, back->Vertices, "vertex");
+    samePoints(mesh->m_Normals, back->m_Normals, "normal");
+    samePoints(mesh->AttachmentPoints, back->AttachmentPoints, "attachment point");
+
+    ASSERT_NE(nullptr, back->m_VertexColors);
+    ASSERT_EQ(mesh->m_VertexColors->GetCount(), back->m_VertexColors->GetCount());
+    for (int i = 0; i < mesh->m_VertexColors->GetCount(); ++i) {
+        const C3dColor* a = mesh->m_VertexColors->GetAt(i);
+        const C3dColor* b = back->m_VertexColors->GetAt(i);
+        EXPECT_NEAR(a->m_fRed, b->m_fRed, 1e-5) << i;
+        EXPECT_NEAR(a->m_fGreen, b->m_fGreen, 1e-5) << i;
+        EXPECT_NEAR(a->m_fBlue, b->m_fBlue, 1e-5) << i;
+        EXPECT_NEAR(a->m_fAlpha, b->m_fAlpha, 1e-5) << i;
+    }
+    EXPECT_EQ(mesh->SolidColor, back->SolidColor);
+
+    ASSERT_NE(nullptr, back->m_Triangles);
+    ASSERT_EQ(mesh->m_Triangles->m_Count, back->m_Triangles->m_Count);
+    for (int i = 0; i < mesh->m_Triangles->m_Count; ++i) {
+        const C3dTriangle& a = mesh->m_Triangles->m_TriangleData[i];
+        const C3dTriangle& b = back->m_Triangles->m_TriangleData[i];
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(a.m_VertexIndices[k], b.m_VertexIndices[k]) << i;
+            EXPECT_EQ(a.m_NormalIndices[k], b.m_NormalIndices[k]) << i;
+            EXPECT_EQ(a.m_ColorIndices[k], b.m_ColorIndices[k]) << i;
+        }
+    }
+
+    ASSERT_EQ(mesh->m_Groups.GetCount(), back->m_Groups.GetCount());
+    for (int g = 0; g < mesh->m_Groups.GetCount(); ++g) {
+        const C3dTriangleGroup* a = mesh->FindGroup(g);
+        const C3dTriangleGroup* b = back->FindGroup(g);
+        ASSERT_NE(nullptr, b) << g;
+        EXPECT_EQ(a->m_Name, b->m_Name) << g;
+        EXPECT_EQ(a->m_iName, b->m_iName) << g;
+        EXPECT_NEAR(a->m_Color.m_fBlue, b->m_Color.m_fBlue, 1e-5) << g;
+        ASSERT_EQ(a->m_NumTriangles, b->m_NumTriangles) << g;
+        for (unsigned t = 0; t < a->m_NumTriangles; ++t)
+            EXPECT_EQ(a->m_TriangleIndices[t], b->m_TriangleIndices[t]) << g;
+        ASSERT_EQ(a->m_EdgeIndices.GetSize(), b->m_EdgeIndices.GetSize()) << g;
+        for (int e = 0; e < a->m_EdgeIndices.GetSize(); ++e)
+            EXPECT_EQ(a->m_EdgeIndices[e], b->m_EdgeIndices[e]) << g;
+        ASSERT_EQ(a->m_AttachmentIndices.GetSize(), b->m_AttachmentIndices.GetSize()) << g;
+        for (int e = 0; e < a->m_AttachmentIndices.GetSize(); ++e)
+            EXPECT_EQ(a->m_AttachmentIndices[e], b->m_AttachmentIndices[e]) << g;
+    }
+    EXPECT_EQ(CString("Top Face"), back->FindGroup(1)->m_Name);
+}
+
 TEST_F(MeshTest, WithoutSaveAllOnlyTheLeadingLines)
 {
     C3dWorld world;

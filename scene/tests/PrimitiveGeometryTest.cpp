@@ -123,6 +123,9 @@ const Case kCases[] = {
      {1, 1, 1}, Out::Convex},
     {"sphere_zero_minor", Make<C3dObjectSphere>([](auto& o) { o.SetSize(1, 4, 0); }), 6, 8, 2, {-1, -1, -1},
      {1, 1, 1}, Out::Convex},
+    // The world's ball: a default sphere that builds itself when it is made.
+    {"ball", [] { return static_cast<C3dObjectMesh*>(new CBall(nullptr)); }, 382, 760, 2, {-1, -1, -1},
+     {1, 1, 1}, Out::Convex},
     {"torus", Make<C3dObjectTorus>(), 400, 800, 2, {-2.5, -2.5, -0.5}, {2.5, 2.5, 0.5}, Out::Tube, 2.0},
     {"torus_odd_minor", Make<C3dObjectTorus>([](auto& o) { o.SetSize(3, 1, 8, 3); }), 32, 64, 2, {-4, -4, -1},
      {4, 4, 1}, Out::Tube, 3.0},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -303,8 +304,9 @@ TEST_F(WorldFiles, OlderVersionsReadTheirLayout) {
     }
 }
 
-// A damaged file says where reading stopped and gives no world; a block of a kind this library does
-// not hold is skipped and named, and everything else is read.
+// A damaged file says where reading stopped and gives no world. A block of a kind this library does
+// not read is skipped and named, everything else is read, and the load counts as incomplete: the file
+// is not written over, since the save would drop the block.
 TEST_F(WorldFiles, DamageAndUnknownBlocks) {
     CString error;
     ASSERT_TRUE(world.SaveWorldFile(Path("good.zelmdl").c_str(), &camera, &error)) << error.GetString();
@@ -315,20 +317,50 @@ TEST_F(WorldFiles, DamageAndUnknownBlocks) {
     EXPECT_EQ(Read("", &error), nullptr);
     EXPECT_NE(error.Find("version"), -1) << error.GetString();
 
-    // The saved machine as plain text with a block of an unknown kind before its first object.
-    std::string plain = PlainText(Path("good.zelmdl"));
-    const std::size_t name = plain.find("< Base >");
-    ASSERT_NE(name, std::string::npos);
-    const std::size_t fixture = plain.rfind("C3dObjectNode {", name);
-    ASSERT_NE(fixture, std::string::npos);
-    const std::size_t lineStart = plain.rfind("\r\n", fixture) + 2;
-    plain.insert(lineStart, "C3dPairCompArray {\r\n\tNum Pairs < 1 >\r\n\tPair {\r\n\t}\r\n}\r\n");
-    CString warnings;
-    auto w = Read(plain, &error, &warnings);
-    ASSERT_NE(w, nullptr) << error.GetString();
-    EXPECT_NE(w->FindObject("Tool"), nullptr);
-    EXPECT_NE(w->FindObject("Fixture"), nullptr);
-    EXPECT_NE(warnings.Find("C3dPairCompArray"), -1) << warnings.GetString();
+    const std::string plain = PlainText(Path("good.zelmdl"));
+    // The saved machine with an unknown block inserted before the first line holding `at` (the first
+    // object, the first axis); the axis count line is replaced when `count` is given.
+    struct Case {
+        const char* at;
+        const char* block;
+        const char* count;
+        const char* name;
+    } cases[] = {
+        {"C3dObjectNode {", "C3dObjectGadget {\r\n\tSize < 1 >\r\n\tInner {\r\n\t}\r\n}\r\n", nullptr,
+         "C3dObjectGadget"},
+        {"C3dObjectEnginLinear {", "C3dObjectEnginGantry {\r\n\tName < G >\r\n}\r\n\r\n",
+         "Num Engines  < 6 >", "C3dObjectEnginGantry"},
+    };
+    for (const Case& c : cases) {
+        std::string text = plain;
+        if (c.count) {
+            const std::size_t count = text.find("Num Engines  < 5 >");
+            ASSERT_NE(count, std::string::npos);
+            text.replace(count, std::strlen(c.count), c.count);
+        }
+        const std::size_t at = text.find(c.at);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        text.insert(text.rfind("\r\n", at) + 2, c.block);
+        CString warnings;
+        error.Empty();
+        auto w = Read(text, &error, &warnings);
+        ASSERT_NE(w, nullptr) << c.name << ": " << error.GetString();
+        EXPECT_NE(warnings.Find(c.name), -1) << warnings.GetString();
+        EXPECT_EQ(error, "incomplete load") << c.name;
+        EXPECT_EQ(w->m_EngineList.GetCount(), 5) << c.name;
+        EXPECT_NE(w->FindObject("Tool"), nullptr) << c.name;
+        EXPECT_NE(w->FindObject("Fixture"), nullptr) << c.name;
+        EXPECT_FALSE(w->SaveWorldFile(Path("in.zelmdl").c_str(), &camera, &error)) << c.name;
+        EXPECT_NE(error.Find("incompletely"), -1) << error.GetString();
+        EXPECT_EQ(ReadBytes(Path("in.zelmdl")), text) << c.name;
+        EXPECT_TRUE(w->SaveWorldFile(Path("elsewhere.zelmdl").c_str(), &camera, &error)) << error.GetString();
+    }
+    // A file with nothing skipped loads complete.
+    error.Empty();
+    auto whole = Read(plain, &error);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(error.IsEmpty()) << error.GetString();
+    EXPECT_EQ(whole->m_LoadIncomplete, 0);
 }
 
 // A save that cannot complete leaves the old file; a world loaded incompletely is not written over its
@@ -347,6 +379,42 @@ TEST_F(WorldFiles, SavesNeverHarmTheOldFile) {
     EXPECT_NE(error.Find("incompletely"), -1);
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_TRUE(loaded->SaveWorldFile(Path("other.zelmdl").c_str(), &camera, &error));
+}
+
+// A top-level reference to a missing file: Cancel at the question stops the reading there, No passes
+// the reference over and reads on; either way the load is incomplete and the file is not written over.
+TEST_F(WorldFiles, MissingReferencedFileLeavesTheLoadIncomplete) {
+    CString error;
+    ASSERT_TRUE(world.SaveWorldFile(Path("good.zelmdl").c_str(), &camera, &error)) << error.GetString();
+    std::string text = PlainText(Path("good.zelmdl"));
+    const std::size_t first = text.find("C3dObjectNode {");
+    ASSERT_NE(first, std::string::npos);
+    text.insert(text.rfind("\r\n", first) + 2,
+                "C3dObjectFile {\r\n\tFile Type    < 1 >\r\n\tFile Path    < parts/spindle.stl >\r\n"
+                "\tFile Name    < spindle >\r\n\tFile Unit    < 1 >\r\n\tName         < Spindle >\r\n}\r\n");
+    const struct {
+        int answer;
+        bool restRead;
+    } cases[] = {{IDCANCEL, false}, {IDNO, true}};
+    for (const auto& c : cases) {
+        fw::RecordingReporter boxes;
+        boxes.Answer(c.answer);
+        error.Empty();
+        auto w = Read(text, &error);
+        ASSERT_NE(w, nullptr) << c.answer << ": " << error.GetString();
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_NE(boxes.Boxes()[0].request.text.Find("parts/spindle.stl\" couldn't be found"), -1)
+            << boxes.Boxes()[0].request.text.GetString();
+        EXPECT_EQ(error, "incomplete load") << c.answer;
+        EXPECT_EQ(w->m_ContinueLoading, 1) << c.answer;
+        EXPECT_EQ(w->m_EngineList.GetCount(), 5) << c.answer;
+        EXPECT_EQ(w->FindObject("Base") != nullptr, c.restRead) << c.answer;
+        EXPECT_EQ(w->FindObject("Tool") != nullptr, c.restRead) << c.answer;
+        EXPECT_FALSE(w->SaveWorldFile(Path("in.zelmdl").c_str(), &camera, &error)) << c.answer;
+        EXPECT_NE(error.Find("incompletely"), -1) << error.GetString();
+        EXPECT_EQ(ReadBytes(Path("in.zelmdl")), text) << c.answer;
+        EXPECT_TRUE(w->SaveWorldFile(Path("elsewhere.zelmdl").c_str(), &camera, &error)) << error.GetString();
+    }
 }
 
 // A file older than 1.25 keeps no attachment solvers below the top level; one older than 1.06 has its

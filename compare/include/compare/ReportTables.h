@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/CompareRun.h"
@@ -61,14 +62,18 @@ private:
 void AddDiffRow(ReportTable& table, const std::string& row, const std::string& tableTitle, int cellCount,
                 int lineCounter);
 // Adds one row of cells as they are (no comma or semicolon rule); otherwise as AddDiffRow. Cells that
-// carry highlight markup ("&nbsp;" holds a ";") or a project's own ";" go this way:
+// carry highlight markup ("&nbsp;" holds a ";") go this way:
 //   std::vector<std::string> cells = SplitRowCells(rowOfPlainCells); cells.push_back(marked); ...
 void AddDiffCells(ReportTable& table, std::vector<std::string> cells, const std::string& tableTitle,
                   int lineCounter);
-// The cells of a row text as AddDiffRow binds them.
+// The cells of a row text as AddDiffRow binds them, each made a plain cell (PlainCellText).
 std::vector<std::string> SplitRowCells(const std::string& row);
+// A project text as a cell the printer shows exactly as typed in TEXT and HTML: a "<" that would
+// open or close highlight markup and the "&" of "&nbsp;" go in as unchanged highlighted characters.
+// Every plain cell takes this form; cells given to AddDiffCells as they are must be made with it.
+std::string PlainCellText(std::string_view text);
 
-// Cells. Texts have "," escaped as ";" so that they stay one cell.
+// Cells. Texts have "," escaped as ";" so that they stay one cell, and keep their own ";".
 void AppendTextCell(const char* text, std::string& row); // null: "empty,"; "": ","
 void AppendTextCell(const std::string& text, std::string& row);
 void AppendIntCell(int value, std::string& row, bool joined = false);     // "%d" then ";" or ","

@@ -1,21 +1,28 @@
-// The options dialog under the display: start values and enabling, browse, colour, and a compare
-// whose report appears and whose "Completed" box is shown.
+// The options dialog under the display: start values and enabling, browse, colour, a compare
+// whose report appears and whose "Completed" box is shown, and the About box.
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
+#include "AboutDlg.h"
 #include "TamrelDlg.h"
 #include "UiTestKit.h"
 #include "fw/FileRequest.h"
 #include "fw/Reporter.h"
+#include "fw/StringTable.h"
 
 namespace {
 
@@ -128,6 +135,77 @@ TEST_F(TamrelDlgTest, CompareWritesTheReportAndOpensIt) {
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0].back(), report);
     fs::remove_all(dir);
+}
+
+struct AboutSeen {
+    int shown = 0;
+    wxString caption, name, build, button;
+};
+
+// Runs `open`, which should show the About box modally; reads the box's texts and presses its OK.
+AboutSeen WhileAboutOpens(const std::function<void(const AboutSeen&)>& open) {
+    AboutSeen seen;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        auto* about = dynamic_cast<CAboutDlg*>(uitest::CurrentModal());
+        if (!about || !about->IsShown()) return;
+        timer.Stop();
+        ++seen.shown;
+        seen.caption = about->GetTitle();
+        seen.name = dynamic_cast<wxStaticText*>(about->GetDlgItem(IDC_ABOUT_NAME))->GetLabel();
+        seen.build = dynamic_cast<wxStaticText*>(about->GetDlgItem(IDC_ABOUT_BUILD))->GetLabel();
+        wxWindow* ok = about->GetDlgItem(wxID_OK);
+        seen.button = ok->GetLabel();
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(ok);
+        ok->ProcessWindowEvent(press);
+    });
+    timer.Start(20);
+    open(seen);
+    timer.Stop();
+    return seen;
+}
+
+void ExpectAboutTexts(const AboutSeen& seen) {
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.caption, "About Tamrel");
+    EXPECT_EQ(seen.name, ToWxString("Tamrel Version " + fw::GetProductVersion().ToString()));
+    EXPECT_EQ(seen.build, wxString("Built ") + fw::GetBuildDate());
+    EXPECT_EQ(seen.button, "OK");
+}
+
+TEST_F(TamrelDlgTest, WindowMenuAndF1ShowTheAboutBox) {
+    std::unique_ptr<wxMenu> menu(dlg->CreateWindowMenu());
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->GetMenuItemCount(), 1u);
+    EXPECT_EQ(menu->GetLabel(IDM_ABOUTBOX), "&About Tamrel...");
+
+    // Choosing the entry sends its command to the dialog.
+    ExpectAboutTexts(WhileAboutOpens([&](const AboutSeen&) {
+        wxCommandEvent choose(wxEVT_MENU, IDM_ABOUTBOX);
+        choose.SetEventObject(dlg);
+        dlg->ProcessWindowEvent(choose);
+    }));
+    EXPECT_EQ(uitest::CurrentModal(), nullptr);
+
+    ExpectAboutTexts(WhileAboutOpens([&](const AboutSeen& seen) {
+        wxWindow* box = dlg->GetDlgItem(IDC_REPORTS);
+        wxUIActionSimulator sim;
+        sim.MouseMove(box->GetScreenRect().GetPosition() + wxPoint(6, box->GetSize().y / 2));
+        box->SetFocus();
+        uitest::Settle(50);
+        sim.Char(WXK_F1);
+        uitest::WaitUntil([&] { return seen.shown > 0; }, 3000);
+    }));
+    EXPECT_TRUE(dlg->IsShown()); // the options dialog stays
+    EXPECT_TRUE(Box(IDC_REPORTS)->GetValue());
+}
+
+TEST_F(TamrelDlgTest, NoWindowMenuWithoutItsText) {
+    fw::StringTable::Instance().Register(0, {{IDS_ABOUTBOX, ""}});
+    std::unique_ptr<wxMenu> menu(dlg->CreateWindowMenu());
+    fw::StringTable::Instance().Register(0, {{IDS_ABOUTBOX, "&About Tamrel..."}});
+    EXPECT_FALSE(menu);
 }
 
 } // namespace

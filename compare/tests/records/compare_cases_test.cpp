@@ -1,7 +1,7 @@
 // Single behaviours of the table compares, each on two small projects made for the case.
 #include <memory>
 
-#include "../../src/records/record_compares.h"
+#include "records/record_compares.h"
 #include "compare/TextCompare.h"
 #include "records_fixture.h"
 

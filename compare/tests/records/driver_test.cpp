@@ -32,7 +32,8 @@ TEST(DriverRun, FixtureReportHoldsTheRecordTables) {
     for (const char* title :
          {"Register Table Existence Differences", "Tape Format Differences",
           "Controller Tables Existence Differences", "Free Variable Definition Differences",
-          "Origin Data Existence Differences", "Post History Existence Differences"})
+          "Origin Data Existence Differences", "Post History Existence Differences",
+          "Machine Components Existence Differences", "Home Existence and Syntax Differences"})
         EXPECT_NE(text.find(title), std::string::npos) << title;
     EXPECT_EQ(text.find(kNoDifferences), std::string::npos);
     std::remove(report.c_str());

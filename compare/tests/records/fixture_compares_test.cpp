@@ -2,7 +2,7 @@
 // in an entry that only one of them has; the recorded rows are checked, not the printed text.
 #include "compare/CompareDriver.h"
 #include "compare/TextCompare.h"
-#include "../../src/records/record_compares.h"
+#include "records/record_compares.h"
 #include "records_fixture.h"
 
 namespace tamrel::testing {
@@ -191,6 +191,46 @@ TEST_F(FixtureCompare, PostGeneralDescriptionsAndHistory) {
     EXPECT_THAT(nodes,
                 ElementsAre(std::pair<std::string, std::string>(kTitleMacroDescription, "COOLNT/*"),
                             std::pair<std::string, std::string>(kTitlePostDescription, "Fixture post")));
+}
+
+TEST_F(FixtureCompare, MachineAndHomes) {
+    expectedTables = {"Machine Components Table Differences",
+                      "Machine Components Existence Differences",
+                      "Machine Motion Basic Table Differences",
+                      "Machine Motion Axis Definition Table Differences",
+                      "Machine Motion Existence Differences",
+                      "Machine References Table Differences",
+                      "Home Existence and Syntax Differences",
+                      "HOME1 Home Differences"};
+    CompareMachine(Args());
+    // HEAD is mounted on another component; the mount is linked by name when the file is read.
+    EXPECT_THAT(run.PrintedRows("Machine Components Table Differences"),
+                ElementsAre(ElementsAre("HEAD", "lib1", "-", "BASE", "-", "-", "-", "-"),
+                            ElementsAre("HEAD", "lib2", "-", "TABLE", "-", "-", "-", "-")));
+    EXPECT_THAT(run.PrintedRows("Machine Components Existence Differences"),
+                ElementsAre(ElementsAre("ROTARY", "yes", "no")));
+    EXPECT_THAT(run.PrintedRows("Machine Motion Basic Table Differences"),
+                ElementsAre(ElementsAre("X", "lib1", "-", "-", "-", "-", "-", "400.000000", "-", "-", "-",
+                                        "-", "-", "-", "-"),
+                            ElementsAre("X", "lib2", "-", "-", "-", "-", "-", "450.000000", "-", "-", "-",
+                                        "-", "-", "-", "-")));
+    const Rows axis = run.PrintedRows("Machine Motion Axis Definition Table Differences");
+    ASSERT_EQ(axis.size(), 2u);
+    EXPECT_EQ(axis[0][4], "5000.000000");
+    EXPECT_EQ(axis[1][4], "6000.000000");
+    EXPECT_EQ(axis[0][0], "Y");
+    EXPECT_EQ(axis[0].size(), 18u);
+    EXPECT_THAT(run.PrintedRows("Machine Motion Existence Differences"),
+                ElementsAre(ElementsAre("B", "yes", "no")));
+    EXPECT_THAT(run.PrintedRows("Machine References Table Differences"),
+                ElementsAre(ElementsAre("TABLE", "lib1", "-", "-", "-", "5.000000", "-", "-"),
+                            ElementsAre("TABLE", "lib2", "-", "-", "-", "6.000000", "-", "-")));
+
+    CompareHomes(Args());
+    EXPECT_THAT(run.PrintedRows("Home Existence and Syntax Differences"),
+                ElementsAre(ElementsAre("PARK", "no", "yes", "-", "1")));
+    EXPECT_THAT(run.PrintedRows("HOME1 Home Differences"),
+                ElementsAre(ElementsAre("Z", "yes", "yes", "0.000000", "10.000000")));
 }
 
 // Every category step compares a project with itself and finds nothing.

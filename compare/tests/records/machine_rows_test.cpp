@@ -1,9 +1,8 @@
-// Machine, home and row-layout cases on records built in memory (project files do not carry the
-// machine), and the cells the row writer gives for values that need care.
-#include <memory>
+// Machine and home cases on small projects made for them, and the cells the row writer gives for
+// values that need care.
 
-#include "../../src/records/record_compares.h"
-#include "../../src/records/record_rows.h"
+#include "records/record_compares.h"
+#include "records/record_rows.h"
 #include "records_fixture.h"
 
 namespace tamrel::testing {
@@ -11,45 +10,16 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// A home list of (name, entries) built in memory.
-struct Homes {
-    ZelHomeItem* head = nullptr;
-    std::vector<std::unique_ptr<ZelHomeItem>> items;
-    std::vector<std::unique_ptr<ZelHome>> homes;
-    std::vector<std::vector<char*>> axes;
-    std::vector<std::vector<double>> values;
-    Homes() {
-        axes.reserve(16);
-        values.reserve(16);
-    }
-    void Add(const char* name, std::vector<std::pair<const char*, double>> entries) {
-        homes.push_back(std::make_unique<ZelHome>());
-        ZelHome* h = homes.back().get();
-        h->name = const_cast<char*>(name);
-        axes.emplace_back();
-        values.emplace_back();
-        for (auto& [a, v] : entries) {
-            axes.back().push_back(const_cast<char*>(a));
-            values.back().push_back(v);
-        }
-        h->count = static_cast<int>(entries.size());
-        h->axes = axes.back().data();
-        h->values = values.back().data();
-        items.push_back(std::make_unique<ZelHomeItem>());
-        items.back()->home = h;
-        if (items.size() > 1) items[items.size() - 2]->next = items.back().get();
-        head = items.front().get();
-    }
-};
-
 TEST(Homes, CountsValuesAndEntriesOfEitherSide) {
     RecordRun run;
-    Homes lib1, lib2;
-    lib1.Add("HOME,1", {{"X", 0}, {"Y", 5}, {"Z", 1}});
-    lib1.Add("PARK", {{"X", 0}});
-    lib2.Add("HOME,1", {{"X", 1e-9}, {"Y", 5.0000001}, {"Z", 1}, {"A", 90}});
-    lib2.Add("Home2", {{"X", 0}, {"Y", 0}});
-    CompareHomeLists(lib1.head, lib2.head, nullptr);
+    ASSERT_TRUE(run.LoadTexts("[home \"HOME,1\"]\n"
+                              "entry.1 = \"X\", 0, 0\nentry.2 = \"Y\", 5, 0\nentry.3 = \"Z\", 1, 0\n\n"
+                              "[home \"PARK\"]\nentry.1 = \"X\", 0, 0\n",
+                              "[home \"HOME,1\"]\n"
+                              "entry.1 = \"X\", 1e-9, 0\nentry.2 = \"Y\", 5.0000001, 0\n"
+                              "entry.3 = \"Z\", 1, 0\nentry.4 = \"A\", 90, 0\n\n"
+                              "[home \"Home2\"]\nentry.1 = \"X\", 0, 0\nentry.2 = \"Y\", 0, 0\n"));
+    CompareHomes(CategoryArgs{});
     EXPECT_THAT(run.PrintedRows("Home Existence and Syntax Differences"),
                 ElementsAre(ElementsAre("HOME,1", "yes", "yes", "3", "4"),
                             ElementsAre("PARK", "yes", "no", "1", "-"),
@@ -60,58 +30,20 @@ TEST(Homes, CountsValuesAndEntriesOfEitherSide) {
                             ElementsAre("A", "no", "yes", "-", "90.000000")));
 }
 
-struct Machine {
-    std::vector<std::unique_ptr<ZelComponent>> components;
-    std::vector<std::unique_ptr<ZelAxis>> axes;
-    ZelComponent* first = nullptr;
-    ZelAxis* firstAxis = nullptr;
-    ZelComponent* Component(const char* name, int shape, std::array<double, 3> axis) {
-        components.push_back(std::make_unique<ZelComponent>());
-        ZelComponent* c = components.back().get();
-        c->name = const_cast<char*>(name);
-        c->shape = shape;
-        for (int i = 0; i < 3; ++i)
-            c->geo[2 + i] = axis[i];
-        Link(first, c);
-        return c;
-    }
-    ZelAxis* Axis(const char* name) {
-        axes.push_back(std::make_unique<ZelAxis>());
-        ZelAxis* a = axes.back().get();
-        a->name = const_cast<char*>(name);
-        a->type = 1;
-        a->dir[0] = 1;
-        a->sign = 1;
-        Link(firstAxis, a);
-        return a;
-    }
-};
-
 TEST(Machine, ComponentsMotionsAndReferences) {
     RecordRun run;
-    Machine m1, m2;
-    m1.Component("BASE", 2, {0, 0, 1})->unit = 1;
-    m2.Component("BASE", 2, {0, 0, 5})->unit = 2;
-    ZelComponent* tilted1 = m1.Component("HEAD", 2, {1, 1, 0});
-    ZelComponent* tilted2 = m2.Component("HEAD", 2, {1, 0, 1});
-    ZelReference ref{};
-    char target[] = "MOUNT.BASE";
-    ref.target = target;
-    ref.dirH[0] = 1;
-    ref.dirI[1] = 1;
-    tilted1->ref = &ref;
-    (void)tilted2;
-    m2.Component("EXTRA", 1, {0, 0, 0});
-    ZelAxis* x1 = m1.Axis("X");
-    ZelAxis* x2 = m2.Axis("X");
-    double positions[] = {0, 90, 180};
-    x1->ndiscrete = 3;
-    x1->discrete = positions;
-    m1.Axis("B");
-    (void)x2;
-    CompareMachineComponents(m1.first, m2.first, nullptr);
-    CompareMachineMotion(m1.firstAxis, m2.firstAxis, nullptr);
-    CompareMachineReferences(m1.first, m2.first, nullptr);
+    ASSERT_TRUE(run.LoadTexts(
+        "[component \"BASE\"]\nshape = 2\ngeo = 0, 0, 0, 0, 1, 0, 0, 0, 0\nunit = 1\n\n"
+        "[component \"HEAD\"]\nshape = 2\ngeo = 0, 0, 1, 1, 0, 0, 0, 0, 0\n"
+        "reference.target = \"MOUNT.BASE\"\nreference.dirH = 1, 0, 0\nreference.dirI = 0, 1, 0\n\n"
+        "[axis \"X\"]\ntype = 1\ndir = 1, 0, 0\ndiscrete.1 = 0, 90, 180\n\n"
+        "[axis \"B\"]\ntype = 1\ndir = 1, 0, 0\n",
+        // BASE points the same way with a longer vector; HEAD is tilted another way.
+        "[component \"BASE\"]\nshape = 2\ngeo = 0, 0, 0, 0, 5, 0, 0, 0, 0\nunit = 2\n\n"
+        "[component \"HEAD\"]\nshape = 2\ngeo = 0, 0, 1, 0, 1, 0, 0, 0, 0\n\n"
+        "[component \"EXTRA\"]\nshape = 1\n\n"
+        "[axis \"X\"]\ntype = 1\ndir = 1, 0, 0\n"));
+    CompareMachine(CategoryArgs{});
     EXPECT_THAT(
         run.PrintedRows("Machine Components Table Differences"),
         ElementsAre(ElementsAre("BASE", "lib1", "-", "-", "-", "-", "-", "MM"),

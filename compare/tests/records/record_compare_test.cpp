@@ -1,7 +1,7 @@
 // Field comparison of record pairs: one case per rule that a compare relies on.
 #include <functional>
 
-#include "../../src/records/record_compare.h"
+#include "records/record_compare.h"
 #include "records_fixture.h"
 
 namespace tamrel::testing {

@@ -8,9 +8,32 @@
 #include "base/paths.h"
 #include "base/streams.h"
 #include "base/text.h"
+#include "core/context.h"
+#include "core/messages.h"
+#include "post/outstate.h"
+#include "post/run.h"
 #include "zelapi.h"
 
 using namespace zel;
+
+namespace {
+
+// A run in progress writes s: its tape, list or FILE stream, or the current output stream of a
+// context whose run or macro is on the stack.
+bool WrittenByRun(ZelStream* s) {
+    for (GlVar c : zel::LiveContexts()) {
+        if (!zel::post::ContextInUse(c)) continue;
+        if (c->output->stream == s || c->output->stream2 == s) return true;
+        const zel::post::OutState& st = zel::post::OutState::Of(c);
+        if (!st.active) continue;
+        if (st.tape == s || st.list == s || st.current == s) return true;
+        for (ZelStream* o : st.opened)
+            if (o == s) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -133,7 +156,12 @@ int ZelAPI_POST_SioClose(GlVar ctx, const char* path) {
     if (!path) return BadArgument(__func__, 0);
     CurrentContextScope scope(IsContext(ctx) ? ctx : nullptr);
     return Guard(__func__, 0, [&] {
-        if (!StreamFind(path)) return 0;
+        ZelStream* s = StreamFind(path);
+        if (!s) return 0;
+        if (WrittenByRun(s)) {
+            Raise(CurrentContext(), kMsgRunInProgress);
+            return 0;
+        }
         if (StreamClose(path)) return 1;
         Raise(CurrentContext(), kMsgCannotWrite, {path});
         return 0;

@@ -10,6 +10,7 @@
 #include "project/import.h"
 #include "project/msp.h"
 #include "project/sequences.h"
+#include "post/run.h"
 #include "project/store.h"
 #include "zelapi.h"
 
@@ -377,6 +378,8 @@ int ZelAPI_POST_Import(GlVar ctx, const char* file, int read, int, int controlle
     parts.commit = commit;
     parts.view = view;
     parts.dialogs = dialogs;
+    // Replacing the controller or the machine under a running macro would pull its records away.
+    if ((controller || machine) && post::RefuseInUse(ctx)) return 0;
     return InContext(ctx, __func__, 0, [&] { return pj::Import(ctx, file, parts) ? 1 : 0; });
 }
 

@@ -100,6 +100,12 @@ std::list<std::unique_ptr<ZelStream>>& Streams() {
     return streams;
 }
 
+void (*g_closeObserver)(ZelStream*) = nullptr;
+
+void Forget(ZelStream* s) {
+    if (g_closeObserver) g_closeObserver(s);
+}
+
 std::string KeyOf(const char* path) { return fw::ToNativePath(path).GetString(); }
 
 bool CloseStream(ZelStream* s) {
@@ -117,6 +123,7 @@ bool EraseStream(ZelStream* s) {
     auto& all = Streams();
     for (auto it = all.begin(); it != all.end(); ++it) {
         if (it->get() == s) {
+            Forget(s);
             bool ok = CloseStream(s);
             all.erase(it);
             return ok;
@@ -178,6 +185,7 @@ void StreamCloseAll(void* owner) {
     auto& all = Streams();
     for (auto it = all.begin(); it != all.end();) {
         if ((*it)->owner == owner) {
+            Forget(it->get());
             CloseStream(it->get());
             it = all.erase(it);
         } else {
@@ -185,6 +193,8 @@ void StreamCloseAll(void* owner) {
         }
     }
 }
+
+void SetStreamCloseObserver(void (*observer)(ZelStream*)) { g_closeObserver = observer; }
 
 int FileLineCount(const char* path) {
     if (!path || !*path) return 0;

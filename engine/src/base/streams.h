@@ -47,6 +47,8 @@ bool StreamCloseHandle(ZelStream* s);
 bool StreamDiscard(ZelStream* s);
 // Closes every stream of owner (its writes are committed).
 void StreamCloseAll(void* owner);
+// Called with every stream just before it is freed, so that holders of the pointer can forget it.
+void SetStreamCloseObserver(void (*observer)(ZelStream*));
 // Line count of a file, 0 when it cannot be read.
 int FileLineCount(const char* path);
 

@@ -20,6 +20,14 @@ std::unordered_set<GlVar>& Live() {
 
 GlVar g_current = nullptr;
 
+// No context keeps a closed stream as its current output stream.
+void ForgetStream(ZelStream* s) {
+    for (GlVar c : Live()) {
+        if (c->output->stream == s) c->output->stream = nullptr;
+        if (c->output->stream2 == s) c->output->stream2 = nullptr;
+    }
+}
+
 // Run-time state back to its start values; the project store is left to its owners.
 void ResetRunState(GlVar ctx) {
     *ctx->debug = ZelDebugBlock{};
@@ -77,6 +85,7 @@ GlVar CreateContext() {
     c->mach->zeroMode = -1;
     c->mach->units = 1;
     c->magic = ZEL_CONTEXT_MAGIC;
+    SetStreamCloseObserver(ForgetStream);
     Live().insert(c);
     return c;
 }

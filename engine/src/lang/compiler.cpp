@@ -654,9 +654,20 @@ private:
             if (s.args.empty()) Error(line, 37, s.word);
             in.op = Instr::Ceerror;
             break;
-        case kTrace:
+        case kTrace: {  // TRACE(ON), TRACE(OFF), TRACE(BREAK, line)
+            std::string w = s.args.empty() || !s.args[0].key.empty() ? "" : staticName(*s.args[0].expr);
+            size_t want = w == "BREAK" ? 2 : 1;
+            if (s.args.size() != want) {
+                Error(line, 37, s.word);
+                return;
+            }
+            if (w != "ON" && w != "OFF" && w != "BREAK") {
+                Error(line, 36, w.empty() ? dump(*s.args[0].expr) : w);
+                return;
+            }
             in.op = Instr::Trace;
             break;
+        }
         case kUnit:
             if (s.args.size() != 1) Error(line, 37, s.word);
             in.op = Instr::Unit;

@@ -1,5 +1,6 @@
 #include "lang/env.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -11,8 +12,16 @@ namespace zel::lang {
 
 namespace {
 
+// Numbers of variable sets, shared by all environments so that a number never comes back.
+std::atomic<unsigned long> lastSet{0};
+
+unsigned long NewSet() {
+    return ++lastSet;
+}
+
 struct EnvImpl {
     std::unordered_map<std::string, ZelVariable*> names;
+    unsigned long set = NewSet();
     ZelVariable* last = nullptr;
     std::vector<ZelValue*> garbage;
 };
@@ -78,6 +87,7 @@ void ClearEnv(ZelEnv* env) {
         v = n;
     }
     env->first = nullptr;
+    Impl(env)->set = NewSet();
     Impl(env)->names.clear();
     Impl(env)->last = nullptr;
 }
@@ -123,7 +133,18 @@ ZelVariable* SetVar(ZelEnv* env, const std::string& name, const Value& v, unsign
         env->first = var;
     impl->last = var;
     impl->names[name] = var;
+    impl->set = NewSet();
     return var;
+}
+
+ZelVariable* FindVar(const ZelEnv* env, const std::string& name, VarRef& ref) {
+    if (!env || !env->impl) return nullptr;
+    unsigned long set = Impl(env)->set;
+    if (ref.set != set) {
+        ref.var = FindVar(env, name);
+        ref.set = set;
+    }
+    return ref.var;
 }
 
 bool GetVar(const ZelEnv* env, const std::string& name, Value& out) {
@@ -142,6 +163,7 @@ bool RemoveVar(ZelEnv* env, const std::string& name) {
     (prev ? prev->next : env->first) = var->next;
     if (impl->last == var) impl->last = prev;
     impl->names.erase(name);
+    impl->set = NewSet();
     FreeVariable(var);
     return true;
 }
@@ -151,6 +173,7 @@ void AddGarbage(ZelEnv* env, ZelValue* value) {
 }
 
 ZelEnv* GlobalEnv(GlVar ctx) {
+    if (ctx->work && ctx->work->global) return ctx->work->global;
     State(ctx);
     if (!ctx->work->global) {
         ctx->work->global = NewEnv();
@@ -160,6 +183,7 @@ ZelEnv* GlobalEnv(GlVar ctx) {
 }
 
 ZelEnv* SecondEnv(GlVar ctx) {
+    if (ctx->work && ctx->work->second) return ctx->work->second;
     State(ctx);
     if (!ctx->work->second) ctx->work->second = NewEnv();
     return ctx->work->second;

@@ -17,6 +17,14 @@ void FreeEnv(ZelEnv* env);
 void ClearEnv(ZelEnv* env);
 
 ZelVariable* FindVar(const ZelEnv* env, const std::string& name);
+// A look-up kept while the environment's set of variables stays the same: creating, removing or
+// clearing variables gives the set a new number, never used before by any environment.
+struct VarRef {
+    unsigned long set = 0;
+    ZelVariable* var = nullptr;
+};
+// FindVar through ref: ref must be used for this name only.
+ZelVariable* FindVar(const ZelEnv* env, const std::string& name, VarRef& ref);
 // Creates or sets the variable (name in upper case); flags are given to a new variable only.
 ZelVariable* SetVar(ZelEnv* env, const std::string& name, const Value& v, unsigned flags = 0);
 bool GetVar(const ZelEnv* env, const std::string& name, Value& out);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lang/compiled.h"
@@ -15,6 +16,9 @@
 #include "zelrec.h"
 
 namespace zel::lang {
+
+class Family;
+struct LangState;
 
 struct TempSave {
     std::string name;
@@ -99,7 +103,10 @@ private:
     bool CallFunctionMacro(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err);
     const ZelStatement* StmtOf() const;
 
+    Family* FamilyOf(std::string_view prefix);
+
     GlVar ctx_;
+    LangState* state_ = nullptr; // the context's, found on first use
     Frame* f_;
     bool display_;
     bool stopped_ = false;

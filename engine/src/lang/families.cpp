@@ -13,18 +13,35 @@ bool Family::Set(GlVar, const std::string& path, const Value&, EvalError& err) {
 
 void Family::List(GlVar, std::vector<std::string>&) {}
 
-void RegisterFamily(GlVar ctx, const std::string& prefix, std::unique_ptr<Family> family) {
-    auto& m = State(ctx).families;
-    if (family)
-        m[prefix] = std::move(family);
-    else
-        m.erase(prefix);
+namespace {
+
+// The context's entry for prefix, or null.
+LangState::FamilyEntry* EntryOf(LangState& s, std::string_view prefix) {
+    for (LangState::FamilyEntry& e : s.families)
+        if (e.prefix == prefix) return &e;
+    return nullptr;
 }
 
-Family* FindFamily(GlVar ctx, const std::string& prefix) {
-    auto& m = State(ctx).families;
-    auto it = m.find(prefix);
-    return it == m.end() ? nullptr : it->second.get();
+} // namespace
+
+void RegisterFamily(GlVar ctx, const std::string& prefix, std::unique_ptr<Family> family) {
+    LangState& s = State(ctx);
+    LangState::FamilyEntry* e = EntryOf(s, prefix);
+    if (family && e)
+        e->family = std::move(family);
+    else if (family)
+        s.families.push_back({prefix, std::move(family)});
+    else if (e)
+        s.families.erase(s.families.begin() + (e - s.families.data()));
+}
+
+Family* FindFamily(GlVar ctx, std::string_view prefix) {
+    return FindFamily(State(ctx), prefix);
+}
+
+Family* FindFamily(LangState& s, std::string_view prefix) {
+    LangState::FamilyEntry* e = EntryOf(s, prefix);
+    return e ? e->family.get() : nullptr;
 }
 
 LangState& State(GlVar ctx) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lang/eval.h"
@@ -30,6 +31,6 @@ public:
 // (upper case, no dot). The context owns the family.
 void RegisterFamily(GlVar ctx, const std::string& prefix, std::unique_ptr<Family> family);
 // The family registered for prefix, or null.
-Family* FindFamily(GlVar ctx, const std::string& prefix);
+Family* FindFamily(GlVar ctx, std::string_view prefix);
 
 } // namespace zel::lang

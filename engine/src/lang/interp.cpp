@@ -35,13 +35,6 @@ std::string Upper(std::string s) {
     return s;
 }
 
-bool IsInt(const std::string& s) {
-    if (s.empty() || s.size() > 9) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 std::vector<std::string> SplitDots(const std::string& s) {
     std::vector<std::string> out;
     std::string cur;
@@ -60,58 +53,54 @@ std::vector<std::string> SplitDots(const std::string& s) {
     return out;
 }
 
+bool IsInt(std::string_view s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Item k of a statement list of st (CLDATA: any parameter, CLDATAM: words, CLDATAN: numbers); 0 is
+// the count.
+bool StmtItem(const ZelStatement* st, char list, int k, const std::string& name, Value& out, EvalError& err) {
+    int n = st ? st->nparams : 0;
+    int kind = list == 'A' ? 0 : list == 'M' ? 4 : 1;
+    if (k == 0) {
+        int c = 0;
+        for (int i = 0; i < n; ++i) c += (!kind || st->params[i].kind == kind) ? 1 : 0;
+        out = Value::integer(c);
+        return true;
+    }
+    int seen = 0;
+    for (int i = 0; i < n; ++i) {
+        const ZelParam& p = st->params[i];
+        if (kind && p.kind != kind) continue;
+        if (++seen == k) {
+            if (kind == 1)
+                out = Value::real(p.d);
+            else
+                out = Value::text(p.text ? std::string(p.text) : textForm(Value::real(p.d)));
+            return true;
+        }
+    }
+    err = {kMsgIndexRange, name};
+    return false;
+}
+
 // Statement lists CLDATAN / CLDATAM / CLDATA (kind 1 numbers, 4 words, any) of st.
 bool StmtList(const ZelStatement* st, char list, const std::vector<std::string>& rest, const std::string& name,
               Value& out, EvalError& err) {
     int n = st ? st->nparams : 0;
     auto param = [&](int k) -> const ZelParam& { return st->params[k]; };
-    auto paramText = [&](const ZelParam& p) {
-        if (p.text) return std::string(p.text);
-        return textForm(Value::real(p.d));
-    };
-    auto nth = [&](int kind, int k, Value& v) {
-        int seen = 0;
-        for (int i = 0; i < n; ++i) {
-            const ZelParam& p = param(i);
-            if (kind && p.kind != kind) continue;
-            if (++seen == k) {
-                v = kind == 1 ? Value::real(p.d) : Value::text(paramText(p));
-                return true;
-            }
-        }
-        return false;
-    };
-    auto count = [&](int kind) {
-        int c = 0;
-        for (int i = 0; i < n; ++i) c += (!kind || param(i).kind == kind) ? 1 : 0;
-        return c;
-    };
     if (list == 'A') { // CLDATA
         if (rest.empty()) {
             out = Value::text(st && st->major ? st->major : "");
             return true;
         }
-        if (rest.size() == 1 && IsInt(rest[0])) {
-            int k = std::atoi(rest[0].c_str());
-            if (k == 0) {
-                out = Value::integer(n);
-                return true;
-            }
-            if (nth(0, k, out)) return true;
-            err = {kMsgIndexRange, name};
-            return false;
-        }
+        if (rest.size() == 1 && IsInt(rest[0])) return StmtItem(st, list, std::atoi(rest[0].c_str()), name, out, err);
     } else if (list == 'M') { // CLDATAM
-        if (rest.empty() || (rest.size() == 1 && IsInt(rest[0]))) {
-            int k = rest.empty() ? 1 : std::atoi(rest[0].c_str());
-            if (k == 0) {
-                out = Value::integer(count(4));
-                return true;
-            }
-            if (nth(4, k, out)) return true;
-            err = {kMsgIndexRange, name};
-            return false;
-        }
+        if (rest.empty() || (rest.size() == 1 && IsInt(rest[0])))
+            return StmtItem(st, list, rest.empty() ? 1 : std::atoi(rest[0].c_str()), name, out, err);
         if (rest.size() == 1) {
             bool present = false;
             for (int i = 0; i < n && !present; ++i)
@@ -120,16 +109,8 @@ bool StmtList(const ZelStatement* st, char list, const std::vector<std::string>&
             return true;
         }
     } else { // CLDATAN
-        if (rest.empty() || (rest.size() == 1 && IsInt(rest[0]))) {
-            int k = rest.empty() ? 1 : std::atoi(rest[0].c_str());
-            if (k == 0) {
-                out = Value::integer(count(1));
-                return true;
-            }
-            if (nth(1, k, out)) return true;
-            err = {kMsgIndexRange, name};
-            return false;
-        }
+        if (rest.empty() || (rest.size() == 1 && IsInt(rest[0])))
+            return StmtItem(st, list, rest.empty() ? 1 : std::atoi(rest[0].c_str()), name, out, err);
         if (rest[0] == "RIGHT" && rest.size() >= 2 && rest.size() <= 3) {
             std::vector<double> after;
             int i = 0;
@@ -161,7 +142,7 @@ bool StmtList(const ZelStatement* st, char list, const std::vector<std::string>&
 }
 
 // Which statement list a prefix names: 'N', 'M', 'A'; second statement with second = true.
-char ListOf(const std::string& prefix, bool& second) {
+char ListOf(std::string_view prefix, bool& second) {
     second = false;
     if (prefix == "CLDATAN") return 'N';
     if (prefix == "CLDATAM") return 'M';
@@ -245,9 +226,14 @@ bool Frame::RemoveLocal(const std::string& name) {
 
 Exec::Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
 
+Family* Exec::FamilyOf(std::string_view prefix) {
+    if (!state_) state_ = &State(ctx_);
+    return FindFamily(*state_, prefix);
+}
+
 bool Exec::Read(const std::string& name, Value& out, EvalError& err) {
     size_t dot = name.find('.');
-    std::string prefix = name.substr(0, std::min(dot, name.find('[')));
+    std::string_view prefix = std::string_view(name).substr(0, std::min(dot, name.find('[')));
     if (dot == std::string::npos) {
         bool second = false;
         if (char l = ListOf(prefix, second); l && prefix == name) {
@@ -274,12 +260,17 @@ bool Exec::Read(const std::string& name, Value& out, EvalError& err) {
     }
     bool second = false;
     if (char l = ListOf(prefix, second)) {
+        const ZelStatement* st = second ? ctx_->run->readStmt : StmtOf();
+        if (std::string_view k = std::string_view(name).substr(dot + 1); prefix.size() == dot && IsInt(k)) {
+            int index = 0;
+            for (char c : k) index = index * 10 + (c - '0');
+            return StmtItem(st, l, index, name, out, err);
+        }
         std::vector<std::string> parts = SplitDots(name);
         parts.erase(parts.begin());
-        const ZelStatement* st = second ? ctx_->run->readStmt : StmtOf();
         return StmtList(st, l, parts, name, out, err);
     }
-    if (Family* fam = FindFamily(ctx_, prefix)) return fam->Get(ctx_, name, out, err);
+    if (Family* fam = FamilyOf(prefix)) return fam->Get(ctx_, name, out, err);
     err = {kMsgUndefined, name};
     return false;
 }
@@ -292,7 +283,7 @@ const ZelStatement* Exec::StmtOf() const {
 
 bool Exec::Write(const std::string& name, const Value& v, EvalError& err, bool temp) {
     size_t dot = name.find('.');
-    std::string prefix = name.substr(0, std::min(dot, name.find('[')));
+    std::string_view prefix = std::string_view(name).substr(0, std::min(dot, name.find('[')));
     if (display_) {
         err = {kMsgDisplayRefused, name};
         return false;
@@ -332,7 +323,7 @@ bool Exec::Write(const std::string& name, const Value& v, EvalError& err, bool t
         SetVar(SecondEnv(ctx_), name, v);
         return true;
     }
-    if (Family* fam = FindFamily(ctx_, prefix)) return fam->Set(ctx_, name, v, err);
+    if (Family* fam = FamilyOf(prefix)) return fam->Set(ctx_, name, v, err);
     err = {kMsgUndefined, name};
     return false;
 }
@@ -411,6 +402,7 @@ bool Exec::Assign(const Node& target, const Value& v, EvalError& err, bool temp)
             return true;
         }
     }
+    if (target.op == Node::Named) return Write(target.name, v, err, temp);
     std::string name;
     if (!NameOf(target, name, err)) return false;
     return Write(name, v, err, temp);
@@ -798,11 +790,10 @@ public:
             case Instr::Trace: {
                 std::vector<StmtArg> args;
                 if (Args(in, args)) {
-                    std::string w = args.empty() ? "" : args[0].word;
-                    if (args.size() == 1 && (w == "ON" || w == "OFF"))
-                        st_.trace = w == "ON";
+                    if (args[0].word == "BREAK")
+                        AskBreakpoint(args[1]);
                     else
-                        Command(in, args);
+                        st_.trace = args[0].word == "ON";
                 }
                 ++pc;
                 break;
@@ -890,6 +881,21 @@ private:
         return !(dbg->stopRequest || ctx_->settings->quit);
     }
 
+    // TRACE(BREAK, line): the studio sets an enabled breakpoint on that line of the running macro
+    // (the head is line 1).
+    void AskBreakpoint(const StmtArg& a) {
+        if (!a.word.empty() || !a.value.isNumber()) {
+            Raise(ctx_, kMsgNumberExpected, {a.word.empty() ? textForm(a.value) : a.word});
+            return;
+        }
+        double d = a.value.number();
+        if (!(d >= 1 && d < 1e9)) {
+            Raise(ctx_, kMsgInvalidArgument, {"TRACE"});
+            return;
+        }
+        InvokeVoid(Callbacks().brsetlin, f_.macro, static_cast<int>(std::lround(d)), 1, static_cast<const char*>(nullptr), 0);
+    }
+
     void Trace(const Instr& in) {
         std::string t = in.rec && in.rec->text ? in.rec->text : "";
         InvokeVoid(Callbacks().journal, t.c_str());
@@ -929,9 +935,10 @@ private:
 
     bool Args(const Instr& in, std::vector<StmtArg>& out) {
         EvalError err;
+        out.reserve(out.size() + in.args.size());
         for (const ArgC& a : in.args) {
-            StmtArg s;
-            s.key = a.key;
+            StmtArg& s = out.emplace_back();
+            if (!a.key.empty()) s.key = a.key;
             if (!a.word.empty()) {
                 if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot)))
                     s.value = f_.slots[static_cast<size_t>(a.wordSlot)];
@@ -941,7 +948,6 @@ private:
                 Report(err);
                 return false;
             }
-            out.push_back(std::move(s));
         }
         return true;
     }

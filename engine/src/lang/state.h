@@ -20,7 +20,11 @@ struct LangState : ContextPart {
     MacroProvider* provider = nullptr;
     SystemMacroFn systemMacros = nullptr;
     std::map<int, StatementFn> handlers;
-    std::map<std::string, std::unique_ptr<Family>> families;
+    struct FamilyEntry {
+        std::string prefix;
+        std::unique_ptr<Family> family;
+    };
+    std::vector<FamilyEntry> families; // a handful: searched in order
     std::vector<Frame*> frames;        // running macro calls, innermost last
     std::vector<ZelEnv*> envs;         // made by EnvNew, freed by EnvDisp or with the context
     ZelEnv* current = nullptr;         // current command environment (EnvNew(ctx, ""))
@@ -35,5 +39,7 @@ struct LangState : ContextPart {
 };
 
 LangState& State(GlVar ctx);
+// The family registered for prefix in s, or null.
+Family* FindFamily(LangState& s, std::string_view prefix);
 
 } // namespace zel::lang

@@ -206,6 +206,23 @@ void ClearMachine(GlVar ctx) {
     State(ctx).clear();
 }
 
+void SwapMachines(GlVar a, GlVar b) {
+    MachineState& sa = State(a);
+    MachineState& sb = State(b);
+    std::swap(a->mach, b->mach);
+    std::swap(a->settings->machineModel, b->settings->machineModel);
+    std::swap(sa.centres, sb.centres);
+    std::swap(sa.shapes, sb.shapes);
+    std::swap(sa.tracks, sb.tracks);
+    std::swap(sa.channels, sb.channels);
+    std::swap(sa.setup, sb.setup);
+    std::swap(sa.wizardZero, sb.wizardZero);
+    for (MachineState* s : {&sa, &sb}) {
+        s->walk = nullptr;
+        s->walkAxis = nullptr;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Components
 

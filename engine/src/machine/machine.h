@@ -123,6 +123,9 @@ bool ChainToolChange(GlVar ctx, int tool);
 
 // Empties the machine (components, axes, homes, chains, derived data); units and zero are kept.
 void ClearMachine(GlVar ctx);
+// Exchanges the whole machines of two contexts (records, derived data and the model file name), so
+// that an import takes the other context's machine and the old one goes with that context.
+void SwapMachines(GlVar a, GlVar b);
 
 // Rebuilds links, axis chains, ways, placements and the system plane. False when a mount cycle
 // was broken (message 72).

@@ -1,5 +1,6 @@
 #include "post/emurun.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,6 @@ namespace {
 constexpr int kMsgNumberExpected = 41;
 constexpr int kMsgSyntax = 44;
 constexpr int kMsgLineTooLong = 52;
-constexpr int kMsgSummary = 51;
 constexpr int kMsgLimit = 63;
 constexpr int kMsgCondition = 70;
 constexpr size_t kMaxBlock = size_t(1) << 20;
@@ -65,6 +65,8 @@ struct EmuState : ContextPart {
     bool active = false;
     int lineIndex = 0;  // first line of the block in progress
     int linesRead = 0;
+    std::string block;          // the block in progress
+    ZelStream* apt = nullptr;   // the APT output while the run is active
     ZelGramToken* tokens = nullptr;
     // Symbols standing for the built-in rules in token records, by address.
     std::map<std::string, ZelGramSym*> builtin;
@@ -74,14 +76,38 @@ struct EmuState : ContextPart {
     };
     std::vector<Level> levels;
 
+    // Copies of the project's symbols that tokens refer to: the tokens outlive a project reload.
+    std::map<const ZelGramSym*, ZelGramSym*> copies;
+
+    static void FreeSym(ZelGramSym* s) {
+        for (char* t : {s->sysSymbol, s->sysSyntax, s->ctlSymbol, s->ctlSyntax, s->macro}) std::free(t);
+        std::free(s);
+    }
     ~EmuState() override {
         FreeTokenList(tokens);
-        for (auto& b : builtin) {
-            std::free(b.second->sysSymbol);
-            std::free(b.second->ctlSymbol);
-            std::free(b.second);
-        }
+        for (auto& b : builtin) FreeSym(b.second);
+        ClearCopies();
         ClearLevels();
+    }
+    void ClearCopies() {
+        for (auto& c : copies) FreeSym(c.second);
+        copies.clear();
+    }
+    ZelGramSym* Copy(const ZelGramSym* from) {
+        ZelGramSym*& s = copies[from];
+        if (!s) {
+            s = NewRecord<ZelGramSym>();
+            *s = *from;
+            s->next = s->prev = nullptr;
+            s->sysSymbol = s->sysSyntax = s->ctlSymbol = s->ctlSyntax = s->macro = nullptr;
+            auto dup = [](const char* t) { return t ? TextDup(t) : nullptr; };
+            s->sysSymbol = dup(from->sysSymbol);
+            s->sysSyntax = dup(from->sysSyntax);
+            s->ctlSymbol = dup(from->ctlSymbol);
+            s->ctlSyntax = dup(from->ctlSyntax);
+            s->macro = dup(from->macro);
+        }
+        return s;
     }
     void ClearLevels() {
         for (Level& l : levels) lang::FreeStatement(l.cmd);
@@ -91,6 +117,7 @@ struct EmuState : ContextPart {
         if (ctx && ctx->work && ctx->work->tokens == tokens) ctx->work->tokens = nullptr;
         FreeTokenList(tokens);
         tokens = nullptr;
+        ClearCopies();
         ClearLevels();
         ran = false;
         lineIndex = linesRead = 0;
@@ -107,6 +134,17 @@ struct EmuState : ContextPart {
 };
 
 EmuState& StateOf(GlVar ctx) { return Part<EmuState>(ctx); }
+
+void WriteApt(GlVar ctx, ZelStream* apt, const std::string& statement) {
+    for (const std::string& l : AptLines(statement)) StreamWrite(apt, l.c_str(), l.size(), "\n");
+    TextAssign(ctx->tapeLine->text, statement.c_str());
+    ctx->tapeLine->newLinePending = 1;
+    InvokeVoid(Callbacks().dbUpdatetape);
+    if (Callbacks().journal) {
+        std::string j = "< " + statement;
+        InvokeVoid(Callbacks().journal, j.c_str());
+    }
+}
 
 // A statement record whose first field is the name (perform levels name their program by it).
 ZelStatement* Named(const std::string& name) {
@@ -157,12 +195,10 @@ public:
 private:
     enum class Flow { Go, EndInput, Abort };
 
-    struct Word {
-        std::string address;
-        double value;
-    };
-
-    bool StopAsked() const { return ctx_->debug->stopRequest || ctx_->settings->quit || stopByMessage_; }
+    bool StopAsked() const {
+        return ctx_->debug->stopRequest || ctx_->settings->quit || stopByMessage_ ||
+               (messages_ && messages_->Stopped());
+    }
     Flow After(lang::RunStatus status) {
         if (StopAsked()) return Flow::Abort;
         if (status == lang::RunStatus::Stopped) return lang::StopRequested(ctx_) ? Flow::EndInput : Flow::Abort;
@@ -206,6 +242,7 @@ private:
     EmuState& st_;
     bool fromList_;
     bool stopByMessage_ = false;
+    const RunMessageScope* messages_ = nullptr;
     std::string inputName_;
     FILE* in_ = nullptr;
     const ZelStrNode* node_ = nullptr;
@@ -218,6 +255,7 @@ private:
     size_t bufPos_ = 0, bufLen_ = 0;
     bool eof_ = false;
     int lastPercent_ = 0;
+    std::chrono::steady_clock::time_point lastStderr_{};
     // Built-in emulation.
     double pos_[3] = {0, 0, 0};
     int motion_ = 0;  // 0 rapid, 1 linear, 2 clockwise, 3 counter-clockwise
@@ -256,6 +294,7 @@ void EmuRun::Prepare() {
     if (ctx_->work->tokens == st_.tokens) ctx_->work->tokens = nullptr;
     FreeTokenList(st_.tokens);
     st_.tokens = nullptr;
+    st_.ClearCopies();
     st_.ClearLevels();
     st_.ran = true;
     st_.lineIndex = st_.linesRead = 0;
@@ -495,8 +534,7 @@ EmuRun::Flow EmuRun::Token(const NcToken& t, bool& skipRest, bool& processed) {
         if (fn) return Activate(fn);
         return Flow::Go;
     };
-    std::string args = t.text;
-    if (t.kind == NcKind::Text || t.kind == NcKind::Comment) args = "'" + t.text + "'";
+    std::string args = t.kind == NcKind::Text || t.kind == NcKind::Comment ? AptText(t.text, true) : t.text;
     bool withMacro = !macro.empty();
     Flow f = Flow::Go;
     if (instruction == 1) return withMacro ? CallMacro(macro, args) : Flow::Go;
@@ -521,23 +559,14 @@ void EmuRun::Tokens(const std::vector<NcToken>& tokens) {
         ZelGramToken* g = NewRecord<ZelGramToken>();
         *at = g;
         at = &g->next;
-        g->def = t.sym ? const_cast<ZelGramSym*>(t.sym) : st_.Builtin(t.address);
+        g->def = t.sym ? st_.Copy(t.sym) : st_.Builtin(t.address);
         g->value = TextDup(t.text);
         if (t.kind == NcKind::Word) g->tapeVar = TextDup("TAPE." + Upper(t.address));
     }
     ctx_->work->tokens = st_.tokens;
 }
 
-void EmuRun::Apt(const std::string& statement) {
-    for (const std::string& l : AptLines(statement)) StreamWrite(apt_, l.c_str(), l.size(), "\n");
-    TextAssign(ctx_->tapeLine->text, statement.c_str());
-    ctx_->tapeLine->newLinePending = 1;
-    InvokeVoid(Callbacks().dbUpdatetape);
-    if (Callbacks().journal) {
-        std::string j = "< " + statement;
-        InvokeVoid(Callbacks().journal, j.c_str());
-    }
-}
+void EmuRun::Apt(const std::string& statement) { WriteApt(ctx_, apt_, statement); }
 
 // G0/G1/G2/G3 motion, F, S with M3/M4/M5, T with M6, M8/M9, comments and M30/M2 as APT.
 void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
@@ -561,7 +590,7 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
             if (x == c) return true;
         return false;
     };
-    for (const std::string& c : comments) Apt("PPRINT/" + c);
+    for (const std::string& c : comments) Apt("PPRINT/" + AptText(c, false));
     for (double c : g) {
         if (c == 0 || c == 1 || c == 2 || c == 3) motion_ = static_cast<int>(c);
         if (c == 20) inch_ = true;
@@ -859,6 +888,18 @@ void EmuRun::Progress() {
     } else if (blocks_ % 100 == 0) {
         InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), -1);
     }
+    // A command-line run without callbacks: progress lines on standard error, at most once a second.
+    int view = ctx_->settings->view;
+    if (!cb.winProg && !cb.updateProgress && (view == 1 || view == 2 || view == 4)) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastStderr_ >= std::chrono::seconds(1)) {
+            lastStderr_ = now;
+            if (p->total > 0)
+                std::fprintf(stderr, "progress: %d%%\n", lastPercent_);
+            else
+                std::fprintf(stderr, "progress: %d lines\n", st_.linesRead);
+        }
+    }
 }
 
 // The tape format describes the NC input; the APT written meanwhile uses plain lines.
@@ -885,13 +926,16 @@ private:
 // The running flags, undone on every way out.
 class Running {
 public:
-    explicit Running(GlVar ctx) : ctx_(ctx) {
+    Running(GlVar ctx, ZelStream* apt) : ctx_(ctx) {
         StateOf(ctx_).active = true;
+        StateOf(ctx_).apt = apt;
         ctx_->run->running = 1;
         ctx_->settings->streamLock = 1;
     }
     ~Running() {
         StateOf(ctx_).active = false;
+        StateOf(ctx_).apt = nullptr;
+        StateOf(ctx_).block.clear();
         ctx_->run->running = 0;
         ctx_->run->curStmt = nullptr;
         ctx_->settings->streamLock = 0;
@@ -907,7 +951,10 @@ int EmuRun::Go() {
     CallbackSlots& cb = Callbacks();
     if (!ctx_->prj) return 0;
     Prepare();
-    if (!Open()) return 0;
+    if (!Open()) {
+        if (in_) std::fclose(in_);
+        return 0;
+    }
     std::unique_ptr<FILE, int (*)(FILE*)> input(in_, [](FILE* f) { return f ? std::fclose(f) : 0; });
     std::string first = fromList_ ? std::string("TEST") : fw::GetFileNamePart(inputName_.c_str()).GetString();
     first = Upper(first.substr(0, first.find('.')));
@@ -915,7 +962,9 @@ int EmuRun::Go() {
 
     bool damaged = false, aborted = false, closingRan = false;
     {
-        Running running(ctx_);
+        Running running(ctx_, apt_);
+        RunMessageScope messages(ctx_);
+        messages_ = &messages;
         try {
             PlainTape plain(ctx_->prj);
             BeginOutput(ctx_, apt_, nullptr);
@@ -946,7 +995,9 @@ int EmuRun::Go() {
                 for (char c : block) blank = blank && (c == ' ' || c == '\t');
                 if (blank) continue;
                 ++blocks_;
+                st_.block = block;
                 flow = Block(block);
+                st_.block.clear();
                 Progress();
                 if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
             }
@@ -966,6 +1017,7 @@ int EmuRun::Go() {
             Raise(ctx_, kMsgInternal, {"controller emulation", "unknown failure"});
             damaged = true;
         }
+        messages_ = nullptr;
         ZelOutputState* out = ctx_->output;
         if (out->stream == apt_) out->stream = nullptr;
         if (out->stream2 == apt_) out->stream2 = nullptr;
@@ -980,14 +1032,7 @@ int EmuRun::Go() {
     apt_ = nullptr;
     InvokeVoid(cb.winProg, -2);
     InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
-    int errors = ctx_->run->errors, warnings = ctx_->run->warnings;
-    if ((errors || warnings) && !ctx_->settings->skipError) {
-        unsigned flags = 0;
-        std::string format = MessageText(ctx_, kMsgSummary, &flags);
-        std::string counts = std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings";
-        std::string text = format == "%s" ? counts : FormatText(format, {std::to_string(errors), std::to_string(warnings)});
-        if (!InvokeVoid(cb.error, "", text.c_str())) std::fprintf(stderr, "%s\n", text.c_str());
-    }
+    ReportRunSummary(ctx_);
     return !damaged && !aborted && written ? 1 : 0;
 }
 
@@ -998,12 +1043,10 @@ int EmulatorRun(GlVar ctx, bool fromList) {
     return run.Go();
 }
 
-int RunRevPost(GlVar ctx, const char* project, const char* input, const char* output, int type, int view,
+namespace {
+
+int RevPostRun(GlVar ctx, const char* project, const char* input, const char* output, int type, int view,
                int display) {
-    if (RunInProgress()) {
-        Raise(ctx, kMsgRunInProgress);
-        return 0;
-    }
     if (!project || !*project) {
         Raise(ctx, kMsgCannotOpen, {"(no project)"});
         return 0;
@@ -1021,6 +1064,23 @@ int RunRevPost(GlVar ctx, const char* project, const char* input, const char* ou
     int result = PostMain(ctx, 0);
     ctx->progress->total = 0;
     return result;
+}
+
+}  // namespace
+
+int RunRevPost(GlVar ctx, const char* project, const char* input, const char* output, int type, int view,
+               int display) {
+    return RunnerEntry(ctx, [&] { return RevPostRun(ctx, project, input, output, type, view, display); });
+}
+
+const char* EmulatorBlock(GlVar ctx) {
+    const EmuState& st = StateOf(ctx);
+    return st.active && !st.block.empty() ? st.block.c_str() : nullptr;
+}
+
+void WriteAptComment(GlVar ctx, const std::string& text) {
+    EmuState& st = StateOf(ctx);
+    if (st.active && st.apt) WriteApt(ctx, st.apt, "PPRINT/" + AptText(text, false));
 }
 
 int EmulatorLineIndex(GlVar ctx) { return StateOf(ctx).active ? StateOf(ctx).lineIndex : 0; }
@@ -1041,6 +1101,15 @@ bool FillPerformLevels(GlVar ctx, ZelPerformLevel* out) {
     return true;
 }
 
+std::string AptText(const std::string& text, bool always) {
+    bool dollar = text.find('$') != std::string::npos;
+    bool single = text.find('\'') != std::string::npos, dbl = text.find('"') != std::string::npos;
+    if (!always && !dollar && !single && !dbl) return text;
+    if (!single) return "'" + text + "'";
+    if (!dbl) return "\"" + text + "\"";
+    return text;
+}
+
 std::string AptNumber(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", v);
@@ -1058,17 +1127,34 @@ std::vector<std::string> AptLines(const std::string& statement) {
     std::string rest = statement;
     const size_t room = kAptColumns - 2;  // the line and its " $"
     while (rest.size() > kAptColumns) {
+        // Breaks only outside quotes: a "$" inside a quoted text does not continue a line.
+        std::vector<bool> quoted(rest.size(), false);
+        char quote = 0;
+        for (size_t k = 0; k < rest.size(); ++k) {
+            char c = rest[k];
+            if (quote) {
+                quoted[k] = true;
+                if (c == quote) quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+                quoted[k] = true;
+            }
+        }
         size_t cut = std::string::npos;
         bool blank = false;
-        // A blank that starts a run of blanks: the " $" stands for it on reading back.
+        // A single blank: the " $" stands for it on reading back.
         for (size_t k = room; k > 0 && cut == std::string::npos; --k)
-            if (rest[k] == ' ' && rest[k - 1] != ' ' && k + 1 < rest.size() && rest[k + 1] != ' ') {
+            if (rest[k] == ' ' && !quoted[k] && rest[k - 1] != ' ' && k + 1 < rest.size() && rest[k + 1] != ' ') {
                 cut = k;
                 blank = true;
             }
         for (size_t k = room; k > 0 && cut == std::string::npos; --k)
-            if (rest[k - 1] == ',') cut = k;
-        if (cut == std::string::npos) cut = room;
+            if (rest[k - 1] == ',' && !quoted[k - 1] && !quoted[k]) cut = k;
+        // A hard break, after the major word only.
+        size_t slash = out.empty() ? rest.find('/') : 0;
+        for (size_t k = room; k > slash + 1 && slash != std::string::npos && cut == std::string::npos; --k)
+            if (!quoted[k - 1] && !quoted[k] && rest[k - 1] != '$' && rest[k] != ' ') cut = k;
+        if (cut == std::string::npos) break;  // one quoted text: the line stays whole
         out.push_back(rest.substr(0, cut) + " $");
         rest.erase(0, blank ? cut + 1 : cut);
     }

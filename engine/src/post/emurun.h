@@ -19,6 +19,12 @@ int EmulatorRun(GlVar ctx, bool fromList);
 int RunRevPost(GlVar ctx, const char* project, const char* input, const char* output, int type, int view,
                int display);
 
+// The NC block being emulated, null outside emulator runs.
+const char* EmulatorBlock(GlVar ctx);
+// A PPRINT statement of text on the APT output of the emulator run in progress (messages with the
+// "pprint" flag); nothing outside emulator runs.
+void WriteAptComment(GlVar ctx, const std::string& text);
+
 // First line (1-based) of the block being emulated, 0 outside emulator runs.
 int EmulatorLineIndex(GlVar ctx);
 // Input lines (test-line nodes) read by the current or last emulator run.
@@ -30,8 +36,12 @@ bool FillPerformLevels(GlVar ctx, ZelPerformLevel* out);
 
 // A number of an APT statement: "%.6f" without trailing zeros ("10", "-2.5", "0").
 std::string AptNumber(double v);
+// A text parameter of an APT statement that reads back as it is: quoted when always is set, or
+// when a "$" or a quote in it would otherwise end or continue the statement on reading.
+std::string AptText(const std::string& text, bool always);
 // The physical lines of one APT statement: at most 72 columns, every line but the last ending
-// in " $". Breaks follow a comma, else a blank, so that reading the lines back gives the text.
+// in " $". Breaks take a single blank (which the " $" stands for), else follow a comma, never
+// inside quotes; a quoted text too long for one line stays whole.
 std::vector<std::string> AptLines(const std::string& statement);
 
 }  // namespace zel::post

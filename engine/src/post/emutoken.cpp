@@ -172,7 +172,6 @@ void TokenizeBlock(const std::string& block, const ZelGramSym* grammar, std::vec
             case SymForm::Skip:
                 if (!first) {
                     problems.push_back({sym->text, "block delete after the first word"});
-                    first = false;
                     continue;
                 }
                 break;
@@ -183,7 +182,10 @@ void TokenizeBlock(const std::string& block, const ZelGramSym* grammar, std::vec
                     size_t p = pos;
                     while (p < block.size() && (block[p] == ' ' || block[p] == '\t')) ++p;
                     if (p < block.size() && (IsDigit(block[p]) || block[p] == '.' || block[p] == '-' || block[p] == '+')) {
-                        if (!AddressNumber(block, pos, t, problems)) continue;
+                        if (!AddressNumber(block, pos, t, problems)) {
+                            first = false;
+                            continue;
+                        }
                     } else {
                         t.kind = NcKind::Program;
                     }

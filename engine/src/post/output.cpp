@@ -44,16 +44,11 @@ constexpr int kMaxItemDepth = 8;
 GlVar g_last = nullptr;
 
 // SYSTEM variables read for every block.
-const std::string kVarCodeSpace = "SYSTEM.CODE_SPACE";
-const std::string kVarSeqnoOn = "SYSTEM.SEQNO_ON";
-const std::string kVarSeqnoIncr = "SYSTEM.SEQNO_INCR";
-const std::string kVarMaxGcode = "SYSTEM.MAX_GCODE";
-const std::string kVarMaxMcode = "SYSTEM.MAX_MCODE";
-const std::string kVarConNoblocks = "SYSTEM.CON_NOBLOCKS";
-const std::string kVarConMemory = "SYSTEM.CON_MEMORY";
-const std::string kVarFeed = "SYSTEM.FEED";
-const std::string kVarBlockBegline = "SYSTEM.BLOCK_BEGLINE";
-const std::string kVarBlockAdd = "SYSTEM.BLOCK_ADD";
+const std::string kSysNames[kSysCount] = {
+    "SYSTEM.CODE_SPACE", "SYSTEM.SEQNO_ON",     "SYSTEM.SEQNO_INCR",    "SYSTEM.MAX_GCODE",
+    "SYSTEM.MAX_MCODE",  "SYSTEM.CON_NOBLOCKS", "SYSTEM.CON_MEMORY",    "SYSTEM.FEED",
+    "SYSTEM.BLOCK_BEGLINE", "SYSTEM.BLOCK_ADD",
+};
 const std::string kVarMotion = "SYSTEM.MOTION";
 
 std::string Upper(std::string s) {
@@ -97,6 +92,18 @@ ZelRegister* FindRegisterNamed(GlVar ctx, std::string_view name) {
     return nullptr;
 }
 
+ZelModeGroup* FindGroupNamed(GlVar ctx, std::string_view name) {
+    for (ZelModeGroup* g = ZelListHead(ctx->prj->groups); g; g = g->next)
+        if (g->name && NameIs(g->name, name)) return g;
+    return nullptr;
+}
+
+ZelMember* FindMemberNamed(ZelModeGroup* g, std::string_view name) {
+    for (ZelMember* m = ZelListHead(g->first); m; m = m->next)
+        if (m->name && NameIs(m->name, name)) return m;
+    return nullptr;
+}
+
 // The dot-separated parts of a path (dots inside [] kept).
 class Segments {
 public:
@@ -116,9 +123,10 @@ public:
     }
     size_t size() const { return n_ - first_; }
     bool empty() const { return size() == 0; }
-    std::string operator[](size_t k) const {
+    std::string operator[](size_t k) const { return std::string(view(k)); }
+    std::string_view view(size_t k) const {
         const auto& p = parts_[first_ + k];
-        return std::string(path_.substr(p.first, p.second));
+        return path_.substr(p.first, p.second);
     }
     void dropFirst() {
         if (first_ < n_) ++first_;
@@ -280,8 +288,12 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
         (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, v.number()) == r->lastValue &&
         (st.formatChanged.empty() || !st.formatChanged.count(r)))
         return false;
+    bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
     auto f = FormatValue(ctx, v, r->format, r->table, r, kNoLastValue | kQuiet);
     if (!f) return false;
+    // A formula or a message runs other code, which may change what the words of the block were made from.
+    bool pure = !f->warned && !formula;
+    if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
     bool changed = incremental ? !f->zero : !(r->lastOut && f->text == r->lastOut);
     if (r->modal && !r->forced && !changed) return false;
@@ -302,6 +314,7 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
     if (r->after) w.value += r->after;
     w.formatted = std::move(f->text);
     w.absolute = f->absolute;
+    w.epoch = pure ? st.epoch : 0;
     return true;
 }
 
@@ -317,6 +330,10 @@ void AddWord(OutState& st, OutWord w) {
 }
 
 void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+    // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
+    // named): making it again gives the same word.
+    for (const OutWord& p : st.pending)
+        if (p.reg == r && p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
     OutWord w;
     if (RegisterWord(ctx, st, r, w)) AddWord(st, std::move(w));
 }
@@ -350,11 +367,12 @@ void OutputItem(GlVar ctx, OutState& st, std::string_view raw, ZelRegister* reg,
         lang::Family* fam = lang::FindFamily(ctx, "MODE");
         if (!fam || !fam->Get(ctx, up, v, err)) {
             Raise(ctx, err.message ? err.message : kMsgUndefined, {err.text.empty() ? up : err.text});
+            ++st.epoch;
             return;
         }
         if (v.kind == ZV_POINTER && v.recKind == ZP_FUNCTION && v.rec)
             OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? project::FindGroup(ctx, v.s.c_str()) : nullptr, depth + 1);
+                           v.i ? FindGroupNamed(ctx, v.s) : nullptr, depth + 1);
         return;
     }
     if (StartsWith(item, "SYSTEM.") || StartsWith(item, "GLOBAL.")) {
@@ -362,10 +380,12 @@ void OutputItem(GlVar ctx, OutState& st, std::string_view raw, ZelRegister* reg,
         if (!t.empty() && Upper(t) != "NONE") OutputItem(ctx, st, t, nullptr, depth + 1);  // "None": no register
         return;
     }
-    if (ZelRegister* r = FindRegisterNamed(ctx, item))
+    if (ZelRegister* r = FindRegisterNamed(ctx, item)) {
         OutputRegister(ctx, st, r);
-    else
+    } else {
         Raise(ctx, kMsgUndefined, {item});
+        ++st.epoch;
+    }
 }
 
 // The function's code (for a modal reference only when the group's member changed since its last
@@ -408,7 +428,7 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
             OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
         else if (v.recKind == ZP_FUNCTION)
             OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? project::FindGroup(ctx, v.s.c_str()) : nullptr, 0);
+                           v.i ? FindGroupNamed(ctx, v.s) : nullptr, 0);
         else
             OutputLiteral(st, lang::textForm(v));
         return;
@@ -434,6 +454,7 @@ void FlushPending(GlVar ctx, OutState& st) {
     std::vector<OutWord> words;
     words.swap(st.pending);
     WriteBlock(ctx, words);
+    ++st.epoch;
     if (st.pending.empty()) {  // keep the buffer for the next block
         words.clear();
         st.pending.swap(words);
@@ -494,13 +515,22 @@ bool Truthy(const ZelValue* r) {
     return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
 }
 
-bool CodeSpace(GlVar ctx) {
-    if (const ZelValue* r = GlobalRecord(ctx, kVarCodeSpace)) return Truthy(r);
+const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+    const ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx), kSysNames[v], st.sysVars[v]);
+    return var ? var->value : nullptr;
+}
+
+double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
+    return RecordNumber(SysRecord(ctx, st, v), fallback);
+}
+
+bool CodeSpace(GlVar ctx, OutState& st) {
+    if (const ZelValue* r = SysRecord(ctx, st, kSysCodeSpace)) return Truthy(r);
     return ctx->settings->outSpace != 0;
 }
 
-std::string TextOr(GlVar ctx, const std::string& systemName, const char* fallback) {
-    const ZelValue* r = GlobalRecord(ctx, systemName);
+std::string TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
+    const ZelValue* r = SysRecord(ctx, st, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
 }
@@ -508,14 +538,15 @@ std::string TextOr(GlVar ctx, const std::string& systemName, const char* fallbac
 // The block number word when this block is numbered.
 bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     ZelSeqno& sq = ctx->run->seqno;
-    if (const ZelValue* r = GlobalRecord(ctx, kVarSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
-    sq.incr = GlobalNumber(ctx, kVarSeqnoIncr, sq.incr);
+    if (const ZelValue* r = SysRecord(ctx, st, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
+    sq.incr = SysNumber(ctx, st, kSysSeqnoIncr, sq.incr);
     if (!sq.on) return false;
     ++st.numbered;
     long space = sq.space > 0 ? sq.space : 1;
     if (st.numbered % space != 0) return false;
-    std::string name = sq.regName[0] ? sq.regName : "N";
-    ZelRegister* r = name == "@" ? nullptr : project::FindRegister(ctx, name.c_str());
+    const char* name = sq.regName[0] ? sq.regName : "N";
+    bool unnamed = std::strcmp(name, "@") == 0;
+    ZelRegister* r = unnamed ? nullptr : FindRegisterNamed(ctx, name);
     w.kind = OutWord::Number;
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
@@ -526,7 +557,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
-        w.address = name == "@" ? "" : name;
+        w.address = unnamed ? "" : name;
         w.value = buf;
     }
     w.absolute = number;
@@ -569,11 +600,11 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words) 
     std::copy(p, p + 3, st.position);
     st.delta = d;
     st.total += d;
-    ZelModeGroup* g = project::FindGroup(ctx, "MOTION");
-    std::string motion = g && g->current && g->current->name ? Upper(g->current->name) : "";
-    double feed = GlobalNumber(ctx, kVarFeed, 0);
-    if (motion != "POSITION") {
-        if (motion == "CLW" || motion == "CCLW")
+    ZelModeGroup* g = FindGroupNamed(ctx, "MOTION");
+    const char* motion = g && g->current && g->current->name ? g->current->name : "";
+    double feed = SysNumber(ctx, st, kSysFeed, 0);
+    if (!NameIs(motion, "POSITION")) {
+        if (NameIs(motion, "CLW") || NameIs(motion, "CCLW"))
             st.curveDist += d;
         else
             st.lineDist += d;
@@ -586,8 +617,8 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words) 
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
-    double maxBlocks = GlobalNumber(ctx, kVarConNoblocks, 0);
-    double maxBytes = GlobalNumber(ctx, kVarConMemory, 0);
+    double maxBlocks = SysNumber(ctx, st, kSysConNoblocks, 0);
+    double maxBytes = SysNumber(ctx, st, kSysConMemory, 0);
     if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
         st.warnedBlocks = true;
         Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
@@ -613,12 +644,12 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     if (count) {
         blockNumber = numbered ? static_cast<int>(std::lround(number.absolute)) : 0;
         recWords.reserve(count);
-        bool spaces = CodeSpace(ctx);
+        bool spaces = CodeSpace(ctx, st);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
         size_t contSize = std::strlen(cont);
-        std::string line = TextOr(ctx, kVarBlockBegline, tape ? tape->blockStart : nullptr);
+        std::string line = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
         size_t lineWords = 0;
         for (size_t i = 0; i < count; ++i) {
             const OutWord& w = at(i);
@@ -644,7 +675,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
         }
         text += line;
-        text += TextOr(ctx, kVarBlockAdd, tape ? tape->blockEnd : nullptr);
+        text += TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
     }
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob.c_str());
     ZelOutRec* r = NewBlockRecord(recWords, blockNumber);
@@ -685,6 +716,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
 
 bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
     OutState& st = OutState::Of(ctx);
+    ++st.epoch;
     for (const lang::StmtArg& a : args) {
         if (!a.key.empty()) {
             err = {kMsgOption, a.key};
@@ -1108,6 +1140,15 @@ public:
     }
 };
 
+// SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
+void SetMotionVariable(GlVar ctx, const char* member) {
+    ZelEnv* env = lang::GlobalEnv(ctx);
+    const ZelVariable* var = lang::FindVar(env, kVarMotion);
+    const ZelValue* r = var ? var->value : nullptr;
+    if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
+    lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
+}
+
 lang::Value FunctionValue(ZelFunction* f) {
     lang::Value v;
     v.kind = ZV_POINTER;
@@ -1120,8 +1161,8 @@ class ModeFamily : public lang::Family {
 public:
     bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
         Segments seg(path);
-        if (seg.size() == 3 && seg[1] == "MODAL") {
-            ZelModeGroup* g = project::FindGroup(ctx, seg[2].c_str());
+        if (seg.size() == 3 && seg.view(1) == "MODAL") {
+            ZelModeGroup* g = FindGroupNamed(ctx, seg.view(2));
             if (!g) {
                 err = {kMsgUndefined, path};
                 return false;
@@ -1131,7 +1172,7 @@ public:
             out.s = g->name ? g->name : "";
             return true;
         }
-        ZelModeGroup* g = seg.size() >= 2 ? project::FindGroup(ctx, seg[1].c_str()) : nullptr;
+        ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
         if (!g || seg.size() > 3) {
             err = {kMsgUndefined, path};
             return false;
@@ -1151,19 +1192,20 @@ public:
 
     bool Set(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
         Segments seg(path);
-        ZelModeGroup* g = seg.size() == 2 ? project::FindGroup(ctx, seg[1].c_str()) : nullptr;
+        ZelModeGroup* g = seg.size() == 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
         if (!g) {
             err = {kMsgUndefined, path};
             return false;
         }
-        std::string name = Trim(lang::textForm(v));
-        ZelMember* m = project::FindMember(g, name.c_str());
+        std::string form = v.kind == ZV_TEXT ? std::string() : lang::textForm(v);
+        std::string_view name = TrimView(v.kind == ZV_TEXT ? std::string_view(v.s) : std::string_view(form));
+        ZelMember* m = FindMemberNamed(g, name);
         if (!m) {
-            err = {kMsgMember, path + "." + name};
+            err = {kMsgMember, path + "." + std::string(name)};
             return false;
         }
         g->current = m;
-        if (Same(g->name, "MOTION")) lang::SetVar(lang::GlobalEnv(ctx), kVarMotion, lang::Value::text(m->name ? m->name : ""), kSysFlags);
+        if (Same(g->name, "MOTION")) SetMotionVariable(ctx, m->name ? m->name : "");
         return true;
     }
 
@@ -1469,7 +1511,10 @@ const ZelValue* GlobalRecord(GlVar ctx, const std::string& name) {
 }
 
 double GlobalNumber(GlVar ctx, const std::string& name, double fallback) {
-    const ZelValue* r = GlobalRecord(ctx, name);
+    return RecordNumber(GlobalRecord(ctx, name), fallback);
+}
+
+double RecordNumber(const ZelValue* r, double fallback) {
     if (!r) return fallback;
     if (r->kind == ZV_REAL) return r->u.d;
     if (r->kind == ZV_INT) return r->u.i;
@@ -1487,8 +1532,8 @@ std::string GlobalText(GlVar ctx, const std::string& name) {
 void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
     OutState& st = OutState::Of(ctx);
     SortWords(st.sortOrder, words);
-    int maxG = static_cast<int>(GlobalNumber(ctx, kVarMaxGcode, 0));
-    int maxM = static_cast<int>(GlobalNumber(ctx, kVarMaxMcode, 0));
+    int maxG = static_cast<int>(SysNumber(ctx, st, kSysMaxGcode, 0));
+    int maxM = static_cast<int>(SysNumber(ctx, st, kSysMaxMcode, 0));
     if (maxG > 0 || maxM > 0) {
         // Codes beyond the limits go, in order, into blocks of their own written before.
         std::vector<OutWord> kept, surplus;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "lang/env.h"
 #include "lang/eval.h"
 #include "lang/value.h"
 #include "zelrec.h"
@@ -22,6 +23,7 @@ struct OutWord {
     ZelRegister* reg = nullptr;
     ZelFunction* func = nullptr;
     double absolute = 0;  // register words: the value its last value becomes
+    unsigned long epoch = 0;  // register words: OutState::epoch when made; 0 when the formatting ran other code
 };
 
 // USE1ADD / USE1SET: an item waiting for a block that outputs one of the functions.
@@ -40,6 +42,21 @@ struct SavedRegister {
     std::optional<std::string> unitIn, formula, zero;
 };
 
+// SYSTEM variables the block writer reads on every block.
+enum SysVar : unsigned char {
+    kSysCodeSpace,
+    kSysSeqnoOn,
+    kSysSeqnoIncr,
+    kSysMaxGcode,
+    kSysMaxMcode,
+    kSysConNoblocks,
+    kSysConMemory,
+    kSysFeed,
+    kSysBlockBegline,
+    kSysBlockAdd,
+    kSysCount
+};
+
 struct OutState : ContextPart {
     static OutState& Of(GlVar ctx);
     ~OutState() override;
@@ -48,6 +65,9 @@ struct OutState : ContextPart {
     bool active = false;                 // between BeginOutput and EndOutput
     std::vector<OutWord> pending;
     bool attempted = false;              // an OUTPUT item was given since the last block
+    // Counts OUTPUT statements and, within one, whatever may have run other code (messages, formulas,
+    // blocks): a register word of the current count was made from what the register still holds.
+    unsigned long epoch = 0;
     bool inComment = false;              // a message comment block is being written
     std::vector<std::string> sortOrder;  // upper case
     std::vector<Attachment> use1;
@@ -63,6 +83,7 @@ struct OutState : ContextPart {
     long long bytes = 0;
     bool warnedBlocks = false, warnedMemory = false;
     long keptBlocks = 0;                 // type-1 records in ctx->output
+    lang::VarRef sysVars[kSysCount];     // look-ups of the SysVar variables in the global environment
     // List report
     bool headerDone = false;             // the program header has been written
     int pageLines = 0;                   // body lines on the current page
@@ -100,6 +121,7 @@ std::string ReportCell(GlVar ctx, const std::string& variable, int width, int de
 bool GlobalValue(GlVar ctx, const std::string& name, lang::Value& out);
 const ZelValue* GlobalRecord(GlVar ctx, const std::string& name);  // null when unset
 double GlobalNumber(GlVar ctx, const std::string& name, double fallback);
+double RecordNumber(const ZelValue* r, double fallback);  // a number, or a text read as one
 std::string GlobalText(GlVar ctx, const std::string& name);
 
 }  // namespace zel::post

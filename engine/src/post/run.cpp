@@ -171,7 +171,9 @@ void Decorate(GlVar ctx, unsigned flags, std::string& text) {
         if (value && *value) text += std::string("; ") + what + ": " + value;
     };
     if (flags & ZMSG_LINE) add("output", ctx->tapeLine->text);
-    if (flags & ZMSG_COMMAND) add("command", ctx->run->curStmt ? ctx->run->curStmt->text : nullptr);
+    // The command of an emulator run is the NC block in progress.
+    const char* command = Emulator(ctx) ? EmulatorBlock(ctx) : ctx->run->curStmt ? ctx->run->curStmt->text : nullptr;
+    if (flags & ZMSG_COMMAND) add("command", command);
     if (flags & ZMSG_MACRO) {
         const ZelMacro* m = ctx->run->curMacro;
         add("macro", m && m->name ? m->name->text : nullptr);
@@ -188,7 +190,12 @@ void Act(GlVar ctx, int, unsigned flags, const std::string& text, bool shown) {
     if (!shown || rs.inAct) return;
     rs.inAct = true;
     try {
-        if (flags & ZMSG_PPRINT) WriteCommentBlock(ctx, text);
+        if (flags & ZMSG_PPRINT) {
+            if (Emulator(ctx))
+                WriteAptComment(ctx, text);
+            else
+                WriteCommentBlock(ctx, text);
+        }
         if (flags & ZMSG_LIST) WriteListLine(ctx, text);
     } catch (...) {
         rs.inAct = false;
@@ -697,14 +704,7 @@ int Run::Go() {
 
     InvokeVoid(cb.winProg, -2);
     InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
-    int errors = ctx_->run->errors, warnings = ctx_->run->warnings;
-    if ((errors || warnings) && !ctx_->settings->skipError) {
-        unsigned flags = 0;
-        std::string format = MessageText(ctx_, kMsgSummary, &flags);
-        std::string counts = std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings";
-        std::string text = format == "%s" ? counts : FormatText(format, {std::to_string(errors), std::to_string(warnings)});
-        if (!InvokeVoid(cb.error, "", text.c_str())) MessageToStderr(kMsgSummary, flags, text);
-    }
+    ReportRunSummary(ctx_);
     return !damaged && !aborted && written ? 1 : 0;
 }
 
@@ -747,6 +747,28 @@ void InstallHooks() {
 }
 
 }  // namespace
+
+RunMessageScope::RunMessageScope(GlVar ctx) : ctx_(ctx) {
+    InstallHooks();
+    StateOf(ctx_).stopByMessage = false;
+    g_running = ctx_;
+}
+
+RunMessageScope::~RunMessageScope() {
+    if (g_running == ctx_) g_running = nullptr;
+}
+
+bool RunMessageScope::Stopped() const { return StateOf(ctx_).stopByMessage; }
+
+void ReportRunSummary(GlVar ctx) {
+    int errors = ctx->run->errors, warnings = ctx->run->warnings;
+    if ((!errors && !warnings) || ctx->settings->skipError) return;
+    unsigned flags = 0;
+    std::string format = MessageText(ctx, kMsgSummary, &flags);
+    std::string counts = std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings";
+    std::string text = format == "%s" ? counts : FormatText(format, {std::to_string(errors), std::to_string(warnings)});
+    if (!InvokeVoid(Callbacks().error, "", text.c_str())) MessageToStderr(kMsgSummary, flags, text);
+}
 
 bool RunInProgress() { return AnyRunning(); }
 
@@ -802,8 +824,7 @@ int RunnerRun(GlVar ctx, const char* project, const char* input, const char* out
 }  // namespace
 
 // The runner registers no error callback: a run that fails shows its last error in a message box.
-int RunPost(GlVar ctx, const char* project, const char* input, const char* output, const char* list, int type,
-            int view, int display) {
+int RunnerEntry(GlVar ctx, const std::function<int()>& body) {
     if (AnyRunning()) {
         Raise(ctx, kMsgRunInProgress);
         return 0;
@@ -815,7 +836,7 @@ int RunPost(GlVar ctx, const char* project, const char* input, const char* outpu
     int result = 0;
     ContextRunGuard busy(ctx);
     try {
-        result = RunnerRun(ctx, project, input, output, list, type, view, display);
+        result = body();
     } catch (...) {
         g_collecting = nullptr;
         throw;
@@ -826,6 +847,11 @@ int RunPost(GlVar ctx, const char* project, const char* input, const char* outpu
         Invoke<int>(cb.messageBox, ZID_OK, rs.lastError.c_str(), static_cast<const char*>(nullptr), static_cast<int>(ZMB_OK),
                     static_cast<int>(ZMB_ICONSTOP));
     return result;
+}
+
+int RunPost(GlVar ctx, const char* project, const char* input, const char* output, const char* list, int type,
+            int view, int display) {
+    return RunnerEntry(ctx, [&] { return RunnerRun(ctx, project, input, output, list, type, view, display); });
 }
 
 int AptLineIndex(GlVar ctx) { return StateOf(ctx).active ? StateOf(ctx).lineIndex : EmulatorLineIndex(ctx); }

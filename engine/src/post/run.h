@@ -3,6 +3,8 @@
 // programs read about the run in progress.
 #pragma once
 
+#include <functional>
+
 #include "zelrec.h"
 
 namespace zel::post {
@@ -13,6 +15,29 @@ int PostMain(GlVar ctx, int fromList);
 // Loads project into ctx, sets the run names, CL-data type, view and display, then PostMain.
 int RunPost(GlVar ctx, const char* project, const char* input, const char* output, const char* list, int type,
             int view, int display);
+
+// A runner entry (RunPost, RunRevPost): refused with message 65 while any run is on the stack; ctx
+// is in use while body runs; when body returns 0 without an error callback registered, the last
+// error raised meanwhile is shown in one message box.
+int RunnerEntry(GlVar ctx, const std::function<int()>& body);
+
+// The message effects of a run of ctx (run positions, pprint, list, stop) for a run loop of its own
+// (the emulator's): held from the opened files to their closing.
+class RunMessageScope {
+public:
+    explicit RunMessageScope(GlVar ctx);
+    ~RunMessageScope();
+    RunMessageScope(const RunMessageScope&) = delete;
+    RunMessageScope& operator=(const RunMessageScope&) = delete;
+    // A message with the stop flag was raised in the scope.
+    bool Stopped() const;
+
+private:
+    GlVar ctx_;
+};
+
+// Message 51 with the error and warning counts of the run just ended, when any were counted.
+void ReportRunSummary(GlVar ctx);
 
 // A run of any context is on the stack.
 bool RunInProgress();

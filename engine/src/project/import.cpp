@@ -9,6 +9,7 @@
 #include "base/lists.h"
 #include "core/context.h"
 #include "core/messages.h"
+#include "machine/machine.h"
 #include "project/controller.h"
 #include "project/macros.h"
 #include "project/msp.h"
@@ -166,13 +167,10 @@ void TakeDialogs(GlVar ctx, ZelProject* from) {
 
 bool Import(GlVar ctx, const char* file, const ImportParts& parts) {
     StoreState::Of(ctx);
-    if (parts.machine) {
-        NotAvailableYet(ctx, "ZelAPI_POST_Import (machine)");
-        return false;
-    }
     Scratch scratch(ReadScratch(file));
     if (!scratch) return false;
     ZelProject* from = scratch->prj;
+    if (parts.machine) machine::SwapMachines(ctx, scratch.get());
     if (parts.macros) ListEntries(ctx, from);
     if (parts.view) FillViews(ctx, from);
     if (parts.commit) Commit(ctx);

@@ -30,6 +30,7 @@
 #include "machine/machine.h"
 #include "machine/wplane.h"
 #include "project/cldef.h"
+#include "project/controller.h"
 #include "project/macros.h"
 #include "project/store.h"
 
@@ -2152,6 +2153,7 @@ LoadResult LoadProjectFile(GlVar ctx, const char* path) {
     // The whole file is sound: it replaces the context's store.
     KeepSystemMessages(*ctx->prj, scratch->prj);
     ReplaceStore(ctx, scratch->prj);
+    RelinkFunctions(ctx);  // USE entries point at their registers, not looked up by name per block
     StoreState& st = StoreState::Of(ctx);
     st.kind = scratch->kind;
     st.foreignKeys = std::move(scratch->foreignKeys);

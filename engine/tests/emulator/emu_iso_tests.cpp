@@ -15,7 +15,7 @@ using emutest::ReadFile;
 
 const std::string kSamplePost = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/mill3x_post.prj";
 const std::string kSampleCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/part1.apt";
-const std::string kSampleEmu = std::string(ZEL_TESTDATA_DIR) + "/../tests/emulator/mill3x_emu.ce";
+const std::string kSampleEmu = std::string(ZEL_TESTDATA_DIR) + "/../../samples/mill3x_emu.ce";
 
 class IsoConversion : public EmuFixture {};
 

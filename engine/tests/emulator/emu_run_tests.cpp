@@ -211,6 +211,22 @@ TEST_F(ReversePost, PerformLevelsAndTokens) {
     EXPECT_EQ(ZelAPI_POST_pErformLevel(ctx, &pl), 0);
 }
 
+// Tokens read by a grammar symbol keep their definition after the project is replaced.
+TEST_F(ReversePost, TokensOutliveTheGrammar) {
+    std::string grammar = "[grammar-symbol]\nctlSymbol = \"MSG\"\nctlSyntax = \"*\"\nflags1 = 0x02000000\n\n";
+    EXPECT_EQ(Reverse(CeProject(grammar), "MSG HELLO WORLD\n"), "");
+    ZelGramToken* t = ctx->work->tokens;
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(ZelAPI_LoadProject(Write("other.ce", CeProject("")).c_str(), ctx), 1);
+    ASSERT_EQ(ctx->prj->grammar, nullptr);
+    char name[128];
+    ASSERT_EQ(ZelAPI_POST_GetGramUserName(nullptr, t, 1, name), 1);
+    EXPECT_STREQ(name, "MSG");
+    EXPECT_EQ(t->def->flags1, 0x02000000u);
+    EXPECT_STREQ(t->value, "HELLO WORLD");
+    EXPECT_EQ(t->tapeVar, nullptr);
+}
+
 // Tool corrections and work offsets reach the TAPE variables of the built-in emulation.
 TEST_F(ReversePost, ToolAndOriginTables) {
     std::string project = CeProject(
@@ -224,6 +240,34 @@ TEST_F(ReversePost, ToolAndOriginTables) {
     std::string apt = Reverse(project, "T7 M6\nG55 G0 X1 M8\n", &ok);
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(apt, "$$ 120.5 5\nLOADTL/7\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n$$ 100 -250\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// The instruction of a function code decides what its word does: processing (mode selection and
+// the built-in emulation), its grammar macro, both in either order, or nothing.
+TEST_F(ReversePost, InstructionsOfAFunctionCode) {
+    struct Case {
+        int instruction;
+        const char* apt;
+    } cases[] = {
+        {0, "$$ ON\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n"},
+        {1, "$$ OFF\nRAPID\nGOTO/1,0,0\n"},
+        {2, "$$ ON\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n"},
+        {3, "$$ OFF\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n"},
+        {4, "RAPID\nGOTO/1,0,0\n"},
+        {5, ""},
+    };
+    for (const Case& c : cases) {
+        std::string project = CeProject(
+            "[function \"M08\"]\ngroup = \"COOLNT\"\nmember = \"ON\"\ngramMacro = \"COOL\"\ninstruction = " +
+            std::to_string(c.instruction) +
+            "\n\n[group \"COOLNT\"]\ninitial = \"OFF\"\nmember.1 = \"ON\", ~\nmember.2 = \"OFF\", ~\n\n" +
+            CeMacro({"INIT_REVPOST/*", "   SYSTEM.CODE_SPACE = 0", "RETURN"}) +
+            CeMacro({"COOL/*", "   OUTPUT ('$$ ', MODE.COOLNT, NEWLIN)", "RETURN"}));
+        int ok = 0;
+        EXPECT_EQ(Reverse(project, "G0 M08 X1\n", &ok), c.apt) << c.instruction;
+        EXPECT_EQ(ok, 1);
+    }
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 

@@ -134,7 +134,9 @@ TEST(AptWriter, ContinuedLinesReadBack) {
     for (int k = 0; k < 12; ++k) text += "WORD" + std::to_string(k) + (k % 3 ? "  " : " ") + "X";
     std::string solid = "PPRINT/" + std::string(100, 'A');
     std::string shortOne = "GOTO/1,2,3";
-    std::vector<std::string> statements = {numbers, text, solid, shortOne};
+    std::string dollars = "PPRINT/" + zel::post::AptText("COST $$ 5 $", false);
+    std::string quoted = "PPRINT/" + zel::post::AptText(std::string(40, 'B') + " $ " + std::string(40, 'C'), false);
+    std::vector<std::string> statements = {numbers, text, solid, shortOne, dollars, quoted};
 
     char tmpl[] = "/tmp/zelaptXXXXXX";
     std::string dir = mkdtemp(tmpl);
@@ -144,10 +146,12 @@ TEST(AptWriter, ContinuedLinesReadBack) {
         for (const std::string& s : statements) {
             std::vector<std::string> lines = zel::post::AptLines(s);
             if (s.size() <= 72) {
-                EXPECT_EQ(lines.size(), 1u);
+                EXPECT_EQ(lines.size(), 1u) << s;
             }
             for (size_t k = 0; k < lines.size(); ++k) {
-                EXPECT_LE(lines[k].size(), 72u) << lines[k];
+                if (s != quoted) {
+                    EXPECT_LE(lines[k].size(), 72u) << lines[k];
+                }
                 EXPECT_EQ(k + 1 < lines.size(), lines[k].size() >= 2 && lines[k].substr(lines[k].size() - 2) == " $");
                 out << lines[k] << "\n";
             }
@@ -178,6 +182,8 @@ TEST(AptWriter, ContinuedLinesReadBack) {
         EXPECT_EQ(back[1], text);
         EXPECT_EQ(back[2].size(), solid.size() + 1);
         EXPECT_EQ(back[3], shortOne);
+        EXPECT_EQ(back[4], "PPRINT/COST $$ 5 $");
+        EXPECT_EQ(back[5], "PPRINT/" + std::string(40, 'B') + " $ " + std::string(40, 'C'));
     }
     ZelAPI_DeleteGlobalVar(ctx);
     std::remove(path.c_str());

@@ -94,6 +94,10 @@ TEST_F(SyntaxErrors, ListInCheckMode) {
          {"2:wrong number of arguments for WPLANE"}},
         {"M/*\nSEQUENCE (NAME='S1', ACTIVE=TWICE)\nRETURN", {"2:unknown option TWICE"}},
         {"M/*\nSEQUENCE (NAME='S1', SPEED=2, X, Y)\nRETURN", {"2:unknown option SPEED"}},
+        {"M/*\nTRACE (SOMETIMES)\nTRACE (1)\nRETURN", {"2:unknown option SOMETIMES", "3:unknown option 1"}},
+        {"M/*\nTRACE ()\nTRACE (BREAK)\nTRACE (ON, 2)\nTRACE (BREAK, 2, 3)\nRETURN",
+         {"2:wrong number of arguments for TRACE", "3:wrong number of arguments for TRACE",
+          "4:wrong number of arguments for TRACE", "5:wrong number of arguments for TRACE"}},
     };
     ZelAPI_POST_SetSynChk(1);
     for (const Case& c : cases) {
@@ -275,6 +279,10 @@ TEST_F(Runs, EvaluationTable) {
         // Statement lists.
         {"R = CLDATAN.0 * 100 + CLDATAM.0 * 10 + CLDATA.0", "i:214", false, "GOTO/1,,2,TOOL,'txt'"},
         {"R = CLDATA + CLDATA.5 + CLDATAM + CLDATAM.TOOL + CLDATAM.OFF", "t:GOTOtxtTOOL10", false, "GOTO/1,2,TOOL,X,'txt'"},
+        {"R = CLDATAN.2 * 10 + CLDATAN.01", "r:21.000000", false, "GOTO/1,TOOL,2"},
+        {"R = CLDATAM.2 + CLDATA.2 + CLDATAM.0", "t:XTOOL2", false, "GOTO/1,TOOL,X"},
+        {"R = 1\nR = CLDATAN.3", "i:1", false, "GOTO/1,TOOL,2"},
+        {"R = 1\nR = CLDATAM.1", "i:1", false, "GOTO/1,2"},
         {"R = CLDATAN.RIGHT.IPM + CLDATAN.RIGHT.RAPTO.0 + CLDATAN.RIGHT.NONE", "r:11.000000", false,
          "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
         // Indirection and arrays.

@@ -185,3 +185,38 @@ TEST_F(MachineFile, DamagedMachineSectionLeavesTheMachine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MachineFile, ImportTakesTheOtherProjectsMachineAndKeepsTheRest) {
+    fill(a);
+    ZelAPI_POST_AddAddr(a, "S");
+    std::string path = save(a, "source.prj");
+    ZelAPI_POST_AddComp(b, "OLD");
+    ZelAPI_POST_AddAddr(b, "MINE");
+    // machine only: registers stay, the machine is the file's, the old machine is gone
+    ASSERT_EQ(ZelAPI_POST_Import(b, path.c_str(), 1, 0, 0, 1, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(ZelAPI_POST_gPpicec(b, "OLD"), nullptr);
+    ZelComponent* t = ZelAPI_POST_gPpicec(b, "TABLE \"one\"");
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->mount->name, "BASE");
+    ZelAxis* c = ZelAPI_POST_gEngin(b, "C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->component, t);
+    EXPECT_EQ(zel::machine::State(b).centres.at(c)[2], 3);
+    EXPECT_NE(ZelAPI_POST_GetHomeByName(b, "H1"), nullptr);
+    EXPECT_NE(ZelAPI_POST_LookAddr(b, "MINE"), nullptr);
+    EXPECT_EQ(ZelAPI_POST_LookAddr(b, "S"), nullptr);
+    // a file that cannot be read changes nothing
+    EXPECT_EQ(ZelAPI_POST_Import(b, (dir / "none.prj").string().c_str(), 1, 0, 0, 1, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_NE(ZelAPI_POST_gPpicec(b, "TABLE \"one\""), nullptr);
+    // the imported machine is saved with the project
+    std::string again = save(b, "again.prj");
+    GlVar c2 = ZelAPI_CreatGlobalVar();
+    ZelAPI_POST_Initial(c2, 0, nullptr);
+    ASSERT_EQ(ZelAPI_POST_RsLoad(c2, again.c_str()), 1);
+    EXPECT_NE(ZelAPI_POST_gEngin(c2, "X"), nullptr);
+    ZelAPI_DeleteGlobalVar(c2);
+}
+
+}  // namespace

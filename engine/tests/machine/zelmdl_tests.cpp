@@ -377,4 +377,39 @@ TEST_F(ModelFile, DamagedModelsAreRefusedWithTheirLine) {
     EXPECT_NE(g_errors[1].find("machine file format not supported"), std::string::npos);
 }
 
+std::string g_moves;
+void onModelAxis(ZelAxis* a, const char*, double* v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s=%g ", a->name, *v);
+    g_moves += buf;
+}
+
+// A post over the machine read from the model: the blocks move the model's axes (B in degrees on the
+// callback, radians inside).
+TEST_F(ModelFile, PostRunMovesTheAxesOfTheModel) {
+    std::string path = write(model(), false);
+    ASSERT_EQ(ZelAPI_POST_OrvelloSerial(ctx, path.c_str(), nullptr, 1, nullptr, nullptr, nullptr, nullptr, "TIP"), 1);
+    ASSERT_EQ(ZelAPI_POST_MachBuild(ctx), 1);
+    for (const char* r : {"X", "B"}) ASSERT_NE(ZelAPI_POST_AddAddr(ctx, r), nullptr);
+    const char* lines[] = {"GOTO/*", "   REGISTER.X.VALUE = CLDATAN.1", "   REGISTER.B.VALUE = CLDATAN.4",
+                           "   OUTPUT (REGISTER.X, REGISTER.B, NEWLIN)", "RETURN"};
+    ZelAPI_POST_MacAddStat(ctx, lines[0], 1, 1, 1, 1, nullptr);
+    for (int k = 1; k < 4; ++k) ZelAPI_POST_MacAddStat(ctx, lines[k], 1, 1, 2, 0, nullptr);
+    ZelAPI_POST_MacAddStat(ctx, lines[4], 1, 1, 2, 2, nullptr);
+    std::ofstream((dir / "in.apt").string(), std::ios::binary) << "GOTO/10,0,0,90\nGOTO/-20,0,0,0\n";
+    ZelAPI_POST_SetClName(ctx, (dir / "in.apt").string().c_str());
+    ZelAPI_POST_SetTapeName(ctx, (dir / "out.nc").string().c_str());
+    ZelAPI_LoadPostMoveMachineAxisCallBack(onModelAxis);
+    g_moves.clear();
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    ZelAPI_LoadPostMoveMachineAxisCallBack(nullptr);
+    EXPECT_EQ(g_moves, "X=10 B=90 X=-20 B=0 ");
+    ZelAxis* x = ZelAPI_POST_gEngin(ctx, "X");
+    ZelAxis* b = ZelAPI_POST_gEngin(ctx, "B");
+    ASSERT_TRUE(x && b);
+    EXPECT_EQ(x->value, -20);
+    EXPECT_NEAR(b->value, 0, 1e-12);
+    EXPECT_TRUE(g_errors.empty()) << g_errors[0];
+}
+
 } // namespace

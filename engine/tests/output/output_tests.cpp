@@ -102,6 +102,39 @@ OUTPUT(REGISTER.W, NEWLIN))");
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 
+// A register both in a code's USE list and named in the OUTPUT: one word, made from what the
+// register holds when it is named; warnings are raised for each time it is formatted.
+TEST_F(BlockTest, RegisterOfAUseListNamedAgain) {
+    const struct {
+        const char* name;
+        const char* body;
+        const char* block;
+        size_t warnings;
+    } cases[] = {
+        {"same statement", "REGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION, REGISTER.X, REGISTER.X, NEWLIN)",
+         "G01 X1.25 Y0. Z0. F500.", 0},
+        {"formula", "REGISTER.X.FORMULA = '?*2'\nREGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION, REGISTER.X, NEWLIN)",
+         "G01 X2.5 Y0. Z0. F500.", 0},
+        {"warned each time", "REGISTER.X.MAXIMUM = 1\nREGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION, REGISTER.X, NEWLIN)",
+         "G01 X1.25 Y0. Z0. F500.", 2},
+        {"format changed in the block", "REGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION)\nREGISTER.X.DECIMAL = 1\nOUTPUT(REGISTER.X, NEWLIN)",
+         "G01 X1.3 Y0. Z0. F500.", 0},
+        {"value changed in the block", "REGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION)\nREGISTER.X.VALUE = 7\nOUTPUT(REGISTER.X, NEWLIN)",
+         "G01 X7. Y0. Z0. F500.", 0},
+        {"value changed in the statement", "REGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION, REGISTER.X, NEWLIN)\nREGISTER.X.VALUE = 2\nOUTPUT(REGISTER.X, REGISTER.X, NEWLIN)",
+         "X2.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors().clear();
+        Post(std::string("MODE.MOTION = 'LINEAR'\nREGISTER.F.VALUE = 500\n") + c.body);
+        std::vector<std::string> b = Blocks();
+        ASSERT_FALSE(b.empty());
+        EXPECT_EQ(b.back(), c.block);
+        EXPECT_EQ(errors().size(), c.warnings);
+    }
+}
+
 TEST_F(BlockTest, OutputItemsThatAreNotValuesAreReported) {
     // 'A' stays pending when the statement fails and goes out at the end.
     std::string nc = Post("OUTPUT('A', UNSET_LOCAL, NEWLIN)\nOUTPUT(REGISTER.NOPE, NEWLIN)\nMODE.COOLNT = 'MIST'");
@@ -210,6 +243,9 @@ TEST_F(BlockTest, TapeFormat) {
          "OUTPUT('A','B',NEWLIN)", "/A B;\r\n"},
         {"system block texts win", [](ZelTape* t) { t->blockStart = zel::TextDup("/"); },
          "SYSTEM.BLOCK_BEGLINE = '>'\nSYSTEM.BLOCK_ADD = '<'\nOUTPUT('A',NEWLIN)", ">A<\n"},
+        {"system block text made between blocks", [](ZelTape*) {},
+         "OUTPUT('A',NEWLIN)\nSYSTEM.BLOCK_ADD = '<'\nOUTPUT('B',NEWLIN)\nSYSTEM.CODE_SPACE = 0\nOUTPUT('C','D',NEWLIN)",
+         "A\nB<\nCD<\n"},
         {"alignment column", [](ZelTape* t) { t->alignColumn = 8; }, "SEQNO(ON)\nOUTPUT('A','B',NEWLIN)", "N1     A B\n"},
         {"line limit", [](ZelTape* t) { t->lineLimit = 12; t->continuation = zel::TextDup(" $"); },
          "OUTPUT('AAAA','BBBB','CCCC',NEWLIN)", "AAAA BBBB $\nCCCC\n"},

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "project/controller.h"
 #include "project/prjfile.h"
 #include "zelapi.h"
 
@@ -289,6 +290,22 @@ ZelMacro* AddMacro(GlVar ctx, const char* head, const char* body) {
 }
 
 }  // namespace
+
+// USE entries naming registers point at the loaded registers, also after loading again.
+TEST_F(ProjectFiles, UseEntriesAreLinkedToTheirRegisters) {
+    const std::string mill = ZEL_TESTDATA_DIR "/run/mill3x.prj";
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_EQ(ZelAPI_LoadProject(mill.c_str(), ctx), 1);
+        ZelFunction* g01 = ZelAPI_POST_LookFunc(ctx, "G01");
+        ASSERT_NE(g01, nullptr);
+        int linked = 0;
+        for (ZelUseEntry* u = g01->use; u; u = u->next, ++linked)
+            EXPECT_EQ(u->reg, zel::project::FindRegister(ctx, u->name)) << u->name;
+        EXPECT_EQ(linked, 4);
+        EXPECT_NE(g01->use->reg, nullptr);
+    }
+}
 
 TEST_F(ProjectFiles, FunctionAptStatementsSurviveSaveAndReload) {
     ZelFunction* f = ZelAPI_POST_CrFunc(ctx, "M08", 1, 0, 0, 0, 0, 1, 1);

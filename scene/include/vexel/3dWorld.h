@@ -15,6 +15,9 @@
 #include "lighting_technique.h"
 #include "picking_texture.h"
 #include "vexel/3dAxis.h"
+#include "vexel/3dCollision.h"
+#include "vexel/3dHomePosition.h"
+#include "vexel/3dMachineFunction.h"
 #include "vexel/3dColor.h"
 #include "vexel/3dFog.h"
 #include "vexel/3dMacro.h"
@@ -134,6 +137,23 @@ public:
     // bare name of path goes to fileName (at least 256 characters).
     CString EnterFileManually(CString path, int fileType, char* fileName);
 
+    // ---- machine load from the post engine (3dMachineLoad.cpp) --------------------------------------
+    // Adds the shapes and axes of the engine context's machine model to the world; returns 1.
+    int LoadAllObjectsFromPost();
+
+    // ---- model import and export (3dWorldImport.cpp) ------------------------------------------------
+    // Each reads one file into a new object, or null after the reader's message; with add set the
+    // object goes under the selected object (or to the top level), else the caller owns it.
+    C3dObject* ImportWavefrontOBJ(const char* path, int a, int b, int add);
+    C3dObject* ImportSTLOBJ(const char* path, const char* name, int worldUnit, int fileUnit, int add);
+    C3dObject* ImportGTSOBJ(const char* path, int a, int b, int add);
+    C3dObject* ImportAutoCADDXF(const char* path, int add);
+    // The reader adds its objects and axes itself; returns 1.
+    int ImportOrvello(const char* path);
+    // Write the selected mesh only: the writer's result, -1 when the selection is not a mesh.
+    int ExportWavefrontOBJ(const char* path, unsigned flags);
+    int ExportAutoCADDXF(const char* path, unsigned flags);
+
     // ---- tool chains (3dToolChain.cpp) --------------------------------------------------------------
     // Places every pocket of the chain for the travel value (flag and n have no effect).
     void CreateChain(C3dObjectChain* chain, double travel, bool flag, int n);
@@ -226,6 +246,11 @@ public:
     C3dPoint* m_SelectedPoint = nullptr;
     // The tool-chain magazines; owned, deleted with the world.
     CObArray m_ChainArray;
+    // The collision pairs (3dCollision.h).
+    CPairCompArray m_PairCompArray;
+    // The machine functions and home positions (3dMachineFunction.h, 3dHomePosition.h).
+    CMiscMachFuncArray m_MachFuncArray;
+    CGHomePostinArray m_HomePostinArray;
     C3dVariableArray m_VariableArray;
     C3dMacroArray m_MacroArray;
     int m_DisplayAxis = 1;

@@ -1,0 +1,103 @@
+// The world's import and export entry points: where an imported object goes, what an STL import
+// records about its file, and exports that write only a selected mesh.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "TestFiles.h"
+#include "fw/Reporter.h"
+#include "vexel/3dLight.h"
+#include "vexel/3dObjectMesh.h"
+#include "vexel/3dObjectNode.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dWorld.h"
+
+namespace {
+const char* const kTriangle =
+    "solid part\n  facet normal 0 0 1\n    outer loop\n"
+    "      vertex 0 0 0\n      vertex 1 0 0\n      vertex 0 1 0\n"
+    "    endloop\n  endfacet\nendsolid part\n";
+
+class WorldImport : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        WriteBytes(Path("part.stl"), kTriangle);
+        holder = new C3dObjectMesh;
+        holder->Name = "Holder";
+        world.AddObject(holder, nullptr);
+    }
+    C3dWorld world;
+    C3dObjectMesh* holder = nullptr;
+};
+} // namespace
+
+TEST_F(WorldImport, AnSTLImportRecordsItsFileAndGoesUnderTheSelection) {
+    struct Case {
+        bool select;
+        int add;
+    } cases[] = {{true, 1}, {false, 1}, {true, 0}};
+    for (const Case& c : cases) {
+        world.m_SelectedObject = c.select ? holder : nullptr;
+        const int topBefore = world.m_ObjectArray.GetCount(), childrenBefore = holder->Children.GetCount();
+        C3dObject* object = world.ImportSTLOBJ(Path("part.stl").c_str(), "Part Shown", 1, 2, c.add);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->FileType, 1);
+        EXPECT_EQ(object->PathName, Path("part.stl").c_str());
+        EXPECT_EQ(object->FileName, "Part Shown");
+        EXPECT_EQ(object->FileUnit, 2);
+        EXPECT_EQ(object->Name, "PART");
+        if (!c.add) {
+            EXPECT_EQ(object->Parent, nullptr);
+            EXPECT_EQ(world.FindObject(object), nullptr);
+            EXPECT_EQ(world.m_ObjectArray.GetCount(), topBefore);
+            EXPECT_EQ(holder->Children.GetCount(), childrenBefore);
+            delete object;
+        } else if (c.select) {
+            EXPECT_EQ(object->Parent, holder);
+            EXPECT_EQ(holder->Children.GetCount(), childrenBefore + 1);
+        } else {
+            EXPECT_EQ(object->Parent, nullptr);
+            EXPECT_EQ(world.m_ObjectArray.GetCount(), topBefore + 1);
+        }
+    }
+}
+
+TEST_F(WorldImport, AFailedOrNamelessSTLImportAddsNothing) {
+    world.m_SelectedObject = holder;
+    fw::RecordingReporter reporter;
+    EXPECT_EQ(world.ImportSTLOBJ(nullptr, "x", 1, 1, 1), nullptr);
+    EXPECT_TRUE(reporter.Boxes().empty());
+    EXPECT_EQ(world.ImportSTLOBJ(Path("missing.stl").c_str(), "Missing", 1, 1, 1), nullptr);
+    EXPECT_EQ(reporter.Boxes().size(), 1u);
+    EXPECT_EQ(holder->Children.GetCount(), 0);
+    EXPECT_EQ(world.m_ObjectArray.GetCount(), 1);
+}
+
+TEST_F(WorldImport, ExportsWriteOnlyASelectedMesh) {
+    auto* cube = new C3dObjectCube;
+    cube->Name = "Block";
+    world.AddObject(cube, nullptr);
+    cube->Initialize(&world);
+    auto* light = new C3dObjectLight;
+    world.AddObject(light, nullptr);
+    auto* node = new C3dObjectNode;
+    world.AddObject(node, nullptr);
+
+    struct Case {
+        C3dObject* selected;
+        int result;
+    } cases[] = {{nullptr, -1}, {light, -1}, {node, -1}, {cube, 0}};
+    for (const Case& c : cases) {
+        world.m_SelectedObject = c.selected;
+        std::filesystem::remove(Path("out.dxf"));
+        std::filesystem::remove(Path("out.obj"));
+        EXPECT_EQ(world.ExportAutoCADDXF(Path("out.dxf").c_str(), 0), c.result);
+        EXPECT_EQ(world.ExportWavefrontOBJ(Path("out.obj").c_str(), 0), c.result);
+        EXPECT_EQ(std::filesystem::exists(Path("out.dxf")), c.result == 0);
+        EXPECT_EQ(std::filesystem::exists(Path("out.obj")), c.result == 0);
+    }
+    // Only the selected cube is in the file.
+    EXPECT_EQ(ReadBytes(Path("out.obj")).find("Holder"), std::string::npos);
+}
