@@ -1,7 +1,10 @@
 // Collision pairs: the default rule, the look-ups of the builder's tools and the stored bit block.
 #include "vexel/3dCollision.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <cstring>
 #include <vector>
 
@@ -407,18 +410,44 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
         // Flags and tolerances in canonical order, each looked up by its two objects: the table's
         // own order (pairs appended later, a rebuilt list) does not decide which pair gets which.
         std::vector<unsigned> masks((static_cast<size_t>(P) + 31) / 32, 0u);
-        std::vector<float> softs;
-        softs.reserve(static_cast<size_t>(P));
-        bool ownSofts = false;
-        int k = 0;
-        for (int p = 0; p < n; ++p)
-            for (int q = p + 1; q < n; ++q, ++k) {
-                const CPairComponent* pair = FindPair(ObjectAt(p), ObjectAt(q));
-                if (pair && pair->m_Check)
-                    masks[static_cast<size_t>(k) / 32] |= 1u << (k % 32);
-                softs.push_back(pair ? pair->m_Soft : 0.0f);
-                ownSofts = ownSofts || softs.back() != firstSoft;
+        std::vector<float> softs(static_cast<size_t>(P), 0.0f);
+        // Position of each listed object; a list naming an object twice is looked up pair by pair.
+        std::unordered_map<const C3dObject*, int> position;
+        position.reserve(static_cast<size_t>(n));
+        bool unique = true;
+        for (int p = 0; p < n && unique; ++p)
+            unique = position.emplace(ObjectAt(p), p).second;
+        if (unique) {
+            // One pass over the table: the first pair of two objects decides, as FindPair does.
+            std::vector<bool> seen(static_cast<size_t>(P), false);
+            for (int i = 0; i < m_Pairs.GetSize(); ++i) {
+                const CPairComponent* pair = PairAt(i);
+                const auto a = position.find(pair->m_Obj1);
+                const auto b = position.find(pair->m_Obj2);
+                if (a == position.end() || b == position.end() || a->second == b->second)
+                    continue;
+                const std::int64_t p = std::min(a->second, b->second), q = std::max(a->second, b->second);
+                const auto k = static_cast<size_t>(p * (2 * std::int64_t{n} - p - 1) / 2 + (q - p - 1));
+                if (seen[k])
+                    continue;
+                seen[k] = true;
+                if (pair->m_Check)
+                    masks[k / 32] |= 1u << (k % 32);
+                softs[k] = pair->m_Soft;
             }
+        } else {
+            size_t k = 0;
+            for (int p = 0; p < n; ++p)
+                for (int q = p + 1; q < n; ++q, ++k) {
+                    const CPairComponent* pair = FindPair(ObjectAt(p), ObjectAt(q));
+                    if (pair && pair->m_Check)
+                        masks[k / 32] |= 1u << (k % 32);
+                    softs[k] = pair ? pair->m_Soft : 0.0f;
+                }
+        }
+        bool ownSofts = false;
+        for (const float soft : softs)
+            ownSofts = ownSofts || soft != firstSoft;
         // Rows of up to ten masks, each row written as one line.
         CString row, item;
         for (size_t m = 0; m < masks.size(); ++m) {
@@ -562,12 +591,17 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     // One flag per canonical position: the writer wrote one for every position below N, so a
     // missing object costs its own flags only.
     std::vector<CPairComponent*> byPosition;
+    // The object of each index below N, found once: the first listed, as GetObjectByIndex finds it.
+    std::vector<C3dObject*> byIndex(static_cast<size_t>(N), nullptr);
+    for (int i = m_Objects.GetSize() - 1; i >= 0; --i)
+        if (C3dObject* o = ObjectAt(i); o && o->PairCompareIndex >= 0 && o->PairCompareIndex < N)
+            byIndex[static_cast<size_t>(o->PairCompareIndex)] = o;
     int k = 0;
     for (int i = 0; i < N; ++i)
         for (int j = i + 1; j < N; ++j, ++k) {
             const bool check = (masks[static_cast<size_t>(k) / 32] >> (k % 32)) & 1u;
-            C3dObject* a = GetObjectByIndex(static_cast<unsigned>(i));
-            C3dObject* b = GetObjectByIndex(static_cast<unsigned>(j));
+            C3dObject* a = byIndex[static_cast<size_t>(i)];
+            C3dObject* b = byIndex[static_cast<size_t>(j)];
             CPairComponent* pair = nullptr;
             if (a && b && Add(a, b, check ? 1 : 0, soft, 0) == 1)
                 pair = PairAt(m_Pairs.GetSize() - 1);

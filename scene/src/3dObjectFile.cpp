@@ -44,6 +44,12 @@ void Note(C3dWorld* world, CArchive& ar, const CString& what) {
     text.Format("line %d: %s", CDefinitionFile::Of(ar).LineNumber(), what.GetString());
     world->m_LoadWarnings.Add(text);
 }
+// The reference with its base block and children is passed over whole, so its lines do not end the
+// enclosing object, and the file is kept from a save that would drop it.
+void NotLoaded(C3dWorld* world, CArchive& ar, const CString& file) {
+    Note(world, ar, "the file reference \"" + file + "\" was not loaded");
+    SkipDefinitionBlock(ar);
+}
 } // namespace
 
 C3dObjectFile::C3dObjectFile() = default;
@@ -109,6 +115,18 @@ void C3dObjectFile::Serialize(CArchive& ar, int version, C3dWorld* world, C3dObj
     if (ReadDefinitionLine(ar, line)) ExtractStrToLast(line, m_FileName);
     if (CDefinitionFile::Of(ar).HasFailed()) return;
 
+    if (type != 1) {
+        if (type == 11 || type == 12 || type == 22 || type == 23) {
+            // The profile objects are not part of this library: nobody is asked for the file.
+            CString text;
+            text.Format("The profile file \"%s\" could not be loaded: profile objects are not available.",
+                        m_FilePath.GetString());
+            ShowLibraryError(text);
+        }
+        NotLoaded(world, ar, m_FilePath);
+        return;
+    }
+
     CString path;
     if (!m_FilePath.IsEmpty()) {
         char buffer[ZEL_PATH_BUFFER] = {};
@@ -138,40 +156,18 @@ void C3dObjectFile::Serialize(CArchive& ar, int version, C3dWorld* world, C3dObj
     const int worldUnit = world ? world->m_Unit : 0;
 
     C3dObject* made = nullptr;
-    switch (type) {
-    case 1: {
-        C3dObjectMesh* loaded =
-            world && !path.IsEmpty() ? dynamic_cast<C3dObjectMesh*>(world->FindObjectByFileName(path, nullptr))
-                                     : nullptr;
-        if (loaded) {
-            auto* mesh = new C3dObjectMesh;
-            loaded->Copy(mesh, 0, 1);
-            made = mesh;
-        } else {
-            CSTLOBJ reader;
-            made = reader.ReadOBJFile(world, path, name, worldUnit, unit);
-        }
-        break;
-    }
-    case 11:
-    case 12:
-    case 22:
-    case 23: {
-        // The profile objects are not part of this library.
-        CString text;
-        text.Format("The profile file \"%s\" could not be loaded: profile objects are not available.",
-                    (path.IsEmpty() ? m_FilePath : path).GetString());
-        ShowLibraryError(text);
-        break;
-    }
-    default:
-        break;
+    C3dObjectMesh* loaded =
+        world && !path.IsEmpty() ? dynamic_cast<C3dObjectMesh*>(world->FindObjectByFileName(path, nullptr)) : nullptr;
+    if (loaded) {
+        auto* mesh = new C3dObjectMesh;
+        loaded->Copy(mesh, 0, 1);
+        made = mesh;
+    } else {
+        CSTLOBJ reader;
+        made = reader.ReadOBJFile(world, path, name, worldUnit, unit);
     }
     if (!made) {
-        // The reference with its base block and children is passed over whole, so its lines do not
-        // end the enclosing object, and the file is kept from a save that would drop it.
-        Note(world, ar, "the file reference \"" + m_FilePath + "\" was not loaded");
-        SkipDefinitionBlock(ar);
+        NotLoaded(world, ar, m_FilePath);
         return;
     }
     if (parent)

@@ -101,63 +101,11 @@ void C3dObjectMarkerSphere::InitVertices()
 void C3dObjectMarkerSphere::InitGroups()
 {
     m_MinorSlices = EvenMinorSlices(m_MinorSlices);
-    const int M = m_MajorSlices > 0 ? m_MajorSlices : 0, N = m_MinorSlices, h = N / 2;
+    const int M = m_MajorSlices > 0 ? m_MajorSlices : 0, N = m_MinorSlices;
     if (!Vertices || Vertices->GetCount() < (N - 1) * M + 2)
         return;
-    if (!AttachmentPoints || AttachmentPoints->GetCount() < 4)
-        if (!CreateAttachmentPointArray(4))
-            return;
-    if (!SizePrimitiveTriangles(*this, 2 * M * (N - 1)))
-        return;
-    int t = 0;
-    auto band = [&](C3dTriangleGroup* face, int r, int strokeSign) {
-        for (int j = 0; j < M; ++j) {
-            const int a = (r - 1) * M + 1 + j, b = r * M + 1 + j;
-            const int a2 = j == M - 1 ? (r - 1) * M + 1 : a + 1, b2 = j == M - 1 ? r * M + 1 : b + 1;
-            SetPrimitiveTriangle(*this, t, a, b, a2);
-            AddFaceTriangle(face, t++);
-            SetPrimitiveTriangle(*this, t, a2, b, b2);
-            AddFaceTriangle(face, t++);
-            if (strokeSign > 0) {
-                AddFaceEdges(face, {b, a, b});
-                if (j == M - 1)
-                    AddFaceEdges(face, {b2, a2, b2});
-            } else if (strokeSign < 0) {
-                AddFaceEdges(face, {a, b, a});
-                if (j == M - 1)
-                    AddFaceEdges(face, {a2, b2, a2});
-            }
-        }
-    };
-    C3dTriangleGroup* north = PrimitiveFaceAt(*this, 0, 0);
-    for (int j = 0; j < M; ++j) {
-        SetPrimitiveTriangle(*this, t, 0, j + 1, j == M - 1 ? 1 : j + 2);
-        AddFaceTriangle(north, t++);
-    }
-    for (int r = 1; r <= h - 1; ++r)
-        band(north, r, r == h - 1 ? 1 : 0);
-    CopyPrimitivePoint(AttachmentPoints, 0, Vertices, 0);
-    SetPrimitivePoint(AttachmentPoints, 1, 0, 0, 0);
-    SetFaceAttachments(north, {0, 1}, 2);
-    if (!SizeFaceNormals(*this, 2))
-        return;
-    SetPrimitivePoint(FaceNormals, 0, 0, 0, 1);
-    north->m_iName = kGroupNumberFlag;
-
-    C3dTriangleGroup* south = PrimitiveFaceAt(*this, 1, 1);
-    for (int r = h; r <= N - 2; ++r)
-        band(south, r, r == h ? -1 : 0);
-    const int pole = (N - 1) * M + 1;
-    for (int j = M - 1; j >= 0; --j) {
-        const int p = 1 + (N - 2) * M + j;
-        SetPrimitiveTriangle(*this, t, pole, p, j == 0 ? (N - 1) * M : p - 1);
-        AddFaceTriangle(south, t++);
-    }
-    CopyPrimitivePoint(AttachmentPoints, 2, Vertices, pole);
-    SetFaceAttachments(south, {2, 1}, 2);
-    SetPrimitivePoint(FaceNormals, 1, 0, 0, -1);
-    south->m_iName = kGroupNumberFlag | 1u;
-    C3dObjectMesh::InitGroups();
+    if (BuildSphereGroups(*this, M, N))
+        C3dObjectMesh::InitGroups();
 }
 
 void C3dObjectMarkerSphere::CopySizesTo(C3dObjectMarkerSphere* target) const

@@ -368,8 +368,12 @@ void C3dObject::LoadChildObjects(CArchive& ar, int version, C3dWorld* world)
             return;
         const int flag = EngineLineFlag(line);
         if (flag != -1) {
-            if (flag == 1)
+            if (flag == 1) {
+                // An inline axis block is not read: the file must not be saved over without it.
                 SkipAxisBlock(ar);
+                if (world)
+                    world->m_LoadIncomplete = 1;
+            }
             if (!ReadNonEmptyLine(ar, line))
                 return;
             if (line == "}")
@@ -383,9 +387,19 @@ void C3dObject::LoadChildObjects(CArchive& ar, int version, C3dWorld* world)
             }
             continue;
         }
-        // A block no factory knows is passed over whole, so its closing line does not end this object.
-        if (IsDefinitionBlockOpener(line))
+        // A block no factory knows is passed over whole, so its closing line does not end this object;
+        // the load counts as incomplete, so a save cannot drop it silently.
+        if (IsDefinitionBlockOpener(line)) {
+            CString what;
+            CString opener = line;
+            opener.Trim();
+            what.Format("line %d: a block \"%s\" was skipped", CDefinitionFile::Of(ar).LineNumber(), opener.GetString());
             SkipDefinitionBlock(ar);
+            if (world) {
+                world->m_LoadWarnings.Add(what);
+                world->m_LoadIncomplete = 1;
+            }
+        }
     }
     DefinitionReadFailure(ar, "the file ends inside an object block");
 }

@@ -26,6 +26,66 @@ VEXEL_PRIMITIVE_COUNTER(SphereCounter)
 VEXEL_PRIMITIVE_COUNTER(TorusCounter)
 #undef VEXEL_PRIMITIVE_COUNTER
 
+bool BuildSphereGroups(C3dObjectMesh& mesh, int M, int N)
+{
+    const int h = N / 2;
+    if (!mesh.AttachmentPoints || mesh.AttachmentPoints->GetCount() < 4)
+        if (!mesh.CreateAttachmentPointArray(4))
+            return false;
+    if (!SizePrimitiveTriangles(mesh, 2 * M * (N - 1)))
+        return false;
+    int t = 0;
+    auto band = [&](C3dTriangleGroup* face, int r, int strokeSign) {
+        for (int j = 0; j < M; ++j) {
+            const int a = (r - 1) * M + 1 + j, b = r * M + 1 + j;
+            const int a2 = j == M - 1 ? (r - 1) * M + 1 : a + 1, b2 = j == M - 1 ? r * M + 1 : b + 1;
+            SetPrimitiveTriangle(mesh, t, a, b, a2);
+            AddFaceTriangle(face, t++);
+            SetPrimitiveTriangle(mesh, t, a2, b, b2);
+            AddFaceTriangle(face, t++);
+            if (strokeSign > 0) {
+                AddFaceEdges(face, {b, a, b});
+                if (j == M - 1)
+                    AddFaceEdges(face, {b2, a2, b2});
+            } else if (strokeSign < 0) {
+                AddFaceEdges(face, {a, b, a});
+                if (j == M - 1)
+                    AddFaceEdges(face, {a2, b2, a2});
+            }
+        }
+    };
+
+    C3dTriangleGroup* north = PrimitiveFaceAt(mesh, 0, 0);
+    for (int j = 0; j < M; ++j) {
+        SetPrimitiveTriangle(mesh, t, 0, j + 1, j == M - 1 ? 1 : j + 2);
+        AddFaceTriangle(north, t++);
+    }
+    for (int r = 1; r <= h - 1; ++r)
+        band(north, r, r == h - 1 ? 1 : 0);
+    CopyPrimitivePoint(mesh.AttachmentPoints, 0, mesh.Vertices, 0);
+    SetPrimitivePoint(mesh.AttachmentPoints, 1, 0, 0, 0);
+    SetFaceAttachments(north, {0, 1}, 2);
+    if (!SizeFaceNormals(mesh, 2))
+        return false;
+    SetPrimitivePoint(mesh.FaceNormals, 0, 0, 0, 1);
+    north->m_iName = kGroupNumberFlag;
+
+    C3dTriangleGroup* south = PrimitiveFaceAt(mesh, 1, 1);
+    for (int r = h; r <= N - 2; ++r)
+        band(south, r, r == h ? -1 : 0);
+    const int pole = (N - 1) * M + 1;
+    for (int j = M - 1; j >= 0; --j) {
+        const int p = 1 + (N - 2) * M + j;
+        SetPrimitiveTriangle(mesh, t, pole, p, j == 0 ? (N - 1) * M : p - 1);
+        AddFaceTriangle(south, t++);
+    }
+    CopyPrimitivePoint(mesh.AttachmentPoints, 2, mesh.Vertices, pole);
+    SetFaceAttachments(south, {2, 1}, 2);
+    SetPrimitivePoint(mesh.FaceNormals, 1, 0, 0, -1);
+    south->m_iName = kGroupNumberFlag | 1u;
+    return true;
+}
+
 } // namespace vexel
 
 namespace {

@@ -26,6 +26,24 @@ bool vexel::SolvedNumber(const void* value, int type, double& out) {
     return true;
 }
 
+void vexel::PutEditSolverParameters(C3dObject* object, const CString& prefix, const CString exprs[3]) {
+    if (!object) return;
+    static const char* const keys[3] = {"_EDIT_X", "_EDIT_Y", "_EDIT_Z"};
+    for (int i = 0; i < 3; ++i) {
+        object->SolverParameters.Add(prefix + keys[i]);
+        object->SolverParameters.Add(exprs[i]);
+        object->SolverParameters.Add("1");
+    }
+}
+
+void vexel::SetEditSolverValue(const char* key, const void* value, int type, double edit[3]) {
+    double v = 0;
+    if (!key || !SolvedNumber(value, type, v)) return;
+    static const char* const keys[3] = {"EDIT_X", "EDIT_Y", "EDIT_Z"};
+    for (int i = 0; i < 3; ++i)
+        if (std::strcmp(key, keys[i]) == 0) edit[i] = v;
+}
+
 // ---- factories ------------------------------------------------------------------------------------
 
 CAttachBase* CAttachBase::IsAssemClass(const char* line) {

@@ -101,21 +101,11 @@ void CAttachFaceEdit::Serialize(CArchive& ar, int version, C3dWorld*) {
 }
 
 void CAttachFaceEdit::SolverPutObject(C3dObject* object, CString prefix) {
-    if (!object) return;
-    static const char* const keys[3] = {"_EDIT_X", "_EDIT_Y", "_EDIT_Z"};
-    for (int i = 0; i < 3; ++i) {
-        object->SolverParameters.Add(prefix + keys[i]);
-        object->SolverParameters.Add(m_EditExpr[i]);
-        object->SolverParameters.Add("1");
-    }
+    vexel::PutEditSolverParameters(object, prefix, m_EditExpr);
 }
 
 void CAttachFaceEdit::SolverSetObject(char* key, void* value, int type, C3dWorld*) {
-    double v = 0;
-    if (!key || !vexel::SolvedNumber(value, type, v)) return;
-    static const char* const keys[3] = {"EDIT_X", "EDIT_Y", "EDIT_Z"};
-    for (int i = 0; i < 3; ++i)
-        if (std::strcmp(key, keys[i]) == 0) m_Edit[i] = v;
+    vexel::SetEditSolverValue(key, value, type, m_Edit);
 }
 
 // ---- directions through points --------------------------------------------------------------------

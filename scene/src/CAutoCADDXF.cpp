@@ -2,11 +2,10 @@
 
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "ImportFile.h"
 #include "LibraryMessages.h"
 #include "fw/File.h"
 #include "fw/FileSystem.h"
@@ -75,42 +74,20 @@ struct Corner {
     bool Differs(const Corner& o) const { return p[0] != o.p[0] || p[1] != o.p[1] || p[2] != o.p[2]; }
 };
 
-bool ReadWholeFile(const char* path, std::string& text)
-{
-    if (!path || !fw::CanOpenForReading(path))
-        return false;
-    std::ifstream in(fw::ResolveExistingPath(path).GetString(), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
-
 } // namespace
 
 CAutoCADDXF::CAutoCADDXF() = default;
 CAutoCADDXF::~CAutoCADDXF() = default;
 
-// Title: the file name cut at its first '.' (when that is not its first character); directory: the
-// folder before it. Only the file name is cut, so a dot in a folder name keeps the folder.
 void CAutoCADDXF::SplitPath(const char* path)
 {
-    const std::string p = path ? path : "";
-    const size_t sep = p.find_last_of("/\\");
-    std::string name = p.substr(sep == std::string::npos ? 0 : sep + 1);
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    m_FileTitle = name.c_str();
-    m_Directory = sep == std::string::npos ? "" : p.substr(0, sep).c_str();
+    vexel::SplitFilePath(path, m_FileTitle, m_Directory);
 }
 
 C3dObjectMesh* CAutoCADDXF::ReadDXFFile(C3dWorld* world, const char* path)
 {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
+    if (!path || !vexel::ReadWholeFile(path, text)) {
         ShowLibraryError("Could not open DXF file.");
         return nullptr;
     }

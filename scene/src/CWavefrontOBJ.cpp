@@ -4,11 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "ImportFile.h"
 #include "LibraryMessages.h"
 #include "fw/File.h"
 #include "fw/FileSystem.h"
@@ -147,19 +146,6 @@ std::string FirstName(const std::vector<std::string_view>& words)
     return words.size() > 1 ? std::string(words[1]) : std::string();
 }
 
-bool ReadWholeFile(const CString& path, std::string& text)
-{
-    if (!fw::CanOpenForReading(path))
-        return false;
-    std::ifstream in(fw::ResolveExistingPath(path).GetString(), std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
-
 double UnitFactor(int worldUnit, int fileUnit)
 {
     if (worldUnit == 1 && fileUnit == 2)
@@ -174,25 +160,15 @@ double UnitFactor(int worldUnit, int fileUnit)
 CWavefrontOBJ::CWavefrontOBJ() = default;
 CWavefrontOBJ::~CWavefrontOBJ() = default;
 
-// Title: the file name cut at its first '.' (when that is not its first character); directory: the
-// folder before it. Only the file name is cut, so a dot in a folder name keeps the folder.
 void CWavefrontOBJ::SplitPath(const char* path)
 {
-    const std::string p = path ? path : "";
-    size_t sep = p.find_last_of("/\\");
-    const size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
-    std::string name = p.substr(nameStart);
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    m_FileTitle = name.c_str();
-    m_Directory = sep == std::string::npos ? "" : p.substr(0, sep).c_str();
+    vexel::SplitFilePath(path, m_FileTitle, m_Directory);
 }
 
 C3dObjectMesh* CWavefrontOBJ::ReadOBJFile(C3dWorld* world, const char* path, int worldUnit, int fileUnit)
 {
     std::string text;
-    if (!path || !ReadWholeFile(path, text)) {
+    if (!path || !vexel::ReadWholeFile(path, text)) {
         ShowLibraryError("Could not open Wavefront file.");
         return nullptr;
     }
@@ -385,7 +361,7 @@ void CWavefrontOBJ::ReadMTL(C3dWorld* world, const char* name)
     if (!world || !name || !fw::StaysInsideFolder(name))
         return;
     std::string text;
-    if (!ReadWholeFile(fw::JoinPath(m_Directory, name), text))
+    if (!vexel::ReadWholeFile(fw::JoinPath(m_Directory, name), text))
         return;
     C3dMaterial* material = nullptr;
     ForEachLine(text, [&](std::string_view line) {

@@ -17,110 +17,96 @@
 
 namespace {
 // The comma-separated fields after the keyword the line starts with; false for another record.
-bool RecordFields(const CString& line, const char* keyword, std::vector<std::string>& fields)
-{
+bool RecordFields(const CString& line, const char* keyword, std::vector<std::string>& fields) {
     const size_t n = std::strlen(keyword);
-    if (std::strncmp(line.GetString(), keyword, n) != 0)
-        return false;
+    if (std::strncmp(line.GetString(), keyword, n) != 0) return false;
     fields.clear();
     std::string rest(line.GetString() + n);
     size_t start = 0;
     for (;;) {
         const size_t comma = rest.find(',', start);
-        std::string field = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string field =
+            rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const size_t b = field.find_first_not_of(" \t"), e = field.find_last_not_of(" \t");
         fields.push_back(b == std::string::npos ? std::string() : field.substr(b, e - b + 1));
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         start = comma + 1;
     }
     return true;
 }
 
-bool Real(const std::string& text, double& value)
-{
+bool Real(const std::string& text, double& value) {
     double v = 0;
-    if (!fw::ParseDouble(text.c_str(), v) || !std::isfinite(v))
-        return false;
+    if (!fw::ParseDouble(text.c_str(), v) || !std::isfinite(v)) return false;
     value = v;
     return true;
 }
 
 // count reals from fields[first]; all or nothing.
-bool Reals(const std::vector<std::string>& fields, size_t first, size_t count, double* out)
-{
-    if (fields.size() < first + count)
-        return false;
+bool Reals(const std::vector<std::string>& fields, size_t first, size_t count, double* out) {
+    if (fields.size() < first + count) return false;
     double v[16];
     for (size_t i = 0; i < count; ++i)
-        if (!Real(fields[first + i], v[i]))
-            return false;
+        if (!Real(fields[first + i], v[i])) return false;
     for (size_t i = 0; i < count; ++i)
         out[i] = v[i];
     return true;
 }
 
-bool Integer(const std::string& text, long& value)
-{
+bool Integer(const std::string& text, long& value) {
     int v = 0;
-    if (!fw::ParseInt(text.c_str(), v))
-        return false;
+    if (!fw::ParseInt(text.c_str(), v)) return false;
     value = v;
     return true;
 }
 
-bool Integer(const std::string& text, int& value) { return fw::ParseInt(text.c_str(), value); }
+bool Integer(const std::string& text, int& value) {
+    return fw::ParseInt(text.c_str(), value);
+}
 
 // The first word of a text field, cut to limit characters.
-CString Word(const std::string& text, int limit)
-{
+CString Word(const std::string& text, int limit) {
     const size_t end = text.find_first_of(" \t");
     std::string word = text.substr(0, end);
-    if (word.size() > static_cast<size_t>(limit))
-        word.resize(static_cast<size_t>(limit));
+    if (word.size() > static_cast<size_t>(limit)) word.resize(static_cast<size_t>(limit));
     return CString(word.c_str());
 }
 
 // A one-number record such as "UNITS %d".
-bool CountRecord(const CString& line, const char* keyword, int& value)
-{
+bool CountRecord(const CString& line, const char* keyword, int& value) {
     std::vector<std::string> fields;
     int v = 0;
-    if (!RecordFields(line, keyword, fields) || fields.empty() || !Integer(fields[0], v))
-        return false;
+    if (!RecordFields(line, keyword, fields) || fields.empty() || !Integer(fields[0], v)) return false;
     value = v;
     return true;
 }
 
-float Single(double v) { return static_cast<float>(v); }
+float Single(double v) {
+    return static_cast<float>(v);
+}
 } // namespace
 
 COrvelloObj::COrvelloObj() = default;
 COrvelloObj::~COrvelloObj() = default;
 
-int COrvelloObj::ReadLine()
-{
+int COrvelloObj::ReadLine() {
     CString line;
     if (m_Ended || !m_Reader || !m_Reader->ReadLine(line)) {
         m_Ended = true;
         return 0;
     }
-    if (line.GetLength() > kMaxLine)
-        line = line.Left(kMaxLine);
+    if (line.GetLength() > kMaxLine) line = line.Left(kMaxLine);
     m_Line = line;
     return 1;
 }
 
-bool COrvelloObj::SkipLines(int n)
-{
+bool COrvelloObj::SkipLines(int n) {
     for (int i = 0; i < n; ++i)
-        if (!ReadLine())
-            return false;
+        if (!ReadLine()) return false;
     return true;
 }
 
-void COrvelloObj::ReadShape()
-{
+void COrvelloObj::ReadShape() {
     std::vector<std::string> f;
     int kind = 0, value3 = 0;
     long id = 0, value4 = 0;
@@ -135,8 +121,7 @@ void COrvelloObj::ReadShape()
 
 // The factor follows each component's own unit: 1 in the world's unit, else millimetres and inches
 // converted into it.
-void COrvelloObj::ReadUnits(C3dWorld* world)
-{
+void COrvelloObj::ReadUnits(C3dWorld* world) {
     CountRecord(m_Line, "UNITS", m_Units);
     const int unit = m_Units + 1;
     if (unit == world->m_Unit)
@@ -145,8 +130,7 @@ void COrvelloObj::ReadUnits(C3dWorld* world)
         m_ScaleFactor = world->m_Unit == 1 ? 25.4 : 0.03937;
 }
 
-bool COrvelloObj::ReadAxis()
-{
+bool COrvelloObj::ReadAxis() {
     std::vector<std::string> f;
     double values[9];
     int reverse = 0, value13 = 0;
@@ -165,8 +149,7 @@ bool COrvelloObj::ReadAxis()
     return true;
 }
 
-void COrvelloObj::ReadAlign()
-{
+void COrvelloObj::ReadAlign() {
     std::vector<std::string> f;
     int v[4];
     double values[6];
@@ -175,25 +158,22 @@ void COrvelloObj::ReadAlign()
         std::memcpy(m_Align, values, sizeof values);
 }
 
-void COrvelloObj::ReadDimension()
-{
+void COrvelloObj::ReadDimension() {
     std::vector<std::string> f;
-    if (!RecordFields(m_Line, "DIMENSION", f))
-        return;
+    if (!RecordFields(m_Line, "DIMENSION", f)) return;
     Reals(f, 0, m_ShapeKind == 2 ? 2 : 3, m_Dimension);
 }
 
-C3dObject* COrvelloObj::CreateBox(C3dWorld*)
-{
+C3dObject* COrvelloObj::CreateBox(C3dWorld*) {
     auto* box = new C3dObjectCube;
     box->Name = m_ObjectName;
-    box->SetSize(m_Dimension[2] * m_ScaleFactor, m_Dimension[1] * m_ScaleFactor, m_Dimension[0] * m_ScaleFactor);
+    box->SetSize(m_Dimension[2] * m_ScaleFactor, m_Dimension[1] * m_ScaleFactor,
+                 m_Dimension[0] * m_ScaleFactor);
     box->SetColor4f(m_Color[0], m_Color[1], m_Color[2], 1, 0);
     return box;
 }
 
-C3dObject* COrvelloObj::CreateCylinder(C3dWorld*)
-{
+C3dObject* COrvelloObj::CreateCylinder(C3dWorld*) {
     auto* cylinder = new C3dObjectCylinder;
     cylinder->Name = m_ObjectName;
     const double radius = m_Dimension[0] / 2 * m_ScaleFactor;
@@ -202,8 +182,7 @@ C3dObject* COrvelloObj::CreateCylinder(C3dWorld*)
     return cylinder;
 }
 
-C3dObject* COrvelloObj::CreateCone(C3dWorld*)
-{
+C3dObject* COrvelloObj::CreateCone(C3dWorld*) {
     auto* cone = new C3dObjectCylinder;
     cone->Name = m_ObjectName;
     cone->SetSize(m_Dimension[0] / 2 * m_ScaleFactor, m_Dimension[1] / 2 * m_ScaleFactor,
@@ -212,24 +191,20 @@ C3dObject* COrvelloObj::CreateCone(C3dWorld*)
     return cone;
 }
 
-void COrvelloObj::AddToWorld(C3dObject* object, C3dObject* owner, C3dWorld* world)
-{
+void COrvelloObj::AddToWorld(C3dObject* object, C3dObject* owner, C3dWorld* world) {
     object->Unit = world->m_Unit;
     world->AddObject(object, owner);
     object->Rebuild();
 }
 
-C3dObject* COrvelloObj::FindOwner(long ownerId)
-{
+C3dObject* COrvelloObj::FindOwner(long ownerId) {
     for (int i = 0; i < m_ComponentCount; ++i)
-        if (m_Ids[i] == ownerId)
-            return m_Objects[i];
+        if (m_Ids[i] == ownerId) return m_Objects[i];
     return nullptr;
 }
 
 // The world owns the axis, so it is saved with the model and freed with it.
-void COrvelloObj::AttachAxis(C3dObject* object, C3dWorld* world)
-{
+void COrvelloObj::AttachAxis(C3dObject* object, C3dWorld* world) {
     C3dObjectEngin* axis = nullptr;
     if (m_AxisKind == 'R') {
         axis = new C3dObjectEnginRotary;
@@ -253,12 +228,10 @@ void COrvelloObj::AttachAxis(C3dObject* object, C3dWorld* world)
     object->SetEngine(axis);
 }
 
-void COrvelloObj::PlaceComponents()
-{
+void COrvelloObj::PlaceComponents() {
     for (int i = 0; i < m_ComponentCount; ++i) {
         C3dObject* object = m_Objects[i];
-        if (!object)
-            continue;
+        if (!object) continue;
         const double* r = m_Rotations[i];
         const double* o = m_Origins[i];
         object->SetRotation(Single(r[0]), Single(r[1]), Single(r[2]), 0, 0);
@@ -268,11 +241,11 @@ void COrvelloObj::PlaceComponents()
     }
 }
 
-int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path)
-{
+int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path) {
     struct stat st {};
     fw::LineReader reader;
-    if (!world || !path || ::stat(fw::ResolveExistingPath(path).GetString(), &st) != 0 || !S_ISREG(st.st_mode) || !reader.Open(path)) {
+    if (!world || !path || ::stat(fw::ResolveExistingPath(path).GetString(), &st) != 0 ||
+        !S_ISREG(st.st_mode) || !reader.Open(path)) {
         ShowLibraryError("Could not open Orvello file.");
         return 0;
     }
@@ -284,19 +257,16 @@ int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path)
 
     // Six lines of text, then the model type and the number of components.
     bool header = SkipLines(7);
-    if (header)
-        CountRecord(m_Line, "TYPE", m_ModelType);
+    if (header) CountRecord(m_Line, "TYPE", m_ModelType);
     header = header && ReadLine() && CountRecord(m_Line, "NUMBER", m_Number);
-    if (!header)
-        damage = "it has no NUMBER line";
+    if (!header) damage = "it has no NUMBER line";
     for (int n = 0; damage.IsEmpty() && n < m_Number; ++n) {
         if (!ReadLine()) {
             damage = "it ends before all components were read";
             break;
         }
         ReadShape();
-        if (m_ComponentId == 0)
-            continue;
+        if (m_ComponentId == 0) continue;
         if (!ReadLine() || !ReadLine()) {
             damage = "a component ends early";
             break;
@@ -310,12 +280,10 @@ int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path)
         if (std::strncmp(m_Line.GetString(), "NAME", 4) == 0) {
             CString rest = m_Line.Mid(4);
             rest.TrimLeft();
-            if (!rest.IsEmpty())
-                m_ObjectName = Word(rest.GetString(), kMaxName);
+            if (!rest.IsEmpty()) m_ObjectName = Word(rest.GetString(), kMaxName);
         }
         bool complete = ReadLine();
-        if (complete)
-            ReadUnits(world);
+        if (complete) ReadUnits(world);
         complete = complete && ReadLine();
         if (complete && RecordFields(m_Line, "COLOR", f)) {
             double c[3];
@@ -324,24 +292,18 @@ int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path)
                     m_Color[i] = static_cast<float>(c[i]);
         }
         complete = complete && ReadLine();
-        if (complete && RecordFields(m_Line, "POSITION", f))
-            Reals(f, 0, 3, m_Position);
+        if (complete && RecordFields(m_Line, "POSITION", f)) Reals(f, 0, 3, m_Position);
         complete = complete && ReadLine();
-        if (complete)
-            CountRecord(m_Line, "TYPE", m_Type);
+        if (complete) CountRecord(m_Line, "TYPE", m_Type);
         complete = complete && ReadLine();
-        if (complete)
-            CountRecord(m_Line, "LEVEL", m_Level);
+        if (complete) CountRecord(m_Line, "LEVEL", m_Level);
         complete = complete && ReadLine();
-        if (complete && RecordFields(m_Line, "OWNER", f) && !f.empty())
-            Integer(f[0], m_Owner);
+        if (complete && RecordFields(m_Line, "OWNER", f) && !f.empty()) Integer(f[0], m_Owner);
         complete = complete && ReadLine();
-        if (complete)
-            CountRecord(m_Line, "CHILDREN", m_Children);
+        if (complete) CountRecord(m_Line, "CHILDREN", m_Children);
         complete = complete && SkipLines(m_Children);
         complete = complete && ReadLine();
-        if (complete)
-            CountRecord(m_Line, "ORIENTATION", m_Orientations);
+        if (complete) CountRecord(m_Line, "ORIENTATION", m_Orientations);
         m_Rotation[0] = m_Rotation[1] = m_Rotation[2] = 0;
         for (int i = 0; complete && i < m_Orientations; ++i) {
             complete = ReadLine();
@@ -352,23 +314,18 @@ int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path)
                 m_Rotation[2] += -axis[2] * axis[3];
             }
         }
-        if (complete && m_Owner != 0)
-            complete = SkipLines(2);
+        if (complete && m_Owner != 0) complete = SkipLines(2);
         complete = complete && ReadLine();
-        if (complete)
-            CountRecord(m_Line, "MOTIONAXES", m_MotionAxes);
+        if (complete) CountRecord(m_Line, "MOTIONAXES", m_MotionAxes);
         // Only an axis line of this component makes an axis: values left from another component
         // would give a second axis of the same name.
         bool hasAxis = false;
         for (int i = 0; complete && i < m_MotionAxes; ++i)
-            if ((complete = ReadLine()) && ReadAxis())
-                hasAxis = true;
+            if ((complete = ReadLine()) && ReadAxis()) hasAxis = true;
         complete = complete && ReadLine();
-        if (complete)
-            CountRecord(m_Line, "POINTS", m_Points);
+        if (complete) CountRecord(m_Line, "POINTS", m_Points);
         for (int i = 0; complete && i < m_Points; ++i)
-            if ((complete = ReadLine() && ReadLine()))
-                ReadAlign();
+            if ((complete = ReadLine() && ReadLine())) ReadAlign();
         complete = complete && ReadLine();
         if (!complete) {
             damage = "a component ends early";
@@ -396,8 +353,7 @@ int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path)
         }
         if (object) {
             AddToWorld(object, FindOwner(m_Owner), world);
-            if (hasAxis)
-                AttachAxis(object, world);
+            if (hasAxis) AttachAxis(object, world);
         }
         const int k = m_ComponentCount++;
         m_Ids[k] = m_ComponentId;

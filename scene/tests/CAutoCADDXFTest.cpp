@@ -124,6 +124,28 @@ TEST_F(DXFTest, FilesWithoutFacesGiveNoMesh)
     }
 }
 
+TEST_F(DXFTest, WindowsLinesAndPaddedCodes)
+{
+    std::string text = File(Face("L", {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 1));
+    std::string windows;
+    bool codeLine = true;
+    for (char ch : text) {
+        if (codeLine && (windows.empty() || windows.back() == '\n'))
+            windows += "  ";
+        if (ch == '\n') {
+            windows += "\r\n";
+            codeLine = !codeLine;
+        } else {
+            windows += ch;
+        }
+    }
+    auto mesh = Read(windows);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->m_Triangles->GetCount(), 2);
+    EXPECT_STREQ(mesh->FindGroup(0)->m_Name, "L");
+    EXPECT_FLOAT_EQ(mesh->FindGroup(0)->m_Color.m_fRed, 2 / 16.0f);
+}
+
 TEST_F(DXFTest, DamagedFacesMakeNoBadIndices)
 {
     // Corners without x codes, a third corner before the first ones, a code that is no number.

@@ -18,26 +18,22 @@ namespace {
 
 class GtsImport : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         vexel::ResetLibraryState();
         m_showErrors = Vexel.m_bShowErrors;
         Vexel.m_bShowErrors = 1;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Vexel.m_bShowErrors = m_showErrors;
         TempDirTest::TearDown();
     }
-    std::unique_ptr<C3dObjectMesh> Read(const std::string& text, const char* name = "plate.gts")
-    {
+    std::unique_ptr<C3dObjectMesh> Read(const std::string& text, const char* name = "plate.gts") {
         const std::string path = Path(name);
         WriteBytes(path, text);
         return std::unique_ptr<C3dObjectMesh>(m_reader.ReadOBJFile(nullptr, path.c_str(), 1, 1));
     }
-    static std::string Corners(C3dObjectMesh& mesh, int t)
-    {
+    static std::string Corners(C3dObjectMesh& mesh, int t) {
         unsigned a = 0, b = 0, c = 0;
         mesh.m_Triangles->GetAt(t)->GetVerticeIndices(&a, &b, &c);
         return std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c);
@@ -54,8 +50,7 @@ const char* const kTriangle = "3 3 1 GtsSurface GtsFace GtsEdge GtsVertex\r\n"
                               "2 3\r\n"
                               "3 1\r\n";
 
-TEST_F(GtsImport, OneTriangleFollowsItsFirstEdge)
-{
+TEST_F(GtsImport, OneTriangleFollowsItsFirstEdge) {
     struct Case {
         const char* face;
         const char* corners;
@@ -85,8 +80,7 @@ TEST_F(GtsImport, OneTriangleFollowsItsFirstEdge)
     }
 }
 
-TEST_F(GtsImport, TwoFacesKeepFileOrderAndTheSummaryNamesTheCounts)
-{
+TEST_F(GtsImport, TwoFacesKeepFileOrderAndTheSummaryNamesTheCounts) {
     fw::RecordingReporter reporter;
     auto mesh = Read("4 5 2\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n1 2\n2 3\n3 1\n3 4\n4 1\n3 4 5\n1 2 3\n");
     ASSERT_TRUE(mesh);
@@ -101,8 +95,7 @@ TEST_F(GtsImport, TwoFacesKeepFileOrderAndTheSummaryNamesTheCounts)
     EXPECT_EQ(m_reader.m_Directory, CString(m_dir.string().c_str()));
 }
 
-TEST_F(GtsImport, TitleIsTheFileNameWithoutItsExtension)
-{
+TEST_F(GtsImport, TitleIsTheFileNameWithoutItsExtension) {
     // Folder and file under the test folder, named with Windows separators below it.
     struct Case {
         const char* folder;
@@ -119,8 +112,7 @@ TEST_F(GtsImport, TitleIsTheFileNameWithoutItsExtension)
         WriteBytes(path, "");
         // The same file named with Windows separators.
         for (size_t at = m_dir.string().size() + 1; at < path.size(); ++at)
-            if (path[at] == '/')
-                path[at] = '\\';
+            if (path[at] == '/') path[at] = '\\';
         fw::RecordingReporter reporter;
         std::unique_ptr<C3dObjectMesh> mesh(m_reader.ReadOBJFile(nullptr, path.c_str(), 0, 0));
         ASSERT_TRUE(mesh) << c.file;
@@ -128,14 +120,12 @@ TEST_F(GtsImport, TitleIsTheFileNameWithoutItsExtension)
         EXPECT_EQ(m_reader.m_FileTitle, c.title);
         std::string directory = (m_dir / c.directory).string();
         for (size_t at = m_dir.string().size() + 1; at < directory.size(); ++at)
-            if (directory[at] == '/')
-                directory[at] = '\\';
+            if (directory[at] == '/') directory[at] = '\\';
         EXPECT_EQ(std::string(m_reader.m_Directory.GetString()), directory) << c.file;
     }
 }
 
-TEST_F(GtsImport, AnEmptyFileGivesAnEmptyNamedMeshWithoutMessage)
-{
+TEST_F(GtsImport, AnEmptyFileGivesAnEmptyNamedMeshWithoutMessage) {
     fw::RecordingReporter reporter;
     auto mesh = Read("", "empty.gts");
     ASSERT_TRUE(mesh);
@@ -144,8 +134,7 @@ TEST_F(GtsImport, AnEmptyFileGivesAnEmptyNamedMeshWithoutMessage)
     EXPECT_TRUE(reporter.Boxes().empty());
 }
 
-TEST_F(GtsImport, EdgesNearTheTableEndWarnOncePerEdgeAndAreRead)
-{
+TEST_F(GtsImport, EdgesNearTheTableEndWarnOncePerEdgeAndAreRead) {
     std::string text = "3 9995 1\n0 0 0\n1 0 0\n0 1 0\n";
     for (int i = 0; i < 9995; ++i)
         text += "1 2\n";
@@ -161,8 +150,7 @@ TEST_F(GtsImport, EdgesNearTheTableEndWarnOncePerEdgeAndAreRead)
     EXPECT_EQ(Corners(*mesh, 0), "0,1,1");
 }
 
-TEST_F(GtsImport, VeryLargeSurfacesAreDrawnInImmediateMode)
-{
+TEST_F(GtsImport, VeryLargeSurfacesAreDrawnInImmediateMode) {
     std::string text = "600000 0 0\n";
     text.reserve(600000 * 6 + 16);
     for (int i = 0; i < 600000; ++i)
@@ -174,8 +162,7 @@ TEST_F(GtsImport, VeryLargeSurfacesAreDrawnInImmediateMode)
     EXPECT_EQ(Read(kTriangle + std::string("1 2 3\n"))->RenderMode, C3dObjectMesh().RenderMode);
 }
 
-TEST_F(GtsImport, DamagedFilesAreRefusedWithAMessage)
-{
+TEST_F(GtsImport, DamagedFilesAreRefusedWithAMessage) {
     struct Case {
         const char* text;
         const char* message;
@@ -194,8 +181,7 @@ TEST_F(GtsImport, DamagedFilesAreRefusedWithAMessage)
     for (const Case& c : cases) {
         fw::RecordingReporter reporter;
         std::string text = c.text;
-        if (std::string(c.message) == "at most 9999")
-            text.append(20000, '\n');
+        if (std::string(c.message) == "at most 9999") text.append(20000, '\n');
         EXPECT_FALSE(Read(text)) << c.text;
         ASSERT_EQ(reporter.Boxes().size(), 1u) << c.text;
         EXPECT_NE(std::string(reporter.LastText().GetString()).find(c.message), std::string::npos)
@@ -203,8 +189,7 @@ TEST_F(GtsImport, DamagedFilesAreRefusedWithAMessage)
     }
 }
 
-TEST_F(GtsImport, OnlyOrdinaryFilesAreOpened)
-{
+TEST_F(GtsImport, OnlyOrdinaryFilesAreOpened) {
     for (const std::string& path : {Path("missing.gts"), m_dir.string(), std::string("/dev/zero")}) {
         fw::RecordingReporter reporter;
         EXPECT_FALSE(m_reader.ReadOBJFile(nullptr, path.c_str(), 0, 0)) << path;

@@ -30,8 +30,7 @@ struct Component {
     std::string color = "0.25,0.5,1";
 };
 
-Component Part(int kind, long id, const std::string& name, int units = 0)
-{
+Component Part(int kind, long id, const std::string& name, int units = 0) {
     Component c;
     c.kind = kind;
     c.id = id;
@@ -40,8 +39,7 @@ Component Part(int kind, long id, const std::string& name, int units = 0)
     return c;
 }
 
-std::string ComponentText(const Component& c)
-{
+std::string ComponentText(const Component& c) {
     const std::string shape = "SHAPE " + std::to_string(c.kind) + "," + std::to_string(c.id) + ",0,0\r\n";
     std::string t = shape + "COMPONENT\r\n" + shape;
     t += "NAME " + c.name + "\r\nUNITS " + std::to_string(c.units) + "\r\nCOLOR " + c.color +
@@ -50,8 +48,7 @@ std::string ComponentText(const Component& c)
     t += "ORIENTATION " + std::to_string(c.orients.size()) + "\r\n";
     for (const std::string& o : c.orients)
         t += "Orient 0,0," + o + "\r\n";
-    if (c.owner != 0)
-        t += "MacPnt P1 0,0,0,A,B,C,D,first\r\nMacPnt P2 0,0,0,A,B,C,D,second\r\n";
+    if (c.owner != 0) t += "MacPnt P1 0,0,0,A,B,C,D,first\r\nMacPnt P2 0,0,0,A,B,C,D,second\r\n";
     t += "MOTIONAXES " + std::to_string(c.axes.size()) + "\r\n";
     for (const std::string& a : c.axes)
         t += "Axis " + a + "\r\n";
@@ -60,8 +57,7 @@ std::string ComponentText(const Component& c)
     return t;
 }
 
-std::string ModelText(const std::vector<Component>& components, const std::string& extra = "")
-{
+std::string ModelText(const std::vector<Component>& components, const std::string& extra = "") {
     std::string t = "ORVELLO MODEL\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nTYPE 3\r\n";
     t += "NUMBER " + std::to_string(components.size() + (extra.empty() ? 0 : 1)) + "\r\n";
     t += extra;
@@ -72,27 +68,23 @@ std::string ModelText(const std::vector<Component>& components, const std::strin
 
 class OrvelloImport : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         vexel::ResetLibraryState();
         m_showErrors = Vexel.m_bShowErrors;
         Vexel.m_bShowErrors = 1;
         m_world.m_Unit = 1;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Vexel.m_bShowErrors = m_showErrors;
         TempDirTest::TearDown();
     }
-    int Read(const std::string& text)
-    {
+    int Read(const std::string& text) {
         const std::string path = Path("machine.txt");
         WriteBytes(path, text);
         return m_reader.ReadModelFile(&m_world, path.c_str());
     }
-    static void ExpectWorldOrigin(C3dObject* object, double x, double y, double z)
-    {
+    static void ExpectWorldOrigin(C3dObject* object, double x, double y, double z) {
         double ox = 0, oy = 0, oz = 0;
         object->GetOrigin(&ox, &oy, &oz, 1);
         EXPECT_NEAR(ox, x, 1e-4) << object->Name.GetString();
@@ -104,8 +96,7 @@ protected:
     int m_showErrors = 1;
 };
 
-TEST_F(OrvelloImport, ShapesAreSizedAndPlacedInTheWorldUnit)
-{
+TEST_F(OrvelloImport, ShapesAreSizedAndPlacedInTheWorldUnit) {
     struct Case {
         int fileUnit, worldUnit;
         double factor;
@@ -150,8 +141,7 @@ TEST_F(OrvelloImport, ShapesAreSizedAndPlacedInTheWorldUnit)
     }
 }
 
-TEST_F(OrvelloImport, EachComponentIsScaledByItsOwnUnit)
-{
+TEST_F(OrvelloImport, EachComponentIsScaledByItsOwnUnit) {
     Component a = Part(1, 1, "mm", 0), b = Part(1, 2, "inch", 1), c = Part(1, 3, "mmAgain", 0);
     ASSERT_EQ(Read(ModelText({a, b, c})), 1);
     EXPECT_DOUBLE_EQ(dynamic_cast<C3dObjectCube*>(m_world.FindObject("mm"))->m_Width, 10);
@@ -159,8 +149,7 @@ TEST_F(OrvelloImport, EachComponentIsScaledByItsOwnUnit)
     EXPECT_DOUBLE_EQ(dynamic_cast<C3dObjectCube*>(m_world.FindObject("mmAgain"))->m_Width, 10);
 }
 
-TEST_F(OrvelloImport, OwnersBuildTheHierarchyAndOriginsAreWorldPoints)
-{
+TEST_F(OrvelloImport, OwnersBuildTheHierarchyAndOriginsAreWorldPoints) {
     Component base = Part(1, 10, "base");
     base.align = "100,0,0";
     base.orients = {"0,0,1,90"};
@@ -187,8 +176,7 @@ TEST_F(OrvelloImport, OwnersBuildTheHierarchyAndOriginsAreWorldPoints)
     EXPECT_NEAR(std::abs(s->Origin[0]) + std::abs(s->Origin[1]), 15, 1e-4);
 }
 
-TEST_F(OrvelloImport, OrientLinesAddUpToTheRotation)
-{
+TEST_F(OrvelloImport, OrientLinesAddUpToTheRotation) {
     struct Case {
         std::vector<std::string> orients;
         double x, y, z;
@@ -211,8 +199,7 @@ TEST_F(OrvelloImport, OrientLinesAddUpToTheRotation)
     }
 }
 
-TEST_F(OrvelloImport, MotionAxesBecomeTheComponentsEngine)
-{
+TEST_F(OrvelloImport, MotionAxesBecomeTheComponentsEngine) {
     Component x = Part(1, 1, "xslide", 1);
     x.axes = {"X,L,0,1,0,0,0,-5,5,0,0,0,0,FIRST", "X,L,1,0,0,0,0,-100,200,0,0,1,7,XAXIS"};
     Component c = Part(2, 2, "table");
@@ -250,8 +237,7 @@ TEST_F(OrvelloImport, MotionAxesBecomeTheComponentsEngine)
     EXPECT_TRUE(m_world.m_EngineList.Find(CString("XAXIS")));
 }
 
-TEST_F(OrvelloImport, AnImportedMachineSurvivesASave)
-{
+TEST_F(OrvelloImport, AnImportedMachineSurvivesASave) {
     Component base = Part(1, 1, "base");
     base.align = "10,20,30";
     Component slide = Part(1, 2, "slide");
@@ -271,8 +257,7 @@ TEST_F(OrvelloImport, AnImportedMachineSurvivesASave)
     ExpectWorldOrigin(back->FindObject("base"), 10, -20, 30);
 }
 
-TEST_F(OrvelloImport, IdZeroAndOtherKindsContributeNoObject)
-{
+TEST_F(OrvelloImport, IdZeroAndOtherKindsContributeNoObject) {
     Component wedge = Part(7, 5, "wedge");
     Component after = Part(1, 6, "after");
     after.owner = 5;
@@ -285,8 +270,7 @@ TEST_F(OrvelloImport, IdZeroAndOtherKindsContributeNoObject)
     EXPECT_FALSE(m_world.FindObject("wedge"));
 }
 
-TEST_F(OrvelloImport, TheComponentLimitKeepsAndPlacesTheFirstOnes)
-{
+TEST_F(OrvelloImport, TheComponentLimitKeepsAndPlacesTheFirstOnes) {
     for (int count : {256, 257}) {
         std::vector<Component> parts;
         for (int i = 0; i < count; ++i) {
@@ -313,8 +297,7 @@ TEST_F(OrvelloImport, TheComponentLimitKeepsAndPlacesTheFirstOnes)
     }
 }
 
-TEST_F(OrvelloImport, DamagedRecordsKeepTheLastGoodValues)
-{
+TEST_F(OrvelloImport, DamagedRecordsKeepTheLastGoodValues) {
     Component first = Part(1, 1, "first");
     first.align = "5,5,5";
     first.color = "0.5,0.5,0.5";
@@ -339,8 +322,7 @@ TEST_F(OrvelloImport, DamagedRecordsKeepTheLastGoodValues)
     EXPECT_EQ(named->Engine->m_Name.GetLength(), COrvelloObj::kMaxAxisName);
 }
 
-TEST_F(OrvelloImport, FilesThatCannotBeReadAreReported)
-{
+TEST_F(OrvelloImport, FilesThatCannotBeReadAreReported) {
     Component a = Part(1, 1, "a"), b = Part(1, 2, "b");
     const std::string whole = ModelText({a, b});
     struct Case {

@@ -320,16 +320,19 @@ TEST_F(WorldFiles, DamageAndUnknownBlocks) {
     const std::string plain = PlainText(Path("good.zelmdl"));
     // The saved machine with an unknown block inserted before the first line holding `at` (the first
     // object, the first axis); the axis count line is replaced when `count` is given.
+    // With `inside`, the block goes into the object, just before the object's closing line.
     struct Case {
         const char* at;
         const char* block;
         const char* count;
         const char* name;
+        bool inside = false;
     } cases[] = {
         {"C3dObjectNode {", "C3dObjectGadget {\r\n\tSize < 1 >\r\n\tInner {\r\n\t}\r\n}\r\n", nullptr,
          "C3dObjectGadget"},
         {"C3dObjectEnginLinear {", "C3dObjectEnginGantry {\r\n\tName < G >\r\n}\r\n\r\n",
          "Num Engines  < 6 >", "C3dObjectEnginGantry"},
+        {"C3dObjectNode {", "\tC3dObjectWidget {\r\n\t\tSize < 2 >\r\n\t}\r\n", nullptr, "C3dObjectWidget", true},
     };
     for (const Case& c : cases) {
         std::string text = plain;
@@ -340,7 +343,16 @@ TEST_F(WorldFiles, DamageAndUnknownBlocks) {
         }
         const std::size_t at = text.find(c.at);
         ASSERT_NE(at, std::string::npos) << c.name;
-        text.insert(text.rfind("\r\n", at) + 2, c.block);
+        if (c.inside) {
+            // the object's own closing line: the first line that is its indent and "}"
+            const std::size_t lineStart = text.rfind("\r\n", at) + 2;
+            const std::string indent = text.substr(lineStart, at - lineStart);
+            const std::size_t close = text.find("\r\n" + indent + "}\r\n", at);
+            ASSERT_NE(close, std::string::npos) << c.name;
+            text.insert(close + 2, indent + c.block);
+        } else {
+            text.insert(text.rfind("\r\n", at) + 2, c.block);
+        }
         CString warnings;
         error.Empty();
         auto w = Read(text, &error, &warnings);

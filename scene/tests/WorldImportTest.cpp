@@ -101,3 +101,32 @@ TEST_F(WorldImport, ExportsWriteOnlyASelectedMesh) {
     // Only the selected cube is in the file.
     EXPECT_EQ(ReadBytes(Path("out.obj")).find("Holder"), std::string::npos);
 }
+
+TEST_F(WorldImport, EveryImportPlacesItsMeshAndAddsNothingOnFailure) {
+    WriteBytes(Path("part.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    WriteBytes(Path("part.gts"), "3 3 1\n0 0 0\n1 0 0\n0 1 0\n1 2\n2 3\n3 1\n1 2 3\n");
+    using Import = C3dObject* (*)(C3dWorld&, const std::string&);
+    struct Case {
+        const char* name;
+        Import import;
+        const char* file;
+    } cases[] = {
+        {"obj", [](C3dWorld& w, const std::string& p) { return w.ImportWavefrontOBJ(p.c_str(), 1, 1, 1); }, "part.obj"},
+        {"gts", [](C3dWorld& w, const std::string& p) { return w.ImportGTSOBJ(p.c_str(), 1, 1, 1); }, "part.gts"},
+        {"stl", [](C3dWorld& w, const std::string& p) { return w.ImportSTLOBJ(p.c_str(), "n", 1, 1, 1); }, "part.stl"},
+    };
+    world.m_SelectedObject = holder;
+    fw::RecordingReporter reporter;
+    for (const Case& c : cases) {
+        const int before = holder->Children.GetCount();
+        EXPECT_EQ(c.import(world, Path("missing.file")), nullptr) << c.name;
+        EXPECT_EQ(holder->Children.GetCount(), before) << c.name;
+        C3dObject* object = c.import(world, Path(c.file));
+        ASSERT_NE(object, nullptr) << c.name;
+        EXPECT_EQ(object->Parent, holder) << c.name;
+        EXPECT_EQ(holder->Children.GetCount(), before + 1) << c.name;
+    }
+    EXPECT_EQ(world.ImportAutoCADDXF(Path("missing.dxf").c_str(), 1), nullptr);
+    EXPECT_EQ(world.ImportOrvello(Path("missing.txt").c_str()), 1);
+    EXPECT_EQ(world.m_ObjectArray.GetCount(), 1);
+}

@@ -1,5 +1,6 @@
 #include "core/context.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -51,6 +52,11 @@ void FreeSettings(ZelCtxSettings* s) {
 }
 
 }  // namespace
+
+size_t NewPartIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 GlVar CreateContext() {
     ZelContext* c = NewRecord<ZelContext>();

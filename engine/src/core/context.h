@@ -20,7 +20,12 @@ struct ContextPart {
 
 struct ContextImpl {
     std::map<const void*, std::unique_ptr<ContextPart>> parts;
+    // Direct pointers into parts by part type index; parts live as long as the context.
+    std::vector<ContextPart*> slots;
 };
+
+// A fresh index for one part type (one call per type).
+size_t NewPartIndex();
 
 GlVar CreateContext();
 void DeleteContext(GlVar ctx);
@@ -34,12 +39,16 @@ std::vector<GlVar> LiveContexts();
 template <class T>
 T& Part(GlVar ctx) {
     static const char key = 0;
+    static const size_t index = NewPartIndex();
     auto* impl = static_cast<ContextImpl*>(ctx->impl);
+    if (index < impl->slots.size() && impl->slots[index]) return static_cast<T&>(*impl->slots[index]);
     auto& slot = impl->parts[&key];
     if (!slot) {
         slot = std::make_unique<T>();
         slot->ctx = ctx;
     }
+    if (impl->slots.size() <= index) impl->slots.resize(index + 1, nullptr);
+    impl->slots[index] = slot.get();
     return static_cast<T&>(*slot);
 }
 

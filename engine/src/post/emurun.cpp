@@ -254,8 +254,7 @@ private:
     std::vector<char> buf_;
     size_t bufPos_ = 0, bufLen_ = 0;
     bool eof_ = false;
-    int lastPercent_ = 0;
-    std::chrono::steady_clock::time_point lastStderr_{};
+    ProgressMeter meter_;
     // Built-in emulation.
     double pos_[3] = {0, 0, 0};
     int motion_ = 0;  // 0 rapid, 1 linear, 2 clockwise, 3 counter-clockwise
@@ -873,34 +872,7 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
     return Conditions(known);
 }
 
-void EmuRun::Progress() {
-    CallbackSlots& cb = Callbacks();
-    ZelProgress* p = ctx_->progress;
-    p->current = st_.linesRead;
-    InvokeVoid(cb.winProg, st_.linesRead);
-    if (p->total > 0) {
-        long pct = static_cast<long>(st_.linesRead) * 100 / p->total;
-        int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
-        if (percent != lastPercent_) {
-            lastPercent_ = percent;
-            InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
-        }
-    } else if (blocks_ % 100 == 0) {
-        InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), -1);
-    }
-    // A command-line run without callbacks: progress lines on standard error, at most once a second.
-    int view = ctx_->settings->view;
-    if (!cb.winProg && !cb.updateProgress && (view == 1 || view == 2 || view == 4)) {
-        auto now = std::chrono::steady_clock::now();
-        if (now - lastStderr_ >= std::chrono::seconds(1)) {
-            lastStderr_ = now;
-            if (p->total > 0)
-                std::fprintf(stderr, "progress: %d%%\n", lastPercent_);
-            else
-                std::fprintf(stderr, "progress: %d lines\n", st_.linesRead);
-        }
-    }
-}
+void EmuRun::Progress() { meter_.Report(ctx_, st_.linesRead, blocks_); }
 
 // The tape format describes the NC input; the APT written meanwhile uses plain lines.
 class PlainTape {

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +56,13 @@ struct MacroEntry {
     int fixed;
 };
 
+// Looked up by the statement's own text, without making a string.
+struct WordHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view w) const { return std::hash<std::string_view>{}(w); }
+};
+using MacroIndex = std::unordered_map<std::string, std::vector<MacroEntry>, WordHash, std::equal_to<>>;
+
 struct RunState : ContextPart {
     int onStack = 0;          // runs of this context on the stack, from loading to closing
     bool active = false;
@@ -66,7 +75,8 @@ struct RunState : ContextPart {
     // Macros of the run's mode by major word; library macros also under their major without the
     // library's prefix, answering when the project has none.
     ZelProject* indexed = nullptr;
-    std::unordered_map<std::string, std::vector<MacroEntry>> own, lib;
+    unsigned long long freedAtIndex = 0;  // MacrosFreed() when the index was built
+    MacroIndex own, lib;
 };
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
@@ -86,6 +96,7 @@ void BuildIndex(GlVar ctx, RunState& rs) {
     rs.own.clear();
     rs.lib.clear();
     rs.indexed = ctx->prj;
+    rs.freedAtIndex = project::MacrosFreed();
     if (!ctx->prj) return;
     bool emu = Emulator(ctx);
     std::string prefix = LibraryPrefix(ctx);
@@ -102,8 +113,8 @@ void BuildIndex(GlVar ctx, RunState& rs) {
     }
 }
 
-ZelMacro* Best(const std::unordered_map<std::string, std::vector<MacroEntry>>& map, const ZelStatement* s) {
-    auto it = map.find(s->major ? s->major : "");
+ZelMacro* Best(const MacroIndex& map, const ZelStatement* s) {
+    auto it = map.find(std::string_view(s->major ? s->major : ""));
     if (it == map.end()) return nullptr;
     const MacroEntry* best = nullptr;
     for (const MacroEntry& e : it->second)
@@ -122,7 +133,8 @@ ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s) {
     if (!s || !s->major) return nullptr;
     if (ctx->debug->debuggerOn || rs.indexed != ctx->prj) BuildIndex(ctx, rs);
     ZelMacro* m = Lookup(rs, s);
-    if (m && !project::HoldsMacro(ctx, m)) {
+    // No macro freed since the index was built: every indexed macro is still in the store.
+    if (m && rs.freedAtIndex != project::MacrosFreed() && !project::HoldsMacro(ctx, m)) {
         BuildIndex(ctx, rs);
         m = Lookup(rs, s);
     }
@@ -403,8 +415,7 @@ private:
     ZelStream* list_ = nullptr;
     long statements_ = 0;
     bool byOperation_ = false, operationOpen_ = false;
-    int lastPercent_ = 0;
-    std::chrono::steady_clock::time_point lastStderr_{};
+    ProgressMeter meter_;
 };
 
 std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
@@ -440,33 +451,7 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
     return Flow::Go;
 }
 
-void Run::Progress() {
-    CallbackSlots& cb = Callbacks();
-    ZelProgress* p = ctx_->progress;
-    p->current = rs_.lines;
-    InvokeVoid(cb.winProg, rs_.lines);
-    if (p->total > 0) {
-        long pct = static_cast<long>(rs_.lines) * 100 / p->total;
-        int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
-        if (percent != lastPercent_) {
-            lastPercent_ = percent;
-            InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
-        }
-    } else if (statements_ % 100 == 0) {
-        InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), -1);
-    }
-    int view = ctx_->settings->view;
-    if (!cb.winProg && !cb.updateProgress && (view == 1 || view == 2 || view == 4)) {
-        auto now = std::chrono::steady_clock::now();
-        if (now - lastStderr_ >= std::chrono::seconds(1)) {
-            lastStderr_ = now;
-            if (p->total > 0)
-                std::fprintf(stderr, "progress: %d%%\n", lastPercent_);
-            else
-                std::fprintf(stderr, "progress: %d lines\n", rs_.lines);
-        }
-    }
-}
+void Run::Progress() { meter_.Report(ctx_, rs_.lines, statements_); }
 
 Run::Flow Run::Statement(ZelStatement* s) {
     CallbackSlots& cb = Callbacks();
@@ -768,6 +753,35 @@ void ReportRunSummary(GlVar ctx) {
     std::string counts = std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings";
     std::string text = format == "%s" ? counts : FormatText(format, {std::to_string(errors), std::to_string(warnings)});
     if (!InvokeVoid(Callbacks().error, "", text.c_str())) MessageToStderr(kMsgSummary, flags, text);
+}
+
+void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
+    CallbackSlots& cb = Callbacks();
+    ZelProgress* p = ctx->progress;
+    p->current = lines;
+    InvokeVoid(cb.winProg, lines);
+    if (p->total > 0) {
+        long pct = static_cast<long>(lines) * 100 / p->total;
+        int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
+        if (percent != lastPercent_) {
+            lastPercent_ = percent;
+            InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
+        }
+    } else if (statements % 100 == 0) {
+        InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), -1);
+    }
+    // A command-line run without callbacks: progress lines on standard error, at most once a second.
+    int view = ctx->settings->view;
+    if (!cb.winProg && !cb.updateProgress && (view == 1 || view == 2 || view == 4)) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastStderr_ >= std::chrono::seconds(1)) {
+            lastStderr_ = now;
+            if (p->total > 0)
+                std::fprintf(stderr, "progress: %d%%\n", lastPercent_);
+            else
+                std::fprintf(stderr, "progress: %d lines\n", lines);
+        }
+    }
 }
 
 bool RunInProgress() { return AnyRunning(); }

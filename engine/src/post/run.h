@@ -3,6 +3,8 @@
 // programs read about the run in progress.
 #pragma once
 
+#include <chrono>
+
 #include <functional>
 
 #include "zelrec.h"
@@ -41,6 +43,18 @@ void ReportRunSummary(GlVar ctx);
 
 // A run of any context is on the stack.
 bool RunInProgress();
+
+// Progress of a run by input lines: the progress record, WinProg and UpdateProgress (a percent when
+// the total is known, else -1 every 100 statements), and without callbacks a line on standard error at
+// most once a second when the run's view asks for it.
+class ProgressMeter {
+public:
+    void Report(GlVar ctx, int lines, long statements);
+
+private:
+    int lastPercent_ = 0;
+    std::chrono::steady_clock::time_point lastStderr_{};
+};
 // A run or a macro of ctx is on the stack: its project and macros must stay where they are.
 bool ContextInUse(GlVar ctx);
 // ContextInUse, reported with message 65: for the calls that would free the project or macros.

@@ -20,6 +20,8 @@ ZelMacro* NewMacro(const char* head);
 ZelLine* AppendLine(ZelMacro* m, const char* text, int kind);
 // Frees the macro with its lines, texts and compiled form (it must be unlinked).
 void FreeMacro(ZelMacro* m);
+// Macros freed so far (all contexts): unchanged means every macro seen earlier still exists.
+unsigned long long MacrosFreed();
 // Releases the compiled form, which points into the lines; the next run compiles again.
 void DropCompiled(ZelMacro* m);
 

@@ -601,4 +601,23 @@ TEST_F(RunFixture, StreamHelpersOfTheOutputListing) {
     EXPECT_EQ(ZelAPI_POST_SioPtr(path.c_str()), nullptr);
 }
 
+// A macro unloaded by a callback in the middle of a run answers no later statement.
+TEST_F(RunFixture, MacroUnloadedDuringTheRunNoLongerAnswers) {
+    Shout("COOLNT/*", "any coolant");
+    Shout("COOLNT/ON", "coolant on");
+    Shout("GOTO/*", "goto");
+    rec.onJournal = [this](const std::string& text) {
+        if (text != "> GOTO/1") return;
+        for (ZelMacro* m = ctx->prj->macros; m; m = m->next)
+            if (m->name && m->name->text && std::strcmp(m->name->text, "COOLNT/ON") == 0) {
+                EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+                return;
+            }
+        ADD_FAILURE() << "COOLNT/ON not found";
+    };
+    Input("COOLNT/ON\nGOTO/1\nCOOLNT/ON\n");
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(Without("> "), (Events{"coolant on", "goto", "any coolant"}));
+}
+
 }  // namespace

@@ -59,6 +59,11 @@ void AddFaceEdges(C3dTriangleGroup* face, std::initializer_list<int> vertices);
 // Gives the face these attachment indices when it holds fewer than `minimum`.
 void SetFaceAttachments(C3dTriangleGroup* face, std::initializer_list<int> points, int minimum);
 
+// The sphere's triangles and its two faces (north "Face 0", south "Face 1") over the vertex layout
+// north pole, N - 1 rings of M vertices, south pole; attachment points and face normals with them.
+// False when an array could not be sized (the build stops there).
+bool BuildSphereGroups(C3dObjectMesh& mesh, int M, int N);
+
 // The solver key after the object's name and its full stop (names may hold full stops); a key that
 // does not start with the name gives the part after its first full stop. False without one.
 bool PrimitiveSolverKey(const C3dObject& object, const char* key, CString& out);

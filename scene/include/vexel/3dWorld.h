@@ -131,7 +131,8 @@ public:
     bool SaveWorldFile(const char* path, C3dCamera* camera, CString* error);
     // Reads a world file into a new world (the caller's document stays as it is until it takes the
     // result). Null with the reason, and the line where reading stopped, when the file cannot be
-    // read whole; warnings list what was skipped (blocks this library does not know).
+    // read whole; warnings list what was skipped (blocks this library does not know), and a world
+    // with skipped blocks is marked incomplete ("incomplete load") so it is not saved over its file.
     static C3dWorld* ReadWorldFile(const char* path, C3dCamera* camera, CString* error, CString* warnings);
     // Asks for a missing external file: its new path, or empty (Cancel also stops the loading). The
     // bare name of path goes to fileName (at least 256 characters).
@@ -299,7 +300,8 @@ public:
     CString m_AssemChildFaceName[3];
     CString m_AssemParentPointName[3][4];
     CString m_AssemChildPointName[3][4];
-    // A load that was stopped before the end of its file: saving over m_LoadedPath is refused.
+    // A load that was stopped before the end of its file, or passed over blocks it cannot read:
+    // saving over m_LoadedPath is refused.
     int m_LoadIncomplete = 0;
     CString m_LoadedPath;
     // What the last read skipped ("line N: ..."): blocks of kinds this library does not hold.

@@ -343,4 +343,8 @@ namespace vexel {
 // The numeric value of a solved parametric entry (type 2 an int, otherwise a double); false for a
 // text (type 3) or a null value.
 bool SolvedNumber(const void* value, int type, double& out);
+// The solver entries of a typed x, y, z value: "<prefix>_EDIT_X" .. "_Z", each with its expression.
+void PutEditSolverParameters(C3dObject* object, const CString& prefix, const CString exprs[3]);
+// Sets the component the solved key "EDIT_X" .. "EDIT_Z" names; other keys and texts change nothing.
+void SetEditSolverValue(const char* key, const void* value, int type, double edit[3]);
 } // namespace vexel
