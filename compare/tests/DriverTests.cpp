@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         for (int k = 1; k <= kCategorySteps; ++k)
             saved[k - 1] = SetCategoryCompare(static_cast<CategoryStep>(k), nullptr);
-        char tmpl[] = "/tmp/zel-t15-driver-XXXXXX";
+        char tmpl[] = "/tmp/zel-compare-driver-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         root = tmpl;
         dir = root / "x<y&z";

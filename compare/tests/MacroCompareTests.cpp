@@ -81,7 +81,7 @@ TEST_F(MacroCompareTest, PassesFollowTheProjectKindOptions) {
 }
 
 TEST_F(MacroCompareTest, AProjectWithoutMacrosListsTheOthers) {
-    const fs::path empty = fs::temp_directory_path() / "zel-t15-empty.prj";
+    const fs::path empty = fs::temp_directory_path() / "zel-compare-empty.prj";
     { std::ofstream(empty) << "#ZELPROJECT 1.0\n\n[project]\nkind = post\nname = \"empty\"\n"; }
     ASSERT_TRUE(ZelAPI_LoadProject(empty.c_str(), RunState().lib2));
     fs::remove(empty);
@@ -95,7 +95,7 @@ TEST_F(MacroCompareTest, AProjectWithoutMacrosListsTheOthers) {
 
 // Loads a project given as text into a context.
 void LoadText(GlVar ctx, const std::string& text) {
-    const fs::path p = fs::temp_directory_path() / ("zel-t15-" + std::to_string(getpid()) + ".prj");
+    const fs::path p = fs::temp_directory_path() / ("zel-compare-" + std::to_string(getpid()) + ".prj");
     std::ofstream(p) << "#ZELPROJECT 1.0\n\n[project]\nkind = post\nname = \"t\"\n\n" << text;
     ASSERT_TRUE(ZelAPI_LoadProject(p.c_str(), ctx));
     fs::remove(p);

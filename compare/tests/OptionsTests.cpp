@@ -94,7 +94,7 @@ TEST(TamrelOptions, CompareRefusedShowsNoCompletedAndOpensNothing) {
 }
 
 TEST(CompareCommandLine, ArgumentsAndExitCodes) {
-    char tmpl[] = "/tmp/zel-t15-cmd-XXXXXX";
+    char tmpl[] = "/tmp/zel-compare-cmd-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const fs::path dir = tmpl, data = fs::path(ZEL_COMPARE_TESTDATA) / "macros";
     const std::string lib1 = (data / "lib1.prj").string(), lib2 = (data / "lib2.prj").string();

@@ -208,7 +208,7 @@ class MacroTextFiles : public TextCompareTest {
 protected:
     void SetUp() override {
         TextCompareTest::SetUp();
-        char tmpl[] = "/tmp/zel-t15-macrotext-XXXXXX";
+        char tmpl[] = "/tmp/zel-compare-macrotext-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         folder = tmpl;
         report = ZelAPI_CreatGlobalVar();

@@ -112,7 +112,7 @@ TEST_F(TamrelDlgTest, BrowseOffersTheFormatsFilterAndColourSetsTheIndex) {
 }
 
 TEST_F(TamrelDlgTest, CompareWritesTheReportAndOpensIt) {
-    char tmpl[] = "/tmp/zel-t15-gui-XXXXXX";
+    char tmpl[] = "/tmp/zel-compare-gui-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const fs::path dir = tmpl, data = fs::path(ZEL_COMPARE_TESTDATA) / "macros";
     const std::string report = (dir / "report.txt").string();
