@@ -265,26 +265,7 @@ private:
 };
 
 void EmuRun::Prepare() {
-    ctx_->settings->quit = 0;
-    ZelDebugBlock* dbg = ctx_->debug;
-    dbg->stopRequest = 0;
-    dbg->stepOverRequest = 0;
-    dbg->nextInputRequest = 0;
-    dbg->nextOutputRequest = 0;
-    ctx_->run->errors = 0;
-    ctx_->run->warnings = 0;
-    ctx_->run->depth = 0;
-    ctx_->run->curStmt = nullptr;
-    ctx_->run->curLine = nullptr;
-    ctx_->progress->current = 0;
-    lang::ResetGlobals(ctx_);
-    const ZelCtxSettings* s = ctx_->settings;
-    SetSystem(ctx_, "SYSTEM.INTER_FILE", lang::Value::text(s->interFile ? s->interFile : ""));
-    SetSystem(ctx_, "SYSTEM.USER_INTER", lang::Value::text(s->userInter ? s->userInter : ""));
-    SetSystem(ctx_, "SYSTEM.QC_STATUS", lang::Value::integer(s->qcStatus));
-    SetRunName(ctx_, RunName::Inter, nullptr);
-    SetRunName(ctx_, RunName::UserInter, nullptr);
-    ctx_->settings->qcStatus = 0;
+    ResetForRun(ctx_);
     lang::BeginRun(ctx_);
     for (ZelCeError* e = ZelListHead(ctx_->prj->ceErrors); e; e = e->next) e->fired = 0;
     // Before its first word a register's TAPE variable holds its initial value.

@@ -278,29 +278,7 @@ void SetSystem(GlVar ctx, const char* name, const lang::Value& v) {
 }
 
 void Prepare(GlVar ctx) {
-    ctx->settings->quit = 0;
-    ZelDebugBlock* dbg = ctx->debug;
-    dbg->stopRequest = 0;
-    dbg->stepOverRequest = 0;
-    dbg->nextInputRequest = 0;
-    dbg->nextOutputRequest = 0;
-    if (ctx->prj)
-        for (ZelMacro* m = ctx->prj->macros; m; m = m->next) m->flags &= ~static_cast<unsigned>(ZM_STEPOUT);
-    ctx->run->errors = 0;
-    ctx->run->warnings = 0;
-    ctx->run->depth = 0;
-    ctx->run->curStmt = nullptr;
-    ctx->run->curLine = nullptr;
-    ctx->progress->current = 0;
-    lang::ResetGlobals(ctx);
-    const ZelCtxSettings* s = ctx->settings;
-    SetSystem(ctx, "SYSTEM.INTER_FILE", lang::Value::text(s->interFile ? s->interFile : ""));
-    SetSystem(ctx, "SYSTEM.USER_INTER", lang::Value::text(s->userInter ? s->userInter : ""));
-    SetSystem(ctx, "SYSTEM.QC_STATUS", lang::Value::integer(s->qcStatus));
-    // These hold for this run only.
-    SetRunName(ctx, RunName::Inter, nullptr);
-    SetRunName(ctx, RunName::UserInter, nullptr);
-    ctx->settings->qcStatus = 0;
+    ResetForRun(ctx);
     ApplyUserSettings(ctx);
     lang::BeginRun(ctx);
 }
@@ -753,6 +731,32 @@ void ReportRunSummary(GlVar ctx) {
     std::string counts = std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings";
     std::string text = format == "%s" ? counts : FormatText(format, {std::to_string(errors), std::to_string(warnings)});
     if (!InvokeVoid(Callbacks().error, "", text.c_str())) MessageToStderr(kMsgSummary, flags, text);
+}
+
+void ResetForRun(GlVar ctx) {
+    ctx->settings->quit = 0;
+    ZelDebugBlock* dbg = ctx->debug;
+    dbg->stopRequest = 0;
+    dbg->stepOverRequest = 0;
+    dbg->nextInputRequest = 0;
+    dbg->nextOutputRequest = 0;
+    if (ctx->prj)
+        for (ZelMacro* m = ctx->prj->macros; m; m = m->next) m->flags &= ~static_cast<unsigned>(ZM_STEPOUT);
+    ctx->run->errors = 0;
+    ctx->run->warnings = 0;
+    ctx->run->depth = 0;
+    ctx->run->curStmt = nullptr;
+    ctx->run->curLine = nullptr;
+    ctx->progress->current = 0;
+    lang::ResetGlobals(ctx);
+    const ZelCtxSettings* s = ctx->settings;
+    SetSystem(ctx, "SYSTEM.INTER_FILE", lang::Value::text(s->interFile ? s->interFile : ""));
+    SetSystem(ctx, "SYSTEM.USER_INTER", lang::Value::text(s->userInter ? s->userInter : ""));
+    SetSystem(ctx, "SYSTEM.QC_STATUS", lang::Value::integer(s->qcStatus));
+    // These hold for this run only.
+    SetRunName(ctx, RunName::Inter, nullptr);
+    SetRunName(ctx, RunName::UserInter, nullptr);
+    ctx->settings->qcStatus = 0;
 }
 
 void ProgressMeter::Report(GlVar ctx, int lines, long statements) {

@@ -44,6 +44,11 @@ void ReportRunSummary(GlVar ctx);
 // A run of any context is on the stack.
 bool RunInProgress();
 
+// What every run (post or emulator) clears at its start: the quit and debugger requests, the step-out
+// marks, counters and current statement, the global variables, and the next-run-only options, which
+// move into SYSTEM.INTER_FILE, SYSTEM.USER_INTER and SYSTEM.QC_STATUS.
+void ResetForRun(GlVar ctx);
+
 // Progress of a run by input lines: the progress record, WinProg and UpdateProgress (a percent when
 // the total is known, else -1 every 100 statements), and without callbacks a line on standard error at
 // most once a second when the run's view asks for it.
