@@ -20,7 +20,7 @@ using namespace runner;
 namespace {
 
 const std::string kProject = std::string(SAMPLES_DIR) + "/mill3x_post.prj";
-const std::string kInput = std::string(SAMPLES_DIR) + "/part1.apt";
+const std::string kInput = std::string(SAMPLES_DIR) + "/pocket.apt";
 
 TEST(BatchScript, NamesBecomeSingleShellWords) {
     struct Case {

@@ -22,7 +22,7 @@ TEST(RunNames, DerivedNamesCutAtTheFirstDotAndKeepTheFolder) {
         {"D:\\Out.2024\\", "C:\\Runs\\part.b.apt", "nc", "D:\\Out.2024\\part.nc"},
         {"", "C:\\Cam\\job.1.apt", "nc", "C:\\Cam\\job.nc"},
         {"", "/home/u/cam/job.1.apt", "lis", "/home/u/cam/job.lis"},
-        {"/out.d/", "/in.d/part1.nc", "aptconvert", "/out.d/part1.aptconvert"},
+        {"/out.d/", "/in.d/pocket.nc", "aptconvert", "/out.d/pocket.aptconvert"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DeriveFileName(c.folder, c.picked, c.extension), c.want) << c.picked;

@@ -22,7 +22,7 @@ using namespace runner;
 namespace {
 
 const std::string kProject = std::string(SAMPLES_DIR) + "/mill3x_post.prj";
-const std::string kInput = std::string(SAMPLES_DIR) + "/part1.apt";
+const std::string kInput = std::string(SAMPLES_DIR) + "/pocket.apt";
 
 void SetEngineText(char* (*reserve)(int), void (*set)(const char*), const char* text) {
     reserve(static_cast<int>(std::string(text).size()) + 1);
@@ -87,7 +87,7 @@ TEST_F(RunPages, EmptyFieldsRunNothing) {
 }
 
 TEST_F(RunPages, PostprocessRunsTheSampleAndRemembersTheProject) {
-    const std::string output = folder.Path("part1.nc");
+    const std::string output = folder.Path("pocket.nc");
     PostProcessPage page = SamplePage(output);
     int highest = 0;
     RunProgress().onChange = [&] { highest = std::max(highest, RunProgress().Bar()); };
@@ -183,10 +183,10 @@ TEST_F(RunPages, PickedInputProposesOutputAndListNames) {
     EXPECT_EQ(page.output, "/runs/job.nc");
 
     // The emulation page proposes APT output, the conversion page keeps the ISO extension last.
-    files.Choose("/nc/", {"part1.nc"}).Choose("/nc/", {"part.nc"});
+    files.Choose("/nc/", {"pocket.nc"}).Choose("/nc/", {"part.nc"});
     EmulationPage emulation(ctx);
     emulation.BrowseInput();
-    EXPECT_EQ(emulation.output.Right(16), "part1.aptconvert");
+    EXPECT_EQ(emulation.output.Right(17), "pocket.aptconvert");
     ConversionPage conversion(ctx);
     conversion.BrowseInput();
     EXPECT_EQ(conversion.output, "/nc/part-cnv.nc");
@@ -199,7 +199,7 @@ TEST_F(RunPages, FailedEmulationStopsTheConversionAndLeavesNoIntermediate) {
     EmulationPage emulation(ctx);
     emulation.project = missing.c_str();
     emulation.input = kInput;
-    emulation.output = folder.Path("part1.aptconvert");
+    emulation.output = folder.Path("pocket.aptconvert");
     EXPECT_EQ(emulation.Execute(), ExecuteResult::Failed);
 
     // The post-processor would post any intermediate file it got: it must not run.
@@ -207,11 +207,11 @@ TEST_F(RunPages, FailedEmulationStopsTheConversionAndLeavesNoIntermediate) {
     conversion.emulator = missing.c_str();
     conversion.post = kProject;
     conversion.input = kInput;
-    conversion.output = folder.Path("part1-cnv.nc");
+    conversion.output = folder.Path("pocket-cnv.nc");
     EXPECT_EQ(conversion.Execute(), ExecuteResult::Failed);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("part1-cnv.nc")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("pocket-cnv.nc")));
     const CString intermediate = conversion.LastIntermediate();
-    EXPECT_EQ(intermediate.Right(10), "/part1.tmp");
+    EXPECT_EQ(intermediate.Right(11), "/pocket.tmp");
     const std::filesystem::path privateFolder = std::filesystem::path(intermediate.str()).parent_path();
     EXPECT_EQ(privateFolder.parent_path(), std::filesystem::temp_directory_path());
     EXPECT_FALSE(std::filesystem::exists(privateFolder));

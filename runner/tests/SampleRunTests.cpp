@@ -66,15 +66,15 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 const std::string kProject = std::string(SAMPLES_DIR) + "/mill3x_post.prj";
-const std::string kInput = std::string(SAMPLES_DIR) + "/part1.apt";
+const std::string kInput = std::string(SAMPLES_DIR) + "/pocket.apt";
 
 TEST(SampleRun, PostsTheSampleLikeTheGoldenFile) {
     TestFolder folder;
-    const std::string output = folder.Path("part1.nc");
+    const std::string output = folder.Path("pocket.nc");
     const Outcome run = RunSundrel({kProject, kInput, output, "/V:0"}, folder.Path("config"));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> got = Lines(TestFolder::Read(output));
-    const std::vector<std::string> want = Lines(TestFolder::Read(std::string(GOLDEN_DIR) + "/part1.nc"));
+    const std::vector<std::string> want = Lines(TestFolder::Read(std::string(GOLDEN_DIR) + "/pocket.nc"));
     ASSERT_FALSE(want.empty());
     for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
         EXPECT_EQ(i < got.size() ? got[i] : "<missing>", i < want.size() ? want[i] : "<extra>")

@@ -14,7 +14,7 @@ using emutest::EmuFixture;
 using emutest::ReadFile;
 
 const std::string kSamplePost = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/mill3x_post.prj";
-const std::string kSampleCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/part1.apt";
+const std::string kSampleCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/pocket.apt";
 const std::string kSampleEmu = std::string(ZEL_TESTDATA_DIR) + "/../../samples/mill3x_emu.ce";
 
 class IsoConversion : public EmuFixture {};
@@ -72,8 +72,8 @@ std::vector<std::vector<double>> Motion(const std::string& path) {
 }
 
 TEST_F(IsoConversion, SampleClRoundTrip) {
-    std::string nc = dir + "/part1.nc";
-    std::string back = dir + "/part1.apt";
+    std::string nc = dir + "/pocket.nc";
+    std::string back = dir + "/pocket.apt";
     ASSERT_EQ(ZelAPI_RunPost(kSamplePost.c_str(), kSampleCl.c_str(), nc.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
     std::string emu = Write("iso.ce", CeProject(""));
     ASSERT_EQ(ZelAPI_RunRevPost(emu.c_str(), nc.c_str(), back.c_str(), 4, 0, 0, ctx), 1);
@@ -89,7 +89,7 @@ TEST_F(IsoConversion, SampleClRoundTrip) {
 // The sample emulator reads back what the sample post writes: posting its APT again gives the
 // same NC, byte for byte.
 TEST_F(IsoConversion, SampleEmulatorReadsTheSamplePost) {
-    std::string nc = dir + "/part1.nc", apt = dir + "/part1.apt", again = dir + "/again.nc";
+    std::string nc = dir + "/pocket.nc", apt = dir + "/pocket.apt", again = dir + "/again.nc";
     ASSERT_EQ(ZelAPI_RunPost(kSamplePost.c_str(), kSampleCl.c_str(), nc.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
     ASSERT_EQ(ZelAPI_RunRevPost(kSampleEmu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
     EXPECT_EQ(ReadFile(apt).substr(0, 46), "PPRINT/SAMPLE POCKET\nUNITS/MM\nLOADTL/1\nSPINDL/");

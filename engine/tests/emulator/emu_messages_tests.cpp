@@ -14,7 +14,7 @@ using emutest::EmuFixture;
 using emutest::ReadFile;
 
 const std::string kSamplePost = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/mill3x_post.prj";
-const std::string kSampleCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/part1.apt";
+const std::string kSampleCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/pocket.apt";
 
 std::function<void(const std::string&)> g_onJournal;
 void Journal(const char* text) {
@@ -191,7 +191,7 @@ TEST_F(EmuMessages, RunGuard) {
             nested = ZelAPI_RunRevPost(prj.c_str(), nc.c_str(), other.c_str(), 4, 0, 0, ctx);
     };
     emutest::Errors().clear();
-    EXPECT_EQ(ZelAPI_RunPost(kSamplePost.c_str(), kSampleCl.c_str(), (dir + "/part1.nc").c_str(), "", nullptr, 4, 0,
+    EXPECT_EQ(ZelAPI_RunPost(kSamplePost.c_str(), kSampleCl.c_str(), (dir + "/pocket.nc").c_str(), "", nullptr, 4, 0,
                              0, 0, side),
               1);
     g_onJournal = nullptr;

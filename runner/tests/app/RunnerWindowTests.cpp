@@ -38,7 +38,7 @@
 namespace {
 
 const std::string kProject = std::string(SAMPLES_DIR) + "/mill3x_post.prj";
-const std::string kInput = std::string(SAMPLES_DIR) + "/part1.apt";
+const std::string kInput = std::string(SAMPLES_DIR) + "/pocket.apt";
 
 Display* HoldDisplay() {
     for (int i = 0; i < 200; ++i) {
@@ -116,7 +116,7 @@ void FillPostprocess(wxWindow* page, const std::string& output) {
 
 TEST(RunnerWindow, PostprocessPageRunsTheSampleWithProgress) {
     TestFolder folder;
-    const std::string output = folder.Path("part1.nc");
+    const std::string output = folder.Path("pocket.nc");
     std::vector<int> bar;
     bool haveTabs = false;
     wxString title;
