@@ -2,10 +2,12 @@
 #include "vexel/3dCollision.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fw/NumText.h"
@@ -19,15 +21,62 @@ namespace {
 bool IsPath(const C3dObject* o) { return o && o->IsKindOfName("C3dSplinePath"); }
 bool HasAxis(const C3dObject* o) { return o && o->Engine; }
 CString ParentName(const C3dObject* o) { return o && o->Parent ? o->Parent->Name : CString(); }
-// Canonical position of the pair of list positions p < q among n objects.
-int Canonical(int p, int q, int n) { return p * (n - 1) - p * (p - 1) / 2 + (q - p - 1); }
+size_t Words(std::int64_t bits) { return static_cast<size_t>((bits + 31) / 32); }
 
-bool ReadTrimmed(CArchive& ar, CString& line)
+// Bits [pos, pos + 32) of a bit vector; zero past its end.
+std::uint32_t Read32(const std::vector<std::uint32_t>& words, std::int64_t pos)
 {
-    if (!ReadDefinitionLine(ar, line))
+    const auto word = static_cast<size_t>(pos >> 5);
+    const std::uint64_t lo = word < words.size() ? words[word] : 0;
+    const std::uint64_t hi = word + 1 < words.size() ? words[word + 1] : 0;
+    return static_cast<std::uint32_t>(((hi << 32) | lo) >> (pos & 31));
+}
+
+// Appends runs of bits to a bit vector.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint32_t>& out) : m_out(out) {}
+    void Copy(const std::vector<std::uint32_t>& src, std::int64_t pos, std::int64_t len)
+    {
+        for (; len >= 32; pos += 32, len -= 32)
+            Put(Read32(src, pos), 32);
+        if (len > 0)
+            Put(Read32(src, pos) & ((1u << len) - 1), static_cast<int>(len));
+    }
+    void Finish()
+    {
+        if (m_count > 0)
+            m_out.push_back(static_cast<std::uint32_t>(m_acc));
+        m_acc = 0;
+        m_count = 0;
+    }
+
+private:
+    void Put(std::uint32_t bits, int len)
+    {
+        m_acc |= static_cast<std::uint64_t>(bits) << m_count;
+        m_count += len;
+        if (m_count >= 32) {
+            m_out.push_back(static_cast<std::uint32_t>(m_acc));
+            m_acc >>= 32;
+            m_count -= 32;
+        }
+    }
+    std::vector<std::uint32_t>& m_out;
+    std::uint64_t m_acc = 0;
+    int m_count = 0;
+};
+
+bool SameObjects(const CPairComponent* r, const C3dObject* a, const C3dObject* b)
+{
+    return (r->m_Obj1 == a && r->m_Obj2 == b) || (r->m_Obj1 == b && r->m_Obj2 == a);
+}
+
+bool SameNames(const CPairComponent* r, const CString& a, const CString& b)
+{
+    if (!r->m_Obj1 || !r->m_Obj2)
         return false;
-    line.Trim();
-    return true;
+    return (r->m_Obj1->Name == a && r->m_Obj2->Name == b) || (r->m_Obj1->Name == b && r->m_Obj2->Name == a);
 }
 } // namespace
 
@@ -40,6 +89,395 @@ CPairComponent* CPairComponent::Create(C3dObject* obj1, C3dObject* obj2, int che
     return pair;
 }
 
+// ---- pair table ------------------------------------------------------------------------------------
+
+CPairTable::~CPairTable() { RemoveAll(); }
+
+void CPairTable::ClearBlock()
+{
+    for (auto& made : m_made)
+        delete made.second;
+    m_made.clear();
+    m_objects.clear();
+    m_rowStart.clear();
+    m_blockPairs = 0;
+    m_bits.clear();
+    m_onValue = 1;
+    m_soft = 0;
+    m_softOf.clear();
+}
+
+void CPairTable::RemoveAll()
+{
+    ClearBlock();
+    for (CPairComponent* pair : m_tail)
+        delete pair;
+    m_tail.clear();
+}
+
+int CPairTable::AddCanonical(std::vector<C3dObject*> objects, std::vector<std::uint32_t> bits, float soft)
+{
+    const int first = GetSize();
+    const auto n = static_cast<std::int64_t>(objects.size());
+    const std::int64_t pairs = n * (n - 1) / 2;
+    if (first + pairs > INT_MAX)
+        fw::ThrowBadIndex();
+    bits.resize(Words(pairs), 0u);
+    std::unordered_set<const C3dObject*> distinct(objects.begin(), objects.end());
+    const bool compact = IsEmpty() && !distinct.count(nullptr) && static_cast<std::int64_t>(distinct.size()) == n &&
+                         std::none_of(objects.begin(), objects.end(), IsPath);
+    if (!compact) {
+        // Ordinary records, left out where Add would refuse them.
+        std::int64_t k = 0;
+        for (std::int64_t p = 0; p < n; ++p)
+            for (std::int64_t q = p + 1; q < n; ++q, ++k) {
+                C3dObject* a = objects[static_cast<size_t>(p)];
+                C3dObject* b = objects[static_cast<size_t>(q)];
+                if (a == b || IsPath(a) || IsPath(b))
+                    continue;
+                CPairComponent* pair = CPairComponent::Create(a, b, BitAt(bits, k) ? 1 : 0, 0, 0);
+                pair->m_Soft = soft;
+                m_tail.push_back(pair);
+            }
+        return first;
+    }
+    if (pairs % 32)
+        bits.back() &= (1u << (pairs % 32)) - 1;
+    m_objects = std::move(objects);
+    m_rowStart.resize(static_cast<size_t>(n));
+    for (std::int64_t p = 0; p < n; ++p)
+        m_rowStart[static_cast<size_t>(p)] = Canonical(p, p + 1, n);
+    m_blockPairs = pairs;
+    m_bits = std::move(bits);
+    m_onValue = 1;
+    m_soft = soft;
+    return first;
+}
+
+void CPairTable::Positions(int i, int& p, int& q) const
+{
+    const auto row = std::upper_bound(m_rowStart.begin(), m_rowStart.end(), static_cast<std::int64_t>(i)) - 1;
+    p = static_cast<int>(row - m_rowStart.begin());
+    q = static_cast<int>(p + 1 + (i - *row));
+}
+
+void CPairTable::SetBit(std::int64_t k, bool on)
+{
+    const std::uint32_t bit = 1u << (k & 31);
+    std::uint32_t& word = m_bits[static_cast<size_t>(k >> 5)];
+    word = on ? word | bit : word & ~bit;
+}
+
+CPairComponent* CPairTable::Made(int i) const
+{
+    const auto it = m_made.find(i);
+    return it == m_made.end() ? nullptr : it->second;
+}
+
+CPairComponent* CPairTable::GetAt(int i) const
+{
+    if (i < 0 || i >= GetSize())
+        fw::ThrowBadIndex();
+    if (i >= BlockSize())
+        return m_tail[static_cast<size_t>(i - BlockSize())];
+    if (CPairComponent* made = Made(i))
+        return made;
+    C3dObject *a = nullptr, *b = nullptr;
+    ObjectsAt(i, a, b);
+    CPairComponent* pair = CPairComponent::Create(a, b, CheckAt(i), 0, 0);
+    pair->m_Soft = SoftAt(i);
+    m_softOf.erase(i);
+    m_made.emplace(i, pair);
+    return pair;
+}
+
+int CPairTable::Add(CPairComponent* pair)
+{
+    m_tail.push_back(pair);
+    return GetSize() - 1;
+}
+
+void CPairTable::Dissolve()
+{
+    std::vector<CPairComponent*> pairs;
+    pairs.reserve(static_cast<size_t>(m_blockPairs) + m_tail.size());
+    auto made = m_made.begin();
+    for (int i = 0; i < BlockSize(); ++i) {
+        CPairComponent* pair = nullptr;
+        if (made != m_made.end() && made->first == i)
+            pair = (made++)->second;
+        else {
+            C3dObject *a = nullptr, *b = nullptr;
+            ObjectsAt(i, a, b);
+            pair = CPairComponent::Create(a, b, CheckAt(i), 0, 0);
+            pair->m_Soft = SoftAt(i);
+        }
+        pairs.push_back(pair);
+    }
+    m_made.clear(); // now in pairs
+    ClearBlock();
+    pairs.insert(pairs.end(), m_tail.begin(), m_tail.end());
+    m_tail = std::move(pairs);
+}
+
+void CPairTable::RemoveAt(int i, int count)
+{
+    if (i < 0 || count < 0 || i > GetSize() - count)
+        fw::ThrowBadIndex();
+    if (count == 0)
+        return;
+    if (i == 0 && count == GetSize()) {
+        RemoveAll();
+        return;
+    }
+    if (i < BlockSize())
+        Dissolve();
+    const auto from = m_tail.begin() + (i - BlockSize());
+    for (auto it = from; it != from + count; ++it)
+        delete *it;
+    m_tail.erase(from, from + count);
+}
+
+void CPairTable::SetSize(int n)
+{
+    if (n < 0)
+        fw::ThrowBadIndex();
+    if (n < GetSize())
+        RemoveAt(n, GetSize() - n);
+}
+
+void CPairTable::ObjectsAt(int i, C3dObject*& obj1, C3dObject*& obj2) const
+{
+    const CPairComponent* pair = i < BlockSize() ? Made(i) : m_tail[static_cast<size_t>(i - BlockSize())];
+    if (pair) {
+        obj1 = pair->m_Obj1;
+        obj2 = pair->m_Obj2;
+        return;
+    }
+    int p, q;
+    Positions(i, p, q);
+    obj1 = m_objects[static_cast<size_t>(p)];
+    obj2 = m_objects[static_cast<size_t>(q)];
+}
+
+int CPairTable::CheckAt(int i) const
+{
+    const CPairComponent* pair = i < BlockSize() ? Made(i) : m_tail[static_cast<size_t>(i - BlockSize())];
+    return pair ? pair->m_Check : BitAt(i) ? m_onValue : 0;
+}
+
+float CPairTable::SoftAt(int i) const
+{
+    const CPairComponent* pair = i < BlockSize() ? Made(i) : m_tail[static_cast<size_t>(i - BlockSize())];
+    if (pair)
+        return pair->m_Soft;
+    const auto own = m_softOf.find(i);
+    return own == m_softOf.end() ? m_soft : own->second;
+}
+
+void CPairTable::SetCheckAt(int i, int check)
+{
+    CPairComponent* pair = i < BlockSize() ? Made(i) : m_tail[static_cast<size_t>(i - BlockSize())];
+    if (pair)
+        pair->m_Check = check;
+    else if (check == 0 || check == m_onValue)
+        SetBit(i, check != 0);
+    else
+        GetAt(i)->m_Check = check; // a value the bits cannot hold
+}
+
+void CPairTable::SetSoftAt(int i, float soft)
+{
+    CPairComponent* pair = i < BlockSize() ? Made(i) : m_tail[static_cast<size_t>(i - BlockSize())];
+    if (pair)
+        pair->m_Soft = soft;
+    else if (soft == m_soft)
+        m_softOf.erase(i);
+    else
+        m_softOf[i] = soft;
+}
+
+void CPairTable::SetCheckAll(int check)
+{
+    std::fill(m_bits.begin(), m_bits.end(), check ? ~0u : 0u);
+    if (m_blockPairs % 32)
+        m_bits.back() &= (1u << (m_blockPairs % 32)) - 1;
+    if (check)
+        m_onValue = check;
+    for (auto& made : m_made)
+        made.second->m_Check = check;
+    for (CPairComponent* pair : m_tail)
+        pair->m_Check = check;
+}
+
+int CPairTable::IndexOfObjects(const C3dObject* obj1, const C3dObject* obj2) const
+{
+    std::int64_t best = -1;
+    const auto p1 = std::find(m_objects.begin(), m_objects.end(), obj1) - m_objects.begin();
+    const auto p2 = std::find(m_objects.begin(), m_objects.end(), obj2) - m_objects.begin();
+    const auto n = static_cast<std::int64_t>(m_objects.size());
+    if (p1 < n && p2 < n && p1 != p2) {
+        const std::int64_t k = Canonical(std::min(p1, p2), std::max(p1, p2), n);
+        if (!m_made.count(static_cast<int>(k)))
+            best = k;
+    }
+    for (const auto& made : m_made) {
+        if (best >= 0 && made.first >= best)
+            break;
+        if (SameObjects(made.second, obj1, obj2)) {
+            best = made.first;
+            break;
+        }
+    }
+    if (best >= 0)
+        return static_cast<int>(best);
+    for (size_t j = 0; j < m_tail.size(); ++j)
+        if (SameObjects(m_tail[j], obj1, obj2))
+            return BlockSize() + static_cast<int>(j);
+    return -1;
+}
+
+int CPairTable::IndexOfNames(const CString& name1, const CString& name2) const
+{
+    std::int64_t best = -1;
+    const auto n = static_cast<std::int64_t>(m_objects.size());
+    if (n > 1) {
+        std::vector<std::int64_t> named1, named2;
+        for (std::int64_t p = 0; p < n; ++p) {
+            const CString& name = m_objects[static_cast<size_t>(p)]->Name;
+            if (name == name1)
+                named1.push_back(p);
+            if (name == name2)
+                named2.push_back(p);
+        }
+        // Rows come in position order, so the first row with a pair that is still the block's own wins.
+        std::vector<std::int64_t> partners;
+        size_t i1 = 0, i2 = 0;
+        while (best < 0 && (i1 < named1.size() || i2 < named2.size())) {
+            const std::int64_t p = std::min(i1 < named1.size() ? named1[i1] : n, i2 < named2.size() ? named2[i2] : n);
+            const bool in1 = i1 < named1.size() && named1[i1] == p;
+            const bool in2 = i2 < named2.size() && named2[i2] == p;
+            i1 += in1;
+            i2 += in2;
+            partners.clear();
+            if (in1)
+                partners.insert(partners.end(), std::upper_bound(named2.begin(), named2.end(), p), named2.end());
+            if (in2)
+                partners.insert(partners.end(), std::upper_bound(named1.begin(), named1.end(), p), named1.end());
+            std::sort(partners.begin(), partners.end());
+            for (const std::int64_t q : partners) {
+                const std::int64_t k = Canonical(p, q, n);
+                if (!m_made.count(static_cast<int>(k))) {
+                    best = k;
+                    break;
+                }
+            }
+        }
+    }
+    for (const auto& made : m_made) {
+        if (best >= 0 && made.first >= best)
+            break;
+        if (SameNames(made.second, name1, name2)) {
+            best = made.first;
+            break;
+        }
+    }
+    if (best >= 0)
+        return static_cast<int>(best);
+    for (size_t j = 0; j < m_tail.size(); ++j)
+        if (SameNames(m_tail[j], name1, name2))
+            return BlockSize() + static_cast<int>(j);
+    return -1;
+}
+
+void CPairTable::RemovePairsOf(const std::unordered_set<const C3dObject*>& gone)
+{
+    auto names = [&](const CPairComponent* pair) { return gone.count(pair->m_Obj1) || gone.count(pair->m_Obj2); };
+    if (m_blockPairs > 0) {
+        const size_t n = m_objects.size();
+        std::vector<char> drop(n, 0);
+        bool any = false;
+        for (size_t p = 0; p < n; ++p)
+            any |= (drop[p] = gone.count(m_objects[p]) ? 1 : 0);
+        // A record moved to other objects keeps its own fate, which the block cannot express.
+        bool moved = false;
+        for (const auto& made : m_made) {
+            int p, q;
+            Positions(made.first, p, q);
+            moved |= (drop[static_cast<size_t>(p)] || drop[static_cast<size_t>(q)]) != names(made.second);
+        }
+        if (moved)
+            Dissolve();
+        else if (any) {
+            std::vector<int> place(n, -1);
+            std::vector<C3dObject*> kept;
+            for (size_t p = 0; p < n; ++p)
+                if (!drop[p]) {
+                    place[p] = static_cast<int>(kept.size());
+                    kept.push_back(m_objects[p]);
+                }
+            const auto m = static_cast<std::int64_t>(kept.size());
+            std::vector<std::uint32_t> bits;
+            bits.reserve(Words(m * (m - 1) / 2));
+            BitWriter writer(bits);
+            for (size_t p = 0; p < n; ++p) {
+                if (drop[p])
+                    continue;
+                const std::int64_t row = m_rowStart[p];
+                for (size_t q = p + 1; q < n;) {
+                    if (drop[q]) {
+                        ++q;
+                        continue;
+                    }
+                    size_t end = q;
+                    while (end < n && !drop[end])
+                        ++end;
+                    writer.Copy(m_bits, row + static_cast<std::int64_t>(q - p - 1), static_cast<std::int64_t>(end - q));
+                    q = end;
+                }
+            }
+            writer.Finish();
+            auto renumber = [&](int i) {
+                int p, q;
+                Positions(i, p, q);
+                const int a = place[static_cast<size_t>(p)], b = place[static_cast<size_t>(q)];
+                return a < 0 || b < 0 ? -1 : static_cast<int>(Canonical(a, b, m));
+            };
+            std::unordered_map<int, float> softOf;
+            for (const auto& own : m_softOf)
+                if (const int k = renumber(own.first); k >= 0)
+                    softOf.emplace(k, own.second);
+            std::map<int, CPairComponent*> made;
+            for (const auto& record : m_made) {
+                const int k = renumber(record.first);
+                if (k >= 0)
+                    made.emplace(k, record.second);
+                else
+                    delete record.second;
+            }
+            m_made.clear();
+            const int onValue = m_onValue;
+            const float soft = m_soft;
+            std::vector<CPairComponent*> tail = std::move(m_tail);
+            m_tail.clear();
+            ClearBlock();
+            AddCanonical(std::move(kept), std::move(bits), soft);
+            m_onValue = onValue;
+            m_softOf = std::move(softOf);
+            m_made = std::move(made);
+            m_tail = std::move(tail);
+        }
+    }
+    for (auto it = m_tail.begin(); it != m_tail.end();)
+        if (names(*it)) {
+            delete *it;
+            it = m_tail.erase(it);
+        } else
+            ++it;
+}
+
+// ---- pair list -------------------------------------------------------------------------------------
+
 CPairCompArray::~CPairCompArray()
 {
     RemoveAll();
@@ -47,7 +485,6 @@ CPairCompArray::~CPairCompArray()
 }
 
 C3dObject* CPairCompArray::ObjectAt(int i) const { return static_cast<C3dObject*>(m_Objects[i]); }
-CPairComponent* CPairCompArray::PairAt(int i) const { return static_cast<CPairComponent*>(m_Pairs[i]); }
 
 int CPairCompArray::Add(C3dObject* obj1, C3dObject* obj2, int check, float soft, int)
 {
@@ -61,42 +498,49 @@ int CPairCompArray::Add(C3dObject* obj1, C3dObject* obj2, int check, float soft,
     return 1;
 }
 
-void CPairCompArray::Delete(C3dObject* obj)
+namespace {
+// The object and its subtree as Delete visits them: a spline path is passed over with its subtree.
+void CollectDeleted(C3dObject* obj, std::vector<C3dObject*>& order)
 {
     if (!obj || IsPath(obj))
         return;
-    for (int i = m_Pairs.GetSize() - 1; i >= 0; --i)
-        if (PairAt(i)->m_Obj1 == obj || PairAt(i)->m_Obj2 == obj) {
-            delete PairAt(i);
-            m_Pairs.RemoveAt(i);
-        }
-    for (int i = 0; i < m_Objects.GetSize(); ++i)
-        if (ObjectAt(i) == obj) {
-            m_Objects.RemoveAt(i);
-            break;
-        }
+    order.push_back(obj);
     for (int i = 0; i < obj->Children.GetCount(); ++i)
-        Delete(obj->Children.GetAt(i));
+        CollectDeleted(obj->Children.GetAt(i), order);
+}
+} // namespace
+
+void CPairCompArray::Delete(C3dObject* obj)
+{
+    std::vector<C3dObject*> order;
+    CollectDeleted(obj, order);
+    if (order.empty())
+        return;
+    m_Pairs.RemovePairsOf(std::unordered_set<const C3dObject*>(order.begin(), order.end()));
+    for (C3dObject* gone : order)
+        for (int i = 0; i < m_Objects.GetSize(); ++i)
+            if (ObjectAt(i) == gone) {
+                m_Objects.RemoveAt(i);
+                break;
+            }
 }
 
 int CPairCompArray::RemoveAll()
 {
-    for (int i = 0; i < m_Pairs.GetSize(); ++i)
-        delete PairAt(i);
     m_Pairs.RemoveAll();
     return 1;
 }
 
 CPairComponent* CPairCompArray::GetItemFromIndex(int i) const
 {
-    return i >= 0 && i < m_Pairs.GetSize() ? PairAt(i) : nullptr;
+    return i >= 0 && i < m_Pairs.GetSize() ? m_Pairs.GetAt(i) : nullptr;
 }
 
 void CPairCompArray::SetCheckSoft(C3dObject* obj1, C3dObject* obj2, int check, float soft)
 {
     if (m_Pairs.GetSize() == 0)
         return;
-    CPairComponent* last = PairAt(m_Pairs.GetSize() - 1);
+    CPairComponent* last = m_Pairs.GetAt(m_Pairs.GetSize() - 1);
     last->m_Obj1 = obj1;
     last->m_Obj2 = obj2;
     last->m_Check = check;
@@ -141,21 +585,136 @@ void CPairCompArray::BuildDefault(C3dWorld* world, int listOnly)
     }
     if (listOnly)
         return;
-    const int n = m_Objects.GetSize();
-    for (int p = 0; p < n; ++p)
-        for (int q = p + 1; q < n; ++q) {
-            C3dObject* a = ObjectAt(p);
-            C3dObject* b = ObjectAt(q);
-            int check;
-            if (a->Parent != b->Parent) {
-                if (b->Parent == a || a->Parent == b)
-                    check = 0;
-                else
-                    check = NeedCollisionCheck(a, b) || NeedCollisionCheck(b, a) ? 1 : 0;
-            } else
-                check = HasAxis(a) || HasAxis(b) ? 1 : 0;
-            Add(a, b, check, 0, 0);
+    // Pairs with a spline path are refused.
+    std::vector<C3dObject*> objects;
+    objects.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < m_Objects.GetSize(); ++i)
+        if (!IsPath(ObjectAt(i)))
+            objects.push_back(ObjectAt(i));
+    std::vector<std::uint32_t> bits = DefaultChecks(world, objects);
+    m_Pairs.AddCanonical(std::move(objects), std::move(bits), 0);
+}
+
+// The default rule for every two listed objects a (earlier) and b (later). Walking up from b as
+// NeedCollisionCheck does is answered from facts known per object: its depth, the depth of the first
+// axis on its way up (itself included) and its place in a pre-order numbering of the tree, which
+// tells whether one object lies below another.
+std::vector<std::uint32_t> CPairCompArray::DefaultChecks(C3dWorld* world, const std::vector<C3dObject*>& objects)
+{
+    const auto n = static_cast<std::int64_t>(objects.size());
+    std::vector<std::uint32_t> bits(Words(n * (n - 1) / 2), 0u);
+    struct Facts {
+        int first = 0, last = 0; // pre-order number of the object and of the last one below it
+        int depth = 0;
+        int axisDepth = -1;
+        const C3dObject* parent = nullptr;
+    };
+    std::unordered_map<const C3dObject*, Facts> facts;
+    bool sound = world != nullptr;
+    if (sound) {
+        struct Step {
+            C3dObject* obj;
+            int child;
+        };
+        std::vector<Step> stack;
+        int number = 0;
+        for (int t = 0; t < world->m_ObjectArray.GetCount() && sound; ++t) {
+            C3dObject* top = world->m_ObjectArray.GetAt(t);
+            stack.push_back({top, 0});
+            sound = facts.emplace(top, Facts{number, number, 0, HasAxis(top) ? 0 : -1, nullptr}).second;
+            ++number;
+            while (!stack.empty() && sound) {
+                Step& step = stack.back();
+                if (step.child == step.obj->Children.GetCount()) {
+                    facts[step.obj].last = number - 1;
+                    stack.pop_back();
+                    continue;
+                }
+                C3dObject* child = step.obj->Children.GetAt(step.child++);
+                const Facts& up = facts[step.obj];
+                const int depth = up.depth + 1;
+                sound = child && facts.emplace(child, Facts{number, number, depth, HasAxis(child) ? depth : up.axisDepth,
+                                                            step.obj}).second;
+                ++number;
+                if (sound)
+                    stack.push_back({child, 0});
+            }
         }
+        // The walk follows the objects' own parent links: they must be the tree's.
+        for (auto it = facts.begin(); sound && it != facts.end(); ++it)
+            sound = it->first->Parent == it->second.parent;
+        for (std::int64_t p = 0; p < n && sound; ++p)
+            sound = facts.count(objects[static_cast<size_t>(p)]) > 0;
+    }
+    if (!sound) {
+        std::int64_t k = 0;
+        for (std::int64_t p = 0; p < n; ++p)
+            for (std::int64_t q = p + 1; q < n; ++q, ++k) {
+                C3dObject* a = objects[static_cast<size_t>(p)];
+                C3dObject* b = objects[static_cast<size_t>(q)];
+                bool check;
+                if (a->Parent != b->Parent)
+                    check = b->Parent != a && a->Parent != b && (NeedCollisionCheck(a, b) || NeedCollisionCheck(b, a));
+                else
+                    check = HasAxis(a) || HasAxis(b);
+                if (check)
+                    bits[static_cast<size_t>(k >> 5)] |= 1u << (k & 31);
+            }
+        return bits;
+    }
+    // Per position: pre-order numbers of the object, of the last object below it and of its parent
+    // (-1 and the whole range for a top-level object, whose parent level spans the world).
+    const auto count = static_cast<size_t>(n);
+    std::vector<int> first(count), last(count), depth(count), axisDepth(count), axis(count), parentFirst(count),
+        parentLast(count);
+    for (size_t p = 0; p < count; ++p) {
+        const C3dObject* o = objects[p];
+        const Facts& f = facts[o];
+        first[p] = f.first;
+        last[p] = f.last;
+        depth[p] = f.depth;
+        axisDepth[p] = f.axisDepth;
+        axis[p] = HasAxis(o) ? 1 : 0;
+        parentFirst[p] = o->Parent ? facts[o->Parent].first : -1;
+        parentLast[p] = o->Parent ? facts[o->Parent].last : INT_MAX;
+    }
+    // NeedCollisionCheck(x, y): with x above y, an axis below x on y's way up; when the walk from y
+    // meets x's level, an axis on the way there or on x; otherwise any axis on y's way up.
+    auto need = [](int xFirst, int xLast, int xDepth, int xAxis, int xParentFirst, int xParentLast, int yFirst,
+                   int yAxisDepth) {
+        if (xFirst <= yFirst && yFirst <= xLast)
+            return yAxisDepth > xDepth;
+        if (xParentFirst < yFirst && yFirst <= xParentLast)
+            return yAxisDepth >= xDepth || xAxis;
+        return yAxisDepth >= 0;
+    };
+    size_t word = 0;
+    std::uint32_t acc = 0;
+    int bit = 0;
+    for (size_t p = 0; p < count; ++p) {
+        const int aFirst = first[p], aLast = last[p], aDepth = depth[p], aAxisDepth = axisDepth[p], aAxis = axis[p],
+                  aParentFirst = parentFirst[p], aParentLast = parentLast[p];
+        for (size_t q = p + 1; q < count; ++q) {
+            const int bFirst = first[q];
+            bool check;
+            if (parentFirst[q] == aParentFirst)
+                check = aAxis || axis[q];
+            else if (parentFirst[q] == aFirst || aParentFirst == bFirst)
+                check = false;
+            else
+                check = need(aFirst, aLast, aDepth, aAxis, aParentFirst, aParentLast, bFirst, axisDepth[q]) ||
+                        need(bFirst, last[q], depth[q], axis[q], parentFirst[q], parentLast[q], aFirst, aAxisDepth);
+            acc |= static_cast<std::uint32_t>(check) << bit;
+            if (++bit == 32) {
+                bits[word++] = acc;
+                acc = 0;
+                bit = 0;
+            }
+        }
+    }
+    if (bit)
+        bits[word] = acc;
+    return bits;
 }
 
 void CPairCompArray::CountFatherChild(C3dObject* obj, int* pos)
@@ -272,24 +831,9 @@ void CPairCompArray::InsertObject(C3dObject* obj)
     }
 }
 
-int CPairCompArray::GetIndexPair(CString name1, CString name2)
-{
-    for (int i = 0; i < m_Pairs.GetSize(); ++i) {
-        const CPairComponent* p = PairAt(i);
-        if (!p->m_Obj1 || !p->m_Obj2)
-            continue;
-        if ((p->m_Obj1->Name == name1 && p->m_Obj2->Name == name2) ||
-            (p->m_Obj1->Name == name2 && p->m_Obj2->Name == name1))
-            return i;
-    }
-    return -1;
-}
+int CPairCompArray::GetIndexPair(CString name1, CString name2) { return m_Pairs.IndexOfNames(name1, name2); }
 
-void CPairCompArray::SetCheckAll(int check)
-{
-    for (int i = 0; i < m_Pairs.GetSize(); ++i)
-        PairAt(i)->m_Check = check;
-}
+void CPairCompArray::SetCheckAll(int check) { m_Pairs.SetCheckAll(check); }
 
 int CPairCompArray::SetCheck(C3dWorld* world, CString name1, CString name2, int check)
 {
@@ -301,14 +845,14 @@ int CPairCompArray::SetCheck(C3dWorld* world, CString name1, CString name2, int 
             return -1;
         index = m_Pairs.GetSize() - 1;
     }
-    PairAt(index)->m_Check = check;
+    m_Pairs.SetCheckAt(index, check);
     return index;
 }
 
 void CPairCompArray::SetSoft(int index, float soft)
 {
     if (index >= 0 && index < m_Pairs.GetSize())
-        PairAt(index)->m_Soft = soft;
+        m_Pairs.SetSoftAt(index, soft);
 }
 
 void CPairCompArray::SetIndTextCheckSoft(int, C3dObject* obj1, C3dObject* obj2, int check, float soft)
@@ -318,23 +862,27 @@ void CPairCompArray::SetIndTextCheckSoft(int, C3dObject* obj1, C3dObject* obj2, 
     const int index = GetIndexPair(obj1->Name, obj2->Name);
     if (index < 0)
         return;
-    CPairComponent* p = PairAt(index);
-    p->m_Obj1 = obj1;
-    p->m_Obj2 = obj2;
-    p->m_Check = check;
-    p->m_Soft = soft;
+    C3dObject *held1 = nullptr, *held2 = nullptr;
+    m_Pairs.ObjectsAt(index, held1, held2);
+    if (held1 != obj1 || held2 != obj2) {
+        CPairComponent* p = m_Pairs.GetAt(index);
+        p->m_Obj1 = obj1;
+        p->m_Obj2 = obj2;
+    }
+    m_Pairs.SetCheckAt(index, check);
+    m_Pairs.SetSoftAt(index, soft);
 }
 
 float CPairCompArray::GetSoft(CString name1, CString name2)
 {
     const int i = GetIndexPair(name1, name2);
-    return i < 0 ? 0.0f : PairAt(i)->m_Soft;
+    return i < 0 ? 0.0f : m_Pairs.SoftAt(i);
 }
 
 int CPairCompArray::GetCheck(CString name1, CString name2)
 {
     const int i = GetIndexPair(name1, name2);
-    return i < 0 ? 0 : PairAt(i)->m_Check;
+    return i < 0 ? 0 : m_Pairs.CheckAt(i);
 }
 
 int CPairCompArray::GetObjPlace(C3dObject* obj)
@@ -354,17 +902,14 @@ CPairComponent* CPairCompArray::GetPair(C3dObject* obj1, C3dObject* obj2)
         return nullptr;
     if (p > q)
         std::swap(p, q);
-    return GetItemFromIndex(Canonical(p, q, m_Objects.GetSize()));
+    const std::int64_t k = CPairTable::Canonical(p, q, m_Objects.GetSize());
+    return k < m_Pairs.GetSize() ? GetItemFromIndex(static_cast<int>(k)) : nullptr;
 }
 
 CPairComponent* CPairCompArray::FindPair(const C3dObject* obj1, const C3dObject* obj2) const
 {
-    for (int i = 0; i < m_Pairs.GetSize(); ++i) {
-        CPairComponent* p = PairAt(i);
-        if ((p->m_Obj1 == obj1 && p->m_Obj2 == obj2) || (p->m_Obj1 == obj2 && p->m_Obj2 == obj1))
-            return p;
-    }
-    return nullptr;
+    const int i = m_Pairs.IndexOfObjects(obj1, obj2);
+    return i < 0 ? nullptr : m_Pairs.GetAt(i);
 }
 
 void CPairCompArray::AddObjectToList(C3dObject* obj)
@@ -394,81 +939,253 @@ void CPairCompArray::ResetIndex()
 
 // ---- text block ------------------------------------------------------------------------------------
 
-void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
+namespace {
+char* PutUnsigned(char* out, std::uint32_t value)
+{
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    char digits[10];
+    char* d = digits + 10;
+    while (value >= 100) {
+        const std::uint32_t two = value % 100;
+        value /= 100;
+        *--d = pairs[2 * two + 1];
+        *--d = pairs[2 * two];
+    }
+    if (value >= 10) {
+        *--d = pairs[2 * value + 1];
+        *--d = pairs[2 * value];
+    } else
+        *--d = static_cast<char>('0' + value);
+    const auto n = static_cast<size_t>(digits + 10 - d);
+    std::memcpy(out, d, n);
+    return out + n;
+}
+
+// One mask as strtoul reads it, cut to 32 bits.
+std::uint32_t ParseMask(const char* begin, const char* end)
+{
+    const std::string item(begin, end);
+    return static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 10));
+}
+
+// The masks of one row: its text between "<" and ">" (the whole line when that is empty), split at ",".
+void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& masks)
+{
+    const char* end = text + length;
+    const char* open = static_cast<const char*>(std::memchr(text, '<', length));
+    const char* close = static_cast<const char*>(std::memchr(text, '>', length));
+    const char* from = text;
+    const char* to = end;
+    if (!open)
+        open = text - 1;
+    if (close && open < close) {
+        from = open + 1;
+        to = close;
+        while (from < to && (*from == ' ' || *from == '\t'))
+            ++from;
+        while (to > from && (to[-1] == ' ' || to[-1] == '\t'))
+            --to;
+        if (from == to) {
+            from = text;
+            to = end;
+        }
+    }
+    // Plain digits are taken here; anything else goes to strtoul.
+    const char* item = from;
+    std::uint64_t value = 0;
+    bool digits = true;
+    for (const char* c = from;; ++c) {
+        if (c == to || *c == ',') {
+            masks.push_back(digits && c > item && c - item <= 19 ? static_cast<std::uint32_t>(value) : ParseMask(item, c));
+            if (c == to)
+                break;
+            item = c + 1;
+            value = 0;
+            digits = true;
+        } else if (*c >= '0' && *c <= '9')
+            value = value * 10 + static_cast<std::uint64_t>(*c - '0');
+        else
+            digits = false;
+    }
+}
+
+// The lines of a block, trimmed, in one buffer.
+class BlockLines {
+public:
+    void Add(const char* text, size_t length)
+    {
+        m_start.push_back(m_text.size());
+        m_text.append(text, length);
+        m_text.push_back('\0');
+    }
+    size_t size() const { return m_start.size(); }
+    const char* operator[](size_t i) const { return m_text.data() + m_start[i]; }
+    size_t Length(size_t i) const { return (i + 1 < m_start.size() ? m_start[i + 1] : m_text.size()) - m_start[i] - 1; }
+
+private:
+    std::string m_text;
+    std::vector<size_t> m_start;
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+} // namespace
+
+void CPairCompArray::WriteBlock(CArchive& ar, C3dWorld* world)
 {
     const char* in = DefinitionIndent;
-    if (ar.IsStoring()) {
-        BuildObjectList(world);
-        const int n = m_Objects.GetSize();
-        const int P = n * (n - 1) / 2;
-        const float firstSoft = m_Pairs.GetSize() > 0 ? PairAt(0)->m_Soft : 0.0f;
-        WriteDefinitionLine(ar, "C3dPairCompArray {\r\n");
-        WriteDefinitionLine(ar, "%s\tSoft    < %f >\r\n", in, static_cast<double>(firstSoft));
-        WriteDefinitionLine(ar, "%s\tNum Pairs < %d >\r\n", in, P);
-        WriteDefinitionLine(ar, "%s\tNum of Objects Compared < %d >\r\n", in, n);
-        WriteDefinitionLine(ar, "%s\tNum of Row < %d >\r\n", in, (P + 319) / 320);
-        // Flags and tolerances in canonical order, each looked up by its two objects: the table's
-        // own order (pairs appended later, a rebuilt list) does not decide which pair gets which.
-        std::vector<unsigned> masks((static_cast<size_t>(P) + 31) / 32, 0u);
-        std::vector<float> softs(static_cast<size_t>(P), 0.0f);
-        // Position of each listed object; a list naming an object twice is looked up pair by pair.
-        std::unordered_map<const C3dObject*, int> position;
-        position.reserve(static_cast<size_t>(n));
-        bool unique = true;
-        for (int p = 0; p < n && unique; ++p)
-            unique = position.emplace(ObjectAt(p), p).second;
+    BuildObjectList(world);
+    const int n = m_Objects.GetSize();
+    const std::int64_t P = static_cast<std::int64_t>(n) * (n - 1) / 2;
+    const float firstSoft = m_Pairs.GetSize() > 0 ? m_Pairs.SoftAt(0) : 0.0f;
+    WriteDefinitionLine(ar, "C3dPairCompArray {\r\n");
+    WriteDefinitionLine(ar, "%s\tSoft    < %f >\r\n", in, static_cast<double>(firstSoft));
+    WriteDefinitionLine(ar, "%s\tNum Pairs < %lld >\r\n", in, static_cast<long long>(P));
+    WriteDefinitionLine(ar, "%s\tNum of Objects Compared < %d >\r\n", in, n);
+    WriteDefinitionLine(ar, "%s\tNum of Row < %lld >\r\n", in, static_cast<long long>((P + 319) / 320));
+
+    // Flags and tolerances in canonical order, each taken from the first pair of its two objects in
+    // the table: the table's own order (pairs appended later, a rebuilt list) does not decide which
+    // pair gets which.
+    const CPairTable& t = m_Pairs;
+    const float base = t.m_soft;
+    std::vector<std::uint32_t> masks;
+    std::vector<std::uint32_t> seen;                   // positions with a pair; empty when all have one
+    std::vector<std::pair<std::int64_t, float>> softs; // positions whose tolerance is not base
+    std::unordered_map<const C3dObject*, int> position;
+    position.reserve(static_cast<size_t>(n));
+    bool unique = true;
+    for (int p = 0; p < n && unique; ++p)
+        unique = position.emplace(ObjectAt(p), p).second;
+    bool asBlock = unique && static_cast<int>(t.m_objects.size()) == n;
+    for (int p = 0; p < n && asBlock; ++p)
+        asBlock = t.m_objects[static_cast<size_t>(p)] == ObjectAt(p);
+    for (auto it = t.m_made.begin(); asBlock && it != t.m_made.end(); ++it) {
+        int p, q;
+        t.Positions(it->first, p, q);
+        asBlock = SameObjects(it->second, t.m_objects[static_cast<size_t>(p)], t.m_objects[static_cast<size_t>(q)]);
+    }
+    if (asBlock) {
+        // The block is the canonical pairs of this very list: its bits are the masks.
+        masks = t.m_bits;
+        for (const auto& made : t.m_made) {
+            const std::uint32_t bit = 1u << (made.first & 31);
+            std::uint32_t& word = masks[static_cast<size_t>(made.first >> 5)];
+            word = made.second->m_Check ? word | bit : word & ~bit;
+            if (made.second->m_Soft != base)
+                softs.emplace_back(made.first, made.second->m_Soft);
+        }
+        for (const auto& own : t.m_softOf)
+            if (own.second != base)
+                softs.emplace_back(own.first, own.second);
+    } else {
+        masks.assign(Words(P), 0u);
+        seen.assign(Words(P), 0u);
+        auto mark = [&](std::int64_t k, int check, float soft) {
+            const std::uint32_t bit = 1u << (k & 31);
+            std::uint32_t& word = seen[static_cast<size_t>(k >> 5)];
+            if (word & bit)
+                return;
+            word |= bit;
+            if (check)
+                masks[static_cast<size_t>(k >> 5)] |= bit;
+            if (soft != base)
+                softs.emplace_back(k, soft);
+        };
         if (unique) {
-            // One pass over the table: the first pair of two objects decides, as FindPair does.
-            std::vector<bool> seen(static_cast<size_t>(P), false);
-            for (int i = 0; i < m_Pairs.GetSize(); ++i) {
-                const CPairComponent* pair = PairAt(i);
-                const auto a = position.find(pair->m_Obj1);
-                const auto b = position.find(pair->m_Obj2);
-                if (a == position.end() || b == position.end() || a->second == b->second)
-                    continue;
-                const std::int64_t p = std::min(a->second, b->second), q = std::max(a->second, b->second);
-                const auto k = static_cast<size_t>(p * (2 * std::int64_t{n} - p - 1) / 2 + (q - p - 1));
-                if (seen[k])
-                    continue;
-                seen[k] = true;
-                if (pair->m_Check)
-                    masks[k / 32] |= 1u << (k % 32);
-                softs[k] = pair->m_Soft;
-            }
+            auto placeOf = [&](const C3dObject* o) {
+                const auto it = position.find(o);
+                return it == position.end() ? -1 : it->second;
+            };
+            auto markPlaces = [&](std::int64_t a, std::int64_t b, int check, float soft) {
+                if (a < 0 || b < 0 || a == b)
+                    return;
+                mark(CPairTable::Canonical(std::min(a, b), std::max(a, b), n), check, soft);
+            };
+            auto markRecord = [&](const CPairComponent* pair) {
+                markPlaces(placeOf(pair->m_Obj1), placeOf(pair->m_Obj2), pair->m_Check, pair->m_Soft);
+            };
+            const auto blockObjects = static_cast<std::int64_t>(t.m_objects.size());
+            std::vector<int> places(t.m_objects.size());
+            for (size_t p = 0; p < places.size(); ++p)
+                places[p] = placeOf(t.m_objects[p]);
+            auto made = t.m_made.begin();
+            std::int64_t k = 0;
+            for (std::int64_t p = 0; p < blockObjects; ++p)
+                for (std::int64_t q = p + 1; q < blockObjects; ++q, ++k) {
+                    if (made != t.m_made.end() && made->first == k) {
+                        markRecord(made->second);
+                        ++made;
+                        continue;
+                    }
+                    const auto own = t.m_softOf.empty() ? t.m_softOf.end() : t.m_softOf.find(static_cast<int>(k));
+                    markPlaces(places[static_cast<size_t>(p)], places[static_cast<size_t>(q)], t.BitAt(k),
+                               own == t.m_softOf.end() ? base : own->second);
+                }
+            for (const CPairComponent* pair : t.m_tail)
+                markRecord(pair);
         } else {
-            size_t k = 0;
+            // A list naming an object twice: each position looked up by its two objects.
+            std::int64_t k = 0;
             for (int p = 0; p < n; ++p)
-                for (int q = p + 1; q < n; ++q, ++k) {
-                    const CPairComponent* pair = FindPair(ObjectAt(p), ObjectAt(q));
-                    if (pair && pair->m_Check)
-                        masks[k / 32] |= 1u << (k % 32);
-                    softs[k] = pair ? pair->m_Soft : 0.0f;
-                }
+                for (int q = p + 1; q < n; ++q, ++k)
+                    if (const int i = t.IndexOfObjects(ObjectAt(p), ObjectAt(q)); i >= 0)
+                        mark(k, t.CheckAt(i), t.SoftAt(i));
         }
-        bool ownSofts = false;
-        for (const float soft : softs)
-            ownSofts = ownSofts || soft != firstSoft;
-        // Rows of up to ten masks, each row written as one line.
-        CString row, item;
-        for (size_t m = 0; m < masks.size(); ++m) {
-            item.Format(m % 10 == 0 ? "\t< %u" : ",%u", masks[m]);
-            row += item;
-            if (m % 10 == 9 || m + 1 == masks.size()) {
-                WriteDefinitionLine(ar, "%s%s >\r\n", row.GetString(), in);
-                row.Empty();
+    }
+    std::sort(softs.begin(), softs.end());
+    std::int64_t withPair = P;
+    if (!seen.empty()) {
+        withPair = 0;
+        for (const std::uint32_t word : seen)
+            withPair += __builtin_popcount(word);
+    }
+    bool ownSofts = (withPair < P && 0.0f != firstSoft) ||
+                    (withPair > static_cast<std::int64_t>(softs.size()) && base != firstSoft);
+    for (const auto& own : softs)
+        ownSofts = ownSofts || own.second != firstSoft;
+
+    // Rows of up to ten masks, each row written as one line.
+    char row[16 * 10];
+    char* end = row;
+    for (size_t m = 0; m < masks.size(); ++m) {
+        if (m % 10 == 0) {
+            std::memcpy(row, "\t< ", 3);
+            end = row + 3;
+        } else
+            *end++ = ',';
+        end = PutUnsigned(end, masks[m]);
+        if (m % 10 == 9 || m + 1 == masks.size()) {
+            *end = '\0';
+            WriteDefinitionLine(ar, "%s%s >\r\n", row, in);
+        }
+    }
+    // Tolerances of their own per pair, only when the pairs differ.
+    if (ownSofts) {
+        CString line, item;
+        auto own = softs.begin();
+        for (std::int64_t k = 0; k < P; ++k) {
+            float soft = 0;
+            if (own != softs.end() && own->first == k)
+                soft = (own++)->second;
+            else if (seen.empty() || CPairTable::BitAt(seen, k))
+                soft = base;
+            item.Format(k % 10 == 0 ? "< %f" : ",%f", static_cast<double>(soft));
+            line += item;
+            if (k % 10 == 9 || k + 1 == P) {
+                WriteDefinitionLine(ar, "%s\tPair Soft %s >\r\n", in, line.GetString());
+                line.Empty();
             }
         }
-        // Tolerances of their own per pair, only when the pairs differ.
-        if (ownSofts)
-            for (size_t s = 0; s < softs.size(); ++s) {
-                item.Format(s % 10 == 0 ? "< %f" : ",%f", static_cast<double>(softs[s]));
-                row += item;
-                if (s % 10 == 9 || s + 1 == softs.size()) {
-                    WriteDefinitionLine(ar, "%s\tPair Soft %s >\r\n", in, row.GetString());
-                    row.Empty();
-                }
-            }
-        WriteDefinitionLine(ar, "%s}\r\n", in);
+    }
+    WriteDefinitionLine(ar, "%s}\r\n", in);
+}
+
+void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
+{
+    if (ar.IsStoring()) {
+        WriteBlock(ar, world);
         return;
     }
 
@@ -500,16 +1217,23 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     }
     // The block is taken whole up to its closing line and read by key, so a damaged block costs
     // only the pairs (the world then builds the default ones), never the rest of the model.
-    std::vector<CString> lines;
+    BlockLines lines;
     int depth = 0;
-    while (ReadTrimmed(ar, line)) {
-        if (line == "}") {
+    while (ReadDefinitionLineAsIs(ar, line)) {
+        const char* text = line.GetString();
+        const char* end = text + line.GetLength();
+        while (text < end && IsSpace(*text))
+            ++text;
+        while (end > text && IsSpace(end[-1]))
+            --end;
+        const auto length = static_cast<size_t>(end - text);
+        if (length == 1 && *text == '}') {
             if (depth == 0)
                 break;
             --depth;
-        } else if (IsDefinitionBlockOpener(line))
+        } else if (length > 2 && end[-1] == '{' && IsDefinitionBlockOpener(CString(text, static_cast<int>(length))))
             ++depth;
-        lines.push_back(line);
+        lines.Add(text, length);
     }
     auto warn = [&](const char* what) {
         if (!world)
@@ -523,21 +1247,23 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     int P = -1, N = -1;
     size_t at = 0;
     auto key = [&](const char* keyTemplate, auto* value) {
-        for (const CString& l : lines)
-            if (ScanDefinitionKey(l, keyTemplate, value) == 1)
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (ScanDefinitionKey(lines[i], keyTemplate, value) == 1)
                 return true;
         return false;
     };
     key("Soft    < %f >", &soft);
     key("Num Pairs < %d >", &P);
     key("Num of Objects Compared < %d >", &N);
-    if (P < 0 || N < 0 || N > 100000 || P != N * (N - 1) / 2) {
+    // More than 65536 objects give more pairs than the table can number.
+    if (P < 0 || N < 0 || N > 65536 || static_cast<std::int64_t>(P) != static_cast<std::int64_t>(N) * (N - 1) / 2) {
         RemoveAll();
         warn("give counts that do not fit together");
         return;
     }
     if (version < 120) {
-        for (const CString& l : lines) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const CString l(lines[i]);
             const int open = l.Find('<');
             const int close = l.Find('>');
             const int colon = l.Find(':');
@@ -567,60 +1293,88 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
         return;
     // The mask rows follow the "Num of Row" line.
     for (at = 0; at < lines.size(); ++at)
-        if (std::strncmp(lines[at].GetString(), "Num of Row", 10) == 0)
+        if (std::strncmp(lines[at], "Num of Row", 10) == 0)
             break;
-    std::vector<unsigned> masks;
-    const size_t needed = (static_cast<size_t>(P) + 31) / 32;
-    for (++at; at < lines.size() && masks.size() < needed; ++at) {
-        CString text;
-        C3dWorld::ExtractStr(lines[at], text);
-        if (text.IsEmpty())
-            text = lines[at];
-        for (int from = 0; from <= text.GetLength();) {
-            int comma = text.Find(',', from);
-            if (comma < 0)
-                comma = text.GetLength();
-            masks.push_back(static_cast<unsigned>(std::strtoul(text.Mid(from, comma - from), nullptr, 10)));
-            from = comma + 1;
-        }
-    }
+    std::vector<std::uint32_t> masks;
+    const size_t needed = Words(P);
+    masks.reserve(needed + 10);
+    for (++at; at < lines.size() && masks.size() < needed; ++at)
+        ParseMaskRow(lines[at], lines.Length(at), masks);
     if (masks.size() < needed) {
         warn("hold fewer check flags than pairs");
         return;
     }
-    // One flag per canonical position: the writer wrote one for every position below N, so a
-    // missing object costs its own flags only.
-    std::vector<CPairComponent*> byPosition;
+    masks.resize(needed);
+    std::vector<const char*> softLines;
+    for (; at < lines.size(); ++at)
+        if (std::strncmp(lines[at], "Pair Soft", 9) == 0)
+            softLines.push_back(lines[at]);
+    ReadMasks(N, soft, masks, softLines);
+}
+
+// The pairs of a mask block: one flag per canonical position of the indices below N, since the writer
+// wrote one for every position, so a missing object costs its own flags only.
+void CPairCompArray::ReadMasks(int N, float soft, const std::vector<std::uint32_t>& masks,
+                               const std::vector<const char*>& softLines)
+{
     // The object of each index below N, found once: the first listed, as GetObjectByIndex finds it.
     std::vector<C3dObject*> byIndex(static_cast<size_t>(N), nullptr);
     for (int i = m_Objects.GetSize() - 1; i >= 0; --i)
         if (C3dObject* o = ObjectAt(i); o && o->PairCompareIndex >= 0 && o->PairCompareIndex < N)
             byIndex[static_cast<size_t>(o->PairCompareIndex)] = o;
-    int k = 0;
+    // Indices whose object takes pairs, and their places among those.
+    std::vector<int> place(static_cast<size_t>(N), -1);
+    std::vector<C3dObject*> objects;
+    std::vector<std::int64_t> present;
     for (int i = 0; i < N; ++i)
-        for (int j = i + 1; j < N; ++j, ++k) {
-            const bool check = (masks[static_cast<size_t>(k) / 32] >> (k % 32)) & 1u;
-            C3dObject* a = byIndex[static_cast<size_t>(i)];
-            C3dObject* b = byIndex[static_cast<size_t>(j)];
-            CPairComponent* pair = nullptr;
-            if (a && b && Add(a, b, check ? 1 : 0, soft, 0) == 1)
-                pair = PairAt(m_Pairs.GetSize() - 1);
-            byPosition.push_back(pair);
+        if (C3dObject* o = byIndex[static_cast<size_t>(i)]; o && !IsPath(o)) {
+            place[static_cast<size_t>(i)] = static_cast<int>(objects.size());
+            objects.push_back(o);
+            present.push_back(i);
         }
+    const auto m = static_cast<std::int64_t>(objects.size());
+    std::vector<std::uint32_t> bits;
+    if (m == N)
+        bits = masks;
+    else {
+        bits.reserve(Words(m * (m - 1) / 2));
+        BitWriter writer(bits);
+        for (std::int64_t a = 0; a < m; ++a) {
+            const std::int64_t i = present[static_cast<size_t>(a)];
+            const std::int64_t row = CPairTable::Canonical(i, i + 1, N);
+            for (std::int64_t b = a + 1; b < m;) {
+                std::int64_t e = b + 1;
+                while (e < m && present[static_cast<size_t>(e)] == present[static_cast<size_t>(e - 1)] + 1)
+                    ++e;
+                const std::int64_t j = present[static_cast<size_t>(b)];
+                writer.Copy(masks, row + (j - i - 1), e - b);
+                b = e;
+            }
+        }
+        writer.Finish();
+    }
+    const int first = m_Pairs.AddCanonical(std::move(objects), std::move(bits), soft);
+
     // Per-pair tolerances, when the pairs have their own.
-    size_t s = 0;
-    for (; at < lines.size(); ++at) {
-        if (std::strncmp(lines[at].GetString(), "Pair Soft", 9) != 0)
-            continue;
+    const auto P = static_cast<std::int64_t>(N) * (N - 1) / 2;
+    std::int64_t s = 0;
+    int i = 0, j = 1;
+    for (const char* softLine : softLines) {
         CString text;
-        C3dWorld::ExtractStr(lines[at], text);
-        for (int from = 0; from < text.GetLength() && s < byPosition.size(); ++s) {
+        C3dWorld::ExtractStr(softLine, text);
+        for (int from = 0; from < text.GetLength() && s < P; ++s) {
             int comma = text.Find(',', from);
             if (comma < 0)
                 comma = text.GetLength();
-            if (byPosition[s])
-                byPosition[s]->m_Soft = static_cast<float>(fw::AtoF(text.Mid(from, comma - from)));
+            const int a = place[static_cast<size_t>(i)], b = place[static_cast<size_t>(j)];
+            if (a >= 0 && b >= 0)
+                m_Pairs.SetSoftAt(first + static_cast<int>(CPairTable::Canonical(a, b, m)),
+                                  static_cast<float>(fw::AtoF(text.Mid(from, comma - from))));
             from = comma + 1;
+            if (++j == N) {
+                ++i;
+                j = i + 1;
+            }
         }
     }
 }

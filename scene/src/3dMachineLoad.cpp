@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "vexel/3dObjectMesh.h"
+#include "vexel/3dObjectSplineExtrude.h"
 #include "vexel/3dPoint.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dTriangle.h"
@@ -47,6 +48,36 @@ std::unique_ptr<C3dObjectMesh> MakeMesh(int nv, const double* v, int nn, const d
     mesh->ValidateIndices();
     return mesh;
 }
+
+// The engine's extruded profile: an open polyline profile swept by depth along z; null (and nothing
+// made) when its point list cannot be held.
+std::unique_ptr<C3dObjectSplineExtrude> MakeExtrusion(const CString& name, int count, const double* points,
+                                                      double depth)
+{
+    if (count < 0 || count > kMaxModelItems || (count && !points))
+        return nullptr;
+    auto extrusion = std::make_unique<C3dObjectSplineExtrude>();
+    extrusion->ObjectType = 14;
+    extrusion->m_StartCaps = 1;
+    extrusion->m_EndCaps = 1;
+    extrusion->m_UsePath = 0;
+    extrusion->m_Parallel = 0;
+    extrusion->m_Depth = depth;
+    extrusion->m_Direction[0] = 0;
+    extrusion->m_Direction[1] = 0;
+    extrusion->m_Direction[2] = 1;
+    C3dSplinePath* profile = extrusion->m_ProfilePath;
+    profile->m_Type = PATH_FREEFORM;
+    profile->m_Method = 0;
+    profile->m_CloseSpline = 0;
+    profile->Name = name;
+    if (!profile->CreateVerticeArray(count))
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        profile->Vertices->GetPoint(i)->SetOrigin(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    return extrusion;
+}
+
 } // namespace
 
 int C3dWorld::LoadAllObjectsFromPost()
@@ -93,15 +124,21 @@ int C3dWorld::LoadAllObjectsFromPost()
                 object = MakeMesh(nv, v, nn, n, nt, t);
             break;
         }
-        case kModelExtrude:
-        case kModelRevol: {
-            // The swept shapes are not part of this library yet: the entry is asked for and skipped.
+        case kModelExtrude: {
             int count = 0;
             double* points = nullptr;
-            double value = 0;
-            result = type == kModelExtrude
-                         ? engine.GetModelExtrude(ctx, &name, &parent, &third, &count, &points, &value)
-                         : engine.GetModelRevol(ctx, &name, &parent, &third, &count, &points, &value);
+            double depth = 0;
+            result = engine.GetModelExtrude(ctx, &name, &parent, &third, &count, &points, &depth);
+            if (result)
+                object = MakeExtrusion(Text(name), count, points, depth);
+            break;
+        }
+        case kModelRevol: {
+            // The point-list revolution is not part of this library yet: the entry is asked for and skipped.
+            int count = 0;
+            double* points = nullptr;
+            double sweep = 0;
+            result = engine.GetModelRevol(ctx, &name, &parent, &third, &count, &points, &sweep);
             break;
         }
         case kModelSphere:

@@ -10,6 +10,8 @@
 #include "fw/Paths.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectMesh.h"
+#include "vexel/3dObjectSplineExtrude.h"
+#include "vexel/3dObjectSplineLathe.h"
 #include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
 #include "vexel/PostEngineCalls.h"
@@ -49,6 +51,44 @@ void Note(C3dWorld* world, CArchive& ar, const CString& what) {
 void NotLoaded(C3dWorld* world, CArchive& ar, const CString& file) {
     Note(world, ar, "the file reference \"" + file + "\" was not loaded");
     SkipDefinitionBlock(ar);
+}
+
+// The extrusion or revolution of a profile reference. A file that cannot be read (or was not found)
+// gives the object without a profile; it keeps the reference, so a later save writes it again, and
+// an unreadable file marks the load incomplete.
+C3dObject* MakeProfileObject(C3dWorld* world, CArchive& ar, int type, const CString& path, int worldUnit,
+                             int fileUnit, int storedUnit, const CString& reference)
+{
+    const bool lathe = type == 11 || type == 22;
+    void* context = world ? static_cast<void*>(world->m_GlVar) : nullptr;
+    int read = 0;
+    C3dObject* made = nullptr;
+    if (lathe) {
+        auto* revolution = new C3dObjectSplineLathe;
+        if (!path.IsEmpty())
+            read = type == 11 ? revolution->ReadDornik(path, worldUnit, fileUnit)
+                              : revolution->ReadVericut(context, path, worldUnit, fileUnit);
+        made = revolution;
+    } else {
+        auto* extrusion = new C3dObjectSplineExtrude;
+        auto* loaded = type == 12 && world && !path.IsEmpty()
+                           ? dynamic_cast<C3dObjectSplineExtrude*>(world->FindObjectByFileName(path, nullptr))
+                           : nullptr;
+        if (loaded) {
+            loaded->Copy(extrusion, 0, 1);
+            read = 1;
+        } else if (!path.IsEmpty())
+            read = type == 12 ? extrusion->ReadDornik(path, worldUnit, fileUnit)
+                              : extrusion->ReadVericut(context, path, worldUnit, fileUnit);
+        made = extrusion;
+    }
+    if (!read)
+        Note(world, ar, "the profile file \"" + (path.IsEmpty() ? reference : path) + "\" was not loaded");
+    made->FileType = type;
+    // The unit the reference stored goes back into the next save (the Vericut readers set their own).
+    if (type == 11 || type == 12 || !read)
+        made->FileUnit = storedUnit;
+    return made;
 }
 } // namespace
 
@@ -115,14 +155,8 @@ void C3dObjectFile::Serialize(CArchive& ar, int version, C3dWorld* world, C3dObj
     if (ReadDefinitionLine(ar, line)) ExtractStrToLast(line, m_FileName);
     if (CDefinitionFile::Of(ar).HasFailed()) return;
 
-    if (type != 1) {
-        if (type == 11 || type == 12 || type == 22 || type == 23) {
-            // The profile objects are not part of this library: nobody is asked for the file.
-            CString text;
-            text.Format("The profile file \"%s\" could not be loaded: profile objects are not available.",
-                        m_FilePath.GetString());
-            ShowLibraryError(text);
-        }
+    const bool profile = type == 11 || type == 12 || type == 22 || type == 23;
+    if (type != 1 && !profile) {
         NotLoaded(world, ar, m_FilePath);
         return;
     }
@@ -156,9 +190,11 @@ void C3dObjectFile::Serialize(CArchive& ar, int version, C3dWorld* world, C3dObj
     const int worldUnit = world ? world->m_Unit : 0;
 
     C3dObject* made = nullptr;
-    C3dObjectMesh* loaded =
-        world && !path.IsEmpty() ? dynamic_cast<C3dObjectMesh*>(world->FindObjectByFileName(path, nullptr)) : nullptr;
-    if (loaded) {
+    if (profile) {
+        made = MakeProfileObject(world, ar, type, path, worldUnit, unit, static_cast<int>(m_FileUnit), m_FilePath);
+    } else if (C3dObjectMesh* loaded = world && !path.IsEmpty()
+                                           ? dynamic_cast<C3dObjectMesh*>(world->FindObjectByFileName(path, nullptr))
+                                           : nullptr) {
         auto* mesh = new C3dObjectMesh;
         loaded->Copy(mesh, 0, 1);
         made = mesh;

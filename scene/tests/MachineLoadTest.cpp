@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vexel/3dObjectMesh.h"
+#include "vexel/3dObjectSplineExtrude.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dTriangle.h"
 #include "vexel/3dWorld.h"
@@ -70,6 +71,19 @@ struct ScriptedModel : CPostEngineCalls {
     int GetModelTorus(GlVar, char** name, char** parent, char**, double*, double*, double*) override
     {
         return Named(name, parent, "Torus");
+    }
+    // Extrusions in turn: a good one, then one with a negative count, then one without points.
+    std::vector<double> profile{0, 0, 0, 2, 0, 0, 2, 1, 0};
+    int extrusion = 0;
+    int GetModelExtrude(GlVar, char** name, char** parent, char**, int* count, double** points,
+                        double* depth) override
+    {
+        static const char* const names[] = {"Extrude", "Negative", "NoPoints"};
+        const int k = extrusion++ % 3;
+        *count = k == 1 ? -5 : 3;
+        *points = k == 2 ? nullptr : profile.data();
+        *depth = 4;
+        return Named(name, parent, names[k]);
     }
     int GetModelMesh(GlVar, char** name, char** parent, char**, int* nv, double** v, int* nn, double**, int* nt,
                      unsigned** t) override
@@ -164,6 +178,30 @@ TEST_F(MachineLoad, ShapesBecomeTopLevelObjectsWithTheirPlacement)
     // A second load adds everything again.
     world.LoadAllObjectsFromPost();
     EXPECT_EQ(world.m_ObjectArray.GetCount(), 6);
+}
+
+TEST_F(MachineLoad, ExtrusionsTakeTheEnginesProfile)
+{
+    m_model.types = {12, 12, 12, 13};
+    C3dWorld world;
+    world.LoadAllObjectsFromPost();
+    // A count the extrusion cannot hold makes nothing; the revolution is not made here.
+    ASSERT_EQ(world.m_ObjectArray.GetCount(), 1);
+    auto* extrusion = dynamic_cast<C3dObjectSplineExtrude*>(world.FindObject("Extrude"));
+    ASSERT_NE(extrusion, nullptr);
+    EXPECT_EQ(extrusion->ObjectType, 14);
+    EXPECT_EQ(extrusion->m_Depth, 4);
+    EXPECT_EQ(extrusion->m_Direction[2], 1);
+    EXPECT_EQ(extrusion->ParentExpr, "Base");
+    C3dSplinePath* profile = extrusion->m_ProfilePath;
+    EXPECT_EQ(profile->Name, "Extrude");
+    EXPECT_EQ(profile->m_Type, PATH_FREEFORM);
+    EXPECT_EQ(profile->m_CloseSpline, 0);
+    ASSERT_EQ(profile->GetCount(), 3);
+    EXPECT_EQ(profile->Vertices->GetPoint(2)->y, 1);
+    extrusion->Initialize(&world);
+    EXPECT_EQ(extrusion->Vertices->GetCount(), 6);
+    EXPECT_NEAR(extrusion->Vertices->GetPoint(5)->z, 4, 1e-12);
 }
 
 TEST_F(MachineLoad, AxesTakeTheirDirectionsCentresAndLimits)

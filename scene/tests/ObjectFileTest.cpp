@@ -14,8 +14,11 @@
 #include "vexel/3dObjectFile.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dObjectNode.h"
+#include "vexel/3dObjectSplineExtrude.h"
+#include "vexel/3dObjectSplineLathe.h"
 #include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
+#include "modelio/MWZelProfile.h"
 #include "vexel/STLOBJ.h"
 #include "vexel/Vexel.h"
 
@@ -182,8 +185,6 @@ TEST_F(ObjectFile, ReferencesThatCannotBeLoadedArePassedOverAndKeepTheFileFromAS
         int answer;           // to the question for a missing file
         const char* message;  // the library's box, "" for none
     } cases[] = {
-        {"profile type", "File Type    < 1 >\r\n        File Path    < stl/a.stl >",
-         "File Type    < 12 >\r\n        File Path    < stl/a.stl >", IDNO, "The profile file \""},
         {"unknown type", "File Type    < 1 >\r\n        File Path    < stl/a.stl >",
          "File Type    < 7 >\r\n        File Path    < stl/a.stl >", IDNO, ""},
         {"missing file", "File Path    < stl/a.stl >", "File Path    < stl/gone.stl >", IDNO,
@@ -213,6 +214,124 @@ TEST_F(ObjectFile, ReferencesThatCannotBeLoadedArePassedOverAndKeepTheFileFromAS
         bool shown = !*c.message;
         for (const auto& box : reporter.Boxes())
             if (std::string(box.request.text.GetString()).rfind(c.message, 0) == 0) shown = true;
+        EXPECT_TRUE(shown) << c.name;
+        CString saveError;
+        EXPECT_FALSE(back->SaveWorldFile(Path("model/edited.zelmdl").c_str(), &camera, &saveError)) << c.name;
+        EXPECT_EQ(ReadBytes(Path("model/edited.zelmdl")), text) << c.name;
+    }
+}
+
+TEST_F(ObjectFile, ProfileReferencesAreReadAgainFromTheirFiles) {
+    std::filesystem::create_directories(m_dir / "model" / "prof");
+    CMWZelExtrude extrude;
+    extrude.AddPoint(0, 0, 0);
+    extrude.AddPoint(4, 0, 0);
+    extrude.AddArc(4, 2, 0, 4, 4, 0, 3);
+    ASSERT_TRUE(extrude.WriteFile(Path("model/prof/p.xtr").c_str(), 0, 6));
+    CMWZelSweep sweep;
+    sweep.AddPoint(1, 0, 0);
+    sweep.AddPoint(1, 2, 0);
+    ASSERT_TRUE(sweep.WriteFile(Path("model/prof/p.sor").c_str()));
+    const std::string xtr = Path("model/prof/p.xtr"), sor = Path("model/prof/p.sor");
+    auto add = [&](C3dObject* o, const char* name, C3dObject* parent, const std::string& file) {
+        o->Name = name;
+        o->PathName = file.c_str();
+        world.AddObject(o, parent);
+    };
+    auto* e1 = new C3dObjectSplineExtrude;
+    ASSERT_EQ(e1->ReadDornik(xtr.c_str(), 1, 0), 1);
+    add(e1, "E1", nullptr, xtr);
+    auto* e2 = new C3dObjectSplineExtrude;
+    ASSERT_EQ(e2->ReadDornik(xtr.c_str(), 1, 0), 1);
+    add(e2, "E2", world.FindObject("Base"), xtr);
+    auto* ev = new C3dObjectSplineExtrude;
+    ASSERT_EQ(ev->ReadVericut(nullptr, xtr.c_str(), 1, 1), 1);
+    add(ev, "EV", nullptr, xtr);
+    auto* l = new C3dObjectSplineLathe;
+    ASSERT_EQ(l->ReadDornik(sor.c_str(), 1, 0), 1);
+    add(l, "L", nullptr, sor);
+    auto* lv = new C3dObjectSplineLathe;
+    ASSERT_EQ(lv->ReadVericut(nullptr, sor.c_str(), 1, 1), 1);
+    add(lv, "LV", nullptr, sor);
+    const std::string text = Save();
+    EXPECT_EQ(text.find("C3dObjectSplineExtrude {"), std::string::npos);
+    EXPECT_EQ(text.find("C3dObjectSplineLathe {"), std::string::npos);
+    EXPECT_NE(text.find("File Type    < 12 >\r\n    File Path    < prof/p.xtr >"), std::string::npos);
+
+    std::filesystem::rename(m_dir / "model", m_dir / "moved");
+    fw::RecordingReporter reporter;
+    CString error;
+    std::unique_ptr<C3dWorld> back = Read(Path("moved/model.zelmdl"), &error);
+    ASSERT_NE(back, nullptr) << error.GetString();
+    EXPECT_TRUE(reporter.Boxes().empty());
+    EXPECT_EQ(back->m_LoadIncomplete, 0);
+    struct Expect {
+        const char* name;
+        bool lathe;
+        int type;
+        const char* file;
+        int segments;
+        const char* parent;
+    } expected[] = {{"E1", false, 12, "moved/prof/p.xtr", 3, ""},
+                    {"E2", false, 12, "moved/prof/p.xtr", 3, "Base"},
+                    {"EV", false, 23, "moved/prof/p.xtr", 3, ""},
+                    {"L", true, 11, "moved/prof/p.sor", 2, ""},
+                    {"LV", true, 22, "moved/prof/p.sor", 2, ""}};
+    for (const Expect& e : expected) {
+        C3dObject* o = back->FindObject(e.name);
+        ASSERT_NE(o, nullptr) << e.name;
+        EXPECT_EQ(CString(o->Parent ? o->Parent->Name : CString()), e.parent) << e.name;
+        EXPECT_EQ(o->FileType, e.type) << e.name;
+        EXPECT_EQ(o->PathName, Path(e.file).c_str()) << e.name;
+        CMWZelSegmentArray* profile = nullptr;
+        if (e.lathe) {
+            auto* lathe = dynamic_cast<C3dObjectSplineLathe*>(o);
+            ASSERT_NE(lathe, nullptr) << e.name;
+            profile = lathe->m_SweepProfile;
+        } else {
+            auto* ext = dynamic_cast<C3dObjectSplineExtrude*>(o);
+            ASSERT_NE(ext, nullptr) << e.name;
+            EXPECT_EQ(ext->m_Depth, 6) << e.name;
+            profile = ext->m_ExtrudeProfile;
+        }
+        ASSERT_NE(profile, nullptr) << e.name;
+        EXPECT_EQ(profile->GetCount(), e.segments) << e.name;
+        ASSERT_NE(o->Vertices, nullptr) << e.name;
+        EXPECT_GT(o->Vertices->GetCount(), 0) << e.name;
+    }
+}
+
+TEST_F(ObjectFile, AProfileThatCannotBeReadKeepsItsObjectAndTheFileFromASave) {
+    const std::string good = Save();
+    struct Case {
+        const char* name;
+        const char* to;
+        int answer;
+        const char* message;
+    } cases[] = {
+        {"not a profile", "File Type    < 12 >\r\n        File Path    < stl/a.stl >", IDNO,
+         "Could not open extrude file."},
+        {"missing, not looked for", "File Type    < 11 >\r\n        File Path    < prof/gone.sor >", IDNO, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        Replace(text, "File Type    < 1 >\r\n        File Path    < stl/a.stl >", c.to);
+        WriteBytes(Path("model/edited.zelmdl"), text);
+        fw::RecordingReporter reporter;
+        reporter.Answer(c.answer);
+        CString error;
+        std::unique_ptr<C3dWorld> back = Read(Path("model/edited.zelmdl"), &error);
+        ASSERT_NE(back, nullptr) << c.name << ": " << error.GetString();
+        EXPECT_EQ(error, "incomplete load") << c.name;
+        // The object is there, without a profile, in its place.
+        auto* a = dynamic_cast<C3dObjectSpline*>(back->FindObject("A"));
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->Parent, back->FindObject("Base")) << c.name;
+        EXPECT_EQ(a->m_ProfilePath->GetCount(), 0) << c.name;
+        ASSERT_NE(back->FindObject("After"), nullptr) << c.name;
+        bool shown = !*c.message;
+        for (const auto& box : reporter.Boxes())
+            if (box.request.text == c.message) shown = true;
         EXPECT_TRUE(shown) << c.name;
         CString saveError;
         EXPECT_FALSE(back->SaveWorldFile(Path("model/edited.zelmdl").c_str(), &camera, &saveError)) << c.name;
