@@ -1,6 +1,7 @@
 // The machine model of a post engine context, built as scene objects and axes of the world.
 #include <memory>
 
+#include "vexel/3dObjectLathe.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dObjectSplineExtrude.h"
 #include "vexel/3dPoint.h"
@@ -78,6 +79,19 @@ std::unique_ptr<C3dObjectSplineExtrude> MakeExtrusion(const CString& name, int c
     return extrusion;
 }
 
+// The engine's revolved point list; null (and nothing made) when it cannot be held.
+std::unique_ptr<C3dObjectLathe> MakeRevolution(int count, const double* points, double sweep)
+{
+    if (count < 0 || count > kMaxModelItems || (count && !points))
+        return nullptr;
+    auto lathe = std::make_unique<C3dObjectLathe>();
+    lathe->m_SweepAngle = sweep;
+    if (!lathe->CreateVerticeArray(count))
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        lathe->Vertices->GetPoint(i)->SetOrigin(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    return lathe;
+}
 } // namespace
 
 int C3dWorld::LoadAllObjectsFromPost()
@@ -134,11 +148,12 @@ int C3dWorld::LoadAllObjectsFromPost()
             break;
         }
         case kModelRevol: {
-            // The point-list revolution is not part of this library yet: the entry is asked for and skipped.
             int count = 0;
             double* points = nullptr;
             double sweep = 0;
             result = engine.GetModelRevol(ctx, &name, &parent, &third, &count, &points, &sweep);
+            if (result)
+                object = MakeRevolution(count, points, sweep);
             break;
         }
         case kModelSphere:

@@ -188,22 +188,7 @@ void C3dObjectSplineLathe::Copy(C3dObject* target, int withChildren, int unused)
 C3dObject* C3dObjectSplineLathe::CreateCopy(int withChildren, int unused)
 {
     auto* copy = new C3dObjectSplineLathe;
-    CString name;
-    name.Format("%s_%d", Name.GetString(), static_cast<int>(vexel::ObjectCopyNum()));
-    copy->Name = name;
-    if (!PathName.IsEmpty()) {
-        copy->FileType = FileType;
-        copy->PathName = PathName;
-        copy->FileName = FileName;
-        copy->Unit = Unit;
-    }
-    m_ProfilePath->Copy(copy->m_ProfilePath, 0);
-    if (m_ProfilePath->Vertices) {
-        if (!copy->Vertices)
-            copy->Vertices = new C3dPointArray;
-        m_ProfilePath->Vertices->Copy(copy->Vertices);
-    }
-    copy->SetInitFlags(kInitGpuBuffers | kInitVertices | kInitGroups | kInitAttachmentPoints);
+    vexel::PrepareShapeCopy(*this, copy);
     Copy(copy, withChildren, unused);
     return copy;
 }

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "LibraryMessages.h"
+#include "vexel/3dObjectSpline.h"
 #include "vexel/3dSplinePath.h"
+#include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
 #include "modelio/MWZelProfile.h"
 
@@ -220,4 +222,23 @@ void ProfileFromPath(const C3dSplinePath* path, CMWZelSegmentArray* profile)
     }
 }
 
+void PrepareShapeCopy(const C3dObjectSpline& source, C3dObjectSpline* copy)
+{
+    CString name;
+    name.Format("%s_%d", source.Name.GetString(), static_cast<int>(ObjectCopyNum()));
+    copy->Name = name;
+    if (!source.PathName.IsEmpty()) {
+        copy->FileType = source.FileType;
+        copy->PathName = source.PathName;
+        copy->FileName = source.FileName;
+        copy->Unit = source.Unit;
+    }
+    source.m_ProfilePath->Copy(copy->m_ProfilePath, 0);
+    if (source.m_ProfilePath->Vertices) {
+        if (!copy->Vertices)
+            copy->Vertices = new C3dPointArray;
+        source.m_ProfilePath->Vertices->Copy(copy->Vertices);
+    }
+    copy->SetInitFlags(kInitGpuBuffers | kInitVertices | kInitGroups | kInitAttachmentPoints);
+}
 } // namespace vexel

@@ -5,6 +5,7 @@
 #include "fw/Archive.h"
 #include "fw/String.h"
 
+class C3dObjectSpline;
 class C3dSplinePath;
 class CMWZelSegmentArray;
 
@@ -34,6 +35,9 @@ int ProfilePointCount(CMWZelSegmentArray* profile);
 bool FillPathFromProfile(C3dSplinePath* path, CMWZelSegmentArray* profile);
 // A new free-form polyline path holding the profile's points.
 C3dSplinePath* NewPathFromProfile(CMWZelSegmentArray* profile);
+// Readies a new copy of the shape: its copy name, the file it came from, its profile path and points.
+// The caller then copies the rest with Copy.
+void PrepareShapeCopy(const C3dObjectSpline& source, C3dObjectSpline* copy);
 // A profile of line segments through the path's linear points (a shape read from an old block).
 void ProfileFromPath(const C3dSplinePath* path, CMWZelSegmentArray* profile);
 } // namespace vexel

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "vexel/3dObjectLathe.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dObjectSplineExtrude.h"
 #include "vexel/3dPrimitiveSolids.h"
@@ -84,6 +85,24 @@ struct ScriptedModel : CPostEngineCalls {
         *points = k == 2 ? nullptr : profile.data();
         *depth = 4;
         return Named(name, parent, names[k]);
+    }
+    // Revolutions in turn, as scripted (none: the engine gives no data): a count and whether points come.
+    struct Revolution {
+        const char* name;
+        int count;
+        bool points;
+    };
+    std::vector<Revolution> revolutions;
+    size_t revolution = 0;
+    int GetModelRevol(GlVar, char** name, char** parent, char**, int* count, double** points, double* sweep) override
+    {
+        if (revolution >= revolutions.size())
+            return 0;
+        const Revolution& r = revolutions[revolution++];
+        *count = r.count;
+        *points = r.points ? profile.data() : nullptr;
+        *sweep = 270;
+        return Named(name, parent, r.name);
     }
     int GetModelMesh(GlVar, char** name, char** parent, char**, int* nv, double** v, int* nn, double**, int* nt,
                      unsigned** t) override
@@ -202,6 +221,27 @@ TEST_F(MachineLoad, ExtrusionsTakeTheEnginesProfile)
     extrusion->Initialize(&world);
     EXPECT_EQ(extrusion->Vertices->GetCount(), 6);
     EXPECT_NEAR(extrusion->Vertices->GetPoint(5)->z, 4, 1e-12);
+}
+
+TEST_F(MachineLoad, RevolutionsTakeTheEnginesPoints)
+{
+    m_model.types = {13, 13, 13, 13};
+    m_model.revolutions = {{"Revol", 3, true}, {"Negative", -5, true}, {"NoPoints", 3, false}, {"Huge", 2000000000, true}};
+    C3dWorld world;
+    world.LoadAllObjectsFromPost();
+    // A count the point list cannot hold makes nothing.
+    ASSERT_EQ(world.m_ObjectArray.GetCount(), 1);
+    auto* lathe = dynamic_cast<C3dObjectLathe*>(world.FindObject("Revol"));
+    ASSERT_NE(lathe, nullptr);
+    EXPECT_EQ(lathe->m_SweepAngle, 270);
+    EXPECT_EQ(lathe->m_Segments, 20);
+    EXPECT_EQ(lathe->ParentExpr, "Base");
+    EXPECT_EQ(lathe->Origin[2], 30);
+    ASSERT_EQ(lathe->Vertices->GetCount(), 3);
+    EXPECT_EQ(lathe->Vertices->GetPoint(2)->x, 2);
+    EXPECT_EQ(lathe->Vertices->GetPoint(2)->y, 1);
+    // 20 segments over the 270 degrees, two triangles per point pair.
+    EXPECT_EQ(lathe->Triangles(2).size(), 80u);
 }
 
 TEST_F(MachineLoad, AxesTakeTheirDirectionsCentresAndLimits)
