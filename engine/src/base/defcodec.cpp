@@ -42,37 +42,6 @@ inline int KeyFromStored(int stored)
     return (v * kKeyInverse) % kKeyRange;
 }
 
-// Distance(key, p) modulo the class sizes, walked position by position without divisions.
-class DistanceWalk {
-public:
-    explicit DistanceWalk(int key)
-        : m_base95(static_cast<int>((key * 37LL + 5) % kPrintCount)), m_base128(static_cast<int>((key * 37LL + 5) % kHighCount))
-    {
-    }
-    int Mod95() const { return Reduce(m_base95 + m_lin95 + kSquares17[m_p17], kPrintCount); }
-    int Mod128() const { return (m_base128 + m_lin128 + kSquares17[m_p17]) & (kHighCount - 1); }
-    void Next()
-    {
-        m_lin95 += 11;
-        if (m_lin95 >= kPrintCount)
-            m_lin95 -= kPrintCount;
-        m_lin128 = (m_lin128 + 11) & (kHighCount - 1);
-        if (++m_p17 == 17)
-            m_p17 = 0;
-    }
-
-private:
-    static int Reduce(int v, int m)
-    {
-        while (v >= m)
-            v -= m;
-        return v;
-    }
-    static constexpr int kSquares17[17] = {0, 1, 4, 9, 16, 8, 2, 15, 13, 13, 15, 2, 8, 16, 9, 4, 1};
-    int m_base95, m_base128;
-    int m_lin95 = 0, m_lin128 = 0, m_p17 = 0;
-};
-
 // The position part of the distance, (p * 11 + (p * p) mod 17) reduced per class, repeats every
 // 95 * 17 positions for printable bytes and every 128 * 17 for high bytes. Each table holds one period
 // and 16 more entries, so 16 positions are always read in one piece.
@@ -142,36 +111,90 @@ void DecodeBody(char* out, const char* in, std::size_t n, int key)
     }
 }
 
+using Words8 = unsigned short __attribute__((vector_size(16)));
+using Bytes8 = unsigned char __attribute__((vector_size(8)));
+
+// Encodes 16 bytes in place (the inverse of DecodeLanes); returns the sum of the bytes that moved.
+inline unsigned EncodeLanes(char* text, const unsigned char* pos95, const unsigned char* pos128, unsigned char base95,
+                            unsigned char base128)
+{
+    Bytes16 c, d95, d128;
+    std::memcpy(&c, text, kLanes);
+    std::memcpy(&d95, pos95, kLanes);
+    std::memcpy(&d128, pos128, kLanes);
+    d95 += base95;
+    d95 -= reinterpret_cast<Bytes16>(d95 >= kPrintCount) & kPrintCount;
+    d128 = (d128 + base128) & (kHighCount - 1);
+
+    const Bytes16 printable =
+        reinterpret_cast<Bytes16>(c >= kPrintFirst) & reinterpret_cast<Bytes16>(c < kPrintFirst + kPrintCount);
+    const Bytes16 high = reinterpret_cast<Bytes16>(c >= kHighFirst);
+    Bytes16 moved = (c - kPrintFirst) + d95;
+    moved -= reinterpret_cast<Bytes16>(moved >= kPrintCount) & kPrintCount;
+    moved += kPrintFirst;
+    const Bytes16 upper = ((c + d128) & (kHighCount - 1)) | kHighFirst;
+    const Bytes16 result = (printable & moved) | (high & upper) | (~(printable | high) & c);
+    std::memcpy(text, &result, kLanes);
+
+    const Bytes16 counted = c & (printable | high);
+    Bytes8 lo, hi;
+    std::memcpy(&lo, &counted, 8);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&counted) + 8, 8);
+    const Words8 sum = __builtin_convertvector(lo, Words8) + __builtin_convertvector(hi, Words8);
+    unsigned total = 0;
+    for (int i = 0; i < 8; ++i)
+        total += sum[i];
+    return total;
+}
+
+// Encodes the n bytes of a line body with that key in place; returns the sum of the bytes that moved
+// (printable and high ones), the line's checksum before its reduction.
+long EncodeBody(char* text, std::size_t n, int key)
+{
+    long checksum = 0;
+    const auto base95 = static_cast<unsigned char>((key * 37 + 5) % kPrintCount);
+    const auto base128 = static_cast<unsigned char>((key * 37 + 5) % kHighCount);
+    int q95 = 0, q128 = 0;
+    std::size_t p = 0;
+    for (; p + kLanes <= n; p += kLanes) {
+        checksum += EncodeLanes(text + p, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
+        q95 += kLanes;
+        if (q95 >= kPeriod95)
+            q95 -= kPeriod95;
+        q128 += kLanes;
+        if (q128 >= kPeriod128)
+            q128 -= kPeriod128;
+    }
+    if (p < n) {
+        char tail[kLanes] = {};
+        std::memcpy(tail, text + p, n - p);
+        // The tail's zero padding moves nothing and adds nothing.
+        checksum += EncodeLanes(tail, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
+        std::memcpy(text + p, tail, n - p);
+    }
+    return checksum;
+}
+
 } // namespace
 
 void ScrambleDefinitionLine(std::string& text)
 {
     const int key = NextLineKey();
 
+    // Tabs become four blanks.
     std::string body;
     body.reserve(text.size() + 16);
-    for (char ch : text) {
-        if (ch == '\t')
-            body.append(4, ' ');
-        else
-            body.push_back(ch);
-    }
-
-    long checksum = 0;
-    DistanceWalk d(key);
-    for (std::size_t p = 0; p < body.size(); ++p, d.Next()) {
-        const int c = static_cast<unsigned char>(body[p]);
-        if (c >= kPrintFirst && c < kPrintFirst + kPrintCount) {
-            checksum += c;
-            int v = c - kPrintFirst + d.Mod95();
-            if (v >= kPrintCount)
-                v -= kPrintCount;
-            body[p] = static_cast<char>(kPrintFirst + v);
-        } else if (c >= kHighFirst) {
-            checksum += c;
-            body[p] = static_cast<char>(kHighFirst + ((c - kHighFirst + d.Mod128()) & (kHighCount - 1)));
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = text.find('\t', from);
+        if (tab == std::string::npos) {
+            body.append(text, from, std::string::npos);
+            break;
         }
+        body.append(text, from, tab - from);
+        body.append(4, ' ');
+        from = tab + 1;
     }
+    const long checksum = EncodeBody(body.data(), body.size(), key);
 
     const int n = static_cast<int>(body.size() % 100000);
     char prefix[kPrefixLength + 1];
