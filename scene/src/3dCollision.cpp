@@ -22,6 +22,7 @@ bool IsPath(const C3dObject* o) { return o && o->IsKindOfName("C3dSplinePath"); 
 bool HasAxis(const C3dObject* o) { return o && o->Engine; }
 CString ParentName(const C3dObject* o) { return o && o->Parent ? o->Parent->Name : CString(); }
 size_t Words(std::int64_t bits) { return static_cast<size_t>((bits + 31) / 32); }
+constexpr const char* kTooManyPairs = "The model has too many objects for its collision-pair table.";
 
 // Bits [pos, pos + 32) of a bit vector; zero past its end.
 std::uint32_t Read32(const std::vector<std::uint32_t>& words, std::int64_t pos)
@@ -121,7 +122,7 @@ int CPairTable::AddCanonical(std::vector<C3dObject*> objects, std::vector<std::u
     const auto n = static_cast<std::int64_t>(objects.size());
     const std::int64_t pairs = n * (n - 1) / 2;
     if (first + pairs > INT_MAX)
-        fw::ThrowBadIndex();
+        throw CInvalidArgException(kTooManyPairs);
     bits.resize(Words(pairs), 0u);
     std::unordered_set<const C3dObject*> distinct(objects.begin(), objects.end());
     const bool compact = IsEmpty() && !distinct.count(nullptr) && static_cast<std::int64_t>(distinct.size()) == n &&
@@ -591,6 +592,10 @@ void CPairCompArray::BuildDefault(C3dWorld* world, int listOnly)
     for (int i = 0; i < m_Objects.GetSize(); ++i)
         if (!IsPath(ObjectAt(i)))
             objects.push_back(ObjectAt(i));
+    // Refused before the flags are worked out: the table counts its pairs in an int.
+    const auto n = static_cast<std::int64_t>(objects.size());
+    if (m_Pairs.GetSize() + n * (n - 1) / 2 > INT_MAX)
+        throw CInvalidArgException(kTooManyPairs);
     std::vector<std::uint32_t> bits = DefaultChecks(world, objects);
     m_Pairs.AddCanonical(std::move(objects), std::move(bits), 0);
 }

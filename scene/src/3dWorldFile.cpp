@@ -455,6 +455,12 @@ bool C3dWorld::SaveWorldFile(const char* path, C3dCamera* camera, CString* error
     } catch (const CFileException& failure) {
         file.Abort();
         return fail(fw::FileExceptionMessage(failure, path));
+    } catch (const CInvalidArgException& failure) {
+        // A model the file cannot hold; the old file stays as it was.
+        file.Abort();
+        CString text;
+        text.Format("The model could not be saved to '%s': %s", path, failure.what());
+        return fail(text);
     }
     return true;
 }
@@ -484,6 +490,10 @@ C3dWorld* C3dWorld::ReadWorldFile(const char* path, C3dCamera* camera, CString* 
         }
     } catch (const CFileException& failure) {
         return fail(fw::FileExceptionMessage(failure, path));
+    } catch (const CInvalidArgException& failure) {
+        CString text;
+        text.Format("The model file '%s' could not be loaded: %s", path, failure.what());
+        return fail(text);
     }
     staged.Copy(camera);
     world->m_LoadedPath = path;

@@ -2,6 +2,7 @@
 // block, deletion inside the block, pairs after it, and files whose indices or rows are unusual.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -397,3 +398,24 @@ TEST_F(PairTable, MaskRowsAreReadWithLooseSpacing)
 }
 
 } // namespace
+
+// More objects than the table can pair: the save is refused with a message and the old file stays.
+TEST_F(PairTable, AModelTooLargeForTheTableIsNotSaved)
+{
+    const std::string path = Path("big.zelmdl");
+    WriteBytes(path, "the old model");
+    C3dWorld world;
+    for (int g = 0; g < 257; ++g) {
+        C3dObject* group = Node(world, "G" + std::to_string(g), nullptr);
+        for (int k = 0; k < 255; ++k)
+            Node(world, "N" + std::to_string(g) + "." + std::to_string(k), group);
+    }
+    C3dCamera camera;
+    CString error;
+    EXPECT_FALSE(world.SaveWorldFile(path.c_str(), &camera, &error));
+    EXPECT_NE(std::string(error.GetString()).find("too many objects for its collision-pair table"), std::string::npos)
+        << error.GetString();
+    EXPECT_EQ(ReadBytes(path), "the old model");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left";
+}
