@@ -27,16 +27,6 @@ void AddTriple(C3dObject* object, const CString& key, const CString& expr, const
     object->SolverParameters.Add(type);
 }
 
-// The key of a line template ("Minimum Step  < %lf >" -> scan and write forms).
-struct IntLine {
-    const char* key; // as written, with its blanks
-    int C3dObjectEngin::*field;
-};
-struct RealLine {
-    const char* key;
-    double C3dObjectEngin::*field;
-};
-
 void WriteInt(CArchive& ar, const char* key, int value) {
     WriteDefinitionLine(ar, "%s\t%s< %d >\r\n", DefinitionIndent.GetString(), key, value);
 }
@@ -97,24 +87,48 @@ void C3dObjectEngin::GetEnginTransform(double* centre, double* direction, double
     value = m_Home;
 }
 
+void C3dObjectEngin::ReadMotionLines(CArchive& ar) {
+    ReadInt(ar, "DirFlag ", m_DirFlag);
+    ReadInt(ar, "Reverse ", m_Reverse);
+    ReadReal(ar, "Minimum Step ", m_MinimumStep);
+    ReadReal(ar, "Rapid Move ", m_RapidMove);
+    ReadReal(ar, "Home ", m_Home);
+    ReadReal(ar, "Tool Change ", m_ToolChange);
+    ReadInt(ar, "Move For Tool ", m_MoveForTool);
+    ReadReal(ar, "Maximum ", m_Maximum);
+    ReadReal(ar, "Minimum ", m_Minimum);
+    ReadInt(ar, "Limit Maximum ", m_LimitMaximum);
+    ReadInt(ar, "Limit Minimum ", m_LimitMinimum);
+    ReadReal(ar, "Acceleration ", m_Acceleration);
+    ReadInt(ar, "Use Acce ", m_UseAcce);
+    ReadReal(ar, "Deceleration ", m_Deceleration);
+    ReadInt(ar, "Use Dec ", m_UseDec);
+    ReadReal(ar, "HP ", m_HP);
+}
+
+void C3dObjectEngin::ReadChannelAndIndex(CArchive& ar, int version) {
+    if (version > 101) ReadText(ar, m_Channel);
+    if (version > 105) {
+        int index = static_cast<int>(m_Index);
+        ReadInt(ar, "Index ", index);
+        m_Index = static_cast<unsigned int>(index);
+    }
+}
+
 void C3dObjectEngin::Serialize(CArchive& ar, int version, C3dWorld* world) {
-    // Lines 4 to 20 of the base block, in order; "Unit" (3) is written from the world.
-    static const IntLine ints1[] = {{"Local Direction ", &C3dObjectEngin::m_LocalDirection},
-                                    {"DirFlag       ", &C3dObjectEngin::m_DirFlag},
-                                    {"Reverse       ", &C3dObjectEngin::m_Reverse}};
-    static const RealLine reals1[] = {{"Minimum Step  ", &C3dObjectEngin::m_MinimumStep},
-                                      {"Rapid Move    ", &C3dObjectEngin::m_RapidMove},
-                                      {"Home          ", &C3dObjectEngin::m_Home},
-                                      {"Tool Change   ", &C3dObjectEngin::m_ToolChange}};
     const char* in = DefinitionIndent.GetString();
     if (ar.IsStoring()) {
         WriteDefinitionLine(ar, "%s\tName          < %s >\r\n", in, m_Name.GetString());
         WriteDefinitionLine(ar, "%s\tRegName          < %s >\r\n", in, m_RegName.GetString());
+        // "Unit" is written from the world.
         WriteInt(ar, "Unit          ", world ? world->m_Unit : m_Unit);
-        for (const IntLine& l : ints1)
-            WriteInt(ar, l.key, this->*l.field);
-        for (const RealLine& l : reals1)
-            WriteReal(ar, l.key, this->*l.field);
+        WriteInt(ar, "Local Direction ", m_LocalDirection);
+        WriteInt(ar, "DirFlag       ", m_DirFlag);
+        WriteInt(ar, "Reverse       ", m_Reverse);
+        WriteReal(ar, "Minimum Step  ", m_MinimumStep);
+        WriteReal(ar, "Rapid Move    ", m_RapidMove);
+        WriteReal(ar, "Home          ", m_Home);
+        WriteReal(ar, "Tool Change   ", m_ToolChange);
         WriteInt(ar, "Move For Tool ", m_MoveForTool);
         WriteReal(ar, "Maximum       ", m_Maximum);
         WriteReal(ar, "Minimum       ", m_Minimum);
@@ -142,26 +156,9 @@ void C3dObjectEngin::Serialize(CArchive& ar, int version, C3dWorld* world) {
     else
         ReadText(ar, m_RegName);
     ReadInt(ar, "Unit ", m_Unit);
-    for (const IntLine& l : ints1)
-        ReadInt(ar, l.key, this->*l.field);
-    for (const RealLine& l : reals1)
-        ReadReal(ar, l.key, this->*l.field);
-    ReadInt(ar, "Move For Tool ", m_MoveForTool);
-    ReadReal(ar, "Maximum ", m_Maximum);
-    ReadReal(ar, "Minimum ", m_Minimum);
-    ReadInt(ar, "Limit Maximum ", m_LimitMaximum);
-    ReadInt(ar, "Limit Minimum ", m_LimitMinimum);
-    ReadReal(ar, "Acceleration ", m_Acceleration);
-    ReadInt(ar, "Use Acce ", m_UseAcce);
-    ReadReal(ar, "Deceleration ", m_Deceleration);
-    ReadInt(ar, "Use Dec ", m_UseDec);
-    ReadReal(ar, "HP ", m_HP);
-    if (version > 101) ReadText(ar, m_Channel);
-    if (version > 105) {
-        int index = static_cast<int>(m_Index);
-        ReadInt(ar, "Index ", index);
-        m_Index = static_cast<unsigned int>(index);
-    }
+    ReadInt(ar, "Local Direction ", m_LocalDirection);
+    ReadMotionLines(ar);
+    ReadChannelAndIndex(ar, version);
     if (version > 111) ReadInt(ar, "Cut ", m_Cut);
     if (version > 123) {
         ReadInt(ar, "Slave ", m_Slave);
@@ -324,28 +321,8 @@ void C3dObjectEnginLinear::OldSerialize(CArchive& ar, int version, C3dWorld* wor
     } else
         m_DirectionFace = new CAttachFaceEdit(m_Direction[0], m_Direction[1], m_Direction[2]);
     ReadInt(ar, "Local Direction ", m_LocalDirection);
-    ReadInt(ar, "DirFlag ", m_DirFlag);
-    ReadInt(ar, "Reverse ", m_Reverse);
-    ReadReal(ar, "Minimum Step ", m_MinimumStep);
-    ReadReal(ar, "Rapid Move ", m_RapidMove);
-    ReadReal(ar, "Home ", m_Home);
-    ReadReal(ar, "Tool Change ", m_ToolChange);
-    ReadInt(ar, "Move For Tool ", m_MoveForTool);
-    ReadReal(ar, "Maximum ", m_Maximum);
-    ReadReal(ar, "Minimum ", m_Minimum);
-    ReadInt(ar, "Limit Maximum ", m_LimitMaximum);
-    ReadInt(ar, "Limit Minimum ", m_LimitMinimum);
-    ReadReal(ar, "Acceleration ", m_Acceleration);
-    ReadInt(ar, "Use Acce ", m_UseAcce);
-    ReadReal(ar, "Deceleration ", m_Deceleration);
-    ReadInt(ar, "Use Dec ", m_UseDec);
-    ReadReal(ar, "HP ", m_HP);
-    if (version > 101) ReadText(ar, m_Channel);
-    if (version > 105) {
-        int index = static_cast<int>(m_Index);
-        ReadInt(ar, "Index ", index);
-        m_Index = static_cast<unsigned int>(index);
-    }
+    ReadMotionLines(ar);
+    ReadChannelAndIndex(ar, version);
     if (version >= 112) {
         ReadClosing(ar); // a line of its own that carries nothing here
         ReadInt(ar, "Cut ", m_Cut);
@@ -461,22 +438,7 @@ void C3dObjectEnginRotary::OldSerialize(CArchive& ar, int version, C3dWorld* wor
         ReadInt(ar, "Local Direction ", m_LocalDirection);
     } else
         m_DirectionFace = new CAttachFaceEdit(m_Direction[0], m_Direction[1], m_Direction[2]);
-    ReadInt(ar, "DirFlag ", m_DirFlag);
-    ReadInt(ar, "Reverse ", m_Reverse);
-    ReadReal(ar, "Minimum Step ", m_MinimumStep);
-    ReadReal(ar, "Rapid Move ", m_RapidMove);
-    ReadReal(ar, "Home ", m_Home);
-    ReadReal(ar, "Tool Change ", m_ToolChange);
-    ReadInt(ar, "Move For Tool ", m_MoveForTool);
-    ReadReal(ar, "Maximum ", m_Maximum);
-    ReadReal(ar, "Minimum ", m_Minimum);
-    ReadInt(ar, "Limit Maximum ", m_LimitMaximum);
-    ReadInt(ar, "Limit Minimum ", m_LimitMinimum);
-    ReadReal(ar, "Acceleration ", m_Acceleration);
-    ReadInt(ar, "Use Acce ", m_UseAcce);
-    ReadReal(ar, "Deceleration ", m_Deceleration);
-    ReadInt(ar, "Use Dec ", m_UseDec);
-    ReadReal(ar, "HP ", m_HP);
+    ReadMotionLines(ar);
     ReadVector(ar, "Center", m_Center);
     m_Center[3] = 0;
     delete m_CenterPoint;
@@ -490,12 +452,7 @@ void C3dObjectEnginRotary::OldSerialize(CArchive& ar, int version, C3dWorld* wor
     } else
         m_CenterPoint = new CAttachPointEdit(m_Center[0], m_Center[1], m_Center[2]);
     ReadInt(ar, "Sign For Dir ", m_SignForDir);
-    if (version > 101) ReadText(ar, m_Channel);
-    if (version > 105) {
-        int index = static_cast<int>(m_Index);
-        ReadInt(ar, "Index ", index);
-        m_Index = static_cast<unsigned int>(index);
-    }
+    ReadChannelAndIndex(ar, version);
     if (version >= 112) {
         ReadInt(ar, "Spin ", m_Spin);
         ReadInt(ar, "Cut ", m_Cut);

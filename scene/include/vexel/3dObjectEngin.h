@@ -90,6 +90,10 @@ public:
 protected:
     // The direction with the reverse sign, tiny components 0, as four values.
     void SignedDirection(double* out) const;
+    // The lines every axis block holds in this order, "DirFlag" to "HP".
+    void ReadMotionLines(CArchive& ar);
+    // "Channel" (files after 1.01) and "Index" (after 1.05).
+    void ReadChannelAndIndex(CArchive& ar, int version);
 };
 
 class C3dObjectEnginLinear : public C3dObjectEngin {

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include "GraphicMesh.h"
+#include "GLWindowTest.h"
 #include "UiTestKit.h"
 #include "lighting_technique.h"
 #include "ui/GLViewCanvas.h"
@@ -19,32 +20,19 @@
 
 namespace {
 
-class AxisGLTest : public ::testing::Test {
+class AxisGLTest : public GLWindowTest {
 protected:
+    AxisGLTest() : GLWindowTest("axis", 400) {}
+
     void SetUp() override
     {
-        vexel::ResetLibraryState();
-        frame = new wxFrame(nullptr, wxID_ANY, "axis", wxPoint(40, 40), wxSize(400, 400));
-        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(canvas, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        uitest::ShowAndSettle(frame);
-        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
-        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
-        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
-        ResetGLRenderFailure();
+        GLWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         world = std::make_unique<C3dWorld>();
         world->Initialize(nullptr);
         ASSERT_NE(world->m_LightingTechnique, nullptr);
         ASSERT_NE(world->m_Ball, nullptr);
-    }
-    void TearDown() override
-    {
-        world.reset();
-        Vexel.EnableRC(nullptr, 0);
-        frame->Destroy();
-        uitest::Settle(30);
     }
 
     // Lighting technique current with an orthographic view of -1 .. 1 looking down -z.
@@ -67,16 +55,7 @@ protected:
         world->m_NormalFrame = true;
     }
 
-    std::int64_t At(double x, double y) const
-    {
-        const int px = static_cast<int>((x + 1) / 2 * size.x), py = static_cast<int>((1 - y) / 2 * size.y);
-        return canvas->ReadPixel(px, py);
-    }
 
-    wxFrame* frame = nullptr;
-    CGLViewCanvas* canvas = nullptr;
-    wxSize size;
-    std::unique_ptr<C3dWorld> world;
 };
 
 bool Dominant(std::int64_t pixel, int channel)

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "GLWindowTest.h"
 #include "UiTestKit.h"
 #include "ui/GLViewCanvas.h"
 #include "vexel/3dBoundingBox.h"
@@ -18,19 +19,15 @@
 
 namespace {
 
-class LightTextGLTest : public ::testing::Test {
+class LightTextGLTest : public GLWindowTest {
 protected:
-    void SetUp() override {
-        vexel::ResetLibraryState();
-        frame = new wxFrame(nullptr, wxID_ANY, "lights", wxPoint(40, 40), wxSize(160, 160));
-        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(canvas, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        uitest::ShowAndSettle(frame);
-        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
-        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
-        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
+    LightTextGLTest() : GLWindowTest("lights", 160) { world = std::make_unique<C3dWorld>(); }
+
+    void SetUp() override
+    {
+        GLWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         while (glGetError() != GL_NO_ERROR) {
         }
         // Fixed-function view of -1 .. 1 looking down -z.
@@ -46,12 +43,6 @@ protected:
         glClearColor(0, 0, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    void TearDown() override {
-        world.reset();
-        Vexel.EnableRC(nullptr, 0);
-        frame->Destroy();
-        uitest::Settle(30);
-    }
     C3dObjectLight* AddLight() {
         auto* light = new C3dObjectLight;
         world->AddObject(light, nullptr);
@@ -62,11 +53,6 @@ protected:
         return static_cast<long>(canvas->ReadPixel(static_cast<int>((x + 1) / 2 * size.x),
                                                    static_cast<int>((1 - y) / 2 * size.y)));
     }
-
-    wxFrame* frame = nullptr;
-    CGLViewCanvas* canvas = nullptr;
-    wxSize size;
-    std::unique_ptr<C3dWorld> world = std::make_unique<C3dWorld>();
 };
 
 } // namespace

@@ -1,75 +1,16 @@
 // A clone in the world's renderer: the cloned object's geometry appears in the clone's frame, and the
 // cloned object itself stays where it is.
-#include <GL/glew.h>
 
-#include <gtest/gtest.h>
-
-#include <wx/frame.h>
-#include <wx/sizer.h>
-
-#include <memory>
-
+#include "GLWindowTest.h"
 #include "GraphicMesh.h"
-#include "UiTestKit.h"
-#include "ui/GLViewCanvas.h"
-#include "vexel/3dCamera.h"
 #include "vexel/3dObjectClone.h"
 #include "vexel/3dPrimitiveSolids.h"
-#include "vexel/3dWorld.h"
-#include "vexel/Vexel.h"
 
 namespace {
 
-class MachineCloneGLTest : public ::testing::Test {
+class MachineCloneGLTest : public WorldViewGLTest {
 protected:
-    void SetUp() override
-    {
-        vexel::ResetLibraryState();
-        frame = new wxFrame(nullptr, wxID_ANY, "clone", wxPoint(40, 40), wxSize(200, 200));
-        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(canvas, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        uitest::ShowAndSettle(frame);
-        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
-        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
-        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
-        ResetGLRenderFailure();
-    }
-    void TearDown() override
-    {
-        world.reset();
-        Vexel.EnableRC(nullptr, 0);
-        frame->Destroy();
-        uitest::Settle(30);
-    }
-    std::int64_t At(double x, double y) const
-    {
-        const int px = static_cast<int>((x / camera.m_dRight + 1) / 2 * size.x);
-        const int py = static_cast<int>((1 - y / camera.m_dTop) / 2 * size.y);
-        return canvas->ReadPixel(px, py);
-    }
-    void Draw()
-    {
-        camera.m_bPerspective = 0;
-        camera.SetLookAtPos(0, 0, 0);
-        camera.SetEyePos(0, 0, 50);
-        camera.SetUpVector(0, 1, 0);
-        camera.m_dFocalLength = 50;
-        camera.m_dNear = 1;
-        camera.m_dFar = 200;
-        glViewport(0, 0, size.x, size.y);
-        camera.ResetView(size.x, size.y);
-        world->DisplayWorld(&camera);
-        glFinish();
-        EXPECT_EQ(GLRenderFailure(), "");
-    }
-
-    wxFrame* frame = nullptr;
-    CGLViewCanvas* canvas = nullptr;
-    wxSize size;
-    std::unique_ptr<C3dWorld> world;
-    C3dCamera camera;
+    MachineCloneGLTest() : WorldViewGLTest("clone") {}
 };
 
 TEST_F(MachineCloneGLTest, TheClonedGeometryIsDrawnInTheClonesFrame)

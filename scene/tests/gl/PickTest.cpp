@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "GraphicMesh.h"
+#include "GLWindowTest.h"
 #include "UiTestKit.h"
 #include "technique.h"
 #include "ui/GLViewCanvas.h"
@@ -23,27 +24,20 @@
 
 namespace {
 
-class PickTest : public ::testing::Test {
+class PickTest : public GLWindowTest {
 protected:
-    void SetUp() override {
-        vexel::ResetLibraryState();
-        frame = new wxFrame(nullptr, wxID_ANY, "pick", wxPoint(40, 40), wxSize(200, 200));
-        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(canvas, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        uitest::ShowAndSettle(frame);
-        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
-        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
-        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
-        ResetGLRenderFailure();
+    PickTest() : GLWindowTest("pick") {}
+
+    void SetUp() override
+    {
+        GLWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         path = (std::filesystem::temp_directory_path() / "vexel_pick_test.zelmdl").string();
     }
-    void TearDown() override {
-        world.reset();
-        Vexel.EnableRC(nullptr, 0);
-        frame->Destroy();
-        uitest::Settle(30);
+    void TearDown() override
+    {
+        GLWindowTest::TearDown();
         std::filesystem::remove(path);
     }
 
@@ -84,11 +78,7 @@ protected:
                        static_cast<int>((1 - y / (camera.m_dTop)) / 2 * size.y));
     }
 
-    wxFrame* frame = nullptr;
-    CGLViewCanvas* canvas = nullptr;
-    wxSize size;
     std::string path;
-    std::unique_ptr<C3dWorld> world;
     C3dCamera camera;
 };
 

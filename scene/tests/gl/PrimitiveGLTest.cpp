@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "GraphicMesh.h"
+#include "GLWindowTest.h"
 #include "UiTestKit.h"
 #include "lighting_technique.h"
 #include "picking_technique.h"
@@ -21,27 +22,13 @@
 
 namespace {
 
-class PrimitiveGLTest : public ::testing::Test {
+class PrimitiveGLTest : public GLWindowTest {
 protected:
+    PrimitiveGLTest() : GLWindowTest("primitives") {}
+
     void SetUp() override
     {
-        vexel::ResetLibraryState();
-        frame = new wxFrame(nullptr, wxID_ANY, "primitives", wxPoint(40, 40), wxSize(200, 200));
-        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(canvas, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        uitest::ShowAndSettle(frame);
-        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
-        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
-        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
-        ResetGLRenderFailure();
-    }
-    void TearDown() override
-    {
-        Vexel.EnableRC(nullptr, 0);
-        frame->Destroy();
-        uitest::Settle(30);
+        GLWindowTest::SetUp();
     }
 
     // Orthographic view of -1 .. 1 looking down -z.
@@ -54,16 +41,7 @@ protected:
         technique.SetObjectMatrix(view);
     }
 
-    // Colour of the pixel at a point of the view (-1 .. 1).
-    std::int64_t At(double x, double y) const
-    {
-        const int px = static_cast<int>((x + 1) / 2 * size.x), py = static_cast<int>((1 - y) / 2 * size.y);
-        return canvas->ReadPixel(px, py);
-    }
 
-    wxFrame* frame = nullptr;
-    CGLViewCanvas* canvas = nullptr;
-    wxSize size;
 };
 
 // R | G<<8 | B<<16: the channel of the colour is strong, the others weak.

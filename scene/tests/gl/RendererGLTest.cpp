@@ -12,6 +12,7 @@
 
 #include "GraphicMesh.h"
 #include "GraphicObject.h"
+#include "GLWindowTest.h"
 #include "UiTestKit.h"
 #include "fw/Reporter.h"
 #include "lighting_technique.h"
@@ -50,27 +51,9 @@ std::unique_ptr<CGraphicMesh> Ball()
                    Tri{nx, py, nz}, Tri{ny, nx, nz}, Tri{px, ny, nz}});
 }
 
-class RendererGLTest : public ::testing::Test {
+class RendererGLTest : public GLWindowTest {
 protected:
-    void SetUp() override
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "renderer", wxPoint(40, 40), wxSize(200, 200));
-        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(canvas, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        uitest::ShowAndSettle(frame);
-        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
-        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
-        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
-        ResetGLRenderFailure();
-    }
-    void TearDown() override
-    {
-        Vexel.EnableRC(nullptr, 0);
-        frame->Destroy();
-        uitest::Settle(30);
-    }
+    RendererGLTest() : GLWindowTest("renderer") {}
 
     // Orthographic view of -1 .. 1 looking down -z; light along the view.
     void LoadCamera(Technique& technique)
@@ -81,10 +64,6 @@ protected:
         technique.SetWVP(proj * view);
         technique.SetObjectMatrix(view);
     }
-
-    wxFrame* frame = nullptr;
-    CGLViewCanvas* canvas = nullptr;
-    wxSize size;
 };
 
 TEST_F(RendererGLTest, VersionCheckRanOnceAndReadTheCapabilities)

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "GLWindowTest.h"
 #include "UiTestKit.h"
 #include "lighting_technique.h"
 #include "ui/GLViewCanvas.h"
@@ -16,38 +17,16 @@
 
 namespace {
 
-class SplinePathGLTest : public ::testing::Test {
+class SplinePathGLTest : public GLWindowTest {
 protected:
+    SplinePathGLTest() : GLWindowTest("path") {}
+
     void SetUp() override
     {
-        vexel::ResetLibraryState();
-        frame = new wxFrame(nullptr, wxID_ANY, "path", wxPoint(40, 40), wxSize(200, 200));
-        canvas = new CGLViewCanvas(frame, Vexel.ChoosePixelFormat());
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(canvas, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        uitest::ShowAndSettle(frame);
-        ASSERT_EQ(Vexel.SetWindowPixelFormat(canvas), 1);
-        ASSERT_EQ(Vexel.EnableRC(canvas, 1), 1);
-        size = canvas->GetClientSize() * canvas->GetContentScaleFactor();
-        ResetGLRenderFailure();
-    }
-    void TearDown() override
-    {
-        Vexel.EnableRC(nullptr, 0);
-        frame->Destroy();
-        uitest::Settle(30);
+        GLWindowTest::SetUp();
     }
 
-    std::int64_t At(double x, double y) const
-    {
-        const int px = static_cast<int>((x + 1) / 2 * size.x), py = static_cast<int>((1 - y) / 2 * size.y);
-        return canvas->ReadPixel(px, py);
-    }
 
-    wxFrame* frame = nullptr;
-    CGLViewCanvas* canvas = nullptr;
-    wxSize size;
 };
 
 bool Dominant(std::int64_t pixel, int channel)
