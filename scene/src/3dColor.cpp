@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <string>
+#include <unordered_set>
 #include "LibraryMessages.h"
 #include "fw/File.h"
 #include "vexel/DefinitionText.h"
@@ -339,13 +341,17 @@ void C3dColorList::Serialize(CArchive& ar, int version)
             GetNext(pos)->Serialize(ar, version);
         return;
     }
+    // Names already in the list, so that a long file is checked for duplicates in linear time.
+    std::unordered_set<std::string> names;
+    for (POSITION pos = GetHeadPosition(); pos;)
+        names.insert(GetNext(pos)->m_strName.GetString());
     CString line;
     while (ReadDefinitionLineAsIs(ar, line)) {
         if (line != "C3dColor {")
             continue;
         C3dColor* color = new C3dColor;
         color->Serialize(ar, version);
-        if (Find(color))
+        if (!names.insert(color->m_strName.GetString()).second)
             delete color;
         else
             Append(color);

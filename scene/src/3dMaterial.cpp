@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <string>
+#include <unordered_set>
 #include "LibraryMessages.h"
 #include "fw/File.h"
 #include "vexel/DefinitionText.h"
@@ -221,13 +223,17 @@ void C3dMaterialList::Serialize(CArchive& ar, int version)
             GetNext(pos)->Serialize(ar, version);
         return;
     }
+    // Names already in the list, so that a long file is checked for duplicates in linear time.
+    std::unordered_set<std::string> names;
+    for (POSITION pos = GetHeadPosition(); pos;)
+        names.insert(GetNext(pos)->m_strName.GetString());
     CString line;
     while (ReadDefinitionLineAsIs(ar, line)) {
         if (line != "Material {")
             continue;
         C3dMaterial* material = C3dMaterial::Create();
         material->Serialize(ar, version);
-        if (Find(material))
+        if (!names.insert(material->m_strName.GetString()).second)
             delete material;
         else
             Append(material);

@@ -300,15 +300,22 @@ void C3dObject::SetRotationMatrix(double m[4][4], int inWorld)
         double copy[16];
         CopyMatrix4d(RotationMatrix, copy);
         ClampedMatrixToAnglesXYZ(copy, Rotation, 0);
-    } else
+    } else {
         CopyMatrix4d(Flat(m), RotationMatrix);
+        double copy[16];
+        CopyMatrix4d(RotationMatrix, copy);
+        ClampedMatrixToAnglesXYZ(copy, Rotation, 0);
+    }
 }
 
 void C3dObject::SetRotation(double* const a, int force)
 {
     REFUSE_ATTACHED()
-    if (a)
-        RotationMatrixXYZ(a[0], a[1], a[2], RotationMatrix);
+    if (!a)
+        return;
+    RotationMatrixXYZ(a[0], a[1], a[2], RotationMatrix);
+    for (int i = 0; i < 3; ++i)
+        Rotation[i] = a[i];
 }
 
 void C3dObject::SetRotation(double ax, double ay, double az, int inWorld, int force)
@@ -323,8 +330,12 @@ void C3dObject::SetRotation(double ax, double ay, double az, int inWorld, int fo
         double copy[16];
         CopyMatrix4d(RotationMatrix, copy);
         ClampedMatrixToAnglesXYZ(copy, Rotation, 0);
-    } else
+    } else {
         CopyMatrix4d(r0, RotationMatrix);
+        Rotation[0] = ax;
+        Rotation[1] = ay;
+        Rotation[2] = az;
+    }
 }
 
 void C3dObject::SetScale(double* const s, int force)
@@ -513,7 +524,9 @@ void C3dObject::FillMatrices(C3dWorld* world)
     if (Engine)
         Engine->CalcMove(world);
     if (!AttachmentPoint) {
-        if (Parent) {
+        if (!Parent)
+            CalcObjectWorld(world, false);
+        else {
             double inv[16];
             GeneralInverse(Parent->WorldMatrix, inv);
             MultiplyMatrix4d(inv, WorldMatrix, LocalMatrix);

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "VexelSettings.h"
 #include "fw/Diagnostics.h"
+#include "fw/Environment.h"
 #include "fw/FileSystem.h"
 #include "fw/Paths.h"
 #include "fw/Reporter.h"
@@ -47,6 +49,7 @@ CVexel::CVexel()
     SetRgba(m_ToolPathLineAttributeColor, 1, 0, 0, 1);
     SetRgba(m_ToolPathArcAttributeColor, 0, 0, 1, 1);
     SetRgba(m_ToolPathOtherColor, 0, 0, 0.3f, 1);
+    FindInstallDirectory();
     InitializeDefaultLensFlares(*this, m_strInstallDirectory);
 }
 
@@ -202,6 +205,45 @@ int CVexel::SearchSubDirectory(const char* directory, CString& name)
     m_strSearchDirectory = folder;
     name = found;
     return 1;
+}
+
+int CVexel::FindInstallDirectory()
+{
+    std::vector<CString> candidates;
+    const CString program = fw::GetProgramFolder();
+    if (!program.IsEmpty()) {
+        candidates.push_back(program);
+        candidates.push_back(program + "../share/zelcorp83/");
+    }
+    CString dataHome = fw::GetEnv("XDG_DATA_HOME");
+    if (dataHome.IsEmpty() && !fw::GetEnv("HOME").IsEmpty())
+        dataHome = fw::GetEnv("HOME") + "/.local/share";
+    if (!dataHome.IsEmpty())
+        candidates.push_back(dataHome + "/zelcorp83/");
+    CString dataDirs = fw::GetEnv("XDG_DATA_DIRS");
+    if (dataDirs.IsEmpty())
+        dataDirs = "/usr/local/share:/usr/share";
+    for (int start = 0; start <= dataDirs.GetLength();) {
+        int end = dataDirs.Find(':', start);
+        if (end < 0)
+            end = dataDirs.GetLength();
+        if (end > start)
+            candidates.push_back(dataDirs.Mid(start, end - start) + "/zelcorp83/");
+        start = end + 1;
+    }
+    candidates.push_back(fw::GetCurrentFolder());
+    for (const CString& folder : candidates) {
+        if (folder.IsEmpty() || !fw::IsFolder(folder))
+            continue;
+        if (!fw::CanOpenForReading(fw::WithTrailingSeparator(folder) + "Luminance/Glow0.bw"))
+            continue;
+        m_strInstallDirectory = folder;
+        while (m_strInstallDirectory.GetLength() > 1 &&
+               fw::IsPathSeparator(m_strInstallDirectory[m_strInstallDirectory.GetLength() - 1]))
+            m_strInstallDirectory = m_strInstallDirectory.Left(m_strInstallDirectory.GetLength() - 1);
+        return 1;
+    }
+    return 0;
 }
 
 // ---- settings copy ---------------------------------------------------------------------------------------

@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
+
+#include "TestFiles.h"
+#include "vexel/3dCamera.h"
+#include "vexel/Math3d.h"
 
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectEngin.h"
@@ -109,7 +115,7 @@ TEST(ObjectRotation, GetterLeavesTheMatrixAlone)
 {
     C3dObjectNode o;
     o.SetRotation(10, 20, 30, 0, 0);
-    EXPECT_EQ(o.Rotation[2], 0); // local setter keeps the stored angles
+    EXPECT_EQ(o.Rotation[2], 30); // the angles follow the matrix
     o.RotationMatrix[0] = 1.0000000001; // rounding beyond the range of a cosine
     double a[3];
     o.GetRotation(&a[0], &a[1], &a[2], 0);
@@ -242,6 +248,110 @@ TEST(AssemblyOffsets, NoChangeAndSnappedOffsets)
     double same[3] = {0, 0, 0};
     EXPECT_EQ(o.UpDateAssemOffSet(same, same, nullptr), 0);
     EXPECT_EQ(o.UpDateAssemOffSet(same, nullptr), 0);
+}
+
+// Angles and matrix of an object stay one rotation, whatever path set it.
+void ExpectAnglesMatchMatrix(C3dObject* o, const char* what)
+{
+    double fromAngles[16];
+    RotationMatrixXYZ(o->Rotation[0], o->Rotation[1], o->Rotation[2], fromAngles);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(fromAngles[i], o->RotationMatrix[i], 1e-6) << what << " element " << i;
+}
+
+struct RotationStep {
+    enum Kind { Angles, AnglesInWorld, Array, Matrix, Origin, ToParent, ToTop } kind;
+    double v[3];
+};
+
+struct RotationCase {
+    const char* what;
+    std::vector<RotationStep> steps;
+};
+
+class RotationInStep : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(RotationInStep, AnglesAndMatrixAgreeAndSurviveARebuild)
+{
+    const RotationCase& c = GetParam();
+    C3dWorld world;
+    auto* parent = new C3dObjectNode;
+    auto* o = new C3dObjectNode;
+    world.AddObject(parent, nullptr);
+    world.AddObject(o, nullptr);
+    parent->SetRotation(0, 30, 0, 0, 0);
+    parent->CalcObjectWorld(&world, false);
+    for (const RotationStep& s : c.steps) {
+        switch (s.kind) {
+        case RotationStep::Angles: o->SetRotation(s.v[0], s.v[1], s.v[2], 0, 0); break;
+        case RotationStep::AnglesInWorld: o->SetRotation(s.v[0], s.v[1], s.v[2], 1, 0); break;
+        case RotationStep::Array: {
+            double a[3] = {s.v[0], s.v[1], s.v[2]};
+            o->SetRotation(a, 0);
+            break;
+        }
+        case RotationStep::Matrix: {
+            double m[16], mm[4][4];
+            RotationMatrixXYZ(s.v[0], s.v[1], s.v[2], m);
+            for (int i = 0; i < 16; ++i)
+                mm[i / 4][i % 4] = m[i];
+            o->SetRotationMatrix(mm, 0);
+            break;
+        }
+        case RotationStep::Origin: o->SetOrigin(s.v[0], s.v[1], s.v[2], 0, 0); break;
+        case RotationStep::ToParent: ASSERT_EQ(o->ChangeParent(parent, &world), 1); break;
+        case RotationStep::ToTop: ASSERT_EQ(o->ChangeParent(nullptr, &world), 1); break;
+        }
+        ExpectAnglesMatchMatrix(o, c.what);
+    }
+    double before[16];
+    CopyMatrix4d(o->RotationMatrix, before);
+    o->UpDateRotMatWorld();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(o->RotationMatrix[i], before[i], 1e-6) << c.what << " after a rebuild, element " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RotationInStep,
+    ::testing::Values(
+        RotationCase{"angles on a top-level object", {{RotationStep::Angles, {0, 0, 90}}}},
+        RotationCase{"angles in world on a top-level object", {{RotationStep::AnglesInWorld, {10, 20, 30}}}},
+        RotationCase{"an angle array", {{RotationStep::Array, {45, 0, 15}}}},
+        RotationCase{"a matrix", {{RotationStep::Matrix, {0, 60, 0}}}},
+        RotationCase{"angles, then origin", {{RotationStep::Angles, {0, 0, 45}}, {RotationStep::Origin, {1, 2, 3}}}},
+        RotationCase{"angles, then under a rotated parent and back",
+                     {{RotationStep::Angles, {0, 0, 90}}, {RotationStep::ToParent, {}}, {RotationStep::ToTop, {}}}},
+        RotationCase{"under a parent, then angles in world",
+                     {{RotationStep::ToParent, {}}, {RotationStep::AnglesInWorld, {0, 0, 30}}}}));
+
+class TopLevelRotation : public TempDirTest {};
+
+TEST_F(TopLevelRotation, SurvivesAMatrixRebuildASaveAndAReload)
+{
+    C3dWorld world;
+    auto* o = new C3dObjectNode;
+    world.AddObject(o, nullptr);
+    o->Name = "Head";
+    o->SetOrigin(5, 0, 0, 0, 0);
+    o->SetRotation(0, 0, 90, 0, 0);
+    // The world matrix is made whole from origin and rotation, without a CalcObjectWorld first.
+    o->FillMatrices(&world);
+    const double local[3] = {1, 0, 0};
+    double at[3];
+    WorldPoint(o, local, at);
+    EXPECT_NEAR(o->WorldMatrix[3], 5, 1e-9);
+    EXPECT_NEAR(at[0], 5, 1e-9);
+    EXPECT_NEAR(at[1], 1, 1e-9);
+
+    C3dCamera camera;
+    CString error;
+    ASSERT_TRUE(world.SaveWorldFile(Path("r.zelmdl").c_str(), &camera, &error)) << error.GetString();
+    std::unique_ptr<C3dWorld> back(C3dWorld::ReadWorldFile(Path("r.zelmdl").c_str(), &camera, &error, nullptr));
+    ASSERT_NE(back, nullptr) << error.GetString();
+    C3dObject* head = back->FindObject("Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_NEAR(head->Rotation[2], 90, 1e-6);
+    ExpectAnglesMatchMatrix(head, "reloaded");
 }
 
 } // namespace

@@ -105,6 +105,35 @@ protected:
     std::filesystem::path m_old;
 };
 
+TEST_F(DataFileSearchTest, InstallFolderIsTheDataFolderThatHoldsTheLibraryFiles)
+{
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    std::filesystem::create_directories(m_dir / "share" / "zelcorp83" / "Luminance");
+    std::filesystem::create_directories(m_dir / "work");
+    WriteBytes(Path("share/zelcorp83/Luminance/Glow0.bw"), "x");
+    WriteBytes(Path("share/zelcorp83/part.stl"), "x");
+    std::filesystem::current_path(m_dir / "work");
+    setenv("XDG_DATA_HOME", Path("share").c_str(), 1);
+    CVexel v;
+    EXPECT_TRUE(fw::IsSameFile(v.m_strInstallDirectory, Path("share/zelcorp83").c_str()))
+        << v.m_strInstallDirectory.GetString();
+    // A moved file is found in the install folder once the current folder has not got it.
+    CString path = "C:\\models\\part.stl";
+    EXPECT_EQ(v.ValidateFileName(path), 1);
+    EXPECT_TRUE(fw::IsSameFile(path, Path("share/zelcorp83/part.stl").c_str())) << path.GetString();
+
+    // No folder holds the files: the install folder stays as it was.
+    std::filesystem::remove(Path("share/zelcorp83/Luminance/Glow0.bw"));
+    v.m_strInstallDirectory = "kept";
+    EXPECT_EQ(v.FindInstallDirectory(), 0);
+    EXPECT_EQ(v.m_strInstallDirectory, "kept");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(DataFileSearchTest, FindsMovedFilesBelowTheCurrentFolderAndRemembersWhere)
 {
     std::filesystem::create_directories(m_dir / "a" / "b");

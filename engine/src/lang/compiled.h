@@ -113,6 +113,8 @@ public:
     int loops = 0;                                   // WHILE loop counters
     bool leftToRight = false;                        // the expression order it was compiled with
     const ZelLine* first = nullptr;                  // the macro's head line when compiled
+    int running = 0;                                 // frames executing this form
+    bool detached = false;                           // freed while running: the last frame deletes it
     int SlotOf(const std::string& name) const {
         auto it = slots.find(name);
         return it == slots.end() ? -1 : it->second;

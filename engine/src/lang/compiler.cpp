@@ -879,8 +879,12 @@ void FreeCompiled(ZelMacro* m) {
     auto* cm = static_cast<CompiledMacro*>(m->compiled);
     auto it = ByFirstLine().find(cm->first);
     if (it != ByFirstLine().end() && it->second == m) ByFirstLine().erase(it);
-    delete cm;
     m->compiled = nullptr;
+    // A frame still running the old form (a macro recompiled at a breakpoint) keeps it until it returns.
+    if (cm->running > 0)
+        cm->detached = true;
+    else
+        delete cm;
 }
 
 ZelMacro* CompiledMacroByFirstLine(const ZelLine* first) {

@@ -1081,6 +1081,16 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         fr->bottom = NewRecord<ZelFrame>();
         fr->top = fr->bottom;
     }
+    // The frame holds its compiled form alive, even when the macro is recompiled while it runs.
+    struct Pin {
+        CompiledMacro* cm;
+        explicit Pin(CompiledMacro* c) : cm(c) { ++cm->running; }
+        ~Pin() {
+            if (--cm->running == 0 && cm->detached) delete cm;
+        }
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+    } pin(cm);
     Frame f;
     f.ctx = ctx;
     f.macro = m;

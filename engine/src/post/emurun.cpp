@@ -962,7 +962,7 @@ int EmuRun::Go() {
                 aborted = f == Flow::Abort;
                 closingRan = !aborted;
             }
-            EndOutput(ctx_, closingRan);
+            EndOutput(ctx_, closingRan, !damaged);
         } catch (const std::exception& e) {
             Raise(ctx_, kMsgInternal, {"controller emulation", e.what()});
             damaged = true;
@@ -977,6 +977,7 @@ int EmuRun::Go() {
     }
     bool written = true;
     if (damaged) {
+        DiscardFileOutputs(ctx_);
         StreamDiscard(apt_);
     } else if (!StreamCloseHandle(apt_)) {
         written = false;

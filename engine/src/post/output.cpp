@@ -1626,7 +1626,17 @@ void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
     BeginListReport(ctx);
 }
 
-void EndOutput(GlVar ctx, bool closingRan) {
+void DiscardFileOutputs(GlVar ctx) {
+    OutState& st = OutState::Of(ctx);
+    for (ZelStream* s : st.opened) {
+        if (ctx->output->stream == s) ctx->output->stream = nullptr;
+        if (ctx->output->stream2 == s) ctx->output->stream2 = nullptr;
+        StreamDiscard(s);
+    }
+    st.opened.clear();
+}
+
+void EndOutput(GlVar ctx, bool closingRan, bool keepFiles) {
     OutState& st = OutState::Of(ctx);
     if (!st.active) return;
     if (closingRan && !st.pending.empty()) FlushPending(ctx, st);
@@ -1635,8 +1645,12 @@ void EndOutput(GlVar ctx, bool closingRan) {
     EndListReport(ctx);
     const ZelTape* t = ctx->prj->tape;
     WriteRaw(st.tape, t ? t->endOfFile : nullptr, t && t->endOfBlock ? t->endOfBlock : "\n");
-    for (ZelStream* s : st.opened) StreamCloseHandle(s);
-    st.opened.clear();
+    if (keepFiles) {
+        for (ZelStream* s : st.opened) StreamCloseHandle(s);
+        st.opened.clear();
+    } else {
+        DiscardFileOutputs(ctx);
+    }
     WriteTableReports(ctx);
     RegisterStatements(ctx, false);
     RestoreRegisters(ctx, st);

@@ -16,8 +16,11 @@ namespace zel::post {
 void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list);
 
 // End of run: closingRan true writes the pending block; always writes the list footer, the tape's
-// end-of-file characters and the table reports. Streams stay open: the run closes them.
-void EndOutput(GlVar ctx, bool closingRan);
+// end-of-file characters and the table reports. The run's own streams stay open: the run closes them.
+// The files FILE opened are committed, or dropped (their old files kept) when keepFiles is false.
+void EndOutput(GlVar ctx, bool closingRan, bool keepFiles = true);
+// Drops the files FILE opened that are still open (a run that failed before EndOutput).
+void DiscardFileOutputs(GlVar ctx);
 
 // A comment block "(text)" for messages with the "pprint" flag, through the block writer.
 void WriteCommentBlock(GlVar ctx, const std::string& text);

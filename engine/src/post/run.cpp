@@ -653,7 +653,7 @@ int Run::Go() {
             aborted = f == Flow::Abort;
             closingRan = !aborted;
         }
-        EndOutput(ctx_, closingRan);
+        EndOutput(ctx_, closingRan, !damaged);
     } catch (const std::exception& e) {
         Raise(ctx_, kMsgInternal, {"run", e.what()});
         damaged = true;
@@ -661,6 +661,8 @@ int Run::Go() {
         Raise(ctx_, kMsgInternal, {"run", "unknown failure"});
         damaged = true;
     }
+    // A run that failed keeps none of its outputs: FILE outputs go with the NC output.
+    if (damaged) DiscardFileOutputs(ctx_);
     bool written = CloseOutputs(!damaged);
 
     active.End();

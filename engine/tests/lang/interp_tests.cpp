@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "lang/env.h"
@@ -379,6 +381,53 @@ TEST_F(Runs, StatementCallbackEvaluatesAndAssignsWhilePaused) {
     EXPECT_EQ(g_paused.lines, (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "GLOBAL.SIDE"), nullptr);
     EXPECT_EQ(ZelAPI_POST_AssAtm(ctx, "A=1"), 0) << "no assignment outside a break or run";
+}
+
+// The studio edits and recompiles a macro at a breakpoint inside it: the paused frame runs on with the
+// form it started with, the next call runs the new one.
+struct Recompile {
+    GlVar ctx = nullptr;
+    ZelMacro* macro = nullptr;
+    std::vector<int> lines;
+    bool done = false;
+};
+Recompile g_recompile;
+
+void RecompileAtLine3() {
+    GlVar ctx = g_recompile.ctx;
+    g_recompile.lines.push_back(ctx->debug->currentLine);
+    if (ctx->debug->currentLine != 3 || g_recompile.done) return;
+    g_recompile.done = true;
+    ZelMacro* m = g_recompile.macro;
+    ZelLine* times = m->first->next->next->next; // "R = A * 10"
+    ZelLine* added = static_cast<ZelLine*>(std::calloc(1, sizeof(ZelLine)));
+    added->text = strdup("R = R + 5");
+    added->prev = times;
+    added->next = times->next;
+    times->next->prev = added;
+    times->next = added;
+    ZelAPI_POST_FrComp(m->first, m->last);
+    ASSERT_EQ(m->compiled, nullptr);
+    ASSERT_TRUE(Compile(ctx, m));
+}
+
+TEST_F(Runs, MacroRecompiledAtABreakpointRunsOnAndTheNextCallTakesTheEdit) {
+    ZelMacro* m = Add("T/*\nA = 1\nA = A + 1\nR = A * 10\nRETURN (R)");
+    g_recompile = {};
+    g_recompile.ctx = ctx;
+    g_recompile.macro = m;
+    ZelAPI_LoadPostDbmainCallback(&RecompileAtLine3);
+    ctx->debug->debuggerOn = 1;
+    ZelStatement* s = ParseStatement("T/");
+    EXPECT_EQ(Show(RunMacro(ctx, m, s)), "i:20") << "the paused call finishes with its own form";
+    EXPECT_TRUE(g_recompile.done);
+    EXPECT_EQ(g_recompile.lines, (std::vector<int>{2, 3, 4, 5}));
+    g_recompile.lines.clear();
+    EXPECT_EQ(Show(RunMacro(ctx, m, s)), "i:25");
+    EXPECT_EQ(g_recompile.lines, (std::vector<int>{2, 3, 4, 5, 6}));
+    ctx->debug->debuggerOn = 0;
+    FreeStatement(s);
+    EXPECT_TRUE(errors().empty());
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // Closing a stream by path: no context keeps the freed stream, and the streams a run in progress
 // writes cannot be closed under it.
+#include <fstream>
+
 #include "run_fixture.h"
 
 namespace {
@@ -74,6 +76,22 @@ TEST_F(RunFixture, StreamsOfTheRunningContextCannotBeClosed) {
     EXPECT_EQ(Read(dir + "/side.nc"), "F\n");
     EXPECT_EQ(ZelAPI_POST_SioClose(ctx, replay.c_str()), 1) << "after the run it closes";
     ZelAPI_DeleteGlobalVar(idle);
+}
+
+// A run that stops on damaged input keeps none of its outputs: the files FILE wrote keep their old
+// contents, as the NC file does. A run that ends well commits them.
+TEST_F(RunFixture, FileOutputsOfAFailedRunAreDropped) {
+    Macro({"GOTO/*", "FILE ('side.nc')", "OUTPUT ('S', CLDATAN.1, NEWLIN)", "FILE ()", "OUTPUT ('G', NEWLIN)",
+           "RETURN"});
+    for (bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged input" : "good input");
+        std::ofstream(dir + "/out.nc") << "OLD NC\n";
+        std::ofstream(dir + "/side.nc") << "OLD SIDE\n";
+        Input(damaged ? "GOTO/1\nGOTO/1,=2\n" : "GOTO/1\nGOTO/2\n");
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), damaged ? 0 : 1);
+        EXPECT_EQ(Read(dir + "/out.nc"), damaged ? "OLD NC\n" : "G\nG\n");
+        EXPECT_EQ(Read(dir + "/side.nc"), damaged ? "OLD SIDE\n" : "S 1\nS 2\n");
+    }
 }
 
 }  // namespace

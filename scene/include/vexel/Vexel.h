@@ -64,6 +64,11 @@ public:
     // Searches the subdirectories of directory (depth first, each before its own subdirectories, "."
     // and ".." never, each real folder once) for name; 1 with name holding the found path.
     int SearchSubDirectory(const char* directory, CString& name);
+    // Sets m_strInstallDirectory to the first folder that holds the library's data files
+    // ("Luminance/Glow0.bw"): the program's folder, its "../share/zelcorp83", the user's and the
+    // system's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS, each with "zelcorp83"), then the current
+    // folder; when none holds them it is left as it is. Returns 1 when one was found.
+    int FindInstallDirectory();
     void ReadEngineStateVariables();
     void WriteEngineStateVariables();
 
