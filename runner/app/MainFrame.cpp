@@ -12,7 +12,9 @@
 #include "ui/StatusBarEx.h"
 
 #include <wx/artprov.h>
-#include <wx/gauge.h>
+#include "ui/ProgressBar.h"
+#include <wx/ctrlsub.h>
+#include <wx/textentry.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
 
@@ -63,18 +65,19 @@ CMainFrame::CMainFrame() : wxFrame(nullptr, wxID_ANY, "Sundrel") {
          CMenuEntry::Sub("&Help", {CMenuEntry::Item(ID_APP_ABOUT, "&About")})});
     SetMenuBar(LoadMenuBar(kMenuResource));
 
-    wxToolBar* toolbar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
-    toolbar->SetName("Standard");
     const wxSize size(16, 16);
-    toolbar->AddTool(WxCommandId(ID_BATCH_PROCESSING), "Batch Processing",
-                     wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, size), "Batch Processing");
-    toolbar->AddTool(WxCommandId(ID_PREFERENCES), "Preferences",
-                     wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, size), "Preferences");
-    toolbar->AddTool(WxCommandId(ID_UNIFY), "Lutreo",
-                     wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_TOOLBAR, size), "Lutreo");
-    toolbar->AddTool(WxCommandId(ID_APP_ABOUT), "About",
-                     wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_TOOLBAR, size), "About");
-    toolbar->Realize();
+    m_tools = {{ID_BATCH_PROCESSING, "Batch Processing", wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, size)},
+               {ID_PREFERENCES, "Preferences", wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, size)},
+               {ID_UNIFY, "Lutreo", wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_TOOLBAR, size)},
+               {ID_APP_ABOUT, "About", wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_TOOLBAR, size)}};
+    std::vector<CToolBarCustomizeModel::Button> buttons;
+    for (const Tool& t : m_tools) buttons.push_back({t.id, t.label, true});
+    m_toolModel.SetButtons(std::move(buttons));
+    m_toolModel.ScanMenus(kMenuResource);
+    m_toolModel.onChange = [this] { RebuildToolBar(); };
+    CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL)->SetName("Standard");
+    RebuildToolBar();
+    BindCommand(this, ID_TOOLBAR_CUSTOMIZE, [this] { OnCustomize(); });
     CreateStatusBarPanes();
 
     for (UINT look = ID_LOOK_LIGHT; look <= ID_LOOK_LAST; ++look) {
@@ -95,6 +98,11 @@ CMainFrame::CMainFrame() : wxFrame(nullptr, wxID_ANY, "Sundrel") {
     });
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
+    // The pages are made after the frame: they take the look when the frame shows.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown()) ApplyLookColours();
+    });
     // A close asked for during a run happens once the run has returned and its handler is done.
     // The close waits until the run has returned and any dialog that ran it is closed.
     CRunGuard::SetOnRunFinished([this] {
@@ -115,6 +123,32 @@ CMainFrame::~CMainFrame() {
     ZelAPI_LoadMessageBoxCallback(nullptr);
     runner::RunProgress().onChange = nullptr;
     CRunGuard::SetOnRunFinished(nullptr);
+}
+
+void CMainFrame::RebuildToolBar() {
+    wxToolBar* toolbar = GetToolBar();
+    if (!toolbar) return;
+    toolbar->ClearTools();
+    long style = toolbar->GetWindowStyleFlag() & ~static_cast<long>(wxTB_TEXT);
+    if (m_toolModel.TextLabels()) style |= wxTB_TEXT;
+    toolbar->SetWindowStyleFlag(style);
+    for (const Tool& t : m_tools)
+        if (m_toolModel.IsShown(t.id)) toolbar->AddTool(WxCommandId(t.id), t.label, t.bitmap, t.label);
+    toolbar->AddSeparator();
+    toolbar->AddTool(WxCommandId(ID_TOOLBAR_CUSTOMIZE), "Customize...",
+                     wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR, wxSize(16, 16)), "Customize...");
+    toolbar->Realize();
+    Layout();
+}
+
+void CMainFrame::OnCustomize() {
+    if (CToolBarCustomizeSheet* open = m_customize.get()) {
+        open->Raise();
+        return;
+    }
+    auto* sheet = new CToolBarCustomizeSheet(this, m_toolModel);
+    m_customize = sheet;
+    sheet->Show();
 }
 
 bool CMainFrame::CreateStatusBarPanes() {
@@ -159,9 +193,59 @@ int CMainFrame::EngineLookOf(UINT command) {
     }
 }
 
+namespace {
+
+// Window and text colours of a look; Light keeps the desktop's own.
+void LookColoursOf(UINT command, wxColour& back, wxColour& text) {
+    switch (command) {
+    case ID_LOOK_LIGHT:
+        back = text = wxNullColour;
+        break;
+    case ID_LOOK_DARK:
+        back = wxColour(45, 45, 48);
+        text = wxColour(241, 241, 241);
+        break;
+    case ID_LOOK_BLUE:
+        back = wxColour(214, 226, 242);
+        text = wxColour(0, 0, 0);
+        break;
+    default: // Gray and the other values
+        back = wxColour(214, 214, 214);
+        text = wxColour(0, 0, 0);
+        break;
+    }
+}
+
+// Entry fields keep the desktop's colours in the light looks and get a lighter dark in Dark.
+void PaintWith(wxWindow* window, UINT look, const wxColour& back, const wxColour& text) {
+    const bool field = dynamic_cast<wxTextEntry*>(window) || dynamic_cast<wxControlWithItems*>(window);
+    if (!field) {
+        window->SetBackgroundColour(back);
+        window->SetForegroundColour(text);
+    } else if (look == ID_LOOK_DARK) {
+        window->SetBackgroundColour(wxColour(62, 62, 66));
+        window->SetForegroundColour(text);
+    } else {
+        window->SetBackgroundColour(wxNullColour);
+        window->SetForegroundColour(wxNullColour);
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) PaintWith(child, look, back, text);
+}
+
+} // namespace
+
+void CMainFrame::ApplyLookColours() {
+    wxColour back, text;
+    LookColoursOf(m_look, back, text);
+    PaintWith(this, m_look, back, text);
+    Refresh();
+}
+
 void CMainFrame::OnRunnerLook(UINT command) {
     m_look = command;
     ZelAPI_SetAppLook(EngineLookOf(command));
+    ApplyLookColours();
     Layout();
     Refresh();
     if (CTabControlApp* app = RunnerApp())

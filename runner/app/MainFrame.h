@@ -6,10 +6,16 @@
 #include "fw/String.h"
 #include "fw/Types.h"
 
+#include "ui/ModelessTool.h"
+#include "ui/ToolBarCustomize.h"
+
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 
+#include <vector>
+
 class CStatusBarEx;
-class wxGauge;
+class CProgressBar;
 
 inline constexpr UINT ID_LOOK_LIGHT = 32827;
 inline constexpr UINT ID_LOOK_GRAY = 32828;
@@ -22,6 +28,7 @@ inline constexpr UINT ID_UNIFY = 32861;
 // The status bar toggle (the framework's own number lies outside the command ranges).
 inline constexpr UINT ID_VIEW_STATUS_BAR = 32870;
 inline constexpr UINT ID_APP_EXIT = 57665;
+inline constexpr UINT ID_TOOLBAR_CUSTOMIZE = 32770;
 inline constexpr UINT WM_PROGRESS_MESSAGE = 32859;
 
 class CMainFrame : public wxFrame {
@@ -32,12 +39,18 @@ public:
     // kind 0 reset, 4 percent, 5 no length.
     void ShowRunProgress(int kind, int value);
     void OnRunnerLook(UINT command);
+    // Gives the frame and its windows the colours of the current look.
+    void ApplyLookColours();
     void OnUnify();
     UINT CurrentLook() const { return m_look; }
     // The engine look of a look command.
     static int EngineLookOf(UINT command);
 
-    wxGauge* ProgressBar() const { return m_progress; }
+    CProgressBar* ProgressBar() const { return m_progress; }
+    // The toolbar's customization sheet (command 32770), shown modeless; null while it is closed.
+    void OnCustomize();
+    CToolBarCustomizeSheet* CustomizeSheet() const { return m_customize.get(); }
+    CToolBarCustomizeModel& ToolBarModel() { return m_toolModel; }
 
     // Marks a modal dialog of the frame that can run the engine: a close asked for meanwhile is
     // carried out once the dialog has closed.
@@ -55,16 +68,26 @@ public:
 
 private:
     bool CreateStatusBarPanes();
+    // The toolbar's buttons as the customization model shows them, then the customize button.
+    void RebuildToolBar();
     void UpdateProgressPanes();
     void OnCloseWindow(class wxCloseEvent& event);
     // Closes from the event loop once no run and no dialog of the frame is on the stack.
     void CloseWhenIdle();
 
     CStatusBarEx* m_statusBar = nullptr;
-    wxGauge* m_progress = nullptr;
+    CProgressBar* m_progress = nullptr;
     int m_percentPane = -1;
     UINT m_look = ID_LOOK_GRAY;
     int m_dialogs = 0;
+    struct Tool {
+        UINT id;
+        const char* label;
+        wxBitmap bitmap;
+    };
+    std::vector<Tool> m_tools;
+    CToolBarCustomizeModel m_toolModel;
+    CToolPtr<CToolBarCustomizeSheet> m_customize;
 };
 
 // Registered with the engine by the frame.

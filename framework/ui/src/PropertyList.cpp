@@ -162,7 +162,10 @@ void CPropertyList::SetErrorState(wxPGProperty* property, const CString& message
     property->SetCell(0, wxPGCell(property->GetLabel(), ErrorMarker(this), wxColour(255, 0, 0)));
     property->SetHelpString(ToWxString(message));
     GetGrid()->SetToolTip(ToWxString(message));
-    GetGrid()->RefreshProperty(property);
+    // A repaint, not RefreshProperty: that would put the old value back into the editor, and the
+    // refused text stays there for the user to correct.
+    GetGrid()->Refresh();
+    if (GetGrid()->GetSelection() == property) m_manager->SetDescription(property->GetLabel(), ToWxString(message));
 }
 
 void CPropertyList::ClearErrorState(wxPGProperty* property) {

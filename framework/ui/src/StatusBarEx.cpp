@@ -2,7 +2,7 @@
 
 #include "ui/WindowControls.h"
 
-#include <wx/gauge.h>
+#include "ui/ProgressBar.h"
 
 CStatusBarEx::CStatusBarEx(wxWindow* parent, wxWindowID id) : wxStatusBar(parent, id) {
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -31,9 +31,14 @@ void CStatusBarEx::HostControl(int index, wxWindow* control) {
     PlaceControls();
 }
 
-wxGauge* CStatusBarEx::AddProgressPane(int width, int height, int range) {
+CProgressBar* CStatusBarEx::AddProgressPane(int width, int height, int range) {
     const int index = AddPane(width + FromDIP(4));
-    auto* gauge = new wxGauge(this, wxID_ANY, range, wxDefaultPosition, wxSize(width, height));
+    auto* gauge = new CProgressBar(this, range, wxSize(width, height));
+    // The bar is as tall as its control, so the control shows whole inside its pane.
+    if (height > m_minHeight) {
+        m_minHeight = height;
+        SetMinHeight(height);
+    }
     HostControl(index, gauge);
     return gauge;
 }
@@ -71,8 +76,8 @@ void CStatusBarEx::PlaceControls() {
         control->Show(m_panes[i].shown);
         wxRect field;
         if (!m_panes[i].shown || !GetFieldRect(i, field)) continue;
-        // Centred in the pane at its own height (a gauge of fixed height, a combo box).
-        const wxSize best = control->GetSize();
+        // Centred in the pane at its own height (a progress bar of fixed height, a combo box).
+        const wxSize best = control->GetBestSize();
         const int width = std::min(best.x, field.width);
         const int height = std::min(best.y, field.height);
         control->SetSize(field.x + (field.width - width) / 2, field.y + (field.height - height) / 2, width,

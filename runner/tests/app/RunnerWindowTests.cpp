@@ -11,7 +11,9 @@
 #include "core/BatchRun.h"
 #include "core/RunControl.h"
 
+#include "ui/Commands.h"
 #include "ui/DocView.h"
+#include "ui/ToolBarCustomize.h"
 #include "ui/TabWnd.h"
 #include "ui/WindowControls.h"
 
@@ -21,14 +23,19 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/listbox.h>
+#include <wx/toolbar.h>
 #include <wx/filename.h>
-#include <wx/gauge.h>
+#include "ui/ProgressBar.h"
 #include <wx/image.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,24 +56,45 @@ Display* HoldDisplay() {
 }
 
 // Xvfb has no compositor: the root window holds what the frame shows.
-void SaveShot(wxWindow* window, const std::string& name) {
+wxImage Shot(wxWindow* window) {
     const wxPoint origin = window->GetScreenPosition();
     const wxSize size = window->GetSize();
+    wxImage image;
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
+    if (!display) return image;
     if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y,
                                  AllPlanes, ZPixmap)) {
-        wxImage image(size.x, size.y, false);
+        image.Create(size.x, size.y, false);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x) {
                 const unsigned long p = XGetPixel(shot, x, y);
                 image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
             }
         XDestroyImage(shot);
-        wxFileName::Mkdir(RUNNER_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        image.SaveFile(wxString(RUNNER_SHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
     }
     XCloseDisplay(display);
+    return image;
+}
+
+void SaveShot(wxWindow* window, const std::string& name) {
+    const wxImage image = Shot(window);
+    if (!image.IsOk()) return;
+    wxFileName::Mkdir(RUNNER_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    image.SaveFile(wxString(RUNNER_SHOT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+// Brightness of the pixel at a point of window (in its own coordinates) in a shot of frame.
+int Brightness(const wxImage& shot, wxWindow* frame, wxWindow* window, wxPoint at) {
+    const wxPoint p = window->ClientToScreen(at) - frame->GetScreenPosition();
+    if (!shot.IsOk() || p.x < 0 || p.y < 0 || p.x >= shot.GetWidth() || p.y >= shot.GetHeight()) return -1;
+    return (shot.GetRed(p.x, p.y) + shot.GetGreen(p.x, p.y) + shot.GetBlue(p.x, p.y)) / 3;
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
 }
 
 // The real application; once its window is up, the scenario runs from the event loop.
@@ -232,3 +260,100 @@ TEST(RunnerWindow, CloseDuringBatchWaitsForTheDialog) {
 }
 
 } // namespace
+
+// The looks draw apart (Dark is dark, Gray is light), and the progress bar shows whole inside the
+// status bar, filled to its value.
+TEST(RunnerWindow, LooksAndTheProgressBarShowAsTheyShould) {
+    int dark = -1, gray = -1, filled = -1, empty = -1;
+    bool barInside = false;
+    UINT storedLook = 0;
+    RunApp([&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        wxWindow* page = app.View()->PostProcessPage();
+        const wxPoint blank(page->GetClientSize().x / 2, page->GetClientSize().y - 20);
+        frame->OnRunnerLook(ID_LOOK_DARK);
+        Settle();
+        SaveShot(frame, "sundrel-dark");
+        dark = Brightness(Shot(frame), frame, page, blank);
+        frame->OnRunnerLook(ID_LOOK_GRAY);
+        Settle();
+        gray = Brightness(Shot(frame), frame, page, blank);
+        storedLook = app.GetProfileInt("Settings", "ApplicationLook", 0);
+
+        CProgressBar* bar = frame->ProgressBar();
+        bar->SetValue(50);
+        Settle();
+        SaveShot(frame, "sundrel-progress");
+        const wxRect inBar = bar->GetRect();
+        barInside = wxRect(frame->GetStatusBar()->GetClientSize()).Contains(inBar) && inBar.height >= 18;
+        const wxImage shot = Shot(frame);
+        const int mid = bar->GetClientSize().y / 2;
+        filled = Brightness(shot, frame, bar, wxPoint(bar->GetClientSize().x / 4, mid));
+        empty = Brightness(shot, frame, bar, wxPoint(bar->GetClientSize().x * 3 / 4, mid));
+        bar->SetValue(0);
+    });
+    EXPECT_GE(dark, 0);
+    EXPECT_LT(dark, 90) << "Dark look";
+    EXPECT_GT(gray, 150) << "Gray look";
+    EXPECT_EQ(storedLook, ID_LOOK_GRAY);
+    EXPECT_TRUE(barInside);
+    EXPECT_GE(filled, 0);
+    EXPECT_GT(std::abs(filled - empty), 40) << "the filled half differs from the empty half";
+}
+
+// Customize... opens the toolbar's sheet once; its pages list the menus' commands and choose the
+// buttons shown, which the toolbar takes at once.
+TEST(RunnerWindow, CustomizeSheetChoosesTheToolbarButtons) {
+    std::vector<std::string> categories, help;
+    bool sameSheet = false, unifyGone = false, unifyBack = false, labels = false, closed = false;
+    bool customizeKept = false;
+    RunApp([&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        wxCommandEvent customize(wxEVT_MENU, WxCommandId(ID_TOOLBAR_CUSTOMIZE));
+        frame->ProcessWindowEvent(customize);
+        CToolBarCustomizeSheet* sheet = frame->CustomizeSheet();
+        ASSERT_NE(sheet, nullptr);
+        Settle();
+        for (unsigned i = 0; i < sheet->CategoryList()->GetCount(); ++i)
+            categories.push_back(sheet->CategoryList()->GetString(i).ToStdString());
+        sheet->CategoryList()->SetSelection(2);
+        wxCommandEvent pick(wxEVT_LISTBOX, sheet->CategoryList()->GetId());
+        pick.SetInt(2);
+        pick.SetEventObject(sheet->CategoryList());
+        sheet->CategoryList()->ProcessWindowEvent(pick);
+        for (unsigned i = 0; i < sheet->CommandList()->GetCount(); ++i)
+            help.push_back(sheet->CommandList()->GetString(i).ToStdString());
+        frame->ProcessWindowEvent(customize);
+        sameSheet = frame->CustomizeSheet() == sheet;
+
+        wxCheckListBox* buttons = sheet->ButtonList();
+        buttons->Check(2, false); // Lutreo
+        wxCommandEvent toggle(wxEVT_CHECKLISTBOX, buttons->GetId());
+        toggle.SetInt(2);
+        toggle.SetEventObject(buttons);
+        buttons->ProcessWindowEvent(toggle);
+        wxToolBar* toolbar = frame->GetToolBar();
+        unifyGone = toolbar->FindById(WxCommandId(ID_UNIFY)) == nullptr;
+        customizeKept = toolbar->FindById(WxCommandId(ID_TOOLBAR_CUSTOMIZE)) != nullptr;
+        sheet->TextLabelsBox()->SetValue(true);
+        wxCommandEvent text(wxEVT_CHECKBOX, sheet->TextLabelsBox()->GetId());
+        text.SetEventObject(sheet->TextLabelsBox());
+        sheet->TextLabelsBox()->ProcessWindowEvent(text);
+        labels = (toolbar->GetWindowStyleFlag() & wxTB_TEXT) != 0;
+        Settle();
+        SaveShot(sheet, "sundrel-customize");
+        frame->ToolBarModel().Reset();
+        unifyBack = toolbar->FindById(WxCommandId(ID_UNIFY)) != nullptr;
+        sheet->Close();
+        Settle();
+        closed = frame->CustomizeSheet() == nullptr;
+    });
+    EXPECT_EQ(categories, (std::vector<std::string>{"File", "View", "Help", "All Commands"}));
+    EXPECT_EQ(help, (std::vector<std::string>{"About"}));
+    EXPECT_TRUE(sameSheet) << "a second Customize... raises the open sheet";
+    EXPECT_TRUE(unifyGone);
+    EXPECT_TRUE(customizeKept);
+    EXPECT_TRUE(labels);
+    EXPECT_TRUE(unifyBack);
+    EXPECT_TRUE(closed);
+}

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class wxGauge;
+class CProgressBar;
 
 class CStatusBarEx : public wxStatusBar {
 public:
@@ -20,8 +20,9 @@ public:
     int AddPaneForText(const CString& sample);
     // Places `control` over the pane and keeps it there (shown with the pane).
     void HostControl(int index, wxWindow* control);
-    // A gauge of the given size (0..range) over a new pane of its width.
-    wxGauge* AddProgressPane(int width, int height, int range = 100);
+    // A progress bar of the given size (0..range) over a new pane of its width; the bar grows as tall
+    // as the tallest such control.
+    CProgressBar* AddProgressPane(int width, int height, int range = 100);
 
     // A hidden pane takes no room and its control is hidden.
     void ShowPane(int index, bool show);
@@ -41,4 +42,5 @@ private:
     void PlaceControls();
 
     std::vector<Pane> m_panes;
+    int m_minHeight = 0;
 };

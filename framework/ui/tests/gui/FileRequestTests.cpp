@@ -65,12 +65,16 @@ TEST(FileRequestDialog, ChoiceRowFollowsFilterAndIsReadAtAccept) {
     fw::FileRequest request = ImportRequest();
     request.initialFolder = ToCString(folder);
     bool shownForFirst = false, hiddenForSecond = true, shownAgain = false;
+    wxSize shotSize;
     wxTheApp->CallAfter([&] {
         uitest::WaitUntil([] { return ShownFileDialog() != nullptr; });
         wxFileDialog* dialog = ShownFileDialog();
         ASSERT_NE(dialog, nullptr);
         uitest::Settle(300);
-        uitest::SavePng(uitest::CaptureClient(dialog), "file_dialog");
+        // The native chooser is its own X window: take it by its title.
+        const wxImage shot = uitest::CaptureTopLevel("Import");
+        shotSize = shot.IsOk() ? shot.GetSize() : wxSize();
+        if (shot.IsOk()) uitest::SavePng(shot, "file_dialog");
         wxChoice* units = FindChoice(dialog);
         if (units) {
             shownForFirst = units->IsShown();
@@ -91,6 +95,8 @@ TEST(FileRequestDialog, ChoiceRowFollowsFilterAndIsReadAtAccept) {
         if (dialog->IsModal()) dialog->EndModal(wxID_ABORT);
     });
     const bool ok = binding.RunFileRequest(request);
+    EXPECT_GT(shotSize.x, 200) << "the screenshot shows the dialog";
+    EXPECT_GT(shotSize.y, 150);
     EXPECT_TRUE(shownForFirst);
     EXPECT_TRUE(hiddenForSecond) << "filter change did not reach the customize hook";
     EXPECT_TRUE(shownAgain);

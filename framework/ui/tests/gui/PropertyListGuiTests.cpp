@@ -65,6 +65,10 @@ TEST_F(PropertyListGuiTest, RangeRowMarksErrorsAndTakesGoodValues) {
     EXPECT_TRUE(list->HasErrorState(order));
     EXPECT_EQ(order->GetValue().GetLong(), 5);
     EXPECT_EQ(order->GetHelpString(), "Incorrect value: the correct value should be between 1 and 999");
+    // Editing goes on: the refused text stays in the editor beside the error.
+    auto* editor = dynamic_cast<wxTextCtrl*>(list->GetGrid()->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetValue(), "0");
     uitest::SavePng(uitest::CaptureClient(frame), "property_list_error");
 
     EditValue(order, "12abc");

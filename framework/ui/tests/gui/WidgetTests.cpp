@@ -4,6 +4,7 @@
 #include "ui/Indicators.h"
 #include "ui/ItemListBinding.h"
 #include "ui/Menus.h"
+#include "ui/ProgressBar.h"
 #include "ui/StatusBarEx.h"
 #include "ui/TabHost.h"
 
@@ -42,7 +43,7 @@ TEST_F(WidgetTest, StatusBarHostsProgressAndHidesPanes) {
     frame->SetStatusBar(bar);
     const int text = bar->AddPaneChars(59);
     const int percent = bar->AddPaneChars(5);
-    wxGauge* gauge = bar->AddProgressPane(250, 18);
+    CProgressBar* gauge = bar->AddProgressPane(250, 18);
     const int rest = bar->AddPane(-1);
     uitest::ShowAndSettle(frame);
     bar->SetPaneText(text, "Ready");

@@ -216,6 +216,65 @@ wxImage CaptureClient(wxWindow* window) {
     return image;
 }
 
+namespace {
+
+XImage* GrabRoot(Display* display, int x, int y, int w, int h) {
+    return XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                     AllPlanes, ZPixmap);
+}
+
+wxImage ToImage(XImage* shot, int w, int h) {
+    wxImage image;
+    if (!shot) return image;
+    image.Create(w, h, false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned long p = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+    XDestroyImage(shot);
+    return image;
+}
+
+// Depth-first search of the window tree for a viewable window named `title`.
+Window FindNamed(Display* display, Window w, const std::string& title, int depth) {
+    char* name = nullptr;
+    if (XFetchName(display, w, &name) && name) {
+        const bool match = title == name;
+        XFree(name);
+        XWindowAttributes a;
+        if (match && XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable && a.width > 1)
+            return w;
+    }
+    if (depth > 4) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, w, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) found = FindNamed(display, children[i], title, depth + 1);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+wxImage CaptureTopLevel(const wxString& title) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return wxImage();
+    wxImage image;
+    if (Window w = FindNamed(display, DefaultRootWindow(display), title.ToStdString(), 0)) {
+        XWindowAttributes a;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(display, w, &a) &&
+            XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+            image = ToImage(GrabRoot(display, x, y, a.width, a.height), a.width, a.height);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
 wxString SavePng(const wxImage& image, const wxString& name) {
     wxFileName::Mkdir(ZEL_UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxString(ZEL_UI_SHOT_DIR) + "/" + name + ".png";

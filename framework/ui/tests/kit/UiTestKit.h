@@ -25,6 +25,10 @@ void ShowAndSettle(wxWindow* window);
 // The on-screen pixels of the window's client area.
 wxImage CaptureClient(wxWindow* window);
 
+// The on-screen pixels of the mapped top-level X window titled `title` (native dialogs such as the
+// GTK file chooser, whose wx window does not know its size); an empty image when there is none.
+wxImage CaptureTopLevel(const wxString& title);
+
 // Writes the image as <build>/ui-shots/<name>.png; answers the path.
 wxString SavePng(const wxImage& image, const wxString& name);
 
