@@ -642,6 +642,7 @@ public:
         while (pc < end) {
             const Instr& in = base[pc];
             if (in.hook) {
+                f_.line = in.line;
                 if (dbg->stopRequest || ctx_->settings->quit) return RunStatus::Stopped;
                 if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
                 if (st_.trace) Trace(in);
@@ -1149,6 +1150,11 @@ void BeginRun(GlVar ctx) {
 
 bool StopRequested(GlVar ctx) {
     return State(ctx).stop;
+}
+
+int CurrentMacroLine(GlVar ctx) {
+    const LangState& st = State(ctx);
+    return st.frames.empty() ? 0 : st.frames.back()->line;
 }
 
 void SetMacroProvider(GlVar ctx, MacroProvider* provider) {
