@@ -626,6 +626,9 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
 
 namespace {
 
+// The step-over request while the call stepped over runs without a break.
+constexpr int kStepOverPending = 2;
+
 class Runner {
 public:
     Runner(GlVar ctx, Frame& f) : ctx_(ctx), st_(State(ctx)), f_(f), ex_(ctx, &f, false) { ex_.SetCode(f.code); }
@@ -860,13 +863,17 @@ private:
         ctx_->prj->work = f_.macro;
         dbg->currentLine = in.line;
         int depth = static_cast<int>(st_.frames.size());
-        bool restore = false;
+        bool inside = false;
         int saved = 0;
         if (st_.stepOverDepth >= 0) {
             if (depth > st_.stepOverDepth) {
+                // Inside the call stepped over. The studio clears the request when it breaks here
+                // (a breakpoint) and sets it again for another step over; this value tells that
+                // it did not break.
                 saved = dbg->breakRequest;
                 dbg->breakRequest = 0;
-                restore = true;
+                dbg->stepOverRequest = kStepOverPending;
+                inside = true;
             } else {
                 dbg->breakRequest = 1;
                 dbg->stepOverRequest = 0;
@@ -876,7 +883,14 @@ private:
         ++st_.debugCallbacks;
         InvokeVoid(Callbacks().dbmain);
         --st_.debugCallbacks;
-        if (restore && !dbg->breakRequest) dbg->breakRequest = saved;
+        if (inside) {
+            if (dbg->stepOverRequest == kStepOverPending) {
+                dbg->stepOverRequest = 1;
+                if (!dbg->breakRequest) dbg->breakRequest = saved;
+            } else if (dbg->stepOverRequest) {
+                st_.stepOverDepth = depth;  // stepping over again from the break here: one line on
+            }
+        }
         if (dbg->stepOverRequest && st_.stepOverDepth < 0) st_.stepOverDepth = depth;
         if (!dbg->stepOverRequest) st_.stepOverDepth = -1;
         return !(dbg->stopRequest || ctx_->settings->quit);

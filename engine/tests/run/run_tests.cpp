@@ -345,6 +345,45 @@ TEST_F(RunFixture, DebuggerScriptGivesTheExactBreaks) {
     EXPECT_EQ(Read(dir + "/out.nc"), "B\n") << "a stopped run keeps what it wrote";
 }
 
+// A breakpoint inside the call being stepped over breaks there; stepping over again moves one line
+// in that macro, and Go there runs on without breaking.
+TEST_F(RunFixture, StepOverAgainAtABreakpointInsideTheCall) {
+    Macro({"GOTO/*", "A = 1", "CALL (SUB/1)", "B = 2", "RETURN"});
+    Macro({"SUB/*", "C = 3", "D = 4", "E = 5", "RETURN"});
+    ZelMacro* sub = ctx->prj->macros;
+    while (std::string(sub->name->major) != "SUB") sub = sub->next;
+    sub->first->next->next->bkKind = 1;  // "D = 4"
+    Input("GOTO/1\n");
+    struct Case {
+        std::vector<std::string> script;
+        Events breaks;
+    };
+    const std::vector<Case> cases = {
+        {{"in", "over", "over", "over", "over", "stop"}, {"GOTO:2", "GOTO:3", "SUB:3", "SUB:4", "SUB:5", "GOTO:4"}},
+        {{"in", "over", "go"}, {"GOTO:2", "GOTO:3", "SUB:3"}},
+    };
+    for (const Case& c : cases) {
+        size_t next = 0;
+        Events breaks;
+        rec.onStatement = [&] {
+            ZelDebugBlock* d = ctx->debug;
+            if (!d->breakRequest && !(ctx->run->curLine && ctx->run->curLine->bkKind == 1)) return;
+            d->stepOverRequest = 0;  // as the studio does on entering its break state
+            breaks.push_back(std::string(ctx->run->curMacro->name->major) + ":" + std::to_string(d->currentLine));
+            ASSERT_LT(next, c.script.size());
+            const std::string& cmd = c.script[next++];
+            if (cmd == "over") d->stepOverRequest = 1;
+            if (cmd == "go") d->breakRequest = 0;
+            if (cmd == "stop") d->stopRequest = 1;
+        };
+        ctx->debug->debuggerOn = 1;
+        ctx->debug->breakRequest = 1;
+        ZelAPI_POST_PostMain(ctx, 0);
+        EXPECT_EQ(breaks, c.breaks);
+        EXPECT_EQ(next, c.script.size());
+    }
+}
+
 TEST_F(RunFixture, OperationMacrosAroundOperations) {
     Shout("START_OP/*", "start op");
     Shout("END_OP/*", "end op");
