@@ -584,7 +584,10 @@ bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
     }
     case Node::Function: {
         if (display_) {
-            err = {kMsgDisplayRefused, n.name};
+            // A later built-in is not there to refuse, unless a function macro takes its name.
+            MacroProvider* p = GetMacroProvider(ctx_);
+            bool macro = p && p->Function(ctx_, n.name);
+            err = {!macro && IsLaterBuiltin(n.name) ? kMsgNotAvailable : kMsgDisplayRefused, n.name};
             return false;
         }
         std::vector<Value> args(n.kids.size());
@@ -600,7 +603,7 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
     MacroProvider* p = GetMacroProvider(ctx_);
     ZelMacro* m = p ? p->Function(ctx_, name) : nullptr;
     if (!m) {
-        err = {kMsgUndefined, name};
+        err = {IsLaterBuiltin(name) ? kMsgNotAvailable : kMsgUndefined, name};
         return false;
     }
     ZelStatement* st = BuildStatement(name, args, std::vector<bool>(args.size(), false));
