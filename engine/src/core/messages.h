@@ -18,6 +18,7 @@ enum : int {
     kMsgCannotWrite = 54,
     kMsgRunInProgress = 65,
     kMsgFileDamaged = 68,
+    kMsgNewerVersion = 69,
 };
 
 // Hooks of a running post on its context's messages: decorate adds the run's position (flags line,
