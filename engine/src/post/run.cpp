@@ -209,10 +209,13 @@ std::string Locate(GlVar ctx) {
     return where;
 }
 
-void Act(GlVar ctx, int, unsigned flags, const std::string& text, bool shown) {
+void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) {
     if (!ctx || (ctx != g_running && ctx != g_collecting)) return;
     RunState& rs = StateOf(ctx);
-    if (ctx == g_collecting && (flags & ZMSG_ERROR)) rs.lastError = text;
+    if (ctx == g_collecting && (flags & ZMSG_ERROR)) {
+        std::string where = Locate(ctx);
+        rs.lastError = where.empty() ? text : where + "error " + std::to_string(number) + ": " + text;
+    }
     if (ctx != g_running) return;
     if (flags & ZMSG_STOP) rs.stopByMessage = true;
     if (!shown || rs.inAct) return;

@@ -480,6 +480,28 @@ TEST_F(RunFixture, RunTimeErrorsSayWhereTheyHappened) {
                                      "E:|3 errors, 0 warnings"}));
 }
 
+// The runner registers no error callback: a post run that fails shows its last error, with where
+// it happened, in one message box.
+TEST_F(RunFixture, RunnerBoxSaysWhereTheRunFailed) {
+    ZelAPI_POST_ErrMsgAppend(ctx, 1005, "no tool %s", ZMSG_ERROR | ZMSG_FORMAT | ZMSG_STOP);
+    Macro({"LOADTL/*", "   CEERROR (1005, 'T9')", "RETURN"});
+    const std::string prj = dir + "/p.prj";
+    ZelAPI_POST_SetProjna(ctx, prj.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    std::ofstream(dir + "/job.apt") << "RAPID\nLOADTL/9\n";
+    static Events boxes;
+    boxes.clear();
+    ZelAPI_LoadMessageBoxCallback([](const char* text, const char*, int, int) {
+        boxes.push_back(text ? text : "");
+        return 1;
+    });
+    ZelAPI_LoadErrorCallback(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZelAPI_RunPost(prj.c_str(), (dir + "/job.apt").c_str(), (dir + "/job.nc").c_str(), "", nullptr, 4, 0, 0, 0, ctx), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, (Events{"job.apt:2: LOADTL/9: macro LOADTL/* line 2: error 1005: no tool T9"}));
+}
+
 // A message number shown more than 20 times in a run is counted from then on and summed up once
 // at the end, while other numbers still show; the next run shows it again.
 TEST_F(RunFixture, RepeatedMessagesAreSummedUpAtTheEnd) {
