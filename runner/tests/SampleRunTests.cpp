@@ -120,6 +120,11 @@ TEST(SampleRun, ExitStatusFollowsTheMessages) {
     };
     const Case cases[] = {
         {"clean", cl, 0, ""},
+        {"with a continued coordinate-system note",
+         "$$-> CSYS / 1.0000000000, 0.0000000000, 0.0000000000, 0.0000000000,  $\n"
+         "           0.0000000000, 1.0000000000, 0.0000000000, 0.0000000000,  $\n"
+         "           0.0000000000, 0.0000000000, 1.0000000000, 0.0000000000\n\n" + cl,
+         0, ""},
         {"warnings only", "FOO/1\n" + cl, 0, "pocket.apt:1: FOO/1: warning 26: no macro for statement FOO/1"},
         {"an error", "SPINDL/CLW\n" + cl, 1, "pocket.apt:1: SPINDL/CLW: macro SPINDL/* line "},
     };
@@ -127,7 +132,9 @@ TEST(SampleRun, ExitStatusFollowsTheMessages) {
         const std::string input = folder.Write("pocket.apt", c.input);
         const Outcome run = RunSundrel({kProject, input, folder.Path("pocket.nc"), "/V:0"}, folder.Path("config"));
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
-        if (*c.message) EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+        if (*c.message) {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+        }
         EXPECT_EQ(run.err.find(": error ") != std::string::npos, c.status == 1) << c.name << "\n" << run.err;
     }
 }
