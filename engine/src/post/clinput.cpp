@@ -486,9 +486,9 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
         while (end > 0 && IsBlank(line_[end - 1])) --end;
         size_t b = 0;
         while (b < end && IsBlank(line_[b])) ++b;
-        // The lines of a continued "$$" comment are the comment's.
+        // The lines of a continued "$$" comment are the comment's; blank lines do not end it.
         if (inComment_) {
-            inComment_ = EndsInContinuation(line_, b, end);
+            if (b < end) inComment_ = EndsInContinuation(line_, b, end);
             continue;
         }
         if (b == end) continue;  // blank line

@@ -155,8 +155,8 @@ TEST_F(ReaderTest, LinesToStatements) {
          "           0.0000000000, 0.0000000000, 1.0000000000, 0.0000000000\n"
          "GOTO / 1.0000, 2.0000, 3.0000\n",
          {"4:GOTO/1.0000,2.0000,3.0000", "END 4"}},
-        {"a comment after a statement continues too",
-         "RAPID $$ approach $\n   1, 2, 3\nGOTO/1,2,3\n", {"1:RAPID", "3:GOTO/1,2,3", "END 3"}},
+        {"a comment after a statement continues too, over blank lines",
+         "RAPID $$ approach $\n\n   1, 2, 3\nGOTO/1,2,3\n", {"1:RAPID", "4:GOTO/1,2,3", "END 4"}},
         {"banners of $ do not continue", "$$$$$$$$$$$$$$$$\nLOADTL/1\n$$ ---- $$\nEND\n",
          {"2:LOADTL/1", "4:END", "END 4"}},
         {"tool and operation notes", "$$->MFGNO / BRACKET\n$$->FEATNO / 51\n$$-> CUTTER / 10.000000\nLOADTL / 1\n",
