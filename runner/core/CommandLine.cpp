@@ -118,7 +118,7 @@ int RunFromCommandLine(const char* text, CommandLineEngine& engine) {
         ok = engine.RunRevPost(job.project.GetString(), job.input.GetString(), job.output.GetString(),
                                job.cldataType, job.view, job.display);
     }
-    if (ok) return kRunSucceeded;
+    if (ok) return engine.ErrorsReported() > 0 ? kRunFailed : kRunSucceeded;
     AfxMessageBox(job.inputKind == InputKind::Apt ? "The post-processor run failed."
                                                   : "The controller emulation run failed.",
                   MB_ICONERROR);

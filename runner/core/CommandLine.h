@@ -19,6 +19,8 @@ public:
                         int type, int view, int display) = 0;
     virtual int RunRevPost(const char* project, const char* input, const char* output, int type, int view,
                            int display) = 0;
+    // Errors the last run reported (its summary's count).
+    virtual int ErrorsReported() = 0;
 };
 
 enum class InputKind { Apt, Iso };
@@ -46,8 +48,8 @@ CommandLineJob ParseCommandLine(const char* text, CommandLineEngine& engine);
 
 // Exit status of a command-line run.
 enum CommandLineStatus {
-    kRunSucceeded = 0, // also: the usage text was asked for
-    kRunFailed = 1,    // the engine's run failed; its messages went to standard error
+    kRunSucceeded = 0, // also: the usage text was asked for, or the run gave warnings only
+    kRunFailed = 1,    // the run failed or reported an error; its messages went to standard error
     kUsageShown = 2,   // the command line was wrong; the usage text says how it goes
 };
 

@@ -28,6 +28,7 @@ public:
                    int display) override {
         return ZelAPI_RunRevPost(project, input, output, type, view, display, m_ctx);
     }
+    int ErrorsReported() override { return m_ctx && m_ctx->run ? m_ctx->run->errors : 0; }
 
 private:
     GlVar m_ctx;

@@ -17,6 +17,8 @@ namespace {
 struct RecordingEngine : CommandLineEngine {
     std::vector<std::string> calls;
     int result = 1;
+    int errors = 0;
+    int ErrorsReported() override { return errors; }
     void SetQcStatusFlag(int flag) override { calls.push_back("qc " + std::to_string(flag)); }
     void SetInterFile(const char* file) override { calls.push_back(std::string("inter ") + file); }
     void SetUserInter(const char* file) override { calls.push_back(std::string("user ") + file); }
@@ -145,6 +147,12 @@ TEST(CommandLine, FailedRunSaysWhyAndFails) {
     EXPECT_EQ(reporter.LastText(), "The post-processor run failed.");
     EXPECT_EQ(RunFromCommandLine("/I:I p i o", engine), kRunFailed);
     EXPECT_EQ(reporter.LastText(), "The controller emulation run failed.");
+    // A run that went to its end but reported an error fails too; its messages said why.
+    engine.result = 1;
+    engine.errors = 2;
+    EXPECT_EQ(RunFromCommandLine("p i o", engine), kRunFailed);
+    EXPECT_EQ(RunFromCommandLine("/I:I p i o", engine), kRunFailed);
+    EXPECT_EQ(reporter.Boxes().size(), 2u);
 }
 
 TEST(CommandLine, UsageText) {

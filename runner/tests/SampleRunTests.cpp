@@ -108,6 +108,37 @@ TEST(SampleRun, FailuresSayWhyAndLeaveNoOutput) {
     EXPECT_EQ(TestFolder::Read(earlier), "%\nG00 X1.\n%\n");
 }
 
+// The exit status follows the run's messages: warnings only is still a success, any error is not.
+TEST(SampleRun, ExitStatusFollowsTheMessages) {
+    TestFolder folder;
+    const std::string cl = TestFolder::Read(kInput);
+    struct Case {
+        const char* name;
+        std::string input;
+        int status;
+        const char* message;  // a line of standard error, or "" for none
+    };
+    const Case cases[] = {
+        {"clean", cl, 0, ""},
+        {"with a continued coordinate-system note",
+         "$$-> CSYS / 1.0000000000, 0.0000000000, 0.0000000000, 0.0000000000,  $\n"
+         "           0.0000000000, 1.0000000000, 0.0000000000, 0.0000000000,  $\n"
+         "           0.0000000000, 0.0000000000, 1.0000000000, 0.0000000000\n\n" + cl,
+         0, ""},
+        {"warnings only", "FOO/1\n" + cl, 0, "pocket.apt:1: FOO/1: warning 26: no macro for statement FOO/1"},
+        {"an error", "SPINDL/CLW\n" + cl, 1, "pocket.apt:1: SPINDL/CLW: macro SPINDL/* line "},
+    };
+    for (const Case& c : cases) {
+        const std::string input = folder.Write("pocket.apt", c.input);
+        const Outcome run = RunSundrel({kProject, input, folder.Path("pocket.nc"), "/V:0"}, folder.Path("config"));
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+        if (*c.message) {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+        }
+        EXPECT_EQ(run.err.find(": error ") != std::string::npos, c.status == 1) << c.name << "\n" << run.err;
+    }
+}
+
 TEST(SampleRun, UsageGoesToStandardError) {
     TestFolder folder;
     const Outcome help = RunSundrel({"/?:"}, folder.Path("config"));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "base/paths.h"
 #include "base/text.h"
@@ -67,7 +68,10 @@ const Builtin kMessages[] = {
     {70, "emulator error condition: %s", E},
     {71, "machine file format not supported: %s", E},
     {72, "machine mount cycle: %s", E},
+    {73, "%s %s: %s more not shown (%s in all), the last: %s", ZMSG_FORMAT | ZMSG_LOG | ZMSG_SYSTEM},
 };
+
+constexpr int kMsgHeldBack = 73;
 
 const Builtin* FindBuiltin(int id) {
     for (const Builtin& b : kMessages)
@@ -138,6 +142,39 @@ void LoadLanguage() {
     }
 }
 
+const char* KindWord(unsigned flags) {
+    return (flags & ZMSG_ERROR) ? "error" : (flags & ZMSG_WARNING) ? "warning" : "message";
+}
+
+// How often each message number was shown in the run in progress.
+struct RepeatCounts : ContextPart {
+    struct Count {
+        int seen = 0;
+        unsigned flags = 0;
+        std::string last;
+    };
+    bool counting = false;
+    std::map<int, Count> counts;
+    std::vector<int> order;  // numbers held back, in the order they first were
+    void OnInitial() override {
+        counting = false;
+        counts.clear();
+        order.clear();
+    }
+};
+
+// False when the message is to be counted only.
+bool ShowRepeat(GlVar ctx, int number, unsigned flags, const std::string& text) {
+    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    if (!rc.counting) return true;
+    RepeatCounts::Count& c = rc.counts[number];
+    if (++c.seen <= kShownRepeats) return true;
+    if (c.seen == kShownRepeats + 1) rc.order.push_back(number);
+    c.flags = flags;
+    c.last = text;
+    return false;
+}
+
 RunMessageHooks& Hooks() {
     static RunMessageHooks hooks;
     return hooks;
@@ -196,10 +233,33 @@ std::string MessageText(GlVar ctx, int number, unsigned* flags) {
     return text;
 }
 
-void MessageToStderr(int number, unsigned flags, const std::string& text) {
+void MessageToStderr(int number, unsigned flags, const std::string& text, const std::string& where) {
     const char* program = program_invocation_short_name;
-    const char* kind = (flags & ZMSG_ERROR) ? "error" : (flags & ZMSG_WARNING) ? "warning" : "message";
-    std::fprintf(stderr, "%s: %s %d: %s\n", program && *program ? program : "zelengine", kind, number, text.c_str());
+    std::fprintf(stderr, "%s: %s%s %d: %s\n", program && *program ? program : "zelengine", where.c_str(),
+                 KindWord(flags), number, text.c_str());
+}
+
+void BeginRunMessages(GlVar ctx) {
+    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    rc.OnInitial();
+    rc.counting = true;
+}
+
+void ReportHeldBackMessages(GlVar ctx) {
+    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    if (!rc.counting) return;
+    rc.counting = false;
+    unsigned flags = 0;
+    std::string format = MessageText(ctx, kMsgHeldBack, &flags);
+    for (int number : rc.order) {
+        const RepeatCounts::Count& c = rc.counts[number];
+        std::string text = FormatText(format, {KindWord(c.flags), std::to_string(number),
+                                               std::to_string(c.seen - kShownRepeats), std::to_string(c.seen), c.last});
+        if (flags & ZMSG_LOG) InvokeVoid(Callbacks().journal, text.c_str());
+        if (!InvokeVoid(Callbacks().error, "", text.c_str())) MessageToStderr(kMsgHeldBack, flags, text);
+    }
+    rc.counts.clear();
+    rc.order.clear();
 }
 
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
@@ -207,6 +267,7 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
     unsigned flags = 0;
     std::string text = MessageText(ctx, number, &flags);
     if (flags & ZMSG_FORMAT) text = FormatText(text, args);
+    std::string where;
     if (ctx) {
         if (flags & ZMSG_ERROR) ++ctx->run->errors;
         if (flags & ZMSG_WARNING) ++ctx->run->warnings;
@@ -215,21 +276,26 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
         if (hooks.act) hooks.act(ctx, number, flags, text, !ctx->settings->skipError);
         if (ctx->settings->skipError) return;
         if (flags & ZMSG_DEBUG) ctx->debug->breakRequest = 1;
+        if (!ShowRepeat(ctx, number, flags, text)) return;
+        if (hooks.locate && (flags & (ZMSG_ERROR | ZMSG_WARNING))) where = hooks.locate(ctx);
     }
+    // A located message carries its place, kind and number in its text.
+    const std::string shown =
+        where.empty() ? text : where + KindWord(flags) + " " + std::to_string(number) + ": " + text;
     CallbackSlots& cb = Callbacks();
-    if (flags & ZMSG_LOG) InvokeVoid(cb.journal, text.c_str());
+    if (flags & ZMSG_LOG) InvokeVoid(cb.journal, shown.c_str());
     if (flags & (ZMSG_ERROR | ZMSG_WARNING)) {
         std::string head = MacroHead(ctx);
-        if (!InvokeVoid(cb.error, head.c_str(), text.c_str()) && !(flags & ZMSG_DIALOG))
-            MessageToStderr(number, flags, text);
+        if (!InvokeVoid(cb.error, head.c_str(), shown.c_str()) && !(flags & ZMSG_DIALOG))
+            MessageToStderr(number, flags, text, where);
     }
     if (flags & ZMSG_DIALOG) {
         int icon = (flags & ZMSG_ERROR) ? ZMB_ICONSTOP : (flags & ZMSG_WARNING) ? ZMB_ICONWARNING
                                                                               : ZMB_ICONINFORMATION;
         if (!cb.messageBox || CallbackDepth() >= kMaxCallbackDepth)
-            MessageToStderr(number, flags, text);
+            MessageToStderr(number, flags, text, where);
         else
-            Invoke<int>(cb.messageBox, ZID_OK, text.c_str(), static_cast<const char*>(nullptr),
+            Invoke<int>(cb.messageBox, ZID_OK, shown.c_str(), static_cast<const char*>(nullptr),
                         static_cast<int>(ZMB_OK), icon);
     }
 }

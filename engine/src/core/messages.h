@@ -18,14 +18,18 @@ enum : int {
     kMsgCannotWrite = 54,
     kMsgRunInProgress = 65,
     kMsgFileDamaged = 68,
+    kMsgNewerVersion = 69,
 };
 
 // Hooks of a running post on its context's messages: decorate adds the run's position (flags line,
 // command, macro, statement) to a text; act carries out the run flags (pprint, list, stop), with
 // shown false when skip-error silences the message.
+// locate gives where in the run an error or warning was raised ("pocket.apt:12: GOTO/1: macro
+// GOTO/* line 4: "), empty when the run has nothing to say.
 struct RunMessageHooks {
     void (*decorate)(GlVar ctx, unsigned flags, std::string& text) = nullptr;
     void (*act)(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) = nullptr;
+    std::string (*locate)(GlVar ctx) = nullptr;
 };
 void SetRunMessageHooks(const RunMessageHooks& hooks);
 
@@ -38,8 +42,16 @@ std::string MessageText(GlVar ctx, int number, unsigned* flags = nullptr);
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args);
 
 // One line on standard error for a message no callback took: "program: error 26: text" ("warning"
-// for warnings, "message" for the rest).
-void MessageToStderr(int number, unsigned flags, const std::string& text);
+// for warnings, "message" for the rest); a located message is "program: where error 26: text".
+void MessageToStderr(int number, unsigned flags, const std::string& text, const std::string& where = {});
+
+// A message number shown more than this many times in one run is only counted from then on.
+constexpr int kShownRepeats = 20;
+// Starts counting the messages of a run on ctx (from nothing).
+void BeginRunMessages(GlVar ctx);
+// Ends the run's counting: one line per message number that was held back, through the error
+// callback (standard error without one), in the order the numbers first came.
+void ReportHeldBackMessages(GlVar ctx);
 
 // Message 1 naming the function, on the current context.
 void InvalidArgument(const char* function);

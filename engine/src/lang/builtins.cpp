@@ -406,8 +406,9 @@ const std::map<std::string, Builtin>& table() {
     return t;
 }
 
-// Functions of later stages: known names, not available yet.
-bool later(const std::string& name) {
+} // namespace
+
+bool IsLaterBuiltin(const std::string& name) {
     static const char* const names[] = {
         "LINE",     "CIRCLE",  "ARC",         "PLANE",      "MATRIX",         "QUATERNION",
         "PROFILE",  "MATROT",  "MATPNTVEC",   "BACKMAT",    "PNTONPLN",       "PERPTO",
@@ -420,14 +421,12 @@ bool later(const std::string& name) {
            name.rfind("XML_", 0) == 0;
 }
 
-} // namespace
-
 bool callBuiltin(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err,
                  bool* known) {
     const auto& t = table();
     auto it = t.find(name);
     if (it == t.end()) {
-        bool l = later(name);
+        bool l = IsLaterBuiltin(name);
         if (known) *known = l;
         err = {l ? kMsgNotAvailable : kMsgUndefined, name};
         return false;

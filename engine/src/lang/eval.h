@@ -62,6 +62,8 @@ private:
 bool applyBinary(const std::string& op, const Value& a, const Value& b, Value& out, EvalError& err);
 
 // Built-in functions. False with message 40 when name is no built-in (*known = false).
+// A built-in function of a later stage: known by name, not available yet.
+bool IsLaterBuiltin(const std::string& name);
 bool callBuiltin(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err,
                  bool* known);
 

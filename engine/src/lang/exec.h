@@ -53,6 +53,7 @@ struct Frame {
     std::vector<long> loops;
     bool hasRet = false;
     Value ret;
+    int line = 0; // line of the statement running
     unsigned long version = 0, syncedVersion = ~0ul;
 
     bool IsSet(size_t s) const { return nums[s].kind != 0; }

@@ -584,7 +584,10 @@ bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
     }
     case Node::Function: {
         if (display_) {
-            err = {kMsgDisplayRefused, n.name};
+            // A later built-in is not there to refuse, unless a function macro takes its name.
+            MacroProvider* p = GetMacroProvider(ctx_);
+            bool macro = p && p->Function(ctx_, n.name);
+            err = {!macro && IsLaterBuiltin(n.name) ? kMsgNotAvailable : kMsgDisplayRefused, n.name};
             return false;
         }
         std::vector<Value> args(n.kids.size());
@@ -600,7 +603,7 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
     MacroProvider* p = GetMacroProvider(ctx_);
     ZelMacro* m = p ? p->Function(ctx_, name) : nullptr;
     if (!m) {
-        err = {kMsgUndefined, name};
+        err = {IsLaterBuiltin(name) ? kMsgNotAvailable : kMsgUndefined, name};
         return false;
     }
     ZelStatement* st = BuildStatement(name, args, std::vector<bool>(args.size(), false));
@@ -626,6 +629,9 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
 
 namespace {
 
+// The step-over request while the call stepped over runs without a break.
+constexpr int kStepOverPending = 2;
+
 class Runner {
 public:
     Runner(GlVar ctx, Frame& f) : ctx_(ctx), st_(State(ctx)), f_(f), ex_(ctx, &f, false) { ex_.SetCode(f.code); }
@@ -642,6 +648,7 @@ public:
         while (pc < end) {
             const Instr& in = base[pc];
             if (in.hook) {
+                f_.line = in.line;
                 if (dbg->stopRequest || ctx_->settings->quit) return RunStatus::Stopped;
                 if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
                 if (st_.trace) Trace(in);
@@ -859,13 +866,17 @@ private:
         ctx_->prj->work = f_.macro;
         dbg->currentLine = in.line;
         int depth = static_cast<int>(st_.frames.size());
-        bool restore = false;
+        bool inside = false;
         int saved = 0;
         if (st_.stepOverDepth >= 0) {
             if (depth > st_.stepOverDepth) {
+                // Inside the call stepped over. The studio clears the request when it breaks here
+                // (a breakpoint) and sets it again for another step over; this value tells that
+                // it did not break.
                 saved = dbg->breakRequest;
                 dbg->breakRequest = 0;
-                restore = true;
+                dbg->stepOverRequest = kStepOverPending;
+                inside = true;
             } else {
                 dbg->breakRequest = 1;
                 dbg->stepOverRequest = 0;
@@ -875,7 +886,14 @@ private:
         ++st_.debugCallbacks;
         InvokeVoid(Callbacks().dbmain);
         --st_.debugCallbacks;
-        if (restore && !dbg->breakRequest) dbg->breakRequest = saved;
+        if (inside) {
+            if (dbg->stepOverRequest == kStepOverPending) {
+                dbg->stepOverRequest = 1;
+                if (!dbg->breakRequest) dbg->breakRequest = saved;
+            } else if (dbg->stepOverRequest) {
+                st_.stepOverDepth = depth;  // stepping over again from the break here: one line on
+            }
+        }
         if (dbg->stepOverRequest && st_.stepOverDepth < 0) st_.stepOverDepth = depth;
         if (!dbg->stepOverRequest) st_.stepOverDepth = -1;
         return !(dbg->stopRequest || ctx_->settings->quit);
@@ -1159,6 +1177,11 @@ void BeginRun(GlVar ctx) {
 
 bool StopRequested(GlVar ctx) {
     return State(ctx).stop;
+}
+
+int CurrentMacroLine(GlVar ctx) {
+    const LangState& st = State(ctx);
+    return st.frames.empty() ? 0 : st.frames.back()->line;
 }
 
 void SetMacroProvider(GlVar ctx, MacroProvider* provider) {

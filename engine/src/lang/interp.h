@@ -92,6 +92,8 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt);
 void BeginRun(GlVar ctx);
 // True after STOP executed in this run (the run's closing macros still run).
 bool StopRequested(GlVar ctx);
+// Line (1-based, the head is 1) of the statement running in the innermost macro; 0 when none runs.
+int CurrentMacroLine(GlVar ctx);
 
 // Statement records for CLDATA*: "NAME/p1,p2,..." parsed as an input statement (numbers kind 1, texts
 // kind 3, words kind 4 upper-cased; empty parameters dropped), and a statement built from evaluated

@@ -124,7 +124,7 @@ bool tokenize(const std::string& line, std::vector<Token>& out, LexError& err) {
                 ++p;
             }
             if (!closed) {
-                err = {t.pos, "text literal not closed"};
+                err = {t.pos, "text literal not closed", LexError::OpenText};
                 return false;
             }
             t.kind = Tok::Text;
@@ -144,7 +144,7 @@ bool tokenize(const std::string& line, std::vector<Token>& out, LexError& err) {
             }
         if (!done) {
             if (!std::strchr("+-*/^=<>(),.[]!:#$", c) || c == '\0') {
-                err = {t.pos, "unexpected character"};
+                err = {t.pos, "unexpected character", LexError::Character};
                 return false;
             }
             t.text = std::string(1, c);

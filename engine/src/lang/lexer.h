@@ -18,8 +18,10 @@ struct Token {
 };
 
 struct LexError {
+    enum Kind { Character, OpenText };
     int pos = 0;
     std::string text;
+    Kind kind = Character;
 };
 
 // Splits one logical line. False on an unexpected character or an unclosed text literal.

@@ -314,7 +314,7 @@ bool ParseLine(const std::string& line, bool leftToRight, StmtPtr& out, StmtErro
     std::vector<Token> toks;
     LexError le;
     if (!tokenize(line, toks, le)) {
-        if (le.text == "text literal not closed") {
+        if (le.kind == LexError::OpenText) {
             err = {kErrText, ""};
         } else {
             size_t at = static_cast<size_t>(le.pos);

@@ -36,7 +36,6 @@ namespace zel::machine {
 
 namespace {
 
-constexpr int kMsgNewerVersion = 69; // "file written by a newer version: %s"
 
 enum class Payload { None, Axis, Scalar, Value, Attach, Vector, Show, Alpha, Chain, Unknown };
 

@@ -448,39 +448,81 @@ bool ClReader::Damaged(int line, const std::string& problem) {
     return false;
 }
 
+namespace {
+
+// A line that ends in one '$' (not a run of them, which CAM systems write as banners) continues.
+bool EndsInContinuation(const std::string& line, size_t from, size_t end) {
+    return end > from && line[end - 1] == '$' && (end - 1 == from || line[end - 2] != '$');
+}
+
+}  // namespace
+
+bool ClReader::TextStatementLine(const std::string& line, size_t b, size_t end) const {
+    size_t e = b;
+    while (e < end && line[e] != '/' && line[e] != ',' && !IsBlank(line[e])) ++e;
+    std::string raw = Upper(line.substr(b, e - b));
+    if (!IsWord(raw) || !(def_.TextKind(def_.Major(raw)) || def_.TextKind(raw))) return false;
+    while (e < end && IsBlank(line[e])) ++e;
+    if (e < end && line[e] == '/') ++e;
+    while (e < end && IsBlank(line[e])) ++e;
+    // A quoted text ends at its quote; what follows may be a comment or a continuation.
+    return e == end || (line[e] != '\'' && line[e] != '"');
+}
+
 ClReader::Result ClReader::Next(ZelStatement*& out) {
     out = nullptr;
     if (failed_) return Result::Damaged;
     text_.clear();
     physical_.clear();
-    bool open = false;  // a continuation is waiting for its next line
+    bool open = false;      // a continuation is waiting for its next line
+    bool textOpen = false;  // ... of an unquoted text
     int first = 0;
     while (ReadLine(line_)) {
         if (HasBinary(line_)) {
             Damaged(lineNo_, "binary data");
             return Result::Damaged;
         }
-        // Content up to a "$$" comment outside quotes; a "$" at its end continues the statement.
         size_t end = line_.size();
-        char quote = 0;
-        for (size_t i = 0; i < line_.size(); ++i) {
-            char c = line_[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '\'' || c == '"') {
-                quote = c;
-            } else if (c == '$' && i + 1 < line_.size() && line_[i + 1] == '$') {
-                end = i;
-                break;
-            }
-        }
         while (end > 0 && IsBlank(line_[end - 1])) --end;
         size_t b = 0;
         while (b < end && IsBlank(line_[b])) ++b;
-        if (b == end) continue;  // blank or comment line
-        bool more = line_[end - 1] == '$';
-        if (more) --end;
-        if (!open) first = lineNo_;
+        // The lines of a continued "$$" comment are the comment's; blank lines do not end it.
+        if (inComment_) {
+            if (b < end) inComment_ = EndsInContinuation(line_, b, end);
+            continue;
+        }
+        if (b == end) continue;  // blank line
+        bool more = false;
+        if (textOpen || (!open && TextStatementLine(line_, b, end))) {
+            // An unquoted text is its line as it stands, "$$" and all; a blank and a '$' at its
+            // end continue it, as long texts are written.
+            if (!open) first = lineNo_;
+            more = end - b >= 2 && line_[end - 1] == '$' && IsBlank(line_[end - 2]);
+            if (more) --end;
+            textOpen = more;
+        } else {
+            // Content up to a "$$" comment outside quotes; a "$" at its end continues the statement.
+            size_t content = end;
+            char quote = 0;
+            for (size_t i = b; i < end; ++i) {
+                char c = line_[i];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '\'' || c == '"') {
+                    quote = c;
+                } else if (c == '$' && i + 1 < end && line_[i + 1] == '$') {
+                    content = i;
+                    inComment_ = EndsInContinuation(line_, i + 2, end);
+                    break;
+                }
+            }
+            end = content;
+            while (end > b && IsBlank(line_[end - 1])) --end;
+            if (b == end) continue;  // comment line
+            more = line_[end - 1] == '$';
+            if (more) --end;
+            if (!open) first = lineNo_;
+        }
         text_.append(line_, b, end - b);
         if (keepLines_) physical_.push_back(line_);
         open = more;

@@ -71,6 +71,8 @@ private:
     // Next physical line without its line end; false at the end of the input.
     bool ReadLine(std::string& line);
     bool Damaged(int line, const std::string& problem);
+    // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
+    bool TextStatementLine(const std::string& line, size_t b, size_t end) const;
 
     GlVar ctx_;
     ClDefinition def_;
@@ -84,6 +86,7 @@ private:
     int stmtLine_ = 0;
     bool keepLines_ = false;
     bool failed_ = false;
+    bool inComment_ = false;  // the last line was a "$$" comment ending in a continuation
     std::string problem_;
     int problemLine_ = 0;
     std::string line_, text_;

@@ -71,6 +71,7 @@ struct RunState : ContextPart {
     bool stopByMessage = false;
     bool inAct = false;
     std::string lastError;    // a runner run: its last error, for the message box
+    std::string inputName;    // the CL input as messages name it
     lang::MacroProvider* inner = nullptr;  // the store's provider, answering outside runs
     // Macros of the run's mode by major word; library macros also under their major without the
     // library's prefix, answering when the project has none.
@@ -193,10 +194,28 @@ void Decorate(GlVar ctx, unsigned flags, std::string& text) {
     if (flags & ZMSG_STATEMENT) add("line", ctx->run->curLine ? ctx->run->curLine->text : nullptr);
 }
 
-void Act(GlVar ctx, int, unsigned flags, const std::string& text, bool shown) {
+// "file:line: statement: " of the statement in progress, then "macro HEAD line n: " of the macro
+// running. The emulator names its NC blocks itself.
+std::string Locate(GlVar ctx) {
+    if (!ctx || ctx != g_running || Emulator(ctx)) return {};
+    RunState& rs = StateOf(ctx);
+    std::string where;
+    const ZelStatement* s = ctx->run->curStmt;
+    if (rs.active && s)
+        where = rs.inputName + ":" + std::to_string(rs.lineIndex) + ": " + (s->text ? s->text : "") + ": ";
+    const ZelMacro* m = ctx->run->curMacro;
+    if (m && ctx->run->depth > 0 && m->name && m->name->text)
+        where += std::string("macro ") + m->name->text + " line " + std::to_string(lang::CurrentMacroLine(ctx)) + ": ";
+    return where;
+}
+
+void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) {
     if (!ctx || (ctx != g_running && ctx != g_collecting)) return;
     RunState& rs = StateOf(ctx);
-    if (ctx == g_collecting && (flags & ZMSG_ERROR)) rs.lastError = text;
+    if (ctx == g_collecting && (flags & ZMSG_ERROR)) {
+        std::string where = Locate(ctx);
+        rs.lastError = where.empty() ? text : where + "error " + std::to_string(number) + ": " + text;
+    }
     if (ctx != g_running) return;
     if (flags & ZMSG_STOP) rs.stopByMessage = true;
     if (!shown || rs.inAct) return;
@@ -598,6 +617,9 @@ int Run::Go() {
         std::string def = project::DefinitionPath(type);
         if (FileExists(def.c_str()) && !project::LoadDefinitionFile(ctx_, def)) return 0;
     }
+    // Messages name the input by its file name, as the user knows it.
+    const char* clName = GetRunName(ctx_, RunName::Cl);
+    rs_.inputName = fromList_ ? std::string("test lines") : fw::GetFileNamePart(clName ? clName : "").GetString();
     reader_ = std::make_unique<ClReader>(ctx_);
     reader_->KeepLines(ctx_->debug->debuggerOn != 0);
     CompileAll(ctx_);
@@ -707,6 +729,7 @@ void InstallHooks() {
     RunMessageHooks h;
     h.decorate = Decorate;
     h.act = Act;
+    h.locate = Locate;
     SetRunMessageHooks(h);
     done = true;
 }
@@ -726,6 +749,7 @@ RunMessageScope::~RunMessageScope() {
 bool RunMessageScope::Stopped() const { return StateOf(ctx_).stopByMessage; }
 
 void ReportRunSummary(GlVar ctx) {
+    ReportHeldBackMessages(ctx);
     int errors = ctx->run->errors, warnings = ctx->run->warnings;
     if ((!errors && !warnings) || ctx->settings->skipError) return;
     unsigned flags = 0;
@@ -746,6 +770,7 @@ void ResetForRun(GlVar ctx) {
         for (ZelMacro* m = ctx->prj->macros; m; m = m->next) m->flags &= ~static_cast<unsigned>(ZM_STEPOUT);
     ctx->run->errors = 0;
     ctx->run->warnings = 0;
+    BeginRunMessages(ctx);
     ctx->run->depth = 0;
     ctx->run->curStmt = nullptr;
     ctx->run->curLine = nullptr;
@@ -814,7 +839,10 @@ int PostMain(GlVar ctx, int fromList) {
     RunGuard guard;
     ContextRunGuard busy(ctx);
     Run run(ctx, fromList != 0);
-    return run.Go();
+    int result = run.Go();
+    // A run that ended before its summary still ends its message counting.
+    ReportHeldBackMessages(ctx);
+    return result;
 }
 
 namespace {

@@ -356,6 +356,7 @@ std::string UseAxes(const ZelUseEntry* u) {
 struct Damaged {
     int line;
     std::string what;
+    int message = kMsgFileDamaged;  // the message that reports it
 };
 
 struct Field {
@@ -697,7 +698,7 @@ void Sections::parse(bool summaryOnly) {
         Tok minorTok{false, false, dot == std::string_view::npos ? std::string_view() : v.substr(dot + 1)};
         long long mj = ToInt(major, 1, 0, 1000000);
         minor = static_cast<int>(ToInt(minorTok, 1, 0, 1000000));
-        if (mj > kMajor) throw Damaged{1, "newer"};
+        if (mj > kMajor) throw Damaged{1, "newer", kMsgNewerVersion};
         if (mj < kMajor) throw Damaged{1, "unknown version"};
     }
     // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
@@ -2135,7 +2136,7 @@ LoadResult LoadProjectFile(GlVar ctx, const char* path) {
     std::string text;
     auto fail = [&]() {
         if (res.missing) Raise(ctx, kMsgCannotOpen, {path});
-        else if (res.newer) Raise(ctx, 69, {path});
+        else if (res.newer) Raise(ctx, kMsgNewerVersion, {path});
         else Raise(ctx, kMsgFileDamaged, {file + ", line " + std::to_string(res.line) + ": " + res.problem});
         return res;
     };
@@ -2147,7 +2148,7 @@ LoadResult LoadProjectFile(GlVar ctx, const char* path) {
     } catch (const Damaged& d) {
         res.line = d.line;
         res.problem = d.what;
-        res.newer = d.what == "newer";
+        res.newer = d.message == kMsgNewerVersion;
         return fail();
     }
     // The whole file is sound: it replaces the context's store.

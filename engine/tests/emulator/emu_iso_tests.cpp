@@ -35,7 +35,7 @@ TEST_F(IsoConversion, EmulatorAptThroughRunPostAsType4) {
               "%\nG90 G17 G40\n(BRACKET)\nT02 M06\nS900 M04\nM08\nG00 X5. Y5. Z20.\nG01 Z-1. F120\nX25.\n"
               "G00 Z20.\nM09\nM05\n%\n");
     // The sample post ends its programs on FINI; the emulator's END has no macro there.
-    std::vector<std::string> expected = {"no macro for statement END"};
+    std::vector<std::string> expected = {"iso.tmp:14: END: warning 26: no macro for statement END"};
     EXPECT_EQ(Shown(), expected);
 }
 

@@ -106,6 +106,22 @@ TEST_F(EmuMessages, SummaryWithoutCallbackGoesToStandardError) {
               "engine_emulator_tests: message 51: 0 errors, 1 warnings\n");
 }
 
+// A message raised once per NC block is shown 20 times and then summed up at the end of the run.
+TEST_F(EmuMessages, RepeatedBlockMessagesAreSummedUp) {
+    ASSERT_EQ(ZelAPI_LoadProject(Write("emu.ce", RaisingProject()).c_str(), ctx), 1);
+    ZelAPI_POST_ErrMsgAppend(ctx, 1002, "check %s", ZMSG_WARNING | ZMSG_FORMAT);
+    std::string nc;
+    for (int k = 1; k <= 30; ++k) nc += "G1 X" + std::to_string(k) + "\n";
+    emutest::Errors().clear();
+    int result = -1;
+    Run(nc, result);
+    EXPECT_EQ(result, 1);
+    std::vector<std::string> expected(20, "check T1");
+    expected.push_back("warning 1002: 10 more not shown (30 in all), the last: check T1");
+    expected.push_back("0 errors, 30 warnings");
+    EXPECT_EQ(emutest::Errors(), expected);
+}
+
 // The runner registers no error callback: a reverse post that fails shows its last error in one
 // message box; with an error callback, or when the run succeeds, there is none.
 TEST_F(EmuMessages, RunnerShowsTheLastErrorInOneBox) {

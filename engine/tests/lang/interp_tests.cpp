@@ -335,6 +335,30 @@ TEST_F(Runs, StopAndLaterStatements) {
     EXPECT_EQ(errors().size(), 1u) << "message 61 once per run";
 }
 
+// Built-in functions of later stages are known: not available, in runs and in display evaluations
+// alike; a name nobody knows is undefined.
+TEST_F(Runs, LaterBuiltinsAreNotAvailable) {
+    const std::string notAvailable = "statement not available in this engine: ";
+    const struct {
+        const char* call;
+        std::string message;
+    } cases[] = {
+        {"CIRCLE(1, 2, 3)", notAvailable + "CIRCLE"},
+        {"LINE(1, 2)", notAvailable + "LINE"},
+        {"GETAPT(1)", notAvailable + "GETAPT"},
+        {"XML_OPEN('a.xml')", notAvailable + "XML_OPEN"},
+        {"NOPE(1)", "undefined variable NOPE"},
+    };
+    for (const auto& c : cases) {
+        errors().clear();
+        Run(std::string("R = 0\nR = ") + c.call);
+        EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.call;
+        errors().clear();
+        EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, c.call), nullptr);
+        EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.call;
+    }
+}
+
 TEST_F(Runs, LoopGuardStopsAnEndlessLoop) {
     EXPECT_EQ(Run("R = 0\nWHILE (1)\nENDWHILE"), "status");
     ASSERT_FALSE(errors().empty());
@@ -359,6 +383,7 @@ void OnStatement() {
     g_paused.seen = a ? textForm(fromRecord(a)) : "null";
     ZelAPI_POST_EnvDisposItm(a);
     EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "F(1)"), nullptr) << "function macros are refused in display evaluations";
+    EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "CIRCLE(1)"), nullptr);
     EXPECT_EQ(ZelAPI_POST_AssAtm(ctx, "A=41"), 1);
     ZelValue* v = ZelAPI_POST_EnvGetVar(ctx, "a", 0);
     ASSERT_NE(v, nullptr);
@@ -379,6 +404,8 @@ TEST_F(Runs, StatementCallbackEvaluatesAndAssignsWhilePaused) {
     ctx->debug->debuggerOn = 0;
     EXPECT_EQ(g_paused.seen, "101");
     EXPECT_EQ(g_paused.lines, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"refused in a display evaluation: F",
+                                                  "statement not available in this engine: CIRCLE"}));
     EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "GLOBAL.SIDE"), nullptr);
     EXPECT_EQ(ZelAPI_POST_AssAtm(ctx, "A=1"), 0) << "no assignment outside a break or run";
 }

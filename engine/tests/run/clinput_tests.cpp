@@ -148,6 +148,29 @@ TEST_F(ReaderTest, LinesToStatements) {
         {"broken statement", "RAPID\nGOTO/1,(2\nEND\n", {"1:RAPID", "DAMAGED 2: bad parameter (2"}},
         {"unterminated continuation", "RAPID\nGOTO/1,$\n2,$\n", {"1:RAPID", "DAMAGED 2: continuation without a next line"}},
         {"binary garbage", std::string("RAPID\nGO\x01\x02\xff\x00TO\nEND\n", 19), {"1:RAPID", "DAMAGED 2: binary data"}},
+        // What CAM systems write.
+        {"a $$ comment continued by $ keeps its lines",
+         "$$-> CSYS / 1.0000000000, 0.0000000000, 0.0000000000, 0.0000000000,  $\n"
+         "           0.0000000000, 1.0000000000, 0.0000000000, 0.0000000000,  $\n"
+         "           0.0000000000, 0.0000000000, 1.0000000000, 0.0000000000\n"
+         "GOTO / 1.0000, 2.0000, 3.0000\n",
+         {"4:GOTO/1.0000,2.0000,3.0000", "END 4"}},
+        {"a comment after a statement continues too, over blank lines",
+         "RAPID $$ approach $\n\n   1, 2, 3\nGOTO/1,2,3\n", {"1:RAPID", "4:GOTO/1,2,3", "END 4"}},
+        {"banners of $ do not continue", "$$$$$$$$$$$$$$$$\nLOADTL/1\n$$ ---- $$\nEND\n",
+         {"2:LOADTL/1", "4:END", "END 4"}},
+        {"tool and operation notes", "$$->MFGNO / BRACKET\n$$->FEATNO / 51\n$$-> CUTTER / 10.000000\nLOADTL / 1\n",
+         {"4:LOADTL/1", "END 4"}},
+        {"blank lines and tabs", "\n\t\nSPINDL/\t1200,\tCLW\t\n \t \n\tRAPID\n", {"3:SPINDL/1200,CLW", "5:RAPID", "END 5"}},
+        {"unquoted texts keep $ and $$",
+         "PPRINT COST $5, $$ NOT A COMMENT\nPPRINT -----$\nPARTNO/ $$ 12 $$\nGOTO/1\n",
+         {"1:PPRINT/COST $5, $$ NOT A COMMENT", "2:PPRINT/-----$", "3:PARTNO/$$ 12 $$", "4:GOTO/1", "END 4"}},
+        {"an unquoted text goes on after a blank and $", "PPRINT LONG TEXT $\n   GOES ON\nEND\n",
+         {"1:PPRINT/LONG TEXT GOES ON", "3:END", "END 3"}},
+        {"a quoted text ends at its quote", "PPRINT/'A $$ B' $$ note\nINSERT 'G4 P1' $$ dwell $\n  1 s\nEND\n",
+         {"1:PPRINT/'A $$ B'", "2:INSERT/'G4 P1'", "4:END", "END 4"}},
+        {"lower-case words", "goto/1,2,3\nspindl/rpm,1200,clw\nfedrat/ mmpm , 250\npprint Lower Case Kept\n",
+         {"1:GOTO/1,2,3", "2:SPINDL/RPM,1200,CLW", "3:FEDRAT/MMPM,250", "4:PPRINT/Lower Case Kept", "END 4"}},
     };
     for (const ReadCase& c : cases) {
         ClReader r(ctx);

@@ -34,7 +34,8 @@ TEST_F(RunFixture, MostSpecificHeadAnswersAndTheRestIsReported) {
     Input("COOLNT/ON\ncoolnt/off\nGOTO/1,2,3\nGOTO/1,2\nSPINDL/100\n");
     EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
     EXPECT_EQ(Without("> "), (Events{"coolant on", "any coolant", "three numbers",
-                                     "E:|no macro for statement GOTO/1,2", "E:|no macro for statement SPINDL/100",
+                                     "E:|in.apt:4: GOTO/1,2: warning 26: no macro for statement GOTO/1,2",
+                                     "E:|in.apt:5: SPINDL/100: warning 26: no macro for statement SPINDL/100",
                                      "E:|0 errors, 2 warnings"}));
 }
 
@@ -86,7 +87,7 @@ TEST_F(RunFixture, StopsEndTheRun) {
         {"STOP statement: closing macros still run", nullptr, "IF (CLDATAN.1 = 2)\nSTOP\nENDIF", 1,
          {"> GOTO/1", "goto", "> GOTO/2", "final"}},
         {"stopping message", nullptr, "IF (CLDATAN.1 = 2)\nCEERROR (1001)\nENDIF", 0,
-         {"> GOTO/1", "goto", "> GOTO/2", "E:GOTO/*|halt here", "E:|1 errors, 0 warnings"}},
+         {"> GOTO/1", "goto", "> GOTO/2", "E:GOTO/*|in.apt:2: GOTO/2: macro GOTO/* line 3: error 1001: halt here", "E:|1 errors, 0 warnings"}},
     };
     for (const Case& c : cases) {
         ZelAPI_POST_Initial(ctx, 0, nullptr);
@@ -176,7 +177,8 @@ TEST_F(RunFixture, SecondRunFromACallbackIsRefused) {
     EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
     EXPECT_EQ(nested, 0);
     EXPECT_EQ(nestedOther, 0);
-    EXPECT_EQ(Seen(), (Events{"> GOTO/1", "E:|a run is already in progress", "E:|a run is already in progress",
+    EXPECT_EQ(Seen(), (Events{"> GOTO/1", "E:|in.apt:1: GOTO/1: error 65: a run is already in progress",
+                              "E:|a run is already in progress",
                                   "goto", "> GOTO/2", "goto", "final", "E:|1 errors, 0 warnings"}));
     ZelAPI_DeleteGlobalVar(other);
 }
@@ -232,7 +234,7 @@ TEST_F(RunFixture, ReloadingTheRunningContextIsRefused) {
             size_t bar = e.find('|');
             if (e.compare(0, 2, "E:") != 0)
                 kept.push_back(e);
-            else if (e.compare(bar + 1, std::string::npos, refused) == 0)
+            else if (e.size() >= refused.size() && e.compare(e.size() - refused.size(), refused.size(), refused) == 0)
                 kept.push_back("refused " + e.substr(2, bar - 2));
         }
         EXPECT_EQ(kept, (Events{"refused BROKEN/*", "refused ", "goto", "refused GOTO/*", "goto", "final"})) << c.name;
@@ -300,14 +302,14 @@ TEST_F(RunFixture, UndefinedMacroCallbackCreatesAndRuns) {
     Input("FOO/1\nFOO/2\nBAR/1\nBAZ/1\n");
     EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
     EXPECT_EQ(Seen(), (Events{"> FOO/1", "?FOO/1", "new foo", "> FOO/2", "new foo", "> BAR/1",
-                                  "E:|no macro for statement BAR/1", "> BAZ/1", "?BAZ/1",
-                                  "E:|no macro for statement BAZ/1", "E:|0 errors, 2 warnings"}));
+                                  "E:|in.apt:3: BAR/1: warning 26: no macro for statement BAR/1", "> BAZ/1", "?BAZ/1",
+                                  "E:|in.apt:4: BAZ/1: warning 26: no macro for statement BAZ/1", "E:|0 errors, 2 warnings"}));
     // Without the debugger nobody is asked.
     ctx->debug->debuggerOn = 0;
     Input("QUX/1\n");
     rec.events.clear();
     EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
-    EXPECT_EQ(Seen(), (Events{"> QUX/1", "E:|no macro for statement QUX/1", "E:|0 errors, 1 warnings"}));
+    EXPECT_EQ(Seen(), (Events{"> QUX/1", "E:|in.apt:1: QUX/1: warning 26: no macro for statement QUX/1", "E:|0 errors, 1 warnings"}));
 }
 
 // The studio's debugger as a script: at every break it records where the run stands and answers
@@ -341,6 +343,45 @@ TEST_F(RunFixture, DebuggerScriptGivesTheExactBreaks) {
     EXPECT_EQ(next, script.size());
     for (const std::string& e : rec.events) EXPECT_NE(e, "> GOTO/3");
     EXPECT_EQ(Read(dir + "/out.nc"), "B\n") << "a stopped run keeps what it wrote";
+}
+
+// A breakpoint inside the call being stepped over breaks there; stepping over again moves one line
+// in that macro, and Go there runs on without breaking.
+TEST_F(RunFixture, StepOverAgainAtABreakpointInsideTheCall) {
+    Macro({"GOTO/*", "A = 1", "CALL (SUB/1)", "B = 2", "RETURN"});
+    Macro({"SUB/*", "C = 3", "D = 4", "E = 5", "RETURN"});
+    ZelMacro* sub = ctx->prj->macros;
+    while (std::string(sub->name->major) != "SUB") sub = sub->next;
+    sub->first->next->next->bkKind = 1;  // "D = 4"
+    Input("GOTO/1\n");
+    struct Case {
+        std::vector<std::string> script;
+        Events breaks;
+    };
+    const std::vector<Case> cases = {
+        {{"in", "over", "over", "over", "over", "stop"}, {"GOTO:2", "GOTO:3", "SUB:3", "SUB:4", "SUB:5", "GOTO:4"}},
+        {{"in", "over", "go"}, {"GOTO:2", "GOTO:3", "SUB:3"}},
+    };
+    for (const Case& c : cases) {
+        size_t next = 0;
+        Events breaks;
+        rec.onStatement = [&] {
+            ZelDebugBlock* d = ctx->debug;
+            if (!d->breakRequest && !(ctx->run->curLine && ctx->run->curLine->bkKind == 1)) return;
+            d->stepOverRequest = 0;  // as the studio does on entering its break state
+            breaks.push_back(std::string(ctx->run->curMacro->name->major) + ":" + std::to_string(d->currentLine));
+            ASSERT_LT(next, c.script.size());
+            const std::string& cmd = c.script[next++];
+            if (cmd == "over") d->stepOverRequest = 1;
+            if (cmd == "go") d->breakRequest = 0;
+            if (cmd == "stop") d->stopRequest = 1;
+        };
+        ctx->debug->debuggerOn = 1;
+        ctx->debug->breakRequest = 1;
+        ZelAPI_POST_PostMain(ctx, 0);
+        EXPECT_EQ(breaks, c.breaks);
+        EXPECT_EQ(next, c.script.size());
+    }
 }
 
 TEST_F(RunFixture, OperationMacrosAroundOperations) {
@@ -408,7 +449,7 @@ TEST_F(RunFixture, MessageFlagsAddTheRunsPosition) {
     Macro({"GOTO/*", "CEERROR (1002)", "RETURN"});
     Input("GOTO/1,2\n");
     EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
-    EXPECT_EQ(Without("> "), (Events{"E:GOTO/*|check; command: GOTO/1,2; macro: GOTO/*", "E:|0 errors, 1 warnings"}));
+    EXPECT_EQ(Without("> "), (Events{"E:GOTO/*|in.apt:1: GOTO/1,2: macro GOTO/* line 2: warning 1002: check; command: GOTO/1,2; macro: GOTO/*", "E:|0 errors, 1 warnings"}));
 }
 
 TEST_F(RunFixture, MessagesToTheTapeAndTheListFile) {
@@ -422,6 +463,67 @@ TEST_F(RunFixture, MessagesToTheTapeAndTheListFile) {
     EXPECT_NE(Read(dir + "/out.lst").find("tool T1 too long\n"), std::string::npos) << Read(dir + "/out.lst");
 }
 
+// An error raised while a macro runs names the input file and line, the statement, and the macro
+// with its line (the innermost one of a CALL); start-up macros have no statement.
+TEST_F(RunFixture, RunTimeErrorsSayWhereTheyHappened) {
+    Macro({"SPINDL/*", "   A = 1", "   E = 2", "   B = CLDATAN.1", "RETURN"});
+    Macro({"INIT/*", "   C = UNDEF_NAME", "RETURN"});
+    Macro({"GOTO/*", "   CALL (TWICE/1)", "RETURN"});
+    Macro({"TWICE/*", "   D = NOPE", "RETURN"});
+    std::ofstream(dir + "/pocket.apt") << "$$ pocket\n\nSPINDL/PARLEL,XAXIS\nGOTO/1\n";
+    ZelAPI_POST_SetClName(ctx, (dir + "/pocket.apt").c_str());
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(Without("> "), (Events{"E:INIT/*|macro INIT/* line 2: error 40: undefined variable UNDEF_NAME",
+                                     "E:SPINDL/*|pocket.apt:3: SPINDL/PARLEL,XAXIS: macro SPINDL/* line 4: error 43: "
+                                     "index out of range: CLDATAN.1",
+                                     "E:TWICE/*|pocket.apt:4: GOTO/1: macro TWICE/* line 2: error 40: undefined variable NOPE",
+                                     "E:|3 errors, 0 warnings"}));
+}
+
+// The runner registers no error callback: a post run that fails shows its last error, with where
+// it happened, in one message box.
+TEST_F(RunFixture, RunnerBoxSaysWhereTheRunFailed) {
+    ZelAPI_POST_ErrMsgAppend(ctx, 1005, "no tool %s", ZMSG_ERROR | ZMSG_FORMAT | ZMSG_STOP);
+    Macro({"LOADTL/*", "   CEERROR (1005, 'T9')", "RETURN"});
+    const std::string prj = dir + "/p.prj";
+    ZelAPI_POST_SetProjna(ctx, prj.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    std::ofstream(dir + "/job.apt") << "RAPID\nLOADTL/9\n";
+    static Events boxes;
+    boxes.clear();
+    ZelAPI_LoadMessageBoxCallback([](const char* text, const char*, int, int) {
+        boxes.push_back(text ? text : "");
+        return 1;
+    });
+    ZelAPI_LoadErrorCallback(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZelAPI_RunPost(prj.c_str(), (dir + "/job.apt").c_str(), (dir + "/job.nc").c_str(), "", nullptr, 4, 0, 0, 0, ctx), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, (Events{"job.apt:2: LOADTL/9: macro LOADTL/* line 2: error 1005: no tool T9"}));
+}
+
+// A message number shown more than 20 times in a run is counted from then on and summed up once
+// at the end, while other numbers still show; the next run shows it again.
+TEST_F(RunFixture, RepeatedMessagesAreSummedUpAtTheEnd) {
+    ZelAPI_POST_ErrMsgAppend(ctx, 1001, "coolant", ZMSG_ERROR);
+    Macro({"COOLNT/*", "   CEERROR (1001)", "RETURN"});
+    std::string in;
+    for (int k = 1; k <= 25; ++k) in += "GOTO/" + std::to_string(k) + "\n";
+    Input(in + "COOLNT/ON\n");
+    for (int run = 0; run < 2; ++run) {
+        rec.events.clear();
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        Events errors;
+        for (const std::string& e : Without("> "))
+            if (e.compare(0, 2, "E:") == 0) errors.push_back(e);
+        ASSERT_EQ(errors.size(), 23u) << run;
+        EXPECT_EQ(errors[19], "E:|in.apt:20: GOTO/20: warning 26: no macro for statement GOTO/20");
+        EXPECT_EQ(errors[20], "E:COOLNT/*|in.apt:26: COOLNT/ON: macro COOLNT/* line 2: error 1001: coolant");
+        EXPECT_EQ(errors[21], "E:|warning 26: 5 more not shown (25 in all), the last: no macro for statement GOTO/25");
+        EXPECT_EQ(errors[22], "E:|1 errors, 25 warnings");
+    }
+}
+
 // Without an error callback (the runner's command line) each message is one line on standard
 // error with the program's name, its kind and its number.
 TEST_F(RunFixture, MessagesWithoutCallbackGoToStandardError) {
@@ -432,8 +534,8 @@ TEST_F(RunFixture, MessagesWithoutCallbackGoToStandardError) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "engine_run_tests: error 1004: tool T9 missing\n"
-              "engine_run_tests: warning 26: no macro for statement COOLNT/ON\n"
+              "engine_run_tests: in.apt:1: LOADTL/9: macro LOADTL/* line 2: error 1004: tool T9 missing\n"
+              "engine_run_tests: in.apt:2: COOLNT/ON: warning 26: no macro for statement COOLNT/ON\n"
               "engine_run_tests: message 51: 1 errors, 1 warnings\n");
 }
 

@@ -70,7 +70,7 @@ TEST_F(RunFixture, StreamsOfTheRunningContextCannotBeClosed) {
     EXPECT_EQ(idleResult, 1);
     EXPECT_EQ(idle->output->stream, nullptr);
     int refused = 0;
-    for (const std::string& e : Seen()) refused += e == "E:|a run is already in progress";
+    for (const std::string& e : Seen()) refused += e == "E:|in.apt:2: GOTO/1: error 65: a run is already in progress";
     EXPECT_EQ(refused, static_cast<int>(tries.size()));
     EXPECT_EQ(Read(dir + "/out.nc"), "G 1\nG 2\n");
     EXPECT_EQ(Read(dir + "/side.nc"), "F\n");

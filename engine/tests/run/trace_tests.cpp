@@ -42,7 +42,8 @@ TEST_F(TraceRun, BreakAsksTheStudioForABreakpoint) {
         ctx->debug->debuggerOn = debugger;
         EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
         EXPECT_EQ(asked, (Events{"GOTO:3:1:null:0", "SUB:2:1:null:0"}));
-        EXPECT_EQ(Without("> "), (Events{"E:GOTO/*|number expected: X", "E:GOTO/*|invalid argument in TRACE", "goto",
+        EXPECT_EQ(Without("> "), (Events{"E:GOTO/*|in.apt:1: GOTO/1: macro GOTO/* line 5: error 41: number expected: X",
+                                         "E:GOTO/*|in.apt:1: GOTO/1: macro GOTO/* line 6: error 1: invalid argument in TRACE", "goto",
                                          "E:|2 errors, 0 warnings"}));
     }
     ctx->debug->debuggerOn = 0;
