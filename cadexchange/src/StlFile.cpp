@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -12,22 +13,12 @@ namespace corvane {
 
 namespace {
 
-void PutU32(std::vector<unsigned char>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xFF));
-}
+static_assert(std::endian::native == std::endian::little, "STL files are little-endian");
 
-void PutFloat(std::vector<unsigned char>& out, double v) {
-    float f = static_cast<float>(v);
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    PutU32(out, bits);
-}
-
-void PutVec(std::vector<unsigned char>& out, const Vec3& v) {
-    PutFloat(out, v.x);
-    PutFloat(out, v.y);
-    PutFloat(out, v.z);
+unsigned char* PutFloats(unsigned char* out, const Vec3& v) {
+    const float f[3] = {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+    std::memcpy(out, f, sizeof f);
+    return out + sizeof f;
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {
@@ -46,15 +37,21 @@ bool WriteAll(int fd, const void* data, size_t size) {
 
 std::vector<unsigned char> BuildStlBytes(const std::vector<KitMesh>& meshes, const Placement& placement,
                                          double scale) {
-    std::vector<unsigned char> out(80, 0x20);
-    PutU32(out, 0);
-    uint32_t count = 0;
+    size_t total = 0;
+    for (const KitMesh& mesh : meshes)
+        for (const auto& face : mesh.faces)
+            total += face.size();
+    const uint32_t count = static_cast<uint32_t>(total);
+    std::vector<unsigned char> out(84 + 50 * size_t(count));
+    std::memset(out.data(), 0x20, 80);
+    std::memcpy(out.data() + 80, &count, 4);
+    unsigned char* at = out.data() + 84;
     for (const KitMesh& mesh : meshes) {
         for (const auto& face : mesh.faces) {
             for (const KitTriangle& tri : face) {
                 Vec3 c[3];
                 for (int i = 0; i < 3; ++i) {
-                    Vec3 p = placement.Apply(tri[i]);
+                    const Vec3 p = placement.Apply(tri[i]);
                     c[i] = {p.x * scale, p.y * scale, p.z * scale};
                 }
                 const double ux = c[1].x - c[0].x, uy = c[1].y - c[0].y, uz = c[1].z - c[0].z;
@@ -62,17 +59,14 @@ std::vector<unsigned char> BuildStlBytes(const std::vector<KitMesh>& meshes, con
                 Vec3 n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
                 const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
                 if (len > 1e-8) n = {n.x / len, n.y / len, n.z / len};
-                PutVec(out, n);
+                at = PutFloats(at, n);
                 for (const Vec3& p : c)
-                    PutVec(out, p);
-                out.push_back(0);
-                out.push_back(0);
-                ++count;
+                    at = PutFloats(at, p);
+                *at++ = 0;
+                *at++ = 0;
             }
         }
     }
-    for (int i = 0; i < 4; ++i)
-        out[80 + i] = static_cast<unsigned char>((count >> (8 * i)) & 0xFF);
     return out;
 }
 

@@ -159,15 +159,15 @@ void Build(Fixture fixture, const std::string& path) {
     }
     case Fixture::Big: {
         TDF_Label parts[5] = {
-            d.Part(BRepPrimAPI_MakeSphere(30.0).Shape(), "Ball"),
-            d.Part(BRepPrimAPI_MakeTorus(40.0, 8.0).Shape(), "Ring"),
-            d.Part(BRepPrimAPI_MakeCylinder(25.0, 60.0).Shape(), "Roll"),
-            d.Part(BRepPrimAPI_MakeCone(30.0, 5.0, 50.0).Shape(), "Cone"),
+            d.Part(BRepPrimAPI_MakeSphere(75.0).Shape(), "Ball"),
+            d.Part(BRepPrimAPI_MakeTorus(90.0, 20.0).Shape(), "Ring"),
+            d.Part(BRepPrimAPI_MakeCylinder(60.0, 140.0).Shape(), "Roll"),
+            d.Part(BRepPrimAPI_MakeCone(70.0, 12.0, 115.0).Shape(), "Cone"),
             d.Part(Tube(), "Tube"),
         };
         TDF_Label grid = d.Assembly("Grid");
         for (int i = 0; i < 40; ++i)
-            d.Add(grid, parts[i % 5], (i % 8) * 120.0, (i / 8) * 120.0, 0, i * 0.3);
+            d.Add(grid, parts[i % 5], (i % 8) * 250.0, (i / 8) * 250.0, 0, i * 0.3);
         break;
     }
     }
