@@ -417,56 +417,46 @@ void* ZelDtkAddTopoBody() {
     return New(TopoKind::Body, nullptr);
 }
 
-void* ZelDtkAddTopoLump(void* body, void*) {
+// A new entity of the body, added to its owner (of the kind given).
+static Topo* AddOwned(void* body, void* owner, TopoKind ownerKind, TopoKind kind) {
     Topo* b = As(body, TopoKind::Body);
-    if (!b) return nullptr;
-    Topo* lump = New(TopoKind::Lump, b);
-    b->children.push_back(lump);
-    return lump;
+    Topo* o = ownerKind == TopoKind::Body ? b : As(owner, ownerKind, b);
+    if (!b || !o) return nullptr;
+    Topo* entity = New(kind, b);
+    o->children.push_back(entity);
+    return entity;
+}
+
+void* ZelDtkAddTopoLump(void* body, void*) {
+    return AddOwned(body, body, TopoKind::Body, TopoKind::Lump);
 }
 
 void* ZelDtkAddTopoVolume(void* body, void* lump) {
-    Topo* b = As(body, TopoKind::Body);
-    Topo* l = As(lump, TopoKind::Lump, b);
-    if (!b || !l) return nullptr;
-    Topo* volume = New(TopoKind::Volume, b);
-    l->children.push_back(volume);
-    return volume;
+    return AddOwned(body, lump, TopoKind::Lump, TopoKind::Volume);
 }
 
 void* ZelDtkAddTopoShell(void* body, void* volume) {
-    Topo* b = As(body, TopoKind::Body);
-    Topo* v = As(volume, TopoKind::Volume, b);
-    if (!b || !v) return nullptr;
-    Topo* shell = New(TopoKind::Shell, b);
-    v->children.push_back(shell);
-    return shell;
+    return AddOwned(body, volume, TopoKind::Volume, TopoKind::Shell);
 }
 
 void* ZelDtkAddTopoFace(void* body, void* shell, const double* origin, const double* normal, const double* u,
                         const double* v, uint32_t color) {
-    Topo* b = As(body, TopoKind::Body);
-    Topo* s = As(shell, TopoKind::Shell, b);
-    if (!b || !s) return nullptr;
-    Topo* face = New(TopoKind::Face, b);
+    Topo* face = AddOwned(body, shell, TopoKind::Shell, TopoKind::Face);
+    if (!face) return nullptr;
     face->color = ColorFromArgument(color);
     gp_Ax3 frame;
     if (Frame(origin, normal, u, v, frame)) face->surface = new Geom_Plane(frame);
-    s->children.push_back(face);
     return face;
 }
 
 void* ZelDtkAddTopoCylinder(void* body, void* shell, double radius, const double* origin, const double* axis,
                             const double* x, const double* y, uint32_t color) {
-    Topo* b = As(body, TopoKind::Body);
-    Topo* s = As(shell, TopoKind::Shell, b);
-    if (!b || !s) return nullptr;
-    Topo* face = New(TopoKind::Face, b);
+    Topo* face = AddOwned(body, shell, TopoKind::Shell, TopoKind::Face);
+    if (!face) return nullptr;
     face->color = ColorFromArgument(color);
     gp_Ax3 frame;
     if (std::abs(radius) >= 1e-10 && std::isfinite(radius) && Frame(origin, axis, x, y, frame))
         face->surface = new Geom_CylindricalSurface(frame, std::abs(radius));
-    s->children.push_back(face);
     return face;
 }
 
@@ -519,14 +509,11 @@ void* ZelDtkAddTopoEdgeArc(void* body, void* vertex1, void* vertex2, const doubl
 }
 
 void* ZelDtkAddTopoCoEdge(void* body, void* loop, void* edge, void*, void*, uint8_t sense) {
-    Topo* b = As(body, TopoKind::Body);
-    Topo* l = As(loop, TopoKind::Loop, b);
-    Topo* e = As(edge, TopoKind::Edge, b);
-    if (!b || !l || !e) return nullptr;
-    Topo* coedge = New(TopoKind::Coedge, b);
+    Topo* e = As(edge, TopoKind::Edge, As(body, TopoKind::Body));
+    Topo* coedge = e ? AddOwned(body, loop, TopoKind::Loop, TopoKind::Coedge) : nullptr;
+    if (!coedge) return nullptr;
     coedge->ofEdge = e;
     coedge->sense = sense != 0;
-    l->children.push_back(coedge);
     return coedge;
 }
 
@@ -549,6 +536,8 @@ bool ZelDtkWriteStep(const char* path, void* body, uint32_t unitFlag) {
             written = WriteStepFile(path, *b, unitFlag == 2, error);
         } catch (const Standard_Failure& failure) {
             error = failure.GetMessageString();
+        } catch (...) {
+            error = "the body could not be written";
         }
     }
     if (!written) {

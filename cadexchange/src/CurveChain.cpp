@@ -217,13 +217,15 @@ extern "C" bool ZelDtkReadStepNURB(const char* path, int32_t units, int32_t coun
     }
     if (StartKit()) return false;
     bool ok = false;
-    {
+    try {
         StepCurveChain chain(kit, units);
         if (chain.Open(path) == 0) {
             for (int32_t i = 0; i < count; ++i)
                 chain.Evaluate(static_cast<double>(i) / static_cast<double>(count - 1), samples + 6 * i);
             ok = true;
         }
+    } catch (...) {
+        ok = false;
     }
     StopKit();
     return ok;

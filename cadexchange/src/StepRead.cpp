@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AssemblyWalk.h"
 #include "KitState.h"
 #include "StlFile.h"
 #include "StepReadPass.h"
@@ -27,7 +28,7 @@ void SetColor(StepCallbackData_s& record, const KitRgb& rgb) {
 
 } // namespace
 
-void StepReadPass::SetUnits(const KitComponent& component, StepCallbackData_s& record) {
+void StepReadPass::EnterComponent(const KitComponent& component, StepCallbackData_s& record) {
     const double scale = component.UnitScale();
     // Inch parts keep their numbers and say so; parts in any other unit are converted to millimetres.
     if (scale == 25.4) {
@@ -41,50 +42,6 @@ void StepReadPass::SetUnits(const KitComponent& component, StepCallbackData_s& r
 
 void StepReadPass::Fail(int status) {
     if (m_status == ZELDTK_STEP_OK) m_status = status;
-}
-
-void StepReadPass::WalkComponent(KitComponent& component, const Placement& placement,
-                                 StepCallbackData_s record) {
-    SetUnits(component, record);
-    switch (component.Kind()) {
-    case KitInstance: {
-        const Placement composed = Compose(placement, component.Transfo());
-        for (int i = 0; i < component.ChildCount(); ++i)
-            if (KitComponent* child = component.Child(i)) WalkComponent(*child, composed, record);
-        break;
-    }
-    case KitPrototype:
-        ReadPrototype(component, placement, record);
-        break;
-    case KitCatalog: {
-        const int index = component.DefaultChildIndex();
-        if (index >= 0 && index < component.ChildCount())
-            if (KitComponent* child = component.Child(index)) WalkComponent(*child, placement, record);
-        break;
-    }
-    case KitVirtual:
-        for (int i = 0; i < component.ChildCount(); ++i)
-            if (KitComponent* child = component.Child(i)) WalkComponent(*child, placement, record);
-        break;
-    default:
-        break;
-    }
-}
-
-void StepReadPass::ReadPrototype(KitComponent& component, const Placement& placement,
-                                 StepCallbackData_s record) {
-    if (component.Availability() == 0) return;
-    int status = 0;
-    KitNode* root = component.ReadContent(status);
-    if (status != 0 || !root) {
-        if (root) component.EndRead();
-        return;
-    }
-    SetUnits(component, record);
-    record = WalkNode(*root, placement, record, component, "");
-    component.EndRead();
-    for (int i = 0; i < component.ChildCount(); ++i)
-        if (KitComponent* child = component.Child(i)) WalkComponent(*child, placement, record);
 }
 
 StepCallbackData_s StepReadPass::WalkNode(KitNode& node, const Placement& placement,
@@ -182,7 +139,7 @@ int StepReadPass::Run(const std::string& path, StepCallbackData_s record) {
         m_status = ZELDTK_STEP_FILE;
     } else {
         record.parent = nullptr;
-        WalkComponent(*root, Placement::Identity(), record);
+        WalkAssembly(*root, Placement::Identity(), record, *this);
     }
     m_kit.EndTessellator();
     document.reset();
@@ -219,8 +176,14 @@ int ZelDtkReadStep(const char* path, ZelDtkStepCallback callback, StepCallbackDa
     if (StartKit()) return ZELDTK_STEP_KIT;
     int status = ZELDTK_STEP_FILE;
     if (path && callback) {
-        StepReadPass pass(kit, callback);
-        status = pass.Run(path, record);
+        try {
+            StepReadPass pass(kit, callback);
+            status = pass.Run(path, record);
+        } catch (...) {
+            // Nothing the kit throws leaves the library.
+            PrintLine(std::string("Error Loading Assembly Tree : ") + path + "\n");
+            status = ZELDTK_STEP_FILE;
+        }
     }
     StopKit();
     return status;

@@ -18,11 +18,15 @@ public:
     // Reads path (the kit started) and answers a ZelDtkStepStatus.
     int Run(const std::string& path, StepCallbackData_s record);
 
+    // The assembly walk's visitor.
+    void EnterComponent(const KitComponent& component, StepCallbackData_s& record);
+    StepCallbackData_s WalkRoot(KitNode& root, const Placement& placement, StepCallbackData_s record,
+                                KitComponent& component) {
+        return WalkNode(root, placement, record, component, "");
+    }
+
 private:
-    void SetUnits(const KitComponent& component, StepCallbackData_s& record);
     void Fail(int status);
-    void WalkComponent(KitComponent& component, const Placement& placement, StepCallbackData_s record);
-    void ReadPrototype(KitComponent& component, const Placement& placement, StepCallbackData_s record);
     StepCallbackData_s WalkNode(KitNode& node, const Placement& placement, StepCallbackData_s record,
                                 KitComponent& component, const std::string& suffix);
     StepCallbackData_s ReadBodyNode(KitNode& node, const Placement& placement, StepCallbackData_s record,

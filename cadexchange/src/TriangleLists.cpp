@@ -1,6 +1,7 @@
 // The meshes of a STEP assembly handed to the caller as flat triangle lists in a chosen unit.
 #include <memory>
 
+#include "AssemblyWalk.h"
 #include "KitState.h"
 #include "corvane/ZelDtk.h"
 
@@ -23,6 +24,8 @@ double Divisor(int32_t units) {
 
 class TriangleListPass {
 public:
+    struct NoContext {};
+
     TriangleListPass(Kit& kit, void* user, int32_t units, ZelDtkTriangleCallback callback)
         : m_kit(kit), m_user(user), m_divisor(Divisor(units)), m_callback(callback) {}
 
@@ -35,56 +38,21 @@ public:
         if (status != 0 || !root)
             PrintLine("Error Loading Assembly Tree : " + std::to_string(status) + "\n");
         else
-            WalkComponent(*root, Placement::Identity());
+            WalkAssembly(*root, Placement::Identity(), NoContext{}, *this);
         m_kit.EndTessellator();
     }
 
-private:
-    void SetUnits(const KitComponent& component) {
-        // Every unit is converted by its own scale: millimetres per unit.
+    // The assembly walk's visitor. Every unit is converted by its own scale: millimetres per unit.
+    void EnterComponent(const KitComponent& component, NoContext&) {
         const double scale = component.UnitScale();
         m_unitScale = scale > 0 ? scale : 1.0;
     }
-
-    void WalkComponent(KitComponent& component, const Placement& placement) {
-        SetUnits(component);
-        switch (component.Kind()) {
-        case KitInstance: {
-            const Placement composed = Compose(placement, component.Transfo());
-            for (int i = 0; i < component.ChildCount(); ++i)
-                if (KitComponent* child = component.Child(i)) WalkComponent(*child, composed);
-            break;
-        }
-        case KitPrototype: {
-            if (component.Availability() == 0) return;
-            int status = 0;
-            KitNode* root = component.ReadContent(status);
-            if (status != 0 || !root) {
-                if (root) component.EndRead();
-                return;
-            }
-            SetUnits(component);
-            WalkNode(*root, placement);
-            component.EndRead();
-            for (int i = 0; i < component.ChildCount(); ++i)
-                if (KitComponent* child = component.Child(i)) WalkComponent(*child, placement);
-            break;
-        }
-        case KitCatalog: {
-            const int index = component.DefaultChildIndex();
-            if (index >= 0 && index < component.ChildCount())
-                if (KitComponent* child = component.Child(index)) WalkComponent(*child, placement);
-            break;
-        }
-        case KitVirtual:
-            for (int i = 0; i < component.ChildCount(); ++i)
-                if (KitComponent* child = component.Child(i)) WalkComponent(*child, placement);
-            break;
-        default:
-            break;
-        }
+    NoContext WalkRoot(KitNode& root, const Placement& placement, NoContext context, KitComponent&) {
+        WalkNode(root, placement);
+        return context;
     }
 
+private:
     void WalkNode(KitNode& node, const Placement& placement) {
         const int blanked = node.BlankedStatus();
         const int kind = node.Kind();
@@ -147,9 +115,11 @@ bool ZelDtkAnyFormat2MachineWorks(const char* path, int32_t format, void* user, 
         return false;
     }
     if (StartKit()) return false;
-    {
+    try {
         TriangleListPass pass(kit, user, units, callback);
         pass.Run(path);
+    } catch (...) {
+        PrintLine("Error Loading Assembly Tree : " + std::string(path) + "\n");
     }
     StopKit();
     return true;

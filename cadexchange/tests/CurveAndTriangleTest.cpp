@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeKit.h"
+#include "Recorders.h"
 #include "StepFixtures.h"
 #include "corvane/ZelDtk.h"
 
@@ -10,20 +11,11 @@ using namespace corvane::test;
 
 namespace {
 
-std::vector<std::string> g_messages;
-void Hook(int kind, const char* text, const char* caption) {
-    g_messages.push_back(std::string(kind == ZELDTK_MESSAGE_BOX ? "box:" : "line:") + text +
-                         (caption ? std::string("|") + caption : std::string()));
-}
+std::vector<std::string>& g_messages = test::MessageRecorder::Messages();
 
 class Quiet : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_messages.clear();
-        m_previous = ZelDtkSetMessageHook(Hook);
-    }
-    void TearDown() override { ZelDtkSetMessageHook(m_previous); }
-    ZelDtkMessageHook m_previous = nullptr;
+    test::MessageRecorder m_recorder;
 };
 
 // A fake file of one part whose body holds these lines.

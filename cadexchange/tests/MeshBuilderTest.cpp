@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FakeKit.h"
+#include "Recorders.h"
 #include "KitState.h"
 #include "StepFixtures.h"
 #include "corvane/ZelDtk.h"
@@ -13,29 +14,18 @@ using namespace corvane;
 
 namespace {
 
-std::vector<std::string> g_messages;
-void Hook(int kind, const char* text, const char* caption) {
-    g_messages.push_back(std::string(kind == ZELDTK_MESSAGE_BOX ? "box:" : "line:") + text +
-                         (caption ? std::string("|") + caption : std::string()));
-}
+std::vector<std::string>& g_messages = test::MessageRecorder::Messages();
 
 class MeshBuilder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_messages.clear();
-        m_previous = ZelDtkSetMessageHook(Hook);
-    }
-    void TearDown() override {
-        ZelDtkDone();
-        ZelDtkSetMessageHook(m_previous);
-    }
+    void TearDown() override { ZelDtkDone(); }
     static void AddVertices(int count) {
         for (int i = 0; i < count; ++i) {
             const double v[6] = {double(i), 0, 0, 0, 0, 1};
             EXPECT_FALSE(ZelDtkSetVertex(v));
         }
     }
-    ZelDtkMessageHook m_previous = nullptr;
+    test::MessageRecorder m_recorder;
 };
 
 TEST_F(MeshBuilder, FacesAreFansOfCheckedIndices) {

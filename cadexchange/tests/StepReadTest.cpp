@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 
+#include "Recorders.h"
 #include "StepFixtures.h"
 #include "corvane/ZelDtk.h"
 
@@ -16,25 +17,9 @@ using corvane::test::FixturePath;
 
 namespace {
 
-struct Seen {
-    StepCallbackData_s record;
-    std::string parentName; // name of the node whose record came in as the context ("" at the top)
-};
-
-std::vector<Seen> g_seen;
-
-StepCallbackData_s Record(StepCallbackData_s record) {
-    const size_t parent = reinterpret_cast<size_t>(record.parent);
-    g_seen.push_back({record, parent ? g_seen[parent - 1].record.name : std::string()});
-    record.parent = reinterpret_cast<void*>(g_seen.size());
-    return record;
-}
-
-std::vector<std::string> g_messages;
-void Hook(int kind, const char* text, const char* caption) {
-    g_messages.push_back(std::string(kind == ZELDTK_MESSAGE_BOX ? "box:" : "line:") + text +
-                         (caption ? std::string("|") + caption : std::string()));
-}
+using Seen = corvane::test::SeenNode;
+std::vector<Seen>& g_seen = corvane::test::SeenNodes();
+std::vector<std::string>& g_messages = corvane::test::MessageRecorder::Messages();
 
 struct Stl {
     uint32_t count = 0;
@@ -64,30 +49,25 @@ Stl ReadStl(const std::string& path) {
 
 class StepRead : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_seen.clear();
-        g_messages.clear();
-        m_previous = ZelDtkSetMessageHook(Hook);
-    }
+    void SetUp() override { g_seen.clear(); }
     void TearDown() override {
         for (const std::string& folder : m_folders)
             ZelDtkRemoveStepFolder(folder.c_str());
-        ZelDtkSetMessageHook(m_previous);
     }
     int Read(const std::string& path) {
         StepCallbackData_s first;
         first.folder = "./stl/";
         int world = 0;
         first.world = &world;
-        const int status = ZelDtkReadStep(path.c_str(), Record, first);
+        const int status = ZelDtkReadStep(path.c_str(), corvane::test::RecordNode, first);
         for (const Seen& s : g_seen) {
             EXPECT_EQ(s.record.world, &world);
             m_folders.insert(s.record.folder);
         }
         return status;
     }
+    corvane::test::MessageRecorder m_recorder;
     std::set<std::string> m_folders;
-    ZelDtkMessageHook m_previous = nullptr;
 };
 
 struct ReadCase {
@@ -116,7 +96,7 @@ TEST_F(StepRead, ReportsEveryNodeBeforeItsChildrenWithItsContext) {
             const StepCallbackData_s& r = g_seen[i].record;
             EXPECT_EQ(r.name, std::get<0>(c.nodes[i]));
             EXPECT_EQ(r.assemblyNode, std::get<1>(c.nodes[i])) << r.name;
-            EXPECT_EQ(g_seen[i].parentName, std::get<2>(c.nodes[i])) << r.name;
+            EXPECT_EQ(g_seen[i].context, std::get<2>(c.nodes[i])) << r.name;
             EXPECT_EQ(r.units, 1);
             EXPECT_NE(r.folder, "./stl/");
             if (r.assemblyNode) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "FakeKit.h"
+#include "Recorders.h"
 #include "StepReadPass.h"
 #include "corvane/ZelDtk.h"
 
@@ -15,24 +16,10 @@ using namespace corvane::test;
 
 namespace {
 
-struct Seen {
-    StepCallbackData_s record;
-    std::string context; // name of the node whose returned record came in ("" at the top)
-};
-std::vector<Seen> g_seen;
-
-StepCallbackData_s Record(StepCallbackData_s record) {
-    const size_t parent = reinterpret_cast<size_t>(record.parent);
-    g_seen.push_back({record, parent ? g_seen[parent - 1].record.name : std::string()});
-    record.parent = reinterpret_cast<void*>(g_seen.size());
-    return record;
-}
-
-std::vector<std::string> g_messages;
-void Hook(int kind, const char* text, const char* caption) {
-    g_messages.push_back(std::string(kind == ZELDTK_MESSAGE_BOX ? "box:" : "line:") + text +
-                         (caption ? std::string("|") + caption : std::string()));
-}
+using Seen = SeenNode;
+std::vector<Seen>& g_seen = SeenNodes();
+std::vector<std::string>& g_messages = MessageRecorder::Messages();
+const auto Record = RecordNode;
 
 std::vector<float> FirstCorner(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,15 +32,10 @@ std::vector<float> FirstCorner(const std::string& path) {
 
 class StepWalk : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_seen.clear();
-        g_messages.clear();
-        m_previous = ZelDtkSetMessageHook(Hook);
-    }
+    void SetUp() override { g_seen.clear(); }
     void TearDown() override {
         for (const Seen& s : g_seen)
             ZelDtkRemoveStepFolder(s.record.folder.c_str());
-        ZelDtkSetMessageHook(m_previous);
     }
     int Read(const char* path = "assembly.step") {
         StepCallbackData_s first;
@@ -66,8 +48,8 @@ protected:
             names.push_back(s.record.name + (s.context.empty() ? "" : " in " + s.context));
         return names;
     }
+    MessageRecorder m_recorder;
     ScopedFakeKit kit;
-    ZelDtkMessageHook m_previous = nullptr;
 };
 
 TEST_F(StepWalk, NodesGetIndexSuffixesAndBlankingFollowsTheNodeKind) {

@@ -24,15 +24,13 @@
 
 #include "BrepWriter.h"
 #include "KitState.h"
+#include "Recorders.h"
 #include "StepFixtures.h"
 #include "corvane/ZelDtk.h"
 
 namespace {
 
-std::vector<std::string> g_messages;
-void Hook(int, const char* text, const char*) {
-    g_messages.push_back(text);
-}
+std::vector<std::string>& g_messages = corvane::test::MessageRecorder::Messages();
 
 struct Body {
     void* body = ZelDtkAddTopoBody();
@@ -179,13 +177,8 @@ ReadBack Read(const std::string& path) {
 
 class StepWrite : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_messages.clear();
-        m_previous = ZelDtkSetMessageHook(Hook);
-    }
-    void TearDown() override { ZelDtkSetMessageHook(m_previous); }
     std::string Path(const char* name) { return corvane::test::ScratchFolder() + "/" + name; }
-    ZelDtkMessageHook m_previous = nullptr;
+    corvane::test::MessageRecorder m_recorder;
 };
 
 TEST_F(StepWrite, WrittenBodiesReadBackAsOneValidSolid) {
@@ -232,7 +225,7 @@ TEST_F(StepWrite, AFileThatCannotBeWrittenAnswersTrue) {
     Body body = UnitCube(0);
     EXPECT_TRUE(ZelDtkWriteStep(Path("missing/cube.step").c_str(), body.body, 1));
     ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].rfind("STEPWrite : ", 0), 0u);
+    EXPECT_EQ(g_messages[0].rfind("box:STEPWrite : ", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
     // A good file is never replaced by a failed write.
     const std::string good = Path("good.step");
