@@ -183,9 +183,10 @@ TEST_F(StepRead, DamagedFilesAnswerAStatusAndReportNothing) {
     std::ifstream in(good, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     const std::string folder = corvane::test::ScratchFolder();
+    static const char kRandom[] = "\x8f\x01\xfe garbage \x00\x13 more";
     const std::vector<std::pair<std::string, std::string>> files = {
         {"cut.step", text.substr(0, text.size() / 2)},
-        {"random.step", std::string("\x8f\x01\xfe garbage \x00\x13 more", 22)},
+        {"random.step", std::string(kRandom, sizeof kRandom - 1)},
         {"empty.step", ""},
     };
     for (const auto& [name, bytes] : files) {
