@@ -300,6 +300,21 @@ public:
             return nullptr;
         }
         auto document = std::make_unique<OcctDocument>();
+        // Without a log file the reader's own reports go nowhere: the library prints nothing itself.
+        Message_SequenceOfPrinters printers;
+        Handle(Message_Messenger) messenger = Message::DefaultMessenger();
+        if (m_log.IsNull()) {
+            printers = messenger->Printers();
+            messenger->ChangePrinters().Clear();
+        }
+        struct Restore {
+            Handle(Message_Messenger) messenger;
+            Message_SequenceOfPrinters& printers;
+            bool active;
+            ~Restore() {
+                if (active) messenger->ChangePrinters() = printers;
+            }
+        } restore{messenger, printers, m_log.IsNull()};
         try {
             STEPCAFControl_Reader reader;
             reader.SetColorMode(Standard_True);
