@@ -317,6 +317,8 @@ public:
         } restore{messenger, printers, m_log.IsNull()};
         try {
             STEPCAFControl_Reader reader;
+            // Every length arrives in millimetres, whatever another reader of the process set.
+            Interface_Static::SetCVal("xstep.cascade.unit", "MM");
             reader.SetColorMode(Standard_True);
             reader.SetNameMode(Standard_True);
             reader.SetLayerMode(Standard_False);

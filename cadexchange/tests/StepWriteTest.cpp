@@ -52,37 +52,76 @@ P Cross(P a, P b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-// A unit cube: six planar faces, each loop counter-clockwise seen from outside. The first face is
-// given a zero v direction.
-Body UnitCube(uint32_t color) {
+using Loops = std::vector<std::vector<int>>;
+
+// A solid of planar faces: every face an outer loop counter-clockwise seen from outside and inner
+// loops the other way. The first face is given a zero v direction.
+Body Polyhedron(const std::vector<P>& points, const std::vector<Loops>& faces, uint32_t color) {
     Body b;
-    std::vector<P> points;
     std::vector<void*> vertices;
-    for (int i = 0; i < 8; ++i) {
-        points.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
-        vertices.push_back(ZelDtkAddTopoVertex(b.body, points.back().data()));
-    }
+    for (const P& p : points)
+        vertices.push_back(ZelDtkAddTopoVertex(b.body, p.data()));
     std::map<std::pair<int, int>, void*> edges;
-    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (int f = 0; f < 6; ++f) {
-        const int* q = faces[f];
-        const P u = Sub(points[q[1]], points[q[0]]);
-        const P n = Cross(u, Sub(points[q[2]], points[q[1]]));
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const std::vector<int>& outer = faces[f].front();
+        P n{0, 0, 0}; // Newell's normal of the outer loop
+        for (size_t k = 0; k < outer.size(); ++k) {
+            const P& a = points[outer[k]];
+            const P& c = points[outer[(k + 1) % outer.size()]];
+            n = {n[0] + (a[1] - c[1]) * (a[2] + c[2]), n[1] + (a[2] - c[2]) * (a[0] + c[0]),
+                 n[2] + (a[0] - c[0]) * (a[1] + c[1])};
+        }
+        const P u = Sub(points[outer[1]], points[outer[0]]);
         const P v = f == 0 ? P{0, 0, 0} : Cross(n, u);
         void* face =
-            ZelDtkAddTopoFace(b.body, b.shell, points[q[0]].data(), n.data(), u.data(), v.data(), color);
+            ZelDtkAddTopoFace(b.body, b.shell, points[outer[0]].data(), n.data(), u.data(), v.data(), color);
         b.faces.push_back(face);
-        void* loop = ZelDtkAddTopoLoop(b.body, face, nullptr, 1);
-        for (int k = 0; k < 4; ++k) {
-            const int from = q[k], to = q[(k + 1) % 4];
-            const auto key = std::minmax(from, to);
-            void*& edge = edges[key];
-            if (!edge) edge = ZelDtkAddTopoEdge(b.body, vertices[key.first], vertices[key.second]);
-            ZelDtkAddTopoCoEdge(b.body, loop, edge, vertices[from], vertices[to], from < to);
+        for (size_t l = 0; l < faces[f].size(); ++l) {
+            const std::vector<int>& q = faces[f][l];
+            void* loop = ZelDtkAddTopoLoop(b.body, face, nullptr, l == 0);
+            for (size_t k = 0; k < q.size(); ++k) {
+                const int from = q[k], to = q[(k + 1) % q.size()];
+                const auto key = std::minmax(from, to);
+                void*& edge = edges[key];
+                if (!edge) edge = ZelDtkAddTopoEdge(b.body, vertices[key.first], vertices[key.second]);
+                ZelDtkAddTopoCoEdge(b.body, loop, edge, vertices[from], vertices[to], from < to);
+            }
         }
     }
     return b;
+}
+
+Body UnitCube(uint32_t color) {
+    std::vector<P> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
+    return Polyhedron(
+        points,
+        {{{0, 2, 3, 1}}, {{4, 5, 7, 6}}, {{0, 1, 5, 4}}, {{2, 6, 7, 3}}, {{0, 4, 6, 2}}, {{1, 3, 7, 5}}},
+        color);
+}
+
+// A 4 x 4 x 1 plate with a 2 x 2 square hole: top and bottom have an inner loop each.
+Body PlateWithHole() {
+    std::vector<P> points;
+    for (double z : {0.0, 1.0})
+        for (P p : {P{0, 0, z}, P{4, 0, z}, P{4, 4, z}, P{0, 4, z}})
+            points.push_back(p);
+    for (double z : {0.0, 1.0})
+        for (P p : {P{1, 1, z}, P{3, 1, z}, P{3, 3, z}, P{1, 3, z}})
+            points.push_back(p);
+    return Polyhedron(points,
+                      {{{4, 5, 6, 7}, {12, 15, 14, 13}},
+                       {{0, 3, 2, 1}, {8, 9, 10, 11}},
+                       {{0, 1, 5, 4}},
+                       {{1, 2, 6, 5}},
+                       {{2, 3, 7, 6}},
+                       {{3, 0, 4, 7}},
+                       {{8, 12, 13, 9}},
+                       {{9, 13, 14, 10}},
+                       {{10, 14, 15, 11}},
+                       {{11, 15, 12, 8}}},
+                      0x00FF8040);
 }
 
 // A cylinder of radius 2 and height 3 on the z axis: two discs and two half-cylinder faces bounded by
@@ -195,6 +234,7 @@ TEST_F(StepWrite, WrittenBodiesReadBackAsOneValidSolid) {
         {"cube-0.step", [] { return UnitCube(0x00FF8040); }, 0, 1.0, "SI_UNIT(.MILLI.,.METRE.)"},
         {"cube-inch.step", [] { return UnitCube(0x00FF8040); }, 2, inch3, "'INCH'"},
         {"cylinder.step", Cylinder, 1, M_PI * 4 * 3, "SI_UNIT(.MILLI.,.METRE.)"},
+        {"plate.step", PlateWithHole, 1, 12.0, "SI_UNIT(.MILLI.,.METRE.)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
