@@ -131,15 +131,22 @@ int StepReadPass::Run(const std::string& path, StepCallbackData_s record) {
     }
     record.folder += '/';
     m_kit.SetLogFile(record.folder + "DtkLogFile.txt");
-    int status = 0;
-    std::unique_ptr<KitDocument> document = m_kit.Open(path, status);
-    KitComponent* root = document ? document->Root() : nullptr;
-    if (status != 0 || !root) {
-        PrintLine("Error Loading Assembly Tree : " + std::to_string(status) + "\n");
-        m_status = ZELDTK_STEP_FILE;
-    } else {
-        record.parent = nullptr;
-        WalkAssembly(*root, Placement::Identity(), record, *this);
+    std::unique_ptr<KitDocument> document;
+    try {
+        int status = 0;
+        document = m_kit.Open(path, status);
+        KitComponent* root = document ? document->Root() : nullptr;
+        if (status != 0 || !root) {
+            PrintLine("Error Loading Assembly Tree : " + std::to_string(status) + "\n");
+            m_status = ZELDTK_STEP_FILE;
+        } else {
+            record.parent = nullptr;
+            WalkAssembly(*root, Placement::Identity(), record, *this);
+        }
+    } catch (...) {
+        // Nothing the kit throws leaves the library; the nodes reported so far stand.
+        PrintLine("Error Loading Assembly Tree : " + path + "\n");
+        Fail(ZELDTK_STEP_FILE);
     }
     m_kit.EndTessellator();
     document.reset();
@@ -176,14 +183,8 @@ int ZelDtkReadStep(const char* path, ZelDtkStepCallback callback, StepCallbackDa
     if (StartKit()) return ZELDTK_STEP_KIT;
     int status = ZELDTK_STEP_FILE;
     if (path && callback) {
-        try {
-            StepReadPass pass(kit, callback);
-            status = pass.Run(path, record);
-        } catch (...) {
-            // Nothing the kit throws leaves the library.
-            PrintLine(std::string("Error Loading Assembly Tree : ") + path + "\n");
-            status = ZELDTK_STEP_FILE;
-        }
+        StepReadPass pass(kit, callback);
+        status = pass.Run(path, record);
     }
     StopKit();
     return status;

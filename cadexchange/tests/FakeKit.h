@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <stdexcept>
 
 #include "Kit.h"
 
@@ -31,6 +32,7 @@ struct FakeNode : KitNode {
     bool hasMesh = false;
     KitMesh mesh; // carried mesh (hasMesh) or the body's tessellation
     bool tessellationFails = false;
+    bool tessellationThrows = false;
     std::vector<std::pair<Vec3, Vec3>> lines; // wire curves
     std::vector<FakeNode*> children;
 
@@ -150,6 +152,7 @@ public:
     void EndTessellator() override {}
     int Tessellate(KitNode& node, std::vector<KitMesh>& meshes) override {
         auto& n = static_cast<FakeNode&>(node);
+        if (n.tessellationThrows) throw std::runtime_error("kit failure");
         if (tessellatorStatus != 0 || n.tessellationFails) return 7;
         meshes = {n.mesh};
         return 0;
