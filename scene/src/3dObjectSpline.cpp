@@ -68,12 +68,13 @@ C3dObjectSpline::~C3dObjectSpline()
 void C3dObjectSpline::InitGroups()
 {
     const int N = m_NumSegments, P = m_PtsPerSeg;
-    const long long rings = static_cast<long long>(N + 1) * P;
+    const bool returning = m_UsePath && m_SweepPath && m_SweepPath->m_CloseSpline;
+    // A closed sweep returns to its first ring instead of making a last one.
+    const long long rings = static_cast<long long>(returning ? N : N + 1) * P;
     // Counts that do not match the vertex list (a damaged file, a failed ring build) build nothing.
     if (N < 0 || P < 0 || !Vertices || rings > Vertices->GetCount() || rings > vexel::kMaxSweepVertices)
         return;
     const bool closedRing = m_SweepKind == 2 || (m_ProfilePath && m_ProfilePath->m_CloseSpline);
-    const bool returning = m_UsePath && m_SweepPath && m_SweepPath->m_CloseSpline;
     const int T = std::max(0, closedRing ? 2 * N * P : 2 * N * (P - 1));
     const int S = std::max(0, (P - 2) * (m_StartCaps ? 1 : 0));
     const int E = std::max(0, (P - 2) * (m_EndCaps ? 1 : 0));
