@@ -47,7 +47,9 @@ void C3dObjectSplinePipe::InitVertices() {
         ComposeObjectMatrix(p->x, p->y, p->z, 1, 1, 1, rot[0], rot[1], rot[2], 0, 0, 0, nullptr, nullptr, 0,
                             0, m);
         for (int j = 0; j < P; ++j) {
-            const double in[4] = {m_Radius * std::cos(j * step), 0, m_Radius * std::sin(j * step), 1};
+            // Counter-clockwise about the path's direction, as the profile of an extrusion runs about
+            // its sweep, so that the side faces face outwards.
+            const double in[4] = {m_Radius * std::cos(j * step), 0, -m_Radius * std::sin(j * step), 1};
             double out[4] = {0, 0, 0, 0};
             TransformPoint4d(in, out, m, 1);
             Vertices->GetPoint(i * P + j)->SetOrigin(out[0], out[1], out[2]);

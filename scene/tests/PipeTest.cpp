@@ -44,6 +44,20 @@ void ExpectRingsAcrossThePath(C3dObjectSplinePipe& pipe, const std::string& what
             EXPECT_NEAR(d[0] * dir[0] + d[1] * dir[1] + d[2] * dir[2], 0, 1e-9) << what;
         }
     }
+    // Side faces face away from the path (where it runs straight; corners twist the quads).
+    const int n = pipe.m_SweepPath->GetCount();
+    for (int i = 0; i < pipe.m_NumSegments; ++i) {
+        const C3dPoint* c = pipe.m_SweepPath->Vertices->GetPoint(i);
+        double d0[3], d1[3];
+        pipe.m_SweepPath->GetDirectionVec(i, d0);
+        pipe.m_SweepPath->GetDirectionVec((i + 1) % n, d1);
+        if (d0[0] * d1[0] + d0[1] * d1[1] + d0[2] * d1[2] < 1 - 1e-12) continue;
+        for (int j = 0; j < P; ++j) {
+            const C3dPoint* n = pipe.FaceNormals->GetPoint(i * P + j);
+            const C3dPoint* v = pipe.Vertices->GetPoint(i * P + j);
+            EXPECT_GT(n->x * (v->x - c->x) + n->y * (v->y - c->y) + n->z * (v->z - c->z), 0) << what;
+        }
+    }
     for (int i = 0; pipe.m_Triangles && i < pipe.m_Triangles->GetCount(); ++i)
         for (unsigned v : pipe.m_Triangles->GetAt(i)->m_VertexIndices)
             EXPECT_LT(static_cast<int>(v), pipe.Vertices->GetCount()) << what;

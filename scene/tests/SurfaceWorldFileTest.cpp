@@ -12,8 +12,7 @@
 
 class SurfaceWorldFile : public TempDirTest {};
 
-TEST_F(SurfaceWorldFile, TheNewBlocksComeBackWholeAndCanBeSavedOver)
-{
+TEST_F(SurfaceWorldFile, TheNewBlocksComeBackWholeAndCanBeSavedOver) {
     C3dWorld world;
     auto* pipe = new C3dObjectSplinePipe;
     pipe->Name = "Hose";
