@@ -1,6 +1,7 @@
 // Pipes, flat skins and NURBS patches drawn by the world's renderer, each kept as a screenshot.
 
 #include "GLWindowTest.h"
+#include "fw/Diagnostics.h"
 #include "vexel/3dObjectNURB.h"
 #include "vexel/3dObjectSplinePipe.h"
 #include "vexel/3dObjectSplineSkin.h"
@@ -72,6 +73,46 @@ TEST_F(SurfacesGLTest, ANurbsPatchIsDrawnThroughTheRenderer) {
     ExpectShown(4, 0, background);
     ExpectShown(9, 5, background);
     ExpectEmpty(-6, 0, background);
+}
+
+// The fixed-function patch through GLU's NURBS renderer: its control data stays inside the buffer
+// and the patch covers its net.
+class NurbsFixedFunctionGLTest : public GLWindowTest {
+protected:
+    NurbsFixedFunctionGLTest() : GLWindowTest("nurbs") {}
+};
+
+TEST_F(NurbsFixedFunctionGLTest, TheRendererDrawsThePatch) {
+    fw::DiagnosticsCapture capture;
+    C3dWorld scene;
+    C3dObjectNURB nurb;
+    nurb.InitVertices();
+    // Raised in the middle: the patch still covers the square of its net.
+    for (int k : {5, 6, 9, 10})
+        nurb.Vertices->GetPoint(k)->z = 1;
+    glViewport(0, 0, size.x, size.y);
+    glUseProgram(0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    nurb.RenderImmediateMode(15, 0, 0);
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    uitest::SavePng(canvas->ReadImage(), "surface_nurb_glu");
+    const std::int64_t background = At(0.95, 0.95);
+    EXPECT_FALSE(uitest::SameColour(At(0, 0), background, 3)) << std::hex << At(0, 0);
+    EXPECT_FALSE(uitest::SameColour(At(-0.7, -0.7), background, 3)) << std::hex << At(-0.7, -0.7);
+    EXPECT_TRUE(uitest::SameColour(At(0.85, 0), background, 3)) << std::hex << At(0.85, 0);
+    EXPECT_EQ(capture.Text().find("NURBS error"), std::string::npos) << capture.Text();
+    EXPECT_TRUE(nurb.m_NurbsError.empty());
 }
 
 } // namespace
