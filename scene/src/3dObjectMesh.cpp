@@ -445,6 +445,12 @@ void C3dObjectMesh::OptimizeDrawingPrimitives()
 
 void C3dObjectMesh::BuildObject()
 {
+    if (m_StopInit) {
+        // Marked unbuildable (an outline that crosses itself): nothing is drawn until it is rebuilt.
+        delete m_GraphicMesh;
+        m_GraphicMesh = nullptr;
+        return;
+    }
     if (!Vertices || Vertices->GetCount() == 0)
         return;
     PreBuildObject();

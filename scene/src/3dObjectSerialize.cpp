@@ -8,7 +8,10 @@
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectFile.h"
+#include "vexel/3dObjectNURB.h"
 #include "vexel/3dObjectNode.h"
+#include "vexel/3dObjectSplinePipe.h"
+#include "vexel/3dObjectSplineSkin.h"
 #include "vexel/3dWorld.h"
 #include "vexel/AttachBase.h"
 #include "vexel/DefinitionText.h"
@@ -67,7 +70,10 @@ C3dObject* CreateByClassName(const char* className)
 {
     // Keeps the node class (and its registration) in every link of the library.
     static const CRuntimeClass* const node = C3dObjectNode::GetThisClass();
+    static const CRuntimeClass* const surfaces[] = {C3dObjectSplinePipe::GetThisClass(),
+                                                    C3dObjectSplineSkin::GetThisClass(), C3dObjectNURB::GetThisClass()};
     (void)node;
+    (void)surfaces;
     CObject* object = CRuntimeClass::CreateObject(className);
     if (!object)
         return nullptr;

@@ -2,10 +2,11 @@
 #include "vexel/3dObjectSpline.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <vector>
 
+#include <GL/gl.h>
+
+#include "vexel/3dObjectSplineSkin.h"
 #include "vexel/3dPrimitive.h"
 #include "vexel/DefinitionText.h"
 
@@ -44,16 +45,6 @@ void ResetGroup(C3dTriangleGroup* g, int f)
     g->m_EdgeIndices.RemoveAll();
 }
 
-// 2D cross of the corner (a, b, c).
-double Turn(const double* a, const double* b, const double* c)
-{
-    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-}
-
-bool InsideTriangle(const double* p, const double* a, const double* b, const double* c)
-{
-    return Turn(a, b, p) >= 0 && Turn(b, c, p) >= 0 && Turn(c, a, p) >= 0;
-}
 } // namespace
 
 C3dObjectSpline::C3dObjectSpline()
@@ -74,90 +65,16 @@ C3dObjectSpline::~C3dObjectSpline()
     delete m_SweepPath;
 }
 
-// Ear clipping in the plane that the ring faces most.
-int C3dObjectSpline::TessellateRing(C3dObjectMesh& mesh, int t, C3dTriangleGroup* group, int first, int count,
-                                    bool reverse)
-{
-    if (!mesh.Vertices || !mesh.m_Triangles || count < 3)
-        return 0;
-    std::vector<int> ring(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        ring[static_cast<std::size_t>(i)] = reverse ? first + count - 1 - i : first + i;
-    Vec n;
-    for (int i = 0; i < count; ++i) {
-        const Vec a = At(mesh.Vertices, ring[static_cast<std::size_t>(i)]);
-        const Vec b = At(mesh.Vertices, ring[static_cast<std::size_t>((i + 1) % count)]);
-        n.x += (a.y - b.y) * (a.z + b.z);
-        n.y += (a.z - b.z) * (a.x + b.x);
-        n.z += (a.x - b.x) * (a.y + b.y);
-    }
-    const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-    const int drop = az >= ax && az >= ay ? 2 : (ax >= ay ? 0 : 1);
-    const double sign = (drop == 0 ? n.x : drop == 1 ? n.y : n.z) < 0 ? -1.0 : 1.0;
-    std::vector<std::array<double, 2>> p(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const Vec v = At(mesh.Vertices, ring[static_cast<std::size_t>(i)]);
-        const double u = drop == 0 ? v.y : v.x, w = drop == 2 ? v.y : v.z;
-        // Mirrored so that the ring runs counter-clockwise in the plane.
-        p[static_cast<std::size_t>(i)] = {u, (drop == 1 ? -w : w) * sign};
-    }
-    std::vector<int> left(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        left[static_cast<std::size_t>(i)] = i;
-    int made = 0;
-    auto emit = [&](int a, int b, int c) {
-        C3dTriangle* tri = mesh.m_Triangles->GetAt(t + made);
-        if (!tri)
-            return;
-        tri->SetVerticeIndices(static_cast<unsigned>(ring[static_cast<std::size_t>(a)]),
-                               static_cast<unsigned>(ring[static_cast<std::size_t>(b)]),
-                               static_cast<unsigned>(ring[static_cast<std::size_t>(c)]));
-        if (group)
-            group->AddTriangleIndex(static_cast<unsigned>(t + made));
-        ++made;
-    };
-    while (left.size() > 3) {
-        const std::size_t m = left.size();
-        bool clipped = false;
-        for (std::size_t i = 0; i < m && !clipped; ++i) {
-            const int a = left[(i + m - 1) % m], b = left[i], c = left[(i + 1) % m];
-            const double* pa = p[static_cast<std::size_t>(a)].data();
-            const double* pb = p[static_cast<std::size_t>(b)].data();
-            const double* pc = p[static_cast<std::size_t>(c)].data();
-            if (Turn(pa, pb, pc) <= 0)
-                continue;
-            bool empty = true;
-            for (std::size_t k = 0; k < m && empty; ++k) {
-                const int q = left[k];
-                if (q != a && q != b && q != c && InsideTriangle(p[static_cast<std::size_t>(q)].data(), pa, pb, pc))
-                    empty = false;
-            }
-            if (!empty)
-                continue;
-            emit(a, b, c);
-            left.erase(left.begin() + static_cast<long>(i));
-            clipped = true;
-        }
-        if (!clipped) {
-            // A degenerate or self-crossing ring: the rest as a fan.
-            for (std::size_t i = 1; i + 1 < left.size(); ++i)
-                emit(left[0], left[i], left[i + 1]);
-            return made;
-        }
-    }
-    emit(left[0], left[1], left[2]);
-    return made;
-}
-
 void C3dObjectSpline::InitGroups()
 {
     const int N = m_NumSegments, P = m_PtsPerSeg;
-    const long long rings = static_cast<long long>(N + 1) * P;
+    const bool returning = m_UsePath && m_SweepPath && m_SweepPath->m_CloseSpline;
+    // A closed sweep returns to its first ring instead of making a last one.
+    const long long rings = static_cast<long long>(returning ? N : N + 1) * P;
     // Counts that do not match the vertex list (a damaged file, a failed ring build) build nothing.
     if (N < 0 || P < 0 || !Vertices || rings > Vertices->GetCount() || rings > vexel::kMaxSweepVertices)
         return;
     const bool closedRing = m_SweepKind == 2 || (m_ProfilePath && m_ProfilePath->m_CloseSpline);
-    const bool returning = m_UsePath && m_SweepPath && m_SweepPath->m_CloseSpline;
     const int T = std::max(0, closedRing ? 2 * N * P : 2 * N * (P - 1));
     const int S = std::max(0, (P - 2) * (m_StartCaps ? 1 : 0));
     const int E = std::max(0, (P - 2) * (m_EndCaps ? 1 : 0));
@@ -172,6 +89,8 @@ void C3dObjectSpline::InitGroups()
     }
 
     const C3dPointArray* V = Vertices;
+    // A cap that crosses itself leaves the shape unbuilt until it is rebuilt from a sound profile.
+    m_StopInit = 0;
     int t = 0, f = 0;
     for (int i = 0; i < N; ++i) {
         for (int j = 0; j < P; ++j) {
@@ -217,7 +136,13 @@ void C3dObjectSpline::InitGroups()
         if (!g)
             g = CreateGroup(FaceName(f), 1);
         ResetGroup(g, f);
-        t += TessellateRing(*this, t, g, r, P, reverse);
+        const int slots = std::max(0, P - 2);
+        g->SetSize(static_cast<unsigned>(slots));
+        const int made = C3dObjectSplineSkin::TessellatePolygon(this, t, g, Vertices->GetPoint(r), P,
+                                                                reverse ? GL_CW : GL_CCW);
+        if (made != slots)
+            g->SetSize(static_cast<unsigned>(made));
+        t += made;
         const Vec o = At(V, r);
         Vec nrm = reverse ? Cross(Sub(At(V, r + P / 2), o), Sub(At(V, r + P / 4), o))
                           : Cross(Sub(At(V, r + P / 4), o), Sub(At(V, r + P / 2), o));

@@ -1,6 +1,7 @@
 #include "vexel/CWavefrontOBJ.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "fw/Reporter.h"
 #include "vexel/3dMaterial.h"
 #include "vexel/3dObjectMesh.h"
+#include "vexel/3dObjectSplineSkin.h"
 #include "vexel/3dWorld.h"
 #include "vexel/TextureMap.h"
 #include "vexel/Vexel.h"
@@ -138,6 +140,33 @@ bool Resolve(long index, unsigned seen, unsigned total, unsigned& out)
         return false;
     out = static_cast<unsigned>(zeroBased);
     return true;
+}
+
+struct Resolved {
+    unsigned v = 0, n = 0, t = 0;
+    bool hasT = false;
+};
+
+// A face's triangles as corner numbers. A face of more than three corners is split by the polygon
+// tessellator, so that a concave face covers no more than its own area; a face whose corners are not
+// all read yet, or that the tessellator cannot split, is fanned from its first corner.
+std::vector<std::array<unsigned, 3>> FaceTriangles(const C3dObjectMesh* mesh, const std::vector<Resolved>& r,
+                                                   unsigned verticesRead)
+{
+    std::vector<std::array<unsigned, 3>> triangles;
+    const size_t n = r.size();
+    if (n > 3 && std::all_of(r.begin(), r.end(), [&](const Resolved& c) { return c.v < verticesRead; })) {
+        std::vector<C3dPoint> outline(n);
+        for (size_t i = 0; i < n; ++i)
+            outline[i] = *mesh->Vertices->GetPoint(static_cast<int>(r[i].v));
+        if (C3dObjectSplineSkin::TessellateOutline(outline.data(), static_cast<int>(n), triangles) &&
+            !triangles.empty())
+            return triangles;
+    }
+    triangles.clear();
+    for (unsigned j = 2; j < n; ++j)
+        triangles.push_back({0, j - 1, j});
+    return triangles;
 }
 
 // The first word after the keyword, empty when there is none.
@@ -282,10 +311,6 @@ void CWavefrontOBJ::ReadSecondPass(C3dWorld* world, C3dObjectMesh* mesh, const s
             const std::vector<Corner> corners = FaceCorners(words, form);
             const bool withTex = form == FaceForm::VertexTex || form == FaceForm::VertexTexNormal;
             const bool withNormal = form == FaceForm::VertexNormal || form == FaceForm::VertexTexNormal;
-            struct Resolved {
-                unsigned v = 0, n = 0, t = 0;
-                bool hasT = false;
-            };
             std::vector<Resolved> r(corners.size());
             bool ok = corners.size() >= 3;
             for (size_t i = 0; ok && i < corners.size(); ++i) {
@@ -298,8 +323,8 @@ void CWavefrontOBJ::ReadSecondPass(C3dWorld* world, C3dObjectMesh* mesh, const s
                 ++m_SkippedFaces;
                 break;
             }
-            for (size_t j = 2; j < corners.size(); ++j) {
-                const Resolved* c[3] = {&r[0], &r[j - 1], &r[j]};
+            for (const auto& corner : FaceTriangles(mesh, r, vertex)) {
+                const Resolved* c[3] = {&r[corner[0]], &r[corner[1]], &r[corner[2]]};
                 C3dTriangle& t = mesh->m_Triangles->m_TriangleData[triangle];
                 t.SetVerticeIndices(c[0]->v, c[1]->v, c[2]->v);
                 if (withNormal)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,3 +250,39 @@ TEST_F(WavefrontTest, WriteAndReadBack)
 }
 
 } // namespace
+
+TEST_F(WavefrontTest, AConcaveFaceIsSplitInsideItsOutline)
+{
+    // An L of area 3 whose fan from the first corner would reach outside it; each corner keeps its
+    // own normal.
+    const char* l = "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\n"
+                    "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\n";
+    // Counter-clockwise and clockwise: the triangles keep the face's winding.
+    for (auto [face, winding] : {std::pair{"f 3//3 4//4 5//5 6//6 1//1 2//2\n", 1.0},
+                                 std::pair{"f 2//2 1//1 6//6 5//5 4//4 3//3\n", -1.0}}) {
+        SCOPED_TRACE(face);
+        // Unitize moves the mesh; the shape is the same.
+        auto mesh = Read(std::string(l) + face);
+        ASSERT_TRUE(mesh);
+        const std::vector<Tri> got = Triangles(*mesh);
+        ASSERT_EQ(got.size(), 4u);
+        double area = 0;
+        for (const Tri& t : got) {
+            const C3dPoint* p[3];
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(t.n[k], t.v[k]);
+                p[k] = mesh->Vertices->GetPoint(static_cast<int>(t.v[k]));
+            }
+            const double cross = (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
+            // A triangle of no area along a diagonal may come with the others.
+            EXPECT_GE(cross * winding, 0);
+            area += std::fabs(cross) / 2;
+            // The notch of the L (above and right of its inner corner) holds no triangle.
+            const double cx = (p[0]->x + p[1]->x + p[2]->x) / 3, cy = (p[0]->y + p[1]->y + p[2]->y) / 3;
+            const C3dPoint* inner = mesh->Vertices->GetPoint(3);
+            EXPECT_FALSE(cx > inner->x && cy > inner->y) << cx << ", " << cy;
+        }
+        EXPECT_NEAR(area, 3.0, 1e-9);
+        EXPECT_EQ(GroupList(mesh->FindGroup(0)).size(), 4u);
+    }
+}

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 #include "fw/Reporter.h"
@@ -17,16 +18,14 @@
 #include "vexel/DefinitionText.h"
 
 namespace {
-void Expect(const C3dPoint* p, double x, double y, double z, const std::string& what)
-{
+void Expect(const C3dPoint* p, double x, double y, double z, const std::string& what) {
     ASSERT_NE(p, nullptr) << what;
     EXPECT_NEAR(p->x, x, 1e-9) << what;
     EXPECT_NEAR(p->y, y, 1e-9) << what;
     EXPECT_NEAR(p->z, z, 1e-9) << what;
 }
 
-std::unique_ptr<C3dSplinePath> Polyline(std::initializer_list<std::array<double, 3>> points, int closed)
-{
+std::unique_ptr<C3dSplinePath> Polyline(std::initializer_list<std::array<double, 3>> points, int closed) {
     auto path = std::make_unique<C3dSplinePath>(PATH_FREEFORM);
     path->m_CloseSpline = closed;
     for (const auto& p : points)
@@ -34,8 +33,7 @@ std::unique_ptr<C3dSplinePath> Polyline(std::initializer_list<std::array<double,
     return path;
 }
 
-std::string PlainText(const std::string& path)
-{
+std::string PlainText(const std::string& path) {
     CFile f;
     EXPECT_TRUE(f.Open(path.c_str(), CFile::modeRead));
     CArchive ar(&f, CArchive::load);
@@ -48,16 +46,14 @@ std::string PlainText(const std::string& path)
 }
 
 // Writes the path as an object file, edits its plain text and reads it back through the class factory.
-std::unique_ptr<C3dSplinePath> RoundTrip(const std::string& file, C3dSplinePath& path, const std::string& edit = "",
-                                         const std::string& with = "")
-{
+std::unique_ptr<C3dSplinePath> RoundTrip(const std::string& file, C3dSplinePath& path,
+                                         const std::string& edit = "", const std::string& with = "") {
     EXPECT_EQ(path.SaveObject(file.c_str(), nullptr), 1);
     std::string text = PlainText(file);
     if (!edit.empty()) {
         const auto at = text.find(edit);
         EXPECT_NE(at, std::string::npos) << edit;
-        if (at != std::string::npos)
-            text.replace(at, edit.size(), with);
+        if (at != std::string::npos) text.replace(at, edit.size(), with);
     }
     std::ofstream(file, std::ios::binary) << text;
     std::unique_ptr<C3dObject> back(C3dObject::LoadObject(file.c_str(), nullptr, nullptr));
@@ -68,8 +64,7 @@ std::unique_ptr<C3dSplinePath> RoundTrip(const std::string& file, C3dSplinePath&
 class SplinePathFile : public TempDirTest {};
 } // namespace
 
-TEST(SplinePath, KindsGetTheirDefaultsNamesAndNumbers)
-{
+TEST(SplinePath, KindsGetTheirDefaultsNamesAndNumbers) {
     C3dWorld world; // resets the counters
     C3dSplinePath first(PATH_LINE);
     EXPECT_EQ(first.m_SequenceNumber, 0u);
@@ -95,8 +90,121 @@ TEST(SplinePath, KindsGetTheirDefaultsNamesAndNumbers)
     EXPECT_EQ(C3dSplinePath(PATH_LINE).Name, "LINE_6");
 }
 
-TEST(SplinePath, CurvePointsFollowTheMethod)
-{
+TEST(SplinePath, ShapedKindsGetTheirOutlines) {
+    // (index, x, z) of points in the plane y = 0; the index counts control points for the circle and
+    // the ellipse, linear points for the others.
+    struct At {
+        int i;
+        double x, z;
+    };
+    const double d = M_PI / 180;
+    const double e = 4 / std::tan(30 * d) / 2;
+    const double h = static_cast<double>(0.2f); // the layer's height
+    struct Case {
+        PathType kind;
+        const char* name;
+        int method, closed, control, linear;
+        std::vector<At> points;
+    } cases[] = {
+        {PATH_CIRCLE, "CIRCLE_0", 2, 1, 12, 60, {{0, 1, 0}, {3, 0, 1}}},
+        {PATH_ELLIPSE, "ELLIPSE_1", 2, 1, 12, 60, {{0, 1, 0}, {3, 0, 0.75}}},
+        {PATH_SECTOR, "SECTOR_2", 0, 1, 0, 19, {{0, 1, 0}, {18, 0, 1}}},
+        {PATH_SEGMENT, "SEGMENT_3", 0, 1, 0, 38, {{0, 0, 0}, {1, 0, -1}, {37, 0, 1}}},
+        {PATH_RING, "RING_4", 0, 1, 0, 38, {{0, 1, 0}, {9, -1, 0}, {19, 0.75, 0}, {37, 0.75, 0}}},
+        {PATH_LAYER, "LAYER5", 0, 1, 0, 12, {{0, 1, 0}, {5, std::sqrt(1 - h * h), h}, {11, -1, 0}}},
+        {PATH_TRIANGLE, "TRIANGLE_6", 0, 1, 0, 3, {{0, -3, -2}, {1, 3, -2}, {2, 0, 2}}},
+        {PATH_SQUARE, "SQUARE_7", 0, 1, 0, 4, {{0, -3, -3}, {2, 3, 3}}},
+        {PATH_RECTANGLE, "RECTANGLE_8", 0, 1, 0, 4, {{1, 3, -2}, {3, -3, 2}}},
+        {PATH_NSIDE,
+         "N_SIDE_9",
+         0,
+         1,
+         0,
+         8,
+         {{0, 2, 0}, {2, 0, 2}, {7, 2 * std::cos(315 * d), 2 * std::sin(315 * d)}}},
+        {PATH_STAR,
+         "STAR_10",
+         0,
+         1,
+         0,
+         10,
+         {{0, 0, 1}, {1, 0.5 * std::cos(126 * d), 0.5 * std::sin(126 * d)}}},
+        {PATH_DIAMOND, "DIAMOND_11", 0, 1, 0, 4, {{0, 3, 0}, {1, 0, 2}, {3, 0, -2}}},
+        {PATH_PARALLELOGRAM, "PARALLELOGRAM_12", 0, 1, 0, 4, {{0, -3 - e, -2}, {2, 3 + e, 2}}},
+        {PATH_TRAPEZOID, "TRAPEZOID_13", 0, 1, 0, 4, {{0, -3, 0}, {1, 3, 0}, {2, 1.5, 0}, {3, -1.5, 0}}},
+        {PATH_TOOLARC, "TOOLARC_14", 0, 0, 4, 0, {{3, 0, 0}}},
+    };
+    C3dWorld world;
+    for (const Case& c : cases) {
+        C3dSplinePath path(c.kind);
+        EXPECT_EQ(path.Name, c.name);
+        EXPECT_EQ(path.m_Method, c.method) << c.name;
+        EXPECT_EQ(path.m_CloseSpline, c.closed) << c.name;
+        EXPECT_EQ(path.m_CCW, 1) << c.name;
+        ASSERT_EQ(path.m_CtrlPoints->GetCount(), c.control) << c.name;
+        ASSERT_EQ(path.GetCount(), c.linear) << c.name;
+        C3dPointArray* list = c.control ? path.m_CtrlPoints : path.Vertices;
+        for (const At& a : c.points)
+            Expect(list->GetPoint(a.i), a.x, 0, a.z, std::string(c.name) + " point " + std::to_string(a.i));
+    }
+
+    // Changed settings: counts from the increments, and no points where a count would be below 1.
+    struct Change {
+        PathType kind;
+        const char* what;
+        void (*set)(C3dSplinePath&);
+        int points;
+        std::vector<At> at;
+    } changes[] = {
+        {PATH_RING,
+         "ring of 350 by 20",
+         [](C3dSplinePath& p) { p.m_Angle = 350; },
+         36,
+         {{17, std::cos(340 * d), std::sin(340 * d)},
+          {18, 0.75 * std::cos(350 * d), 0.75 * std::sin(350 * d)}}},
+        {PATH_SECTOR,
+         "sector of 0.7 by 0.1",
+         [](C3dSplinePath& p) { p.m_Angle = 0.7, p.m_AngularInc = 0.1; },
+         7,
+         {}},
+        {PATH_STAR,
+         "star of 6",
+         [](C3dSplinePath& p) { p.m_Increment = 6; },
+         12,
+         {{0, 0, 1}, {1, 0.5 * std::cos(120 * d), 0.5 * std::sin(120 * d)}}},
+        {PATH_PARALLELOGRAM,
+         "parallelogram of 90",
+         [](C3dSplinePath& p) { p.m_Angle = 90; },
+         4,
+         {{0, -3, -2}, {2, 3, 2}}},
+        {PATH_SEGMENT,
+         "segment narrower than one increment",
+         [](C3dSplinePath& p) { p.m_Angle = -88; },
+         2,
+         {{0, 0, 0}, {1, 0, -1}}},
+        {PATH_CIRCLE, "circle by 400", [](C3dSplinePath& p) { p.m_AngularInc = 400; }, 0, {}},
+        {PATH_CIRCLE, "circle by 0", [](C3dSplinePath& p) { p.m_AngularInc = 0; }, 0, {}},
+        {PATH_ELLIPSE, "ellipse by -30", [](C3dSplinePath& p) { p.m_AngularInc = -30; }, 0, {}},
+        {PATH_SECTOR, "sector by 0", [](C3dSplinePath& p) { p.m_AngularInc = 0; }, 0, {}},
+        {PATH_SEGMENT, "segment by 0", [](C3dSplinePath& p) { p.m_AngularInc = 0; }, 0, {}},
+        {PATH_RING, "ring by 0", [](C3dSplinePath& p) { p.m_AngularInc = 0; }, 0, {}},
+        {PATH_LAYER, "layer by 0", [](C3dSplinePath& p) { p.m_AngularInc = 0; }, 0, {}},
+        {PATH_NSIDE, "polygon of no sides", [](C3dSplinePath& p) { p.m_Sides = 0; }, 0, {}},
+        {PATH_STAR, "star of no tips", [](C3dSplinePath& p) { p.m_Increment = 0; }, 0, {}},
+    };
+    for (const Change& c : changes) {
+        C3dSplinePath path(c.kind);
+        c.set(path);
+        path.InitCtrlPoints();
+        C3dPointArray* list =
+            c.kind == PATH_CIRCLE || c.kind == PATH_ELLIPSE ? path.m_CtrlPoints : path.Vertices;
+        EXPECT_EQ(list->GetCount(), c.points) << c.what;
+        for (const At& a : c.at)
+            Expect(list->GetPoint(a.i), a.x, 0, a.z, std::string(c.what) + " point " + std::to_string(a.i));
+    }
+}
+
+TEST(SplinePath, CurvePointsFollowTheMethod) {
     struct Case {
         const char* name;
         int method;
@@ -105,10 +213,10 @@ TEST(SplinePath, CurvePointsFollowTheMethod)
         int perSeg;
         int count;
     } cases[] = {
-        {"open Bezier", 1, 0, 3, 5, 11},       {"closed Bezier", 1, 1, 3, 5, 15},
+        {"open Bezier", 1, 0, 3, 5, 11},           {"closed Bezier", 1, 1, 3, 5, 15},
         {"open Bezier, one point", 1, 0, 1, 5, 1}, {"closed B-spline", 2, 1, 4, 5, 20},
-        {"open B-spline", 2, 0, 2, 5, 5},      {"open Catmull-Rom", 3, 0, 2, 5, 5},
-        {"open, one point", 3, 0, 1, 5, 0},    {"more points per segment", 2, 0, 4, 7, 21},
+        {"open B-spline", 2, 0, 2, 5, 5},          {"open Catmull-Rom", 3, 0, 2, 5, 5},
+        {"open, one point", 3, 0, 1, 5, 0},        {"more points per segment", 2, 0, 4, 7, 21},
     };
     for (const Case& c : cases) {
         C3dSplinePath path(PATH_FREEFORM);
@@ -143,8 +251,9 @@ TEST(SplinePath, CurvePointsFollowTheMethod)
 
     // The tool arc runs from its start about its centre to its end in steps of Angular Inc.
     C3dSplinePath arc(PATH_TOOLARC);
-    for (auto [x, y] : {std::pair{2.0, 0.0}, {0.0, 0.0}, {0.0, 2.0}})
-        arc.m_CtrlPoints->Add(x, y, 0);
+    ASSERT_EQ(arc.m_CtrlPoints->GetCount(), 4);
+    arc.m_CtrlPoints->GetPoint(0)->SetOrigin(2, 0, 0);
+    arc.m_CtrlPoints->GetPoint(2)->SetOrigin(0, 2, 0);
     arc.InitVertices();
     ASSERT_EQ(arc.GetCount(), 19);
     Expect(arc.Vertices->GetPoint(0), 2, 0, 0, "arc start");
@@ -157,8 +266,7 @@ TEST(SplinePath, CurvePointsFollowTheMethod)
     EXPECT_EQ(rom.GetCount(), 20);
 }
 
-TEST(SplinePath, PointQueries)
-{
+TEST(SplinePath, PointQueries) {
     auto open = Polyline({{0, 0, 0}, {0, 2, 0}, {3, 2, 0}}, 0);
     auto closed = Polyline({{0, 0, 0}, {0, 2, 0}, {3, 2, 0}}, 1);
     EXPECT_EQ(open->GetPoint(-1), open->Vertices->GetPoint(0));
@@ -171,8 +279,10 @@ TEST(SplinePath, PointQueries)
         int i;
         int ok;
         double d[3];
-    } cases[] = {{open.get(), 0, 1, {0, 1, 0}}, {open.get(), 2, 1, {1, 0, 0}},
-                 {closed.get(), 2, 1, {-0.6, -0.4, 0}}, {open.get(), 3, 0, {0, 0, 0}},
+    } cases[] = {{open.get(), 0, 1, {0, 1, 0}},
+                 {open.get(), 2, 1, {1, 0, 0}},
+                 {closed.get(), 2, 1, {-0.6, -0.4, 0}},
+                 {open.get(), 3, 0, {0, 0, 0}},
                  {open.get(), -1, 0, {0, 0, 0}}};
     for (const Case& c : cases) {
         double d[3] = {9, 9, 9};
@@ -206,8 +316,7 @@ TEST(SplinePath, PointQueries)
     }
 }
 
-TEST(SplinePath, CopyCarriesThePointsIntoWorldCoordinatesWhenAsked)
-{
+TEST(SplinePath, CopyCarriesThePointsIntoWorldCoordinatesWhenAsked) {
     auto path = Polyline({{0, 0, 0}, {1, 2, 3}}, 0);
     path->Name = "P";
     path->SetOrigin(10, 0, 0, 0, 0);
@@ -224,8 +333,7 @@ TEST(SplinePath, CopyCarriesThePointsIntoWorldCoordinatesWhenAsked)
     EXPECT_EQ(moved.m_Method, 0);
 }
 
-TEST_F(SplinePathFile, TheBlockKeepsTheEditedPoints)
-{
+TEST_F(SplinePathFile, TheBlockKeepsTheEditedPoints) {
     // A polyline keeps its linear points; a spline keeps its control points and recomputes the curve.
     auto polyline = Polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 1);
     polyline->Name = "OUTLINE";
@@ -258,16 +366,16 @@ TEST_F(SplinePathFile, TheBlockKeepsTheEditedPoints)
     EXPECT_EQ(back->GetCount(), 0);
 }
 
-TEST_F(SplinePathFile, AnImpossiblePointCountIsADamagedFileNotACrash)
-{
+TEST_F(SplinePathFile, AnImpossiblePointCountIsADamagedFileNotACrash) {
     auto path = Polyline({{0, 0, 0}, {1, 0, 0}}, 0);
     for (const char* count : {"-4", "2000000000"}) {
         fw::RecordingReporter reporter;
-        std::unique_ptr<C3dSplinePath> back =
-            RoundTrip(Path("bad.obj"), *path, "Num Points    < 2 >", std::string("Num Points    < ") + count + " >");
+        std::unique_ptr<C3dSplinePath> back = RoundTrip(Path("bad.obj"), *path, "Num Points    < 2 >",
+                                                        std::string("Num Points    < ") + count + " >");
         ASSERT_NE(back, nullptr) << count;
         ASSERT_EQ(reporter.Boxes().size(), 1u) << count;
-        EXPECT_NE(std::string(reporter.Boxes()[0].request.text.GetString()).find("point count"), std::string::npos)
+        EXPECT_NE(std::string(reporter.Boxes()[0].request.text.GetString()).find("point count"),
+                  std::string::npos)
             << count;
     }
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "fw/Reporter.h"
 #include "vexel/3dObjectSplineExtrude.h"
 #include "vexel/3dWorld.h"
 
@@ -181,4 +182,22 @@ TEST(Sweep, CapsCoverAConcaveProfileExactly)
             EXPECT_NEAR(area, 3.0, 1e-12) << capName << (reversed ? " reversed" : "");
         }
     }
+}
+
+TEST(Sweep, AProfileThatCrossesItselfLeavesTheShapeUnbuilt)
+{
+    fw::RecordingReporter reporter;
+    C3dObjectSplineExtrude shape;
+    shape.m_Direction[1] = 0;
+    shape.m_Direction[2] = 1;
+    SetProfile(shape, {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, 1);
+    Build(shape);
+    EXPECT_EQ(shape.m_StopInit, 1);
+    EXPECT_EQ(shape.FindGroup("Face 4")->m_NumTriangles, 0u);
+    EXPECT_TRUE(reporter.Boxes().empty());
+    // A sound profile builds again.
+    SetProfile(shape, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1);
+    Build(shape);
+    EXPECT_EQ(shape.m_StopInit, 0);
+    EXPECT_EQ(shape.FindGroup("Face 4")->m_NumTriangles, 2u);
 }

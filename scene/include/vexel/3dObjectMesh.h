@@ -121,6 +121,7 @@ public:
     int m_SaveAll = 1;
     int m_WriteBlock = 1;
     int m_Smooth = 1;
+    // Set when the geometry cannot be built (an outline that crosses itself): the mesh is not built.
     int m_StopInit = 0;
     double m_SmoothAngle = 20.0;
     C3dTriangleGroupList m_Groups;

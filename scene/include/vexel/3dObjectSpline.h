@@ -21,11 +21,6 @@ public:
     void SolverPutObject() override;
     void SolverSetObject(char* key, void* value, int type, C3dWorld* world) override;
 
-    // Triangulates the ring of count vertices from first (in reverse order when reverse is set) into
-    // the mesh's triangles from index t on, adding them to the group; returns how many were made.
-    static int TessellateRing(C3dObjectMesh& mesh, int t, C3dTriangleGroup* group, int first, int count,
-                              bool reverse);
-
     int m_SweepKind = 0; // 0 extrusion, 1 revolution, 2 pipe
     C3dSplinePath* m_ProfilePath = nullptr;
     C3dSplinePath* m_SweepPath = nullptr;

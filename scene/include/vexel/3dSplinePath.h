@@ -107,6 +107,8 @@ private:
     void ComputeBezier();
     void ComputeCubic();
     void ComputeToolArc();
+    // The default outline of the arc, polygon and quadrilateral kinds (3 to 6, 8 to 15).
+    void InitOutlinePoints();
     // The balls, bounding rectangle and segments in the OpenGL 3.3 renderer.
     void DisplayPath(C3dWorld* world, int picking);
 };
