@@ -79,7 +79,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         return true;
     };
     m_docking->Update();
-    SetAcceleratorTable(MakeAcceleratorTable(MainAccelerators()));
+    RegisterAccelerators(128, MainAccelerators());
+    SetAcceleratorTable(LoadAccelerators(128));
     BindFrameCommands();
     BindMessage(this, WM_REFRESH_MODEL, [this](WPARAM w, LPARAM) { return OnActiveDocumentChanged(w); });
     BindMessage(this, WM_REBUILD_TREE, [this](WPARAM, LPARAM) { return OnRebuildTree(); });
@@ -192,6 +193,7 @@ void CMainFrame::CreateComponentTreePane() {
     const wxSize client = GetClientSize();
     m_docking->AddPane(kTreePaneId, pane, kTreePaneCaption, DockSide::Left,
                        wxSize(static_cast<int>(client.x * 0.30), static_cast<int>(client.y * 0.75)));
+    m_docking->SetPaneFractionOfFrame(kTreePaneId, 0.30, 0.75);
     m_docking->ShowPane(kTreePaneId, true, false);
     m_docking->Update();
     pane->RebuildComponentTree(m_activeWorld, 0);

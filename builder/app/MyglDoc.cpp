@@ -86,6 +86,19 @@ bool CMyglDoc::OnCloseDocument() {
     return CDocBase::OnCloseDocument();
 }
 
+bool CMyglDoc::OnSaveModified() {
+    if (!IsModified()) return true;
+    CString text;
+    text.Format("Save changes to %s?", GetTitle().IsEmpty() ? "Default" : GetTitle().GetString());
+    switch (AfxMessageBox(text.GetString(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        OnFileSave();
+        return !IsModified();
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
 void CMyglDoc::SetTitle(LPCTSTR lpszTitle) {
     CDocBase::SetTitle(lpszTitle);
     if (GetWorld()) GetWorld()->m_Name = lpszTitle ? lpszTitle : "";

@@ -19,6 +19,8 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     void Serialize(CArchive& ar) override;
     bool OnCloseDocument() override;
+    // Unsaved changes: Yes saves (a failed save keeps the model open), No discards, Cancel keeps it.
+    bool OnSaveModified() override;
     // The world takes the title as its name; the main caption becomes "Dravik - <path>".
     void SetTitle(LPCTSTR lpszTitle) override;
 

@@ -7,10 +7,12 @@
 #include "MyglDoc.h"
 #include "MyglView.h"
 
+#include "core/BuilderIds.h"
 #include "core/BuilderTexts.h"
 
 #include "fw/FileRequest.h"
 #include "fw/Reporter.h"
+#include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
 #include "ui/WindowControls.h"
 #include "vexel/3dLight.h"
@@ -21,6 +23,8 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
 
@@ -139,6 +143,17 @@ wxPoint Project(CMyglView* view, const double p[3]) {
     return wxPoint(static_cast<int>(x), c.m_nViewport[3] - static_cast<int>(y));
 }
 
+// The frame as it is on the screen.
+wxImage CaptureFrame(wxWindow* window) {
+    wxClientDC dc(window);
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
 } // namespace
 
 TEST_F(DravikApp, SampleNamedOnTheCommandLineOpensOnceAndIsDrawn) {
@@ -228,6 +243,61 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         ASSERT_TRUE(GetActiveModelDocument()->OnFileSaveAs());
         EXPECT_EQ(ChildCaption(), "copy of mill.zelmdl (ISO View)");
         EXPECT_FALSE(GetActiveModelDocument()->IsModified());
+        CMyglDoc* doc = GetActiveModelDocument();
+        const CString savedPath = doc->GetPathName();
+        const wxString savedCaption = TheMainFrame()->GetTitle();
+
+        // A failed Save As keeps the title, path, recent list and modified flag.
+        doc->SetModifiedFlag();
+        CStringArray recentBefore, recentAfter;
+        app.CopyRecentFiles(recentBefore);
+        files.Choose(ToCString(wxString::FromUTF8((dir / "no such folder").c_str())), {"x.zelmdl"});
+        EXPECT_FALSE(doc->OnFileSaveAs());
+        EXPECT_EQ(reporter.Boxes().size(), 2u);
+        EXPECT_EQ(doc->GetPathName(), savedPath);
+        EXPECT_EQ(TheMainFrame()->GetTitle(), savedCaption);
+        EXPECT_TRUE(doc->IsModified());
+        app.CopyRecentFiles(recentAfter);
+        EXPECT_EQ(recentAfter.GetSize(), recentBefore.GetSize());
+        for (int i = 0; i < recentAfter.GetSize(); ++i) EXPECT_EQ(recentAfter[i], recentBefore[i]);
+
+        // Unsaved changes are offered before another model replaces them; Cancel keeps the model.
+        reporter.Answer(IDCANCEL);
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"mill3x.zelmdl"});
+        app.OnFileOpen();
+        ASSERT_EQ(reporter.Boxes().size(), 3u);
+        EXPECT_EQ(reporter.Boxes().back().request.Buttons(), MB_YESNOCANCEL);
+        EXPECT_EQ(GetActiveModelDocument(), doc);
+        EXPECT_TRUE(doc->IsModified());
+        doc->SetModifiedFlag(FALSE);
+
+        // The tools of a model close with it; jog and a machine tool were open.
+        for (UINT id : {dravik::ID_MOTION, dravik::ID_MACHINE_JOG, dravik::ID_HOME_POSITION}) {
+            wxCommandEvent command(wxEVT_MENU, WxCommandId(id));
+            TheMainFrame()->ProcessWindowEvent(command);
+        }
+        EXPECT_NE(TheMainFrame()->Tools().Get(dravik::ToolKind::Motion), nullptr);
+        EXPECT_NE(TheMainFrame()->Tools().Get(dravik::ToolKind::MachineJog), nullptr);
+        // The tree pane toggles.
+        for (bool shown : {false, true}) {
+            wxCommandEvent command(wxEVT_MENU, WxCommandId(dravik::ID_WORKSPACE_TREE));
+            TheMainFrame()->ProcessWindowEvent(command);
+            EXPECT_EQ(TheMainFrame()->IsTreePaneShown(), shown);
+        }
+        Pump(300);
+        const wxImage window = CaptureFrame(TheMainFrame());
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        window.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-frame.png", wxBITMAP_TYPE_PNG);
+
+        // A recent entry whose file went: it leaves the list and the open model stays.
+        const std::string gone = (dir / "gone.zelmdl").string();
+        app.AddToRecentFileList(gone.c_str());
+        EXPECT_FALSE(app.OpenRecentPath(gone.c_str()));
+        EXPECT_EQ(reporter.Boxes().size(), 4u);
+        app.CopyRecentFiles(recentAfter);
+        for (int i = 0; i < recentAfter.GetSize(); ++i) EXPECT_NE(recentAfter[i], CString(gone.c_str()));
+        EXPECT_EQ(GetActiveModelDocument(), doc);
+
         files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"copy of mill.zelmdl"});
         app.OnFileOpen(); // the document of that path is already open: it stays
         files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"mill3x.zelmdl"});
@@ -239,6 +309,9 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         reopened.Replace("copy of mill.zelmdl", "mill3x.zelmdl");
         EXPECT_EQ(reopened, rows);
         EXPECT_EQ(DocumentCount(app), 1u);
-        EXPECT_TRUE(reporter.Boxes().size() == 1u) << reporter.LastText().GetString();
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::Motion), nullptr);
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::MachineJog), nullptr);
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::HomePosition), nullptr);
+        EXPECT_EQ(reporter.Boxes().size(), 4u) << reporter.LastText().GetString();
     });
 }
