@@ -162,11 +162,11 @@ int CMainFrame::PumpMessages() { return CMessagePump::PumpMessages(); }
 LRESULT CMainFrame::OnActiveDocumentChanged(WPARAM w) {
     wxMDIChildFrame* child = GetActiveChild();
     if (child) {
-        if (auto* view = dynamic_cast<CMyglView*>(GetDocumentManager()->GetCurrentView())) {
-            if (view->GetFrame() == child || view->GetModelDocument()) {
-                m_activeView = view;
-                m_activeWorld = view->GetModelDocument() ? view->GetModelDocument()->GetWorld() : nullptr;
-            }
+        // A child whose active view is another kind of view keeps the records as they are.
+        auto* view = dynamic_cast<CMyglView*>(GetDocumentManager()->GetCurrentView());
+        if (view && view->GetModelDocument() && !view->GetModelDocument()->IsClosing()) {
+            m_activeView = view;
+            m_activeWorld = view->GetModelDocument()->GetWorld();
         }
     } else {
         m_activeView = nullptr;

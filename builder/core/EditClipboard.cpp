@@ -4,6 +4,10 @@
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectClone.h"
 #include "vexel/3dObjectEngin.h"
+#include "vexel/3dObjectMesh.h"
+#include "vexel/3dTriangleGroup.h"
+#include "vexel/Texture.h"
+#include "vexel/TextureMap.h"
 #include "vexel/3dWorld.h"
 
 #include <functional>
@@ -67,6 +71,7 @@ void DropReferencesTo(C3dWorld* world, C3dObject* object) {
 CEditClipboard::~CEditClipboard() { Discard(); }
 
 void CEditClipboard::Discard() {
+    m_textures.clear();
     delete m_object;
     m_object = nullptr;
     for (C3dObjectEngin* engine : m_engines)
@@ -88,12 +93,31 @@ void CEditClipboard::Cut(C3dWorld* world, C3dObject* object) {
             if (copy) m_engines.push_back(copy);
             o->Engine = copy;
         }
-        if (o->Material) {
-            auto copy = std::make_unique<C3dMaterial>();
-            copy->Copy(o->Material);
-            o->Material = copy.get();
-            m_materials.push_back(std::move(copy));
-        }
+        auto own = [this](C3dMaterial* material) -> C3dMaterial* {
+            if (!material) return nullptr;
+            auto& copy = m_materials[material];
+            if (!copy) {
+                copy = std::make_unique<C3dMaterial>();
+                copy->Copy(material);
+            }
+            return copy.get();
+        };
+        auto keepTextures = [this](CTextureMapArray& maps) {
+            for (int i = 0; i < maps.GetCount(); ++i) {
+                CTextureMap* map = maps.GetAt(i);
+                if (!map || !map->m_pTexture) continue;
+                m_textures.emplace_back(map, map->m_pTexture->m_strFileName);
+                map->m_pTexture = nullptr;
+            }
+        };
+        o->Material = own(o->Material);
+        keepTextures(o->TextureMaps);
+        if (auto* mesh = dynamic_cast<C3dObjectMesh*>(o))
+            for (POSITION pos = mesh->m_Groups.GetHeadPosition(); pos;) {
+                C3dTriangleGroup* group = mesh->m_Groups.GetNext(pos);
+                group->m_Material = own(group->m_Material);
+                keepTextures(group->m_Textures);
+            }
         // A clone inside the subtree that draws an object outside it keeps only the name.
         if (auto* clone = dynamic_cast<C3dObjectClone*>(o))
             if (clone->m_ClonedObject && !IsInSubtree(object, clone->m_ClonedObject)) {
@@ -113,10 +137,19 @@ C3dObject* CEditClipboard::TakeForPaste(C3dWorld* world) {
     for (C3dObjectEngin* engine : m_engines)
         world->m_EngineList.Append(engine);
     m_engines.clear();
-    Walk(object, [world](C3dObject* o) {
-        if (o->Material) world->CopyAndReplaceMaterials(o);
-    });
+    // Each material becomes the world's material of that name, made when the world has none.
+    for (auto& [original, copy] : m_materials) {
+        (void)original;
+        C3dMaterial* own = world->FindMaterial(copy->m_strName.GetString());
+        if (!own) {
+            world->CreateMaterial(copy.get());
+            own = world->FindMaterial(copy->m_strName.GetString());
+        }
+        if (own) Walk(object, [own](C3dObject* o) { o->ReplaceMaterial(own); });
+    }
     m_materials.clear();
+    for (auto& [map, file] : m_textures) map->m_pTexture = world->AddTexture(file.GetString());
+    m_textures.clear();
     world->m_EngineList.SetIndex();
     return object;
 }

@@ -3,10 +3,15 @@
 // and the flag that makes object deletion ask first. The cut object carries no reference into the
 // model it came from: its axes and materials are copies of its own, so it outlives that model.
 
+#include "fw/String.h"
+
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class C3dMaterial;
+class CTextureMap;
 class C3dObject;
 class C3dObjectEngin;
 class C3dWorld;
@@ -22,8 +27,8 @@ public:
 
     // Takes the object out of the world as deleting it would drop the world's references to it
     // (collision pairs, machine functions, clones, picking restriction, assembly picks); its linear and
-    // rotary axes and its materials become copies held here, other axes are dropped. A held object is
-    // discarded first.
+    // rotary axes and its materials become copies held here, other axes are dropped, its textures are
+    // kept by file name. A held object is discarded first.
     void Cut(C3dWorld* world, C3dObject* object);
     // Hands the object over: its axes join the world's axis list and its materials become world
     // materials; the caller inserts it. Null when nothing is held.
@@ -37,7 +42,9 @@ public:
 private:
     C3dObject* m_object = nullptr;
     std::vector<C3dObjectEngin*> m_engines;
-    std::vector<std::unique_ptr<C3dMaterial>> m_materials;
+    // The copies made of each material of the model it came from.
+    std::map<C3dMaterial*, std::unique_ptr<C3dMaterial>> m_materials;
+    std::vector<std::pair<CTextureMap*, CString>> m_textures;
 };
 
 // The program's clipboard.

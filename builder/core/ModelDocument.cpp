@@ -196,8 +196,8 @@ void CModelDocument::OnEditCut() {
         return;
     }
     ForgetCopySourceIn(selected);
-    EditClipboard().Cut(world, selected);
     world->ClearSelectedObject();
+    EditClipboard().Cut(world, selected);
     world->m_SelectedObject = nullptr;
     CopySource = nullptr;
     ModelChanged();

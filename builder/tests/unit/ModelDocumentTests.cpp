@@ -7,6 +7,8 @@
 #include "vexel/3dMaterial.h"
 #include "vexel/3dObjectClone.h"
 #include "vexel/3dObjectEngin.h"
+#include "vexel/3dObjectMesh.h"
+#include "vexel/3dTriangleGroup.h"
 
 #include <fstream>
 #include <sstream>
@@ -134,6 +136,13 @@ TEST_F(EditCommands, CutInOneModelPasteIntoAnotherAfterTheFirstCloses) {
     steel->m_strName = "Steel";
     World().AddMaterial(steel);
     table->SetMaterial(steel);
+    auto* cast = new C3dMaterial;
+    cast->m_strName = "Cast";
+    World().AddMaterial(cast);
+    auto* mesh = static_cast<C3dObjectMesh*>(table);
+    if (mesh->m_Groups.IsEmpty()) mesh->InitGroups();
+    ASSERT_FALSE(mesh->m_Groups.IsEmpty());
+    static_cast<C3dTriangleGroup*>(mesh->m_Groups.GetHead())->m_Material = cast;
     C3dObject* keep = Add(new C3dObjectCube, "KEEP");
     auto* clone = new C3dObjectClone;
     clone->m_ClonedObject = table;
@@ -168,6 +177,8 @@ TEST_F(EditCommands, CutInOneModelPasteIntoAnotherAfterTheFirstCloses) {
     EXPECT_EQ(static_cast<C3dObjectEngin*>(World().m_EngineList.GetHead()), pasted->Engine);
     ASSERT_NE(pasted->Material, nullptr);
     EXPECT_EQ(World().FindMaterial("Steel"), pasted->Material);
+    ASSERT_NE(World().FindMaterial("Cast"), nullptr);
+    EXPECT_EQ(static_cast<C3dTriangleGroup*>(static_cast<C3dObjectMesh*>(pasted)->m_Groups.GetHead())->m_Material, World().FindMaterial("Cast"));
     EXPECT_TRUE(reporter.Boxes().empty());
 }
 
