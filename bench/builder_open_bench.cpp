@@ -33,7 +33,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 // A base with three stacked axes X, Y, Z, the primitives spread over them.
 void BuildMachine(C3dWorld& world, int objects) {
@@ -109,7 +111,8 @@ private:
             t0 = Clock::now();
             wxDocument* doc = OpenDocumentFile(m_path.c_str());
             CMyglView* view = doc ? dynamic_cast<CMyglDoc*>(doc)->GetModelView() : nullptr;
-            while (view && !view->GetCanvas()->IsShownOnScreen()) Pump();
+            while (view && !view->GetCanvas()->IsShownOnScreen())
+                Pump();
             if (view) {
                 view->DrawModel();
                 Vexel.EnableRC(view->GetCanvas(), 1);
@@ -118,7 +121,8 @@ private:
             }
             open = std::min(open, Ms(t0, Clock::now()));
             if (doc) static_cast<CMyglDoc*>(doc)->OnCloseDocument();
-            for (int i = 0; i < 20; ++i) Pump();
+            for (int i = 0; i < 20; ++i)
+                Pump();
             if (r == 0) std::printf("file: %s, %zu bytes\n", m_path.c_str(), size);
         }
         std::printf("read the file's bytes      %9.2f ms\n", bytes);

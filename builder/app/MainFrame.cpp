@@ -34,7 +34,8 @@ constexpr int kTextPane = 0, kUnitsPane = 1, kCoordinatesPane = 2;
 // The profile editors start on a new object of their kind, owned by the editor until it is added.
 class CProfileEditorPlaceholder : public CPlaceholderTool {
 public:
-    CProfileEditorPlaceholder(wxWindow* owner, C3dObject* object, std::function<void(CPlaceholderTool*)> onGone)
+    CProfileEditorPlaceholder(wxWindow* owner, C3dObject* object,
+                              std::function<void(CPlaceholderTool*)> onGone)
         : CPlaceholderTool(owner, Caption(object), std::move(onGone)), m_object(object) {}
     ~CProfileEditorPlaceholder() override { delete m_object; }
 
@@ -70,7 +71,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                                            .Gripper(false)
                                            .DockFixed(true)
                                            .BestSize(m_ribbon->GetBestSize()));
-    m_docking->Aui().AddPane(GetClientWindow(), wxAuiPaneInfo().Name("workspace").CenterPane().PaneBorder(false));
+    m_docking->Aui().AddPane(GetClientWindow(),
+                             wxAuiPaneInfo().Name("workspace").CenterPane().PaneBorder(false));
     m_docking->onPaneClose = [this](int paneId) {
         if (paneId == kTreePaneId) {
             m_treeShown = false;
@@ -144,20 +146,26 @@ void CMainFrame::SetUnitsText(int unitFlag) {
     if (m_status) m_status->SetPaneText(kUnitsPane, UnitsText(unitFlag));
 }
 
-void CMainFrame::ShowCursorCoordinates(const double p[3]) { SetCoordinatesText(CoordinatesText(p[0], p[1], p[2])); }
+void CMainFrame::ShowCursorCoordinates(const double p[3]) {
+    SetCoordinatesText(CoordinatesText(p[0], p[1], p[2]));
+}
 
 void CMainFrame::SetCoordinatesText(const CString& text) {
     if (m_status) m_status->SetPaneText(kCoordinatesPane, text);
 }
 
-CString CMainFrame::GetPaneText(int pane) const { return m_status ? m_status->GetPaneText(pane) : CString(); }
+CString CMainFrame::GetPaneText(int pane) const {
+    return m_status ? m_status->GetPaneText(pane) : CString();
+}
 
 void CMainFrame::ReportProgress(const char*, int, int, int, int done) {
     if (!done) return;
     if (CMainFrame* frame = TheMainFrame()) frame->SetStatusText("");
 }
 
-int CMainFrame::PumpMessages() { return CMessagePump::PumpMessages(); }
+int CMainFrame::PumpMessages() {
+    return CMessagePump::PumpMessages();
+}
 
 LRESULT CMainFrame::OnActiveDocumentChanged(WPARAM w) {
     wxMDIChildFrame* child = GetActiveChild();
@@ -270,11 +278,17 @@ void CMainFrame::StartTool(ToolKind kind) {
     if (!GetActiveModelView()) return;
     switch (kind) {
     case ToolKind::MachineJog:
-    case ToolKind::Lighting: m_tools.Toggle(kind); break;
+    case ToolKind::Lighting:
+        m_tools.Toggle(kind);
+        break;
     case ToolKind::MachineFunctions:
     case ToolKind::HomePosition:
-    case ToolKind::Collision: m_tools.OpenOrFront(kind); break;
-    default: m_tools.StartExclusive(kind); break;
+    case ToolKind::Collision:
+        m_tools.OpenOrFront(kind);
+        break;
+    default:
+        m_tools.StartExclusive(kind);
+        break;
     }
 }
 
@@ -302,11 +316,16 @@ void CMainFrame::BindFrameCommands() {
     const struct {
         UINT id;
         ToolKind kind;
-    } tools[] = {{ID_MOTION, ToolKind::Motion},         {ID_ASSEMBLY, ToolKind::Assembly},
-                 {ID_MEASURE, ToolKind::Measure},       {ID_EXTRUDE, ToolKind::Extrude},
-                 {ID_SOR, ToolKind::Sor},               {ID_MACHINE_JOG, ToolKind::MachineJog},
-                 {ID_LIGHTING, ToolKind::Lighting},     {ID_MACHINE_FUNCTIONS, ToolKind::MachineFunctions},
-                 {ID_HOME_POSITION, ToolKind::HomePosition}, {ID_COLLISION, ToolKind::Collision}};
+    } tools[] = {{ID_MOTION, ToolKind::Motion},
+                 {ID_ASSEMBLY, ToolKind::Assembly},
+                 {ID_MEASURE, ToolKind::Measure},
+                 {ID_EXTRUDE, ToolKind::Extrude},
+                 {ID_SOR, ToolKind::Sor},
+                 {ID_MACHINE_JOG, ToolKind::MachineJog},
+                 {ID_LIGHTING, ToolKind::Lighting},
+                 {ID_MACHINE_FUNCTIONS, ToolKind::MachineFunctions},
+                 {ID_HOME_POSITION, ToolKind::HomePosition},
+                 {ID_COLLISION, ToolKind::Collision}};
     for (const auto& t : tools) {
         const ToolKind kind = t.kind;
         BindCommand(this, t.id, [this, kind] { StartTool(kind); });
@@ -314,7 +333,8 @@ void CMainFrame::BindFrameCommands() {
     const struct {
         UINT id;
         const char* caption;
-    } modal[] = {{ID_VARIABLES, "Variable Definition"}, {ID_MACROS, "Macros"}, {ID_PACKAGE, "Package Machine"}};
+    } modal[] = {
+        {ID_VARIABLES, "Variable Definition"}, {ID_MACROS, "Macros"}, {ID_PACKAGE, "Package Machine"}};
     for (const auto& m : modal) {
         const CString caption = m.caption;
         BindCommand(this, m.id, [this, caption] {
@@ -371,8 +391,9 @@ void CMainFrame::BindFrameCommands() {
         doc->GetWorld()->ChangeGroop();
         doc->RedrawViews();
     });
-    BindLookCommands(this, m_looks, ID_LOOK_LAST, [this] { return m_look; },
-                     [this](UINT id) { SetApplicationLook(id); }, [] { return GetActiveModelView() != nullptr; });
+    BindLookCommands(
+        this, m_looks, ID_LOOK_LAST, [this] { return m_look; }, [this](UINT id) { SetApplicationLook(id); },
+        [] { return GetActiveModelView() != nullptr; });
     BindCommand(this, ID_APP_ABOUT, [this] {
         CAboutDlg about(this);
         about.DoModal();
@@ -388,13 +409,14 @@ void CMainFrame::BindFrameCommands() {
         });
 
     // Enable rules of every command the frame answers.
-    const UINT ruled[] = {ID_MOTION,       ID_ASSEMBLY,     ID_MEASURE,         ID_EXTRUDE,       ID_SOR,
-                          ID_MACHINE_JOG,  ID_LIGHTING,     ID_MACHINE_FUNCTIONS, ID_HOME_POSITION, ID_COLLISION,
-                          ID_VARIABLES,    ID_MACROS,       ID_PACKAGE,         ID_PREFERENCES,   ID_STANDARD_VIEWS,
-                          ID_VIEW_ISO,     ID_VIEW_FRONT,   ID_VIEW_SIDE,       ID_VIEW_TOP,      ID_ZOOM_IN,
-                          ID_ZOOM_OUT,     ID_ZOOM_WINDOW,  ID_FIT_ALL,         ID_FIT_SELECTED,  ID_DISPLAY_AXIS,
-                          ID_WORKSPACE_TREE, ID_HOUSING,    ID_FILE_PAGE_SETUP, ID_FILE_PRINT,    ID_FILE_PRINT_PREVIEW,
-                          ID_RESET_LAYOUT};
+    const UINT ruled[] = {ID_MOTION,        ID_ASSEMBLY,           ID_MEASURE,        ID_EXTRUDE,
+                          ID_SOR,           ID_MACHINE_JOG,        ID_LIGHTING,       ID_MACHINE_FUNCTIONS,
+                          ID_HOME_POSITION, ID_COLLISION,          ID_VARIABLES,      ID_MACROS,
+                          ID_PACKAGE,       ID_PREFERENCES,        ID_STANDARD_VIEWS, ID_VIEW_ISO,
+                          ID_VIEW_FRONT,    ID_VIEW_SIDE,          ID_VIEW_TOP,       ID_ZOOM_IN,
+                          ID_ZOOM_OUT,      ID_ZOOM_WINDOW,        ID_FIT_ALL,        ID_FIT_SELECTED,
+                          ID_DISPLAY_AXIS,  ID_WORKSPACE_TREE,     ID_HOUSING,        ID_FILE_PAGE_SETUP,
+                          ID_FILE_PRINT,    ID_FILE_PRINT_PREVIEW, ID_RESET_LAYOUT};
     for (UINT id : ruled)
         BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
             const CommandUi ui = FrameCommandUi(id, CurrentState());

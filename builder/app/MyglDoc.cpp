@@ -22,11 +22,15 @@
 
 using namespace dravik;
 
-CMyglDoc::CMyglDoc() { BindCommands(); }
+CMyglDoc::CMyglDoc() {
+    BindCommands();
+}
 
 CMyglDoc::~CMyglDoc() = default;
 
-CMyglView* CMyglDoc::GetModelView() const { return FindView<CMyglView>(); }
+CMyglView* CMyglDoc::GetModelView() const {
+    return FindView<CMyglView>();
+}
 
 C3dCamera* CMyglDoc::GetViewCamera() const {
     CMyglView* view = GetModelView();
@@ -38,6 +42,7 @@ bool CMyglDoc::OnNewDocument() {
     const NewModelValues& values = NextNewModel();
     ApplyNewModelValues(values);
     SetTitle(values.name.GetString());
+    if (CMyglView* view = GetModelView()) view->UpdateCaption();
     m_shown = true;
     if (CMainFrame* frame = TheMainFrame()) frame->SetUnitsText(values.unitFlag == 1 ? 1 : 2);
     return true;
@@ -60,6 +65,10 @@ BOOL CMyglDoc::OnSaveDocument(LPCTSTR lpszPathName) {
     const bool written = WriteModel(lpszPathName, GetViewCamera());
     fw::GetReporter().SetStatusText(written ? status : CString("Ready"));
     return written ? TRUE : FALSE;
+}
+
+void CMyglDoc::ReportSaveLoadException(LPCTSTR, const CFileException&, BOOL) {
+    // Serialize has shown the cause already.
 }
 
 void CMyglDoc::Serialize(CArchive& ar) {
@@ -94,8 +103,10 @@ bool CMyglDoc::OnSaveModified() {
     case IDYES:
         OnFileSave();
         return !IsModified();
-    case IDNO: return true;
-    default: return false;
+    case IDNO:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -125,7 +136,8 @@ bool CMyglDoc::OnFileSaveAs() {
     PostMessage(TheMainFrame(), WM_REFRESH_MODEL, 2, 0);
     if (CMyglView* view = GetActiveModelView()) {
         const CString suffix = ViewSuffix(view->GetViewType());
-        if (!suffix.IsEmpty() && view->GetFrame()) static_cast<wxTopLevelWindow*>(view->GetFrame())->SetTitle(ToWxString(GetTitle() + suffix));
+        if (!suffix.IsEmpty() && view->GetFrame())
+            static_cast<wxTopLevelWindow*>(view->GetFrame())->SetTitle(ToWxString(GetTitle() + suffix));
     }
     return true;
 }
@@ -190,9 +202,13 @@ void CMyglDoc::RedrawViews() {
         if (auto* model = dynamic_cast<CMyglView*>(view)) model->RequestRedraw();
 }
 
-void CMyglDoc::ModelChanged() { SendMessage(TheMainFrame(), WM_REFRESH_MODEL, 2, 0); }
+void CMyglDoc::ModelChanged() {
+    SendMessage(TheMainFrame(), WM_REFRESH_MODEL, 2, 0);
+}
 
-void CMyglDoc::RebuildTree() { SendMessage(TheMainFrame(), WM_REBUILD_TREE, 0, 0); }
+void CMyglDoc::RebuildTree() {
+    SendMessage(TheMainFrame(), WM_REBUILD_TREE, 0, 0);
+}
 
 void CMyglDoc::BindCommands() {
     BindCommand(this, ID_OPEN_OBJECT, [this] { OnOpenObject(); });

@@ -17,7 +17,10 @@ public:
     bool OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // The archive road: a file error is shown once (ReportModelFileException) and passed on, so the
+    // open or save fails.
     void Serialize(CArchive& ar) override;
+    void ReportSaveLoadException(LPCTSTR lpszPathName, const CFileException& e, BOOL bSaving) override;
     bool OnCloseDocument() override;
     // Unsaved changes: Yes saves (a failed save keeps the model open), No discards, Cancel keeps it.
     bool OnSaveModified() override;

@@ -32,7 +32,9 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent
 CMyglView::CMyglView() = default;
 CMyglView::~CMyglView() = default;
 
-CMyglDoc* CMyglView::GetModelDocument() const { return dynamic_cast<CMyglDoc*>(GetDocument()); }
+CMyglDoc* CMyglView::GetModelDocument() const {
+    return dynamic_cast<CMyglDoc*>(GetDocument());
+}
 
 bool CMyglView::OnCreate(wxDocument* doc, long flags) {
     if (!CViewBase::OnCreate(doc, flags)) return false;
@@ -85,10 +87,14 @@ void CMyglView::OnChangeFilename() {
     if (!doc) return;
     wxFileName name(doc->GetFilename());
     doc->SetTitle(ToCString(name.GetFullName()));
-    if (GetFrame()) static_cast<wxTopLevelWindow*>(GetFrame())->SetTitle(ToWxString(doc->GetTitle() + ViewSuffix(GetViewType())));
+    if (GetFrame())
+        static_cast<wxTopLevelWindow*>(GetFrame())
+            ->SetTitle(ToWxString(doc->GetTitle() + ViewSuffix(GetViewType())));
 }
 
-void CMyglView::OnUpdate(CViewBase*, LPARAM, CObject*) { RequestRedraw(); }
+void CMyglView::OnUpdate(CViewBase*, LPARAM, CObject*) {
+    RequestRedraw();
+}
 
 void CMyglView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
     if (activate) SendMessage(TheMainFrame(), WM_REFRESH_MODEL, 1, 0);
@@ -140,9 +146,15 @@ void SetMode(CMyglView* view, unsigned mode) {
 }
 } // namespace
 
-void CMyglView::ShowSmoothShaded() { SetMode(this, 2); }
-void CMyglView::ShowWireframe() { SetMode(this, 0); }
-void CMyglView::OnFlatShade() { SetMode(this, 1); }
+void CMyglView::ShowSmoothShaded() {
+    SetMode(this, 2);
+}
+void CMyglView::ShowWireframe() {
+    SetMode(this, 0);
+}
+void CMyglView::OnFlatShade() {
+    SetMode(this, 1);
+}
 
 unsigned CMyglView::CurrentDisplayMode() const {
     CMyglDoc* doc = GetModelDocument();

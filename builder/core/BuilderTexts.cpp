@@ -24,11 +24,16 @@ CString MainCaption(bool hasWorld, const CString& pathName) {
 
 CString ViewSuffix(int viewType) {
     switch (viewType) {
-    case 0: return " (ISO View)";
-    case 1: return " (FRONT View)";
-    case 2: return " (SIDE View)";
-    case 3: return " (TOP View)";
-    default: return CString();
+    case 0:
+        return " (ISO View)";
+    case 1:
+        return " (FRONT View)";
+    case 2:
+        return " (SIDE View)";
+    case 3:
+        return " (TOP View)";
+    default:
+        return CString();
     }
 }
 

@@ -78,7 +78,8 @@ void BuildHomeCategory(CRibbonModel& model) {
         .Add(E::Button(ID_CHAIN, "Chain", 21, true));
     home.AddPanel("").Add(E::DropDown(
         ID_OPEN_OBJECT, "Utilities",
-        {E::Button(ID_OPEN_OBJECT, "Open Object...", 22), E::Button(ID_SAVE_OBJECT_AS, "Save Object As...", 23),
+        {E::Button(ID_OPEN_OBJECT, "Open Object...", 22),
+         E::Button(ID_SAVE_OBJECT_AS, "Save Object As...", 23),
          E::Button(ID_COPY_OBJECT, "Copy Object...", 24), E::Separator(),
          E::Button(ID_VARIABLES, "Variable Definition..."), E::Button(ID_COLLISION, "Collision Matix..."),
          E::Button(ID_MACHINE_FUNCTIONS, "Machine Functions..."), E::Button(ID_MACROS, "Macros..."),
@@ -234,13 +235,20 @@ CommandUi FrameCommandUi(UINT id, const CommandState& s) {
     case ID_HELP:
     case ID_CONTEXT_HELP:
         return {true, false};
-    case ID_VIEW_ISO: return {view, view && s.viewType == 0};
-    case ID_VIEW_FRONT: return {view, view && s.viewType == 1};
-    case ID_VIEW_SIDE: return {view, view && s.viewType == 2};
-    case ID_VIEW_TOP: return {view, view && s.viewType == 3};
-    case ID_ZOOM_WINDOW: return {s.hasModelDocument, s.hasModelDocument && s.zoomWindowMode};
-    case ID_DISPLAY_AXIS: return {view, view && s.displaysAxis};
-    case ID_RESET_LAYOUT: return {false, false};
+    case ID_VIEW_ISO:
+        return {view, view && s.viewType == 0};
+    case ID_VIEW_FRONT:
+        return {view, view && s.viewType == 1};
+    case ID_VIEW_SIDE:
+        return {view, view && s.viewType == 2};
+    case ID_VIEW_TOP:
+        return {view, view && s.viewType == 3};
+    case ID_ZOOM_WINDOW:
+        return {s.hasModelDocument, s.hasModelDocument && s.zoomWindowMode};
+    case ID_DISPLAY_AXIS:
+        return {view, view && s.displaysAxis};
+    case ID_RESET_LAYOUT:
+        return {false, false};
     default:
         if (id >= ID_LOOK_FIRST && id <= ID_LOOK_LAST) return {view, id == s.look};
         return {true, false};

@@ -33,8 +33,8 @@ struct CommandState {
     bool hasModelDocument = false; // a model document is active
     bool zoomWindowMode = false;
     bool displaysAxis = false;
-    int viewType = -1;  // standard view of the active view
-    UINT look = 0;      // current application look
+    int viewType = -1; // standard view of the active view
+    UINT look = 0;     // current application look
     // The document's rules for its tools (check marks of the five exclusive tools).
     bool assemblyPicking = false, motionPicking = false, measurePicking = false;
     bool extrudePicking = false, lathePicking = false;

@@ -63,12 +63,14 @@ void DropReferencesTo(C3dWorld* world, C3dObject* object) {
             clone->m_ClonedObject = nullptr;
         }
     });
-    for (C3dObject** ref : {&world->m_SelectedObject, &world->m_AssemChild, &world->m_AssemParent,
-                            &world->m_OldSelectedObject})
+    for (C3dObject** ref :
+         {&world->m_SelectedObject, &world->m_AssemChild, &world->m_AssemParent, &world->m_OldSelectedObject})
         if (*ref && IsInSubtree(object, *ref)) *ref = nullptr;
 }
 
-CEditClipboard::~CEditClipboard() { Discard(); }
+CEditClipboard::~CEditClipboard() {
+    Discard();
+}
 
 void CEditClipboard::Discard() {
     m_textures.clear();
@@ -148,7 +150,8 @@ C3dObject* CEditClipboard::TakeForPaste(C3dWorld* world) {
         if (own) Walk(object, [own](C3dObject* o) { o->ReplaceMaterial(own); });
     }
     m_materials.clear();
-    for (auto& [map, file] : m_textures) map->m_pTexture = world->AddTexture(file.GetString());
+    for (auto& [map, file] : m_textures)
+        map->m_pTexture = world->AddTexture(file.GetString());
     m_textures.clear();
     world->m_EngineList.SetIndex();
     return object;

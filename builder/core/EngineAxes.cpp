@@ -15,16 +15,20 @@ namespace dravik {
 IMPLEMENT_DYNAMIC(OrigDir, CObject)
 
 void OrigDir::SetOrigin(const double origin[4]) {
-    for (int i = 0; i < 4; ++i) m_Origin[i] = origin[i];
+    for (int i = 0; i < 4; ++i)
+        m_Origin[i] = origin[i];
 }
 void OrigDir::SetDirection(const double direction[4]) {
-    for (int i = 0; i < 4; ++i) m_Direction[i] = direction[i];
+    for (int i = 0; i < 4; ++i)
+        m_Direction[i] = direction[i];
 }
 void OrigDir::GetOrigin(double origin[4]) const {
-    for (int i = 0; i < 4; ++i) origin[i] = m_Origin[i];
+    for (int i = 0; i < 4; ++i)
+        origin[i] = m_Origin[i];
 }
 void OrigDir::GetDirection(double direction[4]) const {
-    for (int i = 0; i < 4; ++i) direction[i] = m_Direction[i];
+    for (int i = 0; i < 4; ++i)
+        direction[i] = m_Direction[i];
 }
 
 CObArray& EngineAxisRecords() {
@@ -33,7 +37,8 @@ CObArray& EngineAxisRecords() {
 }
 
 void ClearEngineAxisRecords(CObArray& records) {
-    for (int i = 0; i < records.GetSize(); ++i) delete records[i];
+    for (int i = 0; i < records.GetSize(); ++i)
+        delete records[i];
     records.RemoveAll();
 }
 
@@ -41,7 +46,8 @@ namespace {
 
 // Rᵀ·v with R the upper-left block of a row-major matrix.
 void TransposedTimes(const double m[16], const double v[3], double out[4]) {
-    for (int i = 0; i < 3; ++i) out[i] = m[0 * 4 + i] * v[0] + m[1 * 4 + i] * v[1] + m[2 * 4 + i] * v[2];
+    for (int i = 0; i < 3; ++i)
+        out[i] = m[0 * 4 + i] * v[0] + m[1 * 4 + i] * v[1] + m[2 * 4 + i] * v[2];
     out[3] = 0;
 }
 void Times(const double m[16], const double v[3], double out[3]) {
@@ -112,12 +118,14 @@ bool RestoreWalk(C3dWorld* world, C3dObject* object, CObArray& records, int& nex
                 auto* face = new CAttachFaceEdit;
                 Times(m, direction, turned);
                 SetTexts(face->m_EditExpr, face->m_Edit, turned);
-                face->m_Direction[0] = turned[0], face->m_Direction[1] = turned[1], face->m_Direction[2] = turned[2];
+                face->m_Direction[0] = turned[0], face->m_Direction[1] = turned[1],
+                face->m_Direction[2] = turned[2];
                 if (auto* rotary = dynamic_cast<C3dObjectEnginRotary*>(engine)) {
                     auto* point = new CAttachPointEdit;
                     Times(m, origin, turned);
                     SetTexts(point->m_EditExpr, point->m_Edit, turned);
-                    for (int i = 0; i < 3; ++i) point->m_Point[i] = turned[i];
+                    for (int i = 0; i < 3; ++i)
+                        point->m_Point[i] = turned[i];
                     delete rotary->m_CenterPoint;
                     rotary->m_CenterPoint = point;
                     delete rotary->m_DirectionFace;
@@ -154,8 +162,12 @@ void RestoreEngineAxes(C3dWorld* world, C3dObject* object, CObArray& records) {
     if (world && object) RestoreWalk(world, object, records, next);
 }
 
-void SaveEngineAxes(C3dObject* object, CObArray& records) { SaveEngineAxes(ActiveWorld(), object, records); }
+void SaveEngineAxes(C3dObject* object, CObArray& records) {
+    SaveEngineAxes(ActiveWorld(), object, records);
+}
 
-void RestoreEngineAxes(C3dObject* object, CObArray& records) { RestoreEngineAxes(ActiveWorld(), object, records); }
+void RestoreEngineAxes(C3dObject* object, CObArray& records) {
+    RestoreEngineAxes(ActiveWorld(), object, records);
+}
 
 } // namespace dravik

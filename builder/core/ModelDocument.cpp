@@ -54,9 +54,13 @@ CModelDocument::CModelDocument() {
     if (world->m_GlVar && calls.initial) calls.initial(world->m_GlVar, 0, nullptr);
 }
 
-CModelDocument::~CModelDocument() { ReleaseWorld(); }
+CModelDocument::~CModelDocument() {
+    ReleaseWorld();
+}
 
-GlVar CModelDocument::GetEngineContext() const { return world ? world->m_GlVar : nullptr; }
+GlVar CModelDocument::GetEngineContext() const {
+    return world ? world->m_GlVar : nullptr;
+}
 
 void CModelDocument::ReleaseWorld() {
     if (!world) return;
@@ -184,9 +188,13 @@ void CModelDocument::DeleteObject(C3dObject* object) {
     RedrawViews();
 }
 
-bool CModelDocument::CanCut() const { return world && world->m_SelectedObject; }
+bool CModelDocument::CanCut() const {
+    return world && world->m_SelectedObject;
+}
 
-bool CModelDocument::CanPaste() const { return EditClipboard().GetCutObject() || CopySource; }
+bool CModelDocument::CanPaste() const {
+    return EditClipboard().GetCutObject() || CopySource;
+}
 
 void CModelDocument::OnEditCut() {
     if (!world) return;
@@ -231,9 +239,10 @@ void CModelDocument::OnEditPaste() {
     if (CopySource && !world->FindObject(CopySource)) CopySource = nullptr;
     if (CopySource) {
         if (world->m_SelectedObject == CopySource) {
-            AfxMessageBox("You cannot add a clone object as a child\n of the object you wish to copy.  Please\n "
-                          "select either the name of the 3dWorld or\n another object.",
-                          MB_OK);
+            AfxMessageBox(
+                "You cannot add a clone object as a child\n of the object you wish to copy.  Please\n "
+                "select either the name of the 3dWorld or\n another object.",
+                MB_OK);
             return;
         }
         auto* clone = new C3dObjectClone;
@@ -243,9 +252,10 @@ void CModelDocument::OnEditPaste() {
         AddNewObject(clone, 1);
         return;
     }
-    AfxMessageBox("Before you can clone or paste an object, you\nmust first choose an object and copy it to\nthe "
-                  "clipboard.",
-                  MB_OK);
+    AfxMessageBox(
+        "Before you can clone or paste an object, you\nmust first choose an object and copy it to\nthe "
+        "clipboard.",
+        MB_OK);
 }
 
 void CModelDocument::OnDeleteObject() {

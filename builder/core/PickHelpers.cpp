@@ -4,15 +4,22 @@ namespace dravik {
 
 namespace {
 
-int Advance(int index, int last) { return index < last ? index + 1 : 0; }
+int Advance(int index, int last) {
+    return index < last ? index + 1 : 0;
+}
 
 const char* PickText(int step) {
     switch (step) {
-    case 1: return "Pick First Point of";
-    case 2: return "Pick Second Point of";
-    case 3: return "Pick Third Point of";
-    case 4: return "Pick Fourth Point of";
-    default: return nullptr;
+    case 1:
+        return "Pick First Point of";
+    case 2:
+        return "Pick Second Point of";
+    case 3:
+        return "Pick Third Point of";
+    case 4:
+        return "Pick Fourth Point of";
+    default:
+        return nullptr;
     }
 }
 
@@ -36,35 +43,52 @@ void AppendGroup(CString& text, const char* group, const char* detail) {
 
 int NextPointSubPick(int mode, int index) {
     switch (mode) {
-    case 0: return 0;
-    case 1: return Advance(index, 1);
-    case 2: return Advance(index, 2);
-    case 3: return Advance(index, 3);
-    case 4: return Advance(index, 3);
-    case 5: return 0;
-    default: return index + 1;
+    case 0:
+        return 0;
+    case 1:
+        return Advance(index, 1);
+    case 2:
+        return Advance(index, 2);
+    case 3:
+        return Advance(index, 3);
+    case 4:
+        return Advance(index, 3);
+    case 5:
+        return 0;
+    default:
+        return index + 1;
     }
 }
 
 int NextFaceSubPick(int mode, int index) {
     switch (mode) {
-    case 0: return 0;
-    case 1: return Advance(index, 2);
-    case 2: return 0;
-    case 3: return Advance(index, 1);
-    default: return index + 1;
+    case 0:
+        return 0;
+    case 1:
+        return Advance(index, 2);
+    case 2:
+        return 0;
+    case 3:
+        return Advance(index, 1);
+    default:
+        return index + 1;
     }
 }
 
-int PreviousPointSubPick(int, int index) { return index == 0 ? 0 : index - 1; }
+int PreviousPointSubPick(int, int index) {
+    return index == 0 ? 0 : index - 1;
+}
 
 int PreviousFaceSubPick(int mode, int index) {
     switch (mode) {
     case 0:
-    case 2: return 0;
+    case 2:
+        return 0;
     case 1:
-    case 3: return index == 0 ? 0 : index - 1;
-    default: return index - 1;
+    case 3:
+        return index == 0 ? 0 : index - 1;
+    default:
+        return index - 1;
     }
 }
 
@@ -78,7 +102,9 @@ void GetFaceModePickKinds(int mode, int* faceFlag, int* vertexFlag) {
 void BuildFacePickPrompt(int mode, int step, CString prefix, int* typedInput, CString& text) {
     CString out = prefix;
     switch (mode) {
-    case 0: AppendOne(out, "Pick a face"); break;
+    case 0:
+        AppendOne(out, "Pick a face");
+        break;
     case 1:
         AppendPickText(out, step, 3);
         AppendOne(out, "3 Points");
@@ -91,7 +117,8 @@ void BuildFacePickPrompt(int mode, int step, CString prefix, int* typedInput, CS
         AppendPickText(out, step, 2);
         AppendGroup(out, "2 Points", "Normal Vector Direction");
         break;
-    default: return;
+    default:
+        return;
     }
     text = out;
 }
@@ -99,7 +126,9 @@ void BuildFacePickPrompt(int mode, int step, CString prefix, int* typedInput, CS
 void BuildPointPickPrompt(int mode, int step, CString prefix, int* typedInput, CString& text) {
     CString out = prefix;
     switch (mode) {
-    case 0: AppendOne(out, "Pick A Point"); break;
+    case 0:
+        AppendOne(out, "Pick A Point");
+        break;
     case 1:
         AppendPickText(out, step, 2);
         AppendGroup(out, "2 Points", "Center Line");
@@ -113,8 +142,8 @@ void BuildPointPickPrompt(int mode, int step, CString prefix, int* typedInput, C
         AppendGroup(out, "4 Points", "Center Sphere");
         break;
     case 4: {
-        static const char* const pick[] = {"Pick First Point of", "Pick Second Point of", "Pick First Point of",
-                                           "Pick Second Point of"};
+        static const char* const pick[] = {"Pick First Point of", "Pick Second Point of",
+                                           "Pick First Point of", "Pick Second Point of"};
         static const char* const line[] = {"First Line", "First Line", "Second Line", "Second Line"};
         if (step >= 1 && step <= 4) {
             CString add;
@@ -130,7 +159,8 @@ void BuildPointPickPrompt(int mode, int step, CString prefix, int* typedInput, C
         AppendOne(out, "Enter Point Position");
         if (typedInput) *typedInput = 1;
         break;
-    default: return;
+    default:
+        return;
     }
     text = out;
 }

@@ -72,7 +72,8 @@ void BuildSolverList(C3dWorld* world, SolverList& list) {
     for (int i = 0; i < world->m_VariableArray.GetCount(); ++i) {
         C3dVariable* variable = world->m_VariableArray.GetItemFromIndex(i);
         if (!variable) continue;
-        AppendSolverNode(list, variable, variable->m_strName.GetString(), variable->m_strValue.GetString(), "0", 1);
+        AppendSolverNode(list, variable, variable->m_strName.GetString(), variable->m_strValue.GetString(),
+                         "0", 1);
     }
     for (int i = 0; i < world->m_ObjectArray.GetCount(); ++i)
         AppendObjectNodes(world->m_ObjectArray.GetAt(i), list);
@@ -93,7 +94,8 @@ bool SolveWorld(C3dWorld* world, SolverFunction solver) {
             if (node->flags & ZSN_NO_WRITE_BACK) continue;
             // An entry the engine did not fill has no value to write back.
             if (!node->result || !node->owner) continue;
-            static_cast<C3dObject*>(node->owner)->SolverSetObject(node->name, node->result, node->type, world);
+            static_cast<C3dObject*>(node->owner)
+                ->SolverSetObject(node->name, node->result, node->type, world);
         }
         for (int i = 0; i < world->m_ObjectArray.GetCount(); ++i)
             world->m_ObjectArray.GetAt(i)->SetInitFlags(kInitGpuBuffers | kInitVertices);
@@ -110,7 +112,8 @@ void SolveParametricModel() {
     if (SolveWorld(world, ParametricSolver())) {
         document->RedrawViews();
     } else {
-        fw::GetReporter().SetStatusText("The parametric model could not be solved; its values are unchanged.");
+        fw::GetReporter().SetStatusText(
+            "The parametric model could not be solved; its values are unchanged.");
     }
 }
 

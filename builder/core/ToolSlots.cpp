@@ -8,37 +8,63 @@ namespace dravik {
 
 CString ToolCaption(ToolKind kind) {
     switch (kind) {
-    case ToolKind::Assembly: return "Component Assembly";
-    case ToolKind::Measure: return "Measure";
-    case ToolKind::Motion: return "Machine Motion";
-    case ToolKind::Turret: return "Turret Tools Assembly";
-    case ToolKind::Chain: return "Chain Objects Assembly";
-    case ToolKind::Extrude: return "Edit Attributes of object";
-    case ToolKind::Sor: return "Edit Attributes of object";
-    case ToolKind::MachineFunctions: return "Misc. Machine Functions";
-    case ToolKind::HomePosition: return "Home postion";
-    case ToolKind::Collision: return "Collision Definition";
-    case ToolKind::MachineJog: return "Machine Jog";
-    case ToolKind::Lighting: return "Lighting";
-    default: return CString();
+    case ToolKind::Assembly:
+        return "Component Assembly";
+    case ToolKind::Measure:
+        return "Measure";
+    case ToolKind::Motion:
+        return "Machine Motion";
+    case ToolKind::Turret:
+        return "Turret Tools Assembly";
+    case ToolKind::Chain:
+        return "Chain Objects Assembly";
+    case ToolKind::Extrude:
+        return "Edit Attributes of object";
+    case ToolKind::Sor:
+        return "Edit Attributes of object";
+    case ToolKind::MachineFunctions:
+        return "Misc. Machine Functions";
+    case ToolKind::HomePosition:
+        return "Home postion";
+    case ToolKind::Collision:
+        return "Collision Definition";
+    case ToolKind::MachineJog:
+        return "Machine Jog";
+    case ToolKind::Lighting:
+        return "Lighting";
+    default:
+        return CString();
     }
 }
 
 UINT ToolCommand(ToolKind kind) {
     switch (kind) {
-    case ToolKind::Assembly: return ID_ASSEMBLY;
-    case ToolKind::Measure: return ID_MEASURE;
-    case ToolKind::Motion: return ID_MOTION;
-    case ToolKind::Turret: return ID_TURRET;
-    case ToolKind::Chain: return ID_CHAIN;
-    case ToolKind::Extrude: return ID_EXTRUDE;
-    case ToolKind::Sor: return ID_SOR;
-    case ToolKind::MachineFunctions: return ID_MACHINE_FUNCTIONS;
-    case ToolKind::HomePosition: return ID_HOME_POSITION;
-    case ToolKind::Collision: return ID_COLLISION;
-    case ToolKind::MachineJog: return ID_MACHINE_JOG;
-    case ToolKind::Lighting: return ID_LIGHTING;
-    default: return 0;
+    case ToolKind::Assembly:
+        return ID_ASSEMBLY;
+    case ToolKind::Measure:
+        return ID_MEASURE;
+    case ToolKind::Motion:
+        return ID_MOTION;
+    case ToolKind::Turret:
+        return ID_TURRET;
+    case ToolKind::Chain:
+        return ID_CHAIN;
+    case ToolKind::Extrude:
+        return ID_EXTRUDE;
+    case ToolKind::Sor:
+        return ID_SOR;
+    case ToolKind::MachineFunctions:
+        return ID_MACHINE_FUNCTIONS;
+    case ToolKind::HomePosition:
+        return ID_HOME_POSITION;
+    case ToolKind::Collision:
+        return ID_COLLISION;
+    case ToolKind::MachineJog:
+        return ID_MACHINE_JOG;
+    case ToolKind::Lighting:
+        return ID_LIGHTING;
+    default:
+        return 0;
     }
 }
 
@@ -51,15 +77,22 @@ const std::vector<ToolKind>& CToolSlots::CloseOrder(ToolKind start) {
     static const std::vector<K> sor{K::Assembly, K::Measure, K::Motion, K::Turret, K::Chain, K::Extrude};
     static const std::vector<K> none;
     switch (start) {
-    case K::Motion: return motion;
-    case K::Assembly: return assembly;
-    case K::Measure: return measure;
-    case K::Extrude: return extrude;
-    case K::Sor: return sor;
+    case K::Motion:
+        return motion;
+    case K::Assembly:
+        return assembly;
+    case K::Measure:
+        return measure;
+    case K::Extrude:
+        return extrude;
+    case K::Sor:
+        return sor;
     // The turret and chain tools start with the same closing as the motion tool.
     case K::Turret:
-    case K::Chain: return motion;
-    default: return none;
+    case K::Chain:
+        return motion;
+    default:
+        return none;
     }
 }
 

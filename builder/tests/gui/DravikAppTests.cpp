@@ -62,7 +62,8 @@ void Pump(int ms) {
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < end) Pump(20);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        Pump(20);
     return done();
 }
 
@@ -76,7 +77,8 @@ public:
         // scenario may pump events.
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             m_scenario(*this);
-            for (wxDocument* doc : GetDocManager()->GetDocumentsVector()) doc->Modify(false);
+            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
+                doc->Modify(false);
             if (m_pMainWnd) m_pMainWnd->Close();
         });
         m_timer.StartOnce(50);
@@ -93,7 +95,8 @@ int RunDravik(std::vector<std::string> args, std::function<void(CScriptedApp&)> 
     (void)held;
     std::vector<char*> argv;
     args.insert(args.begin(), "dravik");
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
     int argc = static_cast<int>(args.size());
@@ -126,7 +129,8 @@ protected:
     }
     static wxString ChildCaption() {
         CMyglView* view = GetActiveModelView();
-        return view && view->GetFrame() ? static_cast<wxTopLevelWindow*>(view->GetFrame())->GetTitle() : wxString();
+        return view && view->GetFrame() ? static_cast<wxTopLevelWindow*>(view->GetFrame())->GetTitle()
+                                        : wxString();
     }
 
     fs::path dir;
@@ -137,7 +141,8 @@ protected:
 wxPoint Project(CMyglView* view, const double p[3]) {
     C3dCamera& c = view->Camera();
     double model[16], projection[16];
-    for (int i = 0; i < 16; ++i) model[i] = c.m_dModelview[i], projection[i] = c.m_dProjection[i];
+    for (int i = 0; i < 16; ++i)
+        model[i] = c.m_dModelview[i], projection[i] = c.m_dProjection[i];
     double x = 0, y = 0, z = 0;
     gluProject(p[0], p[1], p[2], model, projection, c.m_nViewport, &x, &y, &z);
     return wxPoint(static_cast<int>(x), c.m_nViewport[3] - static_cast<int>(y));
@@ -201,6 +206,8 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         app.OnFileNew();
         ASSERT_EQ(DocumentCount(app), 1u);
         EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : MM");
+        EXPECT_EQ(TheMainFrame()->GetTitle(), "Dravik - ");
+        EXPECT_EQ(ChildCaption(), "Default (ISO View)");
         CMyglView* view = GetActiveModelView();
         ASSERT_NE(view, nullptr);
         C3dWorld* world = view->GetModelDocument()->GetWorld();
@@ -259,7 +266,8 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         EXPECT_TRUE(doc->IsModified());
         app.CopyRecentFiles(recentAfter);
         EXPECT_EQ(recentAfter.GetSize(), recentBefore.GetSize());
-        for (int i = 0; i < recentAfter.GetSize(); ++i) EXPECT_EQ(recentAfter[i], recentBefore[i]);
+        for (int i = 0; i < recentAfter.GetSize(); ++i)
+            EXPECT_EQ(recentAfter[i], recentBefore[i]);
 
         // Unsaved changes are offered before another model replaces them; Cancel keeps the model.
         reporter.Answer(IDCANCEL);
@@ -295,7 +303,8 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         EXPECT_FALSE(app.OpenRecentPath(gone.c_str()));
         EXPECT_EQ(reporter.Boxes().size(), 4u);
         app.CopyRecentFiles(recentAfter);
-        for (int i = 0; i < recentAfter.GetSize(); ++i) EXPECT_NE(recentAfter[i], CString(gone.c_str()));
+        for (int i = 0; i < recentAfter.GetSize(); ++i)
+            EXPECT_NE(recentAfter[i], CString(gone.c_str()));
         EXPECT_EQ(GetActiveModelDocument(), doc);
 
         files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"copy of mill.zelmdl"});

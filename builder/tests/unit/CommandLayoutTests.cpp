@@ -13,7 +13,8 @@ TEST(BuilderTexts, UnitsCoordinatesCaptionsAndSuffixes) {
         int flag;
         const char* text;
     } units[] = {{1, "Units : MM"}, {2, "Units : INCH"}, {0, "Units : Undefined"}, {3, "Units : Undefined"}};
-    for (const auto& u : units) EXPECT_EQ(UnitsText(u.flag), u.text) << u.flag;
+    for (const auto& u : units)
+        EXPECT_EQ(UnitsText(u.flag), u.text) << u.flag;
     EXPECT_EQ(CoordinatesText(1, -2.5, 1234.56789), "X = 1.000 Y = -2.500 Z = 1234.568");
     EXPECT_EQ(MainCaption(true, "/m/a b.zelmdl"), "Dravik - /m/a b.zelmdl");
     EXPECT_EQ(MainCaption(false, "/m/a.zelmdl"), "Dravik");
@@ -47,7 +48,8 @@ TEST(QuickAccess, LoadAndSaveUnderTheQatKey) {
 
     // A list of 120 gives the first 99.
     std::vector<UINT> many;
-    for (UINT i = 1; i <= 120; ++i) many.push_back(30000 + i);
+    for (UINT i = 1; i <= 120; ++i)
+        many.push_back(30000 + i);
     ASSERT_TRUE(SaveQuickAccessCommands(store, many));
     const auto loaded = LoadQuickAccessCommands(store);
     ASSERT_EQ(loaded.size(), 99u);
@@ -60,13 +62,15 @@ TEST(CommandRules, WithNoModelOpen) {
     const struct {
         UINT id;
         bool enabled;
-    } rows[] = {{ID_MOTION, false},         {ID_ASSEMBLY, false},  {ID_MEASURE, false},      {ID_EXTRUDE, false},
-                {ID_MACHINE_JOG, false},    {ID_LIGHTING, false},  {ID_HOME_POSITION, false}, {ID_VARIABLES, false},
-                {ID_ZOOM_IN, false},        {ID_FIT_ALL, false},   {ID_WORKSPACE_TREE, false}, {ID_VIEW_ISO, false},
-                {ID_VIEW_TOP, false},       {ID_DISPLAY_AXIS, false}, {ID_ZOOM_WINDOW, false}, {ID_LOOK_SILVER, false},
-                {ID_PREFERENCES, true},     {ID_FILE_PAGE_SETUP, true}, {ID_STANDARD_VIEWS, true},
-                {ID_RESET_LAYOUT, false},   {ID_HELP, true}};
-    for (const auto& r : rows) EXPECT_EQ(FrameCommandUi(r.id, none).enabled, r.enabled) << r.id;
+    } rows[] = {{ID_MOTION, false},        {ID_ASSEMBLY, false},       {ID_MEASURE, false},
+                {ID_EXTRUDE, false},       {ID_MACHINE_JOG, false},    {ID_LIGHTING, false},
+                {ID_HOME_POSITION, false}, {ID_VARIABLES, false},      {ID_ZOOM_IN, false},
+                {ID_FIT_ALL, false},       {ID_WORKSPACE_TREE, false}, {ID_VIEW_ISO, false},
+                {ID_VIEW_TOP, false},      {ID_DISPLAY_AXIS, false},   {ID_ZOOM_WINDOW, false},
+                {ID_LOOK_SILVER, false},   {ID_PREFERENCES, true},     {ID_FILE_PAGE_SETUP, true},
+                {ID_STANDARD_VIEWS, true}, {ID_RESET_LAYOUT, false},   {ID_HELP, true}};
+    for (const auto& r : rows)
+        EXPECT_EQ(FrameCommandUi(r.id, none).enabled, r.enabled) << r.id;
 }
 
 TEST(CommandRules, ChecksFollowTheViewAndTheDocument) {

@@ -25,7 +25,8 @@ GlVar FakeCreate() {
     return reinterpret_cast<GlVar>(0x1234);
 }
 int FakeInitial(GlVar ctx, int mode, void* reserved) {
-    g_engineCalls.push_back(ctx == reinterpret_cast<GlVar>(0x1234) && mode == 0 && !reserved ? "initial" : "bad");
+    g_engineCalls.push_back(ctx == reinterpret_cast<GlVar>(0x1234) && mode == 0 && !reserved ? "initial"
+                                                                                             : "bad");
     return 1;
 }
 void FakeRelease(GlVar ctx) {
@@ -73,11 +74,13 @@ TEST_F(EditModes, SelectObjectTwiceAndSyncWithSelection) {
     doc->OnSelectObject();
     EXPECT_EQ(doc->ObjectMode, 1);
     EXPECT_EQ(doc->CameraMode, 0);
-    EXPECT_EQ((std::tuple{doc->MotionPicking, doc->MeasurePicking, doc->AssemblyPicking}), (std::tuple{1, 1, 1}));
+    EXPECT_EQ((std::tuple{doc->MotionPicking, doc->MeasurePicking, doc->AssemblyPicking}),
+              (std::tuple{1, 1, 1}));
     EXPECT_EQ(World().m_DisplayObjectAxis, 1);
     doc->OnSelectObject();
     EXPECT_EQ(doc->ObjectMode, 0);
-    EXPECT_EQ((std::tuple{doc->MotionPicking, doc->MeasurePicking, doc->AssemblyPicking}), (std::tuple{0, 0, 1}));
+    EXPECT_EQ((std::tuple{doc->MotionPicking, doc->MeasurePicking, doc->AssemblyPicking}),
+              (std::tuple{0, 0, 1}));
 
     // Selection in camera mode goes to object mode; no selection out of camera mode goes back.
     doc->OnSelectCamera();
@@ -178,7 +181,9 @@ TEST_F(EditCommands, CutInOneModelPasteIntoAnotherAfterTheFirstCloses) {
     ASSERT_NE(pasted->Material, nullptr);
     EXPECT_EQ(World().FindMaterial("Steel"), pasted->Material);
     ASSERT_NE(World().FindMaterial("Cast"), nullptr);
-    EXPECT_EQ(static_cast<C3dTriangleGroup*>(static_cast<C3dObjectMesh*>(pasted)->m_Groups.GetHead())->m_Material, World().FindMaterial("Cast"));
+    EXPECT_EQ(
+        static_cast<C3dTriangleGroup*>(static_cast<C3dObjectMesh*>(pasted)->m_Groups.GetHead())->m_Material,
+        World().FindMaterial("Cast"));
     EXPECT_TRUE(reporter.Boxes().empty());
 }
 

@@ -8,13 +8,14 @@ TEST(SubPicks, NextAndPreviousIndexes) {
     const struct {
         bool face;
         int mode, index, next;
-    } next[] = {{false, 1, 0, 1}, {false, 1, 1, 0}, {false, 4, 3, 0}, {false, 4, 2, 3}, {false, 0, 0, 0},
-                {false, 5, 0, 0}, {false, 9, 4, 5}, {false, -1, 2, 3}, {true, 3, 0, 1}, {true, 3, 1, 0},
+    } next[] = {{false, 1, 0, 1}, {false, 1, 1, 0}, {false, 4, 3, 0},  {false, 4, 2, 3}, {false, 0, 0, 0},
+                {false, 5, 0, 0}, {false, 9, 4, 5}, {false, -1, 2, 3}, {true, 3, 0, 1},  {true, 3, 1, 0},
                 {true, 1, 1, 2},  {true, 1, 2, 0},  {true, 2, 0, 0},   {true, 7, 1, 2}};
     for (const auto& c : next)
         EXPECT_EQ(c.face ? NextFaceSubPick(c.mode, c.index) : NextPointSubPick(c.mode, c.index), c.next)
             << c.face << " " << c.mode << " " << c.index;
-    for (int mode = -1; mode <= 6; ++mode) EXPECT_EQ(PreviousPointSubPick(mode, 0), 0);
+    for (int mode = -1; mode <= 6; ++mode)
+        EXPECT_EQ(PreviousPointSubPick(mode, 0), 0);
     EXPECT_EQ(PreviousPointSubPick(2, 2), 1);
     EXPECT_EQ(PreviousFaceSubPick(0, 2), 0);
     EXPECT_EQ(PreviousFaceSubPick(1, 2), 1);

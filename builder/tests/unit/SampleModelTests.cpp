@@ -52,7 +52,8 @@ std::string PlainText(const std::string& path) {
     CDefinitionFile definition(ar);
     std::string text;
     CString line;
-    while (definition.ReadLine(line)) text += std::string(line.GetString()) + "\n";
+    while (definition.ReadLine(line))
+        text += std::string(line.GetString()) + "\n";
     return text;
 }
 
@@ -89,8 +90,8 @@ TEST(SampleModel, Mill3xIsWhatTheWorldWriterSaves) {
     const auto scratch = std::filesystem::temp_directory_path() / "dravik_mill3x.zelmdl";
     CString error;
     ASSERT_TRUE(world.SaveWorldFile(scratch.string().c_str(), &camera, &error)) << error.GetString();
-    if (std::getenv("ZEL_UPDATE_SAMPLES")) std::filesystem::copy_file(scratch, sample,
-                                                                   std::filesystem::copy_options::overwrite_existing);
+    if (std::getenv("ZEL_UPDATE_SAMPLES"))
+        std::filesystem::copy_file(scratch, sample, std::filesystem::copy_options::overwrite_existing);
     // The writer scrambles its lines afresh every time: the decoded lines are compared.
     EXPECT_EQ(PlainText(sample), PlainText(scratch.string()))
         << "run with ZEL_UPDATE_SAMPLES=1 after a deliberate change";
@@ -99,7 +100,8 @@ TEST(SampleModel, Mill3xIsWhatTheWorldWriterSaves) {
     std::unique_ptr<C3dWorld> back(C3dWorld::ReadWorldFile(sample.c_str(), &read, &error, nullptr));
     ASSERT_NE(back, nullptr) << error.GetString();
     const char* names[] = {"BASE", "SADDLE", "TABLE", "COLUMN", "HEAD", "TOOL"};
-    for (const char* name : names) EXPECT_NE(back->FindObject(name), nullptr) << name;
+    for (const char* name : names)
+        EXPECT_NE(back->FindObject(name), nullptr) << name;
     EXPECT_EQ(back->FindObject("TABLE")->Parent, back->FindObject("SADDLE"));
     EXPECT_EQ(back->FindObject("TOOL")->Parent, back->FindObject("HEAD"));
     EXPECT_EQ(back->m_EngineList.GetCount(), 3);

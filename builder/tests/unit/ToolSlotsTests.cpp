@@ -16,8 +16,8 @@ struct Log {
 };
 
 std::string Name(ToolKind k) {
-    static const char* names[] = {"assembly", "measure", "motion", "turret", "chain", "extrude",
-                                  "sor", "functions", "home", "collision", "jog", "lighting"};
+    static const char* names[] = {"assembly", "measure",   "motion", "turret",    "chain", "extrude",
+                                  "sor",      "functions", "home",   "collision", "jog",   "lighting"};
     return names[static_cast<int>(k)];
 }
 
@@ -64,11 +64,16 @@ TEST_F(ToolSlotsTest, EachStartClosesExactlyTheOthersInItsOrder) {
         K start;
         std::vector<std::string> closes;
     } rows[] = {
-        {K::Motion, {"close assembly", "close measure", "close turret", "close chain", "close extrude", "close sor"}},
-        {K::Assembly, {"close motion", "close measure", "close turret", "close chain", "close extrude", "close sor"}},
-        {K::Measure, {"close assembly", "close motion", "close turret", "close chain", "close extrude", "close sor"}},
-        {K::Extrude, {"close assembly", "close measure", "close motion", "close turret", "close chain", "close sor"}},
-        {K::Sor, {"close assembly", "close measure", "close motion", "close turret", "close chain", "close extrude"}},
+        {K::Motion,
+         {"close assembly", "close measure", "close turret", "close chain", "close extrude", "close sor"}},
+        {K::Assembly,
+         {"close motion", "close measure", "close turret", "close chain", "close extrude", "close sor"}},
+        {K::Measure,
+         {"close assembly", "close motion", "close turret", "close chain", "close extrude", "close sor"}},
+        {K::Extrude,
+         {"close assembly", "close measure", "close motion", "close turret", "close chain", "close sor"}},
+        {K::Sor,
+         {"close assembly", "close measure", "close motion", "close turret", "close chain", "close extrude"}},
     };
     const K all[] = {K::Assembly, K::Measure, K::Motion, K::Turret, K::Chain, K::Extrude, K::Sor};
     for (const auto& r : rows) {
@@ -83,7 +88,8 @@ TEST_F(ToolSlotsTest, EachStartClosesExactlyTheOthersInItsOrder) {
         log.events.clear();
         ASSERT_TRUE(fresh.StartExclusive(r.start));
         EXPECT_EQ(log.events, r.closes) << Name(r.start);
-        for (K k : all) EXPECT_EQ(fresh.Get(k) != nullptr, k == r.start) << Name(k);
+        for (K k : all)
+            EXPECT_EQ(fresh.Get(k) != nullptr, k == r.start) << Name(k);
         EXPECT_NE(fresh.Get(K::MachineJog), nullptr);
     }
 }
@@ -118,7 +124,8 @@ TEST_F(ToolSlotsTest, SecondUsesFrontToggleOrRefuse) {
     slots.OpenOrFront(ToolKind::HomePosition);
     slots.OpenOrFront(ToolKind::Collision);
     slots.OpenOrFront(ToolKind::Collision);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"open home", "front home", "open collision", "front collision"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"open home", "front home", "open collision", "front collision"}));
 
     // An assembly window that keeps itself open refuses the next start and keeps its slot.
     slots.StartExclusive(ToolKind::Assembly);
