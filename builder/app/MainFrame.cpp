@@ -22,6 +22,7 @@
 #include "vexel/Vexel.h"
 #include "zelapi.h"
 
+#include <wx/artprov.h>
 #include <wx/display.h>
 
 using namespace dravik;
@@ -47,6 +48,29 @@ private:
     }
     C3dObject* m_object;
 };
+
+// A strip of `count` images of `size` pixels with the desktop's pictures of some commands at their
+// indexes; the other cells stay empty.
+wxBitmap ArtStrip(int size, int count, std::initializer_list<std::pair<int, wxArtID>> art) {
+    wxImage strip(size * count, size);
+    strip.InitAlpha();
+    for (int x = 0; x < strip.GetWidth(); ++x)
+        for (int y = 0; y < size; ++y)
+            strip.SetAlpha(x, y, 0);
+    for (const auto& [index, id] : art) {
+        wxImage picture = wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(size, size)).ConvertToImage();
+        if (!picture.IsOk()) continue;
+        if (picture.GetWidth() != size || picture.GetHeight() != size) picture.Rescale(size, size);
+        if (!picture.HasAlpha()) picture.InitAlpha();
+        for (int x = 0; x < size; ++x)
+            for (int y = 0; y < size; ++y) {
+                strip.SetRGB(index * size + x, y, picture.GetRed(x, y), picture.GetGreen(x, y),
+                             picture.GetBlue(x, y));
+                strip.SetAlpha(index * size + x, y, picture.GetAlpha(x, y));
+            }
+    }
+    return wxBitmap(strip);
+}
 
 } // namespace
 
@@ -118,8 +142,16 @@ void CMainFrame::BuildRibbon() {
     m_quickAccess.SetDefaultState(LoadQuickAccessCommands(fw::Settings()), QuickAccessDefaults());
     m_ribbon = new CRibbonFrameBar(this, m_ribbonModel, m_quickAccess, m_appMenu);
     m_ribbon->SetCommandRegistry(&m_registry);
+    // The File category's pictures and those of the Edit panel.
+    const std::initializer_list<std::pair<int, wxArtID>> file = {
+        {0, wxART_NEW},          {1, wxART_FILE_OPEN}, {2, wxART_FILE_SAVE},
+        {3, wxART_FILE_SAVE_AS}, {5, wxART_CLOSE},     {9, wxART_QUIT}};
+    m_ribbon->SetImageStrip(483, ArtStrip(16, 15, file), 16);
+    m_ribbon->SetImageStrip(484, ArtStrip(32, 15, file), 32);
+    m_ribbon->SetImageStrip(477, ArtStrip(16, 52, {{3, wxART_CUT}, {4, wxART_COPY}, {5, wxART_PASTE}}), 16);
     m_ribbon->SetOptionsMenu("Options", BuildOptionsMenu());
-    m_ribbon->SetCaptionButton(ID_APP_ABOUT, "About");
+    m_ribbon->SetCaptionButton(ID_APP_ABOUT, "About",
+                               wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_TOOLBAR, wxSize(16, 16)));
     m_ribbon->SetRecentFileOpener([](const CString& path) {
         auto* app = dynamic_cast<CMyglApp*>(AfxGetApp());
         return app && app->OpenRecentPath(path);
@@ -424,7 +456,10 @@ void CMainFrame::BindFrameCommands() {
             if (id != ID_STANDARD_VIEWS && id != ID_PREFERENCES) e.Check(ui.checked);
         });
     // The view and document commands stay off without a model.
-    for (UINT id : {ID_EDIT_CUT, ID_EDIT_PASTE, ID_DELETE_OBJECT, ID_EDIT_COPY, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                    ID_FILE_CLOSE, ID_OPEN_OBJECT, ID_SAVE_OBJECT_AS, ID_BACKGROUND_COLOR})
+    for (UINT id : {ID_EDIT_CUT,     ID_EDIT_PASTE, ID_DELETE_OBJECT, ID_EDIT_COPY,      ID_FILE_SAVE,
+                    ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_OPEN_OBJECT,   ID_SAVE_OBJECT_AS, ID_BACKGROUND_COLOR,
+                    ID_IMPORT,       ID_CUBE,       ID_SPHERE,        ID_CONE,           ID_CYLINDER,
+                    ID_TORUS,        ID_NODE,       ID_PART,          ID_TOOL,           ID_WIRE,
+                    ID_TURRET,       ID_CHAIN,      ID_COPY_OBJECT})
         BindCommandUI(this, id, [](wxUpdateUIEvent& e) { e.Enable(GetActiveModelDocument() != nullptr); });
 }
