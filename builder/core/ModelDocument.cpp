@@ -64,7 +64,7 @@ GlVar CModelDocument::GetEngineContext() const {
 
 void CModelDocument::ReleaseWorld() {
     if (!world) return;
-    if (CopySource) CopySource = nullptr;
+    CopySource = nullptr;
     if (world->m_GlVar && DocumentEngineCalls().release) DocumentEngineCalls().release(world->m_GlVar);
     world->m_GlVar = nullptr;
     delete world;

@@ -18,7 +18,7 @@ using namespace dravik;
 namespace {
 
 std::vector<std::string> g_engineCalls;
-GlVar g_contextWorldCheck = nullptr;
+const CModelDocument* g_releasing = nullptr;
 
 GlVar FakeCreate() {
     g_engineCalls.push_back("create");
@@ -30,8 +30,9 @@ int FakeInitial(GlVar ctx, int mode, void* reserved) {
     return 1;
 }
 void FakeRelease(GlVar ctx) {
-    g_engineCalls.push_back(ctx == reinterpret_cast<GlVar>(0x1234) ? "release" : "bad");
-    g_contextWorldCheck = ctx;
+    // The world is still there when its context goes.
+    const bool worldLives = g_releasing && g_releasing->GetWorld() && g_releasing->GetWorld()->m_GlVar == ctx;
+    g_engineCalls.push_back(ctx == reinterpret_cast<GlVar>(0x1234) && worldLives ? "release" : "bad");
 }
 
 std::string ReadAll(const std::string& path) {
@@ -50,6 +51,7 @@ TEST(ModelDocumentContext, MadeOnceAndReleasedBeforeItsWorld) {
     g_engineCalls.clear();
     {
         CModelDocument doc;
+        g_releasing = &doc;
         EXPECT_EQ(doc.GetEngineContext(), reinterpret_cast<GlVar>(0x1234));
         // A model read into the document keeps the one context.
         const auto path = std::filesystem::temp_directory_path() / "dravik_ctx.zelmdl";
@@ -63,6 +65,7 @@ TEST(ModelDocumentContext, MadeOnceAndReleasedBeforeItsWorld) {
         EXPECT_EQ(doc.GetWorld(), nullptr);
     }
     EXPECT_EQ(g_engineCalls, (std::vector<std::string>{"create", "initial", "release"}));
+    g_releasing = nullptr;
     DocumentEngineCalls() = saved;
 }
 
