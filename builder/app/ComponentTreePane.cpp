@@ -1,0 +1,57 @@
+#include "ComponentTreePane.h"
+
+#include "vexel/3dObject.h"
+#include "vexel/3dWorld.h"
+
+#include <wx/sizer.h>
+#include <wx/treectrl.h>
+
+CDynamicPane*& TheComponentTreePane() {
+    static CDynamicPane* pane = nullptr;
+    return pane;
+}
+
+CDynamicPane::CDynamicPane(wxWindow* parent) : wxPanel(parent, 1) {
+    m_tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_tree, 1, wxEXPAND);
+    SetSizer(sizer);
+    TheComponentTreePane() = this;
+}
+
+CDynamicPane::~CDynamicPane() {
+    if (TheComponentTreePane() == this) TheComponentTreePane() = nullptr;
+}
+
+namespace {
+void AddRows(wxTreeCtrl* tree, const wxTreeItemId& parent, C3dObject* object) {
+    const wxTreeItemId item = tree->AppendItem(parent, wxString::FromUTF8(object->Name.GetString()));
+    for (int i = 0; i < object->Children.GetCount(); ++i)
+        AddRows(tree, item, object->Children.GetAt(i));
+}
+void Describe(const wxTreeCtrl* tree, const wxTreeItemId& item, int depth, wxString& out) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie)) {
+        out += wxString(' ', 2 * depth) + tree->GetItemText(child) + "\n";
+        Describe(tree, child, depth + 1, out);
+    }
+}
+} // namespace
+
+void CDynamicPane::RebuildComponentTree(C3dWorld* world, int) {
+    m_tree->DeleteAllItems();
+    const wxTreeItemId root = m_tree->AddRoot("root");
+    if (!world) return;
+    const wxTreeItemId top = m_tree->AppendItem(root, wxString::FromUTF8(world->m_Name.GetString()));
+    for (int i = 0; i < world->m_ObjectArray.GetCount(); ++i)
+        AddRows(m_tree, top, world->m_ObjectArray.GetAt(i));
+    m_tree->ExpandAll();
+}
+
+wxString CDynamicPane::DescribeRows() const {
+    wxString out;
+    if (m_tree->GetRootItem().IsOk()) Describe(m_tree, m_tree->GetRootItem(), 0, out);
+    return out;
+}

@@ -1,0 +1,242 @@
+#include "MyglDoc.h"
+
+#include "MainFrame.h"
+#include "ModelAccess.h"
+#include "MyglView.h"
+#include "PlaceholderTools.h"
+
+#include "core/BuilderIds.h"
+#include "core/BuilderTexts.h"
+#include "core/EditClipboard.h"
+
+#include "fw/BusyCursor.h"
+#include "fw/File.h"
+#include "fw/FileRequest.h"
+#include "fw/Reporter.h"
+#include "ui/AppBase.h"
+#include "ui/Commands.h"
+#include "ui/WindowControls.h"
+#include "vexel/3dWorld.h"
+
+#include <wx/filename.h>
+
+using namespace dravik;
+
+CMyglDoc::CMyglDoc() {
+    BindCommands();
+}
+
+CMyglDoc::~CMyglDoc() = default;
+
+CMyglView* CMyglDoc::GetModelView() const {
+    return FindView<CMyglView>();
+}
+
+C3dCamera* CMyglDoc::GetViewCamera() const {
+    CMyglView* view = GetModelView();
+    return view ? &view->Camera() : nullptr;
+}
+
+bool CMyglDoc::OnNewDocument() {
+    if (!CDocBase::OnNewDocument()) return false;
+    const NewModelValues& values = NextNewModel();
+    ApplyNewModelValues(values);
+    SetTitle(values.name.GetString());
+    if (CMyglView* view = GetModelView()) view->UpdateCaption();
+    m_shown = true;
+    if (CMainFrame* frame = TheMainFrame()) frame->SetUnitsText(values.unitFlag == 1 ? 1 : 2);
+    return true;
+}
+
+BOOL CMyglDoc::OnOpenDocument(LPCTSTR lpszPathName) {
+    CWaitCursor wait;
+    fw::GetReporter().SetStatusText(ReadingStatus(lpszPathName));
+    const bool read = ReadModel(lpszPathName, GetViewCamera());
+    fw::GetReporter().SetStatusText(read ? ReadingStatus(lpszPathName) : CString("Ready"));
+    m_shown = read;
+    return read ? TRUE : FALSE;
+}
+
+BOOL CMyglDoc::OnSaveDocument(LPCTSTR lpszPathName) {
+    if (!GetWorld()) return FALSE;
+    CWaitCursor wait;
+    const CString status = SavingStatus(GetWorld()->m_Name);
+    fw::GetReporter().SetStatusText(status);
+    const bool written = WriteModel(lpszPathName, GetViewCamera());
+    fw::GetReporter().SetStatusText(written ? status : CString("Ready"));
+    return written ? TRUE : FALSE;
+}
+
+void CMyglDoc::ReportSaveLoadException(LPCTSTR, const CFileException&, BOOL) {
+    // Serialize has shown the cause already.
+}
+
+void CMyglDoc::Serialize(CArchive& ar) {
+    // The archive road of the framework; the file commands read and write through the world file.
+    if (!GetWorld()) return;
+    C3dCamera scratch;
+    C3dCamera* camera = GetViewCamera() ? GetViewCamera() : &scratch;
+    try {
+        GetWorld()->Serialize(ar, camera);
+    } catch (const CFileException& e) {
+        ReportModelFileException(e);
+        throw;
+    }
+}
+
+bool CMyglDoc::OnCloseDocument() {
+    if (CMainFrame* frame = TheMainFrame()) {
+        if (m_shown) frame->OnModelClosing(this);
+        for (CViewBase* view : GetViews())
+            if (auto* model = dynamic_cast<CMyglView*>(view)) frame->ForgetView(model);
+    }
+    ReleaseWorld();
+    SetTitle("");
+    return CDocBase::OnCloseDocument();
+}
+
+bool CMyglDoc::OnSaveModified() {
+    if (!IsModified()) return true;
+    CString text;
+    text.Format("Save changes to %s?", GetTitle().IsEmpty() ? "Default" : GetTitle().GetString());
+    switch (AfxMessageBox(text.GetString(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        OnFileSave();
+        return !IsModified();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMyglDoc::SetTitle(LPCTSTR lpszTitle) {
+    CDocBase::SetTitle(lpszTitle);
+    if (GetWorld()) GetWorld()->m_Name = lpszTitle ? lpszTitle : "";
+    if (CMainFrame* frame = TheMainFrame())
+        frame->SetTitle(ToWxString(MainCaption(GetWorld() != nullptr, GetPathName())));
+}
+
+bool CMyglDoc::OnFileSaveAs() {
+    fw::FileRequest request;
+    request.open = false;
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.title = "Save As";
+    request.defaultExt = "zelmdl";
+    request.initialName = GetTitle();
+    request.filters = {{"Zel Model Files (*.zelmdl)", "*.zelmdl"}, {"All Files (*.*)", "*.*"}};
+    if (!fw::AskFile(request)) return false;
+    const CString path = request.GetPathName();
+    // A failed save keeps the title, the path, the recent list and the modified flag.
+    if (!OnSaveDocument(path.GetString())) return false;
+    SetPathName(path.GetString(), TRUE);
+    SetModifiedFlag(FALSE);
+    SetDocumentSaved(true);
+    SetTitle(request.GetFileName().GetString());
+    PostMessage(TheMainFrame(), WM_REFRESH_MODEL, 2, 0);
+    if (CMyglView* view = GetActiveModelView()) {
+        const CString suffix = ViewSuffix(view->GetViewType());
+        if (!suffix.IsEmpty() && view->GetFrame())
+            static_cast<wxTopLevelWindow*>(view->GetFrame())->SetTitle(ToWxString(GetTitle() + suffix));
+    }
+    return true;
+}
+
+void CMyglDoc::OnFileSave() {
+    if (GetPathName().IsEmpty()) {
+        OnFileSaveAs();
+        return;
+    }
+    if (OnSaveDocument(GetPathName().GetString())) {
+        SetModifiedFlag(FALSE);
+        SetDocumentSaved(true);
+    }
+}
+
+namespace {
+CString WorkingFolder() {
+    const wxString cwd = wxGetCwd();
+    return cwd.length() < 256 ? ToCString(cwd) : CString();
+}
+} // namespace
+
+void CMyglDoc::OnOpenObject() {
+    if (!GetWorld()) return;
+    C3dObject* selected = GetWorld()->m_SelectedObject;
+    fw::FileRequest request;
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.title = "Open";
+    request.initialFolder = WorkingFolder();
+    request.filters = {{"Object Files (*.obj)", "*.obj"},
+                       {"Dravik Object Files (*.obj)", "*.obj"},
+                       {"All Files (*.*)", "*.*"}};
+    if (!fw::AskFile(request)) return;
+    GetWorld()->m_SelectedObject = selected;
+    OpenObjectFile(request.GetPathName());
+}
+
+void CMyglDoc::OnSaveObjectAs() {
+    if (!CanSaveObject()) return;
+    C3dObject* selected = GetWorld()->m_SelectedObject;
+    fw::FileRequest request;
+    request.open = false;
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    request.title = "Save As";
+    request.initialFolder = WorkingFolder();
+    request.initialName = ProposedObjectFileName();
+    request.filters = {{"Object Files (*.obj)", "*.obj"}, {"All Files (*.*)", "*.*"}};
+    if (!fw::AskFile(request)) return;
+    GetWorld()->m_SelectedObject = selected;
+    SaveObjectFile(request.GetPathName());
+}
+
+void CMyglDoc::OnEditBackgroundColor() {
+    if (!GetWorld()) return;
+    CString title;
+    title.Format("Edit '%s' %s", GetWorld()->m_Name.GetString(), "background Color");
+    RunPlaceholderDialog(TheMainFrame(), title);
+}
+
+void CMyglDoc::RedrawViews() {
+    for (CViewBase* view : GetViews())
+        if (auto* model = dynamic_cast<CMyglView*>(view)) model->RequestRedraw();
+}
+
+void CMyglDoc::ModelChanged() {
+    SendMessage(TheMainFrame(), WM_REFRESH_MODEL, 2, 0);
+}
+
+void CMyglDoc::RebuildTree() {
+    SendMessage(TheMainFrame(), WM_REBUILD_TREE, 0, 0);
+}
+
+void CMyglDoc::BindCommands() {
+    BindCommand(this, ID_OPEN_OBJECT, [this] { OnOpenObject(); });
+    BindCommand(this, ID_SAVE_OBJECT_AS, [this] { OnSaveObjectAs(); });
+    BindCommand(this, ID_EDIT_CUT, [this] { OnEditCut(); });
+    BindCommandUI(this, ID_EDIT_CUT, [this](wxUpdateUIEvent& e) { e.Enable(CanCut()); });
+    BindCommand(this, ID_EDIT_COPY, [this] { OnEditCopy(); });
+    BindCommand(this, ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    BindCommandUI(this, ID_EDIT_PASTE, [this](wxUpdateUIEvent& e) { e.Enable(CanPaste()); });
+    BindCommand(this, ID_DELETE_OBJECT, [this] { OnDeleteObject(); });
+    BindCommandUI(this, ID_DELETE_OBJECT, [this](wxUpdateUIEvent& e) { e.Enable(CanDelete()); });
+    BindCommand(this, ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    BindCommand(this, ID_FILE_SAVE, [this] { OnFileSave(); });
+    BindCommand(this, ID_FILE_CLOSE, [this] { Close(); });
+    BindCommand(this, ID_BACKGROUND_COLOR, [this] { OnEditBackgroundColor(); });
+    const struct {
+        UINT id;
+        int CModelDocument::*flag;
+    } tools[] = {{ID_ASSEMBLY, &CModelDocument::AssemblyPicking},
+                 {ID_MOTION, &CModelDocument::MotionPicking},
+                 {ID_MEASURE, &CModelDocument::MeasurePicking},
+                 {ID_EXTRUDE, &CModelDocument::ExtrudeProfilePicking},
+                 {ID_SOR, &CModelDocument::LatheProfilePicking}};
+    for (const auto& t : tools) {
+        auto flag = t.flag;
+        BindCommandUI(this, t.id, [this, flag](wxUpdateUIEvent& e) {
+            e.Enable(true);
+            e.Check(this->*flag != 0);
+        });
+    }
+}

@@ -1,0 +1,322 @@
+#include "core/ModelDocument.h"
+
+#include "core/EditClipboard.h"
+
+#include "fw/Reporter.h"
+#include "vexel/3dCamera.h"
+#include "vexel/3dLight.h"
+#include "vexel/3dObject.h"
+#include "vexel/3dObjectClone.h"
+#include "vexel/3dWorld.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace dravik {
+
+namespace {
+
+constexpr const char* kInvalidExtension = "Invalid File Extension!  Select files with 'obj' extension.";
+
+void ForEachObject(C3dWorld* world, const std::function<void(C3dObject*)>& visit) {
+    std::function<void(C3dObject*)> walk = [&](C3dObject* o) {
+        visit(o);
+        for (int i = 0; i < o->Children.GetCount(); ++i)
+            walk(o->Children.GetAt(i));
+    };
+    for (int i = 0; i < world->m_ObjectArray.GetCount(); ++i)
+        walk(world->m_ObjectArray.GetAt(i));
+}
+
+} // namespace
+
+EngineContextCalls& DocumentEngineCalls() {
+    static EngineContextCalls calls;
+    return calls;
+}
+
+NewModelValues& NextNewModel() {
+    static NewModelValues values;
+    return values;
+}
+
+CString FileExtension(const CString& path) {
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    const int dot = path.ReverseFind('.');
+    if (dot < 0 || dot < slash) return CString();
+    return path.Mid(dot + 1);
+}
+
+CModelDocument::CModelDocument() {
+    world = new C3dWorld;
+    const EngineContextCalls& calls = DocumentEngineCalls();
+    world->m_GlVar = calls.create ? calls.create() : nullptr;
+    if (world->m_GlVar && calls.initial) calls.initial(world->m_GlVar, 0, nullptr);
+}
+
+CModelDocument::~CModelDocument() {
+    ReleaseWorld();
+}
+
+GlVar CModelDocument::GetEngineContext() const {
+    return world ? world->m_GlVar : nullptr;
+}
+
+void CModelDocument::ReleaseWorld() {
+    if (!world) return;
+    CopySource = nullptr;
+    if (world->m_GlVar && DocumentEngineCalls().release) DocumentEngineCalls().release(world->m_GlVar);
+    world->m_GlVar = nullptr;
+    delete world;
+    world = nullptr;
+}
+
+bool CModelDocument::ReadModel(const char* path, C3dCamera* camera) {
+    if (!world) return false;
+    C3dCamera scratch;
+    CString error, warnings;
+    C3dWorld* read = C3dWorld::ReadWorldFile(path, camera ? camera : &scratch, &error, &warnings);
+    if (!read) {
+        AfxMessageBox(error.GetString(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // The context stays with the document; it moves to the world that replaces the old one.
+    read->m_GlVar = world->m_GlVar;
+    world->m_GlVar = nullptr;
+    CopySource = nullptr;
+    delete world;
+    world = read;
+    if (!warnings.IsEmpty()) {
+        CString text;
+        text.Format("The model '%s' was read with these blocks left out:\n%s", path, warnings.GetString());
+        AfxMessageBox(text.GetString(), MB_OK | MB_ICONWARNING);
+    }
+    MarkModified(false);
+    return true;
+}
+
+bool CModelDocument::WriteModel(const char* path, C3dCamera* camera) {
+    if (!world) return false;
+    C3dCamera scratch;
+    CString error;
+    if (!world->SaveWorldFile(path, camera ? camera : &scratch, &error)) {
+        AfxMessageBox(error.GetString(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CModelDocument::ApplyNewModelValues(const NewModelValues& values) {
+    if (!world) return;
+    world->m_Unit = values.unitFlag;
+    world->m_Name = values.name;
+}
+
+void CModelDocument::ResetEditModes() {
+    CameraMode = 0;
+    ObjectMode = 0;
+    ObjectMoveMode = 0;
+    AssemblyPicking = 0;
+    MotionPicking = 0;
+    MeasurePicking = 0;
+}
+
+void CModelDocument::OnSelectCamera() {
+    if (CameraMode) {
+        CameraMode = 0;
+    } else {
+        ResetEditModes();
+        CameraMode = 1;
+    }
+    RedrawViews();
+}
+
+void CModelDocument::OnSelectObject() {
+    if (ObjectMode) {
+        ObjectMode = 0;
+        MotionPicking = 0;
+        MeasurePicking = 0;
+    } else {
+        const int assembly = AssemblyPicking, motion = MotionPicking, measure = MeasurePicking;
+        ResetEditModes();
+        AssemblyPicking = assembly;
+        MotionPicking = motion;
+        MeasurePicking = measure;
+        ObjectMode = 1;
+    }
+    if (world) world->m_DisplayObjectAxis = ShowAxis ? 1 : 0;
+    RedrawViews();
+}
+
+void CModelDocument::SyncEditModeWithSelection() {
+    if (!world) return;
+    if (world->m_SelectedObject && CameraMode)
+        OnSelectObject();
+    else if (!world->m_SelectedObject && !CameraMode)
+        OnSelectCamera();
+}
+
+void CModelDocument::InsertObject(C3dObject* object, C3dObject* parent) {
+    if (!world || !object) return;
+    world->AddObject(object, parent);
+    world->SetSelectedObject(object);
+    MarkModified();
+    ModelChanged();
+    RedrawViews();
+}
+
+void CModelDocument::AddNewObject(C3dObject* object, int showSheet) {
+    InsertObject(object, nullptr);
+    if (showSheet && object) ShowObjectProperties(object);
+}
+
+void CModelDocument::ForgetCopySourceIn(C3dObject* object) {
+    if (CopySource && IsInSubtree(object, CopySource)) CopySource = nullptr;
+}
+
+void CModelDocument::DeleteObject(C3dObject* object) {
+    if (!world || !object) return;
+    ForgetCopySourceIn(object);
+    world->DeleteObject(object);
+    world->RemoveNoObjectEngin();
+    // Clones of what went keep only the name.
+    ForEachObject(world, [this](C3dObject* o) {
+        if (auto* clone = dynamic_cast<C3dObjectClone*>(o)) clone->CheckClonedObject(world);
+    });
+    MarkModified();
+    ModelChanged();
+    RedrawViews();
+}
+
+bool CModelDocument::CanCut() const {
+    return world && world->m_SelectedObject;
+}
+
+bool CModelDocument::CanPaste() const {
+    return EditClipboard().GetCutObject() || CopySource;
+}
+
+void CModelDocument::OnEditCut() {
+    if (!world) return;
+    C3dObject* selected = world->m_SelectedObject;
+    if (!selected) {
+        AfxMessageBox("You have not selected an object to cut!", MB_OK);
+        return;
+    }
+    ForgetCopySourceIn(selected);
+    world->ClearSelectedObject();
+    EditClipboard().Cut(world, selected);
+    world->m_SelectedObject = nullptr;
+    CopySource = nullptr;
+    ModelChanged();
+    MarkModified();
+    RedrawViews();
+}
+
+void CModelDocument::OnEditCopy() {
+    if (!world || !world->m_SelectedObject) return;
+    C3dObject* selected = world->m_SelectedObject;
+    if (selected->ObjectType == 1 || selected->IsLight()) {
+        AfxMessageBox("You cannot copy light objects, sorry.", MB_OK);
+        return;
+    }
+    if (dynamic_cast<C3dObjectClone*>(selected)) {
+        AfxMessageBox("You cannot copy a clone object, sorry.", MB_OK);
+        return;
+    }
+    CopySource = selected;
+    if (EditClipboard().GetCutObject()) EditClipboard().Discard();
+}
+
+void CModelDocument::OnEditPaste() {
+    if (!world) return;
+    if (EditClipboard().GetCutObject()) {
+        C3dObject* parent = world->m_SelectedObject;
+        C3dObject* object = EditClipboard().TakeForPaste(world);
+        InsertObject(object, parent);
+        return;
+    }
+    if (CopySource && !world->FindObject(CopySource)) CopySource = nullptr;
+    if (CopySource) {
+        if (world->m_SelectedObject == CopySource) {
+            AfxMessageBox(
+                "You cannot add a clone object as a child\n of the object you wish to copy.  Please\n "
+                "select either the name of the 3dWorld or\n another object.",
+                MB_OK);
+            return;
+        }
+        auto* clone = new C3dObjectClone;
+        clone->m_ClonedObject = CopySource;
+        clone->m_OriginalName = CopySource->Name;
+        clone->Name.Format("%s (%s)", CopySource->Name.GetString(), "Clone");
+        AddNewObject(clone, 1);
+        return;
+    }
+    AfxMessageBox(
+        "Before you can clone or paste an object, you\nmust first choose an object and copy it to\nthe "
+        "clipboard.",
+        MB_OK);
+}
+
+void CModelDocument::OnDeleteObject() {
+    if (world && world->m_SelectedObject) DeleteObject(world->m_SelectedObject);
+}
+
+bool CModelDocument::OpenObjectFile(const CString& path) {
+    if (!world) return false;
+    if (FileExtension(path).CompareNoCase("obj") != 0) {
+        AfxMessageBox(kInvalidExtension, MB_OK);
+        return false;
+    }
+    const int topLevel = world->m_ObjectArray.GetCount();
+    int isLight = 0;
+    C3dObject* object = C3dObject::LoadObject(path.GetString(), &isLight, world);
+    if (!object) return false;
+    if (world->m_ObjectArray.GetCount() > topLevel) {
+        // The file put its objects into the world itself.
+        RebuildTree();
+        return true;
+    }
+    object->InitVertices();
+    object->InitGroups();
+    InsertObject(object, world->m_SelectedObject);
+    return true;
+}
+
+CString CModelDocument::ProposedObjectFileName() const {
+    if (!world || !world->m_SelectedObject) return CString();
+    CString name;
+    name.Format("%s.obj", world->m_SelectedObject->Name.GetString());
+    return name;
+}
+
+bool CModelDocument::CanSaveObject() {
+    if (!world || !world->m_SelectedObject) {
+        AfxMessageBox("Object not Selected. Please select an object and try again.", MB_OK);
+        return false;
+    }
+    if (SelectedTreeRows() > 1) {
+        AfxMessageBox("Please select a single object", MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool CModelDocument::SaveObjectFile(CString path) {
+    if (!world || !world->m_SelectedObject) return false;
+    CString ext = FileExtension(path);
+    if (ext.IsEmpty()) {
+        path += ".obj";
+        ext = "obj";
+    }
+    if (ext.CompareNoCase("obj") != 0) {
+        AfxMessageBox(kInvalidExtension, MB_OK);
+        return false;
+    }
+    world->m_SaveObjectFile = 1;
+    const bool written = world->m_SelectedObject->SaveObject(path.GetString(), world) != 0;
+    world->m_SaveObjectFile = 0;
+    return written;
+}
+
+} // namespace dravik

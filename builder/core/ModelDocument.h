@@ -1,0 +1,137 @@
+#pragma once
+// One open machine model without its window: the world with its post-engine context, the edit modes
+// and pick flags that the view and the tools share, the object recorded by Copy, the model file, and
+// the object, edit and object-file commands. The program's document derives from it and gives the
+// hooks their windows (redraw, frame notification, property sheet, tree selection).
+
+#include "fw/String.h"
+#include "zelapi.h"
+
+class C3dCamera;
+class C3dObject;
+class C3dWorld;
+
+namespace dravik {
+
+// The engine-context calls of a document, replaceable in tests.
+struct EngineContextCalls {
+    GlVar (*create)() = &ZelAPI_CreatGlobalVar;
+    int (*initial)(GlVar, int, void*) = &ZelAPI_POST_Initial;
+    void (*release)(GlVar) = &ZelAPI_DeleteGlobalVar;
+};
+EngineContextCalls& DocumentEngineCalls();
+
+// The name and unit flag the next new model takes (the New Model dialog leaves them here).
+struct NewModelValues {
+    CString name = "Default";
+    int unitFlag = 1;
+};
+NewModelValues& NextNewModel();
+
+class CModelDocument {
+public:
+    CModelDocument();
+    virtual ~CModelDocument();
+    CModelDocument(const CModelDocument&) = delete;
+    CModelDocument& operator=(const CModelDocument&) = delete;
+
+    C3dWorld* GetWorld() const { return world; }
+    GlVar GetEngineContext() const;
+
+    // ---- model file ----------------------------------------------------------------------------
+    // Reads the file into a new world, taken only when it was read whole (the engine context moves
+    // to it); otherwise one message and the model stays as it was. False on failure.
+    bool ReadModel(const char* path, C3dCamera* camera);
+    // Writes through a temporary file; a failure shows its message and leaves the old file. False then.
+    bool WriteModel(const char* path, C3dCamera* camera);
+    // Releases the engine context, then the world. The document then has no world.
+    void ReleaseWorld();
+    // The unit and name of a new model.
+    void ApplyNewModelValues(const NewModelValues& values);
+
+    // ---- edit modes ----------------------------------------------------------------------------
+    void ResetEditModes();
+    void OnSelectCamera();
+    void OnSelectObject();
+    void SyncEditModeWithSelection();
+
+    // ---- objects -------------------------------------------------------------------------------
+    // Adds under the parent (top level for null), selects, marks the model modified.
+    virtual void InsertObject(C3dObject* object, C3dObject* parent);
+    // Adds at the top level; with showSheet the property sheet opens.
+    virtual void AddNewObject(C3dObject* object, int showSheet);
+    // Deletes with C3dWorld::DeleteObject and drops the axes no object carries.
+    virtual void DeleteObject(C3dObject* object);
+
+    // ---- edit commands -------------------------------------------------------------------------
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnDeleteObject();
+    bool CanCut() const;
+    bool CanPaste() const;
+    bool CanDelete() const { return CanCut(); }
+
+    // ---- object files --------------------------------------------------------------------------
+    // Reads an object file under the selected object; false when nothing was added.
+    bool OpenObjectFile(const CString& path);
+    // The name Save Object As proposes ("BASE.obj"); empty without a selected object.
+    CString ProposedObjectFileName() const;
+    // Checks before the save dialog: a selected object and a single tree row (189, 291).
+    bool CanSaveObject();
+    // Writes the selected object to the path (".obj" appended to a name without an extension);
+    // another extension shows 188 and writes nothing.
+    bool SaveObjectFile(CString path);
+
+    // ---- hooks ---------------------------------------------------------------------------------
+    virtual void RedrawViews() {}
+    // The frame is told that the model changed (refresh with wParam 2).
+    virtual void ModelChanged() {}
+    virtual void MarkModified(bool modified = true) { m_modified = modified; }
+    virtual bool IsModelModified() const { return m_modified; }
+    virtual void ShowObjectProperties(C3dObject*) {}
+    // Rows selected in the component tree.
+    virtual int SelectedTreeRows() const { return 1; }
+    virtual void RebuildTree() {}
+
+    // ---- shared state --------------------------------------------------------------------------
+    C3dWorld* world = nullptr;
+    int ShowAxis = 0;
+    void* TurretTool = nullptr;
+    void* ChainTool = nullptr;
+    int CameraMode = 1;
+    int ObjectMode = 0;
+    int ObjectMoveMode = 0;
+    int TurretPicking = 0;
+    int AssemblyPicking = 0;
+    int MotionPicking = 0;
+    int MotionLinearPicking = 0, MotionRotaryPicking = 0, MotionTrackPicking = 0;
+    int MachFuncPicking = 0;
+    int MeasurePicking = 0;
+    int ExtrudeProfilePicking = 0;
+    int LatheProfilePicking = 0;
+    int SavedAssemblyPicking = 0, SavedMotionPicking = 0, SavedMeasurePicking = 0;
+    int ChainPicking = 0;
+    int CopyPicking = 0;
+    int MoveDrag = 0;
+    int RotateDrag = 0;
+    int PointEntry = 0;
+    int ProfilePointPicking = 0;
+    int ZoomWindowMode = 0;
+    int KeepInsertPosition = 0;
+    int ToolEditAllowed = 1;
+    int ObjectEditAllowed = 1;
+    int ProfileRubberBandShown = 0;
+    C3dObject* CopySource = nullptr;
+    int NextSplinePointKind = 0;
+
+private:
+    // Drops CopySource when it lies in the object's subtree.
+    void ForgetCopySourceIn(C3dObject* object);
+    bool m_modified = false;
+};
+
+// True when the path's extension is "obj" (letter case ignored); empty: no extension.
+CString FileExtension(const CString& path);
+
+} // namespace dravik

@@ -1,0 +1,326 @@
+// dravik started for real under the display: the sample opened from the command line, File New,
+// Open cancelled, a damaged model, Save As and reopen.
+#include "ComponentTreePane.h"
+#include "MainFrame.h"
+#include "ModelAccess.h"
+#include "MyglApp.h"
+#include "MyglDoc.h"
+#include "MyglView.h"
+
+#include "core/BuilderIds.h"
+#include "core/BuilderTexts.h"
+
+#include "fw/FileRequest.h"
+#include "fw/Reporter.h"
+#include "ui/Commands.h"
+#include "ui/GLViewCanvas.h"
+#include "ui/WindowControls.h"
+#include "vexel/3dLight.h"
+#include "vexel/3dWorld.h"
+#include "vexel/Vexel.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/timer.h>
+
+#include <GL/glu.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Display* HoldDisplay() {
+    for (int i = 0; i < 200; ++i) {
+        if (Display* d = XOpenDisplay(nullptr)) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+
+void Pump(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(10);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        Pump(20);
+    return done();
+}
+
+// Runs the scenario once the main loop runs, then closes the program.
+class CScriptedApp : public CMyglApp {
+public:
+    explicit CScriptedApp(std::function<void(CScriptedApp&)> scenario) : m_scenario(std::move(scenario)) {}
+    BOOL InitInstance() override {
+        const BOOL started = CMyglApp::InitInstance();
+        // A timer, not a queued call: the program's own queued start-up work runs first and the
+        // scenario may pump events.
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            m_scenario(*this);
+            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
+                doc->Modify(false);
+            if (m_pMainWnd) m_pMainWnd->Close();
+        });
+        m_timer.StartOnce(50);
+        return started;
+    }
+
+private:
+    std::function<void(CScriptedApp&)> m_scenario;
+    wxTimer m_timer;
+};
+
+int RunDravik(std::vector<std::string> args, std::function<void(CScriptedApp&)> scenario) {
+    static Display* held = HoldDisplay();
+    (void)held;
+    std::vector<char*> argv;
+    args.insert(args.begin(), "dravik");
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
+    int argc = static_cast<int>(args.size());
+    return wxEntry(argc, argv.data());
+}
+
+class DravikApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("dravik gui " + std::string(info->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        sample = (dir / "mill3x.zelmdl").string();
+        fs::copy_file(std::string(SAMPLES_DIR) + "/mill3x.zelmdl", sample);
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+                << msg.utf8_str().data();
+        });
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static size_t DocumentCount(CMyglApp& app) { return app.GetDocManager()->GetDocumentsVector().size(); }
+    static wxString TreeRows() {
+        return TheComponentTreePane() ? TheComponentTreePane()->DescribeRows() : wxString();
+    }
+    static wxString ChildCaption() {
+        CMyglView* view = GetActiveModelView();
+        return view && view->GetFrame() ? static_cast<wxTopLevelWindow*>(view->GetFrame())->GetTitle()
+                                        : wxString();
+    }
+
+    fs::path dir;
+    std::string sample;
+};
+
+// Window position of a world point as the view's camera shows it.
+wxPoint Project(CMyglView* view, const double p[3]) {
+    C3dCamera& c = view->Camera();
+    double model[16], projection[16];
+    for (int i = 0; i < 16; ++i)
+        model[i] = c.m_dModelview[i], projection[i] = c.m_dProjection[i];
+    double x = 0, y = 0, z = 0;
+    gluProject(p[0], p[1], p[2], model, projection, c.m_nViewport, &x, &y, &z);
+    return wxPoint(static_cast<int>(x), c.m_nViewport[3] - static_cast<int>(y));
+}
+
+// The frame as it is on the screen.
+wxImage CaptureFrame(wxWindow* window) {
+    wxClientDC dc(window);
+    const wxSize size = window->GetClientSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+} // namespace
+
+TEST_F(DravikApp, SampleNamedOnTheCommandLineOpensOnceAndIsDrawn) {
+    const int code = RunDravik({sample}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && TheMainFrame()->IsTreePaneShown(); }));
+        Pump(500);
+        EXPECT_EQ(DocumentCount(app), 1u);
+        EXPECT_NE(TreeRows().Find("TABLE"), wxNOT_FOUND) << TreeRows();
+        EXPECT_EQ(TheMainFrame()->GetTitle(), wxString::FromUTF8(("Dravik - " + sample).c_str()));
+        EXPECT_EQ(ChildCaption(), "mill3x.zelmdl (ISO View)");
+        EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : MM");
+
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+        view->GetModelDocument()->GetWorld()->DisplayWorld(&view->Camera());
+        double table[3];
+        world->FindObject("TABLE")->GetOrigin(&table[0], &table[1], &table[2], 1);
+        const wxPoint at = Project(view, table);
+        const std::int64_t onTable = view->GetCanvas()->ReadPixel(at.x, at.y);
+        const std::int64_t corner = view->GetCanvas()->ReadPixel(2, 2);
+        const wxImage picture = view->GetCanvas()->ReadImage();
+        Vexel.EnableRC(nullptr, 0);
+        EXPECT_NE(onTable, corner) << "table at " << at.x << "," << at.y;
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        picture.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-sample.png", wxBITMAP_TYPE_PNG);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
+    const std::string damaged = (dir / "damaged.zelmdl").string();
+    {
+        std::ifstream in(sample, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        std::ofstream(damaged, std::ios::binary) << bytes.str().substr(0, bytes.str().size() / 2);
+    }
+    const std::string copy = (dir / "copy of mill.zelmdl").string();
+    RunDravik({}, [&](CScriptedApp& app) {
+        EXPECT_EQ(DocumentCount(app), 0u);
+        EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : Undefined");
+
+        app.OnFileNew();
+        ASSERT_EQ(DocumentCount(app), 1u);
+        EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : MM");
+        EXPECT_EQ(TheMainFrame()->GetTitle(), "Dravik - ");
+        EXPECT_EQ(ChildCaption(), "Default (ISO View)");
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        ASSERT_EQ(world->m_LightArray.GetCount(), 1);
+        const double f = view->Camera().GetFocalLength();
+        double x, y, z;
+        world->m_LightArray.GetAt(0)->GetOrigin(&x, &y, &z, 1);
+        EXPECT_NEAR(x, -f / 2, 1e-6);
+        EXPECT_NEAR(y, f / 2, 1e-6);
+        EXPECT_NEAR(z, f, 1e-6);
+
+        fw::RecordingReporter reporter;
+        fw::ScriptedFileRequests files;
+        // Open, then Cancel: the open model stays.
+        files.Cancel();
+        wxDocument* before = GetActiveModelDocument();
+        app.OnFileOpen();
+        EXPECT_EQ(GetActiveModelDocument(), before);
+        EXPECT_EQ(DocumentCount(app), 1u);
+
+        // A damaged model: one message naming its line, the open model and the file untouched.
+        const auto damagedSize = fs::file_size(damaged);
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"damaged.zelmdl"});
+        app.OnFileOpen();
+        Pump(200);
+        ASSERT_EQ(reporter.Boxes().size(), 1u);
+        EXPECT_NE(reporter.LastText().Find("line"), -1) << reporter.LastText().GetString();
+        EXPECT_EQ(GetActiveModelDocument(), before);
+        EXPECT_EQ(DocumentCount(app), 1u);
+        EXPECT_EQ(fs::file_size(damaged), damagedSize);
+
+        // The sample, then Save As and reopen: the same tree.
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"mill3x.zelmdl"});
+        app.OnFileOpen();
+        ASSERT_TRUE(WaitUntil([&] { return TheMainFrame()->IsTreePaneShown() && !TreeRows().IsEmpty(); }));
+        EXPECT_EQ(DocumentCount(app), 1u);
+        const wxString rows = TreeRows();
+        EXPECT_NE(rows.Find("HEAD"), wxNOT_FOUND);
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"copy of mill.zelmdl"});
+        ASSERT_TRUE(GetActiveModelDocument()->OnFileSaveAs());
+        EXPECT_EQ(ChildCaption(), "copy of mill.zelmdl (ISO View)");
+        EXPECT_FALSE(GetActiveModelDocument()->IsModified());
+        CMyglDoc* doc = GetActiveModelDocument();
+        const CString savedPath = doc->GetPathName();
+        const wxString savedCaption = TheMainFrame()->GetTitle();
+
+        // A failed Save As keeps the title, path, recent list and modified flag.
+        doc->SetModifiedFlag();
+        CStringArray recentBefore, recentAfter;
+        app.CopyRecentFiles(recentBefore);
+        files.Choose(ToCString(wxString::FromUTF8((dir / "no such folder").c_str())), {"x.zelmdl"});
+        EXPECT_FALSE(doc->OnFileSaveAs());
+        EXPECT_EQ(reporter.Boxes().size(), 2u);
+        EXPECT_EQ(doc->GetPathName(), savedPath);
+        EXPECT_EQ(TheMainFrame()->GetTitle(), savedCaption);
+        EXPECT_TRUE(doc->IsModified());
+        app.CopyRecentFiles(recentAfter);
+        EXPECT_EQ(recentAfter.GetSize(), recentBefore.GetSize());
+        for (int i = 0; i < recentAfter.GetSize(); ++i)
+            EXPECT_EQ(recentAfter[i], recentBefore[i]);
+
+        // Unsaved changes are offered before another model replaces them; Cancel keeps the model.
+        reporter.Answer(IDCANCEL);
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"mill3x.zelmdl"});
+        app.OnFileOpen();
+        ASSERT_EQ(reporter.Boxes().size(), 3u);
+        EXPECT_EQ(reporter.Boxes().back().request.Buttons(), MB_YESNOCANCEL);
+        EXPECT_EQ(GetActiveModelDocument(), doc);
+        EXPECT_TRUE(doc->IsModified());
+        doc->SetModifiedFlag(FALSE);
+
+        // The tools of a model close with it; jog and a machine tool were open.
+        for (UINT id : {dravik::ID_MOTION, dravik::ID_MACHINE_JOG, dravik::ID_HOME_POSITION}) {
+            wxCommandEvent command(wxEVT_MENU, WxCommandId(id));
+            TheMainFrame()->ProcessWindowEvent(command);
+        }
+        EXPECT_NE(TheMainFrame()->Tools().Get(dravik::ToolKind::Motion), nullptr);
+        EXPECT_NE(TheMainFrame()->Tools().Get(dravik::ToolKind::MachineJog), nullptr);
+        // The tree pane toggles.
+        for (bool shown : {false, true}) {
+            wxCommandEvent command(wxEVT_MENU, WxCommandId(dravik::ID_WORKSPACE_TREE));
+            TheMainFrame()->ProcessWindowEvent(command);
+            EXPECT_EQ(TheMainFrame()->IsTreePaneShown(), shown);
+        }
+        Pump(300);
+        const wxImage window = CaptureFrame(TheMainFrame());
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        window.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-frame.png", wxBITMAP_TYPE_PNG);
+
+        // A recent entry whose file went: it leaves the list and the open model stays.
+        const std::string gone = (dir / "gone.zelmdl").string();
+        app.AddToRecentFileList(gone.c_str());
+        EXPECT_FALSE(app.OpenRecentPath(gone.c_str()));
+        EXPECT_EQ(reporter.Boxes().size(), 4u);
+        app.CopyRecentFiles(recentAfter);
+        for (int i = 0; i < recentAfter.GetSize(); ++i)
+            EXPECT_NE(recentAfter[i], CString(gone.c_str()));
+        EXPECT_EQ(GetActiveModelDocument(), doc);
+
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"copy of mill.zelmdl"});
+        app.OnFileOpen(); // the document of that path is already open: it stays
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"mill3x.zelmdl"});
+        app.OnFileOpen();
+        files.Choose(ToCString(wxString::FromUTF8(dir.c_str())), {"copy of mill.zelmdl"});
+        app.OnFileOpen();
+        ASSERT_TRUE(WaitUntil([&] { return !TreeRows().IsEmpty(); }));
+        wxString reopened = TreeRows();
+        reopened.Replace("copy of mill.zelmdl", "mill3x.zelmdl");
+        EXPECT_EQ(reopened, rows);
+        EXPECT_EQ(DocumentCount(app), 1u);
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::Motion), nullptr);
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::MachineJog), nullptr);
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::HomePosition), nullptr);
+        EXPECT_EQ(reporter.Boxes().size(), 4u) << reporter.LastText().GetString();
+    });
+}
