@@ -8,7 +8,11 @@
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectFile.h"
+#include "vexel/3dObjectCloud.h"
+#include "vexel/3dObjectGrid.h"
 #include "vexel/3dObjectNode.h"
+#include "vexel/3dObjectSkyBox.h"
+#include "vexel/3dObjectTerrain.h"
 #include "vexel/3dWorld.h"
 #include "vexel/AttachBase.h"
 #include "vexel/DefinitionText.h"
@@ -68,6 +72,11 @@ C3dObject* CreateByClassName(const char* className)
     // Keeps the node class (and its registration) in every link of the library.
     static const CRuntimeClass* const node = C3dObjectNode::GetThisClass();
     (void)node;
+    // The scenery classes likewise.
+    static const CRuntimeClass* const scenery[] = {
+        C3dObjectGrid::GetThisClass(), C3dObjectHeightMap::GetThisClass(), C3dObjectTerrain::GetThisClass(),
+        C3dObjectCloud::GetThisClass(), C3dObjectSkyBox::GetThisClass()};
+    (void)scenery;
     CObject* object = CRuntimeClass::CreateObject(className);
     if (!object)
         return nullptr;
