@@ -103,6 +103,25 @@ int GroupTriangles(C3dObjectMesh& mesh, const char* name)
 int Count(const C3dPointArray* points) { return points ? points->GetCount() : 0; }
 int Count(const C3dTriangleArray* triangles) { return triangles ? triangles->m_Count : 0; }
 
+TEST_F(SceneryTest, DefaultNamesCountPerClassFromEveryNewWorld)
+{
+    for (int round = 0; round < 2; ++round) {
+        C3dWorld world;
+        C3dObjectGrid g0, g1;
+        C3dObjectHeightMap h;
+        C3dObjectTerrain t;
+        C3dObjectCloud c;
+        C3dObjectSkyBox s0, s1;
+        EXPECT_EQ(g0.Name, "Grid 0");
+        EXPECT_EQ(g1.Name, "Grid 1");
+        EXPECT_EQ(h.Name, "HeightMap 0");
+        EXPECT_EQ(t.Name, "Terrain 0");
+        EXPECT_EQ(c.Name, "Cloud 0");
+        EXPECT_EQ(s0.Name, "SkyBox");
+        EXPECT_EQ(s1.Name, "SkyBox");
+    }
+}
+
 // ---- floor grid ---------------------------------------------------------------------------------------
 
 TEST_F(SceneryTest, FloorGridSnapsEachAxisToItsSpacing)
