@@ -365,6 +365,13 @@ TEST_F(SceneryTest, TerrainDefaultPatchAndItsFirstHeight)
     again.Initialize(nullptr);
     for (int i = 0; i < 33 * 33; ++i)
         ASSERT_EQ(again.Vertices->GetPoint(i)->z, terrain.Vertices->GetPoint(i)->z) << i;
+
+    // Three groups across a 32-quad patch: blocks of 10 quads, the last two columns in no group.
+    again.m_GroupsTileX = 3;
+    again.InitGroups();
+    EXPECT_EQ(again.m_Groups.GetCount(), 3);
+    EXPECT_EQ(GroupTriangles(again, "Group X:2, Y:0"), 2 * 10 * 32);
+    EXPECT_EQ(Count(again.m_Triangles), 2048);
 }
 
 TEST_F(SceneryTest, TerrainTilesGroupsSeaAndBands)
