@@ -319,7 +319,8 @@ void C3dObjectHeightMap::InitGroups()
     DeleteAllSelectedTriangles();
     if (!CreateTriangleArray(static_cast<unsigned>(2 * (m_Columns - 1) * (m_Rows - 1))))
         return;
-    const int groupsX = std::max(m_GroupsX, 1), groupsY = std::max(m_GroupsY, 1);
+    // More groups than quads a side would only add empty groups.
+    const int groupsX = std::clamp(m_GroupsX, 1, m_Columns - 1), groupsY = std::clamp(m_GroupsY, 1, m_Rows - 1);
     const int stepX = RoundDouble(static_cast<double>(m_Columns) / groupsX);
     const int stepY = RoundDouble(static_cast<double>(m_Rows) / groupsY);
     const int bx = groupsX < 2 ? m_Columns - 1 : stepX;

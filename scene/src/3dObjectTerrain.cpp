@@ -196,7 +196,8 @@ void C3dObjectTerrain::InitGroups()
     DeleteAllSelectedTriangles();
     if (!CreateTriangleArray(static_cast<unsigned>(2LL * m_TilesX * m_TilesY * n * n)))
         return;
-    const int perX = std::max(m_GroupsTileX, 1), perY = std::max(m_GroupsTileY, 1);
+    // More groups than quads a side would only add empty groups.
+    const int perX = std::clamp(m_GroupsTileX, 1, n), perY = std::clamp(m_GroupsTileY, 1, n);
     const int bx = n / perX, by = n / perY;
     const int groupsX = m_TilesX * perX, groupsY = m_TilesY * perY;
     int slot = 0, number = 0;

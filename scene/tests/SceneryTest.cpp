@@ -286,6 +286,11 @@ TEST_F(SceneryTest, HeightMapSpansItsSizeWithOneVertexPerSample)
     map.InitGroups();
     EXPECT_EQ(map.m_Groups.GetCount(), 4);
     EXPECT_EQ(GroupTriangles(map, "Group X:1, Y:1"), 2 * 9 * 4);
+    // More groups than quads: one group per quad column, no empty ones.
+    map.m_GroupsX = 1000000000;
+    map.m_GroupsY = 1;
+    map.InitGroups();
+    EXPECT_EQ(map.m_Groups.GetCount(), 19);
 }
 
 TEST_F(SceneryTest, HeightMapSamplesStayInsideOneByteImages)
@@ -372,6 +377,9 @@ TEST_F(SceneryTest, TerrainDefaultPatchAndItsFirstHeight)
     EXPECT_EQ(again.m_Groups.GetCount(), 3);
     EXPECT_EQ(GroupTriangles(again, "Group X:2, Y:0"), 2 * 10 * 32);
     EXPECT_EQ(Count(again.m_Triangles), 2048);
+    again.m_GroupsTileY = 1000000000;
+    again.InitGroups();
+    EXPECT_EQ(again.m_Groups.GetCount(), 3 * 32);
 }
 
 TEST_F(SceneryTest, TerrainTilesGroupsSeaAndBands)
@@ -419,6 +427,11 @@ TEST_F(SceneryTest, TerrainTilesGroupsSeaAndBands)
     tiled.SolidColor = 1;
     tiled.InitTerrainColor();
     EXPECT_EQ(tiled.m_VertexColors, nullptr);
+    tiled.SolidColor = 0;
+    tiled.InitTerrainColor();
+    ASSERT_NE(tiled.m_VertexColors, nullptr);
+    EXPECT_EQ(tiled.m_VertexColors->GetCount(), 4);
+    EXPECT_FLOAT_EQ(tiled.m_VertexColors->GetAt(3)->m_fBlue, 0.85f);
 }
 
 TEST_F(SceneryTest, TerrainOfAnArraySizeThatIsNoPowerOfTwoIsFlat)

@@ -39,7 +39,6 @@ protected:
         std::filesystem::remove_all(m_dir);
     }
     void Shot(const char* name) { uitest::SavePng(canvas->ReadImage(), name); }
-    std::int64_t Background() const { return 0; }
     bool Shows(double x, double y) const { return !uitest::SameColour(At(x, y), 0, 6); }
 
     std::filesystem::path m_dir;
@@ -138,8 +137,12 @@ TEST_F(SceneryGLTest, CloudLayerBlendsOverTheBackground)
     cloud->m_Density = 0;
     cloud->m_Size = 6;
     world->AddObject(cloud, nullptr);
+    glEnable(GL_FOG);
     Draw();
     Shot("scenery_cloud");
+    // The layer is drawn without fog, and fog that was on stays on.
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    glDisable(GL_FOG);
     const std::int64_t sky = At(16, 16);
     EXPECT_TRUE(uitest::SameColour(sky, 0xFF0000, 6)) << std::hex << sky;
     // Every texel is at least a third opaque: the layer darkens or whitens the blue everywhere.
