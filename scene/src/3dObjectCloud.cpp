@@ -10,7 +10,7 @@
 #include <new>
 
 #include "SceneryDraw.h"
-#include "fw/Rand.h"
+#include "SceneryMath.h"
 #include "fw/Reporter.h"
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dPoint.h"
@@ -24,12 +24,13 @@ namespace {
 bool g_editMessageShown = false;
 const bool g_resetRegistered = (vexel::AddLibraryStateReset([] { g_editMessageShown = false; }), true);
 
-float Avg4(double sum) { return static_cast<float>(sum) * 0.25f; }
+float Avg4(double sum) {
+    return static_cast<float>(sum) * 0.25f;
+}
 } // namespace
 
 namespace vexel {
-unsigned int& CloudNameNum()
-{
+unsigned int& CloudNameNum() {
     static unsigned int counter = 0;
     static const bool registered = (AddNamingCounter(counter), true);
     (void)registered;
@@ -37,8 +38,7 @@ unsigned int& CloudNameNum()
 }
 } // namespace vexel
 
-C3dObjectCloud::C3dObjectCloud()
-{
+C3dObjectCloud::C3dObjectCloud() {
     (void)g_resetRegistered;
     Name.Format("Cloud %u", vexel::CloudNameNum()++);
     Color.SetColor4f(0, 0, 0, 1);
@@ -46,31 +46,27 @@ C3dObjectCloud::C3dObjectCloud()
     RenderMode = RenderImmediateModeMode;
 }
 
-C3dObjectCloud::~C3dObjectCloud()
-{
-    if (m_TextureName)
-        glDeleteTextures(1, &m_TextureName);
+C3dObjectCloud::~C3dObjectCloud() {
+    if (m_TextureName) glDeleteTextures(1, &m_TextureName);
     delete Vertices;
     Vertices = nullptr;
 }
 
 // ---- the fractal array -------------------------------------------------------------------------------
 
-int C3dObjectCloud::ImageSide() const { return 1 << std::clamp(m_Size, kMinSize, kMaxSize); }
-
-double C3dObjectCloud::RandNum(double low, double high)
-{
-    return static_cast<double>(fw::Rand() & 0x7FFF) / 32767 * (high - low) + low;
+int C3dObjectCloud::ImageSide() const {
+    return 1 << std::clamp(m_Size, kMinSize, kMaxSize);
 }
 
-int C3dObjectCloud::PowerOf2(int n)
-{
-    const unsigned u = static_cast<unsigned>(n);
-    return u != 0 && (u & (u - 1)) == 0 ? 1 : 0;
+double C3dObjectCloud::RandNum(double low, double high) {
+    return vexel::SceneryRandom(low, high);
 }
 
-bool C3dObjectCloud::Alloc2DFractArray(int n)
-{
+int C3dObjectCloud::PowerOf2(int n) {
+    return vexel::IsPowerOfTwo(n);
+}
+
+bool C3dObjectCloud::Alloc2DFractArray(int n) {
     FreeFractArray();
     try {
         m_FractArray.assign(static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1), 0.0);
@@ -82,40 +78,30 @@ bool C3dObjectCloud::Alloc2DFractArray(int n)
     return true;
 }
 
-void C3dObjectCloud::FreeFractArray()
-{
+void C3dObjectCloud::FreeFractArray() {
     m_FractArray.clear();
     m_FractArray.shrink_to_fit();
     m_FractSide = 0;
 }
 
-double C3dObjectCloud::AvgSquareVals(int i, int j, int s, int size) const
-{
+double C3dObjectCloud::AvgSquareVals(int i, int j, int s, int size) const {
     auto v = [&](int a, int b) { return m_FractArray[static_cast<size_t>(a) * size + b]; };
     return Avg4(v(i - s, j - s) + v(i - s, j + s) + v(i + s, j - s) + v(i + s, j + s));
 }
 
-double C3dObjectCloud::AvgDiamondVals(int i, int j, int s, int size, int n) const
-{
+double C3dObjectCloud::AvgDiamondVals(int i, int j, int s, int size, int n) const {
     auto v = [&](int a, int b) { return m_FractArray[static_cast<size_t>(a) * size + b]; };
-    if (i == 0)
-        return Avg4(v(0, j - s) + v(0, j + s) + v(n - s, j) + v(s, j));
-    if (i == size - 1)
-        return Avg4(v(i, j - s) + v(i, j + s) + v(i - s, j) + v(s, j));
-    if (j == 0)
-        return Avg4(v(i - s, 0) + v(i + s, 0) + v(i, s) + v(i, n - s));
-    if (j == size - 1)
-        return Avg4(v(i - s, j) + v(i + s, j) + v(i, j - s) + v(i, s));
+    if (i == 0) return Avg4(v(0, j - s) + v(0, j + s) + v(n - s, j) + v(s, j));
+    if (i == size - 1) return Avg4(v(i, j - s) + v(i, j + s) + v(i - s, j) + v(s, j));
+    if (j == 0) return Avg4(v(i - s, 0) + v(i + s, 0) + v(i, s) + v(i, n - s));
+    if (j == size - 1) return Avg4(v(i - s, j) + v(i + s, j) + v(i, j - s) + v(i, s));
     return Avg4(v(i - s, j) + v(i + s, j) + v(i, j - s) + v(i, j + s));
 }
 
-void C3dObjectCloud::FillFractualArray(int n, double heightScale)
-{
+void C3dObjectCloud::FillFractualArray(int n, double heightScale) {
     const int size = n + 1;
-    if (!PowerOf2(n) || n == 1 || static_cast<int>(m_FractArray.size()) != size * size)
-        return;
-    if (m_HeightSeed < 0)
-        m_HeightSeed = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
+    if (!PowerOf2(n) || n == 1 || static_cast<int>(m_FractArray.size()) != size * size) return;
+    if (m_HeightSeed < 0) m_HeightSeed = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
     fw::SRand(static_cast<unsigned>(m_HeightSeed));
     const float ratio = static_cast<float>(std::pow(2.0, -m_BumpHeight));
     float scale = static_cast<float>(heightScale * ratio);
@@ -131,10 +117,8 @@ void C3dObjectCloud::FillFractualArray(int n, double heightScale)
             for (int j = oddRow ? s : 0; j < n; j += 2 * s) {
                 const double value = scale * RandNum(-0.5, 0.5) + AvgDiamondVals(i, j, s, size, n);
                 at(i, j) = value;
-                if (i == 0)
-                    at(n, j) = value;
-                if (j == 0)
-                    at(i, n) = value;
+                if (i == 0) at(n, j) = value;
+                if (j == 0) at(i, n) = value;
             }
         }
         scale *= ratio;
@@ -143,11 +127,9 @@ void C3dObjectCloud::FillFractualArray(int n, double heightScale)
 
 // ---- the image ---------------------------------------------------------------------------------------
 
-void C3dObjectCloud::SetSkyPixelColor(int n, unsigned char* pixels)
-{
+void C3dObjectCloud::SetSkyPixelColor(int n, unsigned char* pixels) {
     const int size = n + 1;
-    if (!pixels || static_cast<int>(m_FractArray.size()) != size * size)
-        return;
+    if (!pixels || static_cast<int>(m_FractArray.size()) != size * size) return;
     const float base[3] = {Color.m_fRed, Color.m_fGreen, Color.m_fBlue};
     const float high[3] = {m_HighlightColor.m_fRed, m_HighlightColor.m_fGreen, m_HighlightColor.m_fBlue};
     float step[3];
@@ -172,7 +154,8 @@ void C3dObjectCloud::SetSkyPixelColor(int n, unsigned char* pixels)
             const float m = static_cast<float>((t + limit) * 1.25);
             unsigned char* p = pixels + (static_cast<size_t>(i) * n + j) * 4;
             for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<unsigned char>(std::clamp(static_cast<int>((base[c] + step[c] * m) * 255), 0, 255));
+                p[c] = static_cast<unsigned char>(
+                    std::clamp(static_cast<int>((base[c] + step[c] * m) * 255), 0, 255));
             int alpha;
             if (m_Density > m)
                 alpha = 0;
@@ -186,11 +169,9 @@ void C3dObjectCloud::SetSkyPixelColor(int n, unsigned char* pixels)
         }
 }
 
-int C3dObjectCloud::RenderCloudTextureMap()
-{
+int C3dObjectCloud::RenderCloudTextureMap() {
     const int n = ImageSide();
-    if (!Alloc2DFractArray(n))
-        return 0;
+    if (!Alloc2DFractArray(n)) return 0;
     FillFractualArray(n, 1);
     try {
         m_Pixels.assign(static_cast<size_t>(n) * n * 4, 0);
@@ -203,24 +184,22 @@ int C3dObjectCloud::RenderCloudTextureMap()
     return 1;
 }
 
-void C3dObjectCloud::PreBuildObject() { RenderCloudTextureMap(); }
+void C3dObjectCloud::PreBuildObject() {
+    RenderCloudTextureMap();
+}
 
 // ---- geometry and drawing ------------------------------------------------------------------------------
 
-void C3dObjectCloud::InitVertices()
-{
-    if (!CreateVerticeArray(5))
-        return;
+void C3dObjectCloud::InitVertices() {
+    if (!CreateVerticeArray(5)) return;
     const double w = m_Width / 2, d = m_Depth / 2;
     const double p[5][3] = {{w, d, 0}, {w, -d, 0}, {-w, -d, 0}, {-w, d, 0}, {0, 0, 0}};
     for (int i = 0; i < 5; ++i)
         Vertices->GetPoint(i)->SetOrigin(p[i][0], p[i][1], p[i][2]);
 }
 
-bool C3dObjectCloud::GetShapeBounds(C3dBoundingBox* box)
-{
-    if (!box || !Vertices || Vertices->GetCount() == 0)
-        return false;
+bool C3dObjectCloud::GetShapeBounds(C3dBoundingBox* box) {
+    if (!box || !Vertices || Vertices->GetCount() == 0) return false;
     Vertices->GetMinMax(box);
     for (int k = 0; k < 2; ++k) {
         box->m_dMin[k] *= m_Tile;
@@ -229,10 +208,8 @@ bool C3dObjectCloud::GetShapeBounds(C3dBoundingBox* box)
     return true;
 }
 
-void C3dObjectCloud::RenderCloudImageMap()
-{
-    if (!Vertices || Vertices->GetCount() < 5)
-        return;
+void C3dObjectCloud::RenderCloudImageMap() {
+    if (!Vertices || Vertices->GetCount() < 5) return;
     const float t = static_cast<float>(m_TextureWrap);
     const float c = 0.707f * t;
     auto corner = [&](int i, float s, float u) {
@@ -267,10 +244,8 @@ void C3dObjectCloud::RenderCloudImageMap()
     glDisable(GL_ALPHA_TEST);
 }
 
-void C3dObjectCloud::RenderImmediateMode(unsigned int, int, int)
-{
-    if (glActiveTexture)
-        glActiveTexture(GL_TEXTURE0);
+void C3dObjectCloud::RenderImmediateMode(unsigned int, int, int) {
+    if (glActiveTexture) glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -288,15 +263,12 @@ void C3dObjectCloud::RenderImmediateMode(unsigned int, int, int)
     glPopMatrix();
 }
 
-void C3dObjectCloud::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>* transparent,
-                                             bool withChildren)
-{
+void C3dObjectCloud::DisplayOpenGL3dot3style(C3dWorld* world, int picking,
+                                             std::list<C3dObjectMesh*>* transparent, bool withChildren) {
     if (world && !picking && ShowObjectFlag && !(world->m_Group && GroupObject) && world->m_Camera) {
-        if (InitFlags)
-            Initialize(world);
+        if (InitFlags) Initialize(world);
         if (m_UploadPending && m_PixelSide > 0) {
-            if (!m_TextureName)
-                glGenTextures(1, &m_TextureName);
+            if (!m_TextureName) glGenTextures(1, &m_TextureName);
             glBindTexture(GL_TEXTURE_2D, m_TextureName);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_PixelSide, m_PixelSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -318,25 +290,22 @@ void C3dObjectCloud::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::
     C3dObject::DisplayOpenGL3dot3style(world, picking, transparent, withChildren);
 }
 
-void C3dObjectCloud::DisplayVertices(C3dWorld* world, C3dCamera* camera)
-{
+void C3dObjectCloud::DisplayVertices(C3dWorld* world, C3dCamera* camera) {
     if (m_Tile > 1) {
         if (!g_editMessageShown) {
             g_editMessageShown = true;
-            AfxMessageBox("To edit the Cloud object points, the 'Tile' member\r\nvariable must be set to one.", MB_OK);
+            AfxMessageBox(
+                "To edit the Cloud object points, the 'Tile' member\r\nvariable must be set to one.", MB_OK);
         }
         return;
     }
-    if (m_Tile == 1 && Vertices)
-        Vertices->Display(world, camera, this, 1.0, nullptr, 0);
+    if (m_Tile == 1 && Vertices) Vertices->Display(world, camera, this, 1.0, nullptr, 0);
 }
 
 // ---- copies and text -----------------------------------------------------------------------------------
 
-void C3dObjectCloud::Copy(C3dObject* target, int children, int flags)
-{
-    if (!target)
-        return;
+void C3dObjectCloud::Copy(C3dObject* target, int children, int flags) {
+    if (!target) return;
     if (auto* cloud = dynamic_cast<C3dObjectCloud*>(target)) {
         cloud->m_BumpHeight = m_BumpHeight;
         cloud->m_Density = m_Density;
@@ -352,15 +321,13 @@ void C3dObjectCloud::Copy(C3dObject* target, int children, int flags)
     C3dObject::Copy(target, children, flags);
 }
 
-C3dObject* C3dObjectCloud::CreateCopy(int children, int flags)
-{
+C3dObject* C3dObjectCloud::CreateCopy(int children, int flags) {
     auto* copy = new C3dObjectCloud;
     Copy(copy, children, flags);
     return copy;
 }
 
-void C3dObjectCloud::Serialize(CArchive& ar, int version, C3dWorld* world)
-{
+void C3dObjectCloud::Serialize(CArchive& ar, int version, C3dWorld* world) {
     const char* in = DefinitionIndent;
     if (ar.IsStoring()) {
         const C3dColor& h = m_HighlightColor;
@@ -375,12 +342,11 @@ void C3dObjectCloud::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tSize          < %d >\r\n", in, m_Size);
         WriteDefinitionLine(ar, "%s\tTextureWrap   < %d >\r\n", in, m_TextureWrap);
         WriteDefinitionLine(ar, "%s\tTile          < %d >\r\n", in, m_Tile);
-        WriteDefinitionLine(ar, "%s\tHighlightColor < %f %f %f %f > // RGBA\r\n", in, h.m_fRed, h.m_fGreen, h.m_fBlue,
-                            h.m_fAlpha);
+        WriteDefinitionLine(ar, "%s\tHighlightColor < %f %f %f %f > // RGBA\r\n", in, h.m_fRed, h.m_fGreen,
+                            h.m_fBlue, h.m_fAlpha);
         const int count = Vertices ? Vertices->GetCount() : 0;
         WriteDefinitionLine(ar, "%s\tNum Points    < %d >\r\n", in, count);
-        if (count > 0)
-            Vertices->Serialize(ar, version);
+        if (count > 0) Vertices->Serialize(ar, version);
         C3dObject::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
@@ -394,8 +360,8 @@ void C3dObjectCloud::Serialize(CArchive& ar, int version, C3dWorld* world)
     ReadDefinitionKey(ar, "Size          < %d >", &m_Size);
     ReadDefinitionKey(ar, "TextureWrap   < %d >", &m_TextureWrap);
     ReadDefinitionKey(ar, "Tile          < %d >", &m_Tile);
-    ReadDefinitionKey(ar, "HighlightColor < %f %f %f %f >", &m_HighlightColor.m_fRed, &m_HighlightColor.m_fGreen,
-                      &m_HighlightColor.m_fBlue, &m_HighlightColor.m_fAlpha);
+    ReadDefinitionKey(ar, "HighlightColor < %f %f %f %f >", &m_HighlightColor.m_fRed,
+                      &m_HighlightColor.m_fGreen, &m_HighlightColor.m_fBlue, &m_HighlightColor.m_fAlpha);
     int count = 0;
     ReadDefinitionKey(ar, "Num Points    < %d >", &count);
     if (count < 0 || count > (1 << 20)) {

@@ -15,15 +15,13 @@ IMPLEMENT_DYNCREATE(C3dObjectGrid, C3dObjectMesh)
 IMPLEMENT_DYNCREATE(C3dObjectHeightMap, C3dObjectMesh)
 
 namespace vexel {
-unsigned int& GridNameNum()
-{
+unsigned int& GridNameNum() {
     static unsigned int counter = 0;
     static const bool registered = (AddNamingCounter(counter), true);
     (void)registered;
     return counter;
 }
-unsigned int& HeightMapNameNum()
-{
+unsigned int& HeightMapNameNum() {
     static unsigned int counter = 0;
     static const bool registered = (AddNamingCounter(counter), true);
     (void)registered;
@@ -36,8 +34,7 @@ namespace {
 constexpr long long kMaxSceneryVertices = 1 << 24;
 
 // An emptied group, ready to be filled from its first entry.
-C3dTriangleGroup* RefillGroup(C3dObjectMesh& mesh, int position, const char* name, bool rename)
-{
+C3dTriangleGroup* RefillGroup(C3dObjectMesh& mesh, int position, const char* name, bool rename) {
     C3dTriangleGroup* group = mesh.FindGroup(position);
     if (!group)
         group = mesh.CreateGroup(name, 0);
@@ -48,25 +45,20 @@ C3dTriangleGroup* RefillGroup(C3dObjectMesh& mesh, int position, const char* nam
     return group;
 }
 
-void DeleteGroupsFrom(C3dObjectMesh& mesh, int position)
-{
+void DeleteGroupsFrom(C3dObjectMesh& mesh, int position) {
     while (C3dTriangleGroup* group = mesh.FindGroup(position))
         mesh.DeleteGroup(group);
 }
 
 // No vertices, triangles or groups: what a mesh is left with when its settings give nothing to build.
-void ClearMesh(C3dObjectMesh& mesh)
-{
+void ClearMesh(C3dObjectMesh& mesh) {
     mesh.DeleteAllSelectedTriangles();
-    if (mesh.Vertices)
-        mesh.Vertices->SetArraySize(0);
-    if (mesh.m_Triangles)
-        mesh.m_Triangles->SetArraySize(0);
+    if (mesh.Vertices) mesh.Vertices->SetArraySize(0);
+    if (mesh.m_Triangles) mesh.m_Triangles->SetArraySize(0);
     mesh.DeleteAllGroups();
 }
 
-void SetTriangle(C3dObjectMesh& mesh, int slot, int a, int b, int c, C3dTriangleGroup* group)
-{
+void SetTriangle(C3dObjectMesh& mesh, int slot, int a, int b, int c, C3dTriangleGroup* group) {
     if (C3dTriangle* t = mesh.m_Triangles->GetAt(slot)) {
         t->SetVerticeIndices(static_cast<unsigned>(a), static_cast<unsigned>(b), static_cast<unsigned>(c));
         group->AddTriangleIndex(static_cast<unsigned>(slot));
@@ -76,8 +68,7 @@ void SetTriangle(C3dObjectMesh& mesh, int slot, int a, int b, int c, C3dTriangle
 
 // ---- grid -------------------------------------------------------------------------------------------
 
-C3dObjectGrid::C3dObjectGrid() : m_Surface(std::make_unique<CColouredTriangles>())
-{
+C3dObjectGrid::C3dObjectGrid() : m_Surface(std::make_unique<CColouredTriangles>()) {
     Name.Format("Grid %u", vexel::GridNameNum()++);
     m_AltColor.SetColor4f(0, 0, 0, 1);
     m_SaveAll = 0;
@@ -90,28 +81,25 @@ C3dObjectGrid::C3dObjectGrid() : m_Surface(std::make_unique<CColouredTriangles>(
 
 C3dObjectGrid::~C3dObjectGrid() = default;
 
-void C3dObjectGrid::SetSize(double width, double depth, int divisionsX, int divisionsY, C3dColor* colour)
-{
+void C3dObjectGrid::SetSize(double width, double depth, int divisionsX, int divisionsY, C3dColor* colour) {
     m_Width = width;
     m_Depth = depth;
     m_DivisionsX = divisionsX;
     m_DivisionsY = divisionsY;
-    if (colour)
-        Color.SetColor(colour);
+    if (colour) Color.SetColor(colour);
     InitVertices();
     InitGroups();
     C3dObjectMesh::InitGroups();
 }
 
-void C3dObjectGrid::InitVertices()
-{
-    const long long count = (static_cast<long long>(m_DivisionsX) + 1) * (static_cast<long long>(m_DivisionsY) + 1);
+void C3dObjectGrid::InitVertices() {
+    const long long count =
+        (static_cast<long long>(m_DivisionsX) + 1) * (static_cast<long long>(m_DivisionsY) + 1);
     if (m_DivisionsX < 0 || m_DivisionsY < 0 || count > kMaxSceneryVertices) {
         ClearMesh(*this);
         return;
     }
-    if (!CreateVerticeArray(static_cast<int>(count)))
-        return;
+    if (!CreateVerticeArray(static_cast<int>(count))) return;
     const double stepX = m_DivisionsX ? m_Width / m_DivisionsX : 1;
     const double stepY = m_DivisionsY ? m_Depth / m_DivisionsY : 1;
     for (int i = 0; i <= m_DivisionsX; ++i)
@@ -120,8 +108,7 @@ void C3dObjectGrid::InitVertices()
                 ->SetOrigin(-m_Width / 2 + i * stepX, -m_Depth / 2 + j * stepY, 0);
 }
 
-void C3dObjectGrid::InitGroups()
-{
+void C3dObjectGrid::InitGroups() {
     const long long cells = static_cast<long long>(m_DivisionsX) * m_DivisionsY;
     const int vertices = Vertices ? Vertices->GetCount() : 0;
     if (m_DivisionsX < 0 || m_DivisionsY < 0 ||
@@ -131,8 +118,7 @@ void C3dObjectGrid::InitGroups()
     }
     DeleteAllSelectedTriangles();
     if (cells == 0) {
-        if (m_Triangles)
-            m_Triangles->SetArraySize(0);
+        if (m_Triangles) m_Triangles->SetArraySize(0);
     } else if (!CreateTriangleArray(static_cast<unsigned>(2 * cells)))
         return;
     C3dTriangleGroup* even = RefillGroup(*this, 0, "even", false);
@@ -150,26 +136,23 @@ void C3dObjectGrid::InitGroups()
     C3dObjectMesh::InitGroups();
 }
 
-void C3dObjectGrid::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>*, bool)
-{
+void C3dObjectGrid::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>*, bool) {
     std::vector<int> colourOf(m_Triangles ? static_cast<size_t>(m_Triangles->GetCount()) : 0, -1);
     int position = 0;
     for (POSITION pos = m_Groups.GetHeadPosition(); pos; ++position) {
         C3dTriangleGroup* group = m_Groups.GetNext(pos);
-        for (unsigned k = 0; k < group->m_NumTriangles && k < static_cast<unsigned>(group->m_TriangleIndices.GetSize());
+        for (unsigned k = 0;
+             k < group->m_NumTriangles && k < static_cast<unsigned>(group->m_TriangleIndices.GetSize());
              ++k) {
             const unsigned t = group->m_TriangleIndices[static_cast<int>(k)];
-            if (t < colourOf.size())
-                colourOf[t] = position == 1 ? 1 : 0;
+            if (t < colourOf.size()) colourOf[t] = position == 1 ? 1 : 0;
         }
     }
     DisplaySceneryMesh(*this, world, picking, *m_Surface, {Color, m_AltColor}, colourOf);
 }
 
-void C3dObjectGrid::Copy(C3dObject* target, int children, int flags)
-{
-    if (!target)
-        return;
+void C3dObjectGrid::Copy(C3dObject* target, int children, int flags) {
+    if (!target) return;
     if (auto* grid = dynamic_cast<C3dObjectGrid*>(target)) {
         grid->m_Width = m_Width;
         grid->m_Depth = m_Depth;
@@ -180,15 +163,13 @@ void C3dObjectGrid::Copy(C3dObject* target, int children, int flags)
     C3dObjectMesh::Copy(target, children, flags);
 }
 
-C3dObject* C3dObjectGrid::CreateCopy(int children, int flags)
-{
+C3dObject* C3dObjectGrid::CreateCopy(int children, int flags) {
     auto* copy = new C3dObjectGrid;
     Copy(copy, children, flags);
     return copy;
 }
 
-void C3dObjectGrid::Serialize(CArchive& ar, int version, C3dWorld* world)
-{
+void C3dObjectGrid::Serialize(CArchive& ar, int version, C3dWorld* world) {
     const char* in = DefinitionIndent;
     if (ar.IsStoring()) {
         WriteDefinitionLine(ar, "\r\n");
@@ -215,8 +196,7 @@ void C3dObjectGrid::Serialize(CArchive& ar, int version, C3dWorld* world)
 
 // ---- height map -------------------------------------------------------------------------------------
 
-C3dObjectHeightMap::C3dObjectHeightMap()
-{
+C3dObjectHeightMap::C3dObjectHeightMap() {
     Name.Format("HeightMap %u", vexel::HeightMapNameNum()++);
     m_SaveAll = 1;
     m_WriteBlock = 0;
@@ -226,12 +206,12 @@ C3dObjectHeightMap::C3dObjectHeightMap()
     ObjectType = 0;
 }
 
-C3dObjectHeightMap::~C3dObjectHeightMap() { delete m_Image; }
+C3dObjectHeightMap::~C3dObjectHeightMap() {
+    delete m_Image;
+}
 
-int C3dObjectHeightMap::SetHeightMap(const char* path)
-{
-    if (!path || !*path)
-        return 0;
+int C3dObjectHeightMap::SetHeightMap(const char* path) {
+    if (!path || !*path) return 0;
     delete m_Image;
     m_Image = nullptr;
     m_HeightMapPath = path;
@@ -239,10 +219,8 @@ int C3dObjectHeightMap::SetHeightMap(const char* path)
     return m_Image ? 1 : 0;
 }
 
-int C3dObjectHeightMap::SetHeightMap(const char* path, double resolution, double depth, double width)
-{
-    if (!SetHeightMap(path))
-        return 0;
+int C3dObjectHeightMap::SetHeightMap(const char* path, double resolution, double depth, double width) {
+    if (!SetHeightMap(path)) return 0;
     m_Depth = depth;
     m_Width = width;
     m_Resolution = resolution;
@@ -252,16 +230,14 @@ int C3dObjectHeightMap::SetHeightMap(const char* path, double resolution, double
     return 1;
 }
 
-double C3dObjectHeightMap::GetPixel(unsigned char* pixels, unsigned offset)
-{
+double C3dObjectHeightMap::GetPixel(unsigned char* pixels, unsigned offset) {
     // A sample reads three bytes from its offset; near the end of a one-byte image those would lie
     // past the pixel data, so they repeat its last byte.
     std::size_t size = 0;
     if (m_Image)
         size = static_cast<std::size_t>(m_Image->m_nHeight) * m_Image->m_nWidth * m_Image->GetBytesPerPixel();
     auto byte = [&](std::size_t at) -> double {
-        if (size == 0)
-            return pixels[at];
+        if (size == 0) return pixels[at];
         return at < size ? pixels[at] : pixels[size - 1];
     };
     const double value = byte(offset + 2u) / 255 * 0.54545454 + byte(offset + 1u) / 255 * 0.36363636 +
@@ -270,12 +246,10 @@ double C3dObjectHeightMap::GetPixel(unsigned char* pixels, unsigned offset)
     return m_Invert ? -height : height;
 }
 
-void C3dObjectHeightMap::InitVertices()
-{
+void C3dObjectHeightMap::InitVertices() {
     m_Columns = 0;
     m_Rows = 0;
-    if (!m_Image && !m_HeightMapPath.IsEmpty())
-        SetHeightMap(m_HeightMapPath);
+    if (!m_Image && !m_HeightMapPath.IsEmpty()) SetHeightMap(m_HeightMapPath);
     unsigned char* pixels = m_Image ? m_Image->m_pBits : nullptr;
     if (!m_Image || !pixels || m_Image->m_nWidth <= 0 || m_Image->m_nHeight <= 0) {
         ClearMesh(*this);
@@ -308,19 +282,17 @@ void C3dObjectHeightMap::InitVertices()
         }
 }
 
-void C3dObjectHeightMap::InitGroups()
-{
-    if (!m_Image)
-        return;
+void C3dObjectHeightMap::InitGroups() {
+    if (!m_Image) return;
     if (m_Columns < 2 || m_Rows < 2 || !Vertices || Vertices->GetCount() != m_Columns * m_Rows) {
         ClearMesh(*this);
         return;
     }
     DeleteAllSelectedTriangles();
-    if (!CreateTriangleArray(static_cast<unsigned>(2 * (m_Columns - 1) * (m_Rows - 1))))
-        return;
+    if (!CreateTriangleArray(static_cast<unsigned>(2 * (m_Columns - 1) * (m_Rows - 1)))) return;
     // More groups than quads a side would only add empty groups.
-    const int groupsX = std::clamp(m_GroupsX, 1, m_Columns - 1), groupsY = std::clamp(m_GroupsY, 1, m_Rows - 1);
+    const int groupsX = std::clamp(m_GroupsX, 1, m_Columns - 1),
+              groupsY = std::clamp(m_GroupsY, 1, m_Rows - 1);
     const int stepX = RoundDouble(static_cast<double>(m_Columns) / groupsX);
     const int stepY = RoundDouble(static_cast<double>(m_Rows) / groupsY);
     const int bx = groupsX < 2 ? m_Columns - 1 : stepX;
@@ -350,10 +322,8 @@ void C3dObjectHeightMap::InitGroups()
     C3dObjectMesh::InitGroups();
 }
 
-void C3dObjectHeightMap::Copy(C3dObject* target, int children, int flags)
-{
-    if (!target)
-        return;
+void C3dObjectHeightMap::Copy(C3dObject* target, int children, int flags) {
+    if (!target) return;
     if (auto* map = dynamic_cast<C3dObjectHeightMap*>(target)) {
         map->m_Invert = m_Invert;
         map->m_Depth = m_Depth;
@@ -368,15 +338,13 @@ void C3dObjectHeightMap::Copy(C3dObject* target, int children, int flags)
     C3dObjectMesh::Copy(target, children, flags);
 }
 
-C3dObject* C3dObjectHeightMap::CreateCopy(int children, int flags)
-{
+C3dObject* C3dObjectHeightMap::CreateCopy(int children, int flags) {
     auto* copy = new C3dObjectHeightMap;
     Copy(copy, children, flags);
     return copy;
 }
 
-void C3dObjectHeightMap::Serialize(CArchive& ar, int version, C3dWorld* world)
-{
+void C3dObjectHeightMap::Serialize(CArchive& ar, int version, C3dWorld* world) {
     const char* in = DefinitionIndent;
     if (ar.IsStoring()) {
         WriteDefinitionLine(ar, "\r\n");

@@ -26,54 +26,47 @@ constexpr float kLow = 0.001953125f, kHigh = 0.998046875f;
 constexpr float kCornerCoords[4][2] = {{kHigh, kHigh}, {kLow, kHigh}, {kLow, kLow}, {kHigh, kLow}};
 } // namespace
 
-C3dObjectSkyBox::C3dObjectSkyBox()
-{
+C3dObjectSkyBox::C3dObjectSkyBox() {
     Name = "SkyBox";
     RenderMode = RenderImmediateModeMode;
 }
 
-C3dObjectSkyBox::~C3dObjectSkyBox()
-{
+C3dObjectSkyBox::~C3dObjectSkyBox() {
     delete Vertices;
     Vertices = nullptr;
 }
 
-void C3dObjectSkyBox::InitVertices()
-{
-    if (!CreateVerticeArray(8))
-        return;
+void C3dObjectSkyBox::InitVertices() {
+    if (!CreateVerticeArray(8)) return;
     const double w = m_Width / 2, d = m_Depth / 2;
     const double top = m_CenterSkyBox ? m_Height / 2 : m_Height, bottom = m_CenterSkyBox ? -m_Height / 2 : 0;
-    const double p[8][3] = {{w, d, top},     {w, -d, top},     {w, -d, bottom},  {w, d, bottom},
-                            {-w, -d, top},   {-w, d, top},     {-w, d, bottom},  {-w, -d, bottom}};
+    const double p[8][3] = {{w, d, top},   {w, -d, top}, {w, -d, bottom}, {w, d, bottom},
+                            {-w, -d, top}, {-w, d, top}, {-w, d, bottom}, {-w, -d, bottom}};
     for (int i = 0; i < 8; ++i)
         Vertices->GetPoint(i)->SetOrigin(p[i][0], p[i][1], p[i][2]);
 }
 
-int C3dObjectSkyBox::LoadTextures(const char* folder)
-{
-    if (!folder || !*folder)
-        return 0;
+int C3dObjectSkyBox::LoadTextures(const char* folder) {
+    if (!folder || !*folder) return 0;
     std::error_code error;
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         names.push_back(entry.path().filename().string());
-    if (error)
-        return 0;
+    if (error) return 0;
     std::sort(names.begin(), names.end());
-    if (names.size() < 5)
-        return 0;
+    if (names.size() < 5) return 0;
     const std::string& first = names.front();
     const size_t dot = first.rfind('.');
     const std::string ext = dot == std::string::npos ? std::string() : first.substr(dot + 1);
-    if (!CTexture::IsImportExtensionSupported(ext.c_str()))
-        return 0;
+    if (!CTexture::IsImportExtensionSupported(ext.c_str())) return 0;
     // Every image is read before the old maps go, so a missing one changes nothing.
     const int count = m_GroundPlane ? 6 : 5;
     std::vector<CTexture*> textures;
     for (int i = 0; i < count; ++i) {
-        const std::string path = (std::filesystem::path(folder) / (std::string(kImageNames[i]) + "." + ext)).string();
-        CTexture* texture = std::filesystem::is_regular_file(path, error) ? CTexture::Create(path.c_str()) : nullptr;
+        const std::string path =
+            (std::filesystem::path(folder) / (std::string(kImageNames[i]) + "." + ext)).string();
+        CTexture* texture =
+            std::filesystem::is_regular_file(path, error) ? CTexture::Create(path.c_str()) : nullptr;
         if (!texture) {
             CString text;
             text.Format("The sky box image '%s' is missing or cannot be read.", path.c_str());
@@ -87,28 +80,27 @@ int C3dObjectSkyBox::LoadTextures(const char* folder)
     while (TextureMaps.GetCount() > 0)
         DeleteTextureMap(TextureMaps.GetAt(0));
     for (CTexture* texture : textures)
-        if (!AddTextureMap(texture))
-            delete texture;
+        if (!AddTextureMap(texture)) delete texture;
     m_DirPath = folder;
     return 1;
 }
 
-int C3dObjectSkyBox::FacesDrawn(int maps) const { return std::clamp(maps, 0, m_GroundPlane ? 6 : 5); }
+int C3dObjectSkyBox::FacesDrawn(int maps) const {
+    return std::clamp(maps, 0, m_GroundPlane ? 6 : 5);
+}
 
-double C3dObjectSkyBox::FarPlane() const { return 2 * std::max(m_Width, m_Depth); }
+double C3dObjectSkyBox::FarPlane() const {
+    return 2 * std::max(m_Width, m_Depth);
+}
 
-void C3dObjectSkyBox::RenderImmediateMode(unsigned int, int, int faceCount)
-{
-    if (!Vertices || Vertices->GetCount() < 8)
-        return;
+void C3dObjectSkyBox::RenderImmediateMode(unsigned int, int, int faceCount) {
+    if (!Vertices || Vertices->GetCount() < 8) return;
     const int units = std::max(Vexel.m_nMaxTextureUnits, 1);
     for (int u = 1; u < units; ++u) {
-        if (glActiveTexture)
-            glActiveTexture(GL_TEXTURE0 + u);
+        if (glActiveTexture) glActiveTexture(GL_TEXTURE0 + u);
         glDisable(GL_TEXTURE_2D);
     }
-    if (glActiveTexture)
-        glActiveTexture(GL_TEXTURE0);
+    if (glActiveTexture) glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
@@ -116,8 +108,7 @@ void C3dObjectSkyBox::RenderImmediateMode(unsigned int, int, int faceCount)
     glColor4f(1, 1, 1, 1);
     const int faces = std::min(FacesDrawn(faceCount), TextureMaps.GetCount());
     for (int i = 0; i < faces; ++i) {
-        if (CTextureMap* map = TextureMaps.GetAt(i))
-            map->LoadTexture();
+        if (CTextureMap* map = TextureMaps.GetAt(i)) map->LoadTexture();
         glBegin(GL_QUADS);
         for (int k = 0; k < 4; ++k) {
             const C3dPoint* p = Vertices->GetPoint(kFaces[i][k]);
@@ -128,14 +119,11 @@ void C3dObjectSkyBox::RenderImmediateMode(unsigned int, int, int faceCount)
     }
 }
 
-void C3dObjectSkyBox::RenderObject(unsigned int renderMode, unsigned int passes)
-{
-    if (TextureMaps.GetCount() == 0)
-        return;
+void C3dObjectSkyBox::RenderObject(unsigned int renderMode, unsigned int passes) {
+    if (TextureMaps.GetCount() == 0) return;
     auto draw = [&] {
         if (renderMode == RenderDisplayListMode) {
-            if (DisplayList)
-                glCallList(DisplayList);
+            if (DisplayList) glCallList(DisplayList);
         } else if (renderMode == RenderImmediateModeMode)
             RenderImmediateMode(passes, 0, TextureMaps.GetCount());
     };
@@ -151,42 +139,33 @@ void C3dObjectSkyBox::RenderObject(unsigned int renderMode, unsigned int passes)
     glEnable(GL_LIGHTING);
 }
 
-void C3dObjectSkyBox::BuildDisplayList()
-{
-    if (!DisplayList)
-        DisplayList = glGenLists(1);
+void C3dObjectSkyBox::BuildDisplayList() {
+    if (!DisplayList) DisplayList = glGenLists(1);
     RenderImmediateMode(15, 0, TextureMaps.GetCount());
     glNewList(DisplayList, GL_COMPILE);
     RenderImmediateMode(15, 0, TextureMaps.GetCount());
     glEndList();
 }
 
-void C3dObjectSkyBox::DisplayObject(C3dWorld* world, C3dCamera* camera, int)
-{
-    if (!ShowObjectFlag)
-        return;
-    if (InitFlags)
-        Initialize(world);
+void C3dObjectSkyBox::DisplayObject(C3dWorld* world, C3dCamera* camera, int) {
+    if (!ShowObjectFlag) return;
+    if (InitFlags) Initialize(world);
     glLoadName(SelectionName);
     glPushMatrix();
     const double far = camera ? camera->m_dFar : 0;
-    if (camera)
-        camera->SetFarClipPlane(FarPlane());
+    if (camera) camera->SetFarClipPlane(FarPlane());
     SetAttributes(world);
     RenderObject(RenderMode, 15);
-    if (camera)
-        camera->SetFarClipPlane(far);
+    if (camera) camera->SetFarClipPlane(far);
     DisplayChildObjects(world, camera, 0);
     glPopMatrix();
 }
 
-void C3dObjectSkyBox::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>* transparent,
-                                              bool withChildren)
-{
+void C3dObjectSkyBox::DisplayOpenGL3dot3style(C3dWorld* world, int picking,
+                                              std::list<C3dObjectMesh*>* transparent, bool withChildren) {
     C3dCamera* camera = world ? world->m_Camera : nullptr;
     if (camera && !picking && ShowObjectFlag && !(world->m_Group && GroupObject)) {
-        if (InitFlags)
-            Initialize(world);
+        if (InitFlags) Initialize(world);
         TransformObject(world, false);
         const double far = camera->m_dFar;
         camera->SetFarClipPlane(FarPlane());
@@ -194,8 +173,7 @@ void C3dObjectSkyBox::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std:
             CFixedFunctionScope scope(camera, this);
             glDisable(GL_FOG);
             glDisable(GL_BLEND);
-            if (m_MirrorHoriz)
-                glEnable(GL_CULL_FACE);
+            if (m_MirrorHoriz) glEnable(GL_CULL_FACE);
             RenderObject(RenderImmediateModeMode, 15);
         }
         camera->SetFarClipPlane(far);
@@ -203,10 +181,8 @@ void C3dObjectSkyBox::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std:
     C3dObject::DisplayOpenGL3dot3style(world, picking, transparent, withChildren);
 }
 
-void C3dObjectSkyBox::Copy(C3dObject* target, int children, int flags)
-{
-    if (!target)
-        return;
+void C3dObjectSkyBox::Copy(C3dObject* target, int children, int flags) {
+    if (!target) return;
     if (auto* box = dynamic_cast<C3dObjectSkyBox*>(target)) {
         box->m_Depth = m_Depth;
         box->m_Height = m_Height;
@@ -219,15 +195,13 @@ void C3dObjectSkyBox::Copy(C3dObject* target, int children, int flags)
     C3dObject::Copy(target, children, flags);
 }
 
-C3dObject* C3dObjectSkyBox::CreateCopy(int children, int flags)
-{
+C3dObject* C3dObjectSkyBox::CreateCopy(int children, int flags) {
     auto* copy = new C3dObjectSkyBox;
     Copy(copy, children, flags);
     return copy;
 }
 
-void C3dObjectSkyBox::Serialize(CArchive& ar, int version, C3dWorld* world)
-{
+void C3dObjectSkyBox::Serialize(CArchive& ar, int version, C3dWorld* world) {
     const char* in = DefinitionIndent;
     if (ar.IsStoring()) {
         WriteDefinitionLine(ar, "\r\n");
@@ -241,15 +215,13 @@ void C3dObjectSkyBox::Serialize(CArchive& ar, int version, C3dWorld* world)
         WriteDefinitionLine(ar, "%s\tWidth         < %f >\r\n", in, m_Width);
         const int count = Vertices ? Vertices->GetCount() : 0;
         WriteDefinitionLine(ar, "%s\tNum Points    < %d >\r\n", in, count);
-        if (count > 0)
-            Vertices->Serialize(ar, version);
+        if (count > 0) Vertices->Serialize(ar, version);
         C3dObject::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         return;
     }
     CString path;
-    if (ReadDefinitionText(ar, "Dir Path", path))
-        m_DirPath = path;
+    if (ReadDefinitionText(ar, "Dir Path", path)) m_DirPath = path;
     ReadDefinitionKey(ar, "Ground Plane  < %d >", &m_GroundPlane);
     ReadDefinitionKey(ar, "Mirror Horiz  < %d >", &m_MirrorHoriz);
     ReadDefinitionKey(ar, "Center SkyBox < %d >", &m_CenterSkyBox);

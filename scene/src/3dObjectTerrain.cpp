@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SceneryDraw.h"
-#include "fw/Rand.h"
+#include "SceneryMath.h"
 #include "vexel/3dPoint.h"
 #include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
@@ -16,8 +16,7 @@
 IMPLEMENT_DYNCREATE(C3dObjectTerrain, C3dObjectMesh)
 
 namespace vexel {
-unsigned int& TerrainNameNum()
-{
+unsigned int& TerrainNameNum() {
     static unsigned int counter = 0;
     static const bool registered = (AddNamingCounter(counter), true);
     (void)registered;
@@ -29,19 +28,15 @@ namespace {
 // Vertex counts above this are taken for a wrong setting rather than a landscape.
 constexpr long long kMaxTerrainVertices = 1 << 24;
 
-void ClearTerrain(C3dObjectMesh& mesh)
-{
+void ClearTerrain(C3dObjectMesh& mesh) {
     mesh.DeleteAllSelectedTriangles();
-    if (mesh.Vertices)
-        mesh.Vertices->SetArraySize(0);
-    if (mesh.m_Triangles)
-        mesh.m_Triangles->SetArraySize(0);
+    if (mesh.Vertices) mesh.Vertices->SetArraySize(0);
+    if (mesh.m_Triangles) mesh.m_Triangles->SetArraySize(0);
     mesh.DeleteAllGroups();
 }
 } // namespace
 
-C3dObjectTerrain::C3dObjectTerrain() : m_Surface(std::make_unique<CColouredTriangles>())
-{
+C3dObjectTerrain::C3dObjectTerrain() : m_Surface(std::make_unique<CColouredTriangles>()) {
     Name.Format("Terrain %u", vexel::TerrainNameNum()++);
     m_SnowColor.SetColor4f(0.95f, 0.95f, 1, 1);
     m_RockColor.SetColor4f(0.55f, 0.55f, 0.6f, 1);
@@ -59,35 +54,27 @@ C3dObjectTerrain::~C3dObjectTerrain() = default;
 
 // ---- the patch ---------------------------------------------------------------------------------------
 
-double C3dObjectTerrain::RandNum(double low, double high)
-{
-    return static_cast<double>(fw::Rand() & 0x7fff) / 32767 * (high - low) + low;
+double C3dObjectTerrain::RandNum(double low, double high) {
+    return vexel::SceneryRandom(low, high);
 }
 
-int C3dObjectTerrain::PowerOf2(int n)
-{
-    const unsigned u = static_cast<unsigned>(n);
-    return u != 0 && (u & (u - 1)) == 0 ? 1 : 0;
+int C3dObjectTerrain::PowerOf2(int n) {
+    return vexel::IsPowerOfTwo(n);
 }
 
-double C3dObjectTerrain::AvgSquareVals(int i, int j, int s, int row, const C3dPoint* p) const
-{
+double C3dObjectTerrain::AvgSquareVals(int i, int j, int s, int row, const C3dPoint* p) const {
     auto z = [&](int a, int b) { return p[a * row + b].z; };
     return (z(i - s, j - s) + z(i - s, j + s) + z(i + s, j - s) + z(i + s, j + s)) / 4;
 }
 
-double C3dObjectTerrain::AvgDiamondVals(int i, int j, int s, int row, int n, const C3dPoint* p) const
-{
+double C3dObjectTerrain::AvgDiamondVals(int i, int j, int s, int row, int n, const C3dPoint* p) const {
     auto z = [&](int a, int b) { return p[a * row + b].z; };
-    if (i == 0)
-        return (z(0, j - s) + z(0, j + s) + z(n - s, j) + z(s, j)) / 4;
-    if (j == 0)
-        return (z(i - s, 0) + z(i + s, 0) + z(i, s) + z(i, n - s)) / 4;
+    if (i == 0) return (z(0, j - s) + z(0, j + s) + z(n - s, j) + z(s, j)) / 4;
+    if (j == 0) return (z(i - s, 0) + z(i + s, 0) + z(i, s) + z(i, n - s)) / 4;
     return (z(i - s, j) + z(i + s, j) + z(i, j - s) + z(i, j + s)) / 4;
 }
 
-void C3dObjectTerrain::InitColorHeightValues(const C3dPoint* points, int count)
-{
+void C3dObjectTerrain::InitColorHeightValues(const C3dPoint* points, int count) {
     if (!points || count <= 0) {
         std::fill(std::begin(m_Bands), std::end(m_Bands), 0.0);
         return;
@@ -103,13 +90,11 @@ void C3dObjectTerrain::InitColorHeightValues(const C3dPoint* points, int count)
     m_Bands[3] = low;
 }
 
-void C3dObjectTerrain::FillFractualArray(C3dPoint* patch, int n, double amplitude, double roughness)
-{
+void C3dObjectTerrain::FillFractualArray(C3dPoint* patch, int n, double amplitude, double roughness) {
     const int row = n + 1;
     const bool generate = PowerOf2(n) && n != 1;
     if (generate) {
-        if (m_HeightSeed < 0)
-            m_HeightSeed = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
+        if (m_HeightSeed < 0) m_HeightSeed = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
         fw::SRand(static_cast<unsigned>(m_HeightSeed));
         const double ratio = std::pow(2.0, -roughness);
         double scale = amplitude * ratio;
@@ -124,10 +109,8 @@ void C3dObjectTerrain::FillFractualArray(C3dPoint* patch, int n, double amplitud
                 for (int j = oddRow ? s : 0; j < n; j += 2 * s) {
                     const double z = scale * RandNum(-0.5, 0.5) + AvgDiamondVals(i, j, s, row, n, patch);
                     patch[i * row + j].z = z;
-                    if (i == 0)
-                        patch[n * row + j].z = z;
-                    if (j == 0)
-                        patch[i * row + n].z = z;
+                    if (i == 0) patch[n * row + j].z = z;
+                    if (j == 0) patch[i * row + n].z = z;
                 }
             }
             scale *= ratio;
@@ -144,18 +127,18 @@ void C3dObjectTerrain::FillFractualArray(C3dPoint* patch, int n, double amplitud
             C3dPoint& p = patch[i * row + j];
             p.x = -m_Width / 2 + i * m_Width / n;
             p.y = -m_Depth / 2 + j * m_Depth / n;
-            if (m_SeaLevel > 0 && p.z <= m_SeaHeight)
-                p.z = m_SeaHeight;
+            if (m_SeaLevel > 0 && p.z <= m_SeaHeight) p.z = m_SeaHeight;
         }
 }
 
 // ---- generation --------------------------------------------------------------------------------------
 
-void C3dObjectTerrain::InitVertices()
-{
+void C3dObjectTerrain::InitVertices() {
     const int n = m_ArraySize;
-    const long long columns = static_cast<long long>(m_TilesX) * n + 1, rows = static_cast<long long>(m_TilesY) * n + 1;
-    if (n < 1 || m_TilesX < 1 || m_TilesY < 1 || (static_cast<long long>(n) + 1) * (n + 1) > kMaxTerrainVertices ||
+    const long long columns = static_cast<long long>(m_TilesX) * n + 1,
+                    rows = static_cast<long long>(m_TilesY) * n + 1;
+    if (n < 1 || m_TilesX < 1 || m_TilesY < 1 ||
+        (static_cast<long long>(n) + 1) * (n + 1) > kMaxTerrainVertices ||
         columns * rows > kMaxTerrainVertices) {
         ClearTerrain(*this);
         return;
@@ -184,18 +167,17 @@ void C3dObjectTerrain::InitVertices()
     }
 }
 
-void C3dObjectTerrain::InitGroups()
-{
+void C3dObjectTerrain::InitGroups() {
     const int n = m_ArraySize;
-    const long long columns = static_cast<long long>(m_TilesX) * n + 1, rows = static_cast<long long>(m_TilesY) * n + 1;
+    const long long columns = static_cast<long long>(m_TilesX) * n + 1,
+                    rows = static_cast<long long>(m_TilesY) * n + 1;
     // Without the vertices of these settings (a failed allocation, for one) there is nothing to group.
     if (n < 1 || m_TilesX < 1 || m_TilesY < 1 || !Vertices || Vertices->GetCount() != columns * rows) {
         ClearTerrain(*this);
         return;
     }
     DeleteAllSelectedTriangles();
-    if (!CreateTriangleArray(static_cast<unsigned>(2LL * m_TilesX * m_TilesY * n * n)))
-        return;
+    if (!CreateTriangleArray(static_cast<unsigned>(2LL * m_TilesX * m_TilesY * n * n))) return;
     // More groups than quads a side would only add empty groups.
     const int perX = std::clamp(m_GroupsTileX, 1, n), perY = std::clamp(m_GroupsTileY, 1, n);
     const int bx = n / perX, by = n / perY;
@@ -206,8 +188,7 @@ void C3dObjectTerrain::InitGroups()
             CString name;
             name.Format("Group X:%d, Y:%d", gx, gy);
             C3dTriangleGroup* group = FindGroup(number);
-            if (!group)
-                group = CreateGroup(name, 0);
+            if (!group) group = CreateGroup(name, 0);
             group->m_Name = name;
             group->m_TriangleIndices.RemoveAll();
             group->m_NumTriangles = 0;
@@ -232,8 +213,7 @@ void C3dObjectTerrain::InitGroups()
     C3dObjectMesh::InitGroups();
 }
 
-void C3dObjectTerrain::InitTerrainColor()
-{
+void C3dObjectTerrain::InitTerrainColor() {
     if (SolidColor) {
         delete m_VertexColors;
         m_VertexColors = nullptr;
@@ -241,12 +221,10 @@ void C3dObjectTerrain::InitTerrainColor()
     }
     const int nv = Vertices ? Vertices->GetCount() : 0;
     InitColorHeightValues(nv ? Vertices->GetPoint(0) : nullptr, nv);
-    if (!CreateColorArray(4))
-        return;
+    if (!CreateColorArray(4)) return;
     C3dColor* bands[4] = {&m_SnowColor, &m_RockColor, &m_GrassColor, &m_WaterColor};
     for (int k = 0; k < 4; ++k)
-        if (C3dColor* c = m_VertexColors->GetAt(k))
-            c->SetColor(bands[k]);
+        if (C3dColor* c = m_VertexColors->GetAt(k)) c->SetColor(bands[k]);
     const int nt = m_Triangles ? m_Triangles->GetCount() : 0;
     for (int i = 0; i < nt; ++i) {
         C3dTriangle* t = m_Triangles->GetAt(i);
@@ -255,15 +233,14 @@ void C3dObjectTerrain::InitTerrainColor()
             const C3dPoint* p = Vertices->GetPoint(static_cast<int>(t->m_VertexIndices[k]));
             const double z = p ? p->z : 0;
             index[k] = z > m_Bands[1] ? 0 : z > m_Bands[2] ? 1 : 2;
-            if (m_SeaLevel > 0 && z == m_Bands[3])
-                index[k] = 3;
+            if (m_SeaLevel > 0 && z == m_Bands[3]) index[k] = 3;
         }
         t->SetColorIndices(index[0], index[1], index[2]);
     }
 }
 
-void C3dObjectTerrain::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>*, bool)
-{
+void C3dObjectTerrain::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>*,
+                                               bool) {
     // A triangle takes the band most of its corners are in (the first corner's on a three-way split).
     const int nt = m_Triangles ? m_Triangles->GetCount() : 0;
     std::vector<int> colourOf(static_cast<size_t>(nt), 0);
@@ -283,10 +260,8 @@ void C3dObjectTerrain::DisplayOpenGL3dot3style(C3dWorld* world, int picking, std
 
 // ---- copies and text ---------------------------------------------------------------------------------
 
-void C3dObjectTerrain::Copy(C3dObject* target, int children, int flags)
-{
-    if (!target)
-        return;
+void C3dObjectTerrain::Copy(C3dObject* target, int children, int flags) {
+    if (!target) return;
     if (auto* t = dynamic_cast<C3dObjectTerrain*>(target)) {
         t->m_ArraySize = m_ArraySize;
         t->m_TilesX = m_TilesX;
@@ -306,15 +281,13 @@ void C3dObjectTerrain::Copy(C3dObject* target, int children, int flags)
     C3dObjectMesh::Copy(target, children, flags);
 }
 
-C3dObject* C3dObjectTerrain::CreateCopy(int children, int flags)
-{
+C3dObject* C3dObjectTerrain::CreateCopy(int children, int flags) {
     auto* copy = new C3dObjectTerrain;
     Copy(copy, children, flags);
     return copy;
 }
 
-void C3dObjectTerrain::Serialize(CArchive& ar, int version, C3dWorld* world)
-{
+void C3dObjectTerrain::Serialize(CArchive& ar, int version, C3dWorld* world) {
     const char* in = DefinitionIndent;
     auto writeColour = [&](const char* key, const C3dColor& c) {
         WriteDefinitionLine(ar, key, in, c.m_fRed, c.m_fGreen, c.m_fBlue, c.m_fAlpha);

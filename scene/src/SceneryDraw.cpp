@@ -15,8 +15,7 @@
 namespace {
 struct Hash {
     std::uint64_t h = 1469598103934665603ull;
-    void Add(const void* data, std::size_t n)
-    {
+    void Add(const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) {
             h ^= p[i];
@@ -31,10 +30,8 @@ CColouredTriangles::CColouredTriangles() = default;
 CColouredTriangles::~CColouredTriangles() = default;
 
 void CColouredTriangles::Draw(C3dObjectMesh& mesh, C3dWorld* world, const std::vector<C3dColor>& colours,
-                              const std::vector<int>& colourOf)
-{
-    if (!world || !mesh.Vertices || !mesh.m_Triangles)
-        return;
+                              const std::vector<int>& colourOf) {
+    if (!world || !mesh.Vertices || !mesh.m_Triangles) return;
     const int nv = mesh.Vertices->GetCount();
     const int nt = mesh.m_Triangles->GetCount();
     Hash key;
@@ -57,22 +54,19 @@ void CColouredTriangles::Draw(C3dObjectMesh& mesh, C3dWorld* world, const std::v
         for (size_t c = 0; c < colours.size(); ++c) {
             std::vector<Vector3f> corners, normals;
             for (int i = 0; i < nt && i < static_cast<int>(colourOf.size()); ++i) {
-                if (colourOf[static_cast<size_t>(i)] != static_cast<int>(c))
-                    continue;
+                if (colourOf[static_cast<size_t>(i)] != static_cast<int>(c)) continue;
                 const C3dTriangle* t = mesh.m_Triangles->GetAt(i);
                 const C3dPoint* p[3];
                 bool ok = true;
                 for (int k = 0; k < 3; ++k)
                     ok = (p[k] = mesh.Vertices->GetPoint(static_cast<int>(t->m_VertexIndices[k]))) && ok;
-                if (!ok)
-                    continue;
+                if (!ok) continue;
                 Vector3f v[3];
                 for (int k = 0; k < 3; ++k)
                     v[k] = Vector3f(static_cast<float>(p[k]->x), static_cast<float>(p[k]->y),
                                     static_cast<float>(p[k]->z));
                 Vector3f n = (v[1] - v[0]).Cross(v[2] - v[0]);
-                if (!(n.Dot(n) > 0))
-                    continue;
+                if (!(n.Dot(n) > 0)) continue;
                 corners.insert(corners.end(), {v[0], v[1], v[2]});
                 normals.push_back(n.Normalize());
             }
@@ -103,8 +97,7 @@ void CColouredTriangles::Draw(C3dObjectMesh& mesh, C3dWorld* world, const std::v
 }
 
 void DisplaySceneryMesh(C3dObjectMesh& mesh, C3dWorld* world, int picking, CColouredTriangles& surface,
-                        const std::vector<C3dColor>& colours, const std::vector<int>& colourOf)
-{
+                        const std::vector<C3dColor>& colours, const std::vector<int>& colourOf) {
     if (picking || !world) {
         mesh.C3dObjectMesh::DisplayOpenGL3dot3style(world, picking, nullptr, true);
         return;
@@ -119,8 +112,7 @@ void DisplaySceneryMesh(C3dObjectMesh& mesh, C3dWorld* world, int picking, CColo
     mesh.C3dObject::DisplayOpenGL3dot3style(world, picking, nullptr, true);
 }
 
-CFixedFunctionScope::CFixedFunctionScope(C3dCamera* camera, C3dObject* object)
-{
+CFixedFunctionScope::CFixedFunctionScope(C3dCamera* camera, C3dObject* object) {
     glGetIntegerv(GL_CURRENT_PROGRAM, &m_Program);
     glUseProgram(0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -128,12 +120,10 @@ CFixedFunctionScope::CFixedFunctionScope(C3dCamera* camera, C3dObject* object)
     glPushMatrix();
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    if (camera)
-        glLoadMatrixd(camera->m_dProjection);
+    if (camera) glLoadMatrixd(camera->m_dProjection);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    if (camera)
-        glLoadMatrixd(camera->m_dModelview);
+    if (camera) glLoadMatrixd(camera->m_dModelview);
     if (object) {
         double m[4][4];
         object->GetTransformMatrix(m, 1);
@@ -144,8 +134,7 @@ CFixedFunctionScope::CFixedFunctionScope(C3dCamera* camera, C3dObject* object)
     }
 }
 
-CFixedFunctionScope::~CFixedFunctionScope()
-{
+CFixedFunctionScope::~CFixedFunctionScope() {
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -22,8 +22,7 @@
 
 namespace {
 
-std::string PlainText(const std::string& path)
-{
+std::string PlainText(const std::string& path) {
     CFile f;
     EXPECT_TRUE(f.Open(path.c_str(), CFile::modeRead));
     CArchive ar(&f, CArchive::load);
@@ -36,8 +35,7 @@ std::string PlainText(const std::string& path)
 }
 
 // A 4 x 4 one-channel image.
-void WriteBw(const std::string& path)
-{
+void WriteBw(const std::string& path) {
     std::string s(512, '\0');
     s[0] = 0x01, s[1] = static_cast<char>(0xDA), s[3] = 1, s[5] = 2, s[7] = 4, s[9] = 4, s[11] = 1;
     for (int i = 0; i < 16; ++i)
@@ -53,7 +51,9 @@ struct BlockCase {
     std::function<std::string(C3dObject*)> fields;
 };
 
-std::string Num(double v) { return std::to_string(v) + " "; }
+std::string Num(double v) {
+    return std::to_string(v) + " ";
+}
 
 const BlockCase kBlocks[] = {
     {"grid",
@@ -80,7 +80,8 @@ const BlockCase kBlocks[] = {
          auto* o = dynamic_cast<C3dObjectHeightMap*>(p);
          return std::string(o->m_HeightMapPath.GetString()) + " " + Num(o->m_Depth) + Num(o->m_Width) +
                 Num(o->m_Resolution) + Num(o->m_GroupsX) + Num(o->m_GroupsY) +
-                Num(o->Vertices ? o->Vertices->GetCount() : 0) + Num(o->m_Triangles ? o->m_Triangles->m_Count : 0);
+                Num(o->Vertices ? o->Vertices->GetCount() : 0) +
+                Num(o->m_Triangles ? o->m_Triangles->m_Count : 0);
      }},
     {"terrain",
      [](const std::string&) -> C3dObject* {
@@ -126,9 +127,10 @@ const BlockCase kBlocks[] = {
      },
      [](C3dObject* p) {
          auto* o = dynamic_cast<C3dObjectCloud*>(p);
-         return Num(o->m_Width) + Num(o->m_Depth) + Num(o->m_BumpHeight) + Num(o->m_Opacity) + Num(o->m_Density) +
-                Num(o->m_HeightSeed) + Num(o->m_Size) + Num(o->m_TextureWrap) + Num(o->m_Tile) +
-                Num(o->m_HighlightColor.m_fGreen) + Num(o->Vertices ? o->Vertices->GetPoint(0)->x : 0);
+         return Num(o->m_Width) + Num(o->m_Depth) + Num(o->m_BumpHeight) + Num(o->m_Opacity) +
+                Num(o->m_Density) + Num(o->m_HeightSeed) + Num(o->m_Size) + Num(o->m_TextureWrap) +
+                Num(o->m_Tile) + Num(o->m_HighlightColor.m_fGreen) +
+                Num(o->Vertices ? o->Vertices->GetPoint(0)->x : 0);
      }},
     {"sky box",
      [](const std::string& folder) -> C3dObject* {
@@ -153,16 +155,14 @@ const BlockCase kBlocks[] = {
 
 class SceneryBlocks : public TempDirTest, public ::testing::WithParamInterface<BlockCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         vexel::ResetLibraryState();
         WriteBw(Path("height image.bw"));
     }
 };
 
-TEST_P(SceneryBlocks, ReadBackFieldByFieldAndCopied)
-{
+TEST_P(SceneryBlocks, ReadBackFieldByFieldAndCopied) {
     fw::RecordingReporter reporter;
     C3dWorld world;
     std::unique_ptr<C3dObject> original(GetParam().make(m_dir.string()));
@@ -192,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Scenery, SceneryBlocks, ::testing::ValuesIn(kBlocks), [
     return name;
 });
 
-TEST_F(SceneryBlocks, AWorldHoldingEveryKindLoadsWholeAndSaves)
-{
+TEST_F(SceneryBlocks, AWorldHoldingEveryKindLoadsWholeAndSaves) {
     fw::RecordingReporter reporter;
     C3dCamera camera;
     CString error, warnings;
@@ -206,7 +205,8 @@ TEST_F(SceneryBlocks, AWorldHoldingEveryKindLoadsWholeAndSaves)
         for (int i = 0; i < world.m_ObjectArray.GetCount(); ++i)
             first += kBlocks[i].fields(world.m_ObjectArray.GetAt(i));
     }
-    std::unique_ptr<C3dWorld> back(C3dWorld::ReadWorldFile(Path("scene.zelmdl").c_str(), &camera, &error, &warnings));
+    std::unique_ptr<C3dWorld> back(
+        C3dWorld::ReadWorldFile(Path("scene.zelmdl").c_str(), &camera, &error, &warnings));
     ASSERT_NE(back, nullptr) << error.GetString();
     EXPECT_EQ(back->m_LoadIncomplete, 0) << warnings.GetString();
     ASSERT_EQ(back->m_ObjectArray.GetCount(), 5);

@@ -28,8 +28,7 @@ namespace {
 
 // A verbatim one-channel image file, rows bottom first as the format stores them; pixel (x, y) is
 // value(x, y).
-template <class F> void WriteBw(const std::string& path, unsigned w, unsigned h, F value)
-{
+template <class F> void WriteBw(const std::string& path, unsigned w, unsigned h, F value) {
     std::string s(512, '\0');
     s[0] = 0x01, s[1] = static_cast<char>(0xDA); // 474
     s[2] = 0, s[3] = 1;                          // verbatim, one byte a channel
@@ -43,8 +42,7 @@ template <class F> void WriteBw(const std::string& path, unsigned w, unsigned h,
     std::ofstream(path, std::ios::binary) << s;
 }
 
-void WriteBmp(const std::string& path, long w, long h, BYTE blue, BYTE green, BYTE red)
-{
+void WriteBmp(const std::string& path, long w, long h, BYTE blue, BYTE green, BYTE red) {
     HGLOBAL dib = CreateEmptyDIB(w, h, 24, BI_RGB);
     BYTE* bits = nullptr;
     SplitDIB(dib, nullptr, nullptr, &bits);
@@ -59,15 +57,13 @@ void WriteBmp(const std::string& path, long w, long h, BYTE blue, BYTE green, BY
 
 class SceneryTest : public TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         vexel::ResetLibraryState();
         m_saved = Vexel;
         Vexel.m_bShowErrors = 1;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Vexel.m_bAutoGridSize = m_saved.m_bAutoGridSize;
         for (int k = 0; k < 3; ++k) {
             Vexel.m_fGridSize[k] = m_saved.m_fGridSize[k];
@@ -81,8 +77,7 @@ protected:
         float m_fGridSize[3] = {20, 20, 20};
         float m_fGridSpacing[3] = {1, 1, 1};
         int m_bShowErrors = 1;
-        Settings& operator=(const CVexel& v)
-        {
+        Settings& operator=(const CVexel& v) {
             m_bAutoGridSize = v.m_bAutoGridSize;
             for (int k = 0; k < 3; ++k) {
                 m_fGridSize[k] = v.m_fGridSize[k];
@@ -94,17 +89,19 @@ protected:
     } m_saved;
 };
 
-int GroupTriangles(C3dObjectMesh& mesh, const char* name)
-{
+int GroupTriangles(C3dObjectMesh& mesh, const char* name) {
     C3dTriangleGroup* g = mesh.FindGroup(name);
     return g ? static_cast<int>(g->m_NumTriangles) : -1;
 }
 
-int Count(const C3dPointArray* points) { return points ? points->GetCount() : 0; }
-int Count(const C3dTriangleArray* triangles) { return triangles ? triangles->m_Count : 0; }
+int Count(const C3dPointArray* points) {
+    return points ? points->GetCount() : 0;
+}
+int Count(const C3dTriangleArray* triangles) {
+    return triangles ? triangles->m_Count : 0;
+}
 
-TEST_F(SceneryTest, DefaultNamesCountPerClassFromEveryNewWorld)
-{
+TEST_F(SceneryTest, DefaultNamesCountPerClassFromEveryNewWorld) {
     for (int round = 0; round < 2; ++round) {
         C3dWorld world;
         C3dObjectGrid g0, g1;
@@ -124,8 +121,7 @@ TEST_F(SceneryTest, DefaultNamesCountPerClassFromEveryNewWorld)
 
 // ---- floor grid ---------------------------------------------------------------------------------------
 
-TEST_F(SceneryTest, FloorGridSnapsEachAxisToItsSpacing)
-{
+TEST_F(SceneryTest, FloorGridSnapsEachAxisToItsSpacing) {
     struct Case {
         float spacing[3];
         double in[3], out[3];
@@ -147,8 +143,7 @@ TEST_F(SceneryTest, FloorGridSnapsEachAxisToItsSpacing)
     }
 }
 
-TEST_F(SceneryTest, FloorGridLinesCoverAnEvenExtentThroughTheOrigin)
-{
+TEST_F(SceneryTest, FloorGridLinesCoverAnEvenExtentThroughTheOrigin) {
     struct Case {
         const char* name;
         int autoSize;
@@ -169,8 +164,7 @@ TEST_F(SceneryTest, FloorGridLinesCoverAnEvenExtentThroughTheOrigin)
         Vexel.m_fGridSize[0] = Vexel.m_fGridSize[1] = 20;
         const auto lines = C3dGrid::LinesXY(c.halfWidth, c.spacingX, c.spacingY);
         ASSERT_EQ(lines.size(), c.alongY + c.alongX) << c.name;
-        if (lines.empty())
-            continue;
+        if (lines.empty()) continue;
         EXPECT_FLOAT_EQ(lines.front().from[0], c.firstX) << c.name;
         EXPECT_FLOAT_EQ(lines[c.alongY - 1].from[0], c.lastX) << c.name;
         EXPECT_FLOAT_EQ(lines.front().from[1], 10) << c.name;
@@ -181,8 +175,7 @@ TEST_F(SceneryTest, FloorGridLinesCoverAnEvenExtentThroughTheOrigin)
     }
 }
 
-TEST_F(SceneryTest, FloorGridPutsTheLightBackWhetherOrNotItDraws)
-{
+TEST_F(SceneryTest, FloorGridPutsTheLightBackWhetherOrNotItDraws) {
     C3dWorld world;
     C3dCamera camera;
     world.m_Camera = &camera;
@@ -199,8 +192,7 @@ TEST_F(SceneryTest, FloorGridPutsTheLightBackWhetherOrNotItDraws)
 
 // ---- checkerboard grid --------------------------------------------------------------------------------
 
-TEST_F(SceneryTest, GridMeshCountsCellsAndColours)
-{
+TEST_F(SceneryTest, GridMeshCountsCellsAndColours) {
     struct Case {
         const char* name;
         int dx, dy;
@@ -251,8 +243,7 @@ TEST_F(SceneryTest, GridMeshCountsCellsAndColours)
 
 // ---- height map ---------------------------------------------------------------------------------------
 
-TEST_F(SceneryTest, HeightMapSpansItsSizeWithOneVertexPerSample)
-{
+TEST_F(SceneryTest, HeightMapSpansItsSizeWithOneVertexPerSample) {
     const std::string path = Path("relief.bw");
     WriteBw(path, 100, 50, [](unsigned x, unsigned y) { return (x * 2 + y) % 256; });
     C3dObjectHeightMap map;
@@ -293,8 +284,7 @@ TEST_F(SceneryTest, HeightMapSpansItsSizeWithOneVertexPerSample)
     EXPECT_EQ(map.m_Groups.GetCount(), 19);
 }
 
-TEST_F(SceneryTest, HeightMapSamplesStayInsideOneByteImages)
-{
+TEST_F(SceneryTest, HeightMapSamplesStayInsideOneByteImages) {
     // Every pixel full bright: the three bytes of each sample, the last ones included, read full
     // brightness, so every height is the full height scale.
     const std::string path = Path("edge.bw");
@@ -308,8 +298,7 @@ TEST_F(SceneryTest, HeightMapSamplesStayInsideOneByteImages)
     }
 }
 
-TEST_F(SceneryTest, HeightMapWithoutAUsableImageKeepsNoGeometry)
-{
+TEST_F(SceneryTest, HeightMapWithoutAUsableImageKeepsNoGeometry) {
     const std::string good = Path("good.bw"), row = Path("row.bw");
     WriteBw(good, 20, 20, [](unsigned x, unsigned) { return x * 10; });
     WriteBw(row, 20, 1, [](unsigned x, unsigned) { return x; });
@@ -340,8 +329,7 @@ TEST_F(SceneryTest, HeightMapWithoutAUsableImageKeepsNoGeometry)
 
 // ---- terrain ------------------------------------------------------------------------------------------
 
-TEST_F(SceneryTest, TerrainDefaultPatchAndItsFirstHeight)
-{
+TEST_F(SceneryTest, TerrainDefaultPatchAndItsFirstHeight) {
     C3dObjectTerrain terrain;
     terrain.m_SeaLevel = 0;
     terrain.Initialize(nullptr);
@@ -382,8 +370,7 @@ TEST_F(SceneryTest, TerrainDefaultPatchAndItsFirstHeight)
     EXPECT_EQ(again.m_Groups.GetCount(), 3 * 32);
 }
 
-TEST_F(SceneryTest, TerrainTilesGroupsSeaAndBands)
-{
+TEST_F(SceneryTest, TerrainTilesGroupsSeaAndBands) {
     C3dObjectTerrain tiled;
     tiled.m_TilesX = 2;
     tiled.m_GroupsTileX = 2;
@@ -417,7 +404,10 @@ TEST_F(SceneryTest, TerrainTilesGroupsSeaAndBands)
         const C3dTriangle* t = tiled.m_Triangles->GetAt(i);
         for (int k = 0; k < 3; ++k) {
             const double z = tiled.Vertices->GetPoint(static_cast<int>(t->m_VertexIndices[k]))->z;
-            const unsigned expected = z == low ? 3u : z > tiled.m_Bands[1] ? 0u : z > tiled.m_Bands[2] ? 1u : 2u;
+            const unsigned expected = z == low               ? 3u
+                                      : z > tiled.m_Bands[1] ? 0u
+                                      : z > tiled.m_Bands[2] ? 1u
+                                                             : 2u;
             ASSERT_EQ(t->m_ColorIndices[k], expected) << i;
             bands.insert(expected);
         }
@@ -434,8 +424,7 @@ TEST_F(SceneryTest, TerrainTilesGroupsSeaAndBands)
     EXPECT_FLOAT_EQ(tiled.m_VertexColors->GetAt(3)->m_fBlue, 0.85f);
 }
 
-TEST_F(SceneryTest, TerrainOfAnArraySizeThatIsNoPowerOfTwoIsFlat)
-{
+TEST_F(SceneryTest, TerrainOfAnArraySizeThatIsNoPowerOfTwoIsFlat) {
     for (int size : {24, 1}) {
         C3dObjectTerrain terrain;
         terrain.m_ArraySize = size;
@@ -456,8 +445,7 @@ TEST_F(SceneryTest, TerrainOfAnArraySizeThatIsNoPowerOfTwoIsFlat)
 
 // ---- cloud --------------------------------------------------------------------------------------------
 
-TEST_F(SceneryTest, CloudAlphaStepsFollowDensityAndOpacity)
-{
+TEST_F(SceneryTest, CloudAlphaStepsFollowDensityAndOpacity) {
     // A 2 x 2 image over a 3 x 3 array whose mean is 0: the four pixels lie at m = 0, 0.05, 0.5
     // and 0.25.
     struct Case {
@@ -486,8 +474,7 @@ TEST_F(SceneryTest, CloudAlphaStepsFollowDensityAndOpacity)
     }
 }
 
-TEST_F(SceneryTest, CloudImageRepeatsForASeedAndStaysInsideItsSize)
-{
+TEST_F(SceneryTest, CloudImageRepeatsForASeedAndStaysInsideItsSize) {
     C3dObjectCloud a, b;
     ASSERT_EQ(a.RenderCloudTextureMap(), 1);
     ASSERT_EQ(b.RenderCloudTextureMap(), 1);
@@ -517,8 +504,7 @@ TEST_F(SceneryTest, CloudImageRepeatsForASeedAndStaysInsideItsSize)
     }
 }
 
-TEST_F(SceneryTest, CloudTilesWidenTheBoundsAndRefuseEditingOnce)
-{
+TEST_F(SceneryTest, CloudTilesWidenTheBoundsAndRefuseEditingOnce) {
     C3dObjectCloud cloud;
     cloud.m_Tile = 3;
     cloud.InitVertices();
@@ -536,8 +522,7 @@ TEST_F(SceneryTest, CloudTilesWidenTheBoundsAndRefuseEditingOnce)
 
 // ---- sky box ------------------------------------------------------------------------------------------
 
-TEST_F(SceneryTest, SkyBoxCornersCentredOrStandingOnTheGround)
-{
+TEST_F(SceneryTest, SkyBoxCornersCentredOrStandingOnTheGround) {
     for (int centred : {1, 0}) {
         C3dObjectSkyBox box;
         box.m_CenterSkyBox = centred;
@@ -558,8 +543,7 @@ TEST_F(SceneryTest, SkyBoxCornersCentredOrStandingOnTheGround)
     EXPECT_DOUBLE_EQ(wide.FarPlane(), 16000);
 }
 
-TEST_F(SceneryTest, SkyBoxLoadsTheFolderImagesOrNamesTheMissingOne)
-{
+TEST_F(SceneryTest, SkyBoxLoadsTheFolderImagesOrNamesTheMissingOne) {
     const std::filesystem::path five = m_dir / "five", text = m_dir / "text";
     std::filesystem::create_directories(five);
     std::filesystem::create_directories(text);

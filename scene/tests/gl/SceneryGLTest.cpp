@@ -19,13 +19,14 @@
 
 namespace {
 
-int Channel(std::int64_t pixel, int k) { return static_cast<int>((pixel >> (8 * k)) & 0xFF); }
+int Channel(std::int64_t pixel, int k) {
+    return static_cast<int>((pixel >> (8 * k)) & 0xFF);
+}
 
 class SceneryGLTest : public WorldViewGLTest {
 protected:
     SceneryGLTest() : WorldViewGLTest("scenery", 240) {}
-    void SetUp() override
-    {
+    void SetUp() override {
         WorldViewGLTest::SetUp();
         world = std::make_unique<C3dWorld>();
         world->m_BackgroundColor.SetColor4f(0, 0, 0, 1);
@@ -33,8 +34,7 @@ protected:
                 ("vexel_gl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(m_dir);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         WorldViewGLTest::TearDown();
         std::filesystem::remove_all(m_dir);
     }
@@ -44,8 +44,7 @@ protected:
     std::filesystem::path m_dir;
 };
 
-TEST_F(SceneryGLTest, FloorGridLinesLieInThePlaneOfTheViewType)
-{
+TEST_F(SceneryGLTest, FloorGridLinesLieInThePlaneOfTheViewType) {
     world->m_DisplayGrid = 1;
     Draw();
     Shot("scenery_floor_grid");
@@ -66,8 +65,7 @@ TEST_F(SceneryGLTest, FloorGridLinesLieInThePlaneOfTheViewType)
     EXPECT_FALSE(Shows(0, 5.5));
 }
 
-TEST_F(SceneryGLTest, GridMeshShowsEvenAndOddCellsInTheirColours)
-{
+TEST_F(SceneryGLTest, GridMeshShowsEvenAndOddCellsInTheirColours) {
     auto* grid = new C3dObjectGrid;
     grid->m_AltColor.SetColor4f(0, 0, 1, 1);
     C3dColor red;
@@ -85,8 +83,7 @@ TEST_F(SceneryGLTest, GridMeshShowsEvenAndOddCellsInTheirColours)
     EXPECT_FALSE(Shows(15, 0));
 }
 
-TEST_F(SceneryGLTest, HeightMapShowsItsRelief)
-{
+TEST_F(SceneryGLTest, HeightMapShowsItsRelief) {
     std::string bw(512, '\0');
     bw[0] = 0x01, bw[1] = static_cast<char>(0xDA), bw[3] = 1, bw[5] = 2, bw[7] = 16, bw[9] = 16, bw[11] = 1;
     for (int i = 0; i < 256; ++i)
@@ -104,8 +101,7 @@ TEST_F(SceneryGLTest, HeightMapShowsItsRelief)
     EXPECT_FALSE(Shows(15, 15)) << std::hex << At(15, 15);
 }
 
-TEST_F(SceneryGLTest, TerrainShowsItsHeightBands)
-{
+TEST_F(SceneryGLTest, TerrainShowsItsHeightBands) {
     auto* terrain = new C3dObjectTerrain;
     terrain->m_Width = terrain->m_Depth = 40;
     world->AddObject(terrain, nullptr);
@@ -129,8 +125,7 @@ TEST_F(SceneryGLTest, TerrainShowsItsHeightBands)
     EXPECT_FALSE(Shows(0, 20.5)) << std::hex << At(0, 20.5);
 }
 
-TEST_F(SceneryGLTest, CloudLayerBlendsOverTheBackground)
-{
+TEST_F(SceneryGLTest, CloudLayerBlendsOverTheBackground) {
     world->m_BackgroundColor.SetColor4f(0, 0, 1, 1);
     auto* cloud = new C3dObjectCloud;
     cloud->m_Width = cloud->m_Depth = 20;
@@ -154,9 +149,9 @@ TEST_F(SceneryGLTest, CloudLayerBlendsOverTheBackground)
     EXPECT_TRUE(uitest::SameColour(At(0, 0), sky, 6)) << std::hex << At(0, 0);
 }
 
-TEST_F(SceneryGLTest, SkyBoxBeyondTheFarPlaneShowsItsBottomImage)
-{
-    const BYTE colours[6][3] = {{0, 0, 200}, {0, 200, 0}, {200, 0, 0}, {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
+TEST_F(SceneryGLTest, SkyBoxBeyondTheFarPlaneShowsItsBottomImage) {
+    const BYTE colours[6][3] = {{0, 0, 200},   {0, 200, 0},   {200, 0, 0},
+                                {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
     for (int i = 0; i < 6; ++i) {
         HGLOBAL dib = CreateEmptyDIB(4, 4, 24, BI_RGB);
         BYTE* bits = nullptr;
