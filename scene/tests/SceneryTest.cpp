@@ -344,7 +344,12 @@ TEST_F(SceneryTest, TerrainDefaultPatchAndItsFirstHeight) {
     // Seed 0: the generator's first 15-bit value is 38; the centre is the first value drawn.
     const double amplitude = (50 + static_cast<double>(1.1f)) / 2;
     const double scale = amplitude * std::pow(2.0, -static_cast<double>(1.1f));
-    EXPECT_DOUBLE_EQ(z(16, 16), scale * (38.0 / 32767 - 0.5));
+    const double centre = scale * (38.0 / 32767 - 0.5);
+    EXPECT_DOUBLE_EQ(z(16, 16), centre);
+    // Then the diamonds of the first row (from j = 16) and of the next row (from j = 0), each the mean
+    // of its four neighbours (the centre twice, across the wrapped edge) plus the next draw.
+    EXPECT_DOUBLE_EQ(z(0, 16), scale * (7719.0 / 32767 - 0.5) + centre / 2);
+    EXPECT_DOUBLE_EQ(z(16, 0), scale * (21238.0 / 32767 - 0.5) + centre / 2);
     EXPECT_DOUBLE_EQ(terrain.Vertices->GetPoint(0)->x, -25);
     EXPECT_DOUBLE_EQ(terrain.Vertices->GetPoint(33 * 33 - 1)->y, 25);
     // Opposite edges are equal, so patches tile.
