@@ -64,7 +64,7 @@ std::vector<C3dGrid::Line> C3dGrid::LinesXY(double viewHalfWidth, double spacing
 void C3dGrid::GridXY(C3dWorld* world, double spacingX, double spacingY) {
     if (!world || !world->m_Camera) return;
     const C3dCamera* camera = world->m_Camera;
-    const float width = static_cast<float>(camera->GetFocalLength() / 100 * Vexel.m_fGridLineWidth);
+    const float width = static_cast<float>(camera->GetFocalLength() / 100 * Vexel.m_fLineWidth);
     for (const Line& line : LinesXY(camera->m_dRight, spacingX, spacingY)) {
         float a[3], b[3];
         TransformPoint3f(line.from, a, m_Plane);

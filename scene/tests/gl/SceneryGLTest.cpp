@@ -40,29 +40,41 @@ protected:
     }
     void Shot(const char* name) { uitest::SavePng(canvas->ReadImage(), name); }
     bool Shows(double x, double y) const { return !uitest::SameColour(At(x, y), 0, 6); }
+    // Within a pixel of the point (thin lines).
+    bool ShowsNear(double x, double y) const {
+        const double pixel = 2 * camera.m_dRight / size.x;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (Shows(x + dx * pixel, y + dy * pixel)) return true;
+        return false;
+    }
 
     std::filesystem::path m_dir;
 };
 
 TEST_F(SceneryGLTest, FloorGridLinesLieInThePlaneOfTheViewType) {
+    // Lines a pixel and a half wide at this scale.
+    const float lineWidth = Vexel.m_fLineWidth;
+    Vexel.m_fLineWidth = 1;
     world->m_DisplayGrid = 1;
     Draw();
     Shot("scenery_floor_grid");
     // Lines every unit through the origin, none between them.
-    EXPECT_TRUE(Shows(0, 5.5)) << std::hex << At(0, 5.5);
-    EXPECT_TRUE(Shows(3, -7.5)) << std::hex << At(3, -7.5);
-    EXPECT_FALSE(Shows(0.5, 5.5)) << std::hex << At(0.5, 5.5);
+    EXPECT_TRUE(ShowsNear(0, 5.5)) << std::hex << At(0, 5.5);
+    EXPECT_TRUE(ShowsNear(3, -7.5)) << std::hex << At(3, -7.5);
+    EXPECT_FALSE(ShowsNear(0.5, 5.5)) << std::hex << At(0.5, 5.5);
 
     // Type 1 stands the grid in the X-Z plane: seen from above, it is the one line y = 0.
     camera.m_nViewType = 1;
     Draw();
-    EXPECT_TRUE(Shows(0.5, 0)) << std::hex << At(0.5, 0);
-    EXPECT_FALSE(Shows(0, 5.5)) << std::hex << At(0, 5.5);
+    EXPECT_TRUE(ShowsNear(0.5, 0)) << std::hex << At(0.5, 0);
+    EXPECT_FALSE(ShowsNear(0, 5.5)) << std::hex << At(0, 5.5);
 
     world->m_DisplayGrid = 0;
     camera.m_nViewType = 0;
     Draw();
-    EXPECT_FALSE(Shows(0, 5.5));
+    EXPECT_FALSE(ShowsNear(0, 5.5));
+    Vexel.m_fLineWidth = lineWidth;
 }
 
 TEST_F(SceneryGLTest, GridMeshShowsEvenAndOddCellsInTheirColours) {
