@@ -8,10 +8,14 @@
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectFile.h"
+#include "vexel/3dObjectCloud.h"
+#include "vexel/3dObjectGrid.h"
 #include "vexel/3dObjectNURB.h"
 #include "vexel/3dObjectNode.h"
+#include "vexel/3dObjectSkyBox.h"
 #include "vexel/3dObjectSplinePipe.h"
 #include "vexel/3dObjectSplineSkin.h"
+#include "vexel/3dObjectTerrain.h"
 #include "vexel/3dWorld.h"
 #include "vexel/AttachBase.h"
 #include "vexel/DefinitionText.h"
@@ -74,6 +78,11 @@ C3dObject* CreateByClassName(const char* className)
                                                     C3dObjectSplineSkin::GetThisClass(), C3dObjectNURB::GetThisClass()};
     (void)node;
     (void)surfaces;
+    // The scenery classes likewise.
+    static const CRuntimeClass* const scenery[] = {
+        C3dObjectGrid::GetThisClass(), C3dObjectHeightMap::GetThisClass(), C3dObjectTerrain::GetThisClass(),
+        C3dObjectCloud::GetThisClass(), C3dObjectSkyBox::GetThisClass()};
+    (void)scenery;
     CObject* object = CRuntimeClass::CreateObject(className);
     if (!object)
         return nullptr;

@@ -7,6 +7,7 @@
 #include "GraphicMesh.h"
 #include "LibraryMessages.h"
 #include "picking_technique.h"
+#include "vexel/3dGrid.h"
 #include "vexel/3dLight.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectNode.h"
@@ -82,6 +83,7 @@ CNamingCountersKeeper::~CNamingCountersKeeper() {
 // ---- construction ----------------------------------------------------------------------------------
 
 C3dWorld::C3dWorld() {
+    m_Grid = new C3dGrid;
     CreateDefColors(&m_ColorList);
     LoadDefMaterials(&m_MaterialList);
 
@@ -108,6 +110,7 @@ C3dWorld::C3dWorld() {
 }
 
 C3dWorld::~C3dWorld() {
+    delete m_Grid;
     m_LightArray.SetObjectAmount(0);
     m_ObjectArray.DeleteAll();
     m_ColorList.DeleteAll();

@@ -14,6 +14,7 @@
 #include "picking_technique.h"
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
+#include "vexel/3dGrid.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dWorld.h"
@@ -102,6 +103,7 @@ void C3dWorld::RenderScene(C3dCamera* camera, int picking) {
     std::list<C3dObjectMesh*> transparent;
     for (int i = 0; i < m_ObjectArray.GetCount(); ++i)
         m_ObjectArray.GetAt(i)->DisplayOpenGL3dot3style(this, picking, &transparent, true);
+    if (!picking && m_DisplayGrid && m_Grid) m_Grid->Display(this, 0, 0);
 
     if (!picking && !transparent.empty()) {
         glDepthFunc(GL_LEQUAL);

@@ -35,6 +35,7 @@ class C3dObjectChain;
 class C3dAttachmentPoint;
 class C3dBoundingBox;
 class C3dCamera;
+class C3dGrid;
 class CGraphicMesh;
 class PickingTechnique;
 
@@ -322,6 +323,8 @@ public:
     bool m_NormalFrame = false;
     // Draws points and attachment points (a CBall); made by Initialize.
     C3dObject* m_Ball = nullptr;
+    // The floor grid, drawn while m_DisplayGrid is on.
+    C3dGrid* m_Grid = nullptr;
     // GPU mesh of a wire for thick lines.
     CGraphicMesh* m_LineMesh = nullptr;
     // The axis triad objects show their axes with; made by Initialize.
