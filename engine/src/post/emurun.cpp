@@ -25,6 +25,7 @@
 #include "lang/families.h"
 #include "lang/interp.h"
 #include "lang/parser.h"
+#include "post/emuiso.h"
 #include "post/emutables.h"
 #include "post/emutoken.h"
 #include "post/output.h"
@@ -39,7 +40,6 @@ namespace zel::post {
 
 namespace {
 
-constexpr int kMsgNumberExpected = 41;
 constexpr int kMsgSyntax = 44;
 constexpr int kMsgLineTooLong = 52;
 constexpr int kMsgLimit = 63;
@@ -235,7 +235,22 @@ private:
     void Apt(const std::string& statement);
     Flow Conditions(const std::vector<NcToken>& tokens);
     bool ConditionHolds(const ZelCeError* e, Flow& flow);
-    void Perform(const std::vector<NcToken>& tokens);
+    struct Jump {
+        bool call = false, ret = false, end = false;
+        size_t to = 0;
+        int repeat = 1;
+        std::string name;
+    };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    bool ReadFlow(const std::vector<NcToken>& tokens, Jump& jump);
+    size_t FindProgram(long number);
+    void Perform(const Jump& jump);
+    const ZelFunction* FindFunction(const std::string& code) const;
+    // "in.nc:12: G65 P9001": the input, the line and the text of the block in progress.
+    std::string Located() const {
+        std::string file = fromList_ ? std::string("test lines") : inputName_;
+        return file + ":" + std::to_string(blockLine_) + ": " + st_.block;
+    }
     void Progress();
 
     GlVar ctx_;
@@ -255,13 +270,24 @@ private:
     size_t bufPos_ = 0, bufLen_ = 0;
     bool eof_ = false;
     ProgressMeter meter_;
-    // Built-in emulation.
-    double pos_[3] = {0, 0, 0};
-    int motion_ = 0;  // 0 rapid, 1 linear, 2 clockwise, 3 counter-clockwise
-    bool inch_ = false;
-    double feed_ = 0, lastFeed_ = -1;
-    double speed_ = 0;
     int tool_ = 0;
+    // The whole input, as blocks; subprograms are found in it by their program numbers.
+    struct Raw {
+        std::string text;
+        int line = 0, endLine = 0;
+        bool tooLong = false;
+    };
+    std::vector<Raw> input_;
+    size_t pc_ = 0;       // the next block to carry out
+    size_t scanned_ = 0;  // blocks searched for program numbers
+    std::map<long, size_t> programs_;
+    struct Frame {
+        size_t start, back;
+        int left;
+    };
+    std::vector<Frame> frames_;
+    bool ended_ = false;  // the main program has ended
+    IsoEmulation iso_{ctx_};
 };
 
 void EmuRun::Prepare() {
@@ -548,85 +574,41 @@ void EmuRun::Tokens(const std::vector<NcToken>& tokens) {
 
 void EmuRun::Apt(const std::string& statement) { WriteApt(ctx_, apt_, statement); }
 
-// G0/G1/G2/G3 motion, F, S with M3/M4/M5, T with M6, M8/M9, comments and M30/M2 as APT.
+// The built-in ISO emulation of the processed words: a G or M code the project defines but the
+// emulation does not know, and a letter it does not use but the project has a register for, are
+// the project's.
 void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
-    std::map<std::string, double> w;  // last value of each address in the block
-    std::vector<double> g, m;
-    std::vector<std::string> comments;
+    IsoBlock b;
     for (const NcToken& t : tokens) {
-        if (t.kind == NcKind::Comment) comments.push_back(t.text);
-        if (t.kind != NcKind::Word || !t.hasNumber) continue;
+        if (t.kind == NcKind::Comment) b.comments.push_back(t.text);
+        if (t.kind != NcKind::Word || !t.hasNumber || t.address.size() != 1) continue;
+        char a = t.address[0];
         const ZelRegister* r = project::FindRegister(ctx_, t.address.c_str());
-        double v = TapeValue(r, t);
-        if (t.address == "G")
-            g.push_back(t.value);
-        else if (t.address == "M")
-            m.push_back(t.value);
-        else
-            w[t.address] = v;
-    }
-    auto has = [&](const std::vector<double>& codes, double c) {
-        for (double x : codes)
-            if (x == c) return true;
-        return false;
-    };
-    for (const std::string& c : comments) Apt("PPRINT/" + AptText(c, false));
-    for (double c : g) {
-        if (c == 0 || c == 1 || c == 2 || c == 3) motion_ = static_cast<int>(c);
-        if (c == 20) inch_ = true;
-        if (c == 21) inch_ = false;
-    }
-    if (has(m, 6)) Apt("LOADTL/" + std::to_string(tool_));
-    if (w.count("S")) speed_ = w["S"];
-    if (has(m, 3) || has(m, 4)) Apt("SPINDL/" + AptNumber(speed_) + (has(m, 3) ? ",CLW" : ",CCLW"));
-    if (has(m, 8)) Apt("COOLNT/ON");
-    if (w.count("F")) feed_ = w["F"];
-    bool inchUnit = inch_ || [&] {
-        lang::Value u;
-        return lang::GetVar(lang::GlobalEnv(ctx_), "SYSTEM.UNIT", u) && SameWord(lang::textForm(u), "INCH");
-    }();
-    bool axes = w.count("X") || w.count("Y") || w.count("Z");
-    bool centre = w.count("I") || w.count("J") || w.count("K") || w.count("R");
-    bool moves = axes || ((motion_ == 2 || motion_ == 3) && centre);
-    if (w.count("F") && feed_ != lastFeed_) {
-        lastFeed_ = feed_;
-        Apt("FEDRAT/" + AptNumber(feed_) + (inchUnit ? ",IPM" : ",MMPM"));
-    }
-    if (moves) {
-        double to[3] = {pos_[0], pos_[1], pos_[2]};
-        const char* names[3] = {"X", "Y", "Z"};
-        for (int k = 0; k < 3; ++k)
-            if (w.count(names[k])) to[k] = w[names[k]];
-        std::string go = "GOTO/" + AptNumber(to[0]) + "," + AptNumber(to[1]) + "," + AptNumber(to[2]);
-        if (motion_ == 0) {
-            Apt("RAPID");
-        } else if (motion_ >= 2) {
-            double cx = pos_[0], cy = pos_[1];
-            double dir = motion_ == 2 ? -1 : 1;
-            if (w.count("R")) {
-                // Centre on the side the direction and the sign of R give (R < 0: the longer arc).
-                double r = w["R"], dx = to[0] - pos_[0], dy = to[1] - pos_[1];
-                double d = std::hypot(dx, dy);
-                double h = d > 0 && std::fabs(r) >= d / 2 ? std::sqrt(r * r - d * d / 4) : 0;
-                double side = dir * (r < 0 ? -1 : 1);
-                if (d > 0) {
-                    cx = pos_[0] + dx / 2 - side * h * dy / d;
-                    cy = pos_[1] + dy / 2 + side * h * dx / d;
-                }
-            } else {
-                cx = pos_[0] + (w.count("I") ? w["I"] : 0);
-                cy = pos_[1] + (w.count("J") ? w["J"] : 0);
-            }
-            double radius = std::hypot(pos_[0] - cx, pos_[1] - cy);
-            Apt("CIRCLE/" + AptNumber(cx) + "," + AptNumber(cy) + "," + AptNumber(pos_[2]) + ",0,0," +
-                AptNumber(dir) + "," + AptNumber(radius));
+        if (a == 'G' || a == 'M') {
+            const ZelFunction* fn = FindFunction(t.address + t.text);
+            if (fn && !IsoEmulation::KnowsCode(a, t.value)) continue;
+            b.words.push_back({a, t.value, t.text});
+            continue;
         }
-        Apt(go);
-        for (int k = 0; k < 3; ++k) pos_[k] = to[k];
+        if (!IsoEmulation::KnowsLetter(a) && r) continue;
+        b.words.push_back({a, TapeValue(r, t), t.text});
     }
-    if (has(m, 9)) Apt("COOLNT/OFF");
-    if (has(m, 5)) Apt("SPINDL/OFF");
-    if (has(m, 30) || has(m, 2)) Apt("END");
+    std::vector<std::string> apt;
+    std::string unknown, error;
+    if (!iso_.Block(b, apt, unknown, error)) {
+        if (!unknown.empty())
+            Report(kMsgSyntax, {Located() + ": " + unknown, "the controller"});
+        else
+            Report(kMsgCondition, {Located() + ": " + error});
+        return;
+    }
+    for (const std::string& a : apt) Apt(a);
+}
+
+const ZelFunction* EmuRun::FindFunction(const std::string& code) const {
+    for (const ZelFunction* f = ZelListHead(ctx_->prj->functions); f; f = f->next)
+        if (f->name && SameCode(f->name, code)) return f;
+    return nullptr;
 }
 
 // The tool table's corrections at a tool change (T with M6) and the origin table's offsets when a
@@ -684,35 +666,108 @@ void EmuRun::MoveMachine(const std::vector<NcToken>& tokens) {
     machine::MoveAxesOfBlock(ctx_, &block);
 }
 
-// A program call pushes a level (called program, repeat count); M99 or a program-end symbol pops it.
-void EmuRun::Perform(const std::vector<NcToken>& tokens) {
-    bool call = false, end = false;
-    std::string program;
-    int repeat = 1;
+// The program flow a block asks for: a call (M98 P or a perform word, with its repeat count), the
+// end of a subprogram (M99 or a program-end symbol), the end of the program (M30, M2). False when
+// the called program is not in the input: the block is reported and not carried out.
+bool EmuRun::ReadFlow(const std::vector<NcToken>& tokens, Jump& jump) {
+    jump = Jump{};
+    IsoBlock b;
+    bool perform = false;
     for (const NcToken& t : tokens) {
-        if (t.kind == NcKind::Perform || (!t.sym && t.kind == NcKind::Word && t.address == "M" && t.value == 98))
-            call = true;
-        if (!t.sym && t.kind == NcKind::Word && t.address == "M" && t.value == 99) end = true;
-        if (t.sym && t.kind == NcKind::Program && (t.sym->flags1 & 0x80)) end = true;
-        if (t.kind == NcKind::Word && t.address == "P") program = "O" + t.text;
-        if (t.kind == NcKind::Word && t.address == "L") repeat = static_cast<int>(std::lround(t.value));
-        if (t.kind == NcKind::Perform && t.hasNumber) program = "O" + t.text;
-        if (t.kind == NcKind::ProgramNumber && st_.levels.size() == 1) {
+        if (t.kind == NcKind::ProgramNumber && st_.levels.size() == 1 && frames_.empty()) {
             lang::FreeStatement(st_.levels[0].cmd);
             st_.levels[0].cmd = Named("O" + t.text);
         }
+        if (t.sym && t.kind == NcKind::Program && (t.sym->flags1 & 0x80)) jump.ret = true;
+        if (t.kind == NcKind::Perform) {
+            perform = true;
+            if (t.hasNumber) b.words.push_back({'P', t.value, t.text});
+            continue;
+        }
+        if (t.sym || t.kind != NcKind::Word || t.address.size() != 1 || !t.hasNumber) continue;
+        b.words.push_back({t.address[0], t.value, t.text});
     }
-    if (call) {
+    if (perform) b.words.push_back({'M', 98, "98"});
+    IsoFlow f = ReadIsoFlow(b);
+    jump.ret = jump.ret || f.ret;
+    jump.end = f.end;
+    if (!f.call || f.repeat < 1) return true;
+    long number = f.program;
+    size_t at = FindProgram(number);
+    // "P30010" without a program 30010: three times program 10.
+    if (at == kNone && f.repeat > 1) {
+        for (const IsoWord& w : b.words)
+            if (w.address == 'P') number = std::lround(w.value);
+        at = FindProgram(number);
+        if (at != kNone) f.repeat = 1;
+        else number = f.program;
+    }
+    if (at == kNone) {
+        Report(kMsgSyntax, {Located() + ": M98 P" + std::to_string(number),
+                            "the controller: no program O" + std::to_string(number) + " in this file"});
+        return false;
+    }
+    jump.call = true;
+    jump.to = at + 1;
+    jump.repeat = f.repeat;
+    jump.name = "O" + std::to_string(number);
+    for (const IsoWord& w : b.words)
+        if (w.address == 'P' && f.repeat == 1) jump.name = "O" + w.text;
+    return true;
+}
+
+// The block of program number, scanning the input ahead as far as needed; kNone when absent.
+size_t EmuRun::FindProgram(long number) {
+    auto it = programs_.find(number);
+    if (it != programs_.end()) return it->second;
+    std::vector<NcToken> tokens;
+    std::vector<NcProblem> problems;
+    const ZelGramSym* grammar = ctx_->prj->grammar;
+    while (scanned_ < input_.size()) {
+        size_t k = scanned_++;
+        const std::string& text = input_[k].text;
+        if (!grammar && text.find_first_of("Oo:") == std::string::npos) continue;
+        tokens.clear();
+        problems.clear();
+        TokenizeBlock(text, grammar, tokens, problems);
+        for (const NcToken& t : tokens)
+            if (t.kind == NcKind::ProgramNumber && t.hasNumber) programs_.emplace(std::lround(t.value), k);
+        if (programs_.count(number)) return programs_[number];
+    }
+    return kNone;
+}
+
+// Carries out the flow of the block: the next block to read, perform levels pushed and popped.
+void EmuRun::Perform(const Jump& jump) {
+    if (jump.call) {
         if (static_cast<int>(st_.levels.size()) >= kMaxLevels) {
             Report(kMsgLimit, {"perform levels (" + Where() + ")"});
-        } else {
-            if (program.empty()) program = "PERFORM";
-            st_.levels.push_back({Named(program), repeat < 1 ? 1 : repeat});
+            return;
         }
-    } else if (end && st_.levels.size() > 1) {
-        lang::FreeStatement(st_.levels.back().cmd);
-        st_.levels.pop_back();
+        st_.levels.push_back({Named(jump.name), jump.repeat});
+        frames_.push_back({jump.to, pc_, jump.repeat});
+        pc_ = jump.to;
+        return;
     }
+    if (jump.end) {
+        ended_ = true;
+        return;
+    }
+    if (!jump.ret) return;
+    if (frames_.empty()) {
+        // M99 in the main program ends it.
+        ended_ = true;
+        return;
+    }
+    Frame& f = frames_.back();
+    if (--f.left > 0) {
+        pc_ = f.start;
+        return;
+    }
+    pc_ = f.back;
+    frames_.pop_back();
+    lang::FreeStatement(st_.levels.back().cmd);
+    st_.levels.pop_back();
 }
 
 bool EmuRun::ConditionHolds(const ZelCeError* e, Flow& flow) {
@@ -799,23 +854,23 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
     std::vector<NcToken> tokens;
     std::vector<NcProblem> problems;
     TokenizeBlock(block, ctx_->prj->grammar, tokens, problems);
-    for (const NcProblem& p : problems) {
-        bool stop = p.what == "number expected" || p.what == "broken number"
-                        ? Report(kMsgNumberExpected, {p.word + " (" + Where() + ")"})
-                        : Report(kMsgSyntax, {p.word, Where()});
-        if (stop) return Flow::Abort;
-    }
+    // What the grammar cannot read is reported once for the block, which is then not carried out.
+    std::string bad;
+    for (const NcProblem& p : problems) bad += (bad.empty() ? "" : ", ") + p.word;
     std::vector<NcToken> known;
     for (NcToken& t : tokens) {
         if (!Known(t)) {
-            if (Report(kMsgSyntax, {t.address + t.text, Where()})) return Flow::Abort;
+            bad += (bad.empty() ? "" : ", ") + t.address + t.text;
             continue;
         }
         known.push_back(std::move(t));
     }
-    // A skipped block ("/" first) is read and shown but not carried out.
     Tokens(known);
+    if (!bad.empty()) return Report(kMsgSyntax, {Located() + ": " + bad, "the controller"}) ? Flow::Abort : Flow::Go;
+    // A skipped block ("/" first) is read and shown but not carried out.
     if (!known.empty() && known[0].kind == NcKind::Skip) return Flow::Go;
+    Jump jump;
+    if (!ReadFlow(known, jump)) return StopAsked() ? Flow::Abort : Flow::Go;
     // Registers missing from the block keep their value, or take their empty value (kind 2).
     for (ZelRegister* r = ZelListHead(ctx_->prj->registers); r; r = r->next) {
         if (r->emptyKind != 2 || !r->name || !*r->name) continue;
@@ -833,7 +888,6 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         if (f != Flow::Go) return f;
         if (done || (t.kind != NcKind::Word && t.kind != NcKind::Perform && t.kind != NcKind::Text)) processed.push_back(t);
     }
-    Perform(processed);
     Corrections(processed);
     MoveMachine(processed);
     bool builtin = false;
@@ -850,7 +904,9 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         builtin = true;
     }
     if (builtin) Emulate(processed);
-    return Conditions(known);
+    Flow f = Conditions(known);
+    if (f == Flow::Go) Perform(jump);
+    return f;
 }
 
 void EmuRun::Progress() { meter_.Report(ctx_, st_.linesRead, blocks_); }
@@ -925,17 +981,23 @@ int EmuRun::Go() {
             InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
             Flow flow = RunNamed("INIT_REVPOST");
             if (flow == Flow::Go) flow = RunNamed("INIT_CFG");
-            std::string block;
-            bool tooLong = false;
-            while (flow == Flow::Go) {
+            {
+                std::string block;
+                bool tooLong = false;
+                while (ReadBlock(block, tooLong)) input_.push_back({block, blockLine_, line_ - 1, tooLong});
+            }
+            pc_ = 0;
+            while (flow == Flow::Go && pc_ < input_.size() && !ended_) {
                 if (StopAsked()) {
                     flow = Flow::Abort;
                     break;
                 }
-                if (!ReadBlock(block, tooLong)) break;
+                const Raw& raw = input_[pc_++];
+                const std::string& block = raw.text;
+                blockLine_ = raw.line;
                 st_.lineIndex = blockLine_;
-                st_.linesRead = line_ - 1;
-                if (tooLong) {
+                if (raw.endLine > st_.linesRead) st_.linesRead = raw.endLine;
+                if (raw.tooLong) {
                     if (Report(kMsgLineTooLong, {Where()})) flow = Flow::Abort;
                     continue;
                 }

@@ -28,15 +28,13 @@ TEST_F(IsoConversion, EmulatorAptThroughRunPostAsType4) {
     std::string out = dir + "/out.nc";
     ASSERT_EQ(ZelAPI_RunRevPost(emu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
     EXPECT_EQ(ReadFile(apt),
-              "PPRINT/BRACKET\nLOADTL/2\nSPINDL/900,CCLW\nCOOLNT/ON\nRAPID\nGOTO/5,5,20\nFEDRAT/120,MMPM\n"
-              "GOTO/5,5,-1\nGOTO/25,5,-1\nRAPID\nGOTO/25,5,20\nCOOLNT/OFF\nSPINDL/OFF\nEND\n");
+              "PPRINT/BRACKET\nLOADTL/2\nSPINDL/900,CCLW\nCOOLNT/FLOOD\nRAPID\nGOTO/5,5,20\nFEDRAT/120,MMPM\n"
+              "GOTO/5,5,-1\nGOTO/25,5,-1\nRAPID\nGOTO/25,5,20\nCOOLNT/OFF\nSPINDL/OFF\nFINI\n");
     EXPECT_EQ(ZelAPI_RunPost(kSamplePost.c_str(), apt.c_str(), out.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
     EXPECT_EQ(ReadFile(out),
               "%\nG90 G17 G40\n(BRACKET)\nT02 M06\nS900 M04\nM08\nG00 X5. Y5. Z20.\nG01 Z-1. F120\nX25.\n"
-              "G00 Z20.\nM09\nM05\n%\n");
-    // The sample post ends its programs on FINI; the emulator's END has no macro there.
-    std::vector<std::string> expected = {"no macro for statement END"};
-    EXPECT_EQ(Shown(), expected);
+              "G00 Z20.\nM09\nM05\nM30\n%\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 // The moves of an APT file in order: x, y, z and the feed in effect (-1 for a rapid move).
