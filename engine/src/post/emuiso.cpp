@@ -397,7 +397,9 @@ bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::
         }
         s.cycle = cycle;
     }
-    if (F && !s.cycle && (s.feed != s.lastFeed || s.perRev != s.lastPerRev)) {
+    // The feed when given, and before a feed move whose feed the APT has not said (a cycle's).
+    bool feedMove = !s.cycle && s.motion != 0 && (anyAxis || word('I') || word('J') || word('K')) && !consumed;
+    if (!s.cycle && (F || (feedMove && s.feed > 0)) && (s.feed != s.lastFeed || s.perRev != s.lastPerRev)) {
         s.lastFeed = s.feed;
         s.lastPerRev = s.perRev;
         out.push_back("FEDRAT/" + Num(s.feed) + "," + (inchUnit ? (s.perRev ? "IPR" : "IPM") : (s.perRev ? "MMPR" : "MMPM")));
