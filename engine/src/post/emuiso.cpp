@@ -204,8 +204,10 @@ bool IsoEmulation::Cycle(State& s, const std::map<char, const IsoWord*>& w, int 
                      : s.cycle >= 85 ? "BORE" : "DRILL";
     std::string text = std::string("CYCLE/") + kind + "," + Num(depth);
     if (s.cycle == 83) text += ",STEP," + Num(s.q);
+    text += ",RAPTO,0";
+    if (s.retract == 98) text += ",RTRCTO," + Num(s.initial - s.rPlane);
     text += std::string(",") + (inchUnit ? (s.perRev ? "IPR" : "IPM") : (s.perRev ? "MMPR" : "MMPM"));
-    text += "," + Num(s.feed) + "," + Num(s.retract == 98 ? s.initial - s.rPlane : 0);
+    text += "," + Num(s.feed);
     if (s.cycle == 82 || s.cycle == 89) text += ",DWELL," + Num(s.p / 1000);
     if (s.cycle == 86) text += ",RAPID";
     if (s.cycle == 88) text += ",MANUAL";

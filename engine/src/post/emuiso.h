@@ -6,9 +6,9 @@
 // (G43/G44/G49), work coordinate systems (G54-G59, G54.1 P), local and set offsets (G52, G92).
 // Positions are kept in machine coordinates and written in the program's coordinates.
 //
-// Canned cycles become `CYCLE/kind, depth[, STEP, q], feed unit, feed, clearance[, DWELL, s][, word]`
-// with one `GOTO` per hole at the R plane and `CYCLE/OFF` at their end: depth from the R plane to
-// the bottom, clearance from the R plane up to the initial level (G98), 0 for G99.
+// Canned cycles become `CYCLE/kind, depth[, STEP, q], RAPTO, 0[, RTRCTO, r], feed unit, feed[, DWELL, s]
+// [, RAPID|MANUAL]` with one `GOTO` per hole at its R plane and `CYCLE/OFF` at their end: the depth
+// from the R plane to the bottom; RTRCTO (G98 only) from the R plane up to the initial level.
 #pragma once
 
 #include <array>

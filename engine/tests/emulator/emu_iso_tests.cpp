@@ -17,7 +17,25 @@ const std::string kSamplePost = std::string(ZEL_TESTDATA_DIR) + "/../../samples/
 const std::string kSampleCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/pocket.apt";
 const std::string kSampleEmu = std::string(ZEL_TESTDATA_DIR) + "/../../samples/mill3x_emu.ce";
 
+const std::string kIsoPost = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/iso_mill.prj";
+const std::string kIsoCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/iso_mill.apt";
+const std::string kIsoEmu = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/iso_mill_emu.ce";
+
 class IsoConversion : public EmuFixture {};
+
+// The ISO mill sample: its CL posted, the NC reverse-posted and the APT posted again gives the
+// same NC byte for byte.
+TEST_F(IsoConversion, IsoMillSampleRoundTrip) {
+    std::string nc = dir + "/iso.nc", apt = dir + "/iso.apt", again = dir + "/again.nc";
+    ASSERT_EQ(ZelAPI_RunPost(kIsoPost.c_str(), kIsoCl.c_str(), nc.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
+    ASSERT_EQ(ZelAPI_RunRevPost(kIsoEmu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+    ASSERT_EQ(ZelAPI_RunPost(kIsoPost.c_str(), apt.c_str(), again.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
+    EXPECT_EQ(ReadFile(again), ReadFile(nc)) << ReadFile(apt);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    if (const char* keep = std::getenv("ZEL_KEEP_ISO")) {
+        std::system(("cp " + nc + " " + apt + " " + again + " " + keep).c_str());
+    }
+}
 
 TEST_F(IsoConversion, EmulatorAptThroughRunPostAsType4) {
     std::string emu = Write("iso.ce", CeProject(""));
