@@ -32,9 +32,16 @@ TEST_F(IsoConversion, IsoMillSampleRoundTrip) {
     ASSERT_EQ(ZelAPI_RunPost(kIsoPost.c_str(), apt.c_str(), again.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
     EXPECT_EQ(ReadFile(again), ReadFile(nc)) << ReadFile(apt);
     EXPECT_TRUE(Shown().empty()) << Shown().front();
-    if (const char* keep = std::getenv("ZEL_KEEP_ISO")) {
-        std::system(("cp " + nc + " " + apt + " " + again + " " + keep).c_str());
-    }
+}
+
+// An NC program in the style of a CAM system's output (work offsets set by G10, arcs in the three
+// planes, cutter compensation, a subprogram called twice, canned cycles with repeats, homing)
+// read by the sample emulator.
+TEST_F(IsoConversion, CamStyleProgramToApt) {
+    std::string nc = std::string(ZEL_TESTDATA_DIR) + "/emulator/cam_bracket.nc", apt = dir + "/cam.apt";
+    ASSERT_EQ(ZelAPI_RunRevPost(kIsoEmu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+    EXPECT_EQ(ReadFile(apt), ReadFile(std::string(ZEL_TESTDATA_DIR) + "/emulator/cam_bracket.apt"));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 TEST_F(IsoConversion, EmulatorAptThroughRunPostAsType4) {
