@@ -1,6 +1,7 @@
 #include "post/emuiso.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 
 #include "lang/env.h"
@@ -91,19 +92,30 @@ IsoEmulation::Vec IsoEmulation::Origin(const std::string& name) const {
 }
 
 IsoEmulation::Vec IsoEmulation::Offset(const State& s) const {
-    Vec ext = Origin("EXT"), wcs = Origin(s.wcs);
+    if (!cached_ || cachedWcs_ != s.wcs) {
+        Vec ext = Origin("EXT"), wcs = Origin(s.wcs);
+        for (size_t k = 0; k < 3; ++k) cachedOffset_[k] = ext[k] + wcs[k];
+        cachedWcs_ = s.wcs;
+        cached_ = true;
+    }
     Vec v;
-    for (size_t k = 0; k < 3; ++k) v[k] = ext[k] + wcs[k] + s.local[k] + s.shift[k];
+    for (size_t k = 0; k < 3; ++k) v[k] = cachedOffset_[k] + s.local[k] + s.shift[k];
     return v;
 }
 
 std::string IsoEmulation::Goto(const State& s, const Vec& m) const {
     Vec off = Offset(s);
-    return "GOTO/" + Num(m[0] - off[0]) + "," + Num(m[1] - off[1]) + "," + Num(m[2] - off[2]);
+    std::string text = "GOTO/";
+    text.reserve(40);
+    for (size_t k = 0; k < 3; ++k) {
+        if (k) text += ',';
+        text += Num(m[k] - off[k]);
+    }
+    return text;
 }
 
-bool IsoEmulation::Arc(State& s, const std::map<char, const IsoWord*>& w, const Vec& to,
-                       std::vector<std::string>& apt, std::string& error) const {
+bool IsoEmulation::Arc(State& s, const Words& w, const Vec& to, std::vector<std::string>& apt,
+                       std::string& error) const {
     // Plane axes u, v (u x v is the plane's normal n) and their centre letters.
     size_t u = 0, v = 1, n = 2;
     if (s.plane == 18) u = 2, v = 0, n = 1;
@@ -112,10 +124,7 @@ bool IsoEmulation::Arc(State& s, const std::map<char, const IsoWord*>& w, const 
     Vec off = Offset(s);
     Vec c = s.machine;
     double radius = 0;
-    auto word = [&](char a) -> const IsoWord* {
-        auto it = w.find(a);
-        return it == w.end() ? nullptr : it->second;
-    };
+    auto word = [&](char a) -> const IsoWord* { return w[static_cast<size_t>(a - 'A')]; };
     if (word(letter[u]) || word(letter[v])) {
         for (size_t a : {u, v}) {
             const IsoWord* x = word(letter[a]);
@@ -161,12 +170,9 @@ bool IsoEmulation::Arc(State& s, const std::map<char, const IsoWord*>& w, const 
     return true;
 }
 
-bool IsoEmulation::Cycle(State& s, const std::map<char, const IsoWord*>& w, int repeat,
-                         std::vector<std::string>& apt, std::string& error) const {
-    auto word = [&](char a) -> const IsoWord* {
-        auto it = w.find(a);
-        return it == w.end() ? nullptr : it->second;
-    };
+bool IsoEmulation::Cycle(State& s, const Words& w, int repeat, std::vector<std::string>& apt,
+                         std::string& error) const {
+    auto word = [&](char a) -> const IsoWord* { return w[static_cast<size_t>(a - 'A')]; };
     Vec off = Offset(s);
     if (!s.rSet) s.rPlane = s.initial;
     if (const IsoWord* r = word('R')) {
@@ -217,9 +223,10 @@ bool IsoEmulation::Cycle(State& s, const std::map<char, const IsoWord*>& w, int 
             if (const IsoWord* x = word(static_cast<char>('X' + a)))
                 hole[a] = s.absolute ? x->value + off[a] : s.machine[a] + x->value;
         hole[2] = s.rPlane;
-        if (text != s.lastCycle) {
+        size_t id = std::hash<std::string>{}(text) | 1;
+        if (id != s.lastCycle) {
             apt.push_back(text);
-            s.lastCycle = text;
+            s.lastCycle = id;
         }
         apt.push_back(Goto(s, hole));
         s.machine = {hole[0], hole[1], s.retract == 98 ? s.initial : s.rPlane};
@@ -229,8 +236,11 @@ bool IsoEmulation::Cycle(State& s, const std::map<char, const IsoWord*>& w, int 
 
 bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::string& unknown,
                          std::string& error) {
-    std::vector<double> g, m;
-    std::map<char, const IsoWord*> w;
+    std::vector<double>& g = g_;
+    std::vector<double>& m = m_;
+    g.clear();
+    m.clear();
+    Words w{};
     for (const IsoWord& x : b.words) {
         if (!KnowsCode(x.address, x.value)) {
             unknown += (unknown.empty() ? "" : ", ") + std::string(1, x.address) + x.text;
@@ -241,19 +251,17 @@ bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::
         else if (x.address == 'M')
             m.push_back(x.value);
         else
-            w[x.address] = &x;
+            w[static_cast<size_t>(x.address - 'A')] = &x;
     }
-    auto word = [&](char a) -> const IsoWord* {
-        auto it = w.find(a);
-        return it == w.end() ? nullptr : it->second;
-    };
+    auto word = [&](char a) -> const IsoWord* { return w[static_cast<size_t>(a - 'A')]; };
     const IsoWord* L = word('L');
     if (Has(g, 10) && !(L && (Is(L->value, 2) || Is(L->value, 20))))
         unknown += (unknown.empty() ? "" : ", ") + std::string("G10 L") + (L ? L->text : "");
     if (!unknown.empty()) return false;
 
     State s = state_;
-    std::vector<std::string> out;
+    std::vector<std::string>& out = out_;
+    out.clear();
     std::vector<std::pair<std::string, Vec>> origins;
     for (const std::string& c : b.comments) out.push_back("PPRINT/" + AptText(c, false));
 
@@ -386,9 +394,9 @@ bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::
 
     // A motion code or G80 ends the canned cycle.
     if ((motion >= 0 || cycle == 80) && s.cycle) {
-        if (!s.lastCycle.empty()) out.push_back("CYCLE/OFF");
+        if (s.lastCycle) out.push_back("CYCLE/OFF");
         s.cycle = 0;
-        s.lastCycle.clear();
+        s.lastCycle = 0;
     }
     if (motion >= 0) s.motion = motion;
     if (cycle > 80) {
@@ -441,6 +449,7 @@ bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::
 
     state_ = s;
     for (auto& o : origins) origins_[o.first] = o.second;
+    if (!origins.empty()) cached_ = false;
     apt.insert(apt.end(), out.begin(), out.end());
     return true;
 }

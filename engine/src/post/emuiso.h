@@ -57,6 +57,7 @@ public:
 
 private:
     using Vec = std::array<double, 3>;
+    using Words = std::array<const IsoWord*, 26>;  // the last word of each letter
     struct State {
         Vec machine{0, 0, 0};
         bool absolute = true, arcAbsolute = false, inch = false, unitsSaid = false;
@@ -71,19 +72,23 @@ private:
         // Canned cycle data, machine coordinates.
         double initial = 0, rPlane = 0, bottom = 0, q = 0, p = 0;
         bool rSet = false, bottomSet = false;
-        std::string lastCycle;  // the CYCLE statement in effect, empty when none
+        size_t lastCycle = 0;  // hash of the CYCLE statement in effect, 0 when none
     };
     Vec Offset(const State& s) const;
     Vec Origin(const std::string& name) const;
-    bool Cycle(State& s, const std::map<char, const IsoWord*>& w, int repeat, std::vector<std::string>& apt,
-               std::string& error) const;
-    bool Arc(State& s, const std::map<char, const IsoWord*>& w, const Vec& to, std::vector<std::string>& apt,
-             std::string& error) const;
+    bool Cycle(State& s, const Words& w, int repeat, std::vector<std::string>& apt, std::string& error) const;
+    bool Arc(State& s, const Words& w, const Vec& to, std::vector<std::string>& apt, std::string& error) const;
     std::string Goto(const State& s, const Vec& machine) const;
 
     GlVar ctx_;
     State state_;
     std::map<std::string, Vec> origins_;  // set by G10 in this run
+    // The last work offset looked up, until G10 changes the table.
+    mutable std::string cachedWcs_;
+    mutable Vec cachedOffset_{0, 0, 0};
+    mutable bool cached_ = false;
+    std::vector<double> g_, m_;
+    std::vector<std::string> out_;
 };
 
 }  // namespace zel::post

@@ -136,7 +136,10 @@ struct EmuState : ContextPart {
 EmuState& StateOf(GlVar ctx) { return Part<EmuState>(ctx); }
 
 void WriteApt(GlVar ctx, ZelStream* apt, const std::string& statement) {
-    for (const std::string& l : AptLines(statement)) StreamWrite(apt, l.c_str(), l.size(), "\n");
+    if (statement.size() <= kAptColumns)
+        StreamWrite(apt, statement.c_str(), statement.size(), "\n");
+    else
+        for (const std::string& l : AptLines(statement)) StreamWrite(apt, l.c_str(), l.size(), "\n");
     TextAssign(ctx->tapeLine->text, statement.c_str());
     ctx->tapeLine->newLinePending = 1;
     InvokeVoid(Callbacks().dbUpdatetape);
@@ -288,6 +291,12 @@ private:
     std::vector<Frame> frames_;
     bool ended_ = false;  // the main program has ended
     IsoEmulation iso_{ctx_};
+    std::vector<NcToken> tokens_, known_, processed_;  // of the block in progress, or the last one
+    std::vector<NcProblem> problems_;
+    std::string originLetters_;  // first letters of the origin table's names
+    bool special_[256] = {};      // characters that end a block or are dropped from it
+    IsoBlock isoBlock_;
+    std::vector<std::string> apt_statements_;
 };
 
 void EmuRun::Prepare() {
@@ -304,10 +313,19 @@ void EmuRun::Prepare() {
     st_.ClearLevels();
     st_.ran = true;
     st_.lineIndex = st_.linesRead = 0;
+    for (const ZelCeOrigin* o = ZelListHead(ctx_->prj->ceOrigins); o; o = o->next)
+        if (o->name && *o->name) {
+            char c = o->name[0];
+            originLetters_ += c;
+            originLetters_ += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
     const ZelTape* tape = ctx_->prj->tape;
     eob_ = tape && tape->endOfBlock && *tape->endOfBlock ? tape->endOfBlock : "\n";
     // Line ends always end a block; the tape's characters add to them.
     if (eob_.find('\n') == std::string::npos) eob_ += '\n';
+    for (bool& b : special_) b = false;
+    special_[static_cast<unsigned char>('\r')] = true;
+    for (char c : eob_) special_[static_cast<unsigned char>(c)] = true;
     for (ZelMacro* m = ctx_->prj->macros; m; m = m->next)
         if ((m->flags & ZM_EMU) && !(m->flags & ZM_MODEL) && !m->compiled) lang::Compiled(ctx_, m);
     for (ZelMacro* m = ctx_->prj->functionMacros; m; m = m->next)
@@ -391,6 +409,21 @@ bool EmuRun::ReadBlock(std::string& block, bool& tooLong) {
                 eof_ = true;
                 break;
             }
+        }
+        // The plain characters up to the next end-of-block, line end or carriage return at once.
+        size_t run = bufPos_;
+        while (run < bufLen_ && !special_[static_cast<unsigned char>(buf_[run])]) ++run;
+        if (run > bufPos_) {
+            any = true;
+            size_t n = run - bufPos_;
+            if (!tooLong && block.size() + n > kMaxBlock) {
+                block.clear();
+                block.shrink_to_fit();
+                tooLong = true;
+            }
+            if (!tooLong) block.append(buf_.data() + bufPos_, n);
+            bufPos_ = run;
+            continue;
         }
         char c = buf_[bufPos_++];
         if (c == '\n') ++line_;
@@ -578,7 +611,9 @@ void EmuRun::Apt(const std::string& statement) { WriteApt(ctx_, apt_, statement)
 // emulation does not know, and a letter it does not use but the project has a register for, are
 // the project's.
 void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
-    IsoBlock b;
+    IsoBlock& b = isoBlock_;
+    b.words.clear();
+    b.comments.clear();
     for (const NcToken& t : tokens) {
         if (t.kind == NcKind::Comment) b.comments.push_back(t.text);
         if (t.kind != NcKind::Word || !t.hasNumber || t.address.size() != 1) continue;
@@ -593,7 +628,8 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
         if (!IsoEmulation::KnowsLetter(a) && r) continue;
         b.words.push_back({a, TapeValue(r, t), t.text});
     }
-    std::vector<std::string> apt;
+    std::vector<std::string>& apt = apt_statements_;
+    apt.clear();
     std::string unknown, error;
     if (!iso_.Block(b, apt, unknown, error)) {
         if (!unknown.empty())
@@ -619,6 +655,7 @@ void EmuRun::Corrections(const std::vector<NcToken>& tokens) {
         if (t.kind != NcKind::Word || !t.hasNumber) continue;
         if (t.address == "T") tool_ = static_cast<int>(std::lround(t.value));
         if (t.address == "M" && t.value == 6) change = true;
+        if (originLetters_.find(t.address[0]) == std::string::npos) continue;
         if (const ZelCeOrigin* o = FindCeOrigin(ctx_, t.address + t.text))
             for (int k = 0; k < o->count; ++k)
                 SetTape(ctx_, std::string("TAPE.ORIGIN.") + Upper(o->axes[k] ? o->axes[k] : ""),
@@ -639,7 +676,9 @@ void EmuRun::MoveMachine(const std::vector<NcToken>& tokens) {
     std::vector<ZelWord> words;
     values.reserve(tokens.size());
     words.reserve(tokens.size());
-    lang::Family* regs = lang::FindFamily(ctx_, "REGISTER");
+    lang::Family* regs = ctx_->prj->registers ? lang::FindFamily(ctx_, "REGISTER") : nullptr;
+    bool axes = ctx_->mach && ctx_->mach->axes;
+    if (!regs && !axes) return;
     for (const NcToken& t : tokens) {
         if (t.kind != NcKind::Word || !t.hasNumber) continue;
         ZelRegister* r = project::FindRegister(ctx_, t.address.c_str());
@@ -648,6 +687,7 @@ void EmuRun::MoveMachine(const std::vector<NcToken>& tokens) {
             lang::EvalError err;
             regs->Set(ctx_, "REGISTER." + Upper(r->name) + ".VALUE", lang::Value::real(v), err);
         }
+        if (!axes) continue;
         values.push_back(AptNumber(v));
         ZelWord w{};
         w.address = const_cast<char*>(t.address.c_str());
@@ -671,6 +711,11 @@ void EmuRun::MoveMachine(const std::vector<NcToken>& tokens) {
 // the called program is not in the input: the block is reported and not carried out.
 bool EmuRun::ReadFlow(const std::vector<NcToken>& tokens, Jump& jump) {
     jump = Jump{};
+    bool any = false;
+    for (const NcToken& t : tokens)
+        any = any || t.kind == NcKind::Perform || t.kind == NcKind::ProgramNumber ||
+              (t.kind == NcKind::Program && t.sym) || (t.kind == NcKind::Word && t.address == "M");
+    if (!any) return true;
     IsoBlock b;
     bool perform = false;
     for (const NcToken& t : tokens) {
@@ -851,13 +896,16 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         InvokeVoid(cb.journal, j.c_str());
         if (StopAsked()) return Flow::Abort;
     }
-    std::vector<NcToken> tokens;
-    std::vector<NcProblem> problems;
+    std::vector<NcToken>& tokens = tokens_;
+    std::vector<NcProblem>& problems = problems_;
+    tokens.clear();
+    problems.clear();
     TokenizeBlock(block, ctx_->prj->grammar, tokens, problems);
     // What the grammar cannot read is reported once for the block, which is then not carried out.
     std::string bad;
     for (const NcProblem& p : problems) bad += (bad.empty() ? "" : ", ") + p.word;
-    std::vector<NcToken> known;
+    std::vector<NcToken>& known = known_;
+    known.clear();
     for (NcToken& t : tokens) {
         if (!Known(t)) {
             bad += (bad.empty() ? "" : ", ") + t.address + t.text;
@@ -865,7 +913,8 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         }
         known.push_back(std::move(t));
     }
-    Tokens(known);
+    // The examine tools see the tokens of the block at a break, and those of the last block.
+    if (ctx_->debug->debuggerOn) Tokens(known);
     if (!bad.empty()) return Report(kMsgSyntax, {Located() + ": " + bad, "the controller"}) ? Flow::Abort : Flow::Go;
     // A skipped block ("/" first) is read and shown but not carried out.
     if (!known.empty() && known[0].kind == NcKind::Skip) return Flow::Go;
@@ -880,7 +929,8 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
     }
     // The built-in emulation sees the tokens whose instruction processes them.
     bool skipRest = false;
-    std::vector<NcToken> processed;
+    std::vector<NcToken>& processed = processed_;
+    processed.clear();
     for (const NcToken& t : known) {
         if (skipRest) break;
         bool done = false;
@@ -1024,6 +1074,7 @@ int EmuRun::Go() {
                 aborted = f == Flow::Abort;
                 closingRan = !aborted;
             }
+            Tokens(known_);
             EndOutput(ctx_, closingRan);
         } catch (const std::exception& e) {
             Raise(ctx_, kMsgInternal, {"controller emulation", e.what()});
@@ -1127,6 +1178,33 @@ std::string AptText(const std::string& text, bool always) {
 
 std::string AptNumber(double v) {
     char buf[64];
+    // A value on the 1e-6 grid (what NC words and most CL data are) formats without printf: the
+    // digits of the rounded count are those "%.6f" writes.
+    double scaled = v * 1e6;
+    if (std::fabs(scaled) < 9e15) {
+        double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-3) {
+            long long n = static_cast<long long>(whole);
+            bool negative = n < 0;
+            unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+            unsigned long long ip = u / 1000000, fp = u % 1000000;
+            char* end = buf + sizeof buf;
+            char* p = end;
+            int digits = 6;
+            while (digits > 0 && fp % 10 == 0) {
+                fp /= 10;
+                --digits;
+            }
+            for (int k = 0; k < digits; ++k, fp /= 10) *--p = static_cast<char>('0' + fp % 10);
+            if (digits) *--p = '.';
+            do {
+                *--p = static_cast<char>('0' + ip % 10);
+                ip /= 10;
+            } while (ip);
+            if (negative && u) *--p = '-';
+            return std::string(p, end);
+        }
+    }
     std::snprintf(buf, sizeof buf, "%.6f", v);
     std::string s = buf;
     if (s.find('.') != std::string::npos) {
