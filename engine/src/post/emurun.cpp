@@ -249,6 +249,19 @@ private:
     size_t FindProgram(long number);
     void Perform(const Jump& jump);
     const ZelFunction* FindFunction(const std::string& code) const;
+    // TAPE.<address> = v; a variable of a one-letter address that holds a number is set in place.
+    void SetTapeReal(const std::string& address, double v) {
+        std::string name = "TAPE." + address;
+        if (address.size() == 1 && address[0] >= 'A' && address[0] <= 'Z') {
+            ZelVariable* var = lang::FindVar(lang::SecondEnv(ctx_), name, tapeRefs_[address[0] - 'A']);
+            if (var && var->value && var->value->kind == ZV_REAL) {
+                var->value->u.d = v;
+                return;
+            }
+        }
+        SetTape(ctx_, name, lang::Value::real(v));
+    }
+    lang::VarRef tapeRefs_[26];
     // "in.nc:12: G65 P9001": the input, the line and the text of the block in progress.
     std::string Located() const {
         std::string file = fromList_ ? std::string("test lines") : inputName_;
@@ -566,7 +579,7 @@ EmuRun::Flow EmuRun::Token(const NcToken& t, bool& skipRest, bool& processed) {
     }
     auto process = [&]() -> Flow {
         if (t.kind == NcKind::Word && (reg || (!ctx_->prj->registers && !t.sym)))
-            SetTape(ctx_, "TAPE." + t.address, lang::Value::real(TapeValue(reg, t)));
+            SetTapeReal(t.address, TapeValue(reg, t));
         else if (t.kind == NcKind::Word && t.sym && t.hasNumber)
             SetTape(ctx_, "TAPE." + Upper(t.address), lang::Value::real(t.value));
         if (t.kind == NcKind::Text && t.sym) SetTape(ctx_, "TAPE." + Upper(t.address), lang::Value::text(t.text));
@@ -1019,7 +1032,7 @@ int EmuRun::Go() {
     first = Upper(first.substr(0, first.find('.')));
     st_.levels.push_back({Named(first.empty() ? "MAIN" : first), 1});
 
-    bool damaged = false, aborted = false, closingRan = false;
+    bool damaged = false, aborted = false, closingRan = false, ownTotal = false;
     {
         Running running(ctx_, apt_);
         RunMessageScope messages(ctx_);
@@ -1035,6 +1048,10 @@ int EmuRun::Go() {
                 std::string block;
                 bool tooLong = false;
                 while (ReadBlock(block, tooLong)) input_.push_back({block, blockLine_, line_ - 1, tooLong});
+            }
+            if (ctx_->progress->total <= 0) {
+                ctx_->progress->total = line_ - 1;
+                ownTotal = true;
             }
             pc_ = 0;
             while (flow == Flow::Go && pc_ < input_.size() && !ended_) {
@@ -1096,6 +1113,7 @@ int EmuRun::Go() {
         Raise(ctx_, kMsgCannotWrite, {ctx_->settings->devName ? ctx_->settings->devName : ""});
     }
     apt_ = nullptr;
+    if (ownTotal) ctx_->progress->total = 0;
     InvokeVoid(cb.winProg, -2);
     InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
     ReportRunSummary(ctx_);
@@ -1126,7 +1144,7 @@ int RevPostRun(GlVar ctx, const char* project, const char* input, const char* ou
     ctx->settings->display = display;
     ctx->settings->emulator = 1;
     ctx->debug->debuggerOn = 0;
-    if (ctx->progress->total <= 0) ctx->progress->total = FileLineCount(input);
+    // The run counts the lines of its input as it reads it whole.
     int result = PostMain(ctx, 0);
     ctx->progress->total = 0;
     return result;
