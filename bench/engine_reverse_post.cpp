@@ -73,7 +73,7 @@ int main() {
     ZelAPI_POST_Initial(ctx, 0, nullptr);
 
     size_t tokens = 0;
-    double read = BestMs(3, [&] {
+    auto readAndTokenise = [&] {
         std::ifstream in(nc, std::ios::binary);
         std::vector<zel::post::NcToken> out;
         std::vector<zel::post::NcProblem> problems;
@@ -84,9 +84,12 @@ int main() {
             zel::post::TokenizeBlock(line, nullptr, out, problems);
             tokens += out.size();
         }
-    });
+    };
+    // On a shared machine the best of several runs, the baseline before and after.
+    double read = BestMs(3, readAndTokenise);
     int ok = 1;
-    double reverse = BestMs(3, [&] { ok &= ZelAPI_RunRevPost(emu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx); });
+    double reverse = BestMs(5, [&] { ok &= ZelAPI_RunRevPost(emu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx); });
+    read = std::min(read, BestMs(3, readAndTokenise));
     std::printf("reverse post, %d blocks:        %9.1f ms%s\n", blocks, reverse, ok ? "" : " (run failed)");
     std::printf("read and tokenise (%zu tokens): %9.1f ms\n", tokens, read);
     std::printf("ratio: %.2fx (goal: within 5x)\n\n", reverse / read);

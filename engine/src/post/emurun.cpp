@@ -287,13 +287,15 @@ private:
     bool eof_ = false;
     ProgressMeter meter_;
     int tool_ = 0;
-    // The whole input, as blocks; subprograms are found in it by their program numbers.
+    // The whole input, as blocks in one text; subprograms are found in it by their program numbers.
     struct Raw {
-        std::string text;
+        size_t at = 0, size = 0;  // in text_
         int line = 0, endLine = 0;
         bool tooLong = false;
     };
     std::vector<Raw> input_;
+    std::string text_;
+    std::string Text(const Raw& r) const { return text_.substr(r.at, r.size); }
     size_t pc_ = 0;       // the next block to carry out
     size_t scanned_ = 0;  // blocks searched for program numbers
     std::map<long, size_t> programs_;
@@ -783,7 +785,7 @@ size_t EmuRun::FindProgram(long number) {
     const ZelGramSym* grammar = ctx_->prj->grammar;
     while (scanned_ < input_.size()) {
         size_t k = scanned_++;
-        const std::string& text = input_[k].text;
+        const std::string text = Text(input_[k]);
         if (!grammar && text.find_first_of("Oo:") == std::string::npos) continue;
         tokens.clear();
         problems.clear();
@@ -1047,20 +1049,25 @@ int EmuRun::Go() {
             {
                 std::string block;
                 bool tooLong = false;
-                while (ReadBlock(block, tooLong)) input_.push_back({block, blockLine_, line_ - 1, tooLong});
+                while (ReadBlock(block, tooLong)) {
+                    input_.push_back({text_.size(), block.size(), blockLine_, line_ - 1, tooLong});
+                    text_ += block;
+                }
             }
             if (ctx_->progress->total <= 0) {
                 ctx_->progress->total = line_ - 1;
                 ownTotal = true;
             }
             pc_ = 0;
+            std::string current;
             while (flow == Flow::Go && pc_ < input_.size() && !ended_) {
                 if (StopAsked()) {
                     flow = Flow::Abort;
                     break;
                 }
                 const Raw& raw = input_[pc_++];
-                const std::string& block = raw.text;
+                current.assign(text_, raw.at, raw.size);
+                const std::string& block = current;
                 blockLine_ = raw.line;
                 st_.lineIndex = blockLine_;
                 if (raw.endLine > st_.linesRead) st_.linesRead = raw.endLine;
