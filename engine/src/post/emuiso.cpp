@@ -125,7 +125,8 @@ bool IsoEmulation::Arc(State& s, const Words& w, const Vec& to, std::vector<std:
     Vec c = s.machine;
     double radius = 0;
     auto word = [&](char a) -> const IsoWord* { return w[static_cast<size_t>(a - 'A')]; };
-    if (word(letter[u]) || word(letter[v])) {
+    const IsoWord* rw = word('R');
+    if (!rw && (word(letter[u]) || word(letter[v]))) {
         for (size_t a : {u, v}) {
             const IsoWord* x = word(letter[a]);
             if (s.arcAbsolute)
@@ -138,7 +139,13 @@ bool IsoEmulation::Arc(State& s, const Words& w, const Vec& to, std::vector<std:
             error = "arc of radius 0";
             return false;
         }
-    } else if (const IsoWord* r = word('R')) {
+        // The end point on the circle within what the control takes (a hundredth of a millimetre).
+        double end = std::hypot(to[u] - c[u], to[v] - c[v]);
+        if (std::fabs(end - radius) > (s.inch ? 0.0005 : 0.01)) {
+            error = "end point not on the arc: radius " + Num(radius) + " at the start, " + Num(end) + " at the end";
+            return false;
+        }
+    } else if (const IsoWord* r = rw) {
         double du = to[u] - s.machine[u], dv = to[v] - s.machine[v];
         double d = std::hypot(du, dv);
         if (d < 1e-9) {
@@ -285,7 +292,7 @@ bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::
         if (Is(c, 98) || Is(c, 99)) s.retract = static_cast<int>(std::lround(c));
         for (int k = 54; k <= 59; ++k)
             if (Is(c, k)) s.wcs = "G" + std::to_string(k);
-        if (Is(c, 54.1)) s.wcs = "G54.1P" + (word('P') ? word('P')->text : std::string("1"));
+        if (Is(c, 54.1)) s.wcs = "G54.1P" + std::to_string(word('P') ? std::lround(word('P')->value) : 1L);
         if (Is(c, 0) || Is(c, 1) || Is(c, 2) || Is(c, 3)) motion = static_cast<int>(std::lround(c));
         if (Is(c, 80) || (c > 80.5 && c < 89.5)) cycle = static_cast<int>(std::lround(c));
     }

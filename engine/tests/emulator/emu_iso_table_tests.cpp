@@ -33,6 +33,11 @@ const Row kRows[] = {
     // In G17, a K is no centre: the arc has none.
     {"G17 G1 X10 F100\nG2 X0 Y10 K5\n", "FEDRAT/100,MMPM\nGOTO/10,0,0\n",
      "emulator error condition: in.nc:2: G2 X0 Y10 K5: arc without centre or radius"},
+    // An end point off the circle of its centre; R before I and J when a block has both.
+    {"G1 X10 F100\nG3 X0 Y10.5 I-10 J0\nG3 X0 Y10 I-3 J0 R10\n",
+     "FEDRAT/100,MMPM\nGOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n",
+     "emulator error condition: in.nc:2: G3 X0 Y10.5 I-10 J0: end point not on the arc: radius 10 at the start, "
+     "10.5 at the end"},
     // R arcs: the short way, the long way for a negative R; full and helical circles.
     {"G1 F100\nG2 X10 Y10 R10\nG0 X0 Y0\nG1 G2 X10 Y10 R-10\n",
      "FEDRAT/100,MMPM\nCIRCLE/10,0,0,0,0,-1,10\nGOTO/10,10,0\nRAPID\nGOTO/0,0,0\nCIRCLE/0,10,0,0,0,-1,10\n"
@@ -68,7 +73,7 @@ const Row kRows[] = {
     {"G0 X10 Y10 Z10\nG92 X0 Y0 Z0\nG0 X5\nG92.1\nX5\n",
      "RAPID\nGOTO/10,10,10\nRAPID\nGOTO/5,0,0\nRAPID\nGOTO/5,10,10\n"},
     {"G10 L2 P2 X100 Y50\nG55 G0 X0 Y0\nG54 X0\n", "RAPID\nGOTO/0,0,0\nRAPID\nGOTO/0,50,0\n"},
-    {"G10 L20 P1 X5\nG0 X0\nG54.1 P1 Y0\n", "RAPID\nGOTO/0,0,0\nRAPID\nGOTO/-5,0,0\n"},
+    {"G10 L20 P1 X5\nG0 X0\nG54.1 P01 Y0\n", "RAPID\nGOTO/0,0,0\nRAPID\nGOTO/-5,0,0\n"},
     {"G52 X10\nG0 X0 Y0\nG52 X0\nY1\n", "RAPID\nGOTO/0,0,0\nRAPID\nGOTO/10,1,0\n"},
     {"G10 L2 P1 Z-100\nG0 Z10\nG53 Z0\n", "RAPID\nGOTO/0,0,10\nRAPID\nGOTO/0,0,100\n"},
     {"G10 L2 X1\nG10 L2 P9 X1\nG10 L1 P1 R5\nG0 X1\n", "RAPID\nGOTO/1,0,0\n",
