@@ -240,6 +240,7 @@ private:
     bool ConditionHolds(const ZelCeError* e, Flow& flow);
     struct Jump {
         bool call = false, ret = false, end = false;
+        bool endSymbol = false;  // a program-end symbol: the end of a subprogram only
         size_t to = 0;
         int repeat = 1;
         std::string name;
@@ -738,7 +739,7 @@ bool EmuRun::ReadFlow(const std::vector<NcToken>& tokens, Jump& jump) {
             lang::FreeStatement(st_.levels[0].cmd);
             st_.levels[0].cmd = Named("O" + t.text);
         }
-        if (t.sym && t.kind == NcKind::Program && (t.sym->flags1 & 0x80)) jump.ret = true;
+        if (t.sym && t.kind == NcKind::Program && (t.sym->flags1 & 0x80)) jump.endSymbol = true;
         if (t.kind == NcKind::Perform) {
             perform = true;
             if (t.hasNumber) b.words.push_back({'P', t.value, t.text});
@@ -811,6 +812,13 @@ void EmuRun::Perform(const Jump& jump) {
     }
     if (jump.end) {
         ended_ = true;
+        return;
+    }
+    if (jump.endSymbol && !frames_.empty()) {
+        Jump ret = jump;
+        ret.ret = true;
+        ret.endSymbol = false;
+        Perform(ret);
         return;
     }
     if (!jump.ret) return;

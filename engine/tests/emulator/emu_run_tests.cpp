@@ -212,6 +212,21 @@ TEST_F(ReversePost, PerformLevelsAndTokens) {
     EXPECT_EQ(ZelAPI_POST_pErformLevel(ctx, &pl), 0);
 }
 
+// A grammar's perform word calls a subprogram of the file and its program-end symbol returns from
+// it; the same symbol at the top and the end of the main program does not end it.
+TEST_F(ReversePost, PerformWordAndProgramEndOfTheGrammar) {
+    std::string project = CeProject(
+        "[grammar-symbol]\nctlSymbol = \"CALL\"\nflags1 = 0x20000000\n\n"
+        "[grammar-symbol]\nctlSymbol = \"%\"\nflags1 = 0x000000c0\n\n"
+        "[register \"G\"]\nmodal = 1\n\n[register \"X\"]\nmodal = 1\n\n[register \"Y\"]\nmodal = 1\n\n"
+        "[register \"M\"]\nmodal = 1\n\n");
+    int ok = 0;
+    std::string apt = Reverse(project, "%\nCALL 2000\nG0 X1\nM30\n%\nO2000\nG0 Y5\n%\n", &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(apt, "RAPID\nGOTO/0,5,0\nRAPID\nGOTO/1,5,0\nFINI\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
 // Tokens read by a grammar symbol keep their definition after the project is replaced.
 TEST_F(ReversePost, TokensOutliveTheGrammar) {
     std::string grammar = "[grammar-symbol]\nctlSymbol = \"MSG\"\nctlSyntax = \"*\"\nflags1 = 0x02000000\n\n";
