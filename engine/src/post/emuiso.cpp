@@ -193,6 +193,10 @@ bool IsoEmulation::Cycle(State& s, const Words& w, int repeat, std::vector<std::
     if (const IsoWord* q = word('Q')) s.q = std::fabs(q->value);
     if (const IsoWord* p = word('P')) s.p = p->value;
     double depth = s.rPlane - s.bottom;
+    if (s.plane != 17) {
+        error = "canned cycle outside the XY plane";
+        return false;
+    }
     if (!s.bottomSet) {
         error = "cycle without its depth Z";
         return false;

@@ -239,17 +239,19 @@ void BuildIsoMill(GlVar ctx) {
                 "   REGISTER.Y.VALUE = Y", "   IF (GLOBAL.CYCLE)", "      CALL (HOLE/Z)", "   ELSE",
                 "      CALL (MOVE/Z)", "   ENDIF", "   GLOBAL.X0 = X", "   GLOBAL.Y0 = Y", "   GLOBAL.RAPID = 0",
                 "RETURN"});
-    // One hole of a cycle at z: the whole cycle block first, then the positions.
+    // One hole of a cycle at z: the whole cycle block first (in the XY plane), then the positions.
     Macro(ctx, {"HOLE/*", "   Z = CLDATAN.1", "   R = Z + GLOBAL.RAPTO", "   IF (GLOBAL.CYCLE_NEW)",
                 "      GLOBAL.CYCLE_NEW = 0", "      REGISTER.Z.VALUE = Z - GLOBAL.DEPTH", "      REGISTER.Z.MODAL = 'N'",
                 "      REGISTER.R.VALUE = R", "      REGISTER.R.MODAL = 'N'", "      REGISTER.F.VALUE = GLOBAL.CYCLE_FEED",
-                "      REGISTER.F.MODAL = 'N'",
-                "      OUTPUT (MODE.MODAL.FEED, GLOBAL.RETRACT, GLOBAL.CYCLE_CODE, REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.R)",
+                "      REGISTER.F.MODAL = 'N'", "      MODE.PLANE = 'XY'",
+                "      OUTPUT (MODE.MODAL.PLANE, MODE.MODAL.FEED, GLOBAL.RETRACT, GLOBAL.CYCLE_CODE, REGISTER.X, REGISTER.Y)",
+                "      OUTPUT (REGISTER.Z, REGISTER.R)",
                 "      IF (GLOBAL.CYCLE_CODE = 'G83')", "         REGISTER.Q.VALUE = GLOBAL.STEP",
                 "         REGISTER.Q.MODAL = 'N'", "         OUTPUT (REGISTER.Q)", "      ENDIF",
                 "      OUTPUT (REGISTER.F, NEWLIN)", "   ELSE", "      OUTPUT (REGISTER.X, REGISTER.Y, NEWLIN)", "   ENDIF",
                 "   GLOBAL.Z0 = R + GLOBAL.RTRCTO", "RETURN"});
-    // A rapid, linear or circular move to z; arcs by the plane their axis gives.
+    // A rapid, linear or circular move to z; arcs by the plane their axis gives; the first move of a
+    // tool takes its length offset and says its Z.
     Macro(ctx, {"MOVE/*", "   Z = CLDATAN.1", "   REGISTER.Z.VALUE = Z", "   MODE.MOTION = 'LINEAR'",
                 "   IF (GLOBAL.RAPID)", "      MODE.MOTION = 'POSITION'", "   ENDIF", "   IF (GLOBAL.ARC)",
                 "      MODE.MOTION = 'CCLW'", "      IF (GLOBAL.AI + GLOBAL.AJ + GLOBAL.AK < 0)",
@@ -258,7 +260,8 @@ void BuildIsoMill(GlVar ctx) {
                 "      ENDIF", "   ENDIF",
                 "   OUTPUT (MODE.MODAL.PLANE, MODE.MODAL.CUTCOM)", "   IF (GLOBAL.CUTCOM_D)", "      REGISTER.D.MODAL = 'N'",
                 "      OUTPUT (REGISTER.D)", "      GLOBAL.CUTCOM_D = 0", "   ENDIF", "   IF (GLOBAL.RAPID = 0)",
-                "      OUTPUT (MODE.MODAL.FEED)", "   ENDIF", "   OUTPUT (MODE.MODAL.MOTION)", "   IF (GLOBAL.LENGTH)", "      OUTPUT ('G43')", "   ENDIF",
+                "      OUTPUT (MODE.MODAL.FEED)", "   ENDIF", "   OUTPUT (MODE.MODAL.MOTION)", "   IF (GLOBAL.LENGTH)", "      OUTPUT ('G43')", "      REGISTER.Z.MODAL = 'N'",
+                "   ENDIF",
                 "   OUTPUT (REGISTER.X, REGISTER.Y, REGISTER.Z)",
                 "   IF (GLOBAL.ARC)", "      GLOBAL.ARC = 0", "      IF (MODE.PLANE <> 'YZ')",
                 "         REGISTER.I.VALUE = GLOBAL.XC - GLOBAL.X0", "         REGISTER.I.MODAL = 'N'",
@@ -302,7 +305,8 @@ const char* const kIsoMillCl[] = {
     "COOLNT/FLOOD", "RAPID", "GOTO/-10,-10,50", "RAPID", "GOTO/-10,-10,2", "FEDRAT/150,MMPM", "GOTO/-10,-10,-3",
     "FEDRAT/400,MMPM", "CUTCOM/LEFT,1", "GOTO/0,0,-3", "GOTO/60,0,-3", "CIRCLE/60,10,-3,0,0,1,10", "GOTO/70,10,-3",
     "GOTO/70,40,-3", "CIRCLE/60,40,-3,0,0,1,10", "GOTO/60,50,-3", "GOTO/10,50,-3", "CIRCLE/10,40,-3,0,0,1,10",
-    "GOTO/0,40,-3", "GOTO/0,0,-3", "CUTCOM/OFF", "GOTO/-10,-10,-3", "RAPID", "GOTO/-10,-10,50",
+    "GOTO/0,40,-3", "GOTO/0,0,-3", "CUTCOM/OFF", "GOTO/-10,-10,-3", "CUTCOM/RIGHT,1", "GOTO/0,0,-3",
+    "GOTO/0,40,-3", "CUTCOM/OFF", "GOTO/-10,-10,-3", "RAPID", "GOTO/-10,-10,50",
     "PPRINT/OP 20 POCKET HELIX AND SIDE RADII", "FEDRAT/0.08,MMPR", "RAPID", "GOTO/45,25,2", "GOTO/45,25,0",
     "CIRCLE/35,25,0,0,0,-1,10", "GOTO/25,25,-2", "CIRCLE/35,25,0,0,0,-1,10", "GOTO/45,25,-4", "RAPID",
     "GOTO/45,25,10", "RAPID", "GOTO/80,0,10", "FEDRAT/250,MMPM", "GOTO/80,0,0", "CIRCLE/80,0,-10,0,1,0,10", "GOTO/90,0,-10",

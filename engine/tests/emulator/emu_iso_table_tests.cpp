@@ -64,11 +64,13 @@ const Row kRows[] = {
     {"G0 Z50\nG91 G99 G81 X10 Z-7 R-48 K3 F100\nG90 G1 X0\n",
      "RAPID\nGOTO/0,0,50\nCYCLE/DRILL,7,RAPTO,0,MMPM,100\nGOTO/10,0,2\nGOTO/20,0,2\nGOTO/30,0,2\nCYCLE/OFF\n"
      "FEDRAT/100,MMPM\nGOTO/0,0,2\n"},
-    {"G0 Z50\nG81 X10 R2 F100\nG83 X10 Z-5 R2 F100\nG81 X10 Z5 R2\nG81 X10 Z-5 R2 F0\n", "RAPID\nGOTO/0,0,50\n",
+    {"G0 Z50\nG81 X10 R2 F100\nG83 X10 Z-5 R2 F100\nG81 X10 Z5 R2\nG81 X10 Z-5 R2 F0\nG18 G81 X10 Z-5 R2 F100\n",
+     "RAPID\nGOTO/0,0,50\n",
      "emulator error condition: in.nc:2: G81 X10 R2 F100: cycle without its depth Z|"
      "emulator error condition: in.nc:3: G83 X10 Z-5 R2 F100: peck cycle without its step Q|"
      "emulator error condition: in.nc:4: G81 X10 Z5 R2: cycle bottom not below its R plane|"
-     "emulator error condition: in.nc:5: G81 X10 Z-5 R2 F0: cycle without a feed"},
+     "emulator error condition: in.nc:5: G81 X10 Z-5 R2 F0: cycle without a feed|"
+     "emulator error condition: in.nc:6: G18 G81 X10 Z-5 R2 F100: canned cycle outside the XY plane"},
     // Offsets are no motion: G92, G10 L2 with G54-G59, G10 L20 with G54.1, G52, G53.
     {"G0 X10 Y10 Z10\nG92 X0 Y0 Z0\nG0 X5\nG92.1\nX5\n",
      "RAPID\nGOTO/10,10,10\nRAPID\nGOTO/5,0,0\nRAPID\nGOTO/5,10,10\n"},

@@ -1,6 +1,8 @@
 // ISO conversion (NC to APT by the emulator, then APT to NC by a post) and the round trip of the
 // sample CL file: posted to NC and read back, it gives the same motion.
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,11 @@ class IsoConversion : public EmuFixture {};
 TEST_F(IsoConversion, IsoMillSampleRoundTrip) {
     std::string nc = dir + "/iso.nc", apt = dir + "/iso.apt", again = dir + "/again.nc";
     ASSERT_EQ(ZelAPI_RunPost(kIsoPost.c_str(), kIsoCl.c_str(), nc.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
+    // The NC itself, checked once by reading it: ZEL_UPDATE_SAMPLES=1 writes it again.
+    std::string golden = std::string(ZEL_TESTDATA_DIR) + "/emulator/iso_mill.nc";
+    const char* update = std::getenv("ZEL_UPDATE_SAMPLES");
+    if (update && std::string(update) == "1") std::ofstream(golden, std::ios::binary) << ReadFile(nc);
+    EXPECT_EQ(ReadFile(nc), ReadFile(golden));
     ASSERT_EQ(ZelAPI_RunRevPost(kIsoEmu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
     ASSERT_EQ(ZelAPI_RunPost(kIsoPost.c_str(), apt.c_str(), again.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
     EXPECT_EQ(ReadFile(again), ReadFile(nc)) << ReadFile(apt);
