@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <cstdio>
 
 #include "lang/env.h"
@@ -73,8 +74,13 @@ bool IsoEmulation::KnowsCode(char address, double code) {
 }
 
 bool IsoEmulation::KnowsLetter(char a) {
-    static const std::string known = "GMXYZIJKRFSTDHPQL";
-    return known.find(a) != std::string::npos;
+    if (a < 'A' || a > 'Z') return false;
+    constexpr unsigned known = [] {
+        unsigned bits = 0;
+        for (char c : std::string_view("GMXYZIJKRFSTDHPQL")) bits |= 1u << (c - 'A');
+        return bits;
+    }();
+    return (known >> (a - 'A')) & 1u;
 }
 
 IsoEmulation::Vec IsoEmulation::Origin(const std::string& name) const {

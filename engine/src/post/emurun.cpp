@@ -557,7 +557,7 @@ EmuRun::Flow EmuRun::Token(const NcToken& t, bool& skipRest, bool& processed) {
     if (t.kind != NcKind::Word && t.kind != NcKind::Perform && t.kind != NcKind::Text && !t.sym) return Flow::Go;
     ZelRegister* reg = t.kind == NcKind::Word ? project::FindRegister(ctx_, t.address.c_str()) : nullptr;
     ZelFunction* fn = nullptr;
-    if (t.kind == NcKind::Word || t.kind == NcKind::Perform) {
+    if ((t.kind == NcKind::Word || t.kind == NcKind::Perform) && ctx_->prj->functions) {
         std::string code = t.address + t.text;
         for (ZelFunction* f = ZelListHead(ctx_->prj->functions); f && !fn; f = f->next)
             if (f->name && SameCode(f->name, code)) fn = f;
@@ -589,8 +589,9 @@ EmuRun::Flow EmuRun::Token(const NcToken& t, bool& skipRest, bool& processed) {
         if (fn) return Activate(fn);
         return Flow::Go;
     };
-    std::string args = t.kind == NcKind::Text || t.kind == NcKind::Comment ? AptText(t.text, true) : t.text;
     bool withMacro = !macro.empty();
+    std::string args;
+    if (withMacro) args = t.kind == NcKind::Text || t.kind == NcKind::Comment ? AptText(t.text, true) : t.text;
     Flow f = Flow::Go;
     if (instruction == 1) return withMacro ? CallMacro(macro, args) : Flow::Go;
     processed = true;
@@ -636,7 +637,7 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
         char a = t.address[0];
         const ZelRegister* r = project::FindRegister(ctx_, t.address.c_str());
         if (a == 'G' || a == 'M') {
-            const ZelFunction* fn = FindFunction(t.address + t.text);
+            const ZelFunction* fn = ctx_->prj->functions ? FindFunction(t.address + t.text) : nullptr;
             if (fn && !IsoEmulation::KnowsCode(a, t.value)) continue;
             b.words.push_back({a, t.value, t.text});
             continue;
