@@ -25,6 +25,7 @@
 #include "lang/families.h"
 #include "lang/interp.h"
 #include "lang/parser.h"
+#include "post/emuiso.h"
 #include "post/emutables.h"
 #include "post/emutoken.h"
 #include "post/output.h"
@@ -39,7 +40,6 @@ namespace zel::post {
 
 namespace {
 
-constexpr int kMsgNumberExpected = 41;
 constexpr int kMsgSyntax = 44;
 constexpr int kMsgLineTooLong = 52;
 constexpr int kMsgLimit = 63;
@@ -136,7 +136,10 @@ struct EmuState : ContextPart {
 EmuState& StateOf(GlVar ctx) { return Part<EmuState>(ctx); }
 
 void WriteApt(GlVar ctx, ZelStream* apt, const std::string& statement) {
-    for (const std::string& l : AptLines(statement)) StreamWrite(apt, l.c_str(), l.size(), "\n");
+    if (statement.size() <= kAptColumns)
+        StreamWrite(apt, statement.c_str(), statement.size(), "\n");
+    else
+        for (const std::string& l : AptLines(statement)) StreamWrite(apt, l.c_str(), l.size(), "\n");
     TextAssign(ctx->tapeLine->text, statement.c_str());
     ctx->tapeLine->newLinePending = 1;
     InvokeVoid(Callbacks().dbUpdatetape);
@@ -235,7 +238,36 @@ private:
     void Apt(const std::string& statement);
     Flow Conditions(const std::vector<NcToken>& tokens);
     bool ConditionHolds(const ZelCeError* e, Flow& flow);
-    void Perform(const std::vector<NcToken>& tokens);
+    struct Jump {
+        bool call = false, ret = false, end = false;
+        bool endSymbol = false;  // a program-end symbol: the end of a subprogram only
+        size_t to = 0;
+        int repeat = 1;
+        std::string name;
+    };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    bool ReadFlow(const std::vector<NcToken>& tokens, Jump& jump);
+    size_t FindProgram(long number);
+    void Perform(const Jump& jump);
+    const ZelFunction* FindFunction(const std::string& code) const;
+    // TAPE.<address> = v; a variable of a one-letter address that holds a number is set in place.
+    void SetTapeReal(const std::string& address, double v) {
+        std::string name = "TAPE." + address;
+        if (address.size() == 1 && address[0] >= 'A' && address[0] <= 'Z') {
+            ZelVariable* var = lang::FindVar(lang::SecondEnv(ctx_), name, tapeRefs_[address[0] - 'A']);
+            if (var && var->value && var->value->kind == ZV_REAL) {
+                var->value->u.d = v;
+                return;
+            }
+        }
+        SetTape(ctx_, name, lang::Value::real(v));
+    }
+    lang::VarRef tapeRefs_[26];
+    // "in.nc:12: G65 P9001": the input, the line and the text of the block in progress.
+    std::string Located() const {
+        std::string file = fromList_ ? std::string("test lines") : inputName_;
+        return file + ":" + std::to_string(blockLine_) + ": " + st_.block;
+    }
     void Progress();
 
     GlVar ctx_;
@@ -255,13 +287,32 @@ private:
     size_t bufPos_ = 0, bufLen_ = 0;
     bool eof_ = false;
     ProgressMeter meter_;
-    // Built-in emulation.
-    double pos_[3] = {0, 0, 0};
-    int motion_ = 0;  // 0 rapid, 1 linear, 2 clockwise, 3 counter-clockwise
-    bool inch_ = false;
-    double feed_ = 0, lastFeed_ = -1;
-    double speed_ = 0;
     int tool_ = 0;
+    // The whole input, as blocks in one text; subprograms are found in it by their program numbers.
+    struct Raw {
+        size_t at = 0, size = 0;  // in text_
+        int line = 0, endLine = 0;
+        bool tooLong = false;
+    };
+    std::vector<Raw> input_;
+    std::string text_;
+    std::string Text(const Raw& r) const { return text_.substr(r.at, r.size); }
+    size_t pc_ = 0;       // the next block to carry out
+    size_t scanned_ = 0;  // blocks searched for program numbers
+    std::map<long, size_t> programs_;
+    struct Frame {
+        size_t start, back;
+        int left;
+    };
+    std::vector<Frame> frames_;
+    bool ended_ = false;  // the main program has ended
+    IsoEmulation iso_{ctx_};
+    std::vector<NcToken> tokens_, known_, processed_;  // of the block in progress, or the last one
+    std::vector<NcProblem> problems_;
+    std::string originLetters_;  // first letters of the origin table's names
+    bool special_[256] = {};      // characters that end a block or are dropped from it
+    IsoBlock isoBlock_;
+    std::vector<std::string> apt_statements_;
 };
 
 void EmuRun::Prepare() {
@@ -278,10 +329,19 @@ void EmuRun::Prepare() {
     st_.ClearLevels();
     st_.ran = true;
     st_.lineIndex = st_.linesRead = 0;
+    for (const ZelCeOrigin* o = ZelListHead(ctx_->prj->ceOrigins); o; o = o->next)
+        if (o->name && *o->name) {
+            char c = o->name[0];
+            originLetters_ += c;
+            originLetters_ += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
     const ZelTape* tape = ctx_->prj->tape;
     eob_ = tape && tape->endOfBlock && *tape->endOfBlock ? tape->endOfBlock : "\n";
     // Line ends always end a block; the tape's characters add to them.
     if (eob_.find('\n') == std::string::npos) eob_ += '\n';
+    for (bool& b : special_) b = false;
+    special_[static_cast<unsigned char>('\r')] = true;
+    for (char c : eob_) special_[static_cast<unsigned char>(c)] = true;
     for (ZelMacro* m = ctx_->prj->macros; m; m = m->next)
         if ((m->flags & ZM_EMU) && !(m->flags & ZM_MODEL) && !m->compiled) lang::Compiled(ctx_, m);
     for (ZelMacro* m = ctx_->prj->functionMacros; m; m = m->next)
@@ -365,6 +425,21 @@ bool EmuRun::ReadBlock(std::string& block, bool& tooLong) {
                 eof_ = true;
                 break;
             }
+        }
+        // The plain characters up to the next end-of-block, line end or carriage return at once.
+        size_t run = bufPos_;
+        while (run < bufLen_ && !special_[static_cast<unsigned char>(buf_[run])]) ++run;
+        if (run > bufPos_) {
+            any = true;
+            size_t n = run - bufPos_;
+            if (!tooLong && block.size() + n > kMaxBlock) {
+                block.clear();
+                block.shrink_to_fit();
+                tooLong = true;
+            }
+            if (!tooLong) block.append(buf_.data() + bufPos_, n);
+            bufPos_ = run;
+            continue;
         }
         char c = buf_[bufPos_++];
         if (c == '\n') ++line_;
@@ -482,7 +557,7 @@ EmuRun::Flow EmuRun::Token(const NcToken& t, bool& skipRest, bool& processed) {
     if (t.kind != NcKind::Word && t.kind != NcKind::Perform && t.kind != NcKind::Text && !t.sym) return Flow::Go;
     ZelRegister* reg = t.kind == NcKind::Word ? project::FindRegister(ctx_, t.address.c_str()) : nullptr;
     ZelFunction* fn = nullptr;
-    if (t.kind == NcKind::Word || t.kind == NcKind::Perform) {
+    if ((t.kind == NcKind::Word || t.kind == NcKind::Perform) && ctx_->prj->functions) {
         std::string code = t.address + t.text;
         for (ZelFunction* f = ZelListHead(ctx_->prj->functions); f && !fn; f = f->next)
             if (f->name && SameCode(f->name, code)) fn = f;
@@ -507,15 +582,16 @@ EmuRun::Flow EmuRun::Token(const NcToken& t, bool& skipRest, bool& processed) {
     }
     auto process = [&]() -> Flow {
         if (t.kind == NcKind::Word && (reg || (!ctx_->prj->registers && !t.sym)))
-            SetTape(ctx_, "TAPE." + t.address, lang::Value::real(TapeValue(reg, t)));
+            SetTapeReal(t.address, TapeValue(reg, t));
         else if (t.kind == NcKind::Word && t.sym && t.hasNumber)
             SetTape(ctx_, "TAPE." + Upper(t.address), lang::Value::real(t.value));
         if (t.kind == NcKind::Text && t.sym) SetTape(ctx_, "TAPE." + Upper(t.address), lang::Value::text(t.text));
         if (fn) return Activate(fn);
         return Flow::Go;
     };
-    std::string args = t.kind == NcKind::Text || t.kind == NcKind::Comment ? AptText(t.text, true) : t.text;
     bool withMacro = !macro.empty();
+    std::string args;
+    if (withMacro) args = t.kind == NcKind::Text || t.kind == NcKind::Comment ? AptText(t.text, true) : t.text;
     Flow f = Flow::Go;
     if (instruction == 1) return withMacro ? CallMacro(macro, args) : Flow::Go;
     processed = true;
@@ -548,85 +624,44 @@ void EmuRun::Tokens(const std::vector<NcToken>& tokens) {
 
 void EmuRun::Apt(const std::string& statement) { WriteApt(ctx_, apt_, statement); }
 
-// G0/G1/G2/G3 motion, F, S with M3/M4/M5, T with M6, M8/M9, comments and M30/M2 as APT.
+// The built-in ISO emulation of the processed words: a G or M code the project defines but the
+// emulation does not know, and a letter it does not use but the project has a register for, are
+// the project's.
 void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
-    std::map<std::string, double> w;  // last value of each address in the block
-    std::vector<double> g, m;
-    std::vector<std::string> comments;
+    IsoBlock& b = isoBlock_;
+    b.words.clear();
+    b.comments.clear();
     for (const NcToken& t : tokens) {
-        if (t.kind == NcKind::Comment) comments.push_back(t.text);
-        if (t.kind != NcKind::Word || !t.hasNumber) continue;
+        if (t.kind == NcKind::Comment) b.comments.push_back(t.text);
+        if (t.kind != NcKind::Word || !t.hasNumber || t.address.size() != 1) continue;
+        char a = t.address[0];
         const ZelRegister* r = project::FindRegister(ctx_, t.address.c_str());
-        double v = TapeValue(r, t);
-        if (t.address == "G")
-            g.push_back(t.value);
-        else if (t.address == "M")
-            m.push_back(t.value);
-        else
-            w[t.address] = v;
-    }
-    auto has = [&](const std::vector<double>& codes, double c) {
-        for (double x : codes)
-            if (x == c) return true;
-        return false;
-    };
-    for (const std::string& c : comments) Apt("PPRINT/" + AptText(c, false));
-    for (double c : g) {
-        if (c == 0 || c == 1 || c == 2 || c == 3) motion_ = static_cast<int>(c);
-        if (c == 20) inch_ = true;
-        if (c == 21) inch_ = false;
-    }
-    if (has(m, 6)) Apt("LOADTL/" + std::to_string(tool_));
-    if (w.count("S")) speed_ = w["S"];
-    if (has(m, 3) || has(m, 4)) Apt("SPINDL/" + AptNumber(speed_) + (has(m, 3) ? ",CLW" : ",CCLW"));
-    if (has(m, 8)) Apt("COOLNT/ON");
-    if (w.count("F")) feed_ = w["F"];
-    bool inchUnit = inch_ || [&] {
-        lang::Value u;
-        return lang::GetVar(lang::GlobalEnv(ctx_), "SYSTEM.UNIT", u) && SameWord(lang::textForm(u), "INCH");
-    }();
-    bool axes = w.count("X") || w.count("Y") || w.count("Z");
-    bool centre = w.count("I") || w.count("J") || w.count("K") || w.count("R");
-    bool moves = axes || ((motion_ == 2 || motion_ == 3) && centre);
-    if (w.count("F") && feed_ != lastFeed_) {
-        lastFeed_ = feed_;
-        Apt("FEDRAT/" + AptNumber(feed_) + (inchUnit ? ",IPM" : ",MMPM"));
-    }
-    if (moves) {
-        double to[3] = {pos_[0], pos_[1], pos_[2]};
-        const char* names[3] = {"X", "Y", "Z"};
-        for (int k = 0; k < 3; ++k)
-            if (w.count(names[k])) to[k] = w[names[k]];
-        std::string go = "GOTO/" + AptNumber(to[0]) + "," + AptNumber(to[1]) + "," + AptNumber(to[2]);
-        if (motion_ == 0) {
-            Apt("RAPID");
-        } else if (motion_ >= 2) {
-            double cx = pos_[0], cy = pos_[1];
-            double dir = motion_ == 2 ? -1 : 1;
-            if (w.count("R")) {
-                // Centre on the side the direction and the sign of R give (R < 0: the longer arc).
-                double r = w["R"], dx = to[0] - pos_[0], dy = to[1] - pos_[1];
-                double d = std::hypot(dx, dy);
-                double h = d > 0 && std::fabs(r) >= d / 2 ? std::sqrt(r * r - d * d / 4) : 0;
-                double side = dir * (r < 0 ? -1 : 1);
-                if (d > 0) {
-                    cx = pos_[0] + dx / 2 - side * h * dy / d;
-                    cy = pos_[1] + dy / 2 + side * h * dx / d;
-                }
-            } else {
-                cx = pos_[0] + (w.count("I") ? w["I"] : 0);
-                cy = pos_[1] + (w.count("J") ? w["J"] : 0);
-            }
-            double radius = std::hypot(pos_[0] - cx, pos_[1] - cy);
-            Apt("CIRCLE/" + AptNumber(cx) + "," + AptNumber(cy) + "," + AptNumber(pos_[2]) + ",0,0," +
-                AptNumber(dir) + "," + AptNumber(radius));
+        if (a == 'G' || a == 'M') {
+            const ZelFunction* fn = ctx_->prj->functions ? FindFunction(t.address + t.text) : nullptr;
+            if (fn && !IsoEmulation::KnowsCode(a, t.value)) continue;
+            b.words.push_back({a, t.value, t.text});
+            continue;
         }
-        Apt(go);
-        for (int k = 0; k < 3; ++k) pos_[k] = to[k];
+        if (!IsoEmulation::KnowsLetter(a) && r) continue;
+        b.words.push_back({a, TapeValue(r, t), t.text});
     }
-    if (has(m, 9)) Apt("COOLNT/OFF");
-    if (has(m, 5)) Apt("SPINDL/OFF");
-    if (has(m, 30) || has(m, 2)) Apt("END");
+    std::vector<std::string>& apt = apt_statements_;
+    apt.clear();
+    std::string unknown, error;
+    if (!iso_.Block(b, apt, unknown, error)) {
+        if (!unknown.empty())
+            Report(kMsgSyntax, {Located() + ": " + unknown, "the controller"});
+        else
+            Report(kMsgCondition, {Located() + ": " + error});
+        return;
+    }
+    for (const std::string& a : apt) Apt(a);
+}
+
+const ZelFunction* EmuRun::FindFunction(const std::string& code) const {
+    for (const ZelFunction* f = ZelListHead(ctx_->prj->functions); f; f = f->next)
+        if (f->name && SameCode(f->name, code)) return f;
+    return nullptr;
 }
 
 // The tool table's corrections at a tool change (T with M6) and the origin table's offsets when a
@@ -637,6 +672,7 @@ void EmuRun::Corrections(const std::vector<NcToken>& tokens) {
         if (t.kind != NcKind::Word || !t.hasNumber) continue;
         if (t.address == "T") tool_ = static_cast<int>(std::lround(t.value));
         if (t.address == "M" && t.value == 6) change = true;
+        if (originLetters_.find(t.address[0]) == std::string::npos) continue;
         if (const ZelCeOrigin* o = FindCeOrigin(ctx_, t.address + t.text))
             for (int k = 0; k < o->count; ++k)
                 SetTape(ctx_, std::string("TAPE.ORIGIN.") + Upper(o->axes[k] ? o->axes[k] : ""),
@@ -657,7 +693,9 @@ void EmuRun::MoveMachine(const std::vector<NcToken>& tokens) {
     std::vector<ZelWord> words;
     values.reserve(tokens.size());
     words.reserve(tokens.size());
-    lang::Family* regs = lang::FindFamily(ctx_, "REGISTER");
+    lang::Family* regs = ctx_->prj->registers ? lang::FindFamily(ctx_, "REGISTER") : nullptr;
+    bool axes = ctx_->mach && ctx_->mach->axes;
+    if (!regs && !axes) return;
     for (const NcToken& t : tokens) {
         if (t.kind != NcKind::Word || !t.hasNumber) continue;
         ZelRegister* r = project::FindRegister(ctx_, t.address.c_str());
@@ -666,6 +704,7 @@ void EmuRun::MoveMachine(const std::vector<NcToken>& tokens) {
             lang::EvalError err;
             regs->Set(ctx_, "REGISTER." + Upper(r->name) + ".VALUE", lang::Value::real(v), err);
         }
+        if (!axes) continue;
         values.push_back(AptNumber(v));
         ZelWord w{};
         w.address = const_cast<char*>(t.address.c_str());
@@ -684,35 +723,120 @@ void EmuRun::MoveMachine(const std::vector<NcToken>& tokens) {
     machine::MoveAxesOfBlock(ctx_, &block);
 }
 
-// A program call pushes a level (called program, repeat count); M99 or a program-end symbol pops it.
-void EmuRun::Perform(const std::vector<NcToken>& tokens) {
-    bool call = false, end = false;
-    std::string program;
-    int repeat = 1;
+// The program flow a block asks for: a call (M98 P or a perform word, with its repeat count), the
+// end of a subprogram (M99 or a program-end symbol), the end of the program (M30, M2). False when
+// the called program is not in the input: the block is reported and not carried out.
+bool EmuRun::ReadFlow(const std::vector<NcToken>& tokens, Jump& jump) {
+    jump = Jump{};
+    bool any = false;
+    for (const NcToken& t : tokens)
+        any = any || t.kind == NcKind::Perform || t.kind == NcKind::ProgramNumber ||
+              (t.kind == NcKind::Program && t.sym) || (t.kind == NcKind::Word && t.address == "M");
+    if (!any) return true;
+    IsoBlock b;
+    bool perform = false;
     for (const NcToken& t : tokens) {
-        if (t.kind == NcKind::Perform || (!t.sym && t.kind == NcKind::Word && t.address == "M" && t.value == 98))
-            call = true;
-        if (!t.sym && t.kind == NcKind::Word && t.address == "M" && t.value == 99) end = true;
-        if (t.sym && t.kind == NcKind::Program && (t.sym->flags1 & 0x80)) end = true;
-        if (t.kind == NcKind::Word && t.address == "P") program = "O" + t.text;
-        if (t.kind == NcKind::Word && t.address == "L") repeat = static_cast<int>(std::lround(t.value));
-        if (t.kind == NcKind::Perform && t.hasNumber) program = "O" + t.text;
-        if (t.kind == NcKind::ProgramNumber && st_.levels.size() == 1) {
+        if (t.kind == NcKind::ProgramNumber && st_.levels.size() == 1 && frames_.empty()) {
             lang::FreeStatement(st_.levels[0].cmd);
             st_.levels[0].cmd = Named("O" + t.text);
         }
+        if (t.sym && t.kind == NcKind::Program && (t.sym->flags1 & 0x80)) jump.endSymbol = true;
+        if (t.kind == NcKind::Perform) {
+            perform = true;
+            if (t.hasNumber) b.words.push_back({'P', t.value, t.text});
+            continue;
+        }
+        if (t.sym || t.kind != NcKind::Word || t.address.size() != 1 || !t.hasNumber) continue;
+        b.words.push_back({t.address[0], t.value, t.text});
     }
-    if (call) {
+    if (perform) b.words.push_back({'M', 98, "98"});
+    IsoFlow f = ReadIsoFlow(b);
+    jump.ret = jump.ret || f.ret;
+    jump.end = f.end;
+    if (!f.call || f.repeat < 1) return true;
+    long number = f.program;
+    size_t at = FindProgram(number);
+    // "P30010" without a program 30010: three times program 10.
+    if (at == kNone && f.repeat > 1) {
+        for (const IsoWord& w : b.words)
+            if (w.address == 'P') number = std::lround(w.value);
+        at = FindProgram(number);
+        if (at != kNone) f.repeat = 1;
+        else number = f.program;
+    }
+    if (at == kNone) {
+        Report(kMsgSyntax, {Located() + ": M98 P" + std::to_string(number),
+                            "the controller: no program O" + std::to_string(number) + " in this file"});
+        return false;
+    }
+    jump.call = true;
+    jump.to = at + 1;
+    jump.repeat = f.repeat;
+    jump.name = "O" + std::to_string(number);
+    for (const IsoWord& w : b.words)
+        if (w.address == 'P' && f.repeat == 1) jump.name = "O" + w.text;
+    return true;
+}
+
+// The block of program number, scanning the input ahead as far as needed; kNone when absent.
+size_t EmuRun::FindProgram(long number) {
+    auto it = programs_.find(number);
+    if (it != programs_.end()) return it->second;
+    std::vector<NcToken> tokens;
+    std::vector<NcProblem> problems;
+    const ZelGramSym* grammar = ctx_->prj->grammar;
+    while (scanned_ < input_.size()) {
+        size_t k = scanned_++;
+        const std::string text = Text(input_[k]);
+        if (!grammar && text.find_first_of("Oo:") == std::string::npos) continue;
+        tokens.clear();
+        problems.clear();
+        TokenizeBlock(text, grammar, tokens, problems);
+        for (const NcToken& t : tokens)
+            if (t.kind == NcKind::ProgramNumber && t.hasNumber) programs_.emplace(std::lround(t.value), k);
+        if (programs_.count(number)) return programs_[number];
+    }
+    return kNone;
+}
+
+// Carries out the flow of the block: the next block to read, perform levels pushed and popped.
+void EmuRun::Perform(const Jump& jump) {
+    if (jump.call) {
         if (static_cast<int>(st_.levels.size()) >= kMaxLevels) {
             Report(kMsgLimit, {"perform levels (" + Where() + ")"});
-        } else {
-            if (program.empty()) program = "PERFORM";
-            st_.levels.push_back({Named(program), repeat < 1 ? 1 : repeat});
+            return;
         }
-    } else if (end && st_.levels.size() > 1) {
-        lang::FreeStatement(st_.levels.back().cmd);
-        st_.levels.pop_back();
+        st_.levels.push_back({Named(jump.name), jump.repeat});
+        frames_.push_back({jump.to, pc_, jump.repeat});
+        pc_ = jump.to;
+        return;
     }
+    if (jump.end) {
+        ended_ = true;
+        return;
+    }
+    if (jump.endSymbol && !frames_.empty()) {
+        Jump ret = jump;
+        ret.ret = true;
+        ret.endSymbol = false;
+        Perform(ret);
+        return;
+    }
+    if (!jump.ret) return;
+    if (frames_.empty()) {
+        // M99 in the main program ends it.
+        ended_ = true;
+        return;
+    }
+    Frame& f = frames_.back();
+    if (--f.left > 0) {
+        pc_ = f.start;
+        return;
+    }
+    pc_ = f.back;
+    frames_.pop_back();
+    lang::FreeStatement(st_.levels.back().cmd);
+    st_.levels.pop_back();
 }
 
 bool EmuRun::ConditionHolds(const ZelCeError* e, Flow& flow) {
@@ -796,26 +920,30 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         InvokeVoid(cb.journal, j.c_str());
         if (StopAsked()) return Flow::Abort;
     }
-    std::vector<NcToken> tokens;
-    std::vector<NcProblem> problems;
+    std::vector<NcToken>& tokens = tokens_;
+    std::vector<NcProblem>& problems = problems_;
+    tokens.clear();
+    problems.clear();
     TokenizeBlock(block, ctx_->prj->grammar, tokens, problems);
-    for (const NcProblem& p : problems) {
-        bool stop = p.what == "number expected" || p.what == "broken number"
-                        ? Report(kMsgNumberExpected, {p.word + " (" + Where() + ")"})
-                        : Report(kMsgSyntax, {p.word, Where()});
-        if (stop) return Flow::Abort;
-    }
-    std::vector<NcToken> known;
+    // What the grammar cannot read is reported once for the block, which is then not carried out.
+    std::string bad;
+    for (const NcProblem& p : problems) bad += (bad.empty() ? "" : ", ") + p.word;
+    std::vector<NcToken>& known = known_;
+    known.clear();
     for (NcToken& t : tokens) {
         if (!Known(t)) {
-            if (Report(kMsgSyntax, {t.address + t.text, Where()})) return Flow::Abort;
+            bad += (bad.empty() ? "" : ", ") + t.address + t.text;
             continue;
         }
         known.push_back(std::move(t));
     }
+    // The examine tools see the tokens of the block at a break, and those of the last block.
+    if (ctx_->debug->debuggerOn) Tokens(known);
+    if (!bad.empty()) return Report(kMsgSyntax, {Located() + ": " + bad, "the controller"}) ? Flow::Abort : Flow::Go;
     // A skipped block ("/" first) is read and shown but not carried out.
-    Tokens(known);
     if (!known.empty() && known[0].kind == NcKind::Skip) return Flow::Go;
+    Jump jump;
+    if (!ReadFlow(known, jump)) return StopAsked() ? Flow::Abort : Flow::Go;
     // Registers missing from the block keep their value, or take their empty value (kind 2).
     for (ZelRegister* r = ZelListHead(ctx_->prj->registers); r; r = r->next) {
         if (r->emptyKind != 2 || !r->name || !*r->name) continue;
@@ -825,7 +953,8 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
     }
     // The built-in emulation sees the tokens whose instruction processes them.
     bool skipRest = false;
-    std::vector<NcToken> processed;
+    std::vector<NcToken>& processed = processed_;
+    processed.clear();
     for (const NcToken& t : known) {
         if (skipRest) break;
         bool done = false;
@@ -833,7 +962,6 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         if (f != Flow::Go) return f;
         if (done || (t.kind != NcKind::Word && t.kind != NcKind::Perform && t.kind != NcKind::Text)) processed.push_back(t);
     }
-    Perform(processed);
     Corrections(processed);
     MoveMachine(processed);
     bool builtin = false;
@@ -850,7 +978,9 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         builtin = true;
     }
     if (builtin) Emulate(processed);
-    return Conditions(known);
+    Flow f = Conditions(known);
+    if (f == Flow::Go) Perform(jump);
+    return f;
 }
 
 void EmuRun::Progress() { meter_.Report(ctx_, st_.linesRead, blocks_); }
@@ -913,7 +1043,7 @@ int EmuRun::Go() {
     first = Upper(first.substr(0, first.find('.')));
     st_.levels.push_back({Named(first.empty() ? "MAIN" : first), 1});
 
-    bool damaged = false, aborted = false, closingRan = false;
+    bool damaged = false, aborted = false, closingRan = false, ownTotal = false;
     {
         Running running(ctx_, apt_);
         RunMessageScope messages(ctx_);
@@ -925,17 +1055,32 @@ int EmuRun::Go() {
             InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
             Flow flow = RunNamed("INIT_REVPOST");
             if (flow == Flow::Go) flow = RunNamed("INIT_CFG");
-            std::string block;
-            bool tooLong = false;
-            while (flow == Flow::Go) {
+            {
+                std::string block;
+                bool tooLong = false;
+                while (ReadBlock(block, tooLong)) {
+                    input_.push_back({text_.size(), block.size(), blockLine_, line_ - 1, tooLong});
+                    text_ += block;
+                }
+            }
+            if (ctx_->progress->total <= 0) {
+                ctx_->progress->total = line_ - 1;
+                ownTotal = true;
+            }
+            pc_ = 0;
+            std::string current;
+            while (flow == Flow::Go && pc_ < input_.size() && !ended_) {
                 if (StopAsked()) {
                     flow = Flow::Abort;
                     break;
                 }
-                if (!ReadBlock(block, tooLong)) break;
+                const Raw& raw = input_[pc_++];
+                current.assign(text_, raw.at, raw.size);
+                const std::string& block = current;
+                blockLine_ = raw.line;
                 st_.lineIndex = blockLine_;
-                st_.linesRead = line_ - 1;
-                if (tooLong) {
+                if (raw.endLine > st_.linesRead) st_.linesRead = raw.endLine;
+                if (raw.tooLong) {
                     if (Report(kMsgLineTooLong, {Where()})) flow = Flow::Abort;
                     continue;
                 }
@@ -962,6 +1107,7 @@ int EmuRun::Go() {
                 aborted = f == Flow::Abort;
                 closingRan = !aborted;
             }
+            Tokens(known_);
             EndOutput(ctx_, closingRan, !damaged);
         } catch (const std::exception& e) {
             Raise(ctx_, kMsgInternal, {"controller emulation", e.what()});
@@ -984,6 +1130,7 @@ int EmuRun::Go() {
         Raise(ctx_, kMsgCannotWrite, {ctx_->settings->devName ? ctx_->settings->devName : ""});
     }
     apt_ = nullptr;
+    if (ownTotal) ctx_->progress->total = 0;
     InvokeVoid(cb.winProg, -2);
     InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), 0);
     ReportRunSummary(ctx_);
@@ -1014,7 +1161,7 @@ int RevPostRun(GlVar ctx, const char* project, const char* input, const char* ou
     ctx->settings->display = display;
     ctx->settings->emulator = 1;
     ctx->debug->debuggerOn = 0;
-    if (ctx->progress->total <= 0) ctx->progress->total = FileLineCount(input);
+    // The run counts the lines of its input as it reads it whole.
     int result = PostMain(ctx, 0);
     ctx->progress->total = 0;
     return result;
@@ -1066,6 +1213,33 @@ std::string AptText(const std::string& text, bool always) {
 
 std::string AptNumber(double v) {
     char buf[64];
+    // A value on the 1e-6 grid (what NC words and most CL data are) formats without printf: the
+    // digits of the rounded count are those "%.6f" writes.
+    double scaled = v * 1e6;
+    if (std::fabs(scaled) < 9e15) {
+        double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-3) {
+            long long n = static_cast<long long>(whole);
+            bool negative = n < 0;
+            unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+            unsigned long long ip = u / 1000000, fp = u % 1000000;
+            char* end = buf + sizeof buf;
+            char* p = end;
+            int digits = 6;
+            while (digits > 0 && fp % 10 == 0) {
+                fp /= 10;
+                --digits;
+            }
+            for (int k = 0; k < digits; ++k, fp /= 10) *--p = static_cast<char>('0' + fp % 10);
+            if (digits) *--p = '.';
+            do {
+                *--p = static_cast<char>('0' + ip % 10);
+                ip /= 10;
+            } while (ip);
+            if (negative && u) *--p = '-';
+            return std::string(p, end);
+        }
+    }
     std::snprintf(buf, sizeof buf, "%.6f", v);
     std::string s = buf;
     if (s.find('.') != std::string::npos) {

@@ -1,6 +1,8 @@
 // ISO conversion (NC to APT by the emulator, then APT to NC by a post) and the round trip of the
 // sample CL file: posted to NC and read back, it gives the same motion.
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +19,37 @@ const std::string kSamplePost = std::string(ZEL_TESTDATA_DIR) + "/../../samples/
 const std::string kSampleCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/pocket.apt";
 const std::string kSampleEmu = std::string(ZEL_TESTDATA_DIR) + "/../../samples/mill3x_emu.ce";
 
+const std::string kIsoPost = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/iso_mill.prj";
+const std::string kIsoCl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/iso_mill.apt";
+const std::string kIsoEmu = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/iso_mill_emu.ce";
+
 class IsoConversion : public EmuFixture {};
+
+// The ISO mill sample: its CL posted, the NC reverse-posted and the APT posted again gives the
+// same NC byte for byte.
+TEST_F(IsoConversion, IsoMillSampleRoundTrip) {
+    std::string nc = dir + "/iso.nc", apt = dir + "/iso.apt", again = dir + "/again.nc";
+    ASSERT_EQ(ZelAPI_RunPost(kIsoPost.c_str(), kIsoCl.c_str(), nc.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
+    // The NC itself, checked once by reading it: ZEL_UPDATE_SAMPLES=1 writes it again.
+    std::string golden = std::string(ZEL_TESTDATA_DIR) + "/emulator/iso_mill.nc";
+    const char* update = std::getenv("ZEL_UPDATE_SAMPLES");
+    if (update && std::string(update) == "1") std::ofstream(golden, std::ios::binary) << ReadFile(nc);
+    EXPECT_EQ(ReadFile(nc), ReadFile(golden));
+    ASSERT_EQ(ZelAPI_RunRevPost(kIsoEmu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+    ASSERT_EQ(ZelAPI_RunPost(kIsoPost.c_str(), apt.c_str(), again.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
+    EXPECT_EQ(ReadFile(again), ReadFile(nc)) << ReadFile(apt);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
+
+// An NC program in the style of a CAM system's output (work offsets set by G10, arcs in the three
+// planes, cutter compensation, a subprogram called twice, canned cycles with repeats, homing)
+// read by the sample emulator.
+TEST_F(IsoConversion, CamStyleProgramToApt) {
+    std::string nc = std::string(ZEL_TESTDATA_DIR) + "/emulator/cam_bracket.nc", apt = dir + "/cam.apt";
+    ASSERT_EQ(ZelAPI_RunRevPost(kIsoEmu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+    EXPECT_EQ(ReadFile(apt), ReadFile(std::string(ZEL_TESTDATA_DIR) + "/emulator/cam_bracket.apt"));
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+}
 
 TEST_F(IsoConversion, EmulatorAptThroughRunPostAsType4) {
     std::string emu = Write("iso.ce", CeProject(""));
@@ -28,15 +60,13 @@ TEST_F(IsoConversion, EmulatorAptThroughRunPostAsType4) {
     std::string out = dir + "/out.nc";
     ASSERT_EQ(ZelAPI_RunRevPost(emu.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
     EXPECT_EQ(ReadFile(apt),
-              "PPRINT/BRACKET\nLOADTL/2\nSPINDL/900,CCLW\nCOOLNT/ON\nRAPID\nGOTO/5,5,20\nFEDRAT/120,MMPM\n"
-              "GOTO/5,5,-1\nGOTO/25,5,-1\nRAPID\nGOTO/25,5,20\nCOOLNT/OFF\nSPINDL/OFF\nEND\n");
+              "PPRINT/BRACKET\nLOADTL/2\nSPINDL/900,CCLW\nCOOLNT/FLOOD\nRAPID\nGOTO/5,5,20\nFEDRAT/120,MMPM\n"
+              "GOTO/5,5,-1\nGOTO/25,5,-1\nRAPID\nGOTO/25,5,20\nCOOLNT/OFF\nSPINDL/OFF\nFINI\n");
     EXPECT_EQ(ZelAPI_RunPost(kSamplePost.c_str(), apt.c_str(), out.c_str(), "", nullptr, 4, 0, 0, 0, ctx), 1);
     EXPECT_EQ(ReadFile(out),
               "%\nG90 G17 G40\n(BRACKET)\nT02 M06\nS900 M04\nM08\nG00 X5. Y5. Z20.\nG01 Z-1. F120\nX25.\n"
-              "G00 Z20.\nM09\nM05\n%\n");
-    // The sample post ends its programs on FINI; the emulator's END has no macro there.
-    std::vector<std::string> expected = {"iso.tmp:14: END: warning 26: no macro for statement END"};
-    EXPECT_EQ(Shown(), expected);
+              "G00 Z20.\nM09\nM05\nM30\n%\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 // The moves of an APT file in order: x, y, z and the feed in effect (-1 for a rapid move).

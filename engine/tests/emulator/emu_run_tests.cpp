@@ -37,10 +37,10 @@ TEST_F(ReversePost, BuiltInEmulationGolden) {
                               &ok);
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(apt,
-              "PPRINT/BRACKET\nLOADTL/3\nSPINDL/1500,CLW\nCOOLNT/ON\nRAPID\nGOTO/0,0,50\nRAPID\nGOTO/10,10,5\n"
+              "PPRINT/BRACKET\nUNITS/MM\nLOADTL/3\nSPINDL/1500,CLW\nCOOLNT/FLOOD\nRAPID\nGOTO/0,0,50\nRAPID\nGOTO/10,10,5\n"
               "FEDRAT/250,MMPM\nGOTO/10,10,-2\nGOTO/30,10,-2\nCIRCLE/30,20,-2,0,0,1,10\nGOTO/40,20,-2\n"
               "CIRCLE/40,10,-2,0,0,-1,10\nGOTO/50,10,-2\nFEDRAT/300,MMPM\nGOTO/50,0,-2\nRAPID\nGOTO/50,0,50\n"
-              "COOLNT/OFF\nSPINDL/OFF\nEND\n");
+              "COOLNT/OFF\nSPINDL/OFF\nFINI\n");
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
@@ -143,17 +143,17 @@ TEST_F(ReversePost, BadInputReportedWithLine) {
     std::string shown;
     for (const std::string& e : Shown()) shown += e + "|";
     EXPECT_EQ(shown,
-              "Q5 does not match the syntax of in.nc, line 2|number expected: X1.2.3 (in.nc, line 3)|"
-              "line too long: in.nc, line 4|");
-    EXPECT_EQ(apt, "GOTO/0.001,0 $$ LINEAR ON\nGOTO/0.002,0 $$ LINEAR ON\nGOTO/0.002,76.2 $$ LINEAR ON\n"
-                   "GOTO/0.004,76.2 $$ LINEAR ON\n");
+              "in.nc:2: Q5 X2: Q5 does not match the syntax of the controller|"
+              "in.nc:3: X1.2.3 Y3: X1.2.3 does not match the syntax of the controller|line too long: in.nc, line 4|");
+    // A block with a word the grammar cannot read is not carried out at all.
+    EXPECT_EQ(apt, "GOTO/0.001,0 $$ LINEAR ON\nGOTO/0.004,0 $$ LINEAR ON\n");
 }
 
 TEST_F(ReversePost, StoppingMessageEndsTheRun) {
     std::string prj = Write("emu.ce", MacroProject());
     std::string in = Write("in.nc", "G1 X1\nX1.2.3\nX4\n");
     ASSERT_EQ(ZelAPI_LoadProject(prj.c_str(), ctx), 1);
-    ZelAPI_POST_ErrMsgAppend(ctx, 41, "number expected: %s", ZMSG_ERROR | ZMSG_STOP | ZMSG_FORMAT);
+    ZelAPI_POST_ErrMsgAppend(ctx, 44, "%s does not match the syntax of %s", ZMSG_ERROR | ZMSG_STOP | ZMSG_FORMAT);
     ZelAPI_POST_SetTapeName(ctx, in.c_str());
     ZelAPI_POST_SetClName(ctx, (dir + "/out.apt").c_str());
     ASSERT_EQ(ZelAPI_POST_GetEiSo2aPt(ctx), 1);
@@ -182,9 +182,10 @@ TEST_F(ReversePost, PerformLevelsAndTokens) {
         const char* levels;  // "name*repeat" from level 0
     } cases[] = {
         {"O1000\nX1\n", "O1000*1"},
-        {"O1000\nM98 P2000 L3\n", "O1000*1 O2000*3"},
-        {"O1000\nM98 P2000\nM98 P3000 L2\n", "O1000*1 O2000*1 O3000*2"},
-        {"O1000\nM98 P2000\nM99\nG0 X1 Y2\n", "O1000*1"},
+        // The input ends inside the called programs.
+        {"O1000\nM98 P2000 L3\nM30\nO2000\nX1\n", "O1000*1 O2000*3"},
+        {"O1000\nM98 P2000\nM30\nO2000\nM98 P3000 L2\nM99\nO3000\nX1\n", "O1000*1 O2000*1 O3000*2"},
+        {"O1000\nM98 P2000\nG0 X1 Y2\nM30\nO2000\nM99\n", "O1000*1"},
         {"X1\nM99\n", "IN*1"},
     };
     for (const Case& c : cases) {
@@ -196,7 +197,7 @@ TEST_F(ReversePost, PerformLevelsAndTokens) {
             got += (k ? " " : "") + std::string(pl.level[k].cmd->text) + "*" + std::to_string(pl.level[k].repeat);
         EXPECT_EQ(got, c.levels) << c.nc;
     }
-    // The last block of the last run: "G0 X1 Y2" of case 4 is not last; case 5 ends with "M99".
+    // The last block of the last run: case 5 ends with "M99".
     ZelGramToken* t = ctx->work->tokens;
     ASSERT_NE(t, nullptr);
     char name[128];
@@ -209,6 +210,21 @@ TEST_F(ReversePost, PerformLevelsAndTokens) {
     ZelAPI_POST_SetEiSo2aPt(ctx, 0);
     ZelPerformLevel pl;
     EXPECT_EQ(ZelAPI_POST_pErformLevel(ctx, &pl), 0);
+}
+
+// A grammar's perform word calls a subprogram of the file and its program-end symbol returns from
+// it; the same symbol at the top and the end of the main program does not end it.
+TEST_F(ReversePost, PerformWordAndProgramEndOfTheGrammar) {
+    std::string project = CeProject(
+        "[grammar-symbol]\nctlSymbol = \"CALL\"\nflags1 = 0x20000000\n\n"
+        "[grammar-symbol]\nctlSymbol = \"%\"\nflags1 = 0x000000c0\n\n"
+        "[register \"G\"]\nmodal = 1\n\n[register \"X\"]\nmodal = 1\n\n[register \"Y\"]\nmodal = 1\n\n"
+        "[register \"M\"]\nmodal = 1\n\n");
+    int ok = 0;
+    std::string apt = Reverse(project, "%\nCALL 2000\nG0 X1\nM30\n%\nO2000\nG0 Y5\n%\n", &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(apt, "RAPID\nGOTO/0,5,0\nRAPID\nGOTO/1,5,0\nFINI\n");
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
 // Tokens read by a grammar symbol keep their definition after the project is replaced.
@@ -239,7 +255,8 @@ TEST_F(ReversePost, ToolAndOriginTables) {
     int ok = 0;
     std::string apt = Reverse(project, "T7 M6\nG55 G0 X1 M8\n", &ok);
     EXPECT_EQ(ok, 1);
-    EXPECT_EQ(apt, "$$ 120.5 5\nLOADTL/7\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n$$ 100 -250\n");
+    // In G55 the machine's Z 0 is Z 250 of the program.
+    EXPECT_EQ(apt, "$$ 120.5 5\nLOADTL/7\nCOOLNT/FLOOD\nRAPID\nGOTO/1,0,250\n$$ 100 -250\n");
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
@@ -250,10 +267,10 @@ TEST_F(ReversePost, InstructionsOfAFunctionCode) {
         int instruction;
         const char* apt;
     } cases[] = {
-        {0, "$$ ON\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n"},
+        {0, "$$ ON\nCOOLNT/FLOOD\nRAPID\nGOTO/1,0,0\n"},
         {1, "$$ OFF\nRAPID\nGOTO/1,0,0\n"},
-        {2, "$$ ON\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n"},
-        {3, "$$ OFF\nCOOLNT/ON\nRAPID\nGOTO/1,0,0\n"},
+        {2, "$$ ON\nCOOLNT/FLOOD\nRAPID\nGOTO/1,0,0\n"},
+        {3, "$$ OFF\nCOOLNT/FLOOD\nRAPID\nGOTO/1,0,0\n"},
         {4, "RAPID\nGOTO/1,0,0\n"},
         {5, ""},
     };

@@ -123,6 +123,19 @@ TEST(AptWriter, NumbersWithoutTrailingZeros) {
     } cases[] = {{10, "10"},           {-2.5, "-2.5"},         {0, "0"},          {-0.0000004, "0"},
                  {1.23456789, "1.234568"}, {1e6, "1000000"}, {0.1, "0.1"}, {-1234.0000006, "-1234.000001"}};
     for (const Case& c : cases) EXPECT_EQ(zel::post::AptNumber(c.v), c.text) << c.v;
+    // Values on and off the 1e-6 grid, halfway cases and large ones read as "%.6f" writes them.
+    auto printf6 = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.6f", v);
+        std::string t = buf;
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        return t == "-0" ? std::string("0") : t;
+    };
+    for (double v : {0.0000005, -0.0000015, 2.0000005, 0.1 + 0.2, 123456.789, -0.001, 1e9 + 0.5, 9.5e9, 1e15, -3e17,
+                     25.4 / 3, 1.0 / 7, -99999.9999995})
+        EXPECT_EQ(zel::post::AptNumber(v), printf6(v)) << v;
+    for (int k = -20000; k <= 20000; k += 7) EXPECT_EQ(zel::post::AptNumber(k * 0.0005), printf6(k * 0.0005)) << k;
 }
 
 // Long statements: every line at most 72 columns, continued with " $", and the CL reader gives
