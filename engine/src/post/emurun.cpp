@@ -313,7 +313,100 @@ private:
     bool special_[256] = {};      // characters that end a block or are dropped from it
     IsoBlock isoBlock_;
     std::vector<std::string> apt_statements_;
+
+public:
+    // The macro statements of the emulator: PERFORM (program[, repeat]) calls a subprogram of the input
+    // after the block in progress, as M98 does; TOKEN (text) makes the text's grammar tokens the ones the
+    // examine tools show; PARSER (text) carries the text out as an NC block right after the block in
+    // progress (at most kMaxParsed waiting).
+    static bool StatementOfRun(GlVar ctx, int code, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                               lang::EvalError& err);
+
+private:
+    struct PendingCall {
+        long program = 0;
+        int repeat = 1;
+    };
+    std::vector<PendingCall> pendingCalls_;
+    std::vector<std::string> parsed_;  // PARSER blocks still to carry out, in order
+    static constexpr size_t kMaxParsed = 1000;
+    void TakePendingCall(Jump& jump);
 };
+
+namespace {
+// The emulator run of each context while it goes on (the statement handlers find it here).
+std::map<GlVar, EmuRun*>& ActiveRuns() {
+    static std::map<GlVar, EmuRun*> runs;
+    return runs;
+}
+
+constexpr int kStmtToken = 52, kStmtParser = 53, kStmtPerform = 115;
+constexpr int kMsgArguments = 37;
+
+bool NumberArg(const lang::StmtArg& a, double& out) {
+    if (a.value.isNumber()) {
+        out = a.value.number();
+        return true;
+    }
+    return a.value.kind == ZV_TEXT && lang::readNumber(a.value.s, out);
+}
+}  // namespace
+
+bool EmuRun::StatementOfRun(GlVar ctx, int code, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                            lang::EvalError& err) {
+    auto it = ActiveRuns().find(ctx);
+    EmuRun* run = it == ActiveRuns().end() ? nullptr : it->second;
+    const char* name = code == kStmtPerform ? "PERFORM" : code == kStmtToken ? "TOKEN" : "PARSER";
+    if (!run) {
+        err = {kMsgNotAvailable, name};
+        return false;
+    }
+    if (code == kStmtPerform) {
+        double program = 0, repeat = 1;
+        if (args.empty() || args.size() > 2 || !NumberArg(args[0], program) ||
+            (args.size() == 2 && !NumberArg(args[1], repeat)) || program < 0 || repeat < 1 || repeat > 9999) {
+            err = {kMsgArguments, name};
+            return false;
+        }
+        run->pendingCalls_.push_back({std::lround(program), static_cast<int>(std::lround(repeat))});
+        return true;
+    }
+    if (args.size() != 1 || args[0].value.kind != ZV_TEXT) {
+        err = {kMsgArguments, name};
+        return false;
+    }
+    const std::string& text = args[0].value.s;
+    if (code == kStmtToken) {
+        std::vector<NcToken> tokens;
+        std::vector<NcProblem> problems;
+        TokenizeBlock(text, ctx->prj->grammar, tokens, problems);
+        run->Tokens(tokens);
+        return true;
+    }
+    if (run->parsed_.size() >= kMaxParsed) {
+        run->Report(kMsgLimit, {"PARSER blocks (" + run->Where() + ")"});
+        return true;
+    }
+    run->parsed_.push_back(text);
+    return true;
+}
+
+void EmuRun::TakePendingCall(Jump& jump) {
+    if (pendingCalls_.empty()) return;
+    const PendingCall call = pendingCalls_.front();
+    pendingCalls_.clear();
+    if (jump.call) return;  // the block's own call goes first
+    const size_t at = FindProgram(call.program);
+    if (at == kNone) {
+        Report(kMsgSyntax, {Located() + ": PERFORM " + std::to_string(call.program),
+                            "the controller: no program O" + std::to_string(call.program) + " in this file"});
+        return;
+    }
+    jump.call = true;
+    jump.to = at + 1;
+    jump.repeat = call.repeat;
+    jump.name = "O" + std::to_string(call.program);
+}
 
 void EmuRun::Prepare() {
     ResetForRun(ctx_);
@@ -979,6 +1072,7 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
     }
     if (builtin) Emulate(processed);
     Flow f = Conditions(known);
+    TakePendingCall(jump);
     if (f == Flow::Go) Perform(jump);
     return f;
 }
@@ -1046,6 +1140,17 @@ int EmuRun::Go() {
     bool damaged = false, aborted = false, closingRan = false, ownTotal = false;
     {
         Running running(ctx_, apt_);
+        struct Statements {
+            GlVar ctx;
+            Statements(GlVar c, EmuRun* run) : ctx(c) {
+                ActiveRuns()[ctx] = run;
+                for (int code : {kStmtPerform, kStmtToken, kStmtParser}) lang::RegisterStatement(ctx, code, StatementOfRun);
+            }
+            ~Statements() {
+                for (int code : {kStmtPerform, kStmtToken, kStmtParser}) lang::RegisterStatement(ctx, code, nullptr);
+                ActiveRuns().erase(ctx);
+            }
+        } statements(ctx_, this);
         RunMessageScope messages(ctx_);
         messages_ = &messages;
         try {
@@ -1069,10 +1174,20 @@ int EmuRun::Go() {
             }
             pc_ = 0;
             std::string current;
-            while (flow == Flow::Go && pc_ < input_.size() && !ended_) {
+            while (flow == Flow::Go && (pc_ < input_.size() || !parsed_.empty()) && !ended_) {
                 if (StopAsked()) {
                     flow = Flow::Abort;
                     break;
+                }
+                if (!parsed_.empty()) {
+                    // A PARSER block: carried out at the line of the block that asked for it.
+                    current = parsed_.front();
+                    parsed_.erase(parsed_.begin());
+                    ++blocks_;
+                    st_.block = current;
+                    flow = Block(current);
+                    st_.block.clear();
+                    continue;
                 }
                 const Raw& raw = input_[pc_++];
                 current.assign(text_, raw.at, raw.size);

@@ -1,5 +1,6 @@
 // Reverse posts (NC in, APT out) by the built-in emulation and by emulator macros, error
 // conditions, bad NC input, perform levels, grammar tokens and the tool and origin tables.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -210,6 +211,48 @@ TEST_F(ReversePost, PerformLevelsAndTokens) {
     ZelAPI_POST_SetEiSo2aPt(ctx, 0);
     ZelPerformLevel pl;
     EXPECT_EQ(ZelAPI_POST_pErformLevel(ctx, &pl), 0);
+}
+
+// The emulator's macro statements: PERFORM calls a subprogram after the block, PARSER carries a text
+// out as the next block, TOKEN gives the examine tools a text's tokens; bad arguments are reported
+// and change nothing.
+TEST_F(ReversePost, PerformParserAndTokenStatementsOfTheEmulator) {
+    std::string project = CeProject(
+        "[register \"G\"]\nmodal = 1\n\n[register \"X\"]\nmodal = 1\n\n[register \"Y\"]\nmodal = 1\n\n"
+        "[register \"M\"]\nmodal = 1\n\n[register \"Q\"]\nmodal = 0\n\n" +
+        CeMacro({"BLOCK/*", "   SYSTEM.CE_DEFAULT = 1", "   IF (TAPE.Q = 1)", "      PERFORM (2000, 2)", "   ENDIF",
+                 "   IF (TAPE.Q = 2)", "      PARSER ('G0 X7 Y8')", "   ENDIF", "   IF (TAPE.Q = 3)",
+                 "      TOKEN ('G1 X3')", "   ENDIF", "   IF (TAPE.Q = 4)", "      PERFORM ('A')",
+                 "      PERFORM (4711)", "   ENDIF", "   TAPE.Q = 0", "RETURN"}));
+    int ok = 0;
+    std::string apt = Reverse(project, "G0 X1 Q1\nG0 X2 Q2\nG0 X3 Q4\nM30\nO2000\nG0 Y5\nM99\n", &ok);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(apt, "RAPID\nGOTO/1,0,0\nRAPID\nGOTO/1,5,0\nRAPID\nGOTO/1,5,0\nRAPID\nGOTO/2,5,0\n"
+                   "RAPID\nGOTO/7,8,0\nRAPID\nGOTO/3,8,0\nFINI\n");
+    const std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find("wrong number of arguments for PERFORM"), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find("no program O4711"), std::string::npos) << shown[1];
+
+    // TOKEN: at a break after it the examine tools see the tokens of its text.
+    static GlVar seenCtx = nullptr;
+    static std::vector<std::string> seen;
+    seenCtx = ctx;
+    seen.clear();
+    ZelAPI_LoadPostDbmainCallback([] {
+        std::string text;
+        for (ZelGramToken* t = seenCtx->work->tokens; t; t = t->next)
+            text += std::string(t->value ? t->value : "") + (t->tapeVar ? std::string("=") + t->tapeVar : "") + " ";
+        seen.push_back(text);
+    });
+    ASSERT_EQ(ZelAPI_LoadProject(Write("emu.ce", project).c_str(), ctx), 1);
+    ZelAPI_POST_SetTapeName(ctx, Write("in.nc", "G0 X1 Q3\n").c_str());
+    ZelAPI_POST_SetClName(ctx, (dir + "/out.apt").c_str());
+    ctx->debug->debuggerOn = 1;
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    ctx->debug->debuggerOn = 0;
+    ZelAPI_LoadPostDbmainCallback(nullptr);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "1=TAPE.G 3=TAPE.X "), seen.end()) << ::testing::PrintToString(seen);
 }
 
 // A grammar's perform word calls a subprogram of the file and its program-end symbol returns from
