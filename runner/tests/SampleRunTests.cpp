@@ -126,6 +126,13 @@ TEST(SampleRun, ExitStatusFollowsTheMessages) {
          "           0.0000000000, 0.0000000000, 1.0000000000, 0.0000000000\n\n" + cl,
          0, ""},
         {"warnings only", "FOO/1\n" + cl, 0, "pocket.apt:1: FOO/1: warning 26: no macro for statement FOO/1"},
+        // The head of a CL file as CAM systems write it: tool and operation notes, a tool path record
+        // of two words, tool data, a path end word; what the post has no macro for is a warning.
+        {"CAM system notes and records",
+         "$$*CAM 1.0 APT output\n$$-> MFGNO\nPARTNO Bracket OP10 $ rough\n$$-> TOOL / MILL, 10.0, 0.0\n"
+         "TOOL PATH/CONTOUR.1,TOOL,T1 MILL\n\tTLDATA/MILL,10.0000,0.0000,75.0000,0.0000\nmsys/0,0,0,1,0,0,0,1,0\n"
+         "PPRINT Rough $ pass, $$ stock 0.5\n" + cl + "END-OF-PATH\n",
+         0, "pocket.apt:5: TOOL PATH/CONTOUR.1,TOOL,T1 MILL: warning 26: no macro for statement"},
         {"an error", "SPINDL/CLW\n" + cl, 1, "pocket.apt:1: SPINDL/CLW: macro SPINDL/* line "},
     };
     for (const Case& c : cases) {

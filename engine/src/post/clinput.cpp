@@ -297,11 +297,31 @@ ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def,
         problem = raw.empty() ? "statement without a major word" : "bad major word " + raw;
         return nullptr;
     }
+    size_t p = e;
+    while (p < n && IsBlank(text[p])) ++p;
+    // A major word of several words before its '/' ("TOOL PATH/...", as CAM systems write it) keeps
+    // one blank between them; texts ("PPRINT A B") are not joined.
+    if (p < n && WordStart(text[p]) && !def.TextKind(def.Major(raw)) && !def.TextKind(raw)) {
+        std::string joined = raw;
+        size_t q = p;
+        while (q < n && WordStart(text[q])) {
+            size_t w = q;
+            while (w < n && text[w] != '/' && text[w] != ',' && !IsBlank(text[w])) ++w;
+            const std::string word = Upper(text.substr(q, w - q));
+            if (!IsWord(word)) break;
+            joined += ' ';
+            joined += word;
+            while (w < n && IsBlank(text[w])) ++w;
+            q = w;
+        }
+        if (q < n && text[q] == '/') {
+            raw = joined;
+            p = q;
+        }
+    }
     std::string major = def.Major(raw);
     char tk = def.TextKind(major);
     if (!tk && major != raw) tk = def.TextKind(raw);
-    size_t p = e;
-    while (p < n && IsBlank(text[p])) ++p;
     std::vector<Param> ps;
     if (tk) {
         if (p < n && text[p] == '/') ++p;
@@ -354,6 +374,11 @@ ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def,
             prm.kind = 4;
             prm.text = def.Minor(Upper(item));
             item = prm.text;
+        } else if (WordStart(item[0]) && item.find_first_of("'\"()") == std::string::npos) {
+            // Several words without quotes ("T1 End Mill D 10", as CAM systems name tools and
+            // operations): one text, as written.
+            prm.kind = 3;
+            prm.text = item;
         } else {
             problem = "bad parameter " + item;
             return nullptr;
