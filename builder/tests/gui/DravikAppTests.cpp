@@ -30,6 +30,7 @@
 
 #include <GL/glu.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -149,14 +150,29 @@ wxPoint Project(CMyglView* view, const double p[3]) {
 }
 
 // The frame as it is on the screen.
+// What the screen shows over the window's client area, tool windows in front of it included (Xvfb has
+// no compositor: the root window holds it).
 wxImage CaptureFrame(wxWindow* window) {
-    wxClientDC dc(window);
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
     const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || size.x <= 0 || size.y <= 0) {
+        if (display) XCloseDisplay(display);
+        return image;
+    }
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
+                                 static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 } // namespace
