@@ -1,0 +1,102 @@
+// Importing STL files shaped like the export of a machined part (finely tessellated curved faces,
+// fanned flat caps): the whole import to a drawable mesh object beside assimp reading the same file
+// with vertex joining and smooth normals, and beside a plain fread of the file, from 100 000 to
+// 1 000 000 triangles, binary and ASCII. Prints one line per size and file kind; the time per
+// million triangles shows whether the import grows linearly.
+//
+//   bench_stl_import [largest triangle count] [repeats]
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CadPartStl.h"
+#include "GraphicMesh.h"
+#include "fw/Reporter.h"
+#include "vexel/3dObjectMesh.h"
+#include "vexel/STLOBJ.h"
+
+namespace {
+
+// Best of `repeats` runs, in milliseconds.
+double Best(int repeats, const std::function<bool()>& run) {
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!run()) return -1;
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return best;
+}
+
+bool Fread(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    std::vector<char> bytes(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    const bool ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    return ok;
+}
+
+size_t g_groups = 0, g_vertices = 0;
+
+bool Import(const std::string& path) {
+    CSTLOBJ reader;
+    std::unique_ptr<C3dObjectMesh> mesh(reader.ReadOBJFile(nullptr, path.c_str(), "bench", 1, 1));
+    if (!mesh || !mesh->m_GraphicMesh) return false;
+    g_groups = static_cast<size_t>(mesh->m_GraphicMesh->GetGroupCount());
+    g_vertices = mesh->m_GraphicMesh->Vertices().size();
+    return true;
+}
+
+bool AssimpImport(const std::string& path) {
+    Assimp::Importer importer;
+    return importer.ReadFile(path, aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals) != nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const auto dir = std::filesystem::temp_directory_path();
+    std::printf("%-6s %9s %9s %8s %10s %10s %10s %12s %12s\n", "kind", "triangles", "groups", "fread",
+                "import", "assimp", "import/1M", "assimp/1M", "import/assimp");
+    for (const bool ascii : {false, true}) {
+        for (const int target : {100000, 250000, 500000, 1000000}) {
+            if (target > largest) break;
+            const std::vector<cadpart::Triangle> part = cadpart::Part(target);
+            const std::string path =
+                (dir / (std::string("vexel_bench_part_") + (ascii ? "ascii_" : "binary_") +
+                        std::to_string(target) + ".stl"))
+                    .string();
+            if (!(ascii ? cadpart::WriteAscii(path, part) : cadpart::WriteBinary(path, part))) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+                return 1;
+            }
+            const double plain = Best(repeats, [&] { return Fread(path); });
+            const double ours = Best(repeats, [&] { return Import(path); });
+            const double theirs = Best(repeats, [&] { return AssimpImport(path); });
+            const double million = 1e6 / static_cast<double>(part.size());
+            std::printf("%-6s %9zu %9zu %8.1f %10.1f %10.1f %10.1f %12.1f %12.2f\n",
+                        ascii ? "ascii" : "binary", part.size(), g_groups, plain, ours, theirs,
+                        ours * million, theirs * million, ours / theirs);
+            std::fflush(stdout);
+            std::filesystem::remove(path);
+        }
+    }
+    std::printf("times in ms, best of %d; fread: the file's bytes into memory\n", repeats);
+    return 0;
+}
