@@ -4,7 +4,7 @@
 // 1 000 000 triangles, binary and ASCII. Prints one line per size and file kind; the time per
 // million triangles shows whether the import grows linearly.
 //
-//   bench_stl_import [largest triangle count] [repeats]
+//   bench_stl_import [largest triangle count] [repeats] [binary|ascii]
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -71,10 +71,13 @@ bool AssimpImport(const std::string& path) {
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const std::string only = argc > 3 ? argv[3] : "";
     const auto dir = std::filesystem::temp_directory_path();
     std::printf("%-6s %9s %9s %8s %10s %10s %10s %12s %12s\n", "kind", "triangles", "groups", "fread",
                 "import", "assimp", "import/1M", "assimp/1M", "import/assimp");
     for (const bool ascii : {false, true}) {
+        if (!only.empty() && only != (ascii ? "ascii" : "binary"))
+            continue;
         for (const int target : {100000, 250000, 500000, 1000000}) {
             if (target > largest) break;
             const std::vector<cadpart::Triangle> part = cadpart::Part(target);

@@ -451,27 +451,46 @@ void CGraphicMesh::FindSurfaces(double smoothAngle)
     }
     std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key < b.key; });
 
-    m_triangleSurface.assign(n, -1);
-    m_surfaces.clear();
-    auto join = [this](int a, int b) {
-        long long& sa = m_triangleSurface[a];
-        long long& sb = m_triangleSurface[b];
+    // Surfaces are linked lists of triangles, so a merge appends one list to the other at once; a
+    // merged surface forwards to the one it went into, and a triangle's surface is found through
+    // those forwards (shortened as they are followed), so no merge renumbers triangles one by one.
+    std::vector<int> surfaceOf(n, -1), next(n, -1), head, tail, forward;
+    auto find = [&forward](int s) {
+        int root = s;
+        while (forward[root] != root)
+            root = forward[root];
+        while (forward[s] != root) {
+            const int up = forward[s];
+            forward[s] = root;
+            s = up;
+        }
+        return root;
+    };
+    auto append = [&](int s, int t) {
+        next[tail[s]] = t;
+        tail[s] = t;
+        surfaceOf[t] = s;
+    };
+    auto join = [&](int a, int b) {
+        const int sa = surfaceOf[a] < 0 ? -1 : find(surfaceOf[a]);
+        const int sb = surfaceOf[b] < 0 ? -1 : find(surfaceOf[b]);
         if (sa < 0 && sb < 0) {
-            m_surfaces.push_back({a, b});
-            sa = sb = static_cast<long long>(m_surfaces.size()) - 1;
+            const int s = static_cast<int>(head.size());
+            // A triangle with two equal edges (repeated corners) may meet itself.
+            head.push_back(a), tail.push_back(b), forward.push_back(s);
+            if (a != b)
+                next[a] = b;
+            surfaceOf[a] = surfaceOf[b] = s;
         } else if (sa < 0) {
-            m_surfaces[sb].push_back(a);
-            sa = sb;
+            append(sb, a);
         } else if (sb < 0) {
-            m_surfaces[sa].push_back(b);
-            sb = sa;
+            append(sa, b);
         } else if (sa != sb) {
-            const long long from = sa, to = sb;
-            std::vector<int>& source = m_surfaces[from];
-            for (int t : source)
-                m_triangleSurface[t] = to;
-            m_surfaces[to].insert(m_surfaces[to].end(), source.begin(), source.end());
-            std::vector<int>().swap(source);
+            // a's triangles follow b's, in their order; a's surface stays in the list, empty.
+            next[tail[sb]] = head[sa];
+            tail[sb] = tail[sa];
+            head[sa] = tail[sa] = -1;
+            forward[sa] = sb;
         }
     };
     for (size_t i = 1; i < records.size();) {
@@ -486,9 +505,17 @@ void CGraphicMesh::FindSurfaces(double smoothAngle)
         }
     }
     for (size_t t = 0; t < n; ++t)
-        if (m_triangleSurface[t] < 0) {
-            m_surfaces.push_back({static_cast<int>(t)});
-            m_triangleSurface[t] = static_cast<long long>(m_surfaces.size()) - 1;
+        if (surfaceOf[t] < 0) {
+            const int s = static_cast<int>(head.size());
+            head.push_back(static_cast<int>(t)), tail.push_back(static_cast<int>(t)), forward.push_back(s);
+            surfaceOf[t] = s;
+        }
+    m_surfaces.assign(head.size(), {});
+    m_triangleSurface.assign(n, -1);
+    for (size_t s = 0; s < head.size(); ++s)
+        for (int t = head[s]; t >= 0; t = next[t]) {
+            m_surfaces[s].push_back(t);
+            m_triangleSurface[t] = static_cast<long long>(s);
         }
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "lighting_technique.h"
 #include "picking_technique.h"
@@ -200,16 +199,22 @@ CGraphicObject::CGraphicObject(CGraphicMesh& mesh, int id, int surface) : m_id(i
     }
     if (keptNormals.empty())
         return;
-    // 2. Welding: vertices numbered in sorted position order.
-    std::vector<int> order(keptCorners.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return keptCorners[a] < keptCorners[b]; });
+    // 2. Welding: vertices numbered in sorted position order. The corners are sorted with their
+    // positions beside them (not through an index), which keeps the sort in the cache.
+    struct SortedCorner {
+        Vector3f pos;
+        int corner;
+    };
+    std::vector<SortedCorner> order(keptCorners.size());
+    for (size_t c = 0; c < keptCorners.size(); ++c)
+        order[c] = {keptCorners[c], static_cast<int>(c)};
+    std::sort(order.begin(), order.end(), [](const SortedCorner& a, const SortedCorner& b) { return a.pos < b.pos; });
     std::vector<int> cornerVertex(keptCorners.size());
     std::vector<GraphicVertex> vertices;
-    for (int c : order) {
-        if (vertices.empty() || vertices.back().m_pos != keptCorners[c])
-            vertices.emplace_back(keptCorners[c], Vector3f(), static_cast<float>(id));
-        cornerVertex[c] = static_cast<int>(vertices.size()) - 1;
+    for (const SortedCorner& c : order) {
+        if (vertices.empty() || vertices.back().m_pos != c.pos)
+            vertices.emplace_back(c.pos, Vector3f(), static_cast<float>(id));
+        cornerVertex[c.corner] = static_cast<int>(vertices.size()) - 1;
     }
     // 3. Vertex normals.
     for (size_t c = 0; c < keptCorners.size(); ++c) {
