@@ -50,15 +50,20 @@ bool Fread(const std::string& path) {
     return ok;
 }
 
-size_t g_groups = 0, g_vertices = 0;
+size_t g_groups = 0;
 
 bool Import(const std::string& path) {
     CSTLOBJ reader;
     std::unique_ptr<C3dObjectMesh> mesh(reader.ReadOBJFile(nullptr, path.c_str(), "bench", 1, 1));
     if (!mesh || !mesh->m_GraphicMesh) return false;
     g_groups = static_cast<size_t>(mesh->m_GraphicMesh->GetGroupCount());
-    g_vertices = mesh->m_GraphicMesh->Vertices().size();
     return true;
+}
+
+bool ReadOnly(const std::string& path)
+{
+    std::vector<Vector3f> corners, normals;
+    return ReadStlFile(path.c_str(), 1.0, corners, normals);
 }
 
 bool AssimpImport(const std::string& path) {
@@ -73,8 +78,8 @@ int main(int argc, char** argv) {
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const std::string only = argc > 3 ? argv[3] : "";
     const auto dir = std::filesystem::temp_directory_path();
-    std::printf("%-6s %9s %9s %8s %10s %10s %10s %12s %12s\n", "kind", "triangles", "groups", "fread",
-                "import", "assimp", "import/1M", "assimp/1M", "import/assimp");
+    std::printf("%-6s %9s %7s %8s %8s %9s %9s %10s %10s %8s\n", "kind", "triangles", "groups", "fread", "read",
+                "import", "assimp", "import/1M", "assimp/1M", "ratio");
     for (const bool ascii : {false, true}) {
         if (!only.empty() && only != (ascii ? "ascii" : "binary"))
             continue;
@@ -90,16 +95,20 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const double plain = Best(repeats, [&] { return Fread(path); });
+            const double read = Best(repeats, [&] { return ReadOnly(path); });
             const double ours = Best(repeats, [&] { return Import(path); });
             const double theirs = Best(repeats, [&] { return AssimpImport(path); });
             const double million = 1e6 / static_cast<double>(part.size());
-            std::printf("%-6s %9zu %9zu %8.1f %10.1f %10.1f %10.1f %12.1f %12.2f\n",
-                        ascii ? "ascii" : "binary", part.size(), g_groups, plain, ours, theirs,
-                        ours * million, theirs * million, ours / theirs);
+            std::printf("%-6s %9zu %7zu %8.1f %8.1f %9.1f %9.1f %10.1f %10.1f %8.2f\n", ascii ? "ascii" : "binary",
+                        part.size(), g_groups, plain, read, ours, theirs, ours * million, theirs * million,
+                        ours / theirs);
             std::fflush(stdout);
             std::filesystem::remove(path);
         }
     }
-    std::printf("times in ms, best of %d; fread: the file's bytes into memory\n", repeats);
+    std::printf("times in ms, best of %d; fread: the file's bytes into memory; read: the STL reader alone; import:\n"
+                "the whole import to a drawable mesh object; assimp: JoinIdenticalVertices | GenSmoothNormals;\n"
+                "ratio: import / assimp\n",
+                repeats);
     return 0;
 }
