@@ -60,15 +60,14 @@ bool Import(const std::string& path) {
     return true;
 }
 
-bool ReadOnly(const std::string& path)
-{
+bool ReadOnly(const std::string& path) {
     std::vector<Vector3f> corners, normals;
     return ReadStlFile(path.c_str(), 1.0, corners, normals);
 }
 
-bool AssimpImport(const std::string& path) {
+bool AssimpImport(const std::string& path, unsigned steps) {
     Assimp::Importer importer;
-    return importer.ReadFile(path, aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals) != nullptr;
+    return importer.ReadFile(path, steps) != nullptr;
 }
 
 } // namespace
@@ -78,11 +77,10 @@ int main(int argc, char** argv) {
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const std::string only = argc > 3 ? argv[3] : "";
     const auto dir = std::filesystem::temp_directory_path();
-    std::printf("%-6s %9s %7s %8s %8s %9s %9s %10s %10s %8s\n", "kind", "triangles", "groups", "fread", "read",
-                "import", "assimp", "import/1M", "assimp/1M", "ratio");
+    std::printf("%-6s %9s %7s %7s %7s %7s %8s %8s %10s %10s %6s\n", "kind", "triangles", "groups", "fread",
+                "read", "a-read", "import", "assimp", "import/1M", "assimp/1M", "ratio");
     for (const bool ascii : {false, true}) {
-        if (!only.empty() && only != (ascii ? "ascii" : "binary"))
-            continue;
+        if (!only.empty() && only != (ascii ? "ascii" : "binary")) continue;
         for (const int target : {100000, 250000, 500000, 1000000}) {
             if (target > largest) break;
             const std::vector<cadpart::Triangle> part = cadpart::Part(target);
@@ -97,18 +95,22 @@ int main(int argc, char** argv) {
             const double plain = Best(repeats, [&] { return Fread(path); });
             const double read = Best(repeats, [&] { return ReadOnly(path); });
             const double ours = Best(repeats, [&] { return Import(path); });
-            const double theirs = Best(repeats, [&] { return AssimpImport(path); });
+            const double theirs = Best(repeats, [&] {
+                return AssimpImport(path, aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals);
+            });
+            const double theirRead = Best(repeats, [&] { return AssimpImport(path, 0); });
             const double million = 1e6 / static_cast<double>(part.size());
-            std::printf("%-6s %9zu %7zu %8.1f %8.1f %9.1f %9.1f %10.1f %10.1f %8.2f\n", ascii ? "ascii" : "binary",
-                        part.size(), g_groups, plain, read, ours, theirs, ours * million, theirs * million,
-                        ours / theirs);
+            std::printf("%-6s %9zu %7zu %7.1f %7.1f %7.1f %8.1f %8.1f %10.1f %10.1f %6.2f\n",
+                        ascii ? "ascii" : "binary", part.size(), g_groups, plain, read, theirRead, ours,
+                        theirs, ours * million, theirs * million, ours / theirs);
             std::fflush(stdout);
             std::filesystem::remove(path);
         }
     }
-    std::printf("times in ms, best of %d; fread: the file's bytes into memory; read: the STL reader alone; import:\n"
-                "the whole import to a drawable mesh object; assimp: JoinIdenticalVertices | GenSmoothNormals;\n"
-                "ratio: import / assimp\n",
-                repeats);
+    std::printf(
+        "times in ms, best of %d; fread: the file's bytes into memory; read: the STL reader alone;\n"
+        "a-read: assimp's reader without post-processing; import: the whole import to a drawable mesh\n"
+        "object; assimp: JoinIdenticalVertices | GenSmoothNormals; ratio: import / assimp\n",
+        repeats);
     return 0;
 }

@@ -214,6 +214,56 @@ private:
     bool m_atEnd = false;
 };
 
+// The numbers CAD programs write ("-1.234568e+01", "0.5"): at most 7 significant digits and a small
+// exponent, so digits and power of ten are exact floats and one float operation rounds the value
+// correctly, as a full parse would. Null for any other form, which the full parse then reads.
+const char* ShortDecimal(const char* p, const char* end, float& out)
+{
+    static constexpr float kTens[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint32_t digits = 0;
+    int significant = 0, scale = 0, seen = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++seen) {
+        if (digits || *p != '0')
+            ++significant;
+        digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+        if (significant > 7)
+            return nullptr;
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++seen) {
+            if (digits || *p != '0')
+                ++significant;
+            digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+            --scale;
+            if (significant > 7 || scale < -40)
+                return nullptr;
+        }
+    }
+    if (seen == 0)
+        return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool down = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+        int exponent = 0, exponentDigits = 0;
+        for (; p < end && *p >= '0' && *p <= '9' && exponentDigits < 4; ++p, ++exponentDigits)
+            exponent = exponent * 10 + (*p - '0');
+        if (exponentDigits == 0 || exponentDigits == 4)
+            return nullptr;
+        scale += down ? -exponent : exponent;
+    }
+    if (scale < -10 || scale > 10)
+        return nullptr;
+    float v = static_cast<float>(digits);
+    v = scale < 0 ? v / kTens[-scale] : v * kTens[scale];
+    out = negative ? -v : v;
+    return p;
+}
+
 // One line's words, read from the left as the parser asks for them.
 class Words {
 public:
@@ -245,10 +295,16 @@ public:
         const char* s = m_p;
         if (s < m_end && *s == '+')
             ++s;
-        const auto r = std::from_chars(s, m_end, out);
-        if (r.ec != std::errc() || (r.ptr != m_end && !IsBlank(*r.ptr)))
+        const char* stop = ShortDecimal(s, m_end, out);
+        if (!stop) {
+            const auto r = std::from_chars(s, m_end, out);
+            if (r.ec != std::errc())
+                return false;
+            stop = r.ptr;
+        }
+        if (stop != m_end && !IsBlank(*stop))
             return false;
-        m_p = r.ptr;
+        m_p = stop;
         return true;
     }
 

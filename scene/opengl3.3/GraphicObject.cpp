@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "lighting_technique.h"
 #include "picking_technique.h"
@@ -105,6 +107,66 @@ std::vector<std::vector<int>> FindOutlineLoops(const std::vector<int>& cornerVer
     return loops;
 }
 
+// A corner with its position as three integers that order as the coordinates do (-0 and +0 alike).
+struct WeldItem {
+    std::uint32_t key[3];
+    int corner;
+    bool SamePosition(const WeldItem& o) const
+    {
+        return key[0] == o.key[0] && key[1] == o.key[1] && key[2] == o.key[2];
+    }
+};
+
+std::uint32_t OrderKey(float f)
+{
+    if (f == 0)
+        f = 0;
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+// The corners in position order (x, then y, then z). Large groups go through a radix sort, whose
+// passes are linear; the order of equal positions does not matter to the welding.
+std::vector<WeldItem> SortedByPosition(const std::vector<Vector3f>& corners)
+{
+    const size_t n = corners.size();
+    std::vector<WeldItem> items(n);
+    for (size_t c = 0; c < n; ++c)
+        items[c] = {{OrderKey(corners[c].x), OrderKey(corners[c].y), OrderKey(corners[c].z)}, static_cast<int>(c)};
+    if (n < 4096) {
+        std::sort(items.begin(), items.end(), [](const WeldItem& a, const WeldItem& b) {
+            if (a.key[0] != b.key[0])
+                return a.key[0] < b.key[0];
+            if (a.key[1] != b.key[1])
+                return a.key[1] < b.key[1];
+            return a.key[2] < b.key[2];
+        });
+        return items;
+    }
+    std::vector<WeldItem> other(n);
+    std::vector<std::uint32_t> count(65536);
+    for (int pass = 0; pass < 6; ++pass) {
+        const int k = 2 - pass / 2, shift = (pass % 2) * 16;
+        std::fill(count.begin(), count.end(), 0);
+        for (const WeldItem& item : items)
+            ++count[(item.key[k] >> shift) & 0xFFFF];
+        // A digit that all corners share leaves the order as it is.
+        if (count[(items[0].key[k] >> shift) & 0xFFFF] == n)
+            continue;
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (const WeldItem& item : items)
+            other[count[(item.key[k] >> shift) & 0xFFFF]++] = item;
+        items.swap(other);
+    }
+    return items;
+}
+
 Vector3f Centroid(const std::vector<Vector3f>& loop)
 {
     Vector3f sum;
@@ -199,22 +261,14 @@ CGraphicObject::CGraphicObject(CGraphicMesh& mesh, int id, int surface) : m_id(i
     }
     if (keptNormals.empty())
         return;
-    // 2. Welding: vertices numbered in sorted position order. The corners are sorted with their
-    // positions beside them (not through an index), which keeps the sort in the cache.
-    struct SortedCorner {
-        Vector3f pos;
-        int corner;
-    };
-    std::vector<SortedCorner> order(keptCorners.size());
-    for (size_t c = 0; c < keptCorners.size(); ++c)
-        order[c] = {keptCorners[c], static_cast<int>(c)};
-    std::sort(order.begin(), order.end(), [](const SortedCorner& a, const SortedCorner& b) { return a.pos < b.pos; });
+    // 2. Welding: vertices numbered in sorted position order.
     std::vector<int> cornerVertex(keptCorners.size());
     std::vector<GraphicVertex> vertices;
-    for (const SortedCorner& c : order) {
-        if (vertices.empty() || vertices.back().m_pos != c.pos)
-            vertices.emplace_back(c.pos, Vector3f(), static_cast<float>(id));
-        cornerVertex[c.corner] = static_cast<int>(vertices.size()) - 1;
+    const std::vector<WeldItem> order = SortedByPosition(keptCorners);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || !order[i].SamePosition(order[i - 1]))
+            vertices.emplace_back(keptCorners[order[i].corner], Vector3f(), static_cast<float>(id));
+        cornerVertex[order[i].corner] = static_cast<int>(vertices.size()) - 1;
     }
     // 3. Vertex normals.
     for (size_t c = 0; c < keptCorners.size(); ++c) {

@@ -3,7 +3,10 @@
 // in file order and with the facets shuffled, so a faster build must find exactly the same mesh.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +100,55 @@ TEST_F(StlPartBuild, FindsTheSameMeshAsBefore) {
         ASSERT_TRUE(c.ascii ? cadpart::WriteAscii(path, tris) : cadpart::WriteBinary(path, tris));
         const CGraphicMesh mesh(nullptr, path.c_str(), 1.0, c.smoothAngle);
         EXPECT_EQ(Of(mesh), c.expected) << c.name;
+    }
+}
+
+// ASCII numbers in the forms exporters write, and in rarer ones: each reads as the full parse of
+// the same text reads it, bit for bit; malformed ones fail the file.
+TEST_F(StlPartBuild, AsciiNumbersReadAsTheirFullParse) {
+    std::vector<std::string> numbers = {"0",           "-0",           "0.1",          "16777215",
+                                        "9999999",     "1.2345678e-3", "3.4028235e38", "1e-45",
+                                        "7e10",        "1.0e+10",      "2.5E-4",       "+1.5",
+                                        "5.",          ".5",           "-.5e1",        "0.000000001",
+                                        "123456.7",    "1e-11",        "00000001.5",   "-2.000000e+00",
+                                        "4.999999e-05"};
+    std::uint32_t state = 7;
+    const char* forms[] = {"%e", "%.6e", "%f", "%g", "%.7g", "%.9g"};
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double mantissa = (state >> 8) / 16777216.0 * 20 - 10;
+        state = state * 1664525u + 1013904223u;
+        const double value = mantissa * std::pow(10.0, static_cast<int>(state >> 28) - 8);
+        char text[64];
+        std::snprintf(text, sizeof text, forms[i % 6], value);
+        numbers.push_back(text);
+    }
+    while (numbers.size() % 9)
+        numbers.push_back("1");
+    std::string file = "solid numbers\n";
+    for (size_t i = 0; i < numbers.size(); i += 9) {
+        file += "facet normal 0 0 1\nouter loop\n";
+        for (size_t k = i; k < i + 9; k += 3)
+            file += "vertex " + numbers[k] + " " + numbers[k + 1] + " " + numbers[k + 2] + "\n";
+        file += "endloop\nendfacet\n";
+    }
+    WriteBytes(Path("numbers.stl"), file + "endsolid\n");
+    std::vector<Vector3f> corners, normals;
+    std::string reason;
+    ASSERT_TRUE(ReadStlFile(Path("numbers.stl").c_str(), 1.0, corners, normals, &reason)) << reason;
+    ASSERT_EQ(corners.size() * 3, numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const std::string& text = numbers[i];
+        float expected = 0;
+        const char* begin = text.c_str() + (text[0] == '+');
+        ASSERT_EQ(std::from_chars(begin, text.c_str() + text.size(), expected).ec, std::errc()) << text;
+        const float got = (&corners[i / 3].x)[i % 3];
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << " read as " << got;
+    }
+    for (const char* bad : {"1e", "1e+", "0x10", "1.5.2", "--1", "1e5x", "", "-"}) {
+        WriteBytes(Path("bad.stl"), std::string("solid a\nfacet normal 0 0 1\nouter loop\nvertex 1 ") + bad +
+                                        " 2\nvertex 0 0 0\nvertex 1 1 1\nendloop\nendfacet\nendsolid\n");
+        EXPECT_FALSE(ReadStlFile(Path("bad.stl").c_str(), 1.0, corners, normals, &reason)) << bad;
     }
 }
 
