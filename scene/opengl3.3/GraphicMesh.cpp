@@ -214,43 +214,32 @@ private:
     bool m_atEnd = false;
 };
 
-// The numbers CAD programs write ("-1.234568e+01", "0.5"): at most 7 significant digits and a small
-// exponent, so digits and power of ten are exact floats and one float operation rounds the value
-// correctly, as a full parse would. Null for any other form, which the full parse then reads.
+// The numbers CAD programs write ("-1.234568e+01", "0.5"): digits that make an integer below 2^24
+// and a small exponent, so digits and power of ten are exact floats and one float operation rounds
+// the value correctly, as a full parse would. Null for any other form, which the full parse reads.
 const char* ShortDecimal(const char* p, const char* end, float& out)
 {
     static constexpr float kTens[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const bool negative = p < end && *p == '-';
     if (negative)
         ++p;
-    std::uint32_t digits = 0;
-    int significant = 0, scale = 0, seen = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++seen) {
-        if (digits || *p != '0')
-            ++significant;
-        digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
-        if (significant > 7)
-            return nullptr;
-    }
-    if (p < end && *p == '.') {
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++seen) {
-            if (digits || *p != '0')
-                ++significant;
-            digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
-            --scale;
-            if (significant > 7 || scale < -40)
-                return nullptr;
-        }
-    }
-    if (seen == 0)
+    std::uint64_t digits = 0;
+    int scale = 0, seen = 0;
+    for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++seen)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.')
+        for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++seen, --scale)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    // Up to 18 digits cannot overflow; the integer must be exact as a float.
+    if (seen == 0 || seen > 18 || digits >= (1u << 24))
         return nullptr;
-    if (p < end && (*p == 'e' || *p == 'E')) {
+    if (p < end && (*p | 0x20) == 'e') {
         ++p;
         const bool down = p < end && *p == '-';
         if (p < end && (*p == '-' || *p == '+'))
             ++p;
         int exponent = 0, exponentDigits = 0;
-        for (; p < end && *p >= '0' && *p <= '9' && exponentDigits < 4; ++p, ++exponentDigits)
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10 && exponentDigits < 4; ++p, ++exponentDigits)
             exponent = exponent * 10 + (*p - '0');
         if (exponentDigits == 0 || exponentDigits == 4)
             return nullptr;
