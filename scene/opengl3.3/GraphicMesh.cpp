@@ -527,22 +527,31 @@ void CGraphicMesh::BuildFromSource(const GraphicMeshSource& source)
 namespace {
 
 // An edge is the ordered pair of its end points; the sum leads the order so that edges sort as they
-// always did, but two edges with equal sums no longer count as one.
+// always did, but two edges with equal sums no longer count as one. The nine coordinates (sum, lower
+// end, higher end) are held as order keys, two to a word, so a comparison takes a few integer tests.
 struct EdgeKey {
-    Vector3f sum, lo, hi;
+    std::uint64_t word[4];
+    std::uint32_t last;
     static EdgeKey Of(const Vector3f& a, const Vector3f& b)
     {
         const bool less = a < b;
-        return {a + b, less ? a : b, less ? b : a};
+        const Vector3f sum = a + b, &lo = less ? a : b, &hi = less ? b : a;
+        auto pair = [](float first, float second) {
+            return (static_cast<std::uint64_t>(FloatOrderKey(first)) << 32) | FloatOrderKey(second);
+        };
+        return {{pair(sum.x, sum.y), pair(sum.z, lo.x), pair(lo.y, lo.z), pair(hi.x, hi.y)}, FloatOrderKey(hi.z)};
     }
-    bool operator==(const EdgeKey& o) const { return sum == o.sum && lo == o.lo && hi == o.hi; }
+    bool operator==(const EdgeKey& o) const
+    {
+        return word[0] == o.word[0] && word[1] == o.word[1] && word[2] == o.word[2] && word[3] == o.word[3] &&
+               last == o.last;
+    }
     bool operator<(const EdgeKey& o) const
     {
-        if (sum != o.sum)
-            return sum < o.sum;
-        if (lo != o.lo)
-            return lo < o.lo;
-        return hi < o.hi;
+        for (int i = 0; i < 4; ++i)
+            if (word[i] != o.word[i])
+                return word[i] < o.word[i];
+        return last < o.last;
     }
 };
 

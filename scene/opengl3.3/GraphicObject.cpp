@@ -20,14 +20,16 @@ std::vector<std::vector<int>> FindOutlineLoops(const std::vector<int>& cornerVer
                                                const std::vector<GraphicVertex>& vertices)
 {
     struct EdgeRecord {
-        Vector3f sum;
-        int lo, hi; // vertex numbers in sorted position order, so they order as positions do
+        std::uint32_t sum[3]; // order keys of the end points' sum
+        int lo, hi;           // vertex numbers in sorted position order, so they order as positions do
         int first, second;
     };
     std::vector<EdgeRecord> records;
     records.reserve(cornerVertex.size());
     auto add = [&](int a, int b) {
-        records.push_back({vertices[a].m_pos + vertices[b].m_pos, std::min(a, b), std::max(a, b), a, b});
+        const Vector3f sum = vertices[a].m_pos + vertices[b].m_pos;
+        records.push_back({{FloatOrderKey(sum.x), FloatOrderKey(sum.y), FloatOrderKey(sum.z)}, std::min(a, b),
+                           std::max(a, b), a, b});
     };
     for (size_t t = 0; t + 2 < cornerVertex.size(); t += 3) {
         const int a = cornerVertex[t], b = cornerVertex[t + 1], c = cornerVertex[t + 2];
@@ -37,8 +39,9 @@ std::vector<std::vector<int>> FindOutlineLoops(const std::vector<int>& cornerVer
     }
     // An edge is the pair of its end points; the sum leads the order.
     auto less = [](const EdgeRecord& x, const EdgeRecord& y) {
-        if (x.sum != y.sum)
-            return x.sum < y.sum;
+        for (int k = 0; k < 3; ++k)
+            if (x.sum[k] != y.sum[k])
+                return x.sum[k] < y.sum[k];
         if (x.lo != y.lo)
             return x.lo < y.lo;
         return x.hi < y.hi;
@@ -107,7 +110,7 @@ std::vector<std::vector<int>> FindOutlineLoops(const std::vector<int>& cornerVer
     return loops;
 }
 
-// A corner with its position as three integers that order as the coordinates do (-0 and +0 alike).
+// A corner with its position as three integers that order as the coordinates do.
 struct WeldItem {
     std::uint32_t key[3];
     int corner;
@@ -117,15 +120,6 @@ struct WeldItem {
     }
 };
 
-std::uint32_t OrderKey(float f)
-{
-    if (f == 0)
-        f = 0;
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
-}
-
 // The corners in position order (x, then y, then z). Large groups go through a radix sort, whose
 // passes are linear; the order of equal positions does not matter to the welding.
 std::vector<WeldItem> SortedByPosition(const std::vector<Vector3f>& corners)
@@ -133,7 +127,7 @@ std::vector<WeldItem> SortedByPosition(const std::vector<Vector3f>& corners)
     const size_t n = corners.size();
     std::vector<WeldItem> items(n);
     for (size_t c = 0; c < n; ++c)
-        items[c] = {{OrderKey(corners[c].x), OrderKey(corners[c].y), OrderKey(corners[c].z)}, static_cast<int>(c)};
+        items[c] = {{FloatOrderKey(corners[c].x), FloatOrderKey(corners[c].y), FloatOrderKey(corners[c].z)}, static_cast<int>(c)};
     if (n < 4096) {
         std::sort(items.begin(), items.end(), [](const WeldItem& a, const WeldItem& b) {
             if (a.key[0] != b.key[0])

@@ -103,6 +103,24 @@ TEST_F(StlPartBuild, FindsTheSameMeshAsBefore) {
     }
 }
 
+// Coordinates that are no numbers (a damaged export) leave every sort of the build a strict order:
+// the mesh is built from what there is, without reading outside its lists.
+TEST_F(StlPartBuild, CornersThatAreNoNumbersKeepTheBuildInBounds)
+{
+    std::vector<cadpart::Triangle> tris = Shuffled(cadpart::Part(12000));
+    for (size_t i = 0; i < tris.size(); i += 7)
+        tris[i].corner[i % 3][i % 2] = std::nanf("");
+    const std::string path = Path("nan.stl");
+    ASSERT_TRUE(cadpart::WriteBinary(path, tris));
+    const CGraphicMesh mesh(nullptr, path.c_str(), 1.0);
+    ASSERT_GT(mesh.GetGroupCount(), 0);
+    const size_t vertices = mesh.Vertices().size();
+    for (unsigned index : mesh.TriangleIndices())
+        ASSERT_LT(index, vertices);
+    for (unsigned index : mesh.EdgeIndices())
+        ASSERT_LT(index, vertices);
+}
+
 // ASCII numbers in the forms exporters write, and in rarer ones: each reads as the full parse of
 // the same text reads it, bit for bit; malformed ones fail the file.
 TEST_F(StlPartBuild, AsciiNumbersReadAsTheirFullParse) {
