@@ -5,6 +5,8 @@
 // million triangles shows whether the import grows linearly.
 //
 //   bench_stl_import [largest triangle count] [repeats] [binary|ascii]
+#include "BenchGlContext.h"
+
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -60,6 +62,25 @@ bool Import(const std::string& path) {
     return true;
 }
 
+// The import and its first frame: the GPU buffers made and the mesh drawn once.
+bool ImportAndDraw(const std::string& path, BenchGlContext& gl) {
+    CSTLOBJ reader;
+    std::unique_ptr<C3dObjectMesh> mesh(reader.ReadOBJFile(nullptr, path.c_str(), "bench", 1, 1));
+    if (!mesh || !mesh->m_GraphicMesh) return false;
+    Matrix4f proj, identity;
+    proj.InitOrthographic(200, -200, -200, 200, -500, 500);
+    identity.InitIdentity();
+    gl.lighting->SetWVP(proj);
+    gl.lighting->SetWorldMatrix(identity);
+    mesh->m_GraphicMesh->SetTransform(identity);
+    GraphicFrame frame{gl.lighting.get(), nullptr, nullptr};
+    const float colour[4] = {0.7f, 0.7f, 0.8f, 1};
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool ok = mesh->m_GraphicMesh->Render(frame, false, colour, -1, 1, -1);
+    glFinish();
+    return ok;
+}
+
 bool ReadOnly(const std::string& path) {
     std::vector<Vector3f> corners, normals;
     return ReadStlFile(path.c_str(), 1.0, corners, normals);
@@ -77,8 +98,10 @@ int main(int argc, char** argv) {
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const std::string only = argc > 3 ? argv[3] : "";
     const auto dir = std::filesystem::temp_directory_path();
-    std::printf("%-6s %9s %7s %7s %7s %7s %8s %8s %10s %10s %6s\n", "kind", "triangles", "groups", "fread",
-                "read", "a-read", "import", "assimp", "import/1M", "assimp/1M", "ratio");
+    BenchGlContext gl;
+    if (!gl.error.empty()) std::printf("drawn: not measured (%s)\n", gl.error.c_str());
+    std::printf("%-6s %9s %7s %7s %7s %7s %8s %8s %8s %10s %10s %6s\n", "kind", "triangles", "groups",
+                "fread", "read", "a-read", "import", "drawn", "assimp", "import/1M", "assimp/1M", "ratio");
     for (const bool ascii : {false, true}) {
         if (!only.empty() && only != (ascii ? "ascii" : "binary")) continue;
         for (const int target : {100000, 250000, 500000, 1000000}) {
@@ -95,14 +118,16 @@ int main(int argc, char** argv) {
             const double plain = Best(repeats, [&] { return Fread(path); });
             const double read = Best(repeats, [&] { return ReadOnly(path); });
             const double ours = Best(repeats, [&] { return Import(path); });
+            const double drawn =
+                gl.error.empty() ? Best(repeats, [&] { return ImportAndDraw(path, gl); }) : -1;
             const double theirs = Best(repeats, [&] {
                 return AssimpImport(path, aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals);
             });
             const double theirRead = Best(repeats, [&] { return AssimpImport(path, 0); });
             const double million = 1e6 / static_cast<double>(part.size());
-            std::printf("%-6s %9zu %7zu %7.1f %7.1f %7.1f %8.1f %8.1f %10.1f %10.1f %6.2f\n",
+            std::printf("%-6s %9zu %7zu %7.1f %7.1f %7.1f %8.1f %8.1f %8.1f %10.1f %10.1f %6.2f\n",
                         ascii ? "ascii" : "binary", part.size(), g_groups, plain, read, theirRead, ours,
-                        theirs, ours * million, theirs * million, ours / theirs);
+                        drawn, theirs, ours * million, theirs * million, ours / theirs);
             std::fflush(stdout);
             std::filesystem::remove(path);
         }
@@ -110,7 +135,8 @@ int main(int argc, char** argv) {
     std::printf(
         "times in ms, best of %d; fread: the file's bytes into memory; read: the STL reader alone;\n"
         "a-read: assimp's reader without post-processing; import: the whole import to a drawable mesh\n"
-        "object; assimp: JoinIdenticalVertices | GenSmoothNormals; ratio: import / assimp\n",
+        "object; drawn: the import and its first frame (GPU buffers made, drawn once); assimp:\n"
+        "JoinIdenticalVertices | GenSmoothNormals; ratio: import / assimp\n",
         repeats);
     return 0;
 }
