@@ -19,58 +19,76 @@ namespace {
 std::vector<std::vector<int>> FindOutlineLoops(const std::vector<int>& cornerVertex,
                                                const std::vector<GraphicVertex>& vertices)
 {
-    struct EdgeRecord {
-        std::uint32_t sum[3]; // order keys of the end points' sum
-        int lo, hi;           // vertex numbers in sorted position order, so they order as positions do
-        int first, second;
+    // Every triangle edge as the pair of its vertex numbers, grouped by the lower one (a counting
+    // sort) and then by the higher one. An edge that an even number of triangles share lies inside
+    // the group; one of an odd number lies on its outline.
+    struct Edge {
+        int lo, hi, first, second;
     };
-    std::vector<EdgeRecord> records;
-    records.reserve(cornerVertex.size());
-    auto add = [&](int a, int b) {
-        const Vector3f sum = vertices[a].m_pos + vertices[b].m_pos;
-        records.push_back({{FloatOrderKey(sum.x), FloatOrderKey(sum.y), FloatOrderKey(sum.z)}, std::min(a, b),
-                           std::max(a, b), a, b});
-    };
+    const int vertexCount = static_cast<int>(vertices.size());
+    std::vector<Edge> edges;
+    edges.reserve(cornerVertex.size());
+    auto add = [&](int a, int b) { edges.push_back({std::min(a, b), std::max(a, b), a, b}); };
     for (size_t t = 0; t + 2 < cornerVertex.size(); t += 3) {
         const int a = cornerVertex[t], b = cornerVertex[t + 1], c = cornerVertex[t + 2];
         add(a, b);
         add(b, c);
         add(a, c);
     }
-    // An edge is the pair of its end points; the sum leads the order.
-    auto less = [](const EdgeRecord& x, const EdgeRecord& y) {
+    std::vector<int> start(static_cast<size_t>(vertexCount) + 1, 0);
+    for (const Edge& e : edges)
+        ++start[static_cast<size_t>(e.lo) + 1];
+    for (int v = 0; v < vertexCount; ++v)
+        start[v + 1] += start[v];
+    std::vector<int> byLower(edges.size());
+    {
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (size_t e = 0; e < edges.size(); ++e)
+            byLower[next[edges[e].lo]++] = static_cast<int>(e);
+    }
+    struct EdgeRecord {
+        std::uint32_t sum[3]; // order keys of the end points' sum
+        int lo, hi;           // vertex numbers in sorted position order, so they order as positions do
+        int first, second;
+    };
+    std::vector<EdgeRecord> records;
+    for (int v = 0; v < vertexCount; ++v) {
+        const auto from = byLower.begin() + start[v], to = byLower.begin() + start[v + 1];
+        std::sort(from, to, [&edges](int x, int y) { return edges[x].hi < edges[y].hi; });
+        for (auto run = from; run != to;) {
+            auto end = run + 1;
+            while (end != to && edges[*end].hi == edges[*run].hi)
+                ++end;
+            if ((end - run) % 2 == 1) {
+                const Edge& e = edges[*run];
+                const Vector3f sum = vertices[e.lo].m_pos + vertices[e.hi].m_pos;
+                records.push_back({{FloatOrderKey(sum.x), FloatOrderKey(sum.y), FloatOrderKey(sum.z)}, e.lo, e.hi,
+                                   e.first, e.second});
+            }
+            run = end;
+        }
+    }
+    // Outline edges in the order of their end points' sum, then of their ends. Each pair of ends
+    // occurs once, so the order is complete; which way an edge runs does not change the loops,
+    // which are linked from the ends sorted by vertex.
+    std::sort(records.begin(), records.end(), [](const EdgeRecord& x, const EdgeRecord& y) {
         for (int k = 0; k < 3; ++k)
             if (x.sum[k] != y.sum[k])
                 return x.sum[k] < y.sum[k];
         if (x.lo != y.lo)
             return x.lo < y.lo;
         return x.hi < y.hi;
-    };
-    auto same = [](const EdgeRecord& x, const EdgeRecord& y) { return x.lo == y.lo && x.hi == y.hi; };
-    std::sort(records.begin(), records.end(), less);
-
+    });
     struct EndRecord {
         int vertex;
         int edge;
     };
     std::vector<EndRecord> ends;
-    int edgeCount = 0;
-    const size_t n = records.size();
-    size_t i = 0;
-    while (n > 0 && i < n - 1) {
-        if (!same(records[i], records[i + 1])) {
-            ends.push_back({records[i].first, edgeCount});
-            ends.push_back({records[i].second, edgeCount});
-            ++edgeCount;
-            i += 1;
-        } else {
-            i += 2;
-        }
-    }
-    if (n > 0 && i == n - 1) {
-        ends.push_back({records[i].first, edgeCount});
-        ends.push_back({records[i].second, edgeCount});
-        ++edgeCount;
+    ends.reserve(2 * records.size());
+    const int edgeCount = static_cast<int>(records.size());
+    for (int e = 0; e < edgeCount; ++e) {
+        ends.push_back({records[e].first, e});
+        ends.push_back({records[e].second, e});
     }
     if (edgeCount == 0)
         return {};

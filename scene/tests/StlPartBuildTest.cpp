@@ -83,6 +83,7 @@ TEST_F(StlPartBuild, FindsTheSameMeshAsBefore) {
         bool ascii, shuffled;
         double smoothAngle;
         Fingerprint expected;
+        bool doubled = false;
     } cases[] = {
         {"binary", false, false, 20, {38, 13189, 71454, 5032, 2570, 0x29ca5359ce2782c3ull}},
         {"binary shuffled", false, true, 20, {38, 13189, 71454, 5032, 2570, 0x6c8e27e816c52bdfull}},
@@ -93,10 +94,21 @@ TEST_F(StlPartBuild, FindsTheSameMeshAsBefore) {
          {18, 12409, 71454, 1928, 982, 0x28ed48e4f27bd43eull}},
         {"ascii", true, false, 20, {38, 13189, 71454, 5032, 2570, 0x784b42de19995354ull}},
         {"ascii shuffled", true, true, 20, {38, 13189, 71454, 5032, 2570, 0xec9662ea4e53ee75ull}},
+        // Every 40th facet twice: edges that three or four triangles share.
+        {"binary shuffled, doubled facets",
+         false,
+         true,
+         20,
+         {110, 13405, 73242, 8500, 4798, 0x77c6abdc42fb5e77ull},
+         true},
     };
     for (const Case& c : cases) {
         const std::string path = Path("part.stl");
-        const std::vector<cadpart::Triangle> tris = c.shuffled ? Shuffled(part) : part;
+        std::vector<cadpart::Triangle> tris = part;
+        if (c.doubled)
+            for (size_t i = 0; i < part.size(); i += 40)
+                tris.push_back(part[i]);
+        if (c.shuffled) tris = Shuffled(tris);
         ASSERT_TRUE(c.ascii ? cadpart::WriteAscii(path, tris) : cadpart::WriteBinary(path, tris));
         const CGraphicMesh mesh(nullptr, path.c_str(), 1.0, c.smoothAngle);
         EXPECT_EQ(Of(mesh), c.expected) << c.name;
@@ -105,8 +117,7 @@ TEST_F(StlPartBuild, FindsTheSameMeshAsBefore) {
 
 // Coordinates that are no numbers (a damaged export) leave every sort of the build a strict order:
 // the mesh is built from what there is, without reading outside its lists.
-TEST_F(StlPartBuild, CornersThatAreNoNumbersKeepTheBuildInBounds)
-{
+TEST_F(StlPartBuild, CornersThatAreNoNumbersKeepTheBuildInBounds) {
     std::vector<cadpart::Triangle> tris = Shuffled(cadpart::Part(12000));
     for (size_t i = 0; i < tris.size(); i += 7)
         tris[i].corner[i % 3][i % 2] = std::nanf("");
