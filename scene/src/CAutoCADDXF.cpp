@@ -183,7 +183,9 @@ C3dObjectMesh* CAutoCADDXF::ReadDXFFile(C3dWorld* world, const char* path)
     }
     ReadSecondPass(world, mesh, text);
     CString more;
-    if (m_LeftOutEntities)
+    if (m_LeftOutEntities == 1)
+        more = "1 entity that is not a complete 3D face was left out.";
+    else if (m_LeftOutEntities)
         more.Format("%lu entities that are not complete 3D faces were left out.", m_LeftOutEntities);
     ReportImportStatus(mesh->Name, mesh->Unitize(), more);
     return mesh;

@@ -225,6 +225,8 @@ TEST_F(DXFTest, FacesWithoutThreeCornersAreLeftOut)
     EXPECT_NEAR(m.area, 6, 1e-12);
     EXPECT_EQ(mesh->Vertices->GetCount(), 3);
     EXPECT_EQ(reader.m_LeftOutEntities, 1u);
+    ASSERT_FALSE(reporter.StatusTexts().empty());
+    EXPECT_EQ(reporter.StatusTexts().back(), "Imported 'part', centred. 1 entity that is not a complete 3D face was left out.");
 }
 
 TEST_F(DXFTest, WindowsLinesAndPaddedCodes)
