@@ -155,15 +155,16 @@ std::vector<WeldItem> SortedByPosition(const std::vector<Vector3f>& corners)
         });
         return items;
     }
+    // Byte by byte from the last coordinate's lowest byte: 256 buckets keep the scatter in the cache.
     std::vector<WeldItem> other(n);
-    std::vector<std::uint32_t> count(65536);
-    for (int pass = 0; pass < 6; ++pass) {
-        const int k = 2 - pass / 2, shift = (pass % 2) * 16;
-        std::fill(count.begin(), count.end(), 0);
+    std::uint32_t count[256];
+    for (int pass = 0; pass < 12; ++pass) {
+        const int k = 2 - pass / 4, shift = (pass % 4) * 8;
+        std::fill(std::begin(count), std::end(count), 0u);
         for (const WeldItem& item : items)
-            ++count[(item.key[k] >> shift) & 0xFFFF];
-        // A digit that all corners share leaves the order as it is.
-        if (count[(items[0].key[k] >> shift) & 0xFFFF] == n)
+            ++count[(item.key[k] >> shift) & 0xFF];
+        // A byte that all corners share leaves the order as it is.
+        if (count[(items[0].key[k] >> shift) & 0xFF] == n)
             continue;
         std::uint32_t sum = 0;
         for (std::uint32_t& c : count) {
@@ -172,7 +173,7 @@ std::vector<WeldItem> SortedByPosition(const std::vector<Vector3f>& corners)
             sum += here;
         }
         for (const WeldItem& item : items)
-            other[count[(item.key[k] >> shift) & 0xFFFF]++] = item;
+            other[count[(item.key[k] >> shift) & 0xFF]++] = item;
         items.swap(other);
     }
     return items;
