@@ -2,10 +2,8 @@
 // beside a plain read of the same file and assimp's importer; the mesh's draw beside a bare
 // glDrawElements of the same data. The draw needs an X display (run under xvfb-run); without one it
 // is skipped with a message.
-#include <GL/glew.h>
+#include "BenchGlContext.h"
 
-#include <GL/glx.h>
-#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
 #include <assimp/Importer.hpp>
@@ -20,7 +18,6 @@
 #include <vector>
 
 #include "GraphicMesh.h"
-#include "lighting_technique.h"
 
 namespace {
 
@@ -117,55 +114,15 @@ BENCHMARK(BM_AssimpImport)->Unit(benchmark::kMillisecond);
 
 // ---- drawing -----------------------------------------------------------------------------------------
 
-struct GLSetup {
-    Display* display = nullptr;
-    GLXContext context = nullptr;
-    GLXPbuffer pbuffer = 0;
-    std::unique_ptr<LightingTechnique> lighting;
+struct GLSetup : BenchGlContext {
     std::unique_ptr<CGraphicMesh> mesh;
     GLuint bareVao = 0, bareVertices = 0, bareIndices = 0;
     GLsizei bareCount = 0;
-    std::string error;
 
     GLSetup()
     {
-        display = XOpenDisplay(nullptr);
-        if (!display) {
-            error = "no X display: run under xvfb-run to measure drawing";
+        if (!error.empty())
             return;
-        }
-        const int fbAttrs[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 8,
-                               GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
-        int n = 0;
-        GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), fbAttrs, &n);
-        if (!configs || n == 0) {
-            error = "no frame-buffer configuration";
-            return;
-        }
-        using CreateContext = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
-        auto create = reinterpret_cast<CreateContext>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
-        const int ctxAttrs[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
-                                GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB, None};
-        context = create ? create(display, configs[0], nullptr, True, ctxAttrs) : nullptr;
-        const int pbAttrs[] = {GLX_PBUFFER_WIDTH, 800, GLX_PBUFFER_HEIGHT, 600, None};
-        pbuffer = glXCreatePbuffer(display, configs[0], pbAttrs);
-        XFree(configs);
-        if (!context || !glXMakeContextCurrent(display, pbuffer, pbuffer, context)) {
-            error = "no OpenGL 3.3 compatibility context";
-            return;
-        }
-        glewExperimental = GL_TRUE;
-        if (glewInit() != GLEW_OK) {
-            error = "GLEW could not be set up";
-            return;
-        }
-        glGetError();
-        lighting = std::make_unique<LightingTechnique>();
-        if (!lighting->Init()) {
-            error = "the lighting technique did not build";
-            return;
-        }
         mesh = std::make_unique<CGraphicMesh>(nullptr, StlPath().c_str(), 1.0);
         // The bare draw: the same vertices and indices in buffers of its own.
         glGenBuffers(1, &bareVertices);
@@ -177,9 +134,6 @@ struct GLSetup {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh->TriangleIndices().size() * 4, mesh->TriangleIndices().data(),
                      GL_STATIC_DRAW);
         bareCount = static_cast<GLsizei>(mesh->TriangleIndices().size());
-        glViewport(0, 0, 800, 600);
-        glEnable(GL_DEPTH_TEST);
-        lighting->Enable();
         Matrix4f proj, identity;
         proj.InitOrthographic(1000, 0, 0, 500, -10, 10);
         identity.InitIdentity();

@@ -68,22 +68,33 @@ int PickingListSize() { return static_cast<int>(PickingList().entries.size()); }
 
 namespace {
 
-bool ReadWholeFile(const char* path, std::vector<char>& bytes)
-{
-    const CString native = fw::ToNativePath(path);
-    std::FILE* f = std::fopen(native, "rb");
-    if (!f)
-        return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = size == 0 || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+// The file read block by block, so a large file never sits in memory whole.
+class StlFile {
+public:
+    explicit StlFile(const char* path) : m_file(std::fopen(fw::ToNativePath(path), "rb"))
+    {
+        if (m_file && std::fseek(m_file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(m_file);
+            m_size = size >= 0 && std::fseek(m_file, 0, SEEK_SET) == 0 ? size : -1;
+        }
     }
-    std::fclose(f);
-    return ok;
-}
+    ~StlFile()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    StlFile(const StlFile&) = delete;
+    StlFile& operator=(const StlFile&) = delete;
+
+    bool IsOpen() const { return m_file && m_size >= 0; }
+    long long Size() const { return m_size; }
+    size_t Read(void* to, size_t bytes) { return std::fread(to, 1, bytes, m_file); }
+    bool Seek(long offset) { return std::fseek(m_file, offset, SEEK_SET) == 0; }
+
+private:
+    std::FILE* m_file;
+    long long m_size = -1;
+};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -107,93 +118,197 @@ bool LooksLikeText(const std::vector<char>& bytes)
     return true;
 }
 
-std::uint32_t BinaryCount(const std::vector<char>& bytes)
+std::uint32_t BinaryCount(const std::vector<char>& head)
 {
-    std::uint32_t count = 0;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 80;
-    count = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return count;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(head.data()) + 80;
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-bool ReadBinaryStl(const std::vector<char>& bytes, double scale, std::vector<Vector3f>& corners,
+bool Fail(std::string* reason, const char* why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+bool ReadBinaryStl(StlFile& file, const std::vector<char>& head, double scale, std::vector<Vector3f>& corners,
                    std::vector<Vector3f>& normals, std::string* reason)
 {
-    if (bytes.size() < 84) {
-        if (reason)
-            *reason = "the file is shorter than a binary STL header";
-        return false;
-    }
-    const std::uint64_t count = BinaryCount(bytes);
-    if (84 + 50 * count > bytes.size()) {
-        if (reason)
-            *reason = "the triangle count promises more triangles than the file holds";
-        return false;
-    }
+    if (head.size() < 84)
+        return Fail(reason, "the file is shorter than a binary STL header");
+    const std::uint64_t count = BinaryCount(head);
+    if (84 + 50 * count > static_cast<std::uint64_t>(file.Size()))
+        return Fail(reason, "the triangle count promises more triangles than the file holds");
+    if (!file.Seek(84))
+        return Fail(reason, "the file cannot be read");
     normals.resize(count);
     corners.resize(count * 3);
-    const char* p = bytes.data() + 84;
     const float s = static_cast<float>(scale);
-    for (std::uint64_t t = 0; t < count; ++t, p += 50) {
-        float v[12];
-        std::memcpy(v, p, sizeof v);
-        normals[t] = Vector3f(v[0], v[1], v[2]);
-        for (int k = 0; k < 3; ++k) {
-            Vector3f c;
-            c.x = v[3 + 3 * k];
-            c.y = v[4 + 3 * k];
-            c.z = v[5 + 3 * k];
-            if (s != 1.0f)
-                c = Vector3f(c.x * scale, c.y * scale, c.z * scale);
-            corners[t * 3 + k] = c;
+    constexpr size_t kBlock = 8192;
+    std::vector<char> block(50 * kBlock);
+    for (std::uint64_t first = 0; first < count; first += kBlock) {
+        const size_t n = static_cast<size_t>(std::min<std::uint64_t>(kBlock, count - first));
+        if (file.Read(block.data(), 50 * n) != 50 * n)
+            return Fail(reason, "the file ends before its last triangle");
+        const char* p = block.data();
+        for (size_t i = 0; i < n; ++i, p += 50) {
+            const std::uint64_t t = first + i;
+            float v[12];
+            std::memcpy(v, p, sizeof v);
+            normals[t] = Vector3f(v[0], v[1], v[2]);
+            for (int k = 0; k < 3; ++k) {
+                Vector3f c;
+                c.x = v[3 + 3 * k];
+                c.y = v[4 + 3 * k];
+                c.z = v[5 + 3 * k];
+                if (s != 1.0f)
+                    c = Vector3f(c.x * scale, c.y * scale, c.z * scale);
+                corners[t * 3 + k] = c;
+            }
         }
     }
     return true;
 }
 
-// Tokens of one line, split at any white space.
-struct LineTokens {
-    const char* tok[8];
-    size_t len[8];
-    int n = 0;
+// Lines of a text file, block by block; a last line without a line break is delivered too.
+class LineBlocks {
+public:
+    explicit LineBlocks(StlFile& file) : m_file(file), m_buffer(1 << 20) {}
+
+    // The next line without its line break; false at the end of the file.
+    bool Next(const char*& begin, const char*& end)
+    {
+        for (;;) {
+            const char* from = m_buffer.data() + m_pos;
+            const char* to = m_buffer.data() + m_end;
+            if (const void* eol = std::memchr(from, '\n', static_cast<size_t>(to - from))) {
+                begin = from;
+                end = static_cast<const char*>(eol);
+                m_pos = static_cast<size_t>(end - m_buffer.data()) + 1;
+                return true;
+            }
+            if (m_atEnd) {
+                if (from == to)
+                    return false;
+                begin = from;
+                end = to;
+                m_pos = m_end;
+                return true;
+            }
+            // Keep the partial line, make room for the next block and read it.
+            std::memmove(m_buffer.data(), from, static_cast<size_t>(to - from));
+            m_end = static_cast<size_t>(to - from);
+            m_pos = 0;
+            if (m_end == m_buffer.size())
+                m_buffer.resize(m_buffer.size() * 2);
+            const size_t got = m_file.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+            m_atEnd = got == 0;
+            m_end += got;
+        }
+    }
+
+private:
+    StlFile& m_file;
+    std::vector<char> m_buffer;
+    size_t m_pos = 0, m_end = 0;
+    bool m_atEnd = false;
 };
 
-void Tokenize(const char* begin, const char* end, LineTokens& t)
+// The numbers CAD programs write ("-1.234568e+01", "0.5"): digits that make an integer below 2^24
+// and a small exponent, so digits and power of ten are exact floats and one float operation rounds
+// the value correctly, as a full parse would. Null for any other form, which the full parse reads.
+const char* ShortDecimal(const char* p, const char* end, float& out)
 {
-    t.n = 0;
-    const char* p = begin;
-    while (p < end && t.n < 8) {
-        while (p < end && IsBlank(*p))
+    static constexpr float kTens[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int scale = 0, seen = 0;
+    for (; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++seen)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.')
+        for (++p; p < end && static_cast<unsigned>(*p - '0') < 10; ++p, ++seen, --scale)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    // Up to 18 digits cannot overflow; the integer must be exact as a float.
+    if (seen == 0 || seen > 18 || digits >= (1u << 24))
+        return nullptr;
+    if (p < end && (*p | 0x20) == 'e') {
+        ++p;
+        const bool down = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
             ++p;
-        if (p >= end)
-            break;
-        const char* s = p;
-        while (p < end && !IsBlank(*p))
-            ++p;
-        t.tok[t.n] = s;
-        t.len[t.n] = static_cast<size_t>(p - s);
-        ++t.n;
+        int exponent = 0, exponentDigits = 0;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10 && exponentDigits < 4; ++p, ++exponentDigits)
+            exponent = exponent * 10 + (*p - '0');
+        if (exponentDigits == 0 || exponentDigits == 4)
+            return nullptr;
+        scale += down ? -exponent : exponent;
     }
+    if (scale < -10 || scale > 10)
+        return nullptr;
+    float v = static_cast<float>(digits);
+    v = scale < 0 ? v / kTens[-scale] : v * kTens[scale];
+    out = negative ? -v : v;
+    return p;
 }
 
-bool Is(const LineTokens& t, int i, const char* word)
-{
-    return i < t.n && t.len[i] == std::strlen(word) && strncasecmp(t.tok[i], word, t.len[i]) == 0;
-}
+// One line's words, read from the left as the parser asks for them.
+class Words {
+public:
+    Words(const char* begin, const char* end) : m_p(begin), m_end(end) {}
 
-bool Number(const LineTokens& t, int i, float& out)
-{
-    if (i >= t.n)
-        return false;
-    const char* s = t.tok[i];
-    const char* e = s + t.len[i];
-    if (s < e && *s == '+')
-        ++s;
-    const auto r = std::from_chars(s, e, out);
-    return r.ec == std::errc() && r.ptr == e;
-}
+    bool AtEnd()
+    {
+        SkipBlanks();
+        return m_p == m_end;
+    }
+    // The next word is `word` (lower case letters), in any case.
+    bool Keyword(const char* word, size_t length)
+    {
+        SkipBlanks();
+        if (static_cast<size_t>(m_end - m_p) < length)
+            return false;
+        for (size_t i = 0; i < length; ++i)
+            if ((m_p[i] | 0x20) != word[i])
+                return false;
+        if (m_p + length != m_end && !IsBlank(m_p[length]))
+            return false;
+        m_p += length;
+        return true;
+    }
+    // The next word is a whole number (a leading '+' allowed).
+    bool Number(float& out)
+    {
+        SkipBlanks();
+        const char* s = m_p;
+        if (s < m_end && *s == '+')
+            ++s;
+        const char* stop = ShortDecimal(s, m_end, out);
+        if (!stop) {
+            const auto r = std::from_chars(s, m_end, out);
+            if (r.ec != std::errc())
+                return false;
+            stop = r.ptr;
+        }
+        if (stop != m_end && !IsBlank(*stop))
+            return false;
+        m_p = stop;
+        return true;
+    }
 
-bool ReadAsciiStl(const std::vector<char>& bytes, double scale, std::vector<Vector3f>& corners,
-                  std::vector<Vector3f>& normals, std::string* reason)
+private:
+    void SkipBlanks()
+    {
+        while (m_p < m_end && IsBlank(*m_p))
+            ++m_p;
+    }
+    const char* m_p;
+    const char* m_end;
+};
+
+bool ReadAsciiStl(StlFile& file, double scale, std::vector<Vector3f>& corners, std::vector<Vector3f>& normals,
+                  std::string* reason)
 {
     auto fail = [reason](const char* why, int line) {
         if (reason) {
@@ -203,35 +318,37 @@ bool ReadAsciiStl(const std::vector<char>& bytes, double scale, std::vector<Vect
         }
         return false;
     };
+    if (!file.Seek(0))
+        return Fail(reason, "the file cannot be read");
+    // A facet of a CAD export takes some 250 bytes.
+    const size_t estimate = static_cast<size_t>(std::min<long long>(file.Size() / 200, 1LL << 26));
+    normals.reserve(estimate);
+    corners.reserve(3 * estimate);
     enum { OutsideSolid, InSolid, InFacet } state = OutsideSolid;
     int vertices = 0;
     int lineNo = 0;
     bool sawSolid = false;
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    LineTokens t;
-    while (p < end) {
-        const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!eol)
-            eol = end;
+    LineBlocks lines(file);
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    while (lines.Next(begin, end)) {
         ++lineNo;
-        Tokenize(p, eol, t);
-        p = eol + 1;
-        if (t.n == 0)
+        Words w(begin, end);
+        if (w.AtEnd())
             continue;
         switch (state) {
         case OutsideSolid:
-            if (!Is(t, 0, "solid"))
+            if (!w.Keyword("solid", 5))
                 return fail("a solid begins with \"solid\"", lineNo);
             state = InSolid;
             sawSolid = true;
             break;
         case InSolid:
-            if (Is(t, 0, "endsolid")) {
+            if (w.Keyword("endsolid", 8)) {
                 state = OutsideSolid;
-            } else if (Is(t, 0, "facet")) {
+            } else if (w.Keyword("facet", 5)) {
                 float n[3];
-                if (!Is(t, 1, "normal") || !Number(t, 2, n[0]) || !Number(t, 3, n[1]) || !Number(t, 4, n[2]))
+                if (!w.Keyword("normal", 6) || !w.Number(n[0]) || !w.Number(n[1]) || !w.Number(n[2]))
                     return fail("a malformed facet line", lineNo);
                 normals.emplace_back(n[0], n[1], n[2]);
                 vertices = 0;
@@ -241,17 +358,17 @@ bool ReadAsciiStl(const std::vector<char>& bytes, double scale, std::vector<Vect
             }
             break;
         case InFacet:
-            if (Is(t, 0, "vertex")) {
+            if (w.Keyword("vertex", 6)) {
                 float v[3];
-                if (vertices == 3 || !Number(t, 1, v[0]) || !Number(t, 2, v[1]) || !Number(t, 3, v[2]))
+                if (vertices == 3 || !w.Number(v[0]) || !w.Number(v[1]) || !w.Number(v[2]))
                     return fail("a malformed vertex line", lineNo);
                 corners.emplace_back(v[0] * scale, v[1] * scale, v[2] * scale);
                 ++vertices;
-            } else if (Is(t, 0, "endfacet")) {
+            } else if (w.Keyword("endfacet", 8)) {
                 if (vertices != 3)
                     return fail("a facet without three vertices", lineNo);
                 state = InSolid;
-            } else if (!Is(t, 0, "outer") && !Is(t, 0, "endloop")) {
+            } else if (!w.Keyword("outer", 5) && !w.Keyword("endloop", 7)) {
                 return fail("a vertex line was expected", lineNo);
             }
             break;
@@ -271,26 +388,24 @@ bool ReadStlFile(const char* path, double scale, std::vector<Vector3f>& corners,
 {
     corners.clear();
     normals.clear();
-    std::vector<char> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        if (reason)
-            *reason = "the file does not open";
-        return false;
-    }
-    if (bytes.empty()) {
-        if (reason)
-            *reason = "the file is empty";
-        return false;
-    }
+    StlFile file(path);
+    if (!file.IsOpen())
+        return Fail(reason, "the file does not open");
+    if (file.Size() == 0)
+        return Fail(reason, "the file is empty");
+    std::vector<char> head(static_cast<size_t>(std::min<long long>(file.Size(), 65536)));
+    if (file.Read(head.data(), head.size()) != head.size())
+        return Fail(reason, "the file cannot be read");
     // The kind is told by size and content: a binary file has exactly the size its count gives; an
     // ASCII one is text that begins with "solid", whatever its case, blanks or header length.
     bool ok = false;
-    if (bytes.size() >= 84 && 84 + 50 * static_cast<std::uint64_t>(BinaryCount(bytes)) == bytes.size())
-        ok = ReadBinaryStl(bytes, scale, corners, normals, reason);
-    else if (StartsWithSolid(bytes) && LooksLikeText(bytes))
-        ok = ReadAsciiStl(bytes, scale, corners, normals, reason);
+    if (head.size() >= 84 && 84 + 50 * static_cast<std::uint64_t>(BinaryCount(head)) ==
+                                 static_cast<std::uint64_t>(file.Size()))
+        ok = ReadBinaryStl(file, head, scale, corners, normals, reason);
+    else if (StartsWithSolid(head) && LooksLikeText(head))
+        ok = ReadAsciiStl(file, scale, corners, normals, reason);
     else
-        ok = ReadBinaryStl(bytes, scale, corners, normals, reason);
+        ok = ReadBinaryStl(file, head, scale, corners, normals, reason);
     if (!ok) {
         corners.clear();
         normals.clear();
@@ -412,22 +527,31 @@ void CGraphicMesh::BuildFromSource(const GraphicMeshSource& source)
 namespace {
 
 // An edge is the ordered pair of its end points; the sum leads the order so that edges sort as they
-// always did, but two edges with equal sums no longer count as one.
+// always did, but two edges with equal sums no longer count as one. The nine coordinates (sum, lower
+// end, higher end) are held as order keys, two to a word, so a comparison takes a few integer tests.
 struct EdgeKey {
-    Vector3f sum, lo, hi;
+    std::uint64_t word[4];
+    std::uint32_t last;
     static EdgeKey Of(const Vector3f& a, const Vector3f& b)
     {
         const bool less = a < b;
-        return {a + b, less ? a : b, less ? b : a};
+        const Vector3f sum = a + b, &lo = less ? a : b, &hi = less ? b : a;
+        auto pair = [](float first, float second) {
+            return (static_cast<std::uint64_t>(FloatOrderKey(first)) << 32) | FloatOrderKey(second);
+        };
+        return {{pair(sum.x, sum.y), pair(sum.z, lo.x), pair(lo.y, lo.z), pair(hi.x, hi.y)}, FloatOrderKey(hi.z)};
     }
-    bool operator==(const EdgeKey& o) const { return sum == o.sum && lo == o.lo && hi == o.hi; }
+    bool operator==(const EdgeKey& o) const
+    {
+        return word[0] == o.word[0] && word[1] == o.word[1] && word[2] == o.word[2] && word[3] == o.word[3] &&
+               last == o.last;
+    }
     bool operator<(const EdgeKey& o) const
     {
-        if (sum != o.sum)
-            return sum < o.sum;
-        if (lo != o.lo)
-            return lo < o.lo;
-        return hi < o.hi;
+        for (int i = 0; i < 4; ++i)
+            if (word[i] != o.word[i])
+                return word[i] < o.word[i];
+        return last < o.last;
     }
 };
 
@@ -451,27 +575,46 @@ void CGraphicMesh::FindSurfaces(double smoothAngle)
     }
     std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.key < b.key; });
 
-    m_triangleSurface.assign(n, -1);
-    m_surfaces.clear();
-    auto join = [this](int a, int b) {
-        long long& sa = m_triangleSurface[a];
-        long long& sb = m_triangleSurface[b];
+    // Surfaces are linked lists of triangles, so a merge appends one list to the other at once; a
+    // merged surface forwards to the one it went into, and a triangle's surface is found through
+    // those forwards (shortened as they are followed), so no merge renumbers triangles one by one.
+    std::vector<int> surfaceOf(n, -1), next(n, -1), head, tail, forward;
+    auto find = [&forward](int s) {
+        int root = s;
+        while (forward[root] != root)
+            root = forward[root];
+        while (forward[s] != root) {
+            const int up = forward[s];
+            forward[s] = root;
+            s = up;
+        }
+        return root;
+    };
+    auto append = [&](int s, int t) {
+        next[tail[s]] = t;
+        tail[s] = t;
+        surfaceOf[t] = s;
+    };
+    auto join = [&](int a, int b) {
+        const int sa = surfaceOf[a] < 0 ? -1 : find(surfaceOf[a]);
+        const int sb = surfaceOf[b] < 0 ? -1 : find(surfaceOf[b]);
         if (sa < 0 && sb < 0) {
-            m_surfaces.push_back({a, b});
-            sa = sb = static_cast<long long>(m_surfaces.size()) - 1;
+            const int s = static_cast<int>(head.size());
+            // A triangle with two equal edges (repeated corners) may meet itself.
+            head.push_back(a), tail.push_back(b), forward.push_back(s);
+            if (a != b)
+                next[a] = b;
+            surfaceOf[a] = surfaceOf[b] = s;
         } else if (sa < 0) {
-            m_surfaces[sb].push_back(a);
-            sa = sb;
+            append(sb, a);
         } else if (sb < 0) {
-            m_surfaces[sa].push_back(b);
-            sb = sa;
+            append(sa, b);
         } else if (sa != sb) {
-            const long long from = sa, to = sb;
-            std::vector<int>& source = m_surfaces[from];
-            for (int t : source)
-                m_triangleSurface[t] = to;
-            m_surfaces[to].insert(m_surfaces[to].end(), source.begin(), source.end());
-            std::vector<int>().swap(source);
+            // a's triangles follow b's, in their order; a's surface stays in the list, empty.
+            next[tail[sb]] = head[sa];
+            tail[sb] = tail[sa];
+            head[sa] = tail[sa] = -1;
+            forward[sa] = sb;
         }
     };
     for (size_t i = 1; i < records.size();) {
@@ -486,9 +629,17 @@ void CGraphicMesh::FindSurfaces(double smoothAngle)
         }
     }
     for (size_t t = 0; t < n; ++t)
-        if (m_triangleSurface[t] < 0) {
-            m_surfaces.push_back({static_cast<int>(t)});
-            m_triangleSurface[t] = static_cast<long long>(m_surfaces.size()) - 1;
+        if (surfaceOf[t] < 0) {
+            const int s = static_cast<int>(head.size());
+            head.push_back(static_cast<int>(t)), tail.push_back(static_cast<int>(t)), forward.push_back(s);
+            surfaceOf[t] = s;
+        }
+    m_surfaces.assign(head.size(), {});
+    m_triangleSurface.assign(n, -1);
+    for (size_t s = 0; s < head.size(); ++s)
+        for (int t = head[s]; t >= 0; t = next[t]) {
+            m_surfaces[s].push_back(t);
+            m_triangleSurface[t] = static_cast<long long>(s);
         }
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <cstdint>
 
 #include "lighting_technique.h"
 #include "picking_technique.h"
@@ -18,55 +18,76 @@ namespace {
 std::vector<std::vector<int>> FindOutlineLoops(const std::vector<int>& cornerVertex,
                                                const std::vector<GraphicVertex>& vertices)
 {
-    struct EdgeRecord {
-        Vector3f sum;
-        int lo, hi; // vertex numbers in sorted position order, so they order as positions do
-        int first, second;
+    // Every triangle edge as the pair of its vertex numbers, grouped by the lower one (a counting
+    // sort) and then by the higher one. An edge that an even number of triangles share lies inside
+    // the group; one of an odd number lies on its outline.
+    struct Edge {
+        int lo, hi, first, second;
     };
-    std::vector<EdgeRecord> records;
-    records.reserve(cornerVertex.size());
-    auto add = [&](int a, int b) {
-        records.push_back({vertices[a].m_pos + vertices[b].m_pos, std::min(a, b), std::max(a, b), a, b});
-    };
+    const int vertexCount = static_cast<int>(vertices.size());
+    std::vector<Edge> edges;
+    edges.reserve(cornerVertex.size());
+    auto add = [&](int a, int b) { edges.push_back({std::min(a, b), std::max(a, b), a, b}); };
     for (size_t t = 0; t + 2 < cornerVertex.size(); t += 3) {
         const int a = cornerVertex[t], b = cornerVertex[t + 1], c = cornerVertex[t + 2];
         add(a, b);
         add(b, c);
         add(a, c);
     }
-    // An edge is the pair of its end points; the sum leads the order.
-    auto less = [](const EdgeRecord& x, const EdgeRecord& y) {
-        if (x.sum != y.sum)
-            return x.sum < y.sum;
+    std::vector<int> start(static_cast<size_t>(vertexCount) + 1, 0);
+    for (const Edge& e : edges)
+        ++start[static_cast<size_t>(e.lo) + 1];
+    for (int v = 0; v < vertexCount; ++v)
+        start[v + 1] += start[v];
+    std::vector<int> byLower(edges.size());
+    {
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (size_t e = 0; e < edges.size(); ++e)
+            byLower[next[edges[e].lo]++] = static_cast<int>(e);
+    }
+    struct EdgeRecord {
+        std::uint32_t sum[3]; // order keys of the end points' sum
+        int lo, hi;           // vertex numbers in sorted position order, so they order as positions do
+        int first, second;
+    };
+    std::vector<EdgeRecord> records;
+    for (int v = 0; v < vertexCount; ++v) {
+        const auto from = byLower.begin() + start[v], to = byLower.begin() + start[v + 1];
+        std::sort(from, to, [&edges](int x, int y) { return edges[x].hi < edges[y].hi; });
+        for (auto run = from; run != to;) {
+            auto end = run + 1;
+            while (end != to && edges[*end].hi == edges[*run].hi)
+                ++end;
+            if ((end - run) % 2 == 1) {
+                const Edge& e = edges[*run];
+                const Vector3f sum = vertices[e.lo].m_pos + vertices[e.hi].m_pos;
+                records.push_back({{FloatOrderKey(sum.x), FloatOrderKey(sum.y), FloatOrderKey(sum.z)}, e.lo, e.hi,
+                                   e.first, e.second});
+            }
+            run = end;
+        }
+    }
+    // Outline edges in the order of their end points' sum, then of their ends. Each pair of ends
+    // occurs once, so the order is complete; which way an edge runs does not change the loops,
+    // which are linked from the ends sorted by vertex.
+    std::sort(records.begin(), records.end(), [](const EdgeRecord& x, const EdgeRecord& y) {
+        for (int k = 0; k < 3; ++k)
+            if (x.sum[k] != y.sum[k])
+                return x.sum[k] < y.sum[k];
         if (x.lo != y.lo)
             return x.lo < y.lo;
         return x.hi < y.hi;
-    };
-    auto same = [](const EdgeRecord& x, const EdgeRecord& y) { return x.lo == y.lo && x.hi == y.hi; };
-    std::sort(records.begin(), records.end(), less);
-
+    });
     struct EndRecord {
         int vertex;
         int edge;
     };
     std::vector<EndRecord> ends;
-    int edgeCount = 0;
-    const size_t n = records.size();
-    size_t i = 0;
-    while (n > 0 && i < n - 1) {
-        if (!same(records[i], records[i + 1])) {
-            ends.push_back({records[i].first, edgeCount});
-            ends.push_back({records[i].second, edgeCount});
-            ++edgeCount;
-            i += 1;
-        } else {
-            i += 2;
-        }
-    }
-    if (n > 0 && i == n - 1) {
-        ends.push_back({records[i].first, edgeCount});
-        ends.push_back({records[i].second, edgeCount});
-        ++edgeCount;
+    ends.reserve(2 * records.size());
+    const int edgeCount = static_cast<int>(records.size());
+    for (int e = 0; e < edgeCount; ++e) {
+        ends.push_back({records[e].first, e});
+        ends.push_back({records[e].second, e});
     }
     if (edgeCount == 0)
         return {};
@@ -104,6 +125,58 @@ std::vector<std::vector<int>> FindOutlineLoops(const std::vector<int>& cornerVer
         loops.push_back(std::move(loop));
     }
     return loops;
+}
+
+// A corner with its position as three integers that order as the coordinates do.
+struct WeldItem {
+    std::uint32_t key[3];
+    int corner;
+    bool SamePosition(const WeldItem& o) const
+    {
+        return key[0] == o.key[0] && key[1] == o.key[1] && key[2] == o.key[2];
+    }
+};
+
+// The corners in position order (x, then y, then z). Large groups go through a radix sort, whose
+// passes are linear; the order of equal positions does not matter to the welding.
+std::vector<WeldItem> SortedByPosition(const std::vector<Vector3f>& corners)
+{
+    const size_t n = corners.size();
+    std::vector<WeldItem> items(n);
+    for (size_t c = 0; c < n; ++c)
+        items[c] = {{FloatOrderKey(corners[c].x), FloatOrderKey(corners[c].y), FloatOrderKey(corners[c].z)}, static_cast<int>(c)};
+    if (n < 4096) {
+        std::sort(items.begin(), items.end(), [](const WeldItem& a, const WeldItem& b) {
+            if (a.key[0] != b.key[0])
+                return a.key[0] < b.key[0];
+            if (a.key[1] != b.key[1])
+                return a.key[1] < b.key[1];
+            return a.key[2] < b.key[2];
+        });
+        return items;
+    }
+    // Byte by byte from the last coordinate's lowest byte: 256 buckets keep the scatter in the cache.
+    std::vector<WeldItem> other(n);
+    std::uint32_t count[256];
+    for (int pass = 0; pass < 12; ++pass) {
+        const int k = 2 - pass / 4, shift = (pass % 4) * 8;
+        std::fill(std::begin(count), std::end(count), 0u);
+        for (const WeldItem& item : items)
+            ++count[(item.key[k] >> shift) & 0xFF];
+        // A byte that all corners share leaves the order as it is.
+        if (count[(items[0].key[k] >> shift) & 0xFF] == n)
+            continue;
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (const WeldItem& item : items)
+            other[count[(item.key[k] >> shift) & 0xFF]++] = item;
+        items.swap(other);
+    }
+    return items;
 }
 
 Vector3f Centroid(const std::vector<Vector3f>& loop)
@@ -201,15 +274,13 @@ CGraphicObject::CGraphicObject(CGraphicMesh& mesh, int id, int surface) : m_id(i
     if (keptNormals.empty())
         return;
     // 2. Welding: vertices numbered in sorted position order.
-    std::vector<int> order(keptCorners.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return keptCorners[a] < keptCorners[b]; });
     std::vector<int> cornerVertex(keptCorners.size());
     std::vector<GraphicVertex> vertices;
-    for (int c : order) {
-        if (vertices.empty() || vertices.back().m_pos != keptCorners[c])
-            vertices.emplace_back(keptCorners[c], Vector3f(), static_cast<float>(id));
-        cornerVertex[c] = static_cast<int>(vertices.size()) - 1;
+    const std::vector<WeldItem> order = SortedByPosition(keptCorners);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || !order[i].SamePosition(order[i - 1]))
+            vertices.emplace_back(keptCorners[order[i].corner], Vector3f(), static_cast<float>(id));
+        cornerVertex[order[i].corner] = static_cast<int>(vertices.size()) - 1;
     }
     // 3. Vertex normals.
     for (size_t c = 0; c < keptCorners.size(); ++c) {

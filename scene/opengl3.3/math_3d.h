@@ -3,6 +3,20 @@
 // matrices do; shaders get it with the transpose flag of the upload. Angles are degrees.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
+// An integer that orders as the float does, -0 and +0 alike; a NaN gets a place of its own, so sorts
+// keyed by it keep a strict order whatever a file holds.
+inline std::uint32_t FloatOrderKey(float f)
+{
+    if (f == 0)
+        f = 0;
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
 struct Vector3f {
     float x = 0, y = 0, z = 0;
 

@@ -33,9 +33,41 @@ std::string_view Trimmed(std::string_view s)
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-// The file's lines taken as code and value pairs. A code that is not a number keeps the previous
-// code in force. Values are whole lines, so a layer name may hold blanks.
-template <class Fn> void ForEachFacePair(const std::string& text, Fn fn)
+// Not a finite number: 0, so that one bad value cannot spoil the whole mesh when it is centred.
+double Number(std::string_view value)
+{
+    const double v = fw::AtoF(std::string(value).c_str());
+    return std::isfinite(v) ? v : 0;
+}
+
+// One 3DFACE entity: its corners by their codes, in whatever order the file wrote them.
+struct Face {
+    double corner[4][3] = {};
+    unsigned cornersSeen = 0; // bit k: some code of corner k
+    std::string_view layer;
+    bool hasLayer = false;
+    int colour = -1; // -1: no usable colour code
+    bool Complete() const { return (cornersSeen & 7u) == 7u; }
+    // Without its fourth corner a face is a triangle.
+    bool FourthDiffers() const
+    {
+        if (!(cornersSeen & 8u))
+            return false;
+        const double* c3 = corner[2];
+        const double* c4 = corner[3];
+        return c4[0] != c3[0] || c4[1] != c3[1] || c4[2] != c3[2];
+    }
+};
+
+// Entities that belong to the one before them rather than standing alone.
+bool IsSubEntity(std::string_view kind) { return kind == "VERTEX" || kind == "SEQEND" || kind == "ATTRIB"; }
+
+// Walks the file's lines as code and value pairs (a code that is not a number keeps the previous one
+// in force; values are whole lines, so a layer name may hold blanks) and hands every complete 3DFACE
+// of the ENTITIES section to fn. An entity ends at the next code 0. Block definitions and the
+// sections after the entities add nothing; a file without sections is taken as a list of entities.
+// Returns how many entities of the entities section made no face: other kinds and incomplete faces.
+template <class Fn> unsigned long ForEachFace(const std::string& text, Fn fn)
 {
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -46,33 +78,84 @@ template <class Fn> void ForEachFacePair(const std::string& text, Fn fn)
         lines.push_back(Trimmed(std::string_view(text).substr(start, end - start)));
         start = end + 1;
     }
+    enum class Section { None, Named, Entities, Other } section = Section::None;
+    bool sawSection = false, inFace = false;
+    unsigned long leftOut = 0;
+    Face face;
+    auto finishEntity = [&] {
+        if (inFace) {
+            if (face.Complete())
+                fn(face);
+            else
+                ++leftOut;
+        }
+        inFace = false;
+    };
     int code = 0;
-    bool inFaces = false;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {
         int read = 0;
         if (fw::ParseInt(std::string(lines[i]).c_str(), read))
             code = read;
         const std::string_view value = lines[i + 1];
-        if (!inFaces) {
-            inFaces = code == 0 && value == "3DFACE";
+        if (code == 0) {
+            finishEntity();
+            if (value == "EOF")
+                break;
+            if (value == "SECTION") {
+                section = Section::Named;
+                sawSection = true;
+            } else if (value == "ENDSEC") {
+                section = Section::Other;
+            } else if (section == Section::Entities || !sawSection) {
+                if (value == "3DFACE") {
+                    inFace = true;
+                    face = Face();
+                } else if (!IsSubEntity(value)) {
+                    ++leftOut;
+                }
+            }
             continue;
         }
-        fn(code, value);
+        if (section == Section::Named) {
+            if (code == 2)
+                section = value == "ENTITIES" ? Section::Entities : Section::Other;
+            continue;
+        }
+        if (!inFace)
+            continue;
+        if (code >= 10 && code <= 33 && code % 10 <= 3) {
+            const int k = code % 10, axis = code / 10 - 1;
+            face.corner[k][axis] = Number(value);
+            face.cornersSeen |= 1u << k;
+        } else if (code == 8) {
+            face.layer = value;
+            face.hasLayer = true;
+        } else if (code == 62) {
+            int n = -1;
+            face.colour = fw::ParseInt(std::string(value).c_str(), n) && n >= 0 && n <= 15 ? n : -1;
+        }
     }
+    finishEntity();
+    return leftOut;
 }
 
-// Not a finite number: 0, so that one bad value cannot spoil the whole mesh when it is centred.
-double Number(std::string_view value)
+// The group of a face: its layer's (named without regard to case), else the group of the face
+// before it, else "0".
+C3dTriangleGroup* GroupOf(C3dObjectMesh* mesh, const Face& face, C3dTriangleGroup* current, bool create)
 {
-    const double v = fw::AtoF(std::string(value).c_str());
-    return std::isfinite(v) ? v : 0;
+    if (face.hasLayer) {
+        const std::string name(face.layer);
+        C3dTriangleGroup* existing = mesh->FindGroup(name.c_str());
+        if (existing || !create)
+            return existing ? existing : current;
+        C3dTriangleGroup* made = mesh->CreateGroup(name.c_str(), 0);
+        made->m_NumTriangles = 0;
+        return made;
+    }
+    if (current)
+        return current;
+    return create ? mesh->CreateGroup("0", 1) : mesh->FindGroup("0");
 }
-
-struct Corner {
-    double p[3] = {0, 0, 0};
-    unsigned vertex = 0;
-    bool Differs(const Corner& o) const { return p[0] != o.p[0] || p[1] != o.p[1] || p[2] != o.p[2]; }
-};
 
 } // namespace
 
@@ -99,7 +182,12 @@ C3dObjectMesh* CAutoCADDXF::ReadDXFFile(C3dWorld* world, const char* path)
         return nullptr;
     }
     ReadSecondPass(world, mesh, text);
-    mesh->Unitize();
+    CString more;
+    if (m_LeftOutEntities == 1)
+        more = "1 entity that is not a complete 3D face was left out.";
+    else if (m_LeftOutEntities)
+        more.Format("%lu entities that are not complete 3D faces were left out.", m_LeftOutEntities);
+    ReportImportStatus(mesh->Name, mesh->Unitize(), more);
     return mesh;
 }
 
@@ -107,40 +195,12 @@ int CAutoCADDXF::ReadFirstPass(C3dWorld*, C3dObjectMesh* mesh, const std::string
 {
     unsigned long vertices = 0, triangles = 0;
     C3dTriangleGroup* group = nullptr;
-    Corner c3, c4;
-    auto countTriangle = [&] {
-        ++vertices;
-        ++triangles;
-        if (!group)
-            group = mesh->CreateGroup("0", 1);
-        ++group->m_NumTriangles;
-    };
-    ForEachFacePair(text, [&](int code, std::string_view value) {
-        switch (code) {
-        case 8: {
-            C3dTriangleGroup* existing = mesh->FindGroup(std::string(value).c_str());
-            group = existing ? existing : mesh->CreateGroup(std::string(value).c_str(), 0);
-            if (!existing)
-                group->m_NumTriangles = 0;
-            break;
-        }
-        case 12: c3.p[0] = Number(value); break;
-        case 22: c3.p[1] = Number(value); break;
-        case 13: c4.p[0] = Number(value); break;
-        case 23: c4.p[1] = Number(value); break;
-        case 30:
-        case 31: ++vertices; break;
-        case 32:
-            c3.p[2] = Number(value);
-            countTriangle();
-            break;
-        case 33:
-            c4.p[2] = Number(value);
-            if (c4.Differs(c3))
-                countTriangle();
-            break;
-        default: break;
-        }
+    m_LeftOutEntities = ForEachFace(text, [&](const Face& face) {
+        group = GroupOf(mesh, face, group, true);
+        const bool quad = face.FourthDiffers();
+        vertices += quad ? 4 : 3;
+        triangles += quad ? 2 : 1;
+        group->m_NumTriangles += quad ? 2 : 1;
     });
     if (vertices == 0) {
         if (Vexel.m_bShowErrors)
@@ -166,76 +226,28 @@ void CAutoCADDXF::ReadSecondPass(C3dWorld* world, C3dObjectMesh* mesh, const std
 {
     const unsigned vertexTotal = mesh->Vertices ? static_cast<unsigned>(mesh->Vertices->GetCount()) : 0;
     const unsigned triangleTotal = mesh->m_Triangles ? static_cast<unsigned>(mesh->m_Triangles->GetCount()) : 0;
-    C3dTriangleGroup* group = mesh->FindGroup(0);
+    C3dTriangleGroup* group = nullptr;
     unsigned vertex = 0, triangle = 0;
-    Corner c[4];
-    auto store = [&](Corner& corner) {
-        if (vertex >= vertexTotal)
-            return false;
-        corner.vertex = vertex;
-        mesh->Vertices->GetPoint(static_cast<int>(vertex))->SetOrigin(corner.p[0], corner.p[1], corner.p[2], 1);
-        ++vertex;
-        return true;
-    };
-    // Corners keep their vertex numbers from earlier faces when a file leaves codes out; a number
-    // not yet stored would name a vertex without coordinates, so such a triangle is not made.
-    auto addTriangle = [&](const Corner& a, const Corner& b, const Corner& d) {
-        if (!group || triangle >= triangleTotal || a.vertex >= vertex || b.vertex >= vertex || d.vertex >= vertex)
+    ForEachFace(text, [&](const Face& face) {
+        group = GroupOf(mesh, face, group, false);
+        const int corners = face.FourthDiffers() ? 4 : 3;
+        if (!group || vertex + corners > vertexTotal || triangle + corners - 2 > triangleTotal)
             return;
-        mesh->m_Triangles->m_TriangleData[triangle].SetVerticeIndices(a.vertex, b.vertex, d.vertex);
-        group->AddTriangleIndex(triangle);
-        ++triangle;
-    };
-    ForEachFacePair(text, [&](int code, std::string_view value) {
-        switch (code) {
-        case 8:
-            if (C3dTriangleGroup* found = mesh->FindGroup(std::string(value).c_str()))
-                group = found;
-            break;
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-            c[code - 10].p[0] = Number(value);
-            c[code - 10].vertex = vertex;
-            break;
-        case 20:
-        case 21:
-        case 22:
-        case 23: c[code - 20].p[1] = Number(value); break;
-        case 30:
-        case 31:
-            c[code - 30].p[2] = Number(value);
-            store(c[code - 30]);
-            break;
-        case 32:
-            c[2].p[2] = Number(value);
-            if (store(c[2]))
-                addTriangle(c[0], c[1], c[2]);
-            break;
-        case 33:
-            c[3].p[2] = Number(value);
-            if (c[3].Differs(c[2]) && store(c[3]))
-                addTriangle(c[0], c[2], c[3]);
-            break;
-        case 62: {
-            int n = -1;
-            if (!group || !world || !fw::ParseInt(std::string(value).c_str(), n) || n < 0 || n > 15)
-                break;
-            if (C3dColor* colour = world->m_ColorList.GetColor(kColorTable[n]))
+        for (int k = 0; k < corners; ++k)
+            mesh->Vertices->GetPoint(static_cast<int>(vertex + k))
+                ->SetOrigin(face.corner[k][0], face.corner[k][1], face.corner[k][2], 1);
+        mesh->m_Triangles->m_TriangleData[triangle].SetVerticeIndices(vertex, vertex + 1, vertex + 2);
+        group->AddTriangleIndex(triangle++);
+        if (corners == 4) {
+            mesh->m_Triangles->m_TriangleData[triangle].SetVerticeIndices(vertex, vertex + 2, vertex + 3);
+            group->AddTriangleIndex(triangle++);
+        }
+        vertex += corners;
+        // A group's colour is that of its last face with a colour code.
+        if (face.colour >= 0 && world)
+            if (C3dColor* colour = world->m_ColorList.GetColor(kColorTable[face.colour]))
                 group->m_Color.SetColor4f(colour->m_fRed, colour->m_fGreen, colour->m_fBlue, colour->m_fAlpha);
-            break;
-        }
-        default: break;
-        }
     });
-    if (triangle < triangleTotal) {
-        mesh->m_Triangles->SetArraySize(static_cast<int>(triangle));
-        for (POSITION pos = mesh->m_Groups.GetHeadPosition(); pos;) {
-            C3dTriangleGroup* g = mesh->m_Groups.GetNext(pos);
-            g->SetSize(g->m_NumTriangles);
-        }
-    }
 }
 
 int CAutoCADDXF::ColorNumber(C3dWorld* world, const C3dColor& colour)

@@ -209,7 +209,7 @@ C3dObjectMesh* CWavefrontOBJ::ReadOBJFile(C3dWorld* world, const char* path, int
         return nullptr;
     }
     ReadSecondPass(world, mesh, text, worldUnit, fileUnit);
-    mesh->Unitize();
+    ReportImportStatus(mesh->Name, mesh->Unitize(), CString());
     if (m_SkippedFaces) {
         CString message;
         message.Format("%u faces of the Wavefront file were not read: they have fewer than three corners or "

@@ -82,15 +82,11 @@ C3dObjectMesh* CGTSOBJ::ReadOBJFile(C3dWorld*, const char* path, int, int) {
             lines.DamagedHere("the counts line does not hold three counts");
             return nullptr;
         }
-        // Every counted line takes at least one byte of the file.
-        if (static_cast<long long>(nv) + ne + nf > fileSize) {
-            lines.DamagedHere("the counts exceed what the file can hold");
-            return nullptr;
-        }
-        if (ne > kMaxEdges) {
-            CString text;
-            text.Format("The GTS file '%s' has %d edges; the reader takes at most %d.", path, ne, kMaxEdges);
-            ShowLibraryError(text);
+        // The shortest lines are "0 0 0" for a vertex and "1 2" for an edge or a face, each with its
+        // line break (the last one may lack it): counts beyond that are not in the file.
+        const long long rest = fileSize - (line.GetLength() + 1);
+        if (6LL * nv + 4LL * ne + 4LL * nf - 1 > rest) {
+            lines.DamagedHere("the counts promise more lines than the rest of the file holds");
             return nullptr;
         }
         C3dTriangleGroup* group = mesh->CreateGroup("default", 1);
@@ -119,7 +115,6 @@ C3dObjectMesh* CGTSOBJ::ReadOBJFile(C3dWorld*, const char* path, int, int) {
             }
             first[i] = a;
             second[i] = b;
-            if (i > kEdgeWarning) AppMessageBox("Edge array overload", "GTS Import", MB_OK, MB_ICONWARNING);
         }
 
         for (int f = 0; f < nf; ++f) {

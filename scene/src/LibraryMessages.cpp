@@ -22,3 +22,17 @@ void ReportDamagedDefinitionFile(const char* path, const CDefinitionFile& file)
                 file.Failure().GetString());
     ShowLibraryError(text);
 }
+
+void ReportImportStatus(const CString& name, double scale, const CString& more)
+{
+    CString text;
+    if (scale > 0 && scale != 1)
+        text.Format("Imported '%s', centred and scaled by %.6g to fit 200 units.", name.GetString(), scale);
+    else if (scale == 1)
+        text.Format("Imported '%s', centred.", name.GetString());
+    else
+        text.Format("Imported '%s'.", name.GetString());
+    if (!more.IsEmpty())
+        text += " " + more;
+    fw::SetStatusText(text);
+}

@@ -12,3 +12,6 @@ void ShowLibraryMessage(const CString& text);
 void ShowLibraryError(const CString& text);
 // Tells where a damaged definition file stopped matching; what was read before is kept.
 void ReportDamagedDefinitionFile(const char* path, const CDefinitionFile& file);
+// The status text after a model file was read and centred: scale is what C3dObjectMesh::Unitize
+// returned (1: only centred, 0: nothing to centre); more, when not empty, follows as a sentence.
+void ReportImportStatus(const CString& name, double scale, const CString& more);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "MeshMeasure.h"
 #include "TestFiles.h"
 #include "fw/Reporter.h"
 #include "vexel/3dColor.h"
@@ -100,8 +102,9 @@ TEST_F(DXFTest, LayersGroupsAndColours)
     EXPECT_EQ(GroupList(mesh->FindGroup(0)), (std::vector<unsigned>{0}));
     EXPECT_EQ(GroupList(mesh->FindGroup(1)), (std::vector<unsigned>{1, 3}));
     EXPECT_EQ(GroupList(mesh->FindGroup(2)), (std::vector<unsigned>{2, 4}));
-    // The line's two corners are stored like face corners.
-    EXPECT_EQ(mesh->Vertices->GetCount(), 5 * 3 + 2);
+    // The line makes no vertices and no group; it is counted as left out.
+    EXPECT_EQ(mesh->Vertices->GetCount(), 5 * 3);
+    EXPECT_EQ(reader.m_LeftOutEntities, 1u);
     // Code 3 -> list index 3, code 1 -> index 2; 256 and -1 leave the colour.
     EXPECT_FLOAT_EQ(mesh->FindGroup(0)->m_Color.m_fRed, 3 / 16.0f);
     EXPECT_FLOAT_EQ(mesh->FindGroup(1)->m_Color.m_fRed, 2 / 16.0f);
@@ -122,6 +125,108 @@ TEST_F(DXFTest, FilesWithoutFacesGiveNoMesh)
         EXPECT_EQ(reader.ReadDXFFile(&world, path.c_str()), nullptr);
         EXPECT_STREQ(reporter.LastText(), "Could not open DXF file.");
     }
+}
+
+// The six faces of a cube of side 10 about (100, 50, 0), each a 3DFACE on layer "Cube" with its
+// corner codes in the order `order` gives (a list of group codes).
+std::string Cube(const std::vector<int>& order)
+{
+    const double lo[3] = {95, 45, -5}, hi[3] = {105, 55, 5};
+    auto at = [&](int bits) { return P{bits & 1 ? hi[0] : lo[0], bits & 2 ? hi[1] : lo[1], bits & 4 ? hi[2] : lo[2]}; };
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    std::string s;
+    for (const auto& f : faces) {
+        s += "0\n3DFACE\n8\nCube\n";
+        for (int code : order) {
+            const P corner = at(f[code % 10]);
+            s += std::to_string(code) + "\n" + std::to_string(corner[code / 10 - 1]) + "\n";
+        }
+        s += "62\n3\n";
+    }
+    return s;
+}
+
+const std::vector<int> kFileOrder = {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33};
+
+void ExpectCube(C3dObjectMesh* mesh, const std::string& what)
+{
+    ASSERT_TRUE(mesh) << what;
+    const MeshMeasure m = Measure(*mesh);
+    EXPECT_EQ(m.triangles, 12) << what;
+    EXPECT_EQ(m.degenerate, 0) << what;
+    EXPECT_NEAR(m.area, 600, 1e-9) << what;
+    // Centred on the origin by the import.
+    EXPECT_EQ(m.Bounds(), "-5 -5 -5 5 5 5") << what;
+    ASSERT_EQ(mesh->m_Groups.GetCount(), 1) << what;
+    EXPECT_STREQ(mesh->FindGroup(0)->m_Name, "Cube") << what;
+}
+
+TEST_F(DXFTest, CornerCodesCountInAnyOrder)
+{
+    std::vector<int> reversed(kFileOrder.rbegin(), kFileOrder.rend());
+    const std::vector<int> byAxis = {10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33};
+    const std::vector<int> triangleLast = {13, 23, 33, 10, 20, 30, 11, 21, 31, 12, 22, 32};
+    for (const auto& order : {kFileOrder, reversed, byAxis, triangleLast}) {
+        std::string name;
+        for (int code : order)
+            name += std::to_string(code) + " ";
+        ExpectCube(Read(File(Cube(order))).get(), name);
+    }
+}
+
+TEST_F(DXFTest, OnlyFacesOfTheEntitiesSectionCount)
+{
+    // A block whose face lies far away, an insert of it, a line and a polyline beside the cube,
+    // and objects and a layout with coordinates after the entities.
+    const std::string header = "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n";
+    const std::string tables = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nCube\n70\n0\n0\nENDTAB\n0\nENDSEC\n";
+    const std::string blocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBolt\n10\n0\n20\n0\n30\n0\n" +
+                               Face("Bolt", {900, 900, 900}, {901, 900, 900}, {901, 901, 900}, {901, 901, 900}) +
+                               "0\nENDBLK\n0\nENDSEC\n";
+    const std::string others = "0\nINSERT\n8\n0\n2\nBolt\n10\n500\n20\n0\n30\n0\n"
+                               "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n300\n21\n0\n31\n0\n"
+                               "0\nPOLYLINE\n8\n0\n66\n1\n0\nVERTEX\n10\n-300\n20\n0\n30\n0\n0\nVERTEX\n10\n0\n20\n0\n30\n"
+                               "0\n0\nSEQEND\n";
+    const std::string objects = "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n0\nLAYOUT\n10\n-700\n20\n-700\n"
+                                "11\n700\n21\n700\n12\n0\n22\n0\n32\n0\n13\n1\n23\n1\n33\n1\n0\nENDSEC\n";
+    const std::string entities = "0\nSECTION\n2\nENTITIES\n" + Cube(kFileOrder) + others + "0\nENDSEC\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        unsigned long leftOut;
+    } cases[] = {
+        {"whole file", header + tables + blocks + entities + objects + "0\nEOF\n", 3},
+        {"no header", tables + blocks + entities + objects + "0\nEOF\n", 3},
+        {"entities only", entities + "0\nEOF\n", 3},
+        {"no sections", Cube(kFileOrder) + "0\nEOF\n", 0},
+        {"no end of file", entities, 3},
+    };
+    for (const Case& c : cases) {
+        reporter.Clear();
+        ExpectCube(Read(c.text).get(), c.name);
+        EXPECT_EQ(reader.m_LeftOutEntities, c.leftOut) << c.name;
+        ASSERT_FALSE(reporter.StatusTexts().empty()) << c.name;
+        const std::string status = reporter.StatusTexts().back().GetString();
+        EXPECT_EQ(status.find("left out") != std::string::npos, c.leftOut > 0) << status;
+        if (c.leftOut) {
+            EXPECT_NE(status.find(std::to_string(c.leftOut) + " entities"), std::string::npos) << status;
+        }
+    }
+}
+
+TEST_F(DXFTest, FacesWithoutThreeCornersAreLeftOut)
+{
+    const std::string twoCorners = "0\n3DFACE\n8\nCube\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
+    const std::string withoutFourth = "0\n3DFACE\n8\nCube\n10\n0\n20\n0\n30\n0\n11\n4\n21\n0\n31\n0\n12\n0\n22\n3\n32\n0\n";
+    auto mesh = Read(File(twoCorners + withoutFourth));
+    ASSERT_TRUE(mesh);
+    const MeshMeasure m = Measure(*mesh);
+    EXPECT_EQ(m.triangles, 1);
+    EXPECT_NEAR(m.area, 6, 1e-12);
+    EXPECT_EQ(mesh->Vertices->GetCount(), 3);
+    EXPECT_EQ(reader.m_LeftOutEntities, 1u);
+    ASSERT_FALSE(reporter.StatusTexts().empty());
+    EXPECT_EQ(reporter.StatusTexts().back(), "Imported 'part', centred. 1 entity that is not a complete 3D face was left out.");
 }
 
 TEST_F(DXFTest, WindowsLinesAndPaddedCodes)

@@ -1,10 +1,12 @@
-// The GTS surface reader: triangles from edge pairs, the summary and overload boxes, the file title,
-// and damaged files refused with a message.
+// The GTS surface reader: triangles from edge pairs, the summary box, surfaces of any size, the file
+// title, and damaged files refused with a message.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "MeshMeasure.h"
 #include "TestFiles.h"
 #include "fw/Reporter.h"
 #include "vexel/3dObjectMesh.h"
@@ -134,20 +136,48 @@ TEST_F(GtsImport, AnEmptyFileGivesAnEmptyNamedMeshWithoutMessage) {
     EXPECT_TRUE(reporter.Boxes().empty());
 }
 
-TEST_F(GtsImport, EdgesNearTheTableEndWarnOncePerEdgeAndAreRead) {
-    std::string text = "3 9995 1\n0 0 0\n1 0 0\n0 1 0\n";
-    for (int i = 0; i < 9995; ++i)
-        text += "1 2\n";
-    text += "9995 9994 1\n";
+TEST_F(GtsImport, SurfacesOfTensOfThousandsOfEdgesAreReadWhole) {
+    // A grid of 82 x 82 cells on the slope z = 0.75 x: 6889 vertices, 20336 edges, 13448 faces.
+    const int m = 82;
+    auto vertex = [m](int i, int j) { return i * (m + 1) + j + 1; };
+    std::string vertices, edges, faces;
+    for (int i = 0; i <= m; ++i)
+        for (int j = 0; j <= m; ++j)
+            vertices += std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(0.75 * i) + "\n";
+    int ne = 0, nf = 0;
+    auto edge = [&](int a, int b) {
+        edges += std::to_string(a) + " " + std::to_string(b) + "\n";
+        return ++ne;
+    };
+    std::vector<int> right((m + 1) * (m + 1)), up((m + 1) * (m + 1));
+    for (int i = 0; i <= m; ++i)
+        for (int j = 0; j <= m; ++j) {
+            if (i < m) right[vertex(i, j) - 1] = edge(vertex(i, j), vertex(i + 1, j));
+            if (j < m) up[vertex(i, j) - 1] = edge(vertex(i, j), vertex(i, j + 1));
+        }
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j) {
+            const int diagonal = edge(vertex(i, j), vertex(i + 1, j + 1));
+            faces += std::to_string(right[vertex(i, j) - 1]) + " " + std::to_string(diagonal) + " " +
+                     std::to_string(up[vertex(i + 1, j) - 1]) + "\n";
+            faces += std::to_string(diagonal) + " " + std::to_string(up[vertex(i, j) - 1]) + " " +
+                     std::to_string(right[vertex(i, j + 1) - 1]) + "\n";
+            nf += 2;
+        }
+    const int nv = (m + 1) * (m + 1);
+    ASSERT_EQ(ne, 20336);
     fw::RecordingReporter reporter;
-    auto mesh = Read(text);
+    auto mesh = Read(std::to_string(nv) + " " + std::to_string(ne) + " " + std::to_string(nf) + "\n" + vertices +
+                     edges + faces);
     ASSERT_TRUE(mesh);
-    ASSERT_EQ(reporter.Boxes().size(), 6u);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(reporter.Boxes()[i].request.text, "Edge array overload");
-    EXPECT_EQ(reporter.LastText(), "plate--3,9995,1");
-    // Both edges join vertices 1 and 2: the third corner repeats the second edge's other end.
-    EXPECT_EQ(Corners(*mesh, 0), "0,1,1");
+    ASSERT_EQ(reporter.Boxes().size(), 1u);
+    EXPECT_EQ(reporter.LastText(), "plate--6889,20336,13448");
+    EXPECT_EQ(mesh->m_Triangles->GetCount(), 13448);
+    EXPECT_EQ(mesh->FindGroup("default")->m_NumTriangles, 13448u);
+    const MeshMeasure measure = Measure(*mesh);
+    EXPECT_NEAR(measure.area, 82 * 82 * 1.25, 1e-6);
+    EXPECT_EQ(measure.degenerate, 0);
+    EXPECT_EQ(measure.Bounds(), "0 0 0 82 82 61.5");
 }
 
 TEST_F(GtsImport, VeryLargeSurfacesAreDrawnInImmediateMode) {
@@ -169,20 +199,17 @@ TEST_F(GtsImport, DamagedFilesAreRefusedWithAMessage) {
     } cases[] = {
         {"three 3 1\n", "damaged"},
         {"-1 0 0\n", "damaged"},
-        {"3 3 1000000000\n0 0 0\n", "damaged"},
+        {"3 3 1000000000\n0 0 0\n", "line 1: the counts promise more lines than the rest of the file holds"},
         {"3 3 1\n0 0 0\n1 0 0\n", "damaged"},
         {"3 3 1\n0 0 0\n1 0 0\n0 1\n1 2\n2 3\n3 1\n1 2 3\n", "damaged"},
         {"3 3 1\n0 0 0\n1 0 0\n0 1 0\n1 2\n2 4\n3 1\n1 2 3\n", "damaged"},
         {"3 3 1\n0 0 0\n1 0 0\n0 1 0\n1 2\n0 3\n3 1\n1 2 3\n", "damaged"},
         {"3 3 1\n0 0 0\n1 0 0\n0 1 0\n1 2\n2 3\n3 1\n1 4 3\n", "damaged"},
         {"3 3 1\n0 0 0\n1 0 0\n0 1 0\n1 2\n2 3\n3 1\n", "damaged"},
-        {"3 10000 1\n", "at most 9999"},
     };
     for (const Case& c : cases) {
         fw::RecordingReporter reporter;
-        std::string text = c.text;
-        if (std::string(c.message) == "at most 9999") text.append(20000, '\n');
-        EXPECT_FALSE(Read(text)) << c.text;
+        EXPECT_FALSE(Read(c.text)) << c.text;
         ASSERT_EQ(reporter.Boxes().size(), 1u) << c.text;
         EXPECT_NE(std::string(reporter.LastText().GetString()).find(c.message), std::string::npos)
             << reporter.LastText().GetString();

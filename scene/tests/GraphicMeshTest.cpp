@@ -82,6 +82,8 @@ TEST_F(StlReaderTest, BinaryAndAsciiInAnyCaseAndSpacingGiveTheSameMesh)
         {"capitals.stl", AsciiStl(tris, "FACET NORMAL", "VERTEX", "SOLID PART")},
         {"blanks.stl", AsciiStl(tris, "facet \t  normal", "vertex")},
         {"long-header.stl", AsciiStl(tris, "facet normal", "vertex", "solid " + std::string(3000, 'x'))},
+        // A name line longer than the reader's block.
+        {"longer-header.stl", AsciiStl(tris, "facet normal", "vertex", "solid " + std::string(3 << 20, 'x'))},
         {"crlf.stl", [&] {
              std::string s = AsciiStl(tris), out;
              for (char c : s)

@@ -7,6 +7,7 @@
 
 #include "TestFiles.h"
 #include "fw/Reporter.h"
+#include "vexel/3dBoundingBox.h"
 #include "vexel/3dLight.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dObjectNode.h"
@@ -129,4 +130,40 @@ TEST_F(WorldImport, EveryImportPlacesItsMeshAndAddsNothingOnFailure) {
     EXPECT_EQ(world.ImportAutoCADDXF(Path("missing.dxf").c_str(), 1), nullptr);
     EXPECT_EQ(world.ImportOrvello(Path("missing.txt").c_str()), 1);
     EXPECT_EQ(world.m_ObjectArray.GetCount(), 1);
+}
+
+TEST_F(WorldImport, CentredImportsSayWhetherAndHowMuchTheyScaled) {
+    auto obj = [](double size) {
+        return "v 0 0 0\nv " + std::to_string(size) + " 0 0\nv 0 " + std::to_string(size / 2) + " 0\nf 1 2 3\n";
+    };
+    auto dxf = [](double size) {
+        const std::string s = std::to_string(size);
+        return "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nL\n10\n0\n20\n0\n30\n0\n11\n" + s + "\n21\n0\n31\n0\n12\n0\n22\n" +
+               s + "\n32\n0\n13\n0\n23\n" + s + "\n33\n0\n0\nENDSEC\n0\nEOF\n";
+    };
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* status;
+        double extent; // of the first axis after the import
+    } cases[] = {
+        {"small.obj", obj(50), "Imported 'small', centred.", 50},
+        {"large.obj", obj(800), "Imported 'large', centred and scaled by 0.25 to fit 200 units.", 200},
+        {"small.dxf", dxf(120), "Imported 'small', centred.", 120},
+        {"large.dxf", dxf(1600), "Imported 'large', centred and scaled by 0.125 to fit 200 units.", 200},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path(c.file), c.text);
+        fw::RecordingReporter reporter;
+        const std::string path = Path(c.file);
+        std::unique_ptr<C3dObject> object(path.ends_with(".obj") ? world.ImportWavefrontOBJ(path.c_str(), 1, 1, 0)
+                                                                 : world.ImportAutoCADDXF(path.c_str(), 0));
+        ASSERT_NE(object, nullptr) << c.file;
+        ASSERT_EQ(reporter.StatusTexts().size(), 1u) << c.file;
+        EXPECT_EQ(reporter.StatusTexts()[0], c.status);
+        C3dBoundingBox box;
+        ASSERT_TRUE(static_cast<C3dObjectMesh*>(object.get())->GetShapeBounds(&box));
+        EXPECT_NEAR(box.m_dMax[0] - box.m_dMin[0], c.extent, 1e-9) << c.file;
+        EXPECT_NEAR(box.m_dMax[0] + box.m_dMin[0], 0, 1e-9) << c.file;
+    }
 }

@@ -32,6 +32,9 @@ public:
 
     CString m_FileTitle;
     CString m_Directory;
+    // Of the last read: entities of the entities section that made no face (other kinds, and faces
+    // without three corners).
+    unsigned long m_LeftOutEntities = 0;
 
 private:
     void SplitPath(const char* path);

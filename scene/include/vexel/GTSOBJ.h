@@ -9,11 +9,6 @@ class C3dWorld;
 
 class CGTSOBJ {
 public:
-    // Edge numbers run from 1 to this; a file with more edges is refused.
-    static constexpr int kMaxEdges = 9999;
-    // Edges above this number are read with a warning that the table is nearly full.
-    static constexpr int kEdgeWarning = 9990;
-
     CGTSOBJ();
     virtual ~CGTSOBJ();
 
