@@ -2,6 +2,8 @@
 // and its edge parameters, and the faces kept across rebuilds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -286,7 +288,7 @@ TEST_F(Primitives, PlacedBoxPicksThroughItsMeshAndCylinderWritesStl)
         EXPECT_EQ(bar.FindGroup(hit)->m_Name, r.face);
     }
 
-    const auto dir = std::filesystem::temp_directory_path() / "vexel_primitive_stl";
+    const auto dir = std::filesystem::temp_directory_path() / ("vexel_primitive_stl_" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::create_directories(dir);
     C3dObjectCylinder spindle;
     spindle.Name = "Spindle";

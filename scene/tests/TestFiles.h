@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "fw/Archive.h"
 #include "fw/File.h"
 
@@ -16,8 +18,10 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process number keeps runs of the same test in other build trees apart.
         m_dir = std::filesystem::temp_directory_path() /
-                ("vexel_" + std::string(info->test_suite_name()) + "_" + info->name());
+                ("vexel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                 std::to_string(static_cast<long>(getpid())));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
