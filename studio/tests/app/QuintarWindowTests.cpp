@@ -1,0 +1,230 @@
+// Quintar under a real start: the sample project named on the command line opens after the splash
+// window, the Postprocess workspace posts the sample through the run-pane model, and the mode
+// combo switches the ribbon to the controller emulator's commands.
+#include "ChildFrame.h"
+#include "MainFrame.h"
+#include "QuintarApp.h"
+
+#include "../StudioTestFolder.h"
+
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+
+#include "ui/Commands.h"
+#include "ui/ProgressBar.h"
+#include "ui/RibbonBar.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+using namespace quintar;
+
+namespace {
+
+const std::string kProject = std::string(SAMPLES_DIR) + "/mill3x.prj";
+
+Display* HoldDisplay() {
+    for (int i = 0; i < 200; ++i) {
+        if (Display* d = XOpenDisplay(nullptr)) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+
+// Xvfb has no compositor: the root window holds what the frame shows.
+wxImage Shot(wxWindow* window) {
+    const wxPoint origin = window->GetScreenPosition();
+    const wxSize size = window->GetSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y,
+                                 AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+void Settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+std::vector<std::string>& Assertions() {
+    static std::vector<std::string> failures;
+    return failures;
+}
+
+class CScenarioApp : public CQuintarApp {
+public:
+    explicit CScenarioApp(std::function<void(CScenarioApp&)> scenario) : m_scenario(std::move(scenario)) {}
+    BOOL InitInstance() override {
+        if (!CQuintarApp::InitInstance()) return FALSE;
+        CallAfter([this] {
+            Settle();
+            m_scenario(*this);
+            if (m_pMainWnd && !m_pMainWnd->IsBeingDeleted()) m_pMainWnd->Close(true);
+        });
+        return TRUE;
+    }
+
+private:
+    std::function<void(CScenarioApp&)> m_scenario;
+};
+
+int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp&)> scenario) {
+    static Display* held = HoldDisplay();
+    (void)held;
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+        Assertions().push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
+    });
+    std::vector<std::string> storage = {"quintar"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
+    return wxEntry(argc, argv.data());
+}
+
+void Command(wxWindow* frame, UINT id) {
+    wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+std::string Read(const std::string& path) {
+    return StudioTestFolder::Read(path);
+}
+
+TEST(QuintarWindow, SampleProjectPostsFromTheExecuteWorkspace) {
+    StudioTestFolder folder;
+    const std::string output = folder.Path("sample.nc");
+    Assertions().clear();
+    wxString title;
+    bool loaded = false, executeShown = false, navigatorHiddenAfter = false, machineShown = false;
+    int paints = 0;
+    long background = -1;
+    std::chrono::steady_clock::duration untilScenario{};
+    const auto started = std::chrono::steady_clock::now();
+    RunApp({kProject}, [&](CScenarioApp& app) {
+        untilScenario = std::chrono::steady_clock::now() - started;
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        title = frame->GetTitle();
+        loaded = Studio().projectLoaded == 1;
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        executeShown = frame->IsPaneShown(kPaneExecute);
+        navigatorHiddenAfter = !frame->IsPaneShown(kPaneNavigator);
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = output.c_str();
+        Command(frame, ID_START_WITHOUT_DEBUGGING);
+        Settle();
+        CChildFrame* child = CChildFrame::Last();
+        ASSERT_NE(child, nullptr);
+        machineShown = child->MachineView()->IsShownOnScreen();
+        paints = child->MachineView()->Paints();
+        const wxImage shot = Shot(frame);
+        ASSERT_TRUE(shot.IsOk());
+        wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-sample-run.png", wxBITMAP_TYPE_PNG);
+        const wxSize viewSize = child->MachineView()->GetClientSize();
+        const wxPoint centre =
+            child->MachineView()->ClientToScreen(wxPoint(viewSize.x / 2, viewSize.y / 2)) - frame->GetScreenPosition();
+        if (centre.x >= 0 && centre.y >= 0 && centre.x < shot.GetWidth() && centre.y < shot.GetHeight())
+            background = shot.GetRed(centre.x, centre.y) | (shot.GetGreen(centre.x, centre.y) << 8) |
+                         (shot.GetBlue(centre.x, centre.y) << 16);
+    });
+    EXPECT_GE(untilScenario, std::chrono::milliseconds(kSplashDelayMs)) << "the splash window was not waited out";
+    EXPECT_EQ(title, wxString("Quintar - ") + kProject);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(executeShown);
+    EXPECT_TRUE(navigatorHiddenAfter);
+    EXPECT_TRUE(machineShown);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(background, 0xCCCCCC) << std::hex << background; // the Silver look's grey world background
+    ASSERT_TRUE(wxFileExists(output));
+    const std::string made = Read(output), golden = Read(std::string(ENGINE_TESTDATA) + "/run/sample_mill3x.nc");
+    std::istringstream a(made), b(golden);
+    std::string la, lb;
+    int line = 0;
+    while (true) {
+        const bool ga = static_cast<bool>(std::getline(a, la)), gb = static_cast<bool>(std::getline(b, lb));
+        ++line;
+        if (!ga || !gb) {
+            EXPECT_EQ(ga, gb) << "line count differs at line " << line;
+            break;
+        }
+        EXPECT_EQ(la, lb) << "line " << line;
+    }
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-sample-run.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, ModeComboSwitchesTheRibbonToTheEmulator) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    DWORD before = 0, after = 0;
+    bool grammarBefore = true, grammarAfter = false, blockNumberAfter = true, postLabelAfter = true;
+    int combo = -1;
+    RunApp({kProject}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CRibbonFrameBar* bar = frame->RibbonBar();
+        bar->RebuildNow();
+        before = frame->Ribbon().GetModes();
+        grammarBefore = bar->FindButtonBar(32869) != nullptr;
+        wxChoice* modes = frame->ModeCombo();
+        modes->SetSelection(1);
+        wxCommandEvent choose(wxEVT_CHOICE, modes->GetId());
+        choose.SetEventObject(modes);
+        choose.SetInt(1);
+        modes->ProcessWindowEvent(choose);
+        bar->RebuildNow();
+        Settle();
+        after = frame->Ribbon().GetModes();
+        combo = modes->GetSelection();
+        grammarAfter = bar->FindButtonBar(32869) != nullptr;
+        blockNumberAfter = bar->FindButtonBar(32787) != nullptr;
+        postLabelAfter = false;
+        for (const CRibbonPanel& panel : frame->Ribbon().GetCategory(kHomeCategory).panels)
+            for (const CRibbonElement* e : frame->Ribbon().GetVisibleElements(panel))
+                if (e->label == "Postprocess") postLabelAfter = true;
+        wxImage shot = Shot(frame);
+        if (shot.IsOk()) shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-emulator-mode.png", wxBITMAP_TYPE_PNG);
+        Studio().emulatorMode = 0;
+    });
+    EXPECT_EQ(before & (kModePost | kModeEmulator), kModePost);
+    EXPECT_FALSE(grammarBefore);
+    EXPECT_EQ(after & (kModePost | kModeEmulator), kModeEmulator);
+    EXPECT_EQ(combo, 1);
+    EXPECT_TRUE(grammarAfter) << "the Controller Emulator panel is not shown";
+    EXPECT_FALSE(blockNumberAfter) << "a post-processor element is still shown";
+    EXPECT_FALSE(postLabelAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
