@@ -138,7 +138,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                                              .DockFixed()
                                              .MinSize(-1, m_ribbonBar->GetBestSize().y));
     m_caption = new CCaptionBar(this);
-    m_caption->SetCloseHandler([] { return false; });
+    m_caption->SetCloseHandler([] {
+        AppMessageBox("We don't close the caption bar in this sample", nullptr, 0, 0);
+        return false;
+    });
     m_docking.Aui().AddPane(m_caption, wxAuiPaneInfo()
                                            .Name("caption")
                                            .Top()

@@ -22,6 +22,7 @@ void RegisterStudioStrings() {
             {IDS_RECENT_PROJECTS, "Recent Projects"},
             {IDS_FILE, "File"},
             {IDS_OPTIONS, "Options"},
+            {63, "Search for string"},
             // Pane captions.
             {IDS_CHECKLIST_CAPTION, "Quintar Checklist"},
             {38, "APT/CL View"},

@@ -2,6 +2,7 @@
 // window, the Postprocess workspace posts the sample through the run-pane model, and the mode
 // combo switches the ribbon to the controller emulator's commands.
 #include "ChildFrame.h"
+#include "CustomGridCtrl.h"
 #include "MainFrame.h"
 #include "QuintarApp.h"
 
@@ -20,6 +21,7 @@
 #include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/panel.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -78,7 +80,9 @@ std::vector<std::string>& Assertions() {
 
 class CScenarioApp : public CQuintarApp {
 public:
-    explicit CScenarioApp(std::function<void(CScenarioApp&)> scenario) : m_scenario(std::move(scenario)) {}
+    CScenarioApp(std::function<void(CScenarioApp&)> scenario, int splashMs) : m_scenario(std::move(scenario)) {
+        SetSplashDelay(splashMs);
+    }
     BOOL InitInstance() override {
         if (!CQuintarApp::InitInstance()) return FALSE;
         CallAfter([this] {
@@ -93,7 +97,8 @@ private:
     std::function<void(CScenarioApp&)> m_scenario;
 };
 
-int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp&)> scenario) {
+int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp&)> scenario,
+           int splashMs = kSplashDelayMs) {
     static Display* held = HoldDisplay();
     (void)held;
     wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
@@ -105,7 +110,7 @@ int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp
     for (std::string& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
     int argc = static_cast<int>(storage.size());
-    wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
+    wxApp::SetInstance(new CScenarioApp(std::move(scenario), splashMs));
     return wxEntry(argc, argv.data());
 }
 
@@ -190,7 +195,9 @@ TEST(QuintarWindow, ModeComboSwitchesTheRibbonToTheEmulator) {
     DWORD before = 0, after = 0;
     bool grammarBefore = true, grammarAfter = false, blockNumberAfter = true, postLabelAfter = true;
     int combo = -1;
-    RunApp({kProject}, [&](CScenarioApp& app) {
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
         CRibbonFrameBar* bar = frame->RibbonBar();
@@ -216,7 +223,8 @@ TEST(QuintarWindow, ModeComboSwitchesTheRibbonToTheEmulator) {
         wxImage shot = Shot(frame);
         if (shot.IsOk()) shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-emulator-mode.png", wxBITMAP_TYPE_PNG);
         Studio().emulatorMode = 0;
-    });
+        },
+        10);
     EXPECT_EQ(before & (kModePost | kModeEmulator), kModePost);
     EXPECT_FALSE(grammarBefore);
     EXPECT_EQ(after & (kModePost | kModeEmulator), kModeEmulator);
@@ -224,6 +232,65 @@ TEST(QuintarWindow, ModeComboSwitchesTheRibbonToTheEmulator) {
     EXPECT_TRUE(grammarAfter) << "the Controller Emulator panel is not shown";
     EXPECT_FALSE(blockNumberAfter) << "a post-processor element is still shown";
     EXPECT_FALSE(postLabelAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(StudioGrid, HelpersDeletionAndChangeNotices) {
+    Assertions().clear();
+    std::vector<std::pair<int, int>> changed;
+    std::vector<int> deleted, notified;
+    int found = -2, foundNone = -2;
+    CString outside = "x", written;
+    CString description, other;
+    RunApp(
+        {},
+        [&](CScenarioApp& app) {
+            auto* owner = new wxPanel(app.Frame(), wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+            auto* grid = new CCustomGridCtrl(owner, 4711);
+            grid->SetSize(400, 300);
+            CGridModel& model = grid->Model();
+            model.InsertColumn(0, "Name");
+            model.InsertColumn(1, "Value");
+            for (const char* name : {"COOLNT", "SPINDL", ""}) {
+                const int row = model.AddRow();
+                model.WriteCell(row, 0, name);
+            }
+            grid->UpdateFromModel();
+            owner->Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED,
+                        [&](CGridNotifyEvent& e) { changed.push_back({e.GetRow(), e.GetCol()}); });
+            owner->Bind(wxEVT_CUSTOMGRID_NOTIFY, [&](CGridNotifyEvent& e) {
+                (e.GetCode() == GRID_NOTIFY_ROW_DELETED ? deleted : notified).push_back(e.GetRow());
+            });
+            found = FindGridRowByText(*grid, "spindl", 0);
+            foundNone = FindGridRowByText(*grid, "SPINDL", 2);
+            outside = ReadGridCell(*grid, 7, 0);
+            WriteGridCell(*grid, 7, 0, "lost");
+            WriteGridCell(*grid, 0, 1, "ON");
+            written = ReadGridCell(*grid, 0, 1);
+            NotifyGridOwner(*grid, 1, 0, 77);
+            // Two changes before the owner handles the first: each notice names its own cell.
+            model.CommitEdit(0, 1, "OFF");
+            model.CommitEdit(1, 1, "CLW");
+            Settle(3);
+            // The empty last row is kept; the others go, the highest first.
+            grid->SelectRow(0);
+            grid->SelectRow(1, true);
+            grid->SelectRow(2, true);
+            grid->DeleteSelectedRows();
+            CCustomToolTipCtrl tips(172);
+            description = tips.Description(1151);
+            other = CCustomToolTipCtrl(173).Description(1151);
+        },
+        10);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(foundNone, -1);
+    EXPECT_TRUE(outside.IsEmpty());
+    EXPECT_EQ(written, "ON");
+    EXPECT_EQ(notified, std::vector<int>{1});
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(deleted, (std::vector<int>{1, 0}));
+    EXPECT_EQ(description, "Search for string\"Menu-generated code start\"");
+    EXPECT_TRUE(other.IsEmpty());
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
