@@ -247,7 +247,9 @@ void CMainFrame::CreatePanes() {
 }
 
 void CMainFrame::ShowPane(Pane pane, bool show) {
-    if (m_docking.HasPane(kPaneIds[pane])) m_docking.ShowPane(kPaneIds[pane], show, show);
+    // Each change lays the frame out again: panes already as asked are left alone.
+    if (!m_docking.HasPane(kPaneIds[pane]) || m_docking.IsPaneVisible(kPaneIds[pane]) == show) return;
+    m_docking.ShowPane(kPaneIds[pane], show, show);
 }
 
 bool CMainFrame::IsPaneShown(Pane pane) const {
