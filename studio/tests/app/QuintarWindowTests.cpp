@@ -8,9 +8,12 @@
 
 #include "../StudioTestFolder.h"
 
+#include "core/Preferences.h"
+#include "core/QuintarDoc.h"
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
 
+#include "fw/Reporter.h"
 #include "ui/Commands.h"
 #include "ui/ProgressBar.h"
 #include "ui/RibbonBar.h"
@@ -232,6 +235,72 @@ TEST(QuintarWindow, ModeComboSwitchesTheRibbonToTheEmulator) {
     EXPECT_TRUE(grammarAfter) << "the Controller Emulator panel is not shown";
     EXPECT_FALSE(blockNumberAfter) << "a post-processor element is still shown";
     EXPECT_FALSE(postLabelAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, OneProjectAtATimeAndTheEmulatorExtension) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    int documentsAfterCancel = 0, documentsAfterNo = 0, emulatorAfterCancel = -1, emulatorAfterNo = -1;
+    wxString titleAfterCancel, titleAfterNo, comboAfterNo;
+    const std::string emulatorProject = std::string(SAMPLES_DIR) + "/mill3x_emu.ce";
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            ASSERT_NE(frame, nullptr);
+            ASSERT_NE(frame->ActiveProject(), nullptr);
+            frame->ActiveProject()->SetModifiedFlag();
+            fw::RecordingReporter boxes;
+            boxes.Answer(IDCANCEL);
+            frame->OpenProject(emulatorProject.c_str());
+            Settle(2);
+            documentsAfterCancel = static_cast<int>(app.GetDocManager()->GetDocumentsVector().size());
+            titleAfterCancel = frame->GetTitle();
+            emulatorAfterCancel = Studio().emulatorMode;
+            boxes.Answer(IDNO);
+            frame->OpenProject(emulatorProject.c_str());
+            Settle(2);
+            documentsAfterNo = static_cast<int>(app.GetDocManager()->GetDocumentsVector().size());
+            titleAfterNo = frame->GetTitle();
+            emulatorAfterNo = Studio().emulatorMode;
+            comboAfterNo = frame->ModeCombo()->GetStringSelection();
+            Studio().emulatorMode = 0;
+        },
+        10);
+    EXPECT_EQ(documentsAfterCancel, 1);
+    EXPECT_EQ(titleAfterCancel, wxString("Quintar - ") + kProject);
+    EXPECT_EQ(emulatorAfterCancel, 0);
+    EXPECT_EQ(documentsAfterNo, 1);
+    EXPECT_EQ(titleAfterNo, wxString("Quintar - ") + emulatorProject);
+    EXPECT_EQ(emulatorAfterNo, 1);
+    EXPECT_EQ(comboAfterNo, "Controller Emulator");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, PreferencesAreWrittenAtExitOnlyAfterOk) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    auto storedHome = [] {
+        fw::SetSettingsProgramName("");
+        fw::SetSettingsProgramName("Quintar");
+        CString home;
+        fw::Settings().QueryString(kPreferencesKey, "HomeDirectory", home);
+        return home;
+    };
+    RunApp({}, [](CScenarioApp&) { Studio().preferencesChanged = 0; }, 10);
+    EXPECT_TRUE(storedHome().IsEmpty());
+    RunApp(
+        {},
+        [](CScenarioApp&) {
+            PreferencesModel model;
+            model.Load();
+            model.values[PreferencesModel::kHome] = "/srv/posts/";
+            model.Apply();
+        },
+        10);
+    EXPECT_EQ(storedHome(), "/srv/posts/");
+    EXPECT_EQ(Studio().preferencesChanged, 0);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
