@@ -8,6 +8,10 @@
 #include "StudioTestFolder.h"
 
 #include "fw/Reporter.h"
+#include "vexel/3dCamera.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dToolChain.h"
+#include "vexel/3dWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,41 @@ TEST_F(Project, DamagedInputIsReportedAndLeavesAUsableDocument) {
         EXPECT_NE(boxes.LastText().Find("bad.wld"), -1);
         EXPECT_TRUE(ZelAPI_POST_GetStPntm(doc.Context())); // the project itself is there
     }
+}
+
+std::string WithModel(const StudioTestFolder& folder, const std::string& model) {
+    std::string text = StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj");
+    const size_t at = text.find("machineModel = ~");
+    text.replace(at, 16, "machineModel = \"" + model + "\"");
+    return folder.Write("with-model.prj", text);
+}
+
+TEST_F(Project, AChainWithoutWheelsIsLeftOutWithAMessage) {
+    const std::string model = folder.Path("machine.zelmdl");
+    {
+        C3dWorld world;
+        auto* table = new C3dObjectCube;
+        table->Name = "TABLE";
+        table->SetSize(100, 50, 10);
+        world.AddObject(table, nullptr);
+        auto* belt = new C3dObjectChain;
+        belt->m_Name = "BELT";
+        belt->SetWheelCount(0);
+        world.m_ChainArray.Add(belt);
+        C3dCamera camera;
+        CString error;
+        ASSERT_TRUE(world.SaveWorldFile(model.c_str(), &camera, &error)) << error.GetString();
+    }
+    fw::RecordingReporter boxes;
+    host.modes = 0;
+    CQuintarDoc doc(&host);
+    const std::string project = WithModel(folder, model);
+    doc.LoadProject(project.c_str(), project.c_str());
+    EXPECT_EQ(Studio().projectLoaded, 1);
+    EXPECT_EQ(doc.WorldObjectCount(), 1);
+    EXPECT_EQ(host.modes & kModeMachine, kModeMachine);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.LastText().Find("BELT"), -1);
 }
 
 } // namespace

@@ -129,6 +129,26 @@ TEST_F(Runs, TestCommandsRunThroughThePrivateFolder) {
     EXPECT_TRUE(runs.panes.testOutput.IsEmpty());
 }
 
+TEST_F(Runs, EmulatorModeSwapsTheNamesOfTheExecuteRun) {
+    Studio().emulatorMode = 1;
+    runs.state.workspaceMode = kExecute;
+    runs.panes.inputFile = folder.Path("part.nc").c_str();
+    runs.panes.outputFile = folder.Path("part.apt").c_str();
+    runs.panes.listFile = folder.Path("part.lis").c_str();
+    folder.Write("part.apt", "old\n");
+    fw::RecordingReporter boxes;
+    boxes.Answer(IDNO);
+    runs.StartWithoutDebugging(&doc);
+    // The file the run writes is the CL file: that is the one asked about.
+    EXPECT_EQ(boxes.LastText(), (folder.Path("part.apt") + " exists.\nDo you want to overwrite?").c_str());
+    GlVar ctx = doc.Context();
+    EXPECT_STREQ(ctx->settings->clName, folder.Path("part.apt").c_str());
+    EXPECT_STREQ(ZelAPI_POST_GetTapeName(ctx), folder.Path("part.nc").c_str());
+    EXPECT_STREQ(ctx->settings->listName, folder.Path("part.lis").c_str());
+    EXPECT_EQ(StudioTestFolder::Read(folder.Path("part.apt")), "old\n");
+    Studio().emulatorMode = 0;
+}
+
 TEST_F(Runs, StopOnlyWritesTheStopRequest) {
     runs.StopProcessing(&doc);
     EXPECT_EQ(doc.Context()->debug->stopRequest, 1);
