@@ -278,6 +278,49 @@ TEST(QuintarWindow, OneProjectAtATimeAndTheEmulatorExtension) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+TEST(QuintarWindow, CloseDuringARunOnlyAsksTheEngineToStop) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    bool openDuringRun = false, openDuringDebug = false, closedAfter = false;
+    int stopDuringRun = 0, stopDuringDebug = 0, breakAfterDebug = 1;
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            GlVar ctx = frame->ActiveProject()->Context();
+            frame->Runs().state.runInProgress = 1;
+            ctx->debug->stopRequest = 0;
+            frame->Close();
+            Settle(2);
+            openDuringRun = app.Frame() == frame && frame->IsShown();
+            stopDuringRun = ctx->debug->stopRequest;
+            frame->Runs().state.runInProgress = 0;
+
+            Studio().debugRunRequested = 1;
+            Studio().breakState = 1;
+            ctx->debug->stopRequest = 0;
+            ctx->debug->breakRequest = 1;
+            frame->Close();
+            Settle(2);
+            openDuringDebug = app.Frame() == frame && frame->IsShown();
+            stopDuringDebug = ctx->debug->stopRequest;
+            breakAfterDebug = ctx->debug->breakRequest + Studio().breakState;
+            Studio().debugRunRequested = 0;
+
+            frame->Close();
+            Settle(4);
+            closedAfter = app.Frame() == nullptr || frame->IsBeingDeleted();
+        },
+        10);
+    EXPECT_TRUE(openDuringRun);
+    EXPECT_EQ(stopDuringRun, 1);
+    EXPECT_TRUE(openDuringDebug);
+    EXPECT_EQ(stopDuringDebug, 1);
+    EXPECT_EQ(breakAfterDebug, 0);
+    EXPECT_TRUE(closedAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 TEST(QuintarWindow, PreferencesAreWrittenAtExitOnlyAfterOk) {
     Assertions().clear();
     StudioTestFolder folder;
