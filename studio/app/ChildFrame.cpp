@@ -10,6 +10,7 @@
 #include "vexel/3dWorld.h"
 
 #include <wx/dcclient.h>
+#include <wx/filename.h>
 
 using namespace quintar;
 
@@ -44,6 +45,10 @@ bool CQuintarDocument::OnCloseDocument() {
 
 void CQuintarDocument::SetMainTitle(const CString& title) {
     if (CMainFrame* frame = Frame()) frame->SetTitle(wxString::FromUTF8(title.GetString()));
+    // The project's tab shows the file name.
+    const CString name = m_project ? m_project->ProjectName() : CString();
+    if (CChildFrame* child = CChildFrame::Last())
+        child->SetTitle(name.IsEmpty() ? wxString("Quintar") : wxFileName(wxString::FromUTF8(name.GetString())).GetFullName());
 }
 
 void CQuintarDocument::AddRecentFile(const char* path) {

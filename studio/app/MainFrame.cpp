@@ -136,7 +136,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                                              .Movable(false)
                                              .CloseButton(false)
                                              .DockFixed()
-                                             .MinSize(-1, m_ribbonBar->GetBestSize().y));
+                                             .MinSize(-1, RibbonHeight()));
     m_caption = new CCaptionBar(this);
     m_caption->SetCloseHandler([] {
         AppMessageBox("We don't close the caption bar in this sample", nullptr, 0, 0);
@@ -198,6 +198,17 @@ CMainFrame::~CMainFrame() {
     ZelAPI_LoadPostMoveMachineShowCallBack(nullptr);
     SetActiveProjectSource(nullptr);
     g_frame = nullptr;
+}
+
+int CMainFrame::RibbonHeight() {
+    // Tall enough for every category's tab and the tallest panel.
+    const DWORD modes = m_ribbon.GetModes();
+    m_ribbon.SetModes(kModePost | kModeEmulator | kModeEditing | kModeMachine | kModeDebugging);
+    m_ribbonBar->RebuildNow();
+    const int height = m_ribbonBar->GetBestSize().y;
+    m_ribbon.SetModes(modes);
+    m_ribbonBar->RebuildNow();
+    return height;
 }
 
 CQuintarDoc* CMainFrame::ActiveProject() const {

@@ -90,6 +90,7 @@ public:
 
 private:
     bool CreateStatusBarPanes();
+    int RibbonHeight();
     void CreatePanes();
     void BindCommands();
     void OnCloseWindow(wxCloseEvent& event);

@@ -17,6 +17,9 @@
 #include "ui/Commands.h"
 #include "ui/ProgressBar.h"
 #include "ui/RibbonBar.h"
+#include "vexel/3dCamera.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +321,57 @@ TEST(QuintarWindow, CloseDuringARunOnlyAsksTheEngineToStop) {
     EXPECT_EQ(stopDuringDebug, 1);
     EXPECT_EQ(breakAfterDebug, 0);
     EXPECT_TRUE(closedAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, TheMachineViewDrawsTheProjectsWorld) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string model = folder.Path("machine.zelmdl");
+    {
+        C3dWorld world;
+        auto* table = new C3dObjectCube;
+        table->Name = "TABLE";
+        table->SetSize(400, 400, 400);
+        world.AddObject(table, nullptr);
+        C3dCamera camera;
+        camera.m_bPerspective = 0;
+        camera.SetLookAtPos(0, 0, 0);
+        camera.SetEyePos(0, 0, 2000);
+        camera.SetUpVector(0, 1, 0);
+        camera.m_dFocalLength = 2000;
+        camera.m_dNear = 1;
+        camera.m_dFar = 5000;
+        CString error;
+        ASSERT_TRUE(world.SaveWorldFile(model.c_str(), &camera, &error)) << error.GetString();
+    }
+    std::string text = Read(kProject);
+    text.replace(text.find("machineModel = ~"), 16, "machineModel = \"" + model + "\"");
+    const std::string project = folder.Write("machine.prj", text);
+    long centre = -1, corner = -1;
+    DWORD modes = 0;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            modes = frame->Ribbon().GetModes();
+            CMyglView* view = CChildFrame::Last()->MachineView();
+            view->Refresh();
+            Settle();
+            const wxImage shot = Shot(frame);
+            shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-machine-view.png", wxBITMAP_TYPE_PNG);
+            const wxSize size = view->GetClientSize();
+            auto pixel = [&](int x, int y) {
+                const wxPoint p = view->ClientToScreen(wxPoint(x, y)) - frame->GetScreenPosition();
+                return shot.GetRed(p.x, p.y) | (shot.GetGreen(p.x, p.y) << 8) | (shot.GetBlue(p.x, p.y) << 16);
+            };
+            centre = pixel(size.x / 2, size.y / 2);
+            corner = pixel(3, 3);
+        },
+        10);
+    EXPECT_EQ(modes & kModeMachine, kModeMachine);
+    EXPECT_EQ(corner, 0xCCCCCC) << std::hex << corner;
+    EXPECT_NE(centre, 0xCCCCCC) << "the machine is not drawn";
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
