@@ -43,8 +43,9 @@ struct BigProjectFile {
             std::snprintf(buf, sizeof buf, "CMD%04d/*", m);
             ZelAPI_POST_MacAddStat(ctx, buf, 1, 1, 1, 1, nullptr);
             for (int l = 0; l < kMacroLines; ++l) {
-                std::snprintf(buf, sizeof buf, "   GLOBAL.V%d = GLOBAL.V%d * %d.25 + SIN(%d) - \"text, with \\\"quotes\\\"\"", l,
-                              l + 1, m, l);
+                std::snprintf(buf, sizeof buf,
+                              "   GLOBAL.V%d = GLOBAL.V%d * %d.25 + SIN(%d) - \"text, with \\\"quotes\\\"\"",
+                              l, l + 1, m, l);
                 ZelAPI_POST_MacAddStat(ctx, buf, 1, 1, 2, 0, nullptr);
             }
             ZelAPI_POST_MacAddStat(ctx, "RETURN", 1, 1, 2, 2, nullptr);
@@ -59,7 +60,8 @@ struct BigProjectFile {
             ZelAPI_POST_AddTabl(ctx, buf);
             ZelCtlTable* table = ZelAPI_POST_GcOnTabl(ctx, buf);
             for (int row = 0; row < kTableRows; ++row) {
-                for (int c = 0; c < kTableColumns; ++c) values[c] = row * 0.1 + c / 3.0;
+                for (int c = 0; c < kTableColumns; ++c)
+                    values[c] = row * 0.1 + c / 3.0;
                 ZelAPI_POST_ConAddTable(table, row + 1, values.data(), kTableColumns);
             }
         }
@@ -70,11 +72,11 @@ struct BigProjectFile {
         ZelAPI_POST_SetProjna(ctx, file.c_str());
         if (ZelAPI_POST_PostSave(ctx, 0) != 0) std::abort();
         ZelAPI_DeleteGlobalVar(ctx);
-        struct stat st{};
+        struct stat st {};
         stat(file.c_str(), &st);
         bytes = st.st_size;
     }
     ~BigProjectFile() { std::system(("rm -rf '" + folder + "'").c_str()); }
 };
 
-}  // namespace benchproject
+} // namespace benchproject

@@ -61,6 +61,6 @@ void SaveProject(benchmark::State& state) {
 }
 BENCHMARK(SaveProject)->Name("engine/PostSave")->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -47,7 +47,8 @@ private:
         for (int i = 0; i < kRuns; ++i) {
             GlVar ctx = ZelAPI_CreatGlobalVar();
             const auto t0 = Clock::now();
-            if (ZelAPI_POST_RsLoad(ctx, project.file.c_str()) == 0) std::fprintf(stderr, "engine load failed\n");
+            if (ZelAPI_POST_RsLoad(ctx, project.file.c_str()) == 0)
+                std::fprintf(stderr, "engine load failed\n");
             engine.push_back(Ms(Clock::now() - t0));
             ZelAPI_DeleteGlobalVar(ctx);
         }
@@ -63,7 +64,8 @@ private:
             studio.push_back(Ms(Clock::now() - t0));
         }
         const double e = Median(engine), s = Median(studio);
-        std::printf("project file: %.1f MB, %d runs each\n", static_cast<double>(project.bytes) / (1 << 20), kRuns);
+        std::printf("project file: %.1f MB, %d runs each\n", static_cast<double>(project.bytes) / (1 << 20),
+                    kRuns);
         std::printf("baseline ZelAPI_POST_RsLoad       median %9.2f ms\n", e);
         std::printf("studio OpenProject to first paint median %9.2f ms\n", s);
         std::printf("ratio studio / engine             %9.2f\n", e > 0 ? s / e : 0.0);

@@ -48,7 +48,8 @@ void CQuintarDocument::SetMainTitle(const CString& title) {
     // The project's tab shows the file name.
     const CString name = m_project ? m_project->ProjectName() : CString();
     if (CChildFrame* child = CChildFrame::Last())
-        child->SetTitle(name.IsEmpty() ? wxString("Quintar") : wxFileName(wxString::FromUTF8(name.GetString())).GetFullName());
+        child->SetTitle(name.IsEmpty() ? wxString("Quintar")
+                                       : wxFileName(wxString::FromUTF8(name.GetString())).GetFullName());
 }
 
 void CQuintarDocument::AddRecentFile(const char* path) {

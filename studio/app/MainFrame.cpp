@@ -38,13 +38,13 @@ struct PaneInfo {
 };
 // In the order of quintar::Pane.
 constexpr PaneInfo kPaneInfo[kPaneCount] = {
-    {38, DockSide::Right},     {39, DockSide::Right},     {33222, DockSide::Left}, {201, DockSide::Left},
-    {33570, DockSide::Left},   {31, DockSide::Left},      {42, DockSide::Bottom},  {33976, DockSide::Bottom},
-    {41, DockSide::Bottom},    {201, DockSide::Bottom},   {34048, DockSide::Bottom}, {34003, DockSide::Left},
+    {38, DockSide::Right},   {39, DockSide::Right},   {33222, DockSide::Left},   {201, DockSide::Left},
+    {33570, DockSide::Left}, {31, DockSide::Left},    {42, DockSide::Bottom},    {33976, DockSide::Bottom},
+    {41, DockSide::Bottom},  {201, DockSide::Bottom}, {34048, DockSide::Bottom}, {34003, DockSide::Left},
 };
 // Creation order of the frame: checklist, macro manager, listings, test panes, execute, the Autos group.
-constexpr Pane kCreationOrder[] = {kPaneNavigator, kPaneMacroManager, kPaneAptListing, kPaneIsoListing,
-                                   kPaneTestCommands, kPaneTestOutput, kPaneExecute};
+constexpr Pane kCreationOrder[] = {kPaneNavigator,    kPaneMacroManager, kPaneAptListing, kPaneIsoListing,
+                                   kPaneTestCommands, kPaneTestOutput,   kPaneExecute};
 constexpr Pane kAutosGroup[] = {kPaneAutos, kPaneWatch, kPaneCallStack, kPaneJournal, kPaneErrors};
 
 wxString Text(UINT id) {
@@ -227,7 +227,8 @@ bool CMainFrame::CreateStatusBarPanes() {
     wxArrayString items;
     items.Add(Text(IDS_POSTPROCESSOR));
     items.Add(Text(IDS_CONTROLLER_EMULATOR));
-    m_modeCombo = new wxChoice(m_statusBar, WxCommandId(ID_MODE_COMBO), wxDefaultPosition, wxDefaultSize, items);
+    m_modeCombo =
+        new wxChoice(m_statusBar, WxCommandId(ID_MODE_COMBO), wxDefaultPosition, wxDefaultSize, items);
     m_modeCombo->SetSelection(0);
     m_modeCombo->SetName("Mode");
     m_statusBar->HostControl(combo, m_modeCombo);
@@ -268,7 +269,8 @@ bool CMainFrame::IsPaneShown(Pane pane) const {
 }
 
 void CMainFrame::HideAllPanes() {
-    for (int p = 0; p < kPaneCount; ++p) ShowPane(static_cast<Pane>(p), false);
+    for (int p = 0; p < kPaneCount; ++p)
+        ShowPane(static_cast<Pane>(p), false);
     m_docking.Update();
 }
 
@@ -278,7 +280,8 @@ void CMainFrame::ArrangeForWorkspaceMode() {
     const PaneLayout layout = quintar::ArrangeForWorkspaceMode(current, m_runs.state.workspaceMode);
     Freeze();
     if (child) child->ApplyColumns(layout);
-    for (int p = 0; p < kPaneCount; ++p) ShowPane(static_cast<Pane>(p), layout.panes[p]);
+    for (int p = 0; p < kPaneCount; ++p)
+        ShowPane(static_cast<Pane>(p), layout.panes[p]);
     m_docking.Update();
     Thaw();
 }
@@ -289,7 +292,8 @@ void CMainFrame::ArrangeForDebugging() {
     const PaneLayout layout = quintar::ArrangeForDebugging(current, m_runs.toggles);
     Freeze();
     if (child) child->ApplyColumns(layout);
-    for (int p = 0; p < kPaneCount; ++p) ShowPane(static_cast<Pane>(p), layout.panes[p]);
+    for (int p = 0; p < kPaneCount; ++p)
+        ShowPane(static_cast<Pane>(p), layout.panes[p]);
     m_docking.Update();
     Thaw();
 }
@@ -430,7 +434,9 @@ void CMainFrame::SetEmulatorMode(int mode) {
     Studio().emulatorMode = mode;
     SetRibbonCommandMode(mode);
     ShowWorkspace(kChecklist);
-    m_docking.Aui().GetPane(m_panes[kPaneExecute]).Caption(Text(mode ? IDS_CONTROLLER_EMULATOR : IDS_POSTPROCESSOR));
+    m_docking.Aui()
+        .GetPane(m_panes[kPaneExecute])
+        .Caption(Text(mode ? IDS_CONTROLLER_EMULATOR : IDS_POSTPROCESSOR));
     m_docking.Update();
     RedrawMachineView(false);
 }
@@ -454,7 +460,8 @@ void CMainFrame::RebuildUserDialogButtons() {
     CQuintarDoc* doc = ActiveProject();
     if (!doc) return;
     std::vector<CRibbonElement> items;
-    for (const UserDialogCommand& c : NumberUserDialogs(ZelAPI_POST_GetfDlgSt(doc->Context()), Studio().emulatorMode))
+    for (const UserDialogCommand& c :
+         NumberUserDialogs(ZelAPI_POST_GetfDlgSt(doc->Context()), Studio().emulatorMode))
         items.push_back(CRibbonElement::Button(c.id, c.name.GetString()));
     m_ribbon.SetSubItems(ID_USER_DIALOGS, items);
 }
@@ -569,12 +576,14 @@ void CMainFrame::BindCommands() {
     });
     BindCommand(this, ID_STOP_PROCESSING, [this] { m_runs.StopProcessing(ActiveProject()); });
     for (UINT id : {ID_START_WITHOUT_DEBUGGING, ID_START_DEBUGGING})
-        BindCommandUI(this, id, [this](wxUpdateUIEvent& e) { e.Enable(StartCommandEnabled(CurrentRunState())); });
+        BindCommandUI(this, id,
+                      [this](wxUpdateUIEvent& e) { e.Enable(StartCommandEnabled(CurrentRunState())); });
     BindCommandUI(this, ID_STOP_PROCESSING,
                   [this](wxUpdateUIEvent& e) { e.Enable(StopCommandEnabled(CurrentRunState())); });
 
-    int PaneToggles::*toggles[] = {&PaneToggles::macroManager, &PaneToggles::aptListing, &PaneToggles::isoListing,
-                                   &PaneToggles::debuggerPanes, &PaneToggles::machineView};
+    int PaneToggles::*toggles[] = {&PaneToggles::macroManager, &PaneToggles::aptListing,
+                                   &PaneToggles::isoListing, &PaneToggles::debuggerPanes,
+                                   &PaneToggles::machineView};
     for (int i = 0; i < 5; ++i) {
         const UINT id = 34188 + 2 * static_cast<UINT>(i);
         int PaneToggles::*toggle = toggles[i];
@@ -596,8 +605,12 @@ void CMainFrame::BindCommands() {
     BindCommandUI(this, 34229, [](wxUpdateUIEvent& e) { e.Enable(false); });
     const int firstUser = WxCommandId(kFirstUserDialogId);
     const int lastUser = WxCommandId(kFirstUserDialogId + kUserDialogIdCount - 1);
-    Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnUserDialog(CommandIdFromWx(e.GetId())); }, firstUser, lastUser);
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(Studio().projectLoaded != 0); }, firstUser, lastUser);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& e) { OnUserDialog(CommandIdFromWx(e.GetId())); }, firstUser,
+        lastUser);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(Studio().projectLoaded != 0); }, firstUser,
+        lastUser);
     BindMessage(this, WM_ENGINE_PROGRESS, [this](WPARAM, LPARAM percent) -> LRESULT {
         if (percent > 0) SetProgress(4, static_cast<int>(percent));
         return 0;

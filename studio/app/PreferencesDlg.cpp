@@ -20,7 +20,8 @@ using Model = PreferencesModel;
 namespace {
 
 constexpr int kLanguageIds[7] = {1868, 1153, 1154, 1155, 1156, 1157, 1158};
-const char* const kLanguageNames[7] = {"English", "Français", "Japanese", "Russian", "Deutsch", "Italiano", "Chinese"};
+const char* const kLanguageNames[7] = {"English", "Français", "Japanese", "Russian",
+                                       "Deutsch", "Italiano", "Chinese"};
 
 wxString W(const CString& s) {
     return wxString::FromUTF8(s.GetString());
@@ -64,10 +65,11 @@ CPreferencesDlg::CPreferencesDlg(wxWindow* parent)
         else
             grid->AddSpacer(0);
     };
-    const Model::Item folders[] = {Model::kHome,   Model::kPrjDir, Model::kAptDir, Model::kCodDir, Model::kLstDir,
-                                   Model::kDefDir, Model::kErrDir, Model::kLngDir, Model::kTmpDir, Model::kMachDir,
-                                   Model::kUsrDir, Model::kDocDir};
-    const Model::Item extensionOf[] = {Model::kItemCount, Model::kPrjExt, Model::kAptExt, Model::kCodExt, Model::kLstExt};
+    const Model::Item folders[] = {Model::kHome,   Model::kPrjDir,  Model::kAptDir, Model::kCodDir,
+                                   Model::kLstDir, Model::kDefDir,  Model::kErrDir, Model::kLngDir,
+                                   Model::kTmpDir, Model::kMachDir, Model::kUsrDir, Model::kDocDir};
+    const Model::Item extensionOf[] = {Model::kItemCount, Model::kPrjExt, Model::kAptExt, Model::kCodExt,
+                                       Model::kLstExt};
     for (size_t i = 0; i < std::size(folders); ++i) {
         const Model::Item item = folders[i];
         auto* box = new CBrowseEdit(this, Model::ControlId(item));
@@ -75,8 +77,8 @@ CPreferencesDlg::CPreferencesDlg(wxWindow* parent)
         m_boxes[item] = box;
         wxTextCtrl* extension = nullptr;
         if (i < std::size(extensionOf) && extensionOf[i] != Model::kItemCount) {
-            extension = new wxTextCtrl(this, Model::ControlId(extensionOf[i]), wxEmptyString, wxDefaultPosition,
-                                       FromDIP(wxSize(80, -1)));
+            extension = new wxTextCtrl(this, Model::ControlId(extensionOf[i]), wxEmptyString,
+                                       wxDefaultPosition, FromDIP(wxSize(80, -1)));
             m_boxes[extensionOf[i]] = extension;
         }
         row(Model::Label(item), box, extension);
@@ -85,14 +87,16 @@ CPreferencesDlg::CPreferencesDlg(wxWindow* parent)
     m_editor = new wxTextCtrl(this, 1301);
     row("Editor :", m_editor, nullptr);
     wxArrayString types;
-    for (int i = 0; i < kCldataEntries; ++i) types.Add(CldataEntryText(CldataDialog::Preferences, i));
+    for (int i = 0; i < kCldataEntries; ++i)
+        types.Add(CldataEntryText(CldataDialog::Preferences, i));
     m_type = new wxChoice(this, 1262, wxDefaultPosition, wxDefaultSize, types);
     row("APT/CL type :", m_type, nullptr);
 
     auto* languages = new wxStaticBoxSizer(wxVERTICAL, this, "Language");
     for (int i = 0; i < 7; ++i) {
-        m_languages[i] = new wxRadioButton(languages->GetStaticBox(), kLanguageIds[i], wxString::FromUTF8(kLanguageNames[i]),
-                                           wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        m_languages[i] = new wxRadioButton(languages->GetStaticBox(), kLanguageIds[i],
+                                           wxString::FromUTF8(kLanguageNames[i]), wxDefaultPosition,
+                                           wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         m_languages[i]->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_model.LanguageClicked(); });
         languages->Add(m_languages[i], 0, wxALL, 2);
     }

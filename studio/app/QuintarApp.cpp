@@ -48,7 +48,8 @@ CQuintarApp* QuintarApp() {
 }
 
 CSplashWnd::CSplashWnd(wxWindow* parent, int delayMs)
-    : wxDialog(parent, wxID_ANY, "Quintar", wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE), m_timer(this, 100) {
+    : wxDialog(parent, wxID_ANY, "Quintar", wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE),
+      m_timer(this, 100) {
     SetClientSize(wxDLG_UNIT(this, wxSize(277, 206)));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* title = new wxStaticText(this, wxID_ANY, "Quintar");
@@ -120,7 +121,8 @@ BOOL CQuintarApp::InitInstance() {
         docs, "\nQuintar\nQuintar\nQuintar Files (*.prj)\n.prj\nQuintar.Document\nQuintar.Document", frame);
 
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i].utf8_string());
     m_startupProject = ParseStudioCommandLine(arguments);
 
     frame->Show();
@@ -137,7 +139,8 @@ int CQuintarApp::ExitInstance() {
     StudioGlobals& studio = Studio();
     if (studio.preferencesChanged) WritePreferences(Store());
     if (studio.languageChoiceClicked) {
-        CDockingLayoutStore layouts(Store(), CDockingLayoutStore::BaseKeyOf(*this, GetRegistryBase()).GetString());
+        CDockingLayoutStore layouts(Store(),
+                                    CDockingLayoutStore::BaseKeyOf(*this, GetRegistryBase()).GetString());
         layouts.Clear();
     }
     studio.languageChoiceClicked = 0;
@@ -156,9 +159,11 @@ void CQuintarApp::OnFileOpenProject() {
     }
     const CString projects = LanguageText(1104, "Project files");
     const CString all = LanguageText(1105, "All files");
-    const wxString filter = FromUtf8((projects + " (*.lib,*.prj,*.ce)|*.lib;*.prj;*.ce|" + all + " (*.*)|*").GetString());
-    wxFileDialog dialog(m_pMainWnd, FromUtf8(LanguageText(1106, "Open").GetString()), FromUtf8(folder.GetString()),
-                        wxEmptyString, filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString filter =
+        FromUtf8((projects + " (*.lib,*.prj,*.ce)|*.lib;*.prj;*.ce|" + all + " (*.*)|*").GetString());
+    wxFileDialog dialog(m_pMainWnd, FromUtf8(LanguageText(1106, "Open").GetString()),
+                        FromUtf8(folder.GetString()), wxEmptyString, filter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(m_openFilter - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     const CString path = ToCString(dialog.GetPath());

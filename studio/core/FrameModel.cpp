@@ -84,7 +84,8 @@ PaneLayout ArrangeForWorkspaceMode(const PaneLayout& current, int workspaceMode)
 PaneLayout ArrangeForDebugging(const PaneLayout& current, const PaneToggles& toggles) {
     PaneLayout layout = current;
     ShowSplitterPanes(layout, true, toggles.machineView != 0);
-    for (Pane p : {kPaneNavigator, kPaneTestCommands, kPaneTestOutput, kPaneExecute}) layout.panes[p] = false;
+    for (Pane p : {kPaneNavigator, kPaneTestCommands, kPaneTestOutput, kPaneExecute})
+        layout.panes[p] = false;
     layout.panes[kPaneAptListing] = toggles.aptListing != 0;
     layout.panes[kPaneIsoListing] = toggles.isoListing != 0;
     layout.panes[kPaneMacroManager] = toggles.macroManager != 0;
@@ -98,8 +99,8 @@ bool WorkspaceCommandEnabled(const RunState& state) {
 }
 
 bool StartCommandEnabled(const RunState& state) {
-    return (state.workspaceMode == kTestCommands || state.workspaceMode == kExecute) && !state.jogWindowOpen &&
-           !state.runInProgress;
+    return (state.workspaceMode == kTestCommands || state.workspaceMode == kExecute) &&
+           !state.jogWindowOpen && !state.runInProgress;
 }
 
 bool StopCommandEnabled(const RunState& state) {

@@ -31,8 +31,19 @@ private:
 
 // The twelve docking panes, in the order they are hidden.
 enum Pane {
-    kPaneAptListing, kPaneIsoListing, kPaneTestCommands, kPaneTestOutput, kPaneMacroManager, kPaneExecute,
-    kPaneAutos, kPaneWatch, kPaneCallStack, kPaneJournal, kPaneErrors, kPaneNavigator, kPaneCount
+    kPaneAptListing,
+    kPaneIsoListing,
+    kPaneTestCommands,
+    kPaneTestOutput,
+    kPaneMacroManager,
+    kPaneExecute,
+    kPaneAutos,
+    kPaneWatch,
+    kPaneCallStack,
+    kPaneJournal,
+    kPaneErrors,
+    kPaneNavigator,
+    kPaneCount
 };
 
 // The five toggles of the debugging layout.

@@ -15,11 +15,11 @@ using Reserve = char* (*)(int);
 using Setter = void (*)(const char*);
 
 struct Exchange {
-    const char* name;        // value of the key
-    const char* belowHome;   // folder default below the home folder, or null
-    const char* plain;       // default of a value that is no folder
-    char* ZelMfg::*member;   // the settings record's member
-    Release release;         // null: the record's text is freed directly
+    const char* name;      // value of the key
+    const char* belowHome; // folder default below the home folder, or null
+    const char* plain;     // default of a value that is no folder
+    char* ZelMfg::*member; // the settings record's member
+    Release release;       // null: the record's text is freed directly
     Reset reset;
     Reserve reserve;
     Setter set;
@@ -33,34 +33,34 @@ const Exchange kItems[PreferencesModel::kItemCount] = {
      ZelAPI_POST_SetMallocDirDir, ZelAPI_POST_SetDirDir, "Home Directory :", 1286},
     {"ProjDirectory", "prjfiles", nullptr, &ZelMfg::ProjDirectory, nullptr, ZelAPI_POST_SetNewPrjDir,
      ZelAPI_POST_SetMallocPrjDir, ZelAPI_POST_SetPrjDir, "Project files :", 1285},
-    {"ProjExtension", nullptr, "lib", &ZelMfg::ProjExtension, ZelAPI_POST_FreePrjExt, ZelAPI_POST_SetNewPrjExt,
-     ZelAPI_POST_SetMallocPrjExt, ZelAPI_POST_SetPrjExt, "Project files :", 1300},
-    {"AptDirectory", "aptfiles", nullptr, &ZelMfg::AptDirectory, ZelAPI_POST_FreeAptDir, ZelAPI_POST_SetNewAptDir,
-     ZelAPI_POST_SetMallocAptDir, ZelAPI_POST_SetAptDir, "APT/CL files :", 1287},
+    {"ProjExtension", nullptr, "lib", &ZelMfg::ProjExtension, ZelAPI_POST_FreePrjExt,
+     ZelAPI_POST_SetNewPrjExt, ZelAPI_POST_SetMallocPrjExt, ZelAPI_POST_SetPrjExt, "Project files :", 1300},
+    {"AptDirectory", "aptfiles", nullptr, &ZelMfg::AptDirectory, ZelAPI_POST_FreeAptDir,
+     ZelAPI_POST_SetNewAptDir, ZelAPI_POST_SetMallocAptDir, ZelAPI_POST_SetAptDir, "APT/CL files :", 1287},
     {"AptExtension", nullptr, "aptsource", &ZelMfg::AptExtension, ZelAPI_POST_FreeAptExt,
      ZelAPI_POST_SetNewAptExt, ZelAPI_POST_SetMallocAptExt, ZelAPI_POST_SetAptExt, "APT/CL files :", 1299},
     {"CodDirectory", "outfiles", nullptr, &ZelMfg::CodDirectory, nullptr, ZelAPI_POST_SetNewCoDir,
      ZelAPI_POST_SetMallocCoDir, ZelAPI_POST_SetCoDir, "Output files :", 1288},
     {"CodExtension", nullptr, "nc", &ZelMfg::CodExtension, ZelAPI_POST_FreeCodExt, ZelAPI_POST_SetNewCodExt,
      ZelAPI_POST_SetMallocCodExt, ZelAPI_POST_SetCodExt, "Output files :", 1289},
-    {"LstDirectory", "outfiles", nullptr, &ZelMfg::LstDirectory, ZelAPI_POST_FreelstDir, ZelAPI_POST_SetNewlstDir,
-     ZelAPI_POST_SetMalloclstDir, ZelAPI_POST_SetlstDir, "List files :", 1291},
+    {"LstDirectory", "outfiles", nullptr, &ZelMfg::LstDirectory, ZelAPI_POST_FreelstDir,
+     ZelAPI_POST_SetNewlstDir, ZelAPI_POST_SetMalloclstDir, ZelAPI_POST_SetlstDir, "List files :", 1291},
     {"LstExtension", nullptr, "lis", &ZelMfg::LstExtension, ZelAPI_POST_FreelstExt, ZelAPI_POST_SetNewlstExt,
      ZelAPI_POST_SetMalloclstExt, ZelAPI_POST_SetlstExt, "List files :", 1292},
-    {"DefDirectory", "deffiles", nullptr, &ZelMfg::DefDirectory, ZelAPI_POST_FreeDefDir, ZelAPI_POST_SetNewDefDir,
-     ZelAPI_SetMallocDefDir, ZelAPI_SetDefDir, "APT def files :", 1293},
-    {"ErrDirectory", "errfiles", nullptr, &ZelMfg::ErrDirectory, ZelAPI_POST_FreeErrDir, ZelAPI_POST_SetNewErrDir,
-     ZelAPI_POST_SetMallocErrDir, ZelAPI_POST_SetErrDir, "Error files :", 1294},
+    {"DefDirectory", "deffiles", nullptr, &ZelMfg::DefDirectory, ZelAPI_POST_FreeDefDir,
+     ZelAPI_POST_SetNewDefDir, ZelAPI_SetMallocDefDir, ZelAPI_SetDefDir, "APT def files :", 1293},
+    {"ErrDirectory", "errfiles", nullptr, &ZelMfg::ErrDirectory, ZelAPI_POST_FreeErrDir,
+     ZelAPI_POST_SetNewErrDir, ZelAPI_POST_SetMallocErrDir, ZelAPI_POST_SetErrDir, "Error files :", 1294},
     {"LangDirectory", "lngfiles", nullptr, &ZelMfg::LangDirectory, ZelAPI_POST_FreeLngDir,
      ZelAPI_POST_SetNewLngDir, ZelAPI_POST_SetMallocLngDir, ZelAPI_POST_SetLngDir, "Language files :", 1296},
     {"TmpDirectory", "tmpfiles", nullptr, &ZelMfg::TmpDirectory, nullptr, ZelAPI_POST_SetNewTmpDir,
      ZelAPI_POST_SetMallocTmpDir, ZelAPI_POST_SetTmpDir, "Temporary files :", 1297},
     {"MchDirectory", "machine", nullptr, &ZelMfg::MchDirectory, nullptr, ZelAPI_POST_SetNewMachDir,
      ZelAPI_POST_SetMallocMachDir, ZelAPI_POST_SetMachDir, "Machine files :", 1298},
-    {"UsrDirectory", "usrfiles", nullptr, &ZelMfg::UsrDirectory, ZelAPI_POST_FreeUsrDir, ZelAPI_POST_SetNewUsrDir,
-     ZelAPI_POST_SetMallocUsrDir, ZelAPI_POST_SetUsrDir, "User files :", 1302},
-    {"DocDirectory", "docfiles", nullptr, &ZelMfg::DocDirectory, ZelAPI_POST_FreeDocDir, ZelAPI_POST_SetNewDocDir,
-     ZelAPI_POST_SetMallocDocDir, ZelAPI_POST_SetDocDir, "Doc files :", 1303},
+    {"UsrDirectory", "usrfiles", nullptr, &ZelMfg::UsrDirectory, ZelAPI_POST_FreeUsrDir,
+     ZelAPI_POST_SetNewUsrDir, ZelAPI_POST_SetMallocUsrDir, ZelAPI_POST_SetUsrDir, "User files :", 1302},
+    {"DocDirectory", "docfiles", nullptr, &ZelMfg::DocDirectory, ZelAPI_POST_FreeDocDir,
+     ZelAPI_POST_SetNewDocDir, ZelAPI_POST_SetMallocDocDir, ZelAPI_POST_SetDocDir, "Doc files :", 1303},
 };
 
 constexpr const char* kDefaultEditor = "notepad";
@@ -217,7 +217,8 @@ void PreferencesModel::Load() {
 
 void PreferencesModel::Defaults() {
     values[kHome] = WithFolderSeparator(values[kHome]);
-    for (int i = kPrjDir; i < kItemCount; ++i) values[i] = DefaultOf(kItems[i], values[kHome]);
+    for (int i = kPrjDir; i < kItemCount; ++i)
+        values[i] = DefaultOf(kItems[i], values[kHome]);
     editor = kDefaultEditor;
 }
 

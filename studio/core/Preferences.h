@@ -39,8 +39,23 @@ int CldataEntryOfCode(int code, int nciKind);
 class PreferencesModel {
 public:
     enum Item {
-        kHome, kPrjDir, kPrjExt, kAptDir, kAptExt, kCodDir, kCodExt, kLstDir, kLstExt,
-        kDefDir, kErrDir, kLngDir, kTmpDir, kMachDir, kUsrDir, kDocDir, kItemCount
+        kHome,
+        kPrjDir,
+        kPrjExt,
+        kAptDir,
+        kAptExt,
+        kCodDir,
+        kCodExt,
+        kLstDir,
+        kLstExt,
+        kDefDir,
+        kErrDir,
+        kLngDir,
+        kTmpDir,
+        kMachDir,
+        kUsrDir,
+        kDocDir,
+        kItemCount
     };
     static const char* Label(Item item);
     static int ControlId(Item item);

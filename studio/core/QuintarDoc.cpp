@@ -219,7 +219,8 @@ void CQuintarDoc::RebuildEngineChains() {
         record->name = EngineCopy(chain->m_Name.GetString());
         for (int w = 0; w < record->nwheels && w < wheels; ++w) {
             const CAttachPoint* centre = chain->m_CenterPoints[w];
-            for (int k = 0; k < 3; ++k) record->wheels[w].centre[k] = centre ? centre->m_Point[k] : 0.0;
+            for (int k = 0; k < 3; ++k)
+                record->wheels[w].centre[k] = centre ? centre->m_Point[k] : 0.0;
             record->wheels[w].radius = chain->m_Radius[static_cast<size_t>(w)];
             record->wheels[w].direction = chain->m_WheelDirection[static_cast<size_t>(w)] ? 1 : 0;
         }
@@ -229,7 +230,8 @@ void CQuintarDoc::RebuildEngineChains() {
         }
         if (chain->m_CounterClockwise) {
             record->flags |= 1u;
-            for (double& n : record->normal) n = -n;
+            for (double& n : record->normal)
+                n = -n;
         } else {
             record->flags &= ~1u;
         }
@@ -248,7 +250,8 @@ void CQuintarDoc::RebuildEngineChains() {
                 continue;
             }
             for (int c = 0; c < children; ++c)
-                if (chain->m_Children[c]) record->children[c] = EngineCopy(chain->m_Children[c]->Name.GetString());
+                if (chain->m_Children[c])
+                    record->children[c] = EngineCopy(chain->m_Children[c]->Name.GetString());
         }
     }
 }

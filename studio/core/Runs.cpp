@@ -151,11 +151,13 @@ void RunController::RunTestCommands(CQuintarDoc& doc) {
     int pos = 0, len = 0;
     char more = 0;
     for (;;) {
-        EngineText line(ZelAPI_POST_Split(0, 0, 0, text, studio.lineDelimiters.GetString(), &pos, &len, &more));
+        EngineText line(
+            ZelAPI_POST_Split(0, 0, 0, text, studio.lineDelimiters.GetString(), &pos, &len, &more));
         if (!line.p) break;
         const CString entry = NormaliseTestLine(line.p, emulator);
         if (!entry.IsEmpty())
-            ZelAPI_POST_SetGloblList(ctx, ZelAPI_POST_AddToList(ZelAPI_POST_GetGlobList(ctx), entry.GetString()));
+            ZelAPI_POST_SetGloblList(ctx,
+                                     ZelAPI_POST_AddToList(ZelAPI_POST_GetGlobList(ctx), entry.GetString()));
         if (!more) break;
     }
     ZelStrNode* list = ZelAPI_POST_GetGlobList(ctx);
@@ -173,7 +175,8 @@ void RunController::RunTestCommands(CQuintarDoc& doc) {
             studio.debugRunRequested = 0;
             return;
         }
-        for (ZelStrNode* n = first; n && count-- > 0; n = n->next) std::fprintf(file, "%s\n", n->text ? n->text : "");
+        for (ZelStrNode* n = first; n && count-- > 0; n = n->next)
+            std::fprintf(file, "%s\n", n->text ? n->text : "");
         std::fclose(file);
     }
     state.runInProgress = 1;

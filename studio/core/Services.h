@@ -68,5 +68,4 @@ private:
 // Dispatches what is pending and refreshes the commands; non-zero when no project is active after.
 int PumpPendingMessages();
 
-
 } // namespace quintar

@@ -9,8 +9,12 @@ using E = CRibbonElement;
 constexpr DWORD P = kModePost;
 constexpr DWORD C = kModeEmulator;
 
-E B(UINT id, const char* label, DWORD modes = 0) { return E::Button(id, label, -1, false, modes); }
-E L(UINT id, const char* label, DWORD modes = 0) { return E::Button(id, label, -1, true, modes); }
+E B(UINT id, const char* label, DWORD modes = 0) {
+    return E::Button(id, label, -1, false, modes);
+}
+E L(UINT id, const char* label, DWORD modes = 0) {
+    return E::Button(id, label, -1, true, modes);
+}
 
 } // namespace
 
@@ -26,14 +30,26 @@ void BuildStudioRibbon(CRibbonModel& ribbon) {
         .Add(L(32786, "Macro Manager"));
     home.AddPanel("General")
         .Add(E::DropDown(112, "General",
-                         {B(32779, "Start Program...", P), B(32862, "Input/Output Units..."),
-                          B(32859, "Part Number...", P), B(34107, "Start Operation...", P),
-                          B(34223, "Tool Change..."), B(32784, "Coolant"), B(32808, "Cutter Comp..."),
-                          B(32811, "Feedrate...", P), B(32785, "Spindle"), B(32782, "Drill Cycles", P),
-                          B(34108, "End Operation", P), B(32780, "End Program...", P),
-                          B(32901, "Lathe Parameters...", P), E::Separator(P), B(32842, "Motion Codes", P),
-                          E::Separator(P), B(32815, "Sort Output...", P), B(34296, "Sequences...", P),
-                          E::Separator(P), B(34088, "New Command...", P)},
+                         {B(32779, "Start Program...", P),
+                          B(32862, "Input/Output Units..."),
+                          B(32859, "Part Number...", P),
+                          B(34107, "Start Operation...", P),
+                          B(34223, "Tool Change..."),
+                          B(32784, "Coolant"),
+                          B(32808, "Cutter Comp..."),
+                          B(32811, "Feedrate...", P),
+                          B(32785, "Spindle"),
+                          B(32782, "Drill Cycles", P),
+                          B(34108, "End Operation", P),
+                          B(32780, "End Program...", P),
+                          B(32901, "Lathe Parameters...", P),
+                          E::Separator(P),
+                          B(32842, "Motion Codes", P),
+                          E::Separator(P),
+                          B(32815, "Sort Output...", P),
+                          B(34296, "Sequences...", P),
+                          E::Separator(P),
+                          B(34088, "New Command...", P)},
                          -1, true))
         .Add(B(32784, "Coolant"))
         .Add(B(32785, "Spindle"))
@@ -41,12 +57,13 @@ void BuildStudioRibbon(CRibbonModel& ribbon) {
         .Add(B(32782, "Drill Cycles", P))
         .Add(B(32842, "Motion Codes", P));
     home.AddPanel("Controller")
-        .Add(E::DropDown(113, "Controller",
-                         {B(32787, "Block Number", P), B(32792, "Comment Blocks", P), B(32788, "Register Format"),
-                          B(32789, "Function Codes"), B(32809, "Function Groups..."), B(32812, "Subprograms...", P),
-                          B(32790, "Tables..."), B(32791, "Tape Format..."), E::Separator(),
-                          B(32816, "Import Controller...")},
-                         -1, true))
+        .Add(
+            E::DropDown(113, "Controller",
+                        {B(32787, "Block Number", P), B(32792, "Comment Blocks", P),
+                         B(32788, "Register Format"), B(32789, "Function Codes"),
+                         B(32809, "Function Groups..."), B(32812, "Subprograms...", P), B(32790, "Tables..."),
+                         B(32791, "Tape Format..."), E::Separator(), B(32816, "Import Controller...")},
+                        -1, true))
         .Add(B(32787, "Block Number", P))
         .Add(B(32792, "Comment Blocks", P))
         .Add(E::Label(" ", P))
@@ -54,7 +71,8 @@ void BuildStudioRibbon(CRibbonModel& ribbon) {
         .Add(B(32789, "Function Codes"));
     home.AddPanel("Machine")
         .Add(E::DropDown(114, "Machine",
-                         {B(32796, "Motion"), B(32797, "Components"), B(32798, "References"), B(34240, "Home..."),
+                         {B(32796, "Motion"), B(32797, "Components"), B(32798, "References"),
+                          B(34240, "Home..."),
                           E::DropDown(32918, "Multi-axis",
                                       {B(32918, "Multi-axis setup"), B(34235, "Work Plane..."),
                                        B(34237, "Transitions..."), B(34239, "Strategy...")}),
@@ -93,9 +111,10 @@ void BuildStudioRibbon(CRibbonModel& ribbon) {
 
     CRibbonCategory& view = ribbon.AddCategory("View", 652, 653, kModeMachine);
     view.AddPanel("View")
-        .Add(E::DropDown(109, "Standard Views",
-                         {B(34163, "Iso"), B(34165, "Side"), B(34164, "Front"), B(34166, "Top"), E::Separator()},
-                         -1, true))
+        .Add(E::DropDown(
+            109, "Standard Views",
+            {B(34163, "Iso"), B(34165, "Side"), B(34164, "Front"), B(34166, "Top"), E::Separator()}, -1,
+            true))
         .Add(E::Separator())
         .Add(B(34167, "Zoom In"))
         .Add(B(34168, "Zoom Out"))
@@ -153,13 +172,22 @@ void BuildFileMenu(CApplicationMenu& menu) {
 }
 
 std::vector<CRibbonElement> OptionsMenuItems() {
-    return {B(34112, "Light"), B(34113, "Gray"),    B(34114, "Dark"),
-            B(34115, "Blue"),  B(34116, "Silver"),  E::Separator(),
-            B(ID_TOGGLE_MACHINE, "Display machine"), E::Separator(), B(ID_RESET_LAYOUT, "Reset Default Layout")};
+    return {B(34112, "Light"),
+            B(34113, "Gray"),
+            B(34114, "Dark"),
+            B(34115, "Blue"),
+            B(34116, "Silver"),
+            E::Separator(),
+            B(ID_TOGGLE_MACHINE, "Display machine"),
+            E::Separator(),
+            B(ID_RESET_LAYOUT, "Reset Default Layout")};
 }
 
 std::vector<CQuickAccessList::Entry> QuickAccessDefaults() {
-    return {{ID_FILE_NEW_POST, true}, {ID_FILE_OPEN, true}, {ID_FILE_SAVE_PROJECT, true}, {ID_FILE_SAVE_PROJECT_AS, true}};
+    return {{ID_FILE_NEW_POST, true},
+            {ID_FILE_OPEN, true},
+            {ID_FILE_SAVE_PROJECT, true},
+            {ID_FILE_SAVE_PROJECT_AS, true}};
 }
 
 std::vector<UINT> LoadQuickAccessToolbar(fw::SettingsStore& store) {

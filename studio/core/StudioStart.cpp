@@ -14,7 +14,8 @@
 namespace quintar {
 
 void CopyOlderSettings() {
-    std::vector<char> older(kOlderStudioKey, kOlderStudioKey + std::char_traits<char>::length(kOlderStudioKey) + 1);
+    std::vector<char> older(kOlderStudioKey,
+                            kOlderStudioKey + std::char_traits<char>::length(kOlderStudioKey) + 1);
     std::vector<char> current(kStudioKey, kStudioKey + std::char_traits<char>::length(kStudioKey) + 1);
     ZelAPI_CopyRegistryKey(older.data(), current.data(), 0);
 }

@@ -27,9 +27,11 @@ void ResetStudioGlobals() {
     mfg->Reserved1 = nullptr;
     mfg->Reserved2 = 0;
     AxisKindNames.clear();
-    for (UINT id : {33919u, 33920u, 34102u}) AxisKindNames.push_back(LoadStudioString(id));
+    for (UINT id : {33919u, 33920u, 34102u})
+        AxisKindNames.push_back(LoadStudioString(id));
     DirectionNames.clear();
-    for (UINT id = 33912; id <= 33917; ++id) DirectionNames.push_back(LoadStudioString(id));
+    for (UINT id = 33912; id <= 33917; ++id)
+        DirectionNames.push_back(LoadStudioString(id));
 }
 
 namespace {

@@ -143,8 +143,10 @@ TEST(Modes, UserDialogIdsInTheirOwnRange) {
     // The debugger's commands and every ribbon command lie outside the range.
     CRibbonModel model;
     BuildStudioRibbon(model);
-    for (UINT id : model.GetCommandIds()) EXPECT_FALSE(IsUserDialogId(id)) << id;
-    for (UINT id : {1228u, 1231u, 1232u, 1234u}) EXPECT_FALSE(IsUserDialogId(id));
+    for (UINT id : model.GetCommandIds())
+        EXPECT_FALSE(IsUserDialogId(id)) << id;
+    for (UINT id : {1228u, 1231u, 1232u, 1234u})
+        EXPECT_FALSE(IsUserDialogId(id));
     const auto emulator = NumberUserDialogs(&a, 1);
     ASSERT_EQ(emulator.size(), 1u);
     EXPECT_EQ(emulator[0].record, &emu);
@@ -155,7 +157,8 @@ std::vector<CString> VisibleLabels(const CRibbonModel& model, int category) {
     for (const CRibbonPanel& panel : model.GetCategory(category).panels) {
         if (!model.IsPanelVisible(panel)) continue;
         labels.push_back("[" + panel.title + "]");
-        for (const CRibbonElement* e : model.GetVisibleElements(panel)) labels.push_back(e->label);
+        for (const CRibbonElement* e : model.GetVisibleElements(panel))
+            labels.push_back(e->label);
     }
     return labels;
 }
@@ -177,7 +180,12 @@ TEST(Ribbon, ElementsShownPerModeWord) {
         {kModeEmulator, {0}, false, true, false, false},
         {kModePost | kModeEditing, {0, 1}, true, false, true, false},
         {kModePost | kModeMachine, {0, 2}, true, false, true, true},
-        {kModeEmulator | kModeEditing | kModeMachine | kModeDebugging, {0, 1, 2, 3}, false, true, false, true},
+        {kModeEmulator | kModeEditing | kModeMachine | kModeDebugging,
+         {0, 1, 2, 3},
+         false,
+         true,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         model.SetModes(c.modes);
@@ -221,7 +229,8 @@ TEST(QuickAccess, DefaultsLoadAndSave) {
     EXPECT_EQ(list.GetCommands().size(), 4u);
 
     std::vector<UINT> many(120);
-    for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<UINT>(1000 + i);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<UINT>(1000 + i);
     EXPECT_TRUE(SaveQuickAccessToolbar(store, many));
     EXPECT_EQ(LoadQuickAccessToolbar(store).size(), 99u);
 }

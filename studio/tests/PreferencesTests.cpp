@@ -49,9 +49,10 @@ TEST(Preferences, DefaultsAndStoredValues) {
 TEST(Preferences, CldataListBothWays) {
     struct Case {
         int code, nci, entry;
-    } const cases[] = {{7, 0, 6}, {2, 0, 7}, {3, 0, 7}, {4, 0, 7}, {1, 0, 6},   {14, 0, 13},
+    } const cases[] = {{7, 0, 6},   {2, 0, 7},   {3, 0, 7},   {4, 0, 7},   {1, 0, 6}, {14, 0, 13},
                        {14, 1, 14}, {14, 5, 15}, {29, 0, 20}, {26, 0, 23}, {12, 0, 0}};
-    for (const Case& c : cases) EXPECT_EQ(CldataEntryOfCode(c.code, c.nci), c.entry) << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(CldataEntryOfCode(c.code, c.nci), c.entry) << c.code;
     int code = 0, nci = 0;
     ASSERT_TRUE(CldataCodeOfEntry(14, code, nci));
     EXPECT_EQ(code, 14);

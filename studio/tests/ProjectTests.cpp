@@ -51,7 +51,8 @@ protected:
 
 TEST_F(Project, BreakLinesStaySortedAndBounded) {
     CQuintarDoc doc(&host);
-    for (int line : {30, 10, 20, 20}) doc.AddAptBreakLine(line);
+    for (int line : {30, 10, 20, 20})
+        doc.AddAptBreakLine(line);
     doc.RemoveAptBreakLine(15);
     EXPECT_EQ(doc.AptBreakLines(), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(doc.IsAptBreakLine(20), 1);
@@ -60,7 +61,8 @@ TEST_F(Project, BreakLinesStaySortedAndBounded) {
 
     fw::RecordingReporter boxes;
     CQuintarDoc full(&host);
-    for (int line = 1; line <= CQuintarDoc::kBreakLineCapacity + 5; ++line) full.AddAptBreakLine(line);
+    for (int line = 1; line <= CQuintarDoc::kBreakLineCapacity + 5; ++line)
+        full.AddAptBreakLine(line);
     EXPECT_EQ(full.AptBreakLines().size(), static_cast<size_t>(CQuintarDoc::kBreakLineCapacity));
     EXPECT_EQ(full.AptBreakLines().back(), CQuintarDoc::kBreakLineCapacity);
     // A warning for every insertion past 1001 entries, the refused ones included.

@@ -37,7 +37,8 @@ TEST(TestLines, Normalisation) {
         {"", 0, ""},
         {"G01 X10", 1, "G01 X10"},
     };
-    for (const Case& c : cases) EXPECT_EQ(NormaliseTestLine(c.line, c.emulator), c.entry) << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(NormaliseTestLine(c.line, c.emulator), c.entry) << c.line;
 }
 
 TEST(TestLines, PrivateFolderIsTheUsersAlone) {

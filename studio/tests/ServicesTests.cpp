@@ -66,11 +66,11 @@ TEST_F(WithProject, FormatFunctionCodeValueFollowsTheRegisterFormat) {
         size_t size;
         const char* expected;
     } const cases[] = {
-        {'2', 0, "G1", 16, "G01"},   {'Y', 3, "G1", 16, "G001"}, {'N', 0, "G01", 16, "G1"},
-        {'2', 0, "X10", 16, "X10"},  {'2', 0, "G1.5", 16, "G1.5"},
-        {'Q', 0, "G1", 16, "G1"},    // unknown kind: the copy stays
-        {'9', 0, "G1", 6, "G1"},     // G000000001 does not fit: the copy stays
-        {'Y', 60, "G1", 16, "G1"},   // a width from the project larger than any buffer
+        {'2', 0, "G1", 16, "G01"},    {'Y', 3, "G1", 16, "G001"},
+        {'N', 0, "G01", 16, "G1"},    {'2', 0, "X10", 16, "X10"},
+        {'2', 0, "G1.5", 16, "G1.5"}, {'Q', 0, "G1", 16, "G1"}, // unknown kind: the copy stays
+        {'9', 0, "G1", 6, "G1"},                                // G000000001 does not fit: the copy stays
+        {'Y', 60, "G1", 16, "G1"},    // a width from the project larger than any buffer
         {'2', 0, "G12345", 4, "G12"}, // the copy itself is cut to the buffer
     };
     for (const Case& c : cases) {
@@ -116,9 +116,9 @@ TEST(Directions, VectorsAndNames) {
         double x, y, z;
         int sign;
     } const cases[] = {
-        {"1,0,0", 1, 1, 0, 0, 1},     {"(-)0,0,2", 1, 0, 0, 1, -1}, {"(+)3,4,0", 1, 0.6, 0.8, 0, 1},
-        {"0,0,0", 0, 0, 0, 0, 1},     {"(1,0,0)", 0, 0, 0, 0, 1},   {"(*)1,0,0", 0, 0, 0, 0, 1},
-        {"(+1,0,0", 0, 0, 0, 0, 1},   {"1,a,0", 0, 0, 0, 0, 1},     {"1,0", 0, 0, 0, 0, 1},
+        {"1,0,0", 1, 1, 0, 0, 1},   {"(-)0,0,2", 1, 0, 0, 1, -1}, {"(+)3,4,0", 1, 0.6, 0.8, 0, 1},
+        {"0,0,0", 0, 0, 0, 0, 1},   {"(1,0,0)", 0, 0, 0, 0, 1},   {"(*)1,0,0", 0, 0, 0, 0, 1},
+        {"(+1,0,0", 0, 0, 0, 0, 1}, {"1,a,0", 0, 0, 0, 0, 1},     {"1,0", 0, 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
         double x = 9, y = 9, z = 9;

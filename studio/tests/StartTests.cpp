@@ -60,9 +60,13 @@ TEST_F(Languages, CatalogueVersionAgainstTheProgram) {
             LoadLanguageResources(fw::Settings(), local.Path("bin/").c_str(), Version(c.programVersion));
         EXPECT_EQ(choice.loaded, c.loaded) << c.language;
         EXPECT_EQ(boxes.Boxes().size(), c.warned ? 1u : 0u) << c.language;
-        if (c.warned) EXPECT_EQ(boxes.LastText(), kLanguageVersionMismatch);
+        if (c.warned) {
+            EXPECT_EQ(boxes.LastText(), kLanguageVersionMismatch);
+        }
         EXPECT_EQ(Studio().language, c.language <= 6 ? static_cast<int>(c.language) : 0);
-        if (c.language == 9) EXPECT_TRUE(choice.cataloguePath.IsEmpty());
+        if (c.language == 9) {
+            EXPECT_TRUE(choice.cataloguePath.IsEmpty());
+        }
         EXPECT_EQ(fw::StringTable::Instance().Load(34034), c.loaded ? "D'accord" : "OK") << c.language;
         fw::StringTable::Instance().SetLanguage(0);
     }
@@ -88,7 +92,8 @@ TEST(CommandLine, TheLastFileIsTheProjectAndOptionsAreNoFiles) {
         {{"-geometry", "/abs/x.prj", "--verbose"}, "/abs/x.prj"},
         {{"--", "-odd.prj"}, "-odd.prj"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseStudioCommandLine(c.args), c.project);
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseStudioCommandLine(c.args), c.project);
 }
 
 } // namespace

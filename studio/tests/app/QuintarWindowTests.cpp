@@ -86,7 +86,8 @@ std::vector<std::string>& Assertions() {
 
 class CScenarioApp : public CQuintarApp {
 public:
-    CScenarioApp(std::function<void(CScenarioApp&)> scenario, int splashMs) : m_scenario(std::move(scenario)) {
+    CScenarioApp(std::function<void(CScenarioApp&)> scenario, int splashMs)
+        : m_scenario(std::move(scenario)) {
         SetSplashDelay(splashMs);
     }
     BOOL InitInstance() override {
@@ -107,13 +108,15 @@ int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp
            int splashMs = kSplashDelayMs) {
     static Display* held = HoldDisplay();
     (void)held;
-    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& msg) {
         Assertions().push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
     });
     std::vector<std::string> storage = {"quintar"};
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
+    for (std::string& s : storage)
+        argv.push_back(s.data());
     argv.push_back(nullptr);
     int argc = static_cast<int>(storage.size());
     wxApp::SetInstance(new CScenarioApp(std::move(scenario), splashMs));
@@ -163,13 +166,14 @@ TEST(QuintarWindow, SampleProjectPostsFromTheExecuteWorkspace) {
         wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-sample-run.png", wxBITMAP_TYPE_PNG);
         const wxSize viewSize = child->MachineView()->GetClientSize();
-        const wxPoint centre =
-            child->MachineView()->ClientToScreen(wxPoint(viewSize.x / 2, viewSize.y / 2)) - frame->GetScreenPosition();
+        const wxPoint centre = child->MachineView()->ClientToScreen(wxPoint(viewSize.x / 2, viewSize.y / 2)) -
+                               frame->GetScreenPosition();
         if (centre.x >= 0 && centre.y >= 0 && centre.x < shot.GetWidth() && centre.y < shot.GetHeight())
             background = shot.GetRed(centre.x, centre.y) | (shot.GetGreen(centre.x, centre.y) << 8) |
                          (shot.GetBlue(centre.x, centre.y) << 16);
     });
-    EXPECT_GE(untilScenario, std::chrono::milliseconds(kSplashDelayMs)) << "the splash window was not waited out";
+    EXPECT_GE(untilScenario, std::chrono::milliseconds(kSplashDelayMs))
+        << "the splash window was not waited out";
     EXPECT_EQ(title, wxString("Quintar - ") + kProject);
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(executeShown);
@@ -178,7 +182,8 @@ TEST(QuintarWindow, SampleProjectPostsFromTheExecuteWorkspace) {
     EXPECT_GT(paints, 0);
     EXPECT_EQ(background, 0xCCCCCC) << std::hex << background; // the Silver look's grey world background
     ASSERT_TRUE(wxFileExists(output));
-    const std::string made = Read(output), golden = Read(std::string(ENGINE_TESTDATA) + "/run/sample_mill3x.nc");
+    const std::string made = Read(output),
+                      golden = Read(std::string(ENGINE_TESTDATA) + "/run/sample_mill3x.nc");
     std::istringstream a(made), b(golden);
     std::string la, lb;
     int line = 0;
@@ -204,31 +209,32 @@ TEST(QuintarWindow, ModeComboSwitchesTheRibbonToTheEmulator) {
     RunApp(
         {kProject},
         [&](CScenarioApp& app) {
-        CMainFrame* frame = app.Frame();
-        ASSERT_NE(frame, nullptr);
-        CRibbonFrameBar* bar = frame->RibbonBar();
-        bar->RebuildNow();
-        before = frame->Ribbon().GetModes();
-        grammarBefore = bar->FindButtonBar(32869) != nullptr;
-        wxChoice* modes = frame->ModeCombo();
-        modes->SetSelection(1);
-        wxCommandEvent choose(wxEVT_CHOICE, modes->GetId());
-        choose.SetEventObject(modes);
-        choose.SetInt(1);
-        modes->ProcessWindowEvent(choose);
-        bar->RebuildNow();
-        Settle();
-        after = frame->Ribbon().GetModes();
-        combo = modes->GetSelection();
-        grammarAfter = bar->FindButtonBar(32869) != nullptr;
-        blockNumberAfter = bar->FindButtonBar(32787) != nullptr;
-        postLabelAfter = false;
-        for (const CRibbonPanel& panel : frame->Ribbon().GetCategory(kHomeCategory).panels)
-            for (const CRibbonElement* e : frame->Ribbon().GetVisibleElements(panel))
-                if (e->label == "Postprocess") postLabelAfter = true;
-        wxImage shot = Shot(frame);
-        if (shot.IsOk()) shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-emulator-mode.png", wxBITMAP_TYPE_PNG);
-        Studio().emulatorMode = 0;
+            CMainFrame* frame = app.Frame();
+            ASSERT_NE(frame, nullptr);
+            CRibbonFrameBar* bar = frame->RibbonBar();
+            bar->RebuildNow();
+            before = frame->Ribbon().GetModes();
+            grammarBefore = bar->FindButtonBar(32869) != nullptr;
+            wxChoice* modes = frame->ModeCombo();
+            modes->SetSelection(1);
+            wxCommandEvent choose(wxEVT_CHOICE, modes->GetId());
+            choose.SetEventObject(modes);
+            choose.SetInt(1);
+            modes->ProcessWindowEvent(choose);
+            bar->RebuildNow();
+            Settle();
+            after = frame->Ribbon().GetModes();
+            combo = modes->GetSelection();
+            grammarAfter = bar->FindButtonBar(32869) != nullptr;
+            blockNumberAfter = bar->FindButtonBar(32787) != nullptr;
+            postLabelAfter = false;
+            for (const CRibbonPanel& panel : frame->Ribbon().GetCategory(kHomeCategory).panels)
+                for (const CRibbonElement* e : frame->Ribbon().GetVisibleElements(panel))
+                    if (e->label == "Postprocess") postLabelAfter = true;
+            wxImage shot = Shot(frame);
+            if (shot.IsOk())
+                shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-emulator-mode.png", wxBITMAP_TYPE_PNG);
+            Studio().emulatorMode = 0;
         },
         10);
     EXPECT_EQ(before & (kModePost | kModeEmulator), kModePost);
@@ -363,7 +369,8 @@ TEST(QuintarWindow, TheMachineViewDrawsTheProjectsWorld) {
             const wxSize size = view->GetClientSize();
             auto pixel = [&](int x, int y) {
                 const wxPoint p = view->ClientToScreen(wxPoint(x, y)) - frame->GetScreenPosition();
-                return shot.GetRed(p.x, p.y) | (shot.GetGreen(p.x, p.y) << 8) | (shot.GetBlue(p.x, p.y) << 16);
+                return shot.GetRed(p.x, p.y) | (shot.GetGreen(p.x, p.y) << 8) |
+                       (shot.GetBlue(p.x, p.y) << 16);
             };
             centre = pixel(size.x / 2, size.y / 2);
             corner = pixel(3, 3);
@@ -385,7 +392,8 @@ TEST(QuintarWindow, PreferencesAreWrittenAtExitOnlyAfterOk) {
         fw::Settings().QueryString(kPreferencesKey, "HomeDirectory", home);
         return home;
     };
-    RunApp({}, [](CScenarioApp&) { Studio().preferencesChanged = 0; }, 10);
+    RunApp(
+        {}, [](CScenarioApp&) { Studio().preferencesChanged = 0; }, 10);
     EXPECT_TRUE(storedHome().IsEmpty());
     RunApp(
         {},
@@ -422,8 +430,9 @@ TEST(StudioGrid, HelpersDeletionAndChangeNotices) {
                 model.WriteCell(row, 0, name);
             }
             grid->UpdateFromModel();
-            owner->Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED,
-                        [&](CGridNotifyEvent& e) { changed.push_back({e.GetRow(), e.GetCol()}); });
+            owner->Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED, [&](CGridNotifyEvent& e) {
+                changed.push_back({e.GetRow(), e.GetCol()});
+            });
             owner->Bind(wxEVT_CUSTOMGRID_NOTIFY, [&](CGridNotifyEvent& e) {
                 (e.GetCode() == GRID_NOTIFY_ROW_DELETED ? deleted : notified).push_back(e.GetRow());
             });
