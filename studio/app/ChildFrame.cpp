@@ -24,6 +24,13 @@ CMainFrame* Frame() {
 }
 } // namespace
 
+CMyglView* GetActiveMachineView() {
+    CMainFrame* frame = Frame();
+    CQuintarDoc* project = frame ? frame->ActiveProject() : nullptr;
+    CMyglView* view = CMyglView::Last();
+    return project && view && view->Document() && &view->Document()->Project() == project ? view : nullptr;
+}
+
 int MachineColumnWidth(int mainWindowWidth) {
     return mainWindowWidth * 30 / 100;
 }

@@ -55,6 +55,7 @@ public:
     static CMyglView* Last();
     C3dCamera& Camera() { return *m_camera; }
     void SetDocument(CQuintarDocument* doc) { m_doc = doc; }
+    CQuintarDocument* Document() const { return m_doc; }
     int Paints() const { return m_paints; }
 
 private:
@@ -98,6 +99,9 @@ class CQuintarView : public CViewBase {
 public:
     bool OnCreate(wxDocument* doc, long flags) override;
 };
+
+// The machine view of the active project, or null.
+CMyglView* GetActiveMachineView();
 
 // Machine view column width: 30 % of the main window's width.
 int MachineColumnWidth(int mainWindowWidth);

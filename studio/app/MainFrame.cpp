@@ -81,8 +81,7 @@ CDockingLayoutStore LayoutStore() {
 }
 
 void RedrawMachineView(bool erase) {
-    if (!GetActiveProjectDoc()) return;
-    if (CMyglView* view = CMyglView::Last()) view->Refresh(erase);
+    if (CMyglView* view = GetActiveMachineView()) view->Refresh(erase);
 }
 
 } // namespace
@@ -111,6 +110,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_look = app->GetProfileInt(app->GetRegistryBase().GetString(), "ApplicationLook", ID_LOOK_SILVER);
     if (m_look < ID_LOOK_LIGHT || m_look > ID_LOOK_SILVER) m_look = ID_LOOK_SILVER;
     SetActiveProjectSource([] { return g_frame ? g_frame->ActiveProject() : nullptr; });
+    CMessagePump::SetAfterPendingHook([] { return GetActiveProjectDoc() ? 0 : 1; });
 
     // Ribbon with its quick-access toolbar.
     BuildStudioRibbon(m_ribbon);
@@ -197,6 +197,7 @@ CMainFrame::~CMainFrame() {
     ZelAPI_LoadPostGetCstringCallBack(nullptr);
     ZelAPI_LoadPostMoveMachineShowCallBack(nullptr);
     SetActiveProjectSource(nullptr);
+    CMessagePump::SetAfterPendingHook(nullptr);
     g_frame = nullptr;
 }
 

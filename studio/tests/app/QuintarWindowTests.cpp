@@ -159,7 +159,8 @@ TEST(QuintarWindow, SampleProjectPostsFromTheExecuteWorkspace) {
         Settle();
         CChildFrame* child = CChildFrame::Last();
         ASSERT_NE(child, nullptr);
-        machineShown = child->MachineView()->IsShownOnScreen();
+        machineShown =
+            child->MachineView()->IsShownOnScreen() && GetActiveMachineView() == child->MachineView();
         paints = child->MachineView()->Paints();
         const wxImage shot = Shot(frame);
         ASSERT_TRUE(shot.IsOk());
