@@ -383,6 +383,36 @@ TEST(QuintarWindow, TheMachineViewDrawsTheProjectsWorld) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+TEST(QuintarWindow, ResetDefaultLayoutRestoresTheWorkspacesPanes) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    bool listingAfterNo = false, listingAfterYes = true, executeAfterYes = false;
+    CString question;
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            Command(frame, ID_SHOW_EXECUTE);
+            frame->ShowPane(kPaneAptListing, true);
+            fw::RecordingReporter boxes;
+            boxes.Answer(IDNO);
+            Command(frame, ID_RESET_LAYOUT);
+            listingAfterNo = frame->IsPaneShown(kPaneAptListing);
+            question = boxes.LastText();
+            boxes.Answer(IDYES);
+            Command(frame, ID_RESET_LAYOUT);
+            Settle(2);
+            listingAfterYes = frame->IsPaneShown(kPaneAptListing);
+            executeAfterYes = frame->IsPaneShown(kPaneExecute);
+        },
+        10);
+    EXPECT_EQ(question, "Are you sure you want to restore the default window layout for the environment?");
+    EXPECT_TRUE(listingAfterNo);
+    EXPECT_FALSE(listingAfterYes);
+    EXPECT_TRUE(executeAfterYes);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 TEST(QuintarWindow, PreferencesAreWrittenAtExitOnlyAfterOk) {
     Assertions().clear();
     StudioTestFolder folder;
