@@ -46,10 +46,18 @@ void SetTextOf(wxWindow* box, const CString& text) {
 
 } // namespace
 
+namespace {
+CPreferencesDlg* g_preferences = nullptr;
+}
+
 CPreferencesDlg& CPreferencesDlg::Instance(wxWindow* parent) {
-    static CPreferencesDlg* dialog = nullptr;
-    if (!dialog) dialog = new CPreferencesDlg(parent);
-    return *dialog;
+    if (!g_preferences) g_preferences = new CPreferencesDlg(parent);
+    return *g_preferences;
+}
+
+CPreferencesDlg::~CPreferencesDlg() {
+    // Destroyed with its main window.
+    if (g_preferences == this) g_preferences = nullptr;
 }
 
 CPreferencesDlg::CPreferencesDlg(wxWindow* parent)

@@ -17,6 +17,7 @@ class CPreferencesDlg : public wxDialog {
 public:
     // The one dialog of the program, kept between openings.
     static CPreferencesDlg& Instance(wxWindow* parent);
+    ~CPreferencesDlg() override;
     int ShowModal() override;
 
     quintar::PreferencesModel& Model() { return m_model; }

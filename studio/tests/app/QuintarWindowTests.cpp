@@ -4,6 +4,7 @@
 #include "ChildFrame.h"
 #include "CustomGridCtrl.h"
 #include "MainFrame.h"
+#include "PreferencesDlg.h"
 #include "QuintarApp.h"
 
 #include "../StudioTestFolder.h"
@@ -14,6 +15,7 @@
 #include "core/StudioState.h"
 
 #include "fw/Reporter.h"
+#include "ui/BrowseEdit.h"
 #include "ui/Commands.h"
 #include "ui/ProgressBar.h"
 #include "ui/RibbonBar.h"
@@ -410,6 +412,55 @@ TEST(QuintarWindow, ResetDefaultLayoutRestoresTheWorkspacesPanes) {
     EXPECT_TRUE(listingAfterNo);
     EXPECT_FALSE(listingAfterYes);
     EXPECT_TRUE(executeAfterYes);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+void Click(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+TEST(QuintarWindow, PreferencesDialogDefaultsCancelAndOk) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    CString projectsAfterDefaults;
+    int typeAfterCancel = -1, typeAfterOk = -1, nciAfterOk = -1, changedAfterOk = 0;
+    CString projectsInEngine;
+    RunApp(
+        {},
+        [&](CScenarioApp& app) {
+            CPreferencesDlg& dialog = CPreferencesDlg::Instance(app.Frame());
+            using Model = PreferencesModel;
+            dialog.CallAfter([&] {
+                static_cast<CBrowseEdit*>(dialog.Box(Model::kHome))->SetText("/x");
+                Click(&dialog, 1996);
+                projectsAfterDefaults = static_cast<CBrowseEdit*>(dialog.Box(Model::kPrjDir))->GetText();
+                static_cast<wxChoice*>(dialog.FindWindow(1262))->SetSelection(14);
+                dialog.EndModal(wxID_CANCEL);
+            });
+            dialog.ShowModal();
+            typeAfterCancel = ZelAPI_Get_Mfg()->CldataType;
+            projectsInEngine = ZelAPI_Get_Mfg()->ProjDirectory;
+            dialog.CallAfter([&] {
+                static_cast<wxChoice*>(dialog.FindWindow(1262))->SetSelection(14);
+                Click(&dialog, wxID_OK);
+            });
+            dialog.ShowModal();
+            typeAfterOk = ZelAPI_Get_Mfg()->CldataType;
+            nciAfterOk = ZelAPI_Get_Mfg()->NciKind;
+            changedAfterOk = Studio().preferencesChanged;
+            Studio().preferencesChanged = 0;
+        },
+        10);
+    EXPECT_EQ(projectsAfterDefaults, "/x/prjfiles/");
+    EXPECT_EQ(typeAfterCancel, 15);
+    EXPECT_NE(projectsInEngine, "/x/prjfiles/");
+    EXPECT_EQ(typeAfterOk, 14);
+    EXPECT_EQ(nciAfterOk, 1);
+    EXPECT_EQ(changedAfterOk, 1);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
