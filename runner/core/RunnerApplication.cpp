@@ -2,7 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/FolderPreferences.h"
-#include "core/LanguageCatalogue.h"
+#include "fw/LanguageCatalogue.h"
 #include "core/RunnerEngine.h"
 
 #include "fw/Environment.h"
@@ -67,7 +67,7 @@ int RunnerApplication::ExitInstance(int windowExitCode) {
     // The stored folders are rewritten only from values that were read from them in this run.
     if (!m_commandLineRun && m_preferencesLoaded) SavePreferences();
     if (m_catalogueLoaded) {
-        fw::StringTable::Instance().SetLanguage(kEnglish);
+        fw::StringTable::Instance().SetLanguage(fw::kEnglish);
         m_catalogueLoaded = false;
     }
     if (m_context) {
@@ -78,7 +78,7 @@ int RunnerApplication::ExitInstance(int windowExitCode) {
 }
 
 void RunnerApplication::LoadLanguageResources() {
-    m_language = kEnglish;
+    m_language = fw::kEnglish;
     m_catalogueLoaded = false;
     m_cataloguePath.Empty();
     CString home;
@@ -90,25 +90,25 @@ void RunnerApplication::LoadLanguageResources() {
     } else {
         m_language = ZelAPI_POST_GetLanguageInp();
     }
-    if (m_language < kFrench || m_language > kChinese) {
-        m_language = kEnglish;
+    if (m_language < fw::kFrench || m_language > fw::kChinese) {
+        m_language = fw::kEnglish;
         return;
     }
     // Only the home or the program folder is searched: texts from the current folder would let
     // whoever starts the program choose them.
     const CString folder = !home.IsEmpty() ? home : m_programFolder;
     if (folder.IsEmpty()) return;
-    m_cataloguePath = folder + LanguageCatalogueName(m_language);
+    m_cataloguePath = folder + fw::LanguageCatalogueName("Sundrel", m_language);
 
     fw::StringCatalogue catalogue;
     CString error;
-    switch (ReadLanguageCatalogue(m_cataloguePath.GetString(), m_language, catalogue, error)) {
-    case CatalogueResult::Unreadable:
+    switch (fw::ReadLanguageCatalogue(m_cataloguePath.GetString(), m_language, catalogue, error)) {
+    case fw::CatalogueResult::Unreadable:
         return;
-    case CatalogueResult::Damaged:
+    case fw::CatalogueResult::Damaged:
         AfxMessageBox((error + "\nDefaulting to English.").GetString(), MB_ICONEXCLAMATION);
         return;
-    case CatalogueResult::Loaded:
+    case fw::CatalogueResult::Loaded:
         break;
     }
     if (!catalogue.GetVersion().SameRelease(fw::GetProductVersion())) {

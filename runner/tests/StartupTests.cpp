@@ -1,6 +1,6 @@
 #include "core/CommandLine.h"
 #include "core/FolderPreferences.h"
-#include "core/LanguageCatalogue.h"
+#include "fw/LanguageCatalogue.h"
 #include "core/RunnerApplication.h"
 
 #include "TestFolder.h"
@@ -136,30 +136,30 @@ TEST_F(Startup, DamagedCatalogueIsReportedAndEnglishStays) {
 TEST(CatalogueFile, Entries) {
     struct Case {
         const char* text;
-        CatalogueResult result;
+        fw::CatalogueResult result;
         const char* text34034;
     };
     const Case cases[] = {
-        {"version = 1.2.3\n34034 = \"a \\\"b\\\"\\n\\tc\\\\\"\r\n", CatalogueResult::Loaded,
+        {"version = 1.2.3\n34034 = \"a \\\"b\\\"\\n\\tc\\\\\"\r\n", fw::CatalogueResult::Loaded,
          "a \"b\"\n\tc\\"},
-        {"# only\n\nversion=1.0\n", CatalogueResult::Loaded, nullptr},
-        {"34034 = \"x\"\nversion = 1.0\n", CatalogueResult::Unreadable, nullptr},
-        {"", CatalogueResult::Unreadable, nullptr},
+        {"# only\n\nversion=1.0\n", fw::CatalogueResult::Loaded, nullptr},
+        {"34034 = \"x\"\nversion = 1.0\n", fw::CatalogueResult::Unreadable, nullptr},
+        {"", fw::CatalogueResult::Unreadable, nullptr},
         {"\x7f"
          "ELF binary",
-         CatalogueResult::Unreadable, nullptr},
-        {"version = 1.0\nabc = \"x\"\n", CatalogueResult::Damaged, nullptr},
-        {"version = 1.0\n1 = \"bad \\q escape\"\n", CatalogueResult::Damaged, nullptr},
-        {"version = 1.0\n1 = \"open\n", CatalogueResult::Damaged, nullptr},
-        {"version = 1.0\n99999999999 = \"x\"\n", CatalogueResult::Damaged, nullptr},
+         fw::CatalogueResult::Unreadable, nullptr},
+        {"version = 1.0\nabc = \"x\"\n", fw::CatalogueResult::Damaged, nullptr},
+        {"version = 1.0\n1 = \"bad \\q escape\"\n", fw::CatalogueResult::Damaged, nullptr},
+        {"version = 1.0\n1 = \"open\n", fw::CatalogueResult::Damaged, nullptr},
+        {"version = 1.0\n99999999999 = \"x\"\n", fw::CatalogueResult::Damaged, nullptr},
     };
     TestFolder folder;
     for (const Case& c : cases) {
         const std::string path = folder.Write("c.strings", c.text);
         fw::StringCatalogue catalogue;
         CString error;
-        EXPECT_EQ(ReadLanguageCatalogue(path.c_str(), 1, catalogue, error), c.result) << c.text;
-        EXPECT_EQ(error.IsEmpty(), c.result != CatalogueResult::Damaged) << c.text;
+        EXPECT_EQ(fw::ReadLanguageCatalogue(path.c_str(), 1, catalogue, error), c.result) << c.text;
+        EXPECT_EQ(error.IsEmpty(), c.result != fw::CatalogueResult::Damaged) << c.text;
         CString found;
         EXPECT_EQ(catalogue.Find(34034, found), c.text34034 != nullptr) << c.text;
         if (c.text34034) {
@@ -168,8 +168,8 @@ TEST(CatalogueFile, Entries) {
     }
     fw::StringCatalogue catalogue;
     CString error;
-    EXPECT_EQ(ReadLanguageCatalogue(folder.Path("missing.strings").c_str(), 1, catalogue, error),
-              CatalogueResult::Unreadable);
+    EXPECT_EQ(fw::ReadLanguageCatalogue(folder.Path("missing.strings").c_str(), 1, catalogue, error),
+              fw::CatalogueResult::Unreadable);
 }
 
 TEST_F(Startup, CommandLineRunNeverWritesPreferences) {

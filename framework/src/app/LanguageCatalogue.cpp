@@ -1,4 +1,4 @@
-#include "core/LanguageCatalogue.h"
+#include "fw/LanguageCatalogue.h"
 
 #include "fw/FileSystem.h"
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-namespace runner {
+namespace fw {
 namespace {
 
 constexpr const char* kSuffixes[] = {nullptr, "FRA", "JPN", "RUS", "DEU", "ITA", "CHS"};
@@ -75,16 +75,16 @@ const char* LanguageSuffix(int language) {
     return language >= kFrench && language <= kChinese ? kSuffixes[language] : nullptr;
 }
 
-CString LanguageCatalogueName(int language) {
+CString LanguageCatalogueName(const char* product, int language) {
     const char* suffix = LanguageSuffix(language);
-    return suffix ? CString("SundrelResource") + suffix + ".strings" : CString();
+    return suffix ? CString(product) + "Resource" + suffix + ".strings" : CString();
 }
 
-CatalogueResult ReadLanguageCatalogue(const char* path, int language, fw::StringCatalogue& catalogue,
+CatalogueResult ReadLanguageCatalogue(const char* path, int language, StringCatalogue& catalogue,
                                       CString& error) {
     error.Empty();
-    const CString native = fw::ResolveExistingPath(path);
-    if (!fw::CanOpenForReading(native.GetString())) return CatalogueResult::Unreadable;
+    const CString native = ResolveExistingPath(path);
+    if (!CanOpenForReading(native.GetString())) return CatalogueResult::Unreadable;
     std::ifstream in(native.GetString(), std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
@@ -94,7 +94,7 @@ CatalogueResult ReadLanguageCatalogue(const char* path, int language, fw::String
         return CatalogueResult::Damaged;
     }
 
-    fw::StringCatalogue result(language, fw::ProductVersion());
+    StringCatalogue result(language, ProductVersion());
     bool haveVersion = false;
     std::string line;
     int lineNumber = 0;
@@ -114,8 +114,8 @@ CatalogueResult ReadLanguageCatalogue(const char* path, int language, fw::String
         const bool entry = SplitEntry(t, key, value);
         if (!haveVersion) {
             // Without a version in front the file is no catalogue.
-            fw::ProductVersion version;
-            if (!entry || key != "version" || !fw::ProductVersion::Parse(value.c_str(), version))
+            ProductVersion version;
+            if (!entry || key != "version" || !ProductVersion::Parse(value.c_str(), version))
                 return CatalogueResult::Unreadable;
             result.SetVersion(version);
             haveVersion = true;
@@ -132,4 +132,4 @@ CatalogueResult ReadLanguageCatalogue(const char* path, int language, fw::String
     return CatalogueResult::Loaded;
 }
 
-} // namespace runner
+} // namespace fw

@@ -1,5 +1,6 @@
-// The runner's interface languages. A language's texts come from a data catalogue file
-// ("SundrelResourceFRA.strings" ...) beside the program or in the home folder; no code is loaded.
+// Interface languages of the programs. A language's texts come from a data catalogue file
+// ("SundrelResourceFRA.strings", "QuintarResourceFRA.strings" ...) beside the program or in its home
+// folder; no code is loaded.
 //
 // File form, one entry a line; blank lines and lines starting with '#' are skipped:
 //   version = 1.0.0.0
@@ -11,14 +12,14 @@
 #include "fw/String.h"
 #include "fw/StringTable.h"
 
-namespace runner {
+namespace fw {
 
 enum Language { kEnglish = 0, kFrench, kJapanese, kRussian, kGerman, kItalian, kChinese };
 
 // "FRA" ... for 1 to 6, null for English and unknown numbers.
 const char* LanguageSuffix(int language);
-// "SundrelResource" + suffix + ".strings"; empty for English and unknown numbers.
-CString LanguageCatalogueName(int language);
+// product + "Resource" + suffix + ".strings"; empty for English and unknown numbers.
+CString LanguageCatalogueName(const char* product, int language);
 
 enum class CatalogueResult {
     Loaded,
@@ -26,7 +27,7 @@ enum class CatalogueResult {
     Damaged,    // a version, then a line that is no entry; error names the line
 };
 
-CatalogueResult ReadLanguageCatalogue(const char* path, int language, fw::StringCatalogue& catalogue,
+CatalogueResult ReadLanguageCatalogue(const char* path, int language, StringCatalogue& catalogue,
                                       CString& error);
 
-} // namespace runner
+} // namespace fw

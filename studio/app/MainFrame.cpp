@@ -1,0 +1,647 @@
+#include "MainFrame.h"
+
+#include "ChildFrame.h"
+#include "QuintarApp.h"
+
+#include "core/Preferences.h"
+#include "core/QuintarDoc.h"
+#include "core/Services.h"
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+#include "core/StudioStrings.h"
+
+#include "fw/Reporter.h"
+#include "ui/CaptionBar.h"
+#include "ui/Commands.h"
+#include "ui/DockingLayout.h"
+#include "ui/MessagePump.h"
+#include "ui/ProgressBar.h"
+#include "ui/RibbonBar.h"
+#include "ui/StatusBarEx.h"
+
+#include "vexel/3dWorld.h"
+
+#include <wx/choice.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+using namespace quintar;
+
+namespace {
+
+CMainFrame* g_frame = nullptr;
+
+struct PaneInfo {
+    UINT caption;
+    DockSide side;
+};
+// In the order of quintar::Pane.
+constexpr PaneInfo kPaneInfo[kPaneCount] = {
+    {38, DockSide::Right},   {39, DockSide::Right},   {33222, DockSide::Left},   {201, DockSide::Left},
+    {33570, DockSide::Left}, {31, DockSide::Left},    {42, DockSide::Bottom},    {33976, DockSide::Bottom},
+    {41, DockSide::Bottom},  {201, DockSide::Bottom}, {34048, DockSide::Bottom}, {34003, DockSide::Left},
+};
+// Creation order of the frame: checklist, macro manager, listings, test panes, execute, the Autos group.
+constexpr Pane kCreationOrder[] = {kPaneNavigator,    kPaneMacroManager, kPaneAptListing, kPaneIsoListing,
+                                   kPaneTestCommands, kPaneTestOutput,   kPaneExecute};
+constexpr Pane kAutosGroup[] = {kPaneAutos, kPaneWatch, kPaneCallStack, kPaneJournal, kPaneErrors};
+
+wxString Text(UINT id) {
+    return wxString::FromUTF8(LoadStudioString(id).GetString());
+}
+
+// A pane's body until its own window is built: the caption on a plain panel.
+wxWindow* MakePaneBody(wxWindow* parent, UINT caption) {
+    auto* panel = new wxPanel(parent);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(panel, wxID_ANY, Text(caption)), 0, wxALL, 6);
+    panel->SetSizer(sizer);
+    return panel;
+}
+
+void OnUpdateProgress(void*, int value) {
+    CMainFrame* frame = CMainFrame::Get();
+    if (!frame) return;
+    if (value > 0)
+        frame->SetProgress(4, value);
+    else if (value == 0)
+        frame->SetProgress(0, 0);
+    else
+        frame->SetProgress(5, -1);
+    CMessagePump::PumpMessages();
+}
+
+void OnMoveMachineShow(const char*, int) {}
+
+CDockingLayoutStore LayoutStore() {
+    CQuintarApp* app = QuintarApp();
+    return CDockingLayoutStore(app->Store(),
+                               CDockingLayoutStore::BaseKeyOf(*app, app->GetRegistryBase()).GetString());
+}
+
+void RedrawMachineView(bool erase) {
+    if (CMyglView* view = GetActiveMachineView()) view->Refresh(erase);
+}
+
+} // namespace
+
+CMainFrame* CMainFrame::Get() {
+    return g_frame;
+}
+
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, "Quintar", wxPoint(20, 20), wxSize(1280, 860)),
+      m_docking(this) {
+    g_frame = this;
+    // Engine callbacks of the debugger come with the debugger's panes.
+    ZelAPI_LoadPostDbmainCallback(nullptr);
+    ZelAPI_LoadPostDbIsBreakCallback(nullptr);
+    ZelAPI_LoadPostBrsetlinCallback(nullptr);
+    ZelAPI_LoadPostDbinitCallback(nullptr);
+    ZelAPI_LoadPostDbUpdatetapeCallback(nullptr);
+    ZelAPI_LoadPostMacCreatCallback(nullptr);
+    ZelAPI_LoadPostWinProgCallback(nullptr);
+    ZelAPI_POST_SetPramek_aPiCall(0);
+
+    CQuintarApp* app = QuintarApp();
+    ReadPreferences(app->Store(), app->ProgramFolder());
+    ResetStudioGlobals();
+    m_look = app->GetProfileInt(app->GetRegistryBase().GetString(), "ApplicationLook", ID_LOOK_SILVER);
+    if (m_look < ID_LOOK_LIGHT || m_look > ID_LOOK_SILVER) m_look = ID_LOOK_SILVER;
+    SetActiveProjectSource([] { return g_frame ? g_frame->ActiveProject() : nullptr; });
+    CMessagePump::SetAfterPendingHook([] { return GetActiveProjectDoc() ? 0 : 1; });
+
+    // Ribbon with its quick-access toolbar.
+    BuildStudioRibbon(m_ribbon);
+    BuildFileMenu(m_appMenu);
+    m_appMenu.SetRecentFiles(app->GetRecentFileList());
+    m_quickAccess.SetDefaultState(LoadQuickAccessToolbar(app->Store()), QuickAccessDefaults());
+    m_ribbonBar = new CRibbonFrameBar(this, m_ribbon, m_quickAccess, m_appMenu);
+    m_ribbonBar->SetOptionsMenu(Text(IDS_OPTIONS), OptionsMenuItems());
+    m_ribbonBar->SetCaptionButton(ID_APP_ABOUT, "About Quintar");
+    m_ribbonBar->SetRecentFileOpener([](const CString& path) {
+        if (!CheckFileCanOpen(path.GetString())) return false;
+        if (g_frame) g_frame->OpenProject(path);
+        return true;
+    });
+    m_docking.Aui().AddPane(m_ribbonBar, wxAuiPaneInfo()
+                                             .Name("ribbon")
+                                             .Top()
+                                             .Layer(10)
+                                             .CaptionVisible(false)
+                                             .PaneBorder(false)
+                                             .Gripper(false)
+                                             .Floatable(false)
+                                             .Movable(false)
+                                             .CloseButton(false)
+                                             .DockFixed()
+                                             .MinSize(-1, RibbonHeight()));
+    m_caption = new CCaptionBar(this);
+    m_caption->SetCloseHandler([] {
+        AppMessageBox("We don't close the caption bar in this sample", nullptr, 0, 0);
+        return false;
+    });
+    m_docking.Aui().AddPane(m_caption, wxAuiPaneInfo()
+                                           .Name("caption")
+                                           .Top()
+                                           .Layer(9)
+                                           .CaptionVisible(false)
+                                           .PaneBorder(false)
+                                           .Gripper(false)
+                                           .Floatable(false)
+                                           .Movable(false)
+                                           .CloseButton(false)
+                                           .DockFixed());
+    CreateStatusBarPanes();
+    SetRibbonCommandMode(0);
+    CreatePanes();
+    HideAllPanes();
+    m_docking.Update();
+    {
+        CDockingLayoutStore layouts = LayoutStore();
+        m_docking.SaveLayout(layouts, "DefaultLayout");
+    }
+
+    ZelAPI_LoadUpdateProgressCallback(OnUpdateProgress);
+    ZelAPI_LoadPostMoveMachineAllCallBack(nullptr);
+    ZelAPI_LoadPostMimicCallBack(nullptr);
+    ZelAPI_LoadPostMoveMachineAxisCallBack(nullptr);
+    ZelAPI_LoadPostMoveMachineShowCallBack(OnMoveMachineShow);
+    ZelAPI_LoadJournalCallback(nullptr);
+    ZelAPI_LoadErrorCallback(OnEngineError);
+    ZelAPI_LoadCallStackCallback(nullptr);
+    ZelAPI_LoadMessageBoxCallback(AppMessageBox);
+    ZelAPI_LoadPostGetCstringCallBack(GetEngineMessageText);
+
+    m_runs.resetProgress = [this] { SetProgress(0, 0); };
+    m_runs.startDebugRun = [this] { StartDebugRun(); };
+    m_runs.saveSceneStates = [] {
+        RedrawMachineView(false);
+        PumpPendingMessages();
+    };
+    m_runs.restoreSceneStates = m_runs.saveSceneStates;
+    BindCommands();
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
+    SetApplicationLook(m_look);
+}
+
+CMainFrame::~CMainFrame() {
+    if (CQuintarApp* app = QuintarApp()) {
+        SaveQuickAccessToolbar(app->Store(), m_quickAccess.GetCommands());
+        if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+    }
+    ZelAPI_LoadUpdateProgressCallback(nullptr);
+    ZelAPI_LoadErrorCallback(nullptr);
+    ZelAPI_LoadMessageBoxCallback(nullptr);
+    ZelAPI_LoadPostGetCstringCallBack(nullptr);
+    ZelAPI_LoadPostMoveMachineShowCallBack(nullptr);
+    SetActiveProjectSource(nullptr);
+    CMessagePump::SetAfterPendingHook(nullptr);
+    g_frame = nullptr;
+}
+
+int CMainFrame::RibbonHeight() {
+    // Tall enough for every category's tab and the tallest panel.
+    const DWORD modes = m_ribbon.GetModes();
+    m_ribbon.SetModes(kModePost | kModeEmulator | kModeEditing | kModeMachine | kModeDebugging);
+    m_ribbonBar->RebuildNow();
+    const int height = m_ribbonBar->GetBestSize().y;
+    m_ribbon.SetModes(modes);
+    m_ribbonBar->RebuildNow();
+    return height;
+}
+
+CQuintarDoc* CMainFrame::ActiveProject() const {
+    wxDocManager* docs = GetDocumentManager();
+    auto* doc = docs ? dynamic_cast<CQuintarDocument*>(docs->GetCurrentDocument()) : nullptr;
+    return doc ? &doc->Project() : nullptr;
+}
+
+bool CMainFrame::CreateStatusBarPanes() {
+    m_statusBar = new CStatusBarEx(this, wxID_ANY);
+    SetStatusBar(m_statusBar);
+    m_statusBar->AddPane(-1);
+    const int mode = m_statusBar->AddPaneForText("1234567");
+    m_statusBar->SetPaneText(mode, "Mode :");
+    const int combo = m_statusBar->AddPane(FromDIP(120));
+    wxArrayString items;
+    items.Add(Text(IDS_POSTPROCESSOR));
+    items.Add(Text(IDS_CONTROLLER_EMULATOR));
+    m_modeCombo =
+        new wxChoice(m_statusBar, WxCommandId(ID_MODE_COMBO), wxDefaultPosition, wxDefaultSize, items);
+    m_modeCombo->SetSelection(0);
+    m_modeCombo->SetName("Mode");
+    m_statusBar->HostControl(combo, m_modeCombo);
+    m_modeCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnModeComboChanged(); });
+    m_modeCombo->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Enable(Studio().projectLoaded && !m_runs.state.runInProgress);
+    });
+    m_statusBar->AddPane(4);
+    m_percentPane = m_statusBar->AddPaneForText("1234");
+    m_statusBar->SetPaneText(m_percentPane, " ");
+    m_progressBar = m_statusBar->AddProgressPane(200, 22, 100);
+    m_progressBar->SetName("Progress");
+    return true;
+}
+
+void CMainFrame::CreatePanes() {
+    for (Pane p : kCreationOrder) {
+        m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
+        m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
+    }
+    m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
+    wxWindow* notebook = m_docking.GetGroupNotebook(kAutosGroupId);
+    for (Pane p : kAutosGroup) {
+        m_panes[p] = MakePaneBody(notebook, kPaneInfo[p].caption);
+        m_docking.AddPaneToGroup(kAutosGroupId, kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption));
+    }
+    m_docking.onPaneClose = [](int) { return true; };
+}
+
+void CMainFrame::ShowPane(Pane pane, bool show) {
+    // Each change lays the frame out again: panes already as asked are left alone.
+    if (!m_docking.HasPane(kPaneIds[pane]) || m_docking.IsPaneVisible(kPaneIds[pane]) == show) return;
+    m_docking.ShowPane(kPaneIds[pane], show, show);
+}
+
+bool CMainFrame::IsPaneShown(Pane pane) const {
+    return m_docking.IsPaneVisible(kPaneIds[pane]);
+}
+
+void CMainFrame::HideAllPanes() {
+    for (int p = 0; p < kPaneCount; ++p)
+        ShowPane(static_cast<Pane>(p), false);
+    m_docking.Update();
+}
+
+void CMainFrame::ArrangeForWorkspaceMode() {
+    CChildFrame* child = CChildFrame::Last();
+    const PaneLayout current = child ? child->Columns() : PaneLayout();
+    const PaneLayout layout = quintar::ArrangeForWorkspaceMode(current, m_runs.state.workspaceMode);
+    Freeze();
+    if (child) child->ApplyColumns(layout);
+    for (int p = 0; p < kPaneCount; ++p)
+        ShowPane(static_cast<Pane>(p), layout.panes[p]);
+    m_docking.Update();
+    Thaw();
+}
+
+void CMainFrame::ArrangeForDebugging() {
+    CChildFrame* child = CChildFrame::Last();
+    const PaneLayout current = child ? child->Columns() : PaneLayout();
+    const PaneLayout layout = quintar::ArrangeForDebugging(current, m_runs.toggles);
+    Freeze();
+    if (child) child->ApplyColumns(layout);
+    for (int p = 0; p < kPaneCount; ++p)
+        ShowPane(static_cast<Pane>(p), layout.panes[p]);
+    m_docking.Update();
+    Thaw();
+}
+
+void CMainFrame::AddRibbonModes(unsigned bits) {
+    m_ribbon.AddModes(bits);
+}
+
+void CMainFrame::RemoveRibbonModes(unsigned bits) {
+    m_ribbon.RemoveModes(bits);
+}
+
+void CMainFrame::ApplyToolbarMode(int toolbarId, int on) {
+    switch (toolbarId) {
+    case 535:
+        on ? AddRibbonModes(kModeEditing) : RemoveRibbonModes(kModeEditing);
+        break;
+    case 538:
+        if (CQuintarDoc* doc = ActiveProject()) {
+            if (on && doc->WorldObjectCount() > 0)
+                AddRibbonModes(kModeMachine);
+            else
+                RemoveRibbonModes(kModeMachine);
+        }
+        break;
+    case 241:
+        if (on) {
+            AddRibbonModes(kModeDebugging);
+            m_ribbon.SetActiveCategory(kDebugCategory);
+        } else {
+            RemoveRibbonModes(kModeDebugging);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::SetProgress(int kind, int value) {
+    m_progress.SetProgress(kind, value);
+    UpdateProgressControls();
+}
+
+void CMainFrame::UpdateProgressControls() {
+    if (m_progressBar) {
+        m_progressBar->SetValue(m_progress.Position());
+        m_progressBar->Update();
+    }
+    if (m_statusBar && m_percentPane >= 0) m_statusBar->SetPaneText(m_percentPane, m_progress.Text());
+}
+
+CString CMainFrame::PercentText() const {
+    return m_statusBar && m_percentPane >= 0 ? m_statusBar->GetPaneText(m_percentPane) : CString();
+}
+
+void CMainFrame::SetCaptionText(const char* text) {
+    CString bold;
+    bold.Format("\b%s\b", text ? text : "");
+    m_caption->SetText(bold);
+}
+
+void CMainFrame::SetApplicationLook(UINT look) {
+    m_look = look;
+    if (CQuintarDoc* doc = ActiveProject()) doc->ApplyLookBackground(static_cast<int>(look));
+    ZelAPI_SetAppLook(12);
+    Layout();
+    Refresh(true);
+    RedrawMachineView(true);
+    if (CQuintarApp* app = QuintarApp())
+        app->WriteProfileInt(app->GetRegistryBase().GetString(), "ApplicationLook", static_cast<int>(look));
+}
+
+int CMainFrame::GetGoToLineNumber() const {
+    return m_ribbonBar ? m_ribbonBar->GetSpinValue(ID_GO_TO_LINE) : 0;
+}
+
+void CMainFrame::AddRecentProject(const char* path) {
+    if (CQuintarApp* app = QuintarApp()) app->AddToRecentFileList(path);
+}
+
+void CMainFrame::OpenProject(CString path) {
+    if (CQuintarDoc* doc = ActiveProject()) {
+        m_runs.SaveRunPaneTexts();
+        doc->CloseProject();
+        // The project stays open when the user cancelled its save question: one project at a time.
+        if (Studio().closeAborted || ActiveProject()) return;
+    }
+    wxDocManager* docs = GetDocumentManager();
+    if (!docs || !docs->CreateDocument(wxEmptyString, wxDOC_NEW)) return;
+    m_runs.state.workspaceMode = kChecklist;
+    if (CQuintarDoc* doc = ActiveProject()) doc->LoadProject(path.GetString(), path.GetString());
+    if (IsEmulatorProjectPath(path.GetString())) {
+        Studio().emulatorMode = 1;
+        SetEmulatorMode(1);
+    }
+    RebuildUserDialogButtons();
+}
+
+void CMainFrame::RunNewPostWizard() {
+    if (CQuintarDoc* doc = ActiveProject()) {
+        m_runs.SaveRunPaneTexts();
+        doc->CloseProject();
+        if (Studio().closeAborted || ActiveProject()) return;
+    }
+    wxDocManager* docs = GetDocumentManager();
+    if (!docs || !docs->CreateDocument(wxEmptyString, wxDOC_NEW)) return;
+    StudioGlobals& studio = Studio();
+    studio.wizardActive = 1;
+    m_runs.state.workspaceMode = kChecklist;
+    int step = 1;
+    for (;;) {
+        // The step dialogs are the settings dialogs; a step without its dialog ends the wizard.
+        const int result = QuintarApp()->PostWizardStepDialog(step);
+        if (result == 1) {
+            if (step == 20) break;
+            ++step;
+        } else if (result == 2) {
+            if (step > 1) --step;
+        } else {
+            break;
+        }
+    }
+    studio.wizardActive = 0;
+}
+
+void CMainFrame::SyncModeAfterLoad() {
+    const int mode = Studio().emulatorMode;
+    m_modeCombo->SetSelection(mode);
+    if (CQuintarDoc* doc = ActiveProject()) ZelAPI_POST_SetEiSo2aPt(doc->Context(), mode);
+    SetEmulatorMode(mode);
+    m_runs.RestoreRunPaneTexts();
+}
+
+void CMainFrame::SetEmulatorMode(int mode) {
+    m_modeCombo->SetSelection(mode);
+    CQuintarDoc* doc = ActiveProject();
+    if (doc) ZelAPI_POST_SetEiSo2aPt(doc->Context(), mode);
+    Studio().emulatorMode = mode;
+    SetRibbonCommandMode(mode);
+    ShowWorkspace(kChecklist);
+    m_docking.Aui()
+        .GetPane(m_panes[kPaneExecute])
+        .Caption(Text(mode ? IDS_CONTROLLER_EMULATOR : IDS_POSTPROCESSOR));
+    m_docking.Update();
+    RedrawMachineView(false);
+}
+
+void CMainFrame::OnModeComboChanged() {
+    const int item = m_modeCombo->GetSelection();
+    if (item >= 0 && item != Studio().emulatorMode) SetEmulatorMode(item);
+}
+
+void CMainFrame::SetRibbonCommandMode(int mode) {
+    if (mode) {
+        RemoveRibbonModes(kModePost);
+        AddRibbonModes(kModeEmulator);
+    } else {
+        RemoveRibbonModes(kModeEmulator);
+        AddRibbonModes(kModePost);
+    }
+}
+
+void CMainFrame::RebuildUserDialogButtons() {
+    CQuintarDoc* doc = ActiveProject();
+    if (!doc) return;
+    std::vector<CRibbonElement> items;
+    for (const UserDialogCommand& c :
+         NumberUserDialogs(ZelAPI_POST_GetfDlgSt(doc->Context()), Studio().emulatorMode))
+        items.push_back(CRibbonElement::Button(c.id, c.name.GetString()));
+    m_ribbon.SetSubItems(ID_USER_DIALOGS, items);
+}
+
+void CMainFrame::OnUserDialog(UINT id) {
+    CQuintarDoc* doc = ActiveProject();
+    if (!doc) return;
+    ZelUserDialog* record = FindUserDialog(ZelAPI_POST_GetfDlgSt(doc->Context()), Studio().emulatorMode, id);
+    if (!record) return;
+    ZelAPI_POST_SetcDlgSt(doc->Context(), record);
+    ZelAPI_POST_SetglUserDlgTest(doc->Context(), 0);
+    QuintarApp()->ShowUserDialog(record);
+}
+
+void CMainFrame::ShowWorkspace(int mode) {
+    m_runs.state.workspaceMode = mode;
+    if (mode == kMacroManager) {
+        ArrangeForWorkspaceMode();
+        AddRibbonModes(kModeEditing);
+        if (ActiveProject()) RemoveRibbonModes(kModeMachine);
+    } else {
+        ArrangeForWorkspaceMode();
+        RemoveRibbonModes(kModeEditing);
+        if (CQuintarDoc* doc = ActiveProject()) {
+            if (doc->WorldObjectCount() > 0)
+                AddRibbonModes(kModeMachine);
+            else
+                RemoveRibbonModes(kModeMachine);
+        }
+    }
+    RemoveRibbonModes(kModeDebugging);
+    RedrawMachineView(false);
+}
+
+void CMainFrame::StartDebugRun() {
+    m_runs.state.workspaceMode = kDebugging;
+    ArrangeForDebugging();
+    AddRibbonModes(kModeEditing);
+    if (CQuintarDoc* doc = ActiveProject()) {
+        if (doc->WorldObjectCount() > 0)
+            AddRibbonModes(kModeMachine);
+        else
+            RemoveRibbonModes(kModeMachine);
+    }
+    AddRibbonModes(kModeDebugging);
+    m_ribbon.SetActiveCategory(kDebugCategory);
+    if (CQuintarDoc* doc = ActiveProject()) {
+        // The run with the engine's debugger armed; breaks and steps come with the debugger's panes.
+        GlVar ctx = doc->Context();
+        ZelAPI_POST_SetDebugger(ctx, 1);
+        ctx->debug->stopRequest = 0;
+        ZelAPI_POST_PostMain(ctx, Studio().debugInputSource);
+        ZelAPI_POST_SetDebugger(ctx, 0);
+    }
+}
+
+void CMainFrame::ResetWindowLayout() {
+    if (AppMessageBox("Are you sure you want to restore the default window layout for the environment?",
+                      "Reset Window Layout", 4, 0) != IDYES)
+        return;
+    CDockingLayoutStore layouts = LayoutStore();
+    m_docking.LoadLayout(layouts, "DefaultLayout");
+    if (!CChildFrame::Last() || !Studio().projectLoaded) return;
+    if (Studio().debugRunRequested) {
+        ArrangeForDebugging();
+        ApplyToolbarMode(535, 1);
+        ApplyToolbarMode(538, 1);
+        ApplyToolbarMode(241, 1);
+    } else {
+        ArrangeForWorkspaceMode();
+        if (m_runs.state.workspaceMode == kMacroManager) {
+            ApplyToolbarMode(535, 1);
+            if (ActiveProject()) RemoveRibbonModes(kModeMachine);
+        } else {
+            ApplyToolbarMode(535, 0);
+            ApplyToolbarMode(538, 1);
+        }
+        RemoveRibbonModes(kModeDebugging);
+    }
+}
+
+RunState CMainFrame::CurrentRunState() const {
+    RunState s = m_runs.state;
+    s.projectLoaded = Studio().projectLoaded;
+    return s;
+}
+
+void CMainFrame::BindCommands() {
+    const struct {
+        UINT id;
+        int mode;
+    } workspaces[] = {{ID_SHOW_CHECKLIST, kChecklist},
+                      {ID_SHOW_TEST, kTestCommands},
+                      {ID_SHOW_EXECUTE, kExecute},
+                      {ID_SHOW_MACRO_MANAGER, kMacroManager}};
+    for (const auto& w : workspaces) {
+        const int mode = w.mode;
+        BindCommand(this, w.id, [this, mode] { ShowWorkspace(mode); });
+        BindCommandUI(this, w.id, [this, mode](wxUpdateUIEvent& e) {
+            e.Enable(WorkspaceCommandEnabled(CurrentRunState()));
+            e.Check(m_runs.state.workspaceMode == mode);
+        });
+    }
+    BindCommand(this, ID_START_WITHOUT_DEBUGGING, [this] {
+        if (StartCommandEnabled(CurrentRunState())) m_runs.StartWithoutDebugging(ActiveProject());
+    });
+    BindCommand(this, ID_START_DEBUGGING, [this] {
+        if (!StartCommandEnabled(CurrentRunState())) return;
+        const int mode = m_runs.state.workspaceMode;
+        m_runs.StartDebugging(ActiveProject());
+        ShowWorkspace(mode);
+    });
+    BindCommand(this, ID_STOP_PROCESSING, [this] { m_runs.StopProcessing(ActiveProject()); });
+    for (UINT id : {ID_START_WITHOUT_DEBUGGING, ID_START_DEBUGGING})
+        BindCommandUI(this, id,
+                      [this](wxUpdateUIEvent& e) { e.Enable(StartCommandEnabled(CurrentRunState())); });
+    BindCommandUI(this, ID_STOP_PROCESSING,
+                  [this](wxUpdateUIEvent& e) { e.Enable(StopCommandEnabled(CurrentRunState())); });
+
+    int PaneToggles::*toggles[] = {&PaneToggles::macroManager, &PaneToggles::aptListing,
+                                   &PaneToggles::isoListing, &PaneToggles::debuggerPanes,
+                                   &PaneToggles::machineView};
+    for (int i = 0; i < 5; ++i) {
+        const UINT id = 34188 + 2 * static_cast<UINT>(i);
+        int PaneToggles::*toggle = toggles[i];
+        BindCommand(this, id, [this, toggle] {
+            m_runs.toggles.*toggle = 1 - m_runs.toggles.*toggle;
+            ArrangeForDebugging();
+        });
+        BindCommandUI(this, id, [this, toggle](wxUpdateUIEvent& e) {
+            e.Check(m_runs.toggles.*toggle == 1);
+            e.Enable(Studio().debugRunRequested != 0);
+        });
+    }
+    for (UINT look = ID_LOOK_LIGHT; look <= ID_LOOK_SILVER; ++look) {
+        BindCommand(this, look, [this, look] { SetApplicationLook(look); });
+        BindCommandUI(this, look, [this, look](wxUpdateUIEvent& e) { e.Check(m_look == look); });
+    }
+    BindCommand(this, ID_RESET_LAYOUT, [this] { ResetWindowLayout(); });
+    // The unify command is never offered.
+    BindCommandUI(this, 34229, [](wxUpdateUIEvent& e) { e.Enable(false); });
+    const int firstUser = WxCommandId(kFirstUserDialogId);
+    const int lastUser = WxCommandId(kFirstUserDialogId + kUserDialogIdCount - 1);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& e) { OnUserDialog(CommandIdFromWx(e.GetId())); }, firstUser,
+        lastUser);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(Studio().projectLoaded != 0); }, firstUser,
+        lastUser);
+    BindMessage(this, WM_ENGINE_PROGRESS, [this](WPARAM, LPARAM percent) -> LRESULT {
+        if (percent > 0) SetProgress(4, static_cast<int>(percent));
+        return 0;
+    });
+    BindMessage(this, WM_REDRAW_MACHINE, [](WPARAM, LPARAM) -> LRESULT {
+        RedrawMachineView(true);
+        return 0;
+    });
+}
+
+void CMainFrame::OnCloseWindow(wxCloseEvent& event) {
+    StudioGlobals& studio = Studio();
+    CQuintarDoc* doc = ActiveProject();
+    if (studio.debugRunRequested) {
+        studio.breakState = 0;
+        if (doc) {
+            doc->Context()->debug->stopRequest = 1;
+            doc->Context()->debug->breakRequest = 0;
+        }
+        if (event.CanVeto()) return event.Veto();
+    }
+    if (m_runs.state.runInProgress) {
+        if (doc) doc->Context()->debug->stopRequest = 1;
+        if (event.CanVeto()) return event.Veto();
+    }
+    studio.closeAborted = 0;
+    if (doc) {
+        ZelAPI_POST_SetMachType(doc->Context(), -1);
+        doc->CloseProject();
+        if ((studio.closeAborted || ActiveProject()) && event.CanVeto()) return event.Veto();
+    }
+    Destroy();
+}

@@ -1,0 +1,116 @@
+// Quintar's main window: ribbon, status bar with mode combo and progress, caption bar, the twelve
+// docking panes around the project's child frame, the engine callbacks, projects, modes and runs.
+#pragma once
+
+#include "core/FrameModel.h"
+#include "core/Runs.h"
+
+#include "fw/String.h"
+#include "fw/Types.h"
+
+#include "ui/DockingManager.h"
+#include "ui/RibbonModel.h"
+
+#include <wx/docmdi.h>
+
+#include <array>
+#include <memory>
+
+class CCaptionBar;
+class CChildFrame;
+class CProgressBar;
+class CRibbonFrameBar;
+class CStatusBarEx;
+class wxChoice;
+
+namespace quintar {
+class CQuintarDoc;
+}
+
+// Control-bar ids of the panes, in the order of quintar::Pane.
+inline constexpr int kPaneIds[quintar::kPaneCount] = {35104, 35105, 35107, 35108, 35106, 35109,
+                                                      35113, 35114, 35115, 35116, 35117, 35103};
+inline constexpr int kAutosGroupId = 35120;
+inline constexpr UINT ID_MODE_COMBO = 32877;
+inline constexpr UINT WM_ENGINE_PROGRESS = 34128;
+inline constexpr UINT WM_REDRAW_MACHINE = 1134;
+
+class CMainFrame : public wxDocMDIParentFrame {
+public:
+    CMainFrame(wxDocManager* manager);
+    ~CMainFrame() override;
+    // The one main frame, or null.
+    static CMainFrame* Get();
+
+    // Projects and modes.
+    void OpenProject(CString path);
+    void RunNewPostWizard();
+    void SyncModeAfterLoad();
+    void SetEmulatorMode(int mode);
+    void SetRibbonCommandMode(int mode);
+    void RebuildUserDialogButtons();
+    void AddRecentProject(const char* path);
+
+    // Workspace modes and runs.
+    void ShowWorkspace(int mode);
+    void StartDebugRun();
+    quintar::RunController& Runs() { return m_runs; }
+
+    // Ribbon modes, on the ribbon and the status bar together.
+    void AddRibbonModes(unsigned bits);
+    void RemoveRibbonModes(unsigned bits);
+    void ApplyToolbarMode(int toolbarId, int on);
+    CRibbonModel& Ribbon() { return m_ribbon; }
+    CRibbonFrameBar* RibbonBar() const { return m_ribbonBar; }
+
+    // Status bar.
+    void SetProgress(int kind, int value);
+    const quintar::ProgressDisplay& Progress() const { return m_progress; }
+    CProgressBar* ProgressBar() const { return m_progressBar; }
+    wxChoice* ModeCombo() const { return m_modeCombo; }
+    CString PercentText() const;
+    void SetCaptionText(const char* text);
+
+    // Look.
+    void SetApplicationLook(UINT look);
+    UINT ApplicationLook() const { return m_look; }
+
+    // Panes.
+    void ShowPane(quintar::Pane pane, bool show);
+    bool IsPaneShown(quintar::Pane pane) const;
+    void HideAllPanes();
+    void ArrangeForWorkspaceMode();
+    void ArrangeForDebugging();
+    void ResetWindowLayout();
+    CDockingManager& Docking() { return m_docking; }
+    int WorkspaceMode() const { return m_runs.state.workspaceMode; }
+    int GetGoToLineNumber() const;
+
+    quintar::CQuintarDoc* ActiveProject() const;
+
+private:
+    bool CreateStatusBarPanes();
+    int RibbonHeight();
+    void CreatePanes();
+    void BindCommands();
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnModeComboChanged();
+    void OnUserDialog(UINT id);
+    void UpdateProgressControls();
+    quintar::RunState CurrentRunState() const;
+
+    CDockingManager m_docking;
+    CRibbonModel m_ribbon;
+    CQuickAccessList m_quickAccess;
+    CApplicationMenu m_appMenu;
+    CRibbonFrameBar* m_ribbonBar = nullptr;
+    CCaptionBar* m_caption = nullptr;
+    CStatusBarEx* m_statusBar = nullptr;
+    wxChoice* m_modeCombo = nullptr;
+    CProgressBar* m_progressBar = nullptr;
+    int m_percentPane = -1;
+    quintar::ProgressDisplay m_progress;
+    quintar::RunController m_runs;
+    UINT m_look = 34116;
+    std::array<wxWindow*, quintar::kPaneCount> m_panes{};
+};

@@ -1,0 +1,64 @@
+#include "core/StudioStrings.h"
+
+#include "fw/StringTable.h"
+
+namespace quintar {
+
+void RegisterStudioStrings() {
+    fw::StringTable::Instance().Register(
+        0,
+        {{AFX_IDS_APP_TITLE, "Quintar"},
+         {IDS_PRODUCT_TITLE, "Quintar"},
+         {IDS_POSTPROCESSOR, "Postprocessor"},
+         {IDS_CONTROLLER_EMULATOR, "Controller Emulator"},
+         {IDS_EXECUTE_CAPTION, "Postprocess"},
+         {IDS_FIELD_EMPTY, "Field cannot be empty."},
+         {IDS_LIMIT_MAX, "Limit Max"},
+         {IDS_OVERWRITE, " exists.\nDo you want to overwrite?"},
+         {IDS_MACRO_OPEN_WARNING,
+          "Warning: making changes to this window while macros are\n open may produce "
+          "unpredictable results.  Please close macro"},
+         {IDS_FAILED_TO_OPEN, "Failed to open file"},
+         {IDS_OK, "OK"},
+         {IDS_CANCEL, "Cancel"},
+         {IDS_RECENT_PROJECTS, "Recent Projects"},
+         {IDS_FILE, "File"},
+         {IDS_OPTIONS, "Options"},
+         {63, "Search for string"},
+         // Pane captions.
+         {IDS_CHECKLIST_CAPTION, "Quintar Checklist"},
+         {38, "APT/CL View"},
+         {39, "ISO (Code) View"},
+         {33570, "Macro Manager"},
+         {33222, "Test"},
+         {201, "Output"},
+         {42, "Autos"},
+         {33976, "Watch"},
+         {41, "Call Stack"},
+         {34048, "Error"},
+         // Axis kinds and direction names of the machine dialogs.
+         {33919, "LINEAR"},
+         {33920, "ROTARY"},
+         {34102, "CURVE"},
+         {33912, "(+)horizontal"},
+         {33913, "(-)horizontal"},
+         {33914, "(+)into"},
+         {33915, "(-)into"},
+         {33916, "(+)vertical"},
+         {33917, "(-)vertical"},
+         // Descriptions of engine message numbers (the rest of the table has no text yet).
+         {33410, "Number of errors reported"},
+         {33411, "Number of warnings reported"},
+         {33412, "Name of input file"},
+         {33514, "Name of project file"},
+         {33622, "Current input statement text"},
+         {33625, ""},
+         {33651, "The current apt line command read from the file or from the test dialog"},
+         {33742, "Project computable to any version equal or greater to this version number"},
+         {33592, "700: Failed to load this Post Processor"},
+         {33998, "A custom  macro has been detected while adding menu-generated code.  This may be caused by "
+                 "an older style postprocessor data file.  The resulting code could cause unpredictable "
+                 "results. Do you wish continue?"}});
+}
+
+} // namespace quintar

@@ -1,0 +1,554 @@
+// Quintar under a real start: the sample project named on the command line opens after the splash
+// window, the Postprocess workspace posts the sample through the run-pane model, and the mode
+// combo switches the ribbon to the controller emulator's commands.
+#include "ChildFrame.h"
+#include "CustomGridCtrl.h"
+#include "MainFrame.h"
+#include "PreferencesDlg.h"
+#include "QuintarApp.h"
+
+#include "../StudioTestFolder.h"
+
+#include "core/Preferences.h"
+#include "core/QuintarDoc.h"
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+
+#include "fw/Reporter.h"
+#include "ui/BrowseEdit.h"
+#include "ui/Commands.h"
+#include "ui/ProgressBar.h"
+#include "ui/RibbonBar.h"
+#include "vexel/3dCamera.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+using namespace quintar;
+
+namespace {
+
+const std::string kProject = std::string(SAMPLES_DIR) + "/mill3x.prj";
+
+Display* HoldDisplay() {
+    for (int i = 0; i < 200; ++i) {
+        if (Display* d = XOpenDisplay(nullptr)) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+
+// Xvfb has no compositor: the root window holds what the frame shows.
+wxImage Shot(wxWindow* window) {
+    const wxPoint origin = window->GetScreenPosition();
+    const wxSize size = window->GetSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y,
+                                 AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+void Settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+std::vector<std::string>& Assertions() {
+    static std::vector<std::string> failures;
+    return failures;
+}
+
+class CScenarioApp : public CQuintarApp {
+public:
+    CScenarioApp(std::function<void(CScenarioApp&)> scenario, int splashMs)
+        : m_scenario(std::move(scenario)) {
+        SetSplashDelay(splashMs);
+    }
+    BOOL InitInstance() override {
+        if (!CQuintarApp::InitInstance()) return FALSE;
+        CallAfter([this] {
+            Settle();
+            m_scenario(*this);
+            if (m_pMainWnd && !m_pMainWnd->IsBeingDeleted()) m_pMainWnd->Close(true);
+        });
+        return TRUE;
+    }
+
+private:
+    std::function<void(CScenarioApp&)> m_scenario;
+};
+
+int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp&)> scenario,
+           int splashMs = kSplashDelayMs) {
+    static Display* held = HoldDisplay();
+    (void)held;
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& msg) {
+        Assertions().push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
+    });
+    std::vector<std::string> storage = {"quintar"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    wxApp::SetInstance(new CScenarioApp(std::move(scenario), splashMs));
+    return wxEntry(argc, argv.data());
+}
+
+void Command(wxWindow* frame, UINT id) {
+    wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+std::string Read(const std::string& path) {
+    return StudioTestFolder::Read(path);
+}
+
+TEST(QuintarWindow, SampleProjectPostsFromTheExecuteWorkspace) {
+    StudioTestFolder folder;
+    const std::string output = folder.Path("sample.nc");
+    Assertions().clear();
+    wxString title;
+    bool loaded = false, executeShown = false, navigatorHiddenAfter = false, machineShown = false;
+    int paints = 0;
+    long background = -1;
+    std::chrono::steady_clock::duration untilScenario{};
+    const auto started = std::chrono::steady_clock::now();
+    RunApp({kProject}, [&](CScenarioApp& app) {
+        untilScenario = std::chrono::steady_clock::now() - started;
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        title = frame->GetTitle();
+        loaded = Studio().projectLoaded == 1;
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        executeShown = frame->IsPaneShown(kPaneExecute);
+        navigatorHiddenAfter = !frame->IsPaneShown(kPaneNavigator);
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = output.c_str();
+        Command(frame, ID_START_WITHOUT_DEBUGGING);
+        Settle();
+        CChildFrame* child = CChildFrame::Last();
+        ASSERT_NE(child, nullptr);
+        machineShown =
+            child->MachineView()->IsShownOnScreen() && GetActiveMachineView() == child->MachineView();
+        paints = child->MachineView()->Paints();
+        const wxImage shot = Shot(frame);
+        ASSERT_TRUE(shot.IsOk());
+        wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-sample-run.png", wxBITMAP_TYPE_PNG);
+        const wxSize viewSize = child->MachineView()->GetClientSize();
+        const wxPoint centre = child->MachineView()->ClientToScreen(wxPoint(viewSize.x / 2, viewSize.y / 2)) -
+                               frame->GetScreenPosition();
+        if (centre.x >= 0 && centre.y >= 0 && centre.x < shot.GetWidth() && centre.y < shot.GetHeight())
+            background = shot.GetRed(centre.x, centre.y) | (shot.GetGreen(centre.x, centre.y) << 8) |
+                         (shot.GetBlue(centre.x, centre.y) << 16);
+    });
+    EXPECT_GE(untilScenario, std::chrono::milliseconds(kSplashDelayMs))
+        << "the splash window was not waited out";
+    EXPECT_EQ(title, wxString("Quintar - ") + kProject);
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(executeShown);
+    EXPECT_TRUE(navigatorHiddenAfter);
+    EXPECT_TRUE(machineShown);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(background, 0xCCCCCC) << std::hex << background; // the Silver look's grey world background
+    ASSERT_TRUE(wxFileExists(output));
+    const std::string made = Read(output),
+                      golden = Read(std::string(ENGINE_TESTDATA) + "/run/sample_mill3x.nc");
+    std::istringstream a(made), b(golden);
+    std::string la, lb;
+    int line = 0;
+    while (true) {
+        const bool ga = static_cast<bool>(std::getline(a, la)), gb = static_cast<bool>(std::getline(b, lb));
+        ++line;
+        if (!ga || !gb) {
+            EXPECT_EQ(ga, gb) << "line count differs at line " << line;
+            break;
+        }
+        EXPECT_EQ(la, lb) << "line " << line;
+    }
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-sample-run.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, ModeComboSwitchesTheRibbonToTheEmulator) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    DWORD before = 0, after = 0;
+    bool grammarBefore = true, grammarAfter = false, blockNumberAfter = true, postLabelAfter = true;
+    int combo = -1;
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            ASSERT_NE(frame, nullptr);
+            CRibbonFrameBar* bar = frame->RibbonBar();
+            bar->RebuildNow();
+            before = frame->Ribbon().GetModes();
+            grammarBefore = bar->FindButtonBar(32869) != nullptr;
+            wxChoice* modes = frame->ModeCombo();
+            modes->SetSelection(1);
+            wxCommandEvent choose(wxEVT_CHOICE, modes->GetId());
+            choose.SetEventObject(modes);
+            choose.SetInt(1);
+            modes->ProcessWindowEvent(choose);
+            bar->RebuildNow();
+            Settle();
+            after = frame->Ribbon().GetModes();
+            combo = modes->GetSelection();
+            grammarAfter = bar->FindButtonBar(32869) != nullptr;
+            blockNumberAfter = bar->FindButtonBar(32787) != nullptr;
+            postLabelAfter = false;
+            for (const CRibbonPanel& panel : frame->Ribbon().GetCategory(kHomeCategory).panels)
+                for (const CRibbonElement* e : frame->Ribbon().GetVisibleElements(panel))
+                    if (e->label == "Postprocess") postLabelAfter = true;
+            wxImage shot = Shot(frame);
+            if (shot.IsOk())
+                shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-emulator-mode.png", wxBITMAP_TYPE_PNG);
+            Studio().emulatorMode = 0;
+        },
+        10);
+    EXPECT_EQ(before & (kModePost | kModeEmulator), kModePost);
+    EXPECT_FALSE(grammarBefore);
+    EXPECT_EQ(after & (kModePost | kModeEmulator), kModeEmulator);
+    EXPECT_EQ(combo, 1);
+    EXPECT_TRUE(grammarAfter) << "the Controller Emulator panel is not shown";
+    EXPECT_FALSE(blockNumberAfter) << "a post-processor element is still shown";
+    EXPECT_FALSE(postLabelAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, OneProjectAtATimeAndTheEmulatorExtension) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    int documentsAfterCancel = 0, documentsAfterNo = 0, emulatorAfterCancel = -1, emulatorAfterNo = -1;
+    wxString titleAfterCancel, titleAfterNo, comboAfterNo;
+    const std::string emulatorProject = std::string(SAMPLES_DIR) + "/mill3x_emu.ce";
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            ASSERT_NE(frame, nullptr);
+            ASSERT_NE(frame->ActiveProject(), nullptr);
+            frame->ActiveProject()->SetModifiedFlag();
+            fw::RecordingReporter boxes;
+            boxes.Answer(IDCANCEL);
+            frame->OpenProject(emulatorProject.c_str());
+            Settle(2);
+            documentsAfterCancel = static_cast<int>(app.GetDocManager()->GetDocumentsVector().size());
+            titleAfterCancel = frame->GetTitle();
+            emulatorAfterCancel = Studio().emulatorMode;
+            boxes.Answer(IDNO);
+            frame->OpenProject(emulatorProject.c_str());
+            Settle(2);
+            documentsAfterNo = static_cast<int>(app.GetDocManager()->GetDocumentsVector().size());
+            titleAfterNo = frame->GetTitle();
+            emulatorAfterNo = Studio().emulatorMode;
+            comboAfterNo = frame->ModeCombo()->GetStringSelection();
+            Studio().emulatorMode = 0;
+        },
+        10);
+    EXPECT_EQ(documentsAfterCancel, 1);
+    EXPECT_EQ(titleAfterCancel, wxString("Quintar - ") + kProject);
+    EXPECT_EQ(emulatorAfterCancel, 0);
+    EXPECT_EQ(documentsAfterNo, 1);
+    EXPECT_EQ(titleAfterNo, wxString("Quintar - ") + emulatorProject);
+    EXPECT_EQ(emulatorAfterNo, 1);
+    EXPECT_EQ(comboAfterNo, "Controller Emulator");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, CloseDuringARunOnlyAsksTheEngineToStop) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    bool openDuringRun = false, openDuringDebug = false, closedAfter = false;
+    int stopDuringRun = 0, stopDuringDebug = 0, breakAfterDebug = 1;
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            GlVar ctx = frame->ActiveProject()->Context();
+            frame->Runs().state.runInProgress = 1;
+            ctx->debug->stopRequest = 0;
+            frame->Close();
+            Settle(2);
+            openDuringRun = app.Frame() == frame && frame->IsShown();
+            stopDuringRun = ctx->debug->stopRequest;
+            frame->Runs().state.runInProgress = 0;
+
+            Studio().debugRunRequested = 1;
+            Studio().breakState = 1;
+            ctx->debug->stopRequest = 0;
+            ctx->debug->breakRequest = 1;
+            frame->Close();
+            Settle(2);
+            openDuringDebug = app.Frame() == frame && frame->IsShown();
+            stopDuringDebug = ctx->debug->stopRequest;
+            breakAfterDebug = ctx->debug->breakRequest + Studio().breakState;
+            Studio().debugRunRequested = 0;
+
+            frame->Close();
+            Settle(4);
+            closedAfter = app.Frame() == nullptr || frame->IsBeingDeleted();
+        },
+        10);
+    EXPECT_TRUE(openDuringRun);
+    EXPECT_EQ(stopDuringRun, 1);
+    EXPECT_TRUE(openDuringDebug);
+    EXPECT_EQ(stopDuringDebug, 1);
+    EXPECT_EQ(breakAfterDebug, 0);
+    EXPECT_TRUE(closedAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, TheMachineViewDrawsTheProjectsWorld) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string model = folder.Path("machine.zelmdl");
+    {
+        C3dWorld world;
+        auto* table = new C3dObjectCube;
+        table->Name = "TABLE";
+        table->SetSize(400, 400, 400);
+        world.AddObject(table, nullptr);
+        C3dCamera camera;
+        camera.m_bPerspective = 0;
+        camera.SetLookAtPos(0, 0, 0);
+        camera.SetEyePos(0, 0, 2000);
+        camera.SetUpVector(0, 1, 0);
+        camera.m_dFocalLength = 2000;
+        camera.m_dNear = 1;
+        camera.m_dFar = 5000;
+        CString error;
+        ASSERT_TRUE(world.SaveWorldFile(model.c_str(), &camera, &error)) << error.GetString();
+    }
+    std::string text = Read(kProject);
+    text.replace(text.find("machineModel = ~"), 16, "machineModel = \"" + model + "\"");
+    const std::string project = folder.Write("machine.prj", text);
+    long centre = -1, corner = -1;
+    DWORD modes = 0;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            modes = frame->Ribbon().GetModes();
+            CMyglView* view = CChildFrame::Last()->MachineView();
+            view->Refresh();
+            Settle();
+            const wxImage shot = Shot(frame);
+            shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-machine-view.png", wxBITMAP_TYPE_PNG);
+            const wxSize size = view->GetClientSize();
+            auto pixel = [&](int x, int y) {
+                const wxPoint p = view->ClientToScreen(wxPoint(x, y)) - frame->GetScreenPosition();
+                return shot.GetRed(p.x, p.y) | (shot.GetGreen(p.x, p.y) << 8) |
+                       (shot.GetBlue(p.x, p.y) << 16);
+            };
+            centre = pixel(size.x / 2, size.y / 2);
+            corner = pixel(3, 3);
+        },
+        10);
+    EXPECT_EQ(modes & kModeMachine, kModeMachine);
+    EXPECT_EQ(corner, 0xCCCCCC) << std::hex << corner;
+    EXPECT_NE(centre, 0xCCCCCC) << "the machine is not drawn";
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, ResetDefaultLayoutRestoresTheWorkspacesPanes) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    bool listingAfterNo = false, listingAfterYes = true, executeAfterYes = false;
+    CString question;
+    RunApp(
+        {kProject},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            Command(frame, ID_SHOW_EXECUTE);
+            frame->ShowPane(kPaneAptListing, true);
+            fw::RecordingReporter boxes;
+            boxes.Answer(IDNO);
+            Command(frame, ID_RESET_LAYOUT);
+            listingAfterNo = frame->IsPaneShown(kPaneAptListing);
+            question = boxes.LastText();
+            boxes.Answer(IDYES);
+            Command(frame, ID_RESET_LAYOUT);
+            Settle(2);
+            listingAfterYes = frame->IsPaneShown(kPaneAptListing);
+            executeAfterYes = frame->IsPaneShown(kPaneExecute);
+        },
+        10);
+    EXPECT_EQ(question, "Are you sure you want to restore the default window layout for the environment?");
+    EXPECT_TRUE(listingAfterNo);
+    EXPECT_FALSE(listingAfterYes);
+    EXPECT_TRUE(executeAfterYes);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+void Click(wxWindow* dialog, int id) {
+    wxWindow* button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+TEST(QuintarWindow, PreferencesDialogDefaultsCancelAndOk) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    CString projectsAfterDefaults;
+    int typeAfterCancel = -1, typeAfterOk = -1, nciAfterOk = -1, changedAfterOk = 0;
+    CString projectsInEngine;
+    RunApp(
+        {},
+        [&](CScenarioApp& app) {
+            CPreferencesDlg& dialog = CPreferencesDlg::Instance(app.Frame());
+            using Model = PreferencesModel;
+            dialog.CallAfter([&] {
+                static_cast<CBrowseEdit*>(dialog.Box(Model::kHome))->SetText("/x");
+                Click(&dialog, 1996);
+                projectsAfterDefaults = static_cast<CBrowseEdit*>(dialog.Box(Model::kPrjDir))->GetText();
+                static_cast<wxChoice*>(dialog.FindWindow(1262))->SetSelection(14);
+                dialog.EndModal(wxID_CANCEL);
+            });
+            dialog.ShowModal();
+            typeAfterCancel = ZelAPI_Get_Mfg()->CldataType;
+            projectsInEngine = ZelAPI_Get_Mfg()->ProjDirectory;
+            dialog.CallAfter([&] {
+                static_cast<wxChoice*>(dialog.FindWindow(1262))->SetSelection(14);
+                Click(&dialog, wxID_OK);
+            });
+            dialog.ShowModal();
+            typeAfterOk = ZelAPI_Get_Mfg()->CldataType;
+            nciAfterOk = ZelAPI_Get_Mfg()->NciKind;
+            changedAfterOk = Studio().preferencesChanged;
+            Studio().preferencesChanged = 0;
+        },
+        10);
+    EXPECT_EQ(projectsAfterDefaults, "/x/prjfiles/");
+    EXPECT_EQ(typeAfterCancel, 15);
+    EXPECT_NE(projectsInEngine, "/x/prjfiles/");
+    EXPECT_EQ(typeAfterOk, 14);
+    EXPECT_EQ(nciAfterOk, 1);
+    EXPECT_EQ(changedAfterOk, 1);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, PreferencesAreWrittenAtExitOnlyAfterOk) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    auto storedHome = [] {
+        fw::SetSettingsProgramName("");
+        fw::SetSettingsProgramName("Quintar");
+        CString home;
+        fw::Settings().QueryString(kPreferencesKey, "HomeDirectory", home);
+        return home;
+    };
+    RunApp(
+        {}, [](CScenarioApp&) { Studio().preferencesChanged = 0; }, 10);
+    EXPECT_TRUE(storedHome().IsEmpty());
+    RunApp(
+        {},
+        [](CScenarioApp&) {
+            PreferencesModel model;
+            model.Load();
+            model.values[PreferencesModel::kHome] = "/srv/posts/";
+            model.Apply();
+        },
+        10);
+    EXPECT_EQ(storedHome(), "/srv/posts/");
+    EXPECT_EQ(Studio().preferencesChanged, 0);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(StudioGrid, HelpersDeletionAndChangeNotices) {
+    Assertions().clear();
+    std::vector<std::pair<int, int>> changed;
+    std::vector<int> deleted, notified;
+    int found = -2, foundNone = -2;
+    CString outside = "x", written;
+    CString description, other;
+    RunApp(
+        {},
+        [&](CScenarioApp& app) {
+            auto* owner = new wxPanel(app.Frame(), wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+            auto* grid = new CCustomGridCtrl(owner, 4711);
+            grid->SetSize(400, 300);
+            CGridModel& model = grid->Model();
+            model.InsertColumn(0, "Name");
+            model.InsertColumn(1, "Value");
+            for (const char* name : {"COOLNT", "SPINDL", ""}) {
+                const int row = model.AddRow();
+                model.WriteCell(row, 0, name);
+            }
+            grid->UpdateFromModel();
+            owner->Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED, [&](CGridNotifyEvent& e) {
+                changed.push_back({e.GetRow(), e.GetCol()});
+            });
+            owner->Bind(wxEVT_CUSTOMGRID_NOTIFY, [&](CGridNotifyEvent& e) {
+                (e.GetCode() == GRID_NOTIFY_ROW_DELETED ? deleted : notified).push_back(e.GetRow());
+            });
+            found = FindGridRowByText(*grid, "spindl", 0);
+            foundNone = FindGridRowByText(*grid, "SPINDL", 2);
+            outside = ReadGridCell(*grid, 7, 0);
+            WriteGridCell(*grid, 7, 0, "lost");
+            WriteGridCell(*grid, 0, 1, "ON");
+            written = ReadGridCell(*grid, 0, 1);
+            NotifyGridOwner(*grid, 1, 0, 77);
+            // Two changes before the owner handles the first: each notice names its own cell.
+            model.CommitEdit(0, 1, "OFF");
+            model.CommitEdit(1, 1, "CLW");
+            Settle(3);
+            // The empty last row is kept; the others go, the highest first.
+            grid->SelectRow(0);
+            grid->SelectRow(1, true);
+            grid->SelectRow(2, true);
+            grid->DeleteSelectedRows();
+            CCustomToolTipCtrl tips(172);
+            description = tips.Description(1151);
+            other = CCustomToolTipCtrl(173).Description(1151);
+        },
+        10);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(foundNone, -1);
+    EXPECT_TRUE(outside.IsEmpty());
+    EXPECT_EQ(written, "ON");
+    EXPECT_EQ(notified, std::vector<int>{1});
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(deleted, (std::vector<int>{1, 0}));
+    EXPECT_EQ(description, "Search for string\"Menu-generated code start\"");
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
