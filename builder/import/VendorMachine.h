@@ -54,8 +54,9 @@ struct VendorLink {
     int ignoreLimit = 0;
     double acceleration = 0, deceleration = 0, maxLinearVelocity = 0, maxCornerVelocity = 0;
     int given = 0;
-    // The axis text was reversed after reading (workpiece side).
+    // The axis text was reversed after reading (workpiece side); fileAxis is the text as read.
     bool axisReversed = false;
+    std::string fileAxis;
 };
 
 // Model kinds: the keyword codes.

@@ -597,6 +597,7 @@ void ReverseWorkpieceAxes(VendorMachine& machine)
         if (!c->link || c->link->axis.empty()) continue;
         const bool workpiece = IsAncestorOfType(machine, *c, "Stock") || IsAncestorOfType(machine, *c, "attach");
         if (workpiece && !IsAncestorOfType(machine, *c, "Tool")) {
+            c->link->fileAxis = c->link->axis;
             c->link->axis = ReverseAxisText(c->link->axis);
             c->link->axisReversed = true;
         }

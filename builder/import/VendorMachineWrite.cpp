@@ -152,7 +152,7 @@ void Writer::Component(const VendorComponent& c)
         const VendorLink& l = *c.link;
         Open("LINK {");
         // The reader reverses workpiece axes; the file keeps the direction it had.
-        Line("AXIS " + (l.axisReversed ? ReverseAxisText(l.axis) : l.axis) + " REGISTER " + Quoted(l.reg));
+        Line("AXIS " + (l.axisReversed ? l.fileAxis : l.axis) + " REGISTER " + Quoted(l.reg));
         if (!l.tlComp.empty()) Line("TL_COMP " + Quoted(l.tlComp));
         if (!l.tlCompCond.empty()) Line("TL_COMP_COND " + Quoted(l.tlCompCond));
         Line("TL_GROUP " + std::to_string(l.tlGroup) + " TL_MIN_COND " + std::to_string(l.tlMinCond) +
