@@ -213,6 +213,13 @@ C3dObjectMesh* ReadPolygonFile(C3dWorld*, const char* path, int worldUnit, int f
             group->m_AttachmentIndices.Add(v0 + static_cast<unsigned>(i));
         }
     }
+    // A new object comes with empty arrays of its own.
+    if (mesh->AttachmentPoints == mesh->Vertices) mesh->AttachmentPoints = nullptr;
+    delete mesh->Vertices;
+    delete mesh->AttachmentPoints;
+    delete mesh->FaceNormals;
+    delete mesh->m_Normals;
+    delete mesh->m_Triangles;
     mesh->Vertices = vertexArray.release();
     mesh->m_Normals = normalArray.release();
     mesh->AttachmentPoints = second.release();
