@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include "VendorPolygon.h"
+#include "XmlImportShared.h"
 #include "fw/Reporter.h"
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dObjectNode.h"
 #include "vexel/3dObjectPart.h"
+#include "vexel/3dObjectSpline.h"
+#include "vexel/3dSplinePath.h"
 #include "vexel/3dObjectSplineExtrude.h"
 #include "vexel/3dObjectSplineLathe.h"
 #include "vexel/3dPrimitiveSolids.h"
@@ -277,7 +280,9 @@ C3dObject* Importer::MakeModel(const VendorModel& m, const std::string& name)
         }
         object->PathName = found.c_str();
         object->FileName = found.c_str();
-        (void)name;
+        object->Name = name.c_str();
+        if (auto* swept = dynamic_cast<C3dObjectSpline*>(object); swept && swept->m_ProfilePath)
+            swept->m_ProfilePath->Name = name.c_str();
         return object;
     }
     default:
@@ -461,10 +466,16 @@ std::string ResolveModelPath(GlVar context, const std::string& modelPath, const 
     if (char* proposal = ZelAPI_GetRelativeFilename(folder.c_str(), local.c_str(), context)) {
         const std::string path = LocalPath(proposal);
         ZelAPI_POST_Free(reinterpret_cast<void**>(&proposal));
-        if (Readable(path)) return path;
+        if (Readable(path)) {
+            fw::SetStatusText(("Reading model file '" + path + "'").c_str());
+            return path;
+        }
     }
     const std::string joined = folder + local;
-    return Readable(joined) ? joined : std::string();
+    if (!Readable(joined)) return std::string();
+    // A model path of an imported file may point anywhere: say which file is read.
+    fw::SetStatusText(("Reading model file '" + joined + "'").c_str());
+    return joined;
 }
 
 int CVericutObj::ImportMachineFile(const char* path, C3dWorld* world)
@@ -485,8 +496,7 @@ int CVericutObj::ImportMachineFile(const char* path, C3dWorld* world)
         reason = importer.Run();
     }
     if (reason.empty()) return 1;
-    const std::string text = "The machine file \"" + std::string(path) + "\" was not imported: " + reason + ".";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
+    ReportImportFailure(path, reason);
     return 0;
 }
 
