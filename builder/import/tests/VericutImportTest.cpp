@@ -11,6 +11,7 @@
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dObjectNode.h"
 #include "vexel/3dObjectPart.h"
+#include "vexel/3dObjectSplineLathe.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 
@@ -216,12 +217,14 @@ TEST_F(VericutImport, ModelFilesAreFoundBesideTheMachineFile)
     Write("parts/base.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
                             "endloop\nendfacet\nendsolid s\n");
     Write("parts/plate.ply", "vendor\npolygons\n1\n0 0 1\n4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n");
+    Write("parts/turn.sor", "ZEL PROFILE 1\nLINE 0 0\nLINE 10 0\nLINE 10 20\nLINE 0 20\nEND\n");
     fw::RecordingReporter reporter;
     reporter.Answer(IDNO);
     C3dWorld world;
     world.m_Unit = 1;
     ASSERT_EQ(Import("MACHINE \"m\" {\nCOMPONENT \"Base\" {\nASSEMBLY {\nSTL_FILE \"parts\\base.stl\" INCH {\n}\n"
-                     "STL_FILE \"missing.stl\" {\n}\nPOLY_FILE \"parts/plate.ply\" {\n}\nTOOL_FILE \"t.tls\" {\n}\n}\n}\n}\n",
+                     "STL_FILE \"missing.stl\" {\n}\nPOLY_FILE \"parts/plate.ply\" {\n}\nTOOL_FILE \"t.tls\" {\n}\n"
+                     "SOR_FILE \"parts\\turn.sor\" {\n}\nSWEEP_FILE \"nowhere.swp\" {\n}\n}\n}\n}\n",
                      world),
               1);
     C3dObject* base = Find(world, "Base");
@@ -230,7 +233,10 @@ TEST_F(VericutImport, ModelFilesAreFoundBesideTheMachineFile)
     EXPECT_NE(dynamic_cast<C3dObjectMesh*>(base), nullptr);
     EXPECT_EQ(base->FileUnit, 2);
     EXPECT_EQ(plate->FileType, 0);
-    EXPECT_EQ(world.FindObject(CString("Base_V2")), nullptr);
+    auto* lathe = dynamic_cast<C3dObjectSplineLathe*>(world.FindObject(CString("Base_V2")));
+    ASSERT_NE(lathe, nullptr);
+    EXPECT_EQ(lathe->FileType, 22);
+    EXPECT_EQ(world.FindObject(CString("Base_V3")), nullptr);
     // The missing STL file was asked for once; No skips it.
     ASSERT_EQ(reporter.Boxes().size(), 1u);
     EXPECT_NE(std::string(reporter.LastText().GetString()).find("couldn't be found"), std::string::npos);
