@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "ImportTestFiles.h"
+#include "MachineWorksImport.h"
+#include "MdlWrkImport.h"
+#include "OkumaImport.h"
 #include "VendorPolygon.h"
 #include "VericutImport.h"
 #include "fw/Reporter.h"
@@ -101,7 +104,8 @@ WorldState StateOf(C3dWorld& world)
 
 class DamagedFiles : public ImportTempDir {
 protected:
-    void ImportEach(const std::string& good, const char* name)
+    using Importer = std::function<int(const char*, C3dWorld*)>;
+    void ImportEach(const std::string& good, const char* name, Importer import = nullptr)
     {
         GlVar context = ZelAPI_CreatGlobalVar();
         int accepted = 0;
@@ -118,15 +122,19 @@ protected:
             const WorldState before = StateOf(world);
             const std::string path = Write(name, variant);
             CVericutObj importer;
-            const int result = importer.ImportMachineFile(path.c_str(), &world);
-            if (&variant == &variants.front()) EXPECT_EQ(result, 1);
+            const int result = import ? import(path.c_str(), &world) : importer.ImportMachineFile(path.c_str(), &world);
+            if (&variant == &variants.front()) {
+                EXPECT_EQ(result, 1);
+            }
             if (result == 0) {
                 ASSERT_EQ(reporter.Boxes().size(), 1u) << variant;
                 EXPECT_NE(std::string(reporter.LastText().GetString()).find(path), std::string::npos);
                 EXPECT_TRUE(StateOf(world) == before) << variant;
             } else {
                 EXPECT_TRUE(reporter.Boxes().empty()) << variant;
-                if (&variant == &variants.front()) EXPECT_GT(StateOf(world).names.size(), before.names.size() + 2);
+                if (&variant == &variants.front()) {
+                    EXPECT_GT(StateOf(world).names.size(), before.names.size() + 2);
+                }
                 ++accepted;
             }
             world.m_GlVar = nullptr;
@@ -142,6 +150,14 @@ TEST_F(DamagedFiles, MachineFilesImportOrLeaveTheWorld)
 {
     ImportEach(kTextMachine, "machine.mch");
     ImportEach(kXmlMachine, "machine.xml");
+}
+
+TEST_F(DamagedFiles, XmlMachinesImportOrLeaveTheWorld)
+{
+    // The fuzzing seeds serve as the good files.
+    ImportEach(Read(ZEL_IMPORT_SEEDS "/machineworks/mill.xml"), "m.xml", ImportMachineWorksXml);
+    ImportEach(Read(ZEL_IMPORT_SEEDS "/okuma/lathe.gnv"), "m.gnv", ImportOkumaGnv);
+    ImportEach(Read(ZEL_IMPORT_SEEDS "/mdlwrk/machine.xml"), "m.xml", ImportMdlWrkXml);
 }
 
 TEST_F(DamagedFiles, PolygonFilesGiveAMeshOrNone)
