@@ -90,6 +90,135 @@ int IntegerPart(double value)
     return static_cast<int>(value);
 }
 
+void TrimLeadingBlanks(std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+void CutDollarMarks(std::string& text)
+{
+    if (text.compare(0, 2, "$$") == 0) text = "$$/" + text.substr(2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '$') continue;
+        if (i > 0 && i + 1 < text.size() && text[i + 1] == '$') {
+            text.erase(i);
+            return;
+        }
+        if (i + 1 < text.size() && text.find_first_not_of(' ', i + 1) == std::string::npos) {
+            text.erase(i + 1);
+            return;
+        }
+    }
+}
+
+void StripControlCharsAndBlanks(std::string& text)
+{
+    std::string out;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (IsControlChar(c) || (c == ' ' && !quoted)) continue;
+        out += c;
+    }
+    text.swap(out);
+}
+
+double ParseDecimalText(const char* text)
+{
+    if (!text) return -999999.9999;
+    double value = 0, scale = 0.1;
+    bool negative = false, fraction = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '-') negative = true;
+        else if (*p == '+') negative = false;
+        else if (*p == '.') fraction = true;
+        else if (*p >= '0' && *p <= '9') {
+            if (fraction) {
+                value += (*p - '0') * scale;
+                scale /= 10;
+            } else {
+                value = value * 10 + (*p - '0');
+            }
+        }
+    }
+    return negative ? -value : value;
+}
+
+int NumericPrefixLength(const char* text)
+{
+    if (!text) return -1;
+    size_t i = 0;
+    if (text[0] == '+' || text[0] == '-') ++i;
+    const size_t digitsFrom = i;
+    bool point = false;
+    for (; text[i]; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') continue;
+        if (text[i] == '.' && !point) {
+            point = true;
+            continue;
+        }
+        break;
+    }
+    if (i == digitsFrom) return -1;
+    return text[i] ? static_cast<int>(i) : 0;
+}
+
+namespace {
+char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+} // namespace
+
+int CompareTextNoCase(const char* a, const char* b)
+{
+    if (a == b) return 0;
+    if (!a || !b) return 1;
+    for (; *a || *b; ++a, ++b)
+        if (Fold(*a) != Fold(*b)) return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
+    return 0;
+}
+
+int CompareTextNoCaseN(const char* a, const char* b, size_t n)
+{
+    if (a == b) return 0;
+    if (!a || !b) return 1;
+    for (size_t i = 0; i < n; ++i) {
+        if (!a[i] && !b[i]) return 0;
+        if (!a[i]) return -1;
+        if (!b[i]) return 1;
+        if (Fold(a[i]) != Fold(b[i])) return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+    }
+    return 0;
+}
+
+int ParseNumberList(const char* text, double* values, int n)
+{
+    if (!text || !values || n <= 0) return 0;
+    const std::string s(text);
+    size_t cursor = 0;
+    int count = 0;
+    char met = 0;
+    while (count < n && cursor < s.size()) {
+        auto piece = ExtractToken(s, " \t", cursor, false, met);
+        if (!piece) continue;
+        double v = 0;
+        std::sscanf(piece->c_str(), piece->find_first_of("eE") != std::string::npos ? "%le" : "%lf", &v);
+        values[count++] = v;
+    }
+    return count;
+}
+
+void AddVector3(double* out, double* a, const double* b)
+{
+    for (int i = 0; i < 3; ++i) a[i] += b[i];
+    std::memcpy(out, a, 3 * sizeof(double));
+}
+
+void SubtractVector3(double* out, double* a, const double* b)
+{
+    for (int i = 0; i < 3; ++i) a[i] -= b[i];
+    std::memcpy(out, a, 3 * sizeof(double));
+}
+
 void CrossVector3(double* out, const double* a, const double* b)
 {
     const double x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];

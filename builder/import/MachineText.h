@@ -28,6 +28,28 @@ int ParseNumbers(const char* text, double* values, int n);
 // The integer part, held inside the range of int.
 int IntegerPart(double value);
 
+// Helpers of machine file texts that the importers do not need themselves.
+void TrimLeadingBlanks(std::string& text);
+// "$$" at the start becomes "$$/"; a later "$$" cuts the text there, a "$" followed only by spaces
+// keeps the "$" and cuts the spaces; the first such mark ends the scan.
+void CutDollarMarks(std::string& text);
+// Without control characters and without the spaces outside double quotes.
+void StripControlCharsAndBlanks(std::string& text);
+// Digit by digit, spaces skipped, '+' and '-' anywhere setting the sign, '.' starting the fraction;
+// -999999.9999 for a missing text.
+double ParseDecimalText(const char* text);
+// 0 for a text that is a number as a whole, the number's length when other characters follow it, -1
+// for a missing text or one that starts with anything else.
+int NumericPrefixLength(const char* text);
+// Like the C library's comparisons with 'a'..'z' folded; differing characters give the difference of
+// the unfolded ones; the bounded form gives 1 or -1 when one text ends first. A missing text gives 1.
+int CompareTextNoCase(const char* a, const char* b);
+int CompareTextNoCaseN(const char* a, const char* b, size_t n);
+// Pieces of text cut at spaces and tabs converted in order; how many (at most n).
+int ParseNumberList(const char* text, double* values, int n);
+void AddVector3(double* out, double* a, const double* b);
+void SubtractVector3(double* out, double* a, const double* b);
+
 void CrossVector3(double* out, const double* a, const double* b);
 void NormalizeVector3(double* v);
 

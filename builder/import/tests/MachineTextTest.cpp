@@ -87,3 +87,47 @@ TEST(MachineText, LinesAreReadWholeAndBlankLinesSkipped)
     EXPECT_EQ(reader.Current(), nullptr);
     std::fclose(f);
 }
+
+TEST(MachineText, SmallTextHelpers)
+{
+    struct Dollar {
+        const char* in;
+        const char* out;
+    } dollars[] = {{"$$ note", "$$/ note"}, {"GOTO/1 $$ c", "GOTO/1 "}, {"FEDRAT/10 $   ", "FEDRAT/10 $"},
+                   {"A $ B", "A $ B"}, {"plain", "plain"}};
+    for (const Dollar& d : dollars) {
+        std::string s = d.in;
+        CutDollarMarks(s);
+        EXPECT_EQ(s, d.out) << d.in;
+    }
+    std::string s = "  a \"b c\"\t d";
+    StripControlCharsAndBlanks(s);
+    EXPECT_EQ(s, "a\"b c\"d");
+    s = "   ";
+    TrimLeadingBlanks(s);
+    EXPECT_EQ(s, "");
+    EXPECT_DOUBLE_EQ(ParseDecimalText(" 1 2.5"), 12.5);
+    EXPECT_DOUBLE_EQ(ParseDecimalText("3-"), -3);
+    EXPECT_EQ(ParseDecimalText(nullptr), -999999.9999);
+    struct Prefix {
+        const char* text;
+        int length;
+    } prefixes[] = {{"-12.5", 0}, {"12mm", 2}, {"+1.5.2", 4}, {"x1", -1}, {"-", -1}};
+    for (const Prefix& p : prefixes) EXPECT_EQ(NumericPrefixLength(p.text), p.length) << p.text;
+    EXPECT_EQ(NumericPrefixLength(nullptr), -1);
+    EXPECT_EQ(CompareTextNoCase("Radius", "RADIUS"), 0);
+    EXPECT_EQ(CompareTextNoCase("a", "b"), 'a' - 'b');
+    EXPECT_EQ(CompareTextNoCase(nullptr, "b"), 1);
+    EXPECT_EQ(CompareTextNoCaseN("abc", "ABD", 2), 0);
+    EXPECT_EQ(CompareTextNoCaseN("ab", "abc", 3), -1);
+    double v[3] = {0, 0, 0};
+    EXPECT_EQ(ParseNumberList("1.5\t2e2  3E1 4", v, 3), 3);
+    EXPECT_EQ(v[1], 200);
+    EXPECT_EQ(v[2], 30);
+    double a[3] = {1, 2, 3}, out[3];
+    const double b[3] = {1, 1, 1};
+    AddVector3(out, a, b);
+    EXPECT_EQ(out[2], 4);
+    SubtractVector3(out, a, b);
+    EXPECT_EQ(a[2], 3);
+}
