@@ -172,10 +172,10 @@ void MachineWorksReader::ReadAssembly(ZelXmlNode* a, C3dObject* parent)
 std::string MachineWorksReader::FindProfile(const std::string& file) const
 {
     if (char* p = ZelAPI_GetRelativeFilename(m_folder.c_str(), file.c_str(), m_world->m_GlVar)) {
-        const std::string path = TakeEngineText(p);
+        const std::string path = PathBeside(m_folder, TakeEngineText(p));
         if (Readable(path)) return path;
     }
-    const std::string joined = m_folder + file;
+    const std::string joined = PathBeside(m_folder, file);
     return Readable(joined) ? joined : std::string();
 }
 
@@ -284,7 +284,9 @@ C3dObject* MachineWorksReader::ReadSolid(ZelXmlNode* s, ZelXmlNode* e)
         object = lathe;
     } else {
         const std::string file = AttributeValue(e, 0);
-        C3dObject* mesh = LoadImportedMesh(name.c_str(), file.c_str(), file.c_str(), m_world, unit, unit);
+        // Relative mesh files are read from the XML file's folder.
+        const std::string path = PathBeside(m_folder, file);
+        C3dObject* mesh = LoadImportedMesh(name.c_str(), file.c_str(), path.c_str(), m_world, unit, unit);
         if (!mesh) return nullptr;
         mesh->Name = MeshName(name).c_str();
         at(mesh);

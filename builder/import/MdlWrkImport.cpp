@@ -103,7 +103,7 @@ void MdlWrkReader::ReadGeometry(ZelXmlNode* g, C3dObject* parent, const double* 
     for (const char* s : skipped)
         if (name == s) return;
     if (!hasName || !hasGeo || geo.empty()) return;
-    const std::string path = m_folder + geo;
+    const std::string path = PathBeside(m_folder, geo);
     const int unit = m_world->m_Unit;
     C3dObject* mesh = LoadImportedMesh(name.c_str(), geo.c_str(), path.c_str(), m_world, unit, unit);
     if (!mesh) return;

@@ -32,7 +32,10 @@ void CommaTriple(const std::string& text, double* v)
 
 class OkumaReader {
 public:
-    explicit OkumaReader(C3dWorld* world) : m_world(world), m_staging(world) { m_letters.Clear(); }
+    OkumaReader(C3dWorld* world, const std::string& folder) : m_world(world), m_staging(world), m_folder(folder)
+    {
+        m_letters.Clear();
+    }
     void Read(ZelXmlNode* root);
     void Commit() { m_staging.Commit(); }
     const std::vector<ToolAdjust>& Turrets() const { return m_turrets; }
@@ -49,6 +52,7 @@ private:
     C3dWorld* m_world;
     ImportStaging m_staging;
     AxisLetterTable m_letters;
+    std::string m_folder;
     std::vector<ToolAdjust> m_turrets;
     int m_lathes = 0;
 };
@@ -120,7 +124,8 @@ void OkumaReader::ReadSolidList(ZelXmlNode* list, C3dObject* parent)
             else if (tag == "matrix") ParseOkumaMatrix(ElementText(s).c_str(), m);
             else if (tag == "transparency") transparency = LeadingNumber(ElementText(s));
         }
-        C3dObject* mesh = LoadImportedMesh(name.c_str(), file.c_str(), path.c_str(), m_world, unit, unit);
+        const std::string resolved = PathBeside(m_folder, path);
+        C3dObject* mesh = LoadImportedMesh(name.c_str(), file.c_str(), resolved.c_str(), m_world, unit, unit);
         if (!mesh) continue;
         mesh->SetColor4f(static_cast<float>(rgb[0] / 255), static_cast<float>(rgb[1] / 255),
                          static_cast<float>(rgb[2] / 255), static_cast<float>(1 - transparency), 0);
@@ -240,7 +245,9 @@ int ImportOkumaGnv(const char* path, C3dWorld* world)
         ReportImportFailure(path, "it cannot be read as XML");
         return 0;
     }
-    OkumaReader reader(world);
+    const std::string p = path;
+    const size_t slash = p.find_last_of("/\\");
+    OkumaReader reader(world, slash == std::string::npos ? std::string() : p.substr(0, slash + 1));
     reader.Read(root);
     reader.Commit();
     ZelAPI_XmlInitialise(world->m_GlVar);

@@ -464,14 +464,15 @@ std::string ResolveModelPath(GlVar context, const std::string& modelPath, const 
 {
     const std::string local = LocalPath(modelPath);
     if (char* proposal = ZelAPI_GetRelativeFilename(folder.c_str(), local.c_str(), context)) {
-        const std::string path = LocalPath(proposal);
+        // The proposal is relative to the machine file's folder, not to the working folder.
+        const std::string path = PathBeside(folder, proposal);
         ZelAPI_POST_Free(reinterpret_cast<void**>(&proposal));
         if (Readable(path)) {
             fw::SetStatusText(("Reading model file '" + path + "'").c_str());
             return path;
         }
     }
-    const std::string joined = folder + local;
+    const std::string joined = PathBeside(folder, local);
     if (!Readable(joined)) return std::string();
     // A model path of an imported file may point anywhere: say which file is read.
     fw::SetStatusText(("Reading model file '" + joined + "'").c_str());

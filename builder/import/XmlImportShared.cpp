@@ -1,5 +1,6 @@
 #include "XmlImportShared.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -159,6 +160,17 @@ std::string ElementName(ZelXmlNode* element) { return element ? TakeEngineText(Z
 std::string ElementText(ZelXmlNode* element) { return element ? TakeEngineText(ZelAPI_Get_Xml_Tag_Val(element)) : ""; }
 ZelXmlNode* Child(ZelXmlNode* element, int index) { return element ? ZelAPI_Get_Xml_Tag_Child(element, index) : nullptr; }
 int ChildCount(ZelXmlNode* element) { return element ? ZelAPI_Get_Xml_Child_Amount(element) : 0; }
+
+std::string PathBeside(const std::string& folder, const std::string& path)
+{
+    std::string local = path;
+    std::replace(local.begin(), local.end(), '\\', '/');
+    if (local.empty() || local[0] == '/') return local;
+    std::string base = folder;
+    std::replace(base.begin(), base.end(), '\\', '/');
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base + local;
+}
 
 ZelXmlNode* LoadXmlRoot(const char* path, GlVar context)
 {

@@ -64,6 +64,10 @@ std::string ElementText(ZelXmlNode* element);
 ZelXmlNode* Child(ZelXmlNode* element, int index);
 int ChildCount(ZelXmlNode* element);
 
+// A model path named inside a machine file, as read from that file's folder: an absolute path stays,
+// a relative one is taken from the folder, never from the working folder. Backslashes become '/'.
+std::string PathBeside(const std::string& folder, const std::string& path);
+
 // Loads the file into the context under "Start" and gives its root element, or null.
 ZelXmlNode* LoadXmlRoot(const char* path, GlVar context);
 // Reports a machine file that was not imported: one message naming the file and the reason.

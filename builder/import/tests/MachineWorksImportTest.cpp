@@ -194,3 +194,26 @@ TEST(XmlImportShared, UpperCaseLeavesQuotedTextAndOtherBytes)
     EXPECT_EQ(LeadingNumber("x"), 0);
     EXPECT_EQ(LeadingInteger("99999999999"), 2147483647);
 }
+
+TEST_F(MachineWorks, MeshesAndProfilesAreReadBesideTheFile)
+{
+    Write("near.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                      "endloop\nendfacet\nendsolid s\n");
+    Write("turn.prf", "ZEL PROFILE 1\nLINE 0 0\nLINE 10 0\nLINE 10 20\nLINE 0 20\nEND\n");
+    fw::RecordingReporter reporter;
+    ASSERT_EQ(ImportMachineWorksXml(Write("m.xml", "<root><assembly name=\"top\"><machine_part/>"
+                                                   "<solid name=\"near.part\"><stl file=\"near.stl\"/></solid>"
+                                                   "<solid name=\"Turned\"><rotate file=\"turn.prf\"/></solid>"
+                                                   "</assembly></root>")
+                                          .c_str(),
+                                      &world),
+              1);
+    EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
+    C3dObject* mesh = Find("NEAR_PART");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->PathName, Path("near.stl").c_str());
+    C3dObject* lathe = Find("Turned");
+    ASSERT_TRUE(lathe);
+    EXPECT_EQ(lathe->FileName, Path("turn.prf").c_str());
+    ExpectOrigin(lathe, 0, 0, -1);
+}
