@@ -6,16 +6,16 @@
 
 namespace machimport {
 
-bool IsControlChar(char c)
-{
+bool IsControlChar(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return u < 32 || u == 127;
 }
 
-bool IsBlankText(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool IsBlankText(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
 
-void StripControlChars(std::string& text)
-{
+void StripControlChars(std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text)
@@ -23,15 +23,13 @@ void StripControlChars(std::string& text)
     text.swap(out);
 }
 
-void TrimTrailingBlanks(std::string& text)
-{
+void TrimTrailingBlanks(std::string& text) {
     const size_t end = text.find_last_not_of(' ');
     text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 std::optional<std::string> ExtractToken(const std::string& text, const char* delimiters, size_t& cursor,
-                                        bool quoteAware, char& met)
-{
+                                        bool quoteAware, char& met) {
     met = 0;
     const size_t start = std::min(cursor, text.size());
     size_t i = start;
@@ -57,8 +55,7 @@ std::optional<std::string> ExtractToken(const std::string& text, const char* del
     return token;
 }
 
-bool ParseDouble(const char* text, double& value)
-{
+bool ParseDouble(const char* text, double& value) {
     if (!text) return false;
     double v = 0;
     if (std::sscanf(text, "%lf", &v) != 1 || !std::isfinite(v)) return false;
@@ -66,8 +63,7 @@ bool ParseDouble(const char* text, double& value)
     return true;
 }
 
-int ParseNumbers(const char* text, double* values, int n)
-{
+int ParseNumbers(const char* text, double* values, int n) {
     if (n < 1 || !text || !values) return 0;
     const std::string s(text);
     size_t cursor = 0;
@@ -82,22 +78,19 @@ int ParseNumbers(const char* text, double* values, int n)
     return used;
 }
 
-int IntegerPart(double value)
-{
+int IntegerPart(double value) {
     if (!(value == value)) return 0;
     if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(value);
 }
 
-void TrimLeadingBlanks(std::string& text)
-{
+void TrimLeadingBlanks(std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     text.erase(0, first == std::string::npos ? text.size() : first);
 }
 
-void CutDollarMarks(std::string& text)
-{
+void CutDollarMarks(std::string& text) {
     if (text.compare(0, 2, "$$") == 0) text = "$$/" + text.substr(2);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '$') continue;
@@ -112,8 +105,7 @@ void CutDollarMarks(std::string& text)
     }
 }
 
-void StripControlCharsAndBlanks(std::string& text)
-{
+void StripControlCharsAndBlanks(std::string& text) {
     std::string out;
     bool quoted = false;
     for (char c : text) {
@@ -124,15 +116,17 @@ void StripControlCharsAndBlanks(std::string& text)
     text.swap(out);
 }
 
-double ParseDecimalText(const char* text)
-{
+double ParseDecimalText(const char* text) {
     if (!text) return -999999.9999;
     double value = 0, scale = 0.1;
     bool negative = false, fraction = false;
     for (const char* p = text; *p; ++p) {
-        if (*p == '-') negative = true;
-        else if (*p == '+') negative = false;
-        else if (*p == '.') fraction = true;
+        if (*p == '-')
+            negative = true;
+        else if (*p == '+')
+            negative = false;
+        else if (*p == '.')
+            fraction = true;
         else if (*p >= '0' && *p <= '9') {
             if (fraction) {
                 value += (*p - '0') * scale;
@@ -145,8 +139,7 @@ double ParseDecimalText(const char* text)
     return negative ? -value : value;
 }
 
-int NumericPrefixLength(const char* text)
-{
+int NumericPrefixLength(const char* text) {
     if (!text) return -1;
     size_t i = 0;
     if (text[0] == '+' || text[0] == '-') ++i;
@@ -165,11 +158,12 @@ int NumericPrefixLength(const char* text)
 }
 
 namespace {
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char Fold(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 } // namespace
 
-int CompareTextNoCase(const char* a, const char* b)
-{
+int CompareTextNoCase(const char* a, const char* b) {
     if (a == b) return 0;
     if (!a || !b) return 1;
     for (; *a || *b; ++a, ++b)
@@ -177,21 +171,20 @@ int CompareTextNoCase(const char* a, const char* b)
     return 0;
 }
 
-int CompareTextNoCaseN(const char* a, const char* b, size_t n)
-{
+int CompareTextNoCaseN(const char* a, const char* b, size_t n) {
     if (a == b) return 0;
     if (!a || !b) return 1;
     for (size_t i = 0; i < n; ++i) {
         if (!a[i] && !b[i]) return 0;
         if (!a[i]) return -1;
         if (!b[i]) return 1;
-        if (Fold(a[i]) != Fold(b[i])) return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+        if (Fold(a[i]) != Fold(b[i]))
+            return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
     }
     return 0;
 }
 
-int ParseNumberList(const char* text, double* values, int n)
-{
+int ParseNumberList(const char* text, double* values, int n) {
     if (!text || !values || n <= 0) return 0;
     const std::string s(text);
     size_t cursor = 0;
@@ -207,33 +200,31 @@ int ParseNumberList(const char* text, double* values, int n)
     return count;
 }
 
-void AddVector3(double* out, double* a, const double* b)
-{
-    for (int i = 0; i < 3; ++i) a[i] += b[i];
+void AddVector3(double* out, double* a, const double* b) {
+    for (int i = 0; i < 3; ++i)
+        a[i] += b[i];
     std::memcpy(out, a, 3 * sizeof(double));
 }
 
-void SubtractVector3(double* out, double* a, const double* b)
-{
-    for (int i = 0; i < 3; ++i) a[i] -= b[i];
+void SubtractVector3(double* out, double* a, const double* b) {
+    for (int i = 0; i < 3; ++i)
+        a[i] -= b[i];
     std::memcpy(out, a, 3 * sizeof(double));
 }
 
-void CrossVector3(double* out, const double* a, const double* b)
-{
+void CrossVector3(double* out, const double* a, const double* b) {
     const double x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
     out[0] = x, out[1] = y, out[2] = z;
 }
 
-void NormalizeVector3(double* v)
-{
+void NormalizeVector3(double* v) {
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(length >= 1e-7) || !std::isfinite(length)) return;
-    for (int i = 0; i < 3; ++i) v[i] /= length;
+    for (int i = 0; i < 3; ++i)
+        v[i] /= length;
 }
 
-const std::string* MachineLineReader::ReadLine(int* brace)
-{
+const std::string* MachineLineReader::ReadLine(int* brace) {
     m_has = false;
     m_cursor = 0;
     if (!m_file) return nullptr;
@@ -256,12 +247,12 @@ const std::string* MachineLineReader::ReadLine(int* brace)
     return &m_line;
 }
 
-std::optional<std::string> MachineLineReader::NextToken(const char* delimiters)
-{
+std::optional<std::string> MachineLineReader::NextToken(const char* delimiters) {
     if (!m_has) return std::nullopt;
     char met = 0;
     auto token = ExtractToken(m_line, delimiters, m_cursor, true, met);
-    while (!token && met != 0) token = ExtractToken(m_line, delimiters, m_cursor, false, met);
+    while (!token && met != 0)
+        token = ExtractToken(m_line, delimiters, m_cursor, false, met);
     if (!token) return std::nullopt;
     TrimTrailingBlanks(*token);
     if (token->size() > 1 && token->front() == '"' && token->back() == '"')

@@ -15,27 +15,23 @@ namespace machimport {
 
 namespace {
 
-bool Readable(const std::string& path)
-{
+bool Readable(const std::string& path) {
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (f) std::fclose(f);
     return f != nullptr;
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-void PlaceAt(C3dObject* o, double x, double y, double z)
-{
+void PlaceAt(C3dObject* o, double x, double y, double z) {
     o->SetOrigin(x, y, z, 1, 0);
     o->UpdateOriginExpr();
 }
 
-void RotateByRows(C3dObject* o, ZelXmlNode* s)
-{
+void RotateByRows(C3dObject* o, ZelXmlNode* s) {
     double m[4][4] = {{AttributeNumber(s, "xx"), AttributeNumber(s, "xy"), AttributeNumber(s, "xz"), 0},
                       {0, 1, 0, 0},
                       {AttributeNumber(s, "zx"), AttributeNumber(s, "zy"), AttributeNumber(s, "zz"), 0},
@@ -44,8 +40,7 @@ void RotateByRows(C3dObject* o, ZelXmlNode* s)
     o->UpdateRotationExpr();
 }
 
-std::string MeshName(std::string name)
-{
+std::string MeshName(std::string name) {
     UpperCaseOutsideQuotes(name);
     for (char& c : name)
         if (c == '.' || c == ' ' || c == '-' || c == '+') c = '_';
@@ -54,8 +49,8 @@ std::string MeshName(std::string name)
 
 class MachineWorksReader {
 public:
-    MachineWorksReader(C3dWorld* world, const std::string& folder) : m_world(world), m_staging(world), m_folder(folder)
-    {
+    MachineWorksReader(C3dWorld* world, const std::string& folder)
+        : m_world(world), m_staging(world), m_folder(folder) {
         m_letters.Clear();
     }
     void Read(ZelXmlNode* root);
@@ -75,8 +70,7 @@ private:
     int m_workpieces = 0;
 };
 
-void MachineWorksReader::Read(ZelXmlNode* root)
-{
+void MachineWorksReader::Read(ZelXmlNode* root) {
     C3dObject* machineNode = nullptr;
     if (ZelXmlNode* machine = ZelAPI_Get_Xml_Tag_By_Name(root, "machine")) {
         ZelXmlNode* first = Child(machine, 0);
@@ -87,19 +81,18 @@ void MachineWorksReader::Read(ZelXmlNode* root)
             m_staging.AddObject(machineNode, nullptr);
         }
     }
-    if (ZelXmlNode* assembly = ZelAPI_Get_Xml_Tag_By_Name(root, "assembly")) ReadContents(assembly, machineNode);
+    if (ZelXmlNode* assembly = ZelAPI_Get_Xml_Tag_By_Name(root, "assembly"))
+        ReadContents(assembly, machineNode);
 }
 
-bool IsShape(ZelXmlNode* shape)
-{
+bool IsShape(ZelXmlNode* shape) {
     const std::string kind = ElementName(shape);
     for (const char* k : {"box", "cylinder", "cone", "sphere", "torus", "extrude", "rotate"})
         if (kind == k) return true;
     return (kind == "stl" || kind == "mesh") && AttributeName(shape, 0) == "file";
 }
 
-void MachineWorksReader::ReadContents(ZelXmlNode* assembly, C3dObject* parent)
-{
+void MachineWorksReader::ReadContents(ZelXmlNode* assembly, C3dObject* parent) {
     const int n = ChildCount(assembly);
     for (int i = 1; i < n; ++i) {
         ZelXmlNode* child = Child(assembly, i);
@@ -115,8 +108,7 @@ void MachineWorksReader::ReadContents(ZelXmlNode* assembly, C3dObject* parent)
     }
 }
 
-void MachineWorksReader::ReadAssembly(ZelXmlNode* a, C3dObject* parent)
-{
+void MachineWorksReader::ReadAssembly(ZelXmlNode* a, C3dObject* parent) {
     if (AttributeValue(a, 0) == "T01") {
         m_staging.AddObject(NewImportNode("T01"), parent);
         return;
@@ -159,8 +151,9 @@ void MachineWorksReader::ReadAssembly(ZelXmlNode* a, C3dObject* parent)
         } else {
             xyz("ax", "ay", "az", d);
             xyz("rx", "ry", "rz", c);
-            engine = CreateImportedAxis(name, 2, m_staging, m_letters, d, c, AttributeNumber(kindElement, "max"),
-                                        AttributeNumber(kindElement, "min"));
+            engine =
+                CreateImportedAxis(name, 2, m_staging, m_letters, d, c, AttributeNumber(kindElement, "max"),
+                                   AttributeNumber(kindElement, "min"));
         }
         engine->m_Home = AttributeNumber(kindElement, "home");
         node->SetEngine(engine);
@@ -169,8 +162,7 @@ void MachineWorksReader::ReadAssembly(ZelXmlNode* a, C3dObject* parent)
     if (axis || kind == "machine_part" || kind == "workpiece") ReadContents(a, node);
 }
 
-std::string MachineWorksReader::FindProfile(const std::string& file) const
-{
+std::string MachineWorksReader::FindProfile(const std::string& file) const {
     if (char* p = ZelAPI_GetRelativeFilename(m_folder.c_str(), file.c_str(), m_world->m_GlVar)) {
         const std::string path = PathBeside(m_folder, TakeEngineText(p));
         if (Readable(path)) return path;
@@ -180,18 +172,19 @@ std::string MachineWorksReader::FindProfile(const std::string& file) const
 }
 
 // Cylinders and cones are placed by their end.
-void MachineWorksReader::CylinderRule(C3dObject* o, ZelXmlNode* s) const
-{
+void MachineWorksReader::CylinderRule(C3dObject* o, ZelXmlNode* s) const {
     ZelXmlNode* shape = Child(s, 0);
-    const double l = AttributeNumber(shape, "l"), px = AttributeNumber(s, "px"), py = AttributeNumber(s, "py");
+    const double l = AttributeNumber(shape, "l"), px = AttributeNumber(s, "px"),
+                 py = AttributeNumber(s, "py");
     double x = 0, y = py;
-    if (px != 0) x = px < 0 ? l + 2 * px : l - 2 * px;
-    else y = py > 0 ? py + l / 2 : -l / 2;
+    if (px != 0)
+        x = px < 0 ? l + 2 * px : l - 2 * px;
+    else
+        y = py > 0 ? py + l / 2 : -l / 2;
     PlaceAt(o, x, y, AttributeNumber(s, "pz"));
 }
 
-C3dObject* MachineWorksReader::ReadSolid(ZelXmlNode* s, ZelXmlNode* e)
-{
+C3dObject* MachineWorksReader::ReadSolid(ZelXmlNode* s, ZelXmlNode* e) {
     const std::string kind = ElementName(e);
     const std::string name = Attribute(s, "name");
     std::string upper = name;
@@ -199,7 +192,9 @@ C3dObject* MachineWorksReader::ReadSolid(ZelXmlNode* s, ZelXmlNode* e)
     const int unit = m_world->m_Unit;
     GlVar context = m_world->m_GlVar;
     auto num = [&](const char* a) { return AttributeNumber(e, a); };
-    auto at = [&](C3dObject* o) { PlaceAt(o, AttributeNumber(s, "px"), AttributeNumber(s, "py"), AttributeNumber(s, "pz")); };
+    auto at = [&](C3dObject* o) {
+        PlaceAt(o, AttributeNumber(s, "px"), AttributeNumber(s, "py"), AttributeNumber(s, "pz"));
+    };
     C3dObject* object = nullptr;
     if (kind == "box") {
         auto* box = new C3dObjectCube;
@@ -270,10 +265,12 @@ C3dObject* MachineWorksReader::ReadSolid(ZelXmlNode* s, ZelXmlNode* e)
             CMWZelSweep profile;
             if (ZelXmlNode* points = ZelAPI_Get_Xml_Tag_By_Name(e, "profile")) {
                 auto add = [&](ZelXmlNode* p) {
-                    profile.AddPoint(LeadingNumber(AttributeValue(p, 0)), LeadingNumber(AttributeValue(p, 1)), 0);
+                    profile.AddPoint(LeadingNumber(AttributeValue(p, 0)), LeadingNumber(AttributeValue(p, 1)),
+                                     0);
                 };
                 add(points);
-                for (int i = 0; i < ChildCount(points); ++i) add(Child(points, i));
+                for (int i = 0; i < ChildCount(points); ++i)
+                    add(Child(points, i));
             }
             lathe->BuildFromFile(&profile);
             at(lathe);
@@ -295,17 +292,19 @@ C3dObject* MachineWorksReader::ReadSolid(ZelXmlNode* s, ZelXmlNode* e)
         object = mesh;
     }
     // Swept solids keep their names as written, meshes get names without separators.
-    if (kind == "extrude" || kind == "rotate") object->Name = name.c_str();
-    else if (kind != "stl" && kind != "mesh") object->Name = upper.c_str();
-    object->SetColor4f(static_cast<float>(AttributeNumber(s, "cr")), static_cast<float>(AttributeNumber(s, "cg")),
+    if (kind == "extrude" || kind == "rotate")
+        object->Name = name.c_str();
+    else if (kind != "stl" && kind != "mesh")
+        object->Name = upper.c_str();
+    object->SetColor4f(static_cast<float>(AttributeNumber(s, "cr")),
+                       static_cast<float>(AttributeNumber(s, "cg")),
                        static_cast<float>(AttributeNumber(s, "cb")), 1.0f, 0);
     return object;
 }
 
 } // namespace
 
-int ImportMachineWorksXml(const char* path, C3dWorld* world)
-{
+int ImportMachineWorksXml(const char* path, C3dWorld* world) {
     if (!world) return 0;
     ZelXmlNode* root = LoadXmlRoot(path, world->m_GlVar);
     if (!root) {

@@ -15,8 +15,8 @@ const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 class MdlWrkReader {
 public:
-    MdlWrkReader(C3dWorld* world, const std::string& folder) : m_world(world), m_staging(world), m_folder(folder)
-    {
+    MdlWrkReader(C3dWorld* world, const std::string& folder)
+        : m_world(world), m_staging(world), m_folder(folder) {
         m_letters.Clear();
     }
     void Read(ZelXmlNode* root);
@@ -34,26 +34,29 @@ private:
     int m_tools = 0, m_parts = 0;
 };
 
-void MdlWrkReader::Read(ZelXmlNode* root)
-{
+void MdlWrkReader::Read(ZelXmlNode* root) {
     for (int i = 1; i < ChildCount(root); ++i) {
         ZelXmlNode* child = Child(root, i);
         const std::string kind = ElementName(child);
-        if (kind == "axis") ReadAxis(child, nullptr, nullptr);
-        else if (kind == "transform") ReadTransform(child, nullptr);
-        else if (kind == "geometry" || kind == "base") ReadGeometry(child, nullptr, nullptr);
-        else if (kind != "preprocessor") return;
+        if (kind == "axis")
+            ReadAxis(child, nullptr, nullptr);
+        else if (kind == "transform")
+            ReadTransform(child, nullptr);
+        else if (kind == "geometry" || kind == "base")
+            ReadGeometry(child, nullptr, nullptr);
+        else if (kind != "preprocessor")
+            return;
     }
 }
 
 // Geometries below an axis are placed by the transform the axis stands in (none at the top level).
-void MdlWrkReader::ReadAxis(ZelXmlNode* x, C3dObject* parent, const double* matrix)
-{
+void MdlWrkReader::ReadAxis(ZelXmlNode* x, C3dObject* parent, const double* matrix) {
     const std::string id = Attribute(x, "id");
     const int kind = Attribute(x, "type") == "translation" ? 1 : 2;
     const double d[3] = {AttributeNumber(x, "x"), AttributeNumber(x, "y"), AttributeNumber(x, "z")};
     double c[3] = {0, 0, 0};
-    if (kind == 2) c[0] = AttributeNumber(x, "rzx"), c[1] = AttributeNumber(x, "rzy"), c[2] = AttributeNumber(x, "rzz");
+    if (kind == 2)
+        c[0] = AttributeNumber(x, "rzx"), c[1] = AttributeNumber(x, "rzy"), c[2] = AttributeNumber(x, "rzz");
     const double minimum = AttributeNumber(x, "minvalue"), maximum = AttributeNumber(x, "maxvalue");
     const double initial = AttributeNumber(x, "initial_value");
     C3dObject* node = NewImportNode(id);
@@ -64,14 +67,16 @@ void MdlWrkReader::ReadAxis(ZelXmlNode* x, C3dObject* parent, const double* matr
     for (int i = 0; i < ChildCount(x); ++i) {
         ZelXmlNode* child = Child(x, i);
         const std::string tag = ElementName(child);
-        if (tag == "axis") ReadAxis(child, node, matrix);
-        else if (tag == "transform") ReadTransform(child, node);
-        else if (tag == "geometry") ReadGeometry(child, node, matrix ? matrix : kIdentity);
+        if (tag == "axis")
+            ReadAxis(child, node, matrix);
+        else if (tag == "transform")
+            ReadTransform(child, node);
+        else if (tag == "geometry")
+            ReadGeometry(child, node, matrix ? matrix : kIdentity);
     }
 }
 
-void MdlWrkReader::ReadTransform(ZelXmlNode* r, C3dObject* parent)
-{
+void MdlWrkReader::ReadTransform(ZelXmlNode* r, C3dObject* parent) {
     double m[16];
     std::memcpy(m, kIdentity, sizeof m);
     bool found = false;
@@ -81,22 +86,25 @@ void MdlWrkReader::ReadTransform(ZelXmlNode* r, C3dObject* parent)
     const std::string id = Attribute(r, "id");
     if (id == "holder_transform" || id == "workpiece_transform") {
         const bool tool = id == "holder_transform";
-        const std::string name = tool ? "TOOL_" + std::to_string(m_tools++) : "PART_" + std::to_string(m_parts++);
-        C3dObject* marker =
-            NewMachineMarker(tool ? kMdlWrkToolMarker : kMdlWrkPartMarker, name.c_str(), m_world, MarkerCoding::MdlWrk);
+        const std::string name =
+            tool ? "TOOL_" + std::to_string(m_tools++) : "PART_" + std::to_string(m_parts++);
+        C3dObject* marker = NewMachineMarker(tool ? kMdlWrkToolMarker : kMdlWrkPartMarker, name.c_str(),
+                                             m_world, MarkerCoding::MdlWrk);
         m_staging.AddObject(marker, parent);
     }
     for (int i = 0; i < ChildCount(r); ++i) {
         ZelXmlNode* child = Child(r, i);
         const std::string tag = ElementName(child);
-        if (tag == "geometry") ReadGeometry(child, parent, m);
-        else if (tag == "axis") ReadAxis(child, parent, m);
-        else if (tag == "transform") ReadTransform(child, parent);
+        if (tag == "geometry")
+            ReadGeometry(child, parent, m);
+        else if (tag == "axis")
+            ReadAxis(child, parent, m);
+        else if (tag == "transform")
+            ReadTransform(child, parent);
     }
 }
 
-void MdlWrkReader::ReadGeometry(ZelXmlNode* g, C3dObject* parent, const double* matrix)
-{
+void MdlWrkReader::ReadGeometry(ZelXmlNode* g, C3dObject* parent, const double* matrix) {
     static const char* const skipped[] = {"tool", "toolpath", "stock", "fixture", "workpiece", "werkstueck"};
     bool hasName = false, hasGeo = false, hasReflectivity = false;
     const std::string name = Attribute(g, "name", &hasName), geo = Attribute(g, "geo", &hasGeo);
@@ -108,7 +116,8 @@ void MdlWrkReader::ReadGeometry(ZelXmlNode* g, C3dObject* parent, const double* 
     C3dObject* mesh = LoadImportedMesh(name.c_str(), geo.c_str(), path.c_str(), m_world, unit, unit);
     if (!mesh) return;
     const double reflectivity = LeadingNumber(Attribute(g, "reflectivity", &hasReflectivity));
-    mesh->SetColor4f(static_cast<float>(AttributeNumber(g, "clrr")), static_cast<float>(AttributeNumber(g, "clrg")),
+    mesh->SetColor4f(static_cast<float>(AttributeNumber(g, "clrr")),
+                     static_cast<float>(AttributeNumber(g, "clrg")),
                      static_cast<float>(AttributeNumber(g, "clrb")),
                      static_cast<float>(hasReflectivity ? 1 - reflectivity : 1.0), 0);
     if (matrix) {
@@ -130,8 +139,7 @@ void MdlWrkReader::ReadGeometry(ZelXmlNode* g, C3dObject* parent, const double* 
 
 } // namespace
 
-bool ParseMdlWrkMatrix(const std::string& text, double* m)
-{
+bool ParseMdlWrkMatrix(const std::string& text, double* m) {
     double v[17];
     int n = 0;
     size_t cursor = 0;
@@ -147,8 +155,7 @@ bool ParseMdlWrkMatrix(const std::string& text, double* m)
     return true;
 }
 
-int ImportMdlWrkXml(const char* path, C3dWorld* world)
-{
+int ImportMdlWrkXml(const char* path, C3dWorld* world) {
     if (!world) return 0;
     ZelXmlNode* root = LoadXmlRoot(path, world->m_GlVar);
     if (!root) {

@@ -12,18 +12,23 @@ namespace machimport {
 
 namespace {
 
-ZelXmlNode* Next(ZelXmlNode* el) { return el ? ZelAPI_Get_Xml_Next_Tag(el) : nullptr; }
-bool Is(ZelXmlNode* el, const char* name) { return el && ElementName(el) == name; }
+ZelXmlNode* Next(ZelXmlNode* el) {
+    return el ? ZelAPI_Get_Xml_Next_Tag(el) : nullptr;
+}
+bool Is(ZelXmlNode* el, const char* name) {
+    return el && ElementName(el) == name;
+}
 
 // "x, y, z": the first values end at commas, the last takes the rest of the text.
-void CommaTriple(const std::string& text, double* v)
-{
+void CommaTriple(const std::string& text, double* v) {
     size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         const size_t comma = i < 2 ? text.find(',', start) : std::string::npos;
-        v[i] = LeadingNumber(text.substr(std::min(start, text.size()), comma == std::string::npos ? std::string::npos : comma - start));
+        v[i] = LeadingNumber(text.substr(std::min(start, text.size()),
+                                         comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) {
-            for (int k = i + 1; k < 3; ++k) v[k] = 0;
+            for (int k = i + 1; k < 3; ++k)
+                v[k] = 0;
             return;
         }
         start = comma + 1;
@@ -32,8 +37,8 @@ void CommaTriple(const std::string& text, double* v)
 
 class OkumaReader {
 public:
-    OkumaReader(C3dWorld* world, const std::string& folder) : m_world(world), m_staging(world), m_folder(folder)
-    {
+    OkumaReader(C3dWorld* world, const std::string& folder)
+        : m_world(world), m_staging(world), m_folder(folder) {
         m_letters.Clear();
     }
     void Read(ZelXmlNode* root);
@@ -57,15 +62,13 @@ private:
     int m_lathes = 0;
 };
 
-C3dObject* OkumaReader::AddNode(ZelXmlNode* nameElement, C3dObject* parent)
-{
+C3dObject* OkumaReader::AddNode(ZelXmlNode* nameElement, C3dObject* parent) {
     C3dObject* node = NewImportNode(Is(nameElement, "name") ? ElementText(nameElement) : std::string());
     m_staging.AddObject(node, parent);
     return node;
 }
 
-void OkumaReader::Read(ZelXmlNode* root)
-{
+void OkumaReader::Read(ZelXmlNode* root) {
     ZelXmlNode* assembly = ZelAPI_Get_Xml_Tag_By_Name(root, "assembly");
     if (!assembly) return;
     ZelXmlNode* name = Child(assembly, 0);
@@ -82,8 +85,10 @@ void OkumaReader::Read(ZelXmlNode* root)
             // Spindle assemblies are taken wherever they stand in the list.
             for (int i = 0; i < ChildCount(list); ++i) {
                 ZelXmlNode* child = Child(list, i);
-                if (Is(child, "assemblylist")) ReadListAssembly(Child(child, 0), top);
-                else ReadListAssembly(child, top);
+                if (Is(child, "assemblylist"))
+                    ReadListAssembly(Child(child, 0), top);
+                else
+                    ReadListAssembly(child, top);
             }
         }
     }
@@ -93,16 +98,17 @@ void OkumaReader::Read(ZelXmlNode* root)
             if (Is(Child(tools, i), "Tool")) ReadTool(Child(tools, i));
 }
 
-void OkumaReader::ReadListAssembly(ZelXmlNode* el, C3dObject* parent)
-{
+void OkumaReader::ReadListAssembly(ZelXmlNode* el, C3dObject* parent) {
     const std::string kind = ElementName(el);
-    if (kind == "linearassembly") ReadLinear(el, parent);
-    else if (kind == "spindleassembly") ReadSpindle(el, parent);
-    else if (kind == "latheassembly") ReadLathe(el, parent);
+    if (kind == "linearassembly")
+        ReadLinear(el, parent);
+    else if (kind == "spindleassembly")
+        ReadSpindle(el, parent);
+    else if (kind == "latheassembly")
+        ReadLathe(el, parent);
 }
 
-void OkumaReader::ReadSolidList(ZelXmlNode* list, C3dObject* parent)
-{
+void OkumaReader::ReadSolidList(ZelXmlNode* list, C3dObject* parent) {
     const int unit = m_world->m_Unit;
     for (int i = 0; i < ChildCount(list); ++i) {
         ZelXmlNode* item = Child(list, i);
@@ -120,9 +126,12 @@ void OkumaReader::ReadSolidList(ZelXmlNode* list, C3dObject* parent)
         double rgb[3] = {0, 0, 0}, m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, transparency = 0;
         for (ZelXmlNode* s = Next(nameElement); s; s = Next(s)) {
             const std::string tag = ElementName(s);
-            if (tag == "colour" || tag == "color") CommaTriple(ElementText(s), rgb);
-            else if (tag == "matrix") ParseOkumaMatrix(ElementText(s).c_str(), m);
-            else if (tag == "transparency") transparency = LeadingNumber(ElementText(s));
+            if (tag == "colour" || tag == "color")
+                CommaTriple(ElementText(s), rgb);
+            else if (tag == "matrix")
+                ParseOkumaMatrix(ElementText(s).c_str(), m);
+            else if (tag == "transparency")
+                transparency = LeadingNumber(ElementText(s));
         }
         const std::string resolved = PathBeside(m_folder, path);
         C3dObject* mesh = LoadImportedMesh(name.c_str(), file.c_str(), resolved.c_str(), m_world, unit, unit);
@@ -139,14 +148,15 @@ void OkumaReader::ReadSolidList(ZelXmlNode* list, C3dObject* parent)
     }
 }
 
-void OkumaReader::ReadLinear(ZelXmlNode* el, C3dObject* parent)
-{
+void OkumaReader::ReadLinear(ZelXmlNode* el, C3dObject* parent) {
     ZelXmlNode* c = Child(el, 0);
     ZelXmlNode* name = Child(c, 0);
     C3dObject* node = AddNode(name, parent);
     for (ZelXmlNode* s = Next(name); s; s = Next(s)) {
-        if (Is(s, "solidlist")) ReadSolidList(s, node);
-        else if (Is(s, "assemblylist")) ReadListAssembly(Child(s, 0), node);
+        if (Is(s, "solidlist"))
+            ReadSolidList(s, node);
+        else if (Is(s, "assemblylist"))
+            ReadListAssembly(Child(s, 0), node);
     }
     double d[3] = {0, 0, 0}, centre[3] = {0, 0, 0};
     ZelXmlNode* vector = Next(c);
@@ -154,8 +164,7 @@ void OkumaReader::ReadLinear(ZelXmlNode* el, C3dObject* parent)
     node->SetEngine(CreateImportedAxis(node->Name.GetString(), 1, m_staging, m_letters, d, centre, 0, 0));
 }
 
-void OkumaReader::ReadSpindle(ZelXmlNode* el, C3dObject* parent)
-{
+void OkumaReader::ReadSpindle(ZelXmlNode* el, C3dObject* parent) {
     ZelXmlNode* turret = Child(el, 0);
     if (!Is(turret, "turret")) return;
     ToolAdjust entry;
@@ -170,14 +179,15 @@ void OkumaReader::ReadSpindle(ZelXmlNode* el, C3dObject* parent)
     m_turrets.push_back(entry);
     double d[3] = {0, 0, 0}, centre[3] = {0, 0, 0};
     for (ZelXmlNode* s = Next(c); s; s = Next(s)) {
-        if (Is(s, "axis")) CommaTriple(ElementText(s), d);
-        else if (Is(s, "reference")) CommaTriple(ElementText(s), centre);
+        if (Is(s, "axis"))
+            CommaTriple(ElementText(s), d);
+        else if (Is(s, "reference"))
+            CommaTriple(ElementText(s), centre);
     }
     node->SetEngine(CreateImportedAxis(node->Name.GetString(), 2, m_staging, m_letters, d, centre, 0, 0));
 }
 
-void OkumaReader::ReadLathe(ZelXmlNode* el, C3dObject* parent)
-{
+void OkumaReader::ReadLathe(ZelXmlNode* el, C3dObject* parent) {
     ZelXmlNode* c = Child(el, 0);
     ZelXmlNode* name = Child(c, 0);
     C3dObject* node = AddNode(name, parent);
@@ -193,16 +203,18 @@ void OkumaReader::ReadLathe(ZelXmlNode* el, C3dObject* parent)
     m_staging.AddObject(NewMachineMarker(kPartMarker, marker.c_str(), m_world), parent);
 }
 
-void OkumaReader::ReadTool(ZelXmlNode* tool)
-{
+void OkumaReader::ReadTool(ZelXmlNode* tool) {
     int turret = 0, number = 0;
     double position[5] = {0, 0, 0, 0, 0};
     for (int i = 0; i < ChildCount(tool); ++i) {
         ZelXmlNode* c = Child(tool, i);
         const std::string tag = ElementName(c);
-        if (tag == "TurretNumber") turret = LeadingInteger(ElementText(c));
-        else if (tag == "ToolNumber") number = LeadingInteger(ElementText(c));
-        else if (tag == "ToolSetPosition") CommaTriple(ElementText(c), position);
+        if (tag == "TurretNumber")
+            turret = LeadingInteger(ElementText(c));
+        else if (tag == "ToolNumber")
+            number = LeadingInteger(ElementText(c));
+        else if (tag == "ToolSetPosition")
+            CommaTriple(ElementText(c), position);
     }
     for (const ToolAdjust& t : m_turrets) {
         if (t.number != turret) continue;
@@ -217,8 +229,7 @@ void OkumaReader::ReadTool(ZelXmlNode* tool)
 
 } // namespace
 
-bool ParseOkumaMatrix(const char* text, double* m)
-{
+bool ParseOkumaMatrix(const char* text, double* m) {
     if (!text) return false;
     double v[17];
     const std::string s(text);
@@ -229,16 +240,17 @@ bool ParseOkumaMatrix(const char* text, double* m)
         auto piece = ExtractToken(s, " ,;\t", cursor, false, met);
         if (!piece) continue;
         // A lone sign reads as 0, as the one-character form has it.
-        if (*piece == "-" || *piece == "+") v[n++] = 0;
-        else if (!ParseDouble(piece->c_str(), v[n++])) return false;
+        if (*piece == "-" || *piece == "+")
+            v[n++] = 0;
+        else if (!ParseDouble(piece->c_str(), v[n++]))
+            return false;
     }
     if (n != 16) return false;
     std::memcpy(m, v, 16 * sizeof(double));
     return true;
 }
 
-int ImportOkumaGnv(const char* path, C3dWorld* world)
-{
+int ImportOkumaGnv(const char* path, C3dWorld* world) {
     if (!world) return 0;
     ZelXmlNode* root = LoadXmlRoot(path, world->m_GlVar);
     if (!root) {

@@ -9,8 +9,7 @@
 
 namespace machimport {
 
-int CPramek::ReadLine(std::FILE* file, std::string& buffer)
-{
+int CPramek::ReadLine(std::FILE* file, std::string& buffer) {
     buffer.clear();
     int c;
     bool any = false;
@@ -22,8 +21,7 @@ int CPramek::ReadLine(std::FILE* file, std::string& buffer)
     return any ? 1 : 0;
 }
 
-int CPramek::ReadToolPath(const char* path, C3dWorld* world)
-{
+int CPramek::ReadToolPath(const char* path, C3dWorld* world) {
     if (!world) return 0;
     auto toolPath = std::make_unique<C3dToolPath>();
     std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
@@ -40,7 +38,8 @@ int CPramek::ReadToolPath(const char* path, C3dWorld* world)
             size_t start = slash + 1;
             for (int i = 0; i < 3 && start <= line.size(); ++i) {
                 const size_t comma = line.find(',', start);
-                xyz[i] = LeadingNumber(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                xyz[i] = LeadingNumber(
+                    line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
@@ -51,8 +50,7 @@ int CPramek::ReadToolPath(const char* path, C3dWorld* world)
     return AddToolPathToModel(toolPath.release(), world);
 }
 
-int CPramek::AddToolPathToModel(C3dToolPath* toolPath, C3dWorld* world)
-{
+int CPramek::AddToolPathToModel(C3dToolPath* toolPath, C3dWorld* world) {
     if (!world || !toolPath) {
         delete toolPath;
         return 0;

@@ -43,7 +43,12 @@ struct VendorCollision {
 };
 
 // Given flags of a link's rates.
-enum : int { kGivenAcceleration = 1, kGivenDeceleration = 2, kGivenLinearVelocity = 4, kGivenCornerVelocity = 8 };
+enum : int {
+    kGivenAcceleration = 1,
+    kGivenDeceleration = 2,
+    kGivenLinearVelocity = 4,
+    kGivenCornerVelocity = 8
+};
 
 struct VendorLink {
     std::string axis, reg, tlComp, tlCompCond;
@@ -61,8 +66,15 @@ struct VendorLink {
 
 // Model kinds: the keyword codes.
 enum VendorModelKind : int {
-    kSweepFile = 11, kBlock = 12, kCylinder = 13, kCone = 14, kPolyFile = 49, kStlFile = 50, kToolFile = 51,
-    kIgesProfileFile = 52, kSorFile = 59
+    kSweepFile = 11,
+    kBlock = 12,
+    kCylinder = 13,
+    kCone = 14,
+    kPolyFile = 49,
+    kStlFile = 50,
+    kToolFile = 51,
+    kIgesProfileFile = 52,
+    kSorFile = 59
 };
 
 struct VendorModel {
@@ -126,18 +138,73 @@ struct VendorMachineTree {
 
 // Keyword codes used by name in the readers.
 enum MachineKeyword : int {
-    kwColorDefinition = 1, kwPriorityType = 2, kwMachine = 3, kwTable = 4, kwComponent = 5, kwSubsystemId = 6,
-    kwCompType = 7, kwOrigin = 8, kwRotation = 9, kwAssembly = 10, kwSweepFile = 11, kwBlock = 12,
-    kwCylinder = 13, kwCone = 14, kwColorIndex = 15, kwConnect = 16, kwLink = 17, kwInterpolatedNeg = 18,
-    kwInterpolatedPos = 19, kwAxis = 20, kwRegister = 21, kwMinLimit = 22, kwMaxLimit = 23, kwIgnoreLimit = 24,
-    kwAcceleration = 25, kwDeceleration = 26, kwMaxLinearVelocity = 27, kwMaxCornerVelocity = 28,
-    kwBackgroundHue = 29, kwForegroundHue = 30, kwNumShadedHuesUsed = 31, kwShadedHue = 32, kwRow = 33,
-    kwTrue = 34, kwFalse = 35, kwPriorityNeg = 36, kwPriorityPos = 37, kwRapidRate = 38, kwLengths = 39,
-    kwMillimeter = 40, kwInch = 41, kwHeight = 42, kwRadius = 43, kwTolerance = 44, kwUnits = 45,
-    kwTurretIndex = 46, kwBottomRadius = 47, kwTopRadius = 48, kwPolyFile = 49, kwStlFile = 50, kwToolFile = 51,
-    kwIgesProfileFile = 52, kwXAxis = 53, kwYAxis = 54, kwZAxis = 55, kwStock = 57, kwFixture = 58,
-    kwSorFile = 59, kwCollisionList = 60, kwCollisionEntry = 61, kwTlGroup = 62, kwTlComp = 63,
-    kwTlCompCond = 64, kwTlMinCond = 65, kwTlMaxCond = 66, kwWidth = 67, kwModelMatrix = 68
+    kwColorDefinition = 1,
+    kwPriorityType = 2,
+    kwMachine = 3,
+    kwTable = 4,
+    kwComponent = 5,
+    kwSubsystemId = 6,
+    kwCompType = 7,
+    kwOrigin = 8,
+    kwRotation = 9,
+    kwAssembly = 10,
+    kwSweepFile = 11,
+    kwBlock = 12,
+    kwCylinder = 13,
+    kwCone = 14,
+    kwColorIndex = 15,
+    kwConnect = 16,
+    kwLink = 17,
+    kwInterpolatedNeg = 18,
+    kwInterpolatedPos = 19,
+    kwAxis = 20,
+    kwRegister = 21,
+    kwMinLimit = 22,
+    kwMaxLimit = 23,
+    kwIgnoreLimit = 24,
+    kwAcceleration = 25,
+    kwDeceleration = 26,
+    kwMaxLinearVelocity = 27,
+    kwMaxCornerVelocity = 28,
+    kwBackgroundHue = 29,
+    kwForegroundHue = 30,
+    kwNumShadedHuesUsed = 31,
+    kwShadedHue = 32,
+    kwRow = 33,
+    kwTrue = 34,
+    kwFalse = 35,
+    kwPriorityNeg = 36,
+    kwPriorityPos = 37,
+    kwRapidRate = 38,
+    kwLengths = 39,
+    kwMillimeter = 40,
+    kwInch = 41,
+    kwHeight = 42,
+    kwRadius = 43,
+    kwTolerance = 44,
+    kwUnits = 45,
+    kwTurretIndex = 46,
+    kwBottomRadius = 47,
+    kwTopRadius = 48,
+    kwPolyFile = 49,
+    kwStlFile = 50,
+    kwToolFile = 51,
+    kwIgesProfileFile = 52,
+    kwXAxis = 53,
+    kwYAxis = 54,
+    kwZAxis = 55,
+    kwStock = 57,
+    kwFixture = 58,
+    kwSorFile = 59,
+    kwCollisionList = 60,
+    kwCollisionEntry = 61,
+    kwTlGroup = 62,
+    kwTlComp = 63,
+    kwTlCompCond = 64,
+    kwTlMinCond = 65,
+    kwTlMaxCond = 66,
+    kwWidth = 67,
+    kwModelMatrix = 68
 };
 
 // The keyword code of a word (0 for unknown or missing); the word is upper-cased in place ('a'-'z').

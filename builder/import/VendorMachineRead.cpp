@@ -13,41 +13,125 @@ namespace machimport {
 
 namespace {
 
-const std::map<std::string, int>& KeywordTable()
-{
-    static const std::map<std::string, int> table = {
-        {"COLOR_DEFINITION", 1}, {"PRIORITY_TYPE", 2}, {"PRIORITYTYPE", 2}, {"MACHINE", 3}, {"VCMACHINE", 3},
-        {"TABLE", 4}, {"COMPONENT", 5}, {"PRE60_COMPONENT", 5}, {"SUBSYSTEM_ID", 6}, {"SUBSYSTEM", 6},
-        {"COMPTYPE", 7}, {"TYPE", 7}, {"ORIGIN", 8}, {"POSITION", 8}, {"ROTATION", 9}, {"ASSEMBLY", 10},
-        {"SWEEP_FILE", 11}, {"SWEEP", 11}, {"BLOCK", 12}, {"CYLINDER", 13}, {"CONE", 14}, {"COLOR_INDEX", 15},
-        {"COLOR", 15}, {"CONNECT", 16}, {"ATTACH", 16}, {"LINK", 17}, {"INTERPOLATED_NEG", 18},
-        {"INTERPOLATEDNEG", 18}, {"INTERPOLATED_POS", 19}, {"INTERPOLATEDPOS", 19}, {"AXIS", 20},
-        {"REGISTER", 21}, {"MIN_LIMIT", 22}, {"TLMIN", 22}, {"TL_MIN", 22}, {"MAX_LIMIT", 23}, {"TLMAX", 23},
-        {"TL_MAX", 23}, {"IGNORE_LIMIT", 24}, {"TL_IGNORE", 24}, {"TLIGNORE", 24}, {"ACCELERATION", 25},
-        {"ACCEL", 25}, {"DECELERATION", 26}, {"DECEL", 26}, {"MAX_LINEAR_VELOCITY", 27},
-        {"MAXLINEARVELOCITY", 27}, {"MAX_CORNER_VELOCITY", 28}, {"MAXCORNERVELOCITY", 28},
-        {"BACKGROUND_HUE", 29}, {"FOREGROUND_HUE", 30}, {"NUM_SHADED_HUES_USED", 31}, {"SHADED_HUE", 32},
-        {"SHADED", 32}, {"ROW", 33}, {"TRUE", 34}, {"FALSE", 35}, {"PRIORITY_NEG", 36}, {"PRIORITYNEG", 36},
-        {"PRIORITY_POS", 37}, {"PRIORITYPOS", 37}, {"RAPID_RATE", 38}, {"RAPIDRATE", 38}, {"LENGTHS", 39},
-        {"LENGTH", 39}, {"MILLIMETER", 40}, {"INCH", 41}, {"HEIGHT", 42}, {"RADIUS", 43}, {"TOLERANCE", 44},
-        {"UNITS", 45}, {"UNIT", 45}, {"TURRET_INDEX", 46}, {"TURRET", 46}, {"BOTTOM_RADIUS", 47}, {"BASE", 47},
-        {"TOP_RADIUS", 48}, {"TOP", 48}, {"POLY_FILE", 49}, {"POLY", 49}, {"STL_FILE", 50}, {"STL", 50},
-        {"TOOL_FILE", 51}, {"TOOL", 51}, {"IGES_PROFILE_FILE", 52}, {"IGES", 52}, {"XAXIS", 53}, {"YAXIS", 54},
-        {"ZAXIS", 55}, {"STOCK", 57}, {"FIXTURE", 58}, {"SOR_FILE", 59}, {"SOR", 59}, {"COLLISION_LIST", 60},
-        {"COLLISION", 60}, {"COLLISION_ENTRY", 61}, {"BETWEEN", 61}, {"TL_GROUP", 62}, {"TLGROUP", 62},
-        {"TL_COMP", 63}, {"TLCOMP", 63}, {"TL_COMP_COND", 64}, {"TLCOMPCOND", 64}, {"TL_MIN_COND", 65},
-        {"TLMINCOND", 65}, {"TL_MAX_COND", 66}, {"TLMAXCOND", 66}, {"WIDTH", 67}, {"MODELMATRIX", 68}};
+const std::map<std::string, int>& KeywordTable() {
+    static const std::map<std::string, int> table = {{"COLOR_DEFINITION", 1},
+                                                     {"PRIORITY_TYPE", 2},
+                                                     {"PRIORITYTYPE", 2},
+                                                     {"MACHINE", 3},
+                                                     {"VCMACHINE", 3},
+                                                     {"TABLE", 4},
+                                                     {"COMPONENT", 5},
+                                                     {"PRE60_COMPONENT", 5},
+                                                     {"SUBSYSTEM_ID", 6},
+                                                     {"SUBSYSTEM", 6},
+                                                     {"COMPTYPE", 7},
+                                                     {"TYPE", 7},
+                                                     {"ORIGIN", 8},
+                                                     {"POSITION", 8},
+                                                     {"ROTATION", 9},
+                                                     {"ASSEMBLY", 10},
+                                                     {"SWEEP_FILE", 11},
+                                                     {"SWEEP", 11},
+                                                     {"BLOCK", 12},
+                                                     {"CYLINDER", 13},
+                                                     {"CONE", 14},
+                                                     {"COLOR_INDEX", 15},
+                                                     {"COLOR", 15},
+                                                     {"CONNECT", 16},
+                                                     {"ATTACH", 16},
+                                                     {"LINK", 17},
+                                                     {"INTERPOLATED_NEG", 18},
+                                                     {"INTERPOLATEDNEG", 18},
+                                                     {"INTERPOLATED_POS", 19},
+                                                     {"INTERPOLATEDPOS", 19},
+                                                     {"AXIS", 20},
+                                                     {"REGISTER", 21},
+                                                     {"MIN_LIMIT", 22},
+                                                     {"TLMIN", 22},
+                                                     {"TL_MIN", 22},
+                                                     {"MAX_LIMIT", 23},
+                                                     {"TLMAX", 23},
+                                                     {"TL_MAX", 23},
+                                                     {"IGNORE_LIMIT", 24},
+                                                     {"TL_IGNORE", 24},
+                                                     {"TLIGNORE", 24},
+                                                     {"ACCELERATION", 25},
+                                                     {"ACCEL", 25},
+                                                     {"DECELERATION", 26},
+                                                     {"DECEL", 26},
+                                                     {"MAX_LINEAR_VELOCITY", 27},
+                                                     {"MAXLINEARVELOCITY", 27},
+                                                     {"MAX_CORNER_VELOCITY", 28},
+                                                     {"MAXCORNERVELOCITY", 28},
+                                                     {"BACKGROUND_HUE", 29},
+                                                     {"FOREGROUND_HUE", 30},
+                                                     {"NUM_SHADED_HUES_USED", 31},
+                                                     {"SHADED_HUE", 32},
+                                                     {"SHADED", 32},
+                                                     {"ROW", 33},
+                                                     {"TRUE", 34},
+                                                     {"FALSE", 35},
+                                                     {"PRIORITY_NEG", 36},
+                                                     {"PRIORITYNEG", 36},
+                                                     {"PRIORITY_POS", 37},
+                                                     {"PRIORITYPOS", 37},
+                                                     {"RAPID_RATE", 38},
+                                                     {"RAPIDRATE", 38},
+                                                     {"LENGTHS", 39},
+                                                     {"LENGTH", 39},
+                                                     {"MILLIMETER", 40},
+                                                     {"INCH", 41},
+                                                     {"HEIGHT", 42},
+                                                     {"RADIUS", 43},
+                                                     {"TOLERANCE", 44},
+                                                     {"UNITS", 45},
+                                                     {"UNIT", 45},
+                                                     {"TURRET_INDEX", 46},
+                                                     {"TURRET", 46},
+                                                     {"BOTTOM_RADIUS", 47},
+                                                     {"BASE", 47},
+                                                     {"TOP_RADIUS", 48},
+                                                     {"TOP", 48},
+                                                     {"POLY_FILE", 49},
+                                                     {"POLY", 49},
+                                                     {"STL_FILE", 50},
+                                                     {"STL", 50},
+                                                     {"TOOL_FILE", 51},
+                                                     {"TOOL", 51},
+                                                     {"IGES_PROFILE_FILE", 52},
+                                                     {"IGES", 52},
+                                                     {"XAXIS", 53},
+                                                     {"YAXIS", 54},
+                                                     {"ZAXIS", 55},
+                                                     {"STOCK", 57},
+                                                     {"FIXTURE", 58},
+                                                     {"SOR_FILE", 59},
+                                                     {"SOR", 59},
+                                                     {"COLLISION_LIST", 60},
+                                                     {"COLLISION", 60},
+                                                     {"COLLISION_ENTRY", 61},
+                                                     {"BETWEEN", 61},
+                                                     {"TL_GROUP", 62},
+                                                     {"TLGROUP", 62},
+                                                     {"TL_COMP", 63},
+                                                     {"TLCOMP", 63},
+                                                     {"TL_COMP_COND", 64},
+                                                     {"TLCOMPCOND", 64},
+                                                     {"TL_MIN_COND", 65},
+                                                     {"TLMINCOND", 65},
+                                                     {"TL_MAX_COND", 66},
+                                                     {"TLMAXCOND", 66},
+                                                     {"WIDTH", 67},
+                                                     {"MODELMATRIX", 68}};
     return table;
 }
 
-std::shared_ptr<VendorMachineTree>& CurrentTree()
-{
+std::shared_ptr<VendorMachineTree>& CurrentTree() {
     static std::shared_ptr<VendorMachineTree> tree;
     return tree;
 }
 
-void UnitScale(int fileUnit, int targetUnit, double& scale)
-{
+void UnitScale(int fileUnit, int targetUnit, double& scale) {
     if (fileUnit == targetUnit) return;
     if (targetUnit == 1 && fileUnit == 2) scale = 25.4;
     if (targetUnit == 2 && fileUnit == 1) scale = 1.0 / 25.4;
@@ -60,42 +144,35 @@ public:
     void Read(int targetUnit, double& scale);
 
 private:
-    int FirstKeyword(std::optional<std::string>* token = nullptr)
-    {
+    int FirstKeyword(std::optional<std::string>* token = nullptr) {
         auto t = m_lines.NextToken(" ");
         if (token) *token = t;
         return t ? LookupMachineKeyword(*t) : -1;
     }
-    int NextKeyword()
-    {
+    int NextKeyword() {
         auto t = m_lines.NextToken(" ");
         return t ? LookupMachineKeyword(*t) : -1;
     }
-    double Number(double fallback)
-    {
+    double Number(double fallback) {
         auto t = m_lines.NextToken(" ");
         double v = fallback;
         if (t && ParseDouble(t->c_str(), v)) return v;
         return fallback;
     }
-    bool NumberIfAny(double& value)
-    {
+    bool NumberIfAny(double& value) {
         auto t = m_lines.NextToken(" ");
         return t && ParseDouble(t->c_str(), value);
     }
-    int Flag()
-    {
+    int Flag() {
         auto t = m_lines.NextToken(" ");
         return t && LookupMachineKeyword(*t) == kwTrue ? 1 : 0;
     }
-    bool Triple(double* v, int n = 3)
-    {
+    bool Triple(double* v, int n = 3) {
         auto t = m_lines.NextToken(" ");
         return t && ParseNumbers(t->c_str(), v, n) == n;
     }
     // Reads an axis vector keyword's triple.
-    void AxisVector(int code, double axes[3][3], bool given[3])
-    {
+    void AxisVector(int code, double axes[3][3], bool given[3]) {
         const int i = code - kwXAxis;
         axes[i][0] = axes[i][1] = axes[i][2] = 0;
         Triple(axes[i]);
@@ -119,8 +196,7 @@ private:
     double m_scale = 1.0;
 };
 
-void TextReader::Read(int targetUnit, double& scale)
-{
+void TextReader::Read(int targetUnit, double& scale) {
     const std::string* line = nullptr;
     while ((line = m_lines.ReadLine())) {
         if (line->back() == '{' || line->compare(0, 6, "UNITS ") == 0) break;
@@ -156,8 +232,7 @@ void TextReader::Read(int targetUnit, double& scale)
     m_tree.lengthUnit = m_scale != 1.0 ? targetUnit : m_tree.unit;
 }
 
-void TextReader::ReadColorDefinition()
-{
+void TextReader::ReadColorDefinition() {
     m_tree.colorDefinition = std::make_unique<VendorColorDefinition>();
     VendorColorDefinition& colours = *m_tree.colorDefinition;
     int brace = 0;
@@ -175,8 +250,10 @@ void TextReader::ReadColorDefinition()
         double rgb[3] = {0, 0, 0};
         ParseNumbers(numbers->c_str(), rgb, 3);
         VendorHue hue{0, *name, IntegerPart(rgb[0]), IntegerPart(rgb[1]), IntegerPart(rgb[2])};
-        if (code == kwBackgroundHue) colours.background = hue;
-        else if (code == kwForegroundHue) colours.foreground = hue;
+        if (code == kwBackgroundHue)
+            colours.background = hue;
+        else if (code == kwForegroundHue)
+            colours.foreground = hue;
         else {
             hue.index = colours.shadedHues.empty() ? 1 : colours.shadedHues.back().index + 1;
             colours.shadedHues.push_back(hue);
@@ -184,8 +261,7 @@ void TextReader::ReadColorDefinition()
     }
 }
 
-void TextReader::ReadMachineBlock()
-{
+void TextReader::ReadMachineBlock() {
     m_tree.machine = std::make_unique<VendorMachine>();
     VendorMachine& machine = *m_tree.machine;
     if (auto name = m_lines.NextToken(" ")) machine.name = *name;
@@ -222,8 +298,7 @@ void TextReader::ReadMachineBlock()
     }
 }
 
-void TextReader::ReadTableBlock(VendorMachine& machine)
-{
+void TextReader::ReadTableBlock(VendorMachine& machine) {
     VendorTable table;
     if (auto name = m_lines.NextToken(" ")) table.name = *name;
     machine.tables.push_back(table);
@@ -255,8 +330,7 @@ void TextReader::ReadTableBlock(VendorMachine& machine)
     }
 }
 
-void TextReader::ReadComponentBlock(VendorMachine& machine)
-{
+void TextReader::ReadComponentBlock(VendorMachine& machine) {
     machine.components.push_back(std::make_unique<VendorComponent>());
     VendorComponent& c = *machine.components.back();
     if (auto name = m_lines.NextToken(" ")) c.name = VendorName(*name);
@@ -281,7 +355,8 @@ void TextReader::ReadComponentBlock(VendorMachine& machine)
                 break;
             case kwOrigin:
                 Triple(c.origin);
-                for (double& v : c.origin) v *= m_scale;
+                for (double& v : c.origin)
+                    v *= m_scale;
                 placement = true;
                 break;
             case kwRotation:
@@ -314,8 +389,7 @@ void TextReader::ReadComponentBlock(VendorMachine& machine)
     AxesToMatrix(axes[0], axes[1], axes[2], given[0], given[1], given[2], c.localOrientation);
 }
 
-void TextReader::ReadLinkBlock(VendorComponent& component)
-{
+void TextReader::ReadLinkBlock(VendorComponent& component) {
     component.link = std::make_unique<VendorLink>();
     VendorLink& l = *component.link;
     const double factor = component.type && *component.type == "Translation" ? m_scale : 1.0;
@@ -323,16 +397,36 @@ void TextReader::ReadLinkBlock(VendorComponent& component)
     while (m_lines.ReadLine(&brace) && brace != -1) {
         while (auto token = m_lines.NextToken(" ")) {
             switch (LookupMachineKeyword(*token)) {
-            case kwAxis: l.axis = m_lines.NextToken(" ").value_or(""); break;
-            case kwRegister: l.reg = m_lines.NextToken(" ").value_or(""); break;
-            case kwTlComp: l.tlComp = m_lines.NextToken(" ").value_or(""); break;
-            case kwTlCompCond: l.tlCompCond = m_lines.NextToken(" ").value_or(""); break;
-            case kwInterpolatedPos: l.interpolatedPos = Flag(); break;
-            case kwInterpolatedNeg: l.interpolatedNeg = Flag(); break;
-            case kwIgnoreLimit: l.ignoreLimit = Flag(); break;
-            case kwMinLimit: l.minLimit = Number(-9999.9999) * factor; break;
-            case kwMaxLimit: l.maxLimit = Number(9999.9999) * factor; break;
-            case kwRapidRate: l.rapidRate = Number(1000) * factor; break;
+            case kwAxis:
+                l.axis = m_lines.NextToken(" ").value_or("");
+                break;
+            case kwRegister:
+                l.reg = m_lines.NextToken(" ").value_or("");
+                break;
+            case kwTlComp:
+                l.tlComp = m_lines.NextToken(" ").value_or("");
+                break;
+            case kwTlCompCond:
+                l.tlCompCond = m_lines.NextToken(" ").value_or("");
+                break;
+            case kwInterpolatedPos:
+                l.interpolatedPos = Flag();
+                break;
+            case kwInterpolatedNeg:
+                l.interpolatedNeg = Flag();
+                break;
+            case kwIgnoreLimit:
+                l.ignoreLimit = Flag();
+                break;
+            case kwMinLimit:
+                l.minLimit = Number(-9999.9999) * factor;
+                break;
+            case kwMaxLimit:
+                l.maxLimit = Number(9999.9999) * factor;
+                break;
+            case kwRapidRate:
+                l.rapidRate = Number(1000) * factor;
+                break;
             case kwAcceleration:
                 l.acceleration = Number(100000) * factor;
                 l.given |= kGivenAcceleration;
@@ -349,19 +443,29 @@ void TextReader::ReadLinkBlock(VendorComponent& component)
                 l.maxCornerVelocity = Number(1000) * factor;
                 l.given |= kGivenCornerVelocity;
                 break;
-            case kwPriorityPos: l.priorityPos = IntegerPart(Number(1)); break;
-            case kwPriorityNeg: l.priorityNeg = IntegerPart(Number(1)); break;
-            case kwTlGroup: l.tlGroup = IntegerPart(Number(1)); break;
-            case kwTlMinCond: l.tlMinCond = IntegerPart(Number(1)); break;
-            case kwTlMaxCond: l.tlMaxCond = IntegerPart(Number(1)); break;
-            default: break;
+            case kwPriorityPos:
+                l.priorityPos = IntegerPart(Number(1));
+                break;
+            case kwPriorityNeg:
+                l.priorityNeg = IntegerPart(Number(1));
+                break;
+            case kwTlGroup:
+                l.tlGroup = IntegerPart(Number(1));
+                break;
+            case kwTlMinCond:
+                l.tlMinCond = IntegerPart(Number(1));
+                break;
+            case kwTlMaxCond:
+                l.tlMaxCond = IntegerPart(Number(1));
+                break;
+            default:
+                break;
             }
         }
     }
 }
 
-void TextReader::ReadAssemblyBlock(VendorComponent& component)
-{
+void TextReader::ReadAssemblyBlock(VendorComponent& component) {
     component.assembly = std::make_unique<VendorAssembly>();
     VendorAssembly& a = *component.assembly;
     double axes[3][3] = {};
@@ -410,12 +514,12 @@ void TextReader::ReadAssemblyBlock(VendorComponent& component)
     AxesToMatrix(axes[0], axes[1], axes[2], given[0], given[1], given[2], a.orientation);
 }
 
-bool TextReader::ModelKeyword(VendorModel& m, int code, double axes[3][3], bool given[3])
-{
+bool TextReader::ModelKeyword(VendorModel& m, int code, double axes[3][3], bool given[3]) {
     switch (code) {
     case kwOrigin:
         Triple(m.origin);
-        for (double& v : m.origin) v *= m_scale;
+        for (double& v : m.origin)
+            v *= m_scale;
         return true;
     case kwRotation:
         Triple(m.rotation);
@@ -434,8 +538,7 @@ bool TextReader::ModelKeyword(VendorModel& m, int code, double axes[3][3], bool 
     }
 }
 
-void TextReader::ReadShapeModel(VendorAssembly& assembly, int kind)
-{
+void TextReader::ReadShapeModel(VendorAssembly& assembly, int kind) {
     assembly.models.emplace_back();
     VendorModel& m = assembly.models.back();
     m.kind = kind;
@@ -450,24 +553,29 @@ void TextReader::ReadShapeModel(VendorAssembly& assembly, int kind)
                 double lwh[3] = {m.length, m.width, m.height};
                 Triple(lwh);
                 m.length = lwh[0] * m_scale, m.width = lwh[1] * m_scale, m.height = lwh[2] * m_scale;
-            } else if (kind != kBlock && code == kwHeight) m.height = Number(100) * m_scale;
-            else if (kind == kCylinder && code == kwRadius) m.radius = Number(30) * m_scale;
-            else if (kind != kBlock && code == kwTolerance) m.tolerance = Number(3) * m_scale;
-            else if (kind == kCone && code == kwBottomRadius) m.bottomRadius = Number(30) * m_scale;
-            else if (kind == kCone && code == kwTopRadius) m.topRadius = Number(30) * m_scale;
+            } else if (kind != kBlock && code == kwHeight)
+                m.height = Number(100) * m_scale;
+            else if (kind == kCylinder && code == kwRadius)
+                m.radius = Number(30) * m_scale;
+            else if (kind != kBlock && code == kwTolerance)
+                m.tolerance = Number(3) * m_scale;
+            else if (kind == kCone && code == kwBottomRadius)
+                m.bottomRadius = Number(30) * m_scale;
+            else if (kind == kCone && code == kwTopRadius)
+                m.topRadius = Number(30) * m_scale;
         }
     }
     AxesToMatrix(axes[0], axes[1], axes[2], given[0], given[1], given[2], m.orientation);
 }
 
-void TextReader::ReadFileModel(VendorAssembly& assembly, int kind)
-{
+void TextReader::ReadFileModel(VendorAssembly& assembly, int kind) {
     assembly.models.emplace_back();
     VendorModel& m = assembly.models.back();
     m.kind = kind;
     if (auto path = m_lines.NextToken(" ")) {
         m.path = *path;
-        if (m.path.empty() || (m.path[0] != '.' && m.path[0] != '\\' && m.path[0] != '/')) m.path = ".\\" + m.path;
+        if (m.path.empty() || (m.path[0] != '.' && m.path[0] != '\\' && m.path[0] != '/'))
+            m.path = ".\\" + m.path;
     }
     double axes[3][3] = {};
     bool given[3] = {false, false, false};
@@ -484,12 +592,12 @@ void TextReader::ReadFileModel(VendorAssembly& assembly, int kind)
     tokens();
     int brace = 0;
     if (!closed)
-        while (m_lines.ReadLine(&brace) && brace != -1) tokens();
+        while (m_lines.ReadLine(&brace) && brace != -1)
+            tokens();
     AxesToMatrix(axes[0], axes[1], axes[2], given[0], given[1], given[2], m.orientation);
 }
 
-void TextReader::ReadCollisionBlock(VendorMachine& machine)
-{
+void TextReader::ReadCollisionBlock(VendorMachine& machine) {
     int brace = 0;
     while (m_lines.ReadLine(&brace) && brace != -1) {
         if (FirstKeyword() != kwCollisionEntry) continue;
@@ -511,8 +619,7 @@ void TextReader::ReadCollisionBlock(VendorMachine& machine)
 }
 
 // True when ancestor is found walking up from a component of that type.
-bool IsAncestorOfType(const VendorMachine& machine, const VendorComponent& ancestor, const char* type)
-{
+bool IsAncestorOfType(const VendorMachine& machine, const VendorComponent& ancestor, const char* type) {
     for (const auto& c : machine.components) {
         if (!c->type || *c->type != type) continue;
         const VendorComponent* at = c.get();
@@ -528,22 +635,19 @@ bool IsAncestorOfType(const VendorMachine& machine, const VendorComponent& ances
 
 } // namespace
 
-bool VendorModel::IsFileModel() const
-{
+bool VendorModel::IsFileModel() const {
     return kind == kSweepFile || kind == kPolyFile || kind == kStlFile || kind == kToolFile ||
            kind == kIgesProfileFile || kind == kSorFile;
 }
 
-int LookupMachineKeyword(std::string& word)
-{
+int LookupMachineKeyword(std::string& word) {
     for (char& c : word)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     auto it = KeywordTable().find(word);
     return it == KeywordTable().end() ? 0 : it->second;
 }
 
-int LookupMachineKeyword(char* word)
-{
+int LookupMachineKeyword(char* word) {
     if (!word) return 0;
     for (char* p = word; *p; ++p)
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
@@ -551,16 +655,14 @@ int LookupMachineKeyword(char* word)
     return it == KeywordTable().end() ? 0 : it->second;
 }
 
-std::string VendorName(std::string text)
-{
+std::string VendorName(std::string text) {
     for (char& c : text)
         if (c == '.' || c == '-' || c == '+' || c == ' ') c = '_';
     return text;
 }
 
 std::shared_ptr<VendorMachineTree> ReadVendorMachineFile(GlVar context, const char* path, int targetUnit,
-                                                         double* scale, int xml)
-{
+                                                         double* scale, int xml) {
     double localScale = 1.0;
     if (!scale) scale = &localScale;
     *scale = 1.0;
@@ -581,21 +683,24 @@ std::shared_ptr<VendorMachineTree> ReadVendorMachineFile(GlVar context, const ch
     return tree;
 }
 
-std::shared_ptr<VendorMachineTree> CurrentVendorMachineTree() { return CurrentTree(); }
-void ResetMachineTree() { CurrentTree().reset(); }
+std::shared_ptr<VendorMachineTree> CurrentVendorMachineTree() {
+    return CurrentTree();
+}
+void ResetMachineTree() {
+    CurrentTree().reset();
+}
 
-std::string ReverseAxisText(const std::string& axis)
-{
+std::string ReverseAxisText(const std::string& axis) {
     if (!axis.empty() && axis[0] == '-') return "+" + axis.substr(1);
     if (!axis.empty() && axis[0] == '+') return "-" + axis.substr(1);
     return "-" + axis;
 }
 
-void ReverseWorkpieceAxes(VendorMachine& machine)
-{
+void ReverseWorkpieceAxes(VendorMachine& machine) {
     for (const auto& c : machine.components) {
         if (!c->link || c->link->axis.empty()) continue;
-        const bool workpiece = IsAncestorOfType(machine, *c, "Stock") || IsAncestorOfType(machine, *c, "attach");
+        const bool workpiece =
+            IsAncestorOfType(machine, *c, "Stock") || IsAncestorOfType(machine, *c, "attach");
         if (workpiece && !IsAncestorOfType(machine, *c, "Tool")) {
             c->link->fileAxis = c->link->axis;
             c->link->axis = ReverseAxisText(c->link->axis);
@@ -604,28 +709,24 @@ void ReverseWorkpieceAxes(VendorMachine& machine)
     }
 }
 
-VendorComponent* FindComponent(const VendorMachine& machine, const std::string& name)
-{
+VendorComponent* FindComponent(const VendorMachine& machine, const std::string& name) {
     for (const auto& c : machine.components)
         if (c->name == name) return c.get();
     return nullptr;
 }
 
-const VendorHue* FindShadedHue(int index, const std::vector<VendorHue>& hues)
-{
+const VendorHue* FindShadedHue(int index, const std::vector<VendorHue>& hues) {
     for (const VendorHue& h : hues)
         if (h.index == index) return &h;
     return nullptr;
 }
 
-void AnglesToMatrix(double rx, double ry, double rz, double* out)
-{
+void AnglesToMatrix(double rx, double ry, double rz, double* out) {
     RotationMatrixXYZ(-rx, -ry, -rz, out);
     TransposeMatrix4d(out);
 }
 
-bool AxesToMatrix(double* x, double* y, double* z, bool gx, bool gy, bool gz, double* out)
-{
+bool AxesToMatrix(double* x, double* y, double* z, bool gx, bool gy, bool gz, double* out) {
     if (gx + gy + gz == 1) {
         if (gx) {
             z[0] = 0, z[1] = 0, z[2] = 1;
@@ -635,10 +736,14 @@ bool AxesToMatrix(double* x, double* y, double* z, bool gx, bool gy, bool gz, do
             gx = true;
         }
     }
-    if (gx && gy) CrossVector3(z, x, y);
-    else if (gy && gz) CrossVector3(x, y, z);
-    else if (gz && gx) CrossVector3(y, z, x);
-    else return false;
+    if (gx && gy)
+        CrossVector3(z, x, y);
+    else if (gy && gz)
+        CrossVector3(x, y, z);
+    else if (gz && gx)
+        CrossVector3(y, z, x);
+    else
+        return false;
     const double m[16] = {x[0], y[0], z[0], 0, x[1], y[1], z[1], 0, x[2], y[2], z[2], 0, 0, 0, 0, 1};
     std::memcpy(out, m, sizeof m);
     return true;

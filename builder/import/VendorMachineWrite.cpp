@@ -7,13 +7,13 @@
 
 namespace machimport {
 
-void FormatNumber(std::string& buffer, double value, int decimals, const char* suffix)
-{
+void FormatNumber(std::string& buffer, double value, int decimals, const char* suffix) {
     char text[400];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     std::string s(text);
     if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
     if (s == "-0") s = "0";
@@ -21,9 +21,10 @@ void FormatNumber(std::string& buffer, double value, int decimals, const char* s
     if (suffix) buffer += suffix;
 }
 
-void FormatNumbers(std::string& buffer, const double* values, int decimals, const char* separator, int count)
-{
-    for (int i = 0; i < count; ++i) FormatNumber(buffer, values[i], decimals, i + 1 < count ? separator : "");
+void FormatNumbers(std::string& buffer, const double* values, int decimals, const char* separator,
+                   int count) {
+    for (int i = 0; i < count; ++i)
+        FormatNumber(buffer, values[i], decimals, i + 1 < count ? separator : "");
 }
 
 namespace {
@@ -34,45 +35,38 @@ public:
     std::string Write();
 
 private:
-    void Line(const std::string& text)
-    {
+    void Line(const std::string& text) {
         m_out.append(static_cast<size_t>(m_depth), '\t');
         m_out += text;
         m_out += '\n';
     }
-    void Open(const std::string& text)
-    {
+    void Open(const std::string& text) {
         Line(text);
         ++m_depth;
     }
-    void Close()
-    {
+    void Close() {
         --m_depth;
         Line("}");
     }
     static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-    static std::string Num(double v)
-    {
+    static std::string Num(double v) {
         std::string s;
         FormatNumber(s, v, 10);
         return s;
     }
-    static std::string Triple(const double* v)
-    {
+    static std::string Triple(const double* v) {
         std::string s = "(";
         FormatNumbers(s, v, 10, ",", 3);
         return s + ")";
     }
     static const char* Flag(int v) { return v ? "TRUE" : "FALSE"; }
-    void Hue(const char* keyword, const VendorHue& h)
-    {
+    void Hue(const char* keyword, const VendorHue& h) {
         char text[64];
         std::snprintf(text, sizeof text, " (%d,%d,%d)", h.red, h.green, h.blue);
         Line(std::string(keyword) + " " + Quoted(h.name) + text);
     }
     // An orientation as its axis vectors, one a line.
-    void Axes(const double* m)
-    {
+    void Axes(const double* m) {
         const double x[3] = {m[0], m[4], m[8]}, y[3] = {m[1], m[5], m[9]}, z[3] = {m[2], m[6], m[10]};
         Line("XAXIS " + Triple(x));
         Line("YAXIS " + Triple(y));
@@ -86,16 +80,14 @@ private:
     int m_depth = 0;
 };
 
-bool IsIdentity(const double* m)
-{
+bool IsIdentity(const double* m) {
     for (int i = 0; i < 16; ++i)
         if (m[i] != (i % 5 == 0 ? 1.0 : 0.0)) return false;
     return true;
 }
 
 // True when the orientation is not the one its angles give (it came from axis vectors).
-bool NeedsAxes(const double* orientation, const double* angles)
-{
+bool NeedsAxes(const double* orientation, const double* angles) {
     double m[16];
     AnglesToMatrix(angles[0], angles[1], angles[2], m);
     for (int i = 0; i < 16; ++i)
@@ -103,12 +95,13 @@ bool NeedsAxes(const double* orientation, const double* angles)
     return false;
 }
 
-void Writer::Model(const VendorModel& m)
-{
+void Writer::Model(const VendorModel& m) {
     static const std::pair<int, const char*> names[] = {
-        {kSweepFile, "SWEEP_FILE"}, {kBlock, "BLOCK"}, {kCylinder, "CYLINDER"}, {kCone, "CONE"},
-        {kPolyFile, "POLY_FILE"}, {kStlFile, "STL_FILE"}, {kToolFile, "TOOL_FILE"},
-        {kIgesProfileFile, "IGES_PROFILE_FILE"}, {kSorFile, "SOR_FILE"}};
+        {kSweepFile, "SWEEP_FILE"}, {kBlock, "BLOCK"},
+        {kCylinder, "CYLINDER"},    {kCone, "CONE"},
+        {kPolyFile, "POLY_FILE"},   {kStlFile, "STL_FILE"},
+        {kToolFile, "TOOL_FILE"},   {kIgesProfileFile, "IGES_PROFILE_FILE"},
+        {kSorFile, "SOR_FILE"}};
     const char* keyword = "BLOCK";
     for (const auto& [kind, name] : names)
         if (kind == m.kind) keyword = name;
@@ -137,8 +130,7 @@ void Writer::Model(const VendorModel& m)
     Close();
 }
 
-void Writer::Component(const VendorComponent& c)
-{
+void Writer::Component(const VendorComponent& c) {
     Open("COMPONENT " + Quoted(c.name) + " {");
     Line("COMPTYPE " + Quoted(c.type.value_or("")));
     if (c.parentName) Line("CONNECT " + Quoted(*c.parentName));
@@ -159,7 +151,8 @@ void Writer::Component(const VendorComponent& c)
              " TL_MAX_COND " + std::to_string(l.tlMaxCond));
         Line("RAPID_RATE " + Num(l.rapidRate) + " INTERPOLATED_POS " + Flag(l.interpolatedPos) +
              " INTERPOLATED_NEG " + Flag(l.interpolatedNeg));
-        Line("PRIORITY_POS " + std::to_string(l.priorityPos) + " PRIORITY_NEG " + std::to_string(l.priorityNeg));
+        Line("PRIORITY_POS " + std::to_string(l.priorityPos) + " PRIORITY_NEG " +
+             std::to_string(l.priorityNeg));
         Line("MIN_LIMIT " + Num(l.minLimit) + " MAX_LIMIT " + Num(l.maxLimit) + " IGNORE_LIMIT " +
              Flag(l.ignoreLimit));
         if (l.given & kGivenAcceleration) Line("ACCELERATION " + Num(l.acceleration));
@@ -174,15 +167,16 @@ void Writer::Component(const VendorComponent& c)
         if (!IsIdentity(c.assembly->orientation)) {
             Axes(c.assembly->orientation);
         }
-        for (const VendorModel& m : c.assembly->models) Model(m);
+        for (const VendorModel& m : c.assembly->models)
+            Model(m);
         Close();
     }
     Close();
 }
 
-std::string Writer::Write()
-{
-    for (const std::string& h : m_tree.headerLines) Line(h);
+std::string Writer::Write() {
+    for (const std::string& h : m_tree.headerLines)
+        Line(h);
     // The numbers are written in the unit they are in.
     const int unit = m_tree.lengthUnit ? m_tree.lengthUnit : m_tree.unit;
     if (unit == 1) {
@@ -198,7 +192,8 @@ std::string Writer::Write()
         Hue("BACKGROUND_HUE", colours->background);
         Hue("FOREGROUND_HUE", colours->foreground);
         Line("NUM_SHADED_HUES_USED " + std::to_string(colours->shadedHuesUsed));
-        for (const VendorHue& h : colours->shadedHues) Hue("SHADED_HUE", h);
+        for (const VendorHue& h : colours->shadedHues)
+            Hue("SHADED_HUE", h);
         Close();
     }
     if (const VendorMachine* machine = m_tree.machine.get()) {
@@ -209,14 +204,16 @@ std::string Writer::Write()
             Line("");
             Open("TABLE " + Quoted(t.name) + " {");
             for (const VendorTableRow& r : t.rows) {
-                std::string row = "SUBSYSTEM_ID " + Quoted(r.subsystem) + " ROW " + std::to_string(r.index) + ": ";
+                std::string row =
+                    "SUBSYSTEM_ID " + Quoted(r.subsystem) + " ROW " + std::to_string(r.index) + ": ";
                 FormatNumbers(row, r.values, 10, ", ", 9);
                 Line(row);
             }
             Close();
         }
         Line("");
-        for (const auto& c : machine->components) Component(*c);
+        for (const auto& c : machine->components)
+            Component(*c);
         if (!machine->collisions.empty()) {
             Open("COLLISION_LIST {");
             for (const VendorCollision& e : machine->collisions)
@@ -231,13 +228,14 @@ std::string Writer::Write()
 
 } // namespace
 
-int WriteVendorMachineFile(const char* path, const VendorMachineTree* tree)
-{
+int WriteVendorMachineFile(const char* path, const VendorMachineTree* tree) {
     if (!path || !*path) return 0;
     const std::string text = tree ? Writer(*tree).Write() : std::string();
     return fw::WriteFileAtomically(path, text) ? 1 : 0;
 }
 
-int WriteVendorMachineFile(const char* path) { return WriteVendorMachineFile(path, CurrentVendorMachineTree().get()); }
+int WriteVendorMachineFile(const char* path) {
+    return WriteVendorMachineFile(path, CurrentVendorMachineTree().get());
+}
 
 } // namespace machimport

@@ -7,16 +7,19 @@
 
 namespace machimport {
 
-std::string TakeEngineText(char* text)
-{
+std::string TakeEngineText(char* text) {
     if (!text) return std::string();
     std::string copy(text);
     ZelAPI_POST_Free(reinterpret_cast<void**>(&text));
     return copy;
 }
 
-std::string XmlName(ZelXmlNode* node) { return node ? TakeEngineText(ZelAPI_Get_Xml_Attrib_Name(node)) : ""; }
-std::string XmlValue(ZelXmlNode* node) { return node ? TakeEngineText(ZelAPI_Get_Xml_Attrib_Val(node)) : ""; }
+std::string XmlName(ZelXmlNode* node) {
+    return node ? TakeEngineText(ZelAPI_Get_Xml_Attrib_Name(node)) : "";
+}
+std::string XmlValue(ZelXmlNode* node) {
+    return node ? TakeEngineText(ZelAPI_Get_Xml_Attrib_Val(node)) : "";
+}
 
 namespace {
 
@@ -26,8 +29,7 @@ enum class Visit { Next, UsedAttributes, Stop };
 // attribute or a child element) and whether it is an attribute.
 using Visitor = std::function<Visit(const std::string& name, int code, ZelXmlNode* node, bool attribute)>;
 
-bool VisitAttributes(ZelXmlNode* el, const Visitor& visit)
-{
+bool VisitAttributes(ZelXmlNode* el, const Visitor& visit) {
     const int n = ZelAPI_Get_Xml_Attrib_Amount(el);
     for (int i = 0; i < n; ++i) {
         ZelXmlNode* a = ZelAPI_Get_Xml_Tag_Attrib(el, i);
@@ -39,8 +41,7 @@ bool VisitAttributes(ZelXmlNode* el, const Visitor& visit)
 
 // The element's attributes, then each child with its own attributes (unless the child's handler used
 // them).
-void Walk(ZelXmlNode* el, const Visitor& visit)
-{
+void Walk(ZelXmlNode* el, const Visitor& visit) {
     if (!el || !VisitAttributes(el, visit)) return;
     const int n = ZelAPI_Get_Xml_Child_Amount(el);
     for (int i = 0; i < n; ++i) {
@@ -53,8 +54,7 @@ void Walk(ZelXmlNode* el, const Visitor& visit)
     }
 }
 
-double Number(ZelXmlNode* node)
-{
+double Number(ZelXmlNode* node) {
     double v = 0;
     const std::string text = XmlValue(node);
     ParseNumbers(text.c_str(), &v, 1);
@@ -62,8 +62,7 @@ double Number(ZelXmlNode* node)
 }
 
 // The values of the element's first three attributes read as three numbers.
-bool Triple(ZelXmlNode* el, double* v)
-{
+bool Triple(ZelXmlNode* el, double* v) {
     std::string joined;
     const int n = ZelAPI_Get_Xml_Attrib_Amount(el);
     for (int i = 0; i < n && i < 3; ++i) {
@@ -73,8 +72,7 @@ bool Triple(ZelXmlNode* el, double* v)
     return ParseNumbers(joined.c_str(), v, 3) == 3;
 }
 
-bool IsLinearLinkType(const std::optional<std::string>& type)
-{
+bool IsLinearLinkType(const std::optional<std::string>& type) {
     return type && (*type == "Translation" || *type == "linear");
 }
 
@@ -95,8 +93,7 @@ private:
     double m_scale;
 };
 
-void XmlReader::ReadMachine(ZelXmlNode* el)
-{
+void XmlReader::ReadMachine(ZelXmlNode* el) {
     m_tree.machine = std::make_unique<VendorMachine>();
     VendorMachine& machine = *m_tree.machine;
     const int n = ZelAPI_Get_Xml_Child_Amount(el);
@@ -129,8 +126,7 @@ void XmlReader::ReadMachine(ZelXmlNode* el)
     }
 }
 
-void XmlReader::ReadComponent(VendorMachine& machine, ZelXmlNode* el)
-{
+void XmlReader::ReadComponent(VendorMachine& machine, ZelXmlNode* el) {
     machine.components.push_back(std::make_unique<VendorComponent>());
     VendorComponent& c = *machine.components.back();
     if (ZelAPI_Get_Xml_Attrib_Amount(el) > 0) c.name = VendorName(XmlValue(ZelAPI_Get_Xml_Tag_Attrib(el, 0)));
@@ -147,7 +143,8 @@ void XmlReader::ReadComponent(VendorMachine& machine, ZelXmlNode* el)
         case kwOrigin:
             if (attribute) return Visit::Next;
             Triple(node, c.origin);
-            for (double& v : c.origin) v *= m_scale;
+            for (double& v : c.origin)
+                v *= m_scale;
             return Visit::UsedAttributes;
         case kwRotation:
             if (attribute) return Visit::Next;
@@ -187,8 +184,7 @@ void XmlReader::ReadComponent(VendorMachine& machine, ZelXmlNode* el)
 }
 
 // Children are chosen by name, all of them visited.
-void XmlReader::ReadAssembly(VendorComponent& c, VendorAssembly& a, ZelXmlNode* el)
-{
+void XmlReader::ReadAssembly(VendorComponent& c, VendorAssembly& a, ZelXmlNode* el) {
     const int n = ZelAPI_Get_Xml_Child_Amount(el);
     for (int i = 0; i < n; ++i) {
         ZelXmlNode* child = ZelAPI_Get_Xml_Tag_Child(el, i);
@@ -217,18 +213,27 @@ void XmlReader::ReadAssembly(VendorComponent& c, VendorAssembly& a, ZelXmlNode* 
     }
 }
 
-void XmlReader::ReadLink(VendorComponent& c, ZelXmlNode* el)
-{
+void XmlReader::ReadLink(VendorComponent& c, ZelXmlNode* el) {
     c.link = std::make_unique<VendorLink>();
     VendorLink& l = *c.link;
     const double factor = IsLinearLinkType(c.type) ? m_scale : 1.0;
     Walk(el, [&](const std::string&, int code, ZelXmlNode* node, bool) {
         switch (code) {
-        case kwAxis: l.axis = XmlValue(node); break;
-        case kwRegister: l.reg = XmlValue(node); break;
-        case kwMinLimit: l.minLimit = Number(node) * factor; break;
-        case kwMaxLimit: l.maxLimit = Number(node) * factor; break;
-        case kwRapidRate: l.rapidRate = Number(node) * factor; break;
+        case kwAxis:
+            l.axis = XmlValue(node);
+            break;
+        case kwRegister:
+            l.reg = XmlValue(node);
+            break;
+        case kwMinLimit:
+            l.minLimit = Number(node) * factor;
+            break;
+        case kwMaxLimit:
+            l.maxLimit = Number(node) * factor;
+            break;
+        case kwRapidRate:
+            l.rapidRate = Number(node) * factor;
+            break;
         case kwAcceleration:
             l.acceleration = Number(node) * factor;
             l.given |= kGivenAcceleration;
@@ -245,19 +250,29 @@ void XmlReader::ReadLink(VendorComponent& c, ZelXmlNode* el)
             l.maxCornerVelocity = Number(node) * factor;
             l.given |= kGivenCornerVelocity;
             break;
-        case kwTlComp: l.tlComp = XmlValue(node); break;
-        case kwTlCompCond: l.tlCompCond = XmlValue(node); break;
-        case kwTlGroup: l.tlGroup = IntegerPart(Number(node)); break;
-        case kwTlMinCond: l.tlMinCond = IntegerPart(Number(node)); break;
-        case kwTlMaxCond: l.tlMaxCond = IntegerPart(Number(node)); break;
-        default: break;
+        case kwTlComp:
+            l.tlComp = XmlValue(node);
+            break;
+        case kwTlCompCond:
+            l.tlCompCond = XmlValue(node);
+            break;
+        case kwTlGroup:
+            l.tlGroup = IntegerPart(Number(node));
+            break;
+        case kwTlMinCond:
+            l.tlMinCond = IntegerPart(Number(node));
+            break;
+        case kwTlMaxCond:
+            l.tlMaxCond = IntegerPart(Number(node));
+            break;
+        default:
+            break;
         }
         return Visit::Next;
     });
 }
 
-void XmlReader::ReadModel(VendorAssembly& a, int kind, ZelXmlNode* el)
-{
+void XmlReader::ReadModel(VendorAssembly& a, int kind, ZelXmlNode* el) {
     a.models.emplace_back();
     VendorModel& m = a.models.back();
     m.kind = kind;
@@ -282,7 +297,8 @@ void XmlReader::ReadModel(VendorAssembly& a, int kind, ZelXmlNode* el)
         case kwOrigin:
             if (attribute) return Visit::Next;
             Triple(node, m.origin);
-            for (double& v : m.origin) v *= m_scale;
+            for (double& v : m.origin)
+                v *= m_scale;
             return Visit::UsedAttributes;
         case kwRotation:
             if (attribute) return Visit::Next;
@@ -335,8 +351,7 @@ void XmlReader::ReadModel(VendorAssembly& a, int kind, ZelXmlNode* el)
     AxesToMatrix(axes[0], axes[1], axes[2], given[0], given[1], given[2], m.orientation);
 }
 
-void XmlReader::ReadModelMatrix(VendorModel& m, ZelXmlNode* el)
-{
+void XmlReader::ReadModelMatrix(VendorModel& m, ZelXmlNode* el) {
     static const char* const rows[4] = {"MatrixXAxis", "MatrixYAxis", "MatrixZAxis", "MatrixOrigin"};
     double matrix[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
     auto take = [&](const std::string& name, ZelXmlNode* node, bool attribute) {
@@ -362,12 +377,13 @@ void XmlReader::ReadModelMatrix(VendorModel& m, ZelXmlNode* el)
     }
     // The axes stand in the rows; the orientation keeps rotation only.
     for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k) m.orientation[r * 4 + k] = matrix[r][k];
-    for (int k = 0; k < 3; ++k) m.origin[k] = matrix[3][k] * m_scale;
+        for (int k = 0; k < 3; ++k)
+            m.orientation[r * 4 + k] = matrix[r][k];
+    for (int k = 0; k < 3; ++k)
+        m.origin[k] = matrix[3][k] * m_scale;
 }
 
-void XmlReader::ReadCollisions(VendorMachine& machine, ZelXmlNode* el)
-{
+void XmlReader::ReadCollisions(VendorMachine& machine, ZelXmlNode* el) {
     const int n = ZelAPI_Get_Xml_Child_Amount(el);
     for (int i = 0; i < n; ++i) {
         ZelXmlNode* entryEl = ZelAPI_Get_Xml_Tag_Child(el, i);
@@ -398,8 +414,7 @@ void XmlReader::ReadCollisions(VendorMachine& machine, ZelXmlNode* el)
 
 } // namespace
 
-void ReadVendorMachineXml(GlVar context, VendorMachineTree& tree, int targetUnit, double& scale)
-{
+void ReadVendorMachineXml(GlVar context, VendorMachineTree& tree, int targetUnit, double& scale) {
     scale = 1.0;
     ZelXmlNode* doc = ZelAPI_Get_Xml_Hold_By_Name("Start", context);
     ZelXmlNode* root = doc ? ZelAPI_Get_Xml_Hold_Tag(doc) : nullptr;

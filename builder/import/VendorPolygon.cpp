@@ -27,8 +27,7 @@ class PolygonFile {
 public:
     explicit PolygonFile(std::FILE* f) : m_file(f) {}
 
-    bool Line(std::string& line)
-    {
+    bool Line(std::string& line) {
         line.clear();
         int c;
         bool any = false;
@@ -39,19 +38,18 @@ public:
         }
         return any;
     }
-    bool Token(std::string& token)
-    {
+    bool Token(std::string& token) {
         token.clear();
         int c;
-        while ((c = std::fgetc(m_file)) != EOF && std::isspace(c)) {}
+        while ((c = std::fgetc(m_file)) != EOF && std::isspace(c)) {
+        }
         while (c != EOF && !std::isspace(c)) {
             if (token.size() < 64) token += static_cast<char>(c);
             c = std::fgetc(m_file);
         }
         return !token.empty();
     }
-    bool Integer(long long& value)
-    {
+    bool Integer(long long& value) {
         std::string t;
         if (!Token(t)) return false;
         char* end = nullptr;
@@ -59,8 +57,7 @@ public:
         value = std::strtoll(t.c_str(), &end, 10);
         return end != t.c_str() && *end == '\0' && errno == 0;
     }
-    bool Point(double* p)
-    {
+    bool Point(double* p) {
         std::string t;
         for (int i = 0; i < 3; ++i) {
             char* end = nullptr;
@@ -75,8 +72,7 @@ private:
     std::FILE* m_file;
 };
 
-bool SameNormal(const double* a, const double* b)
-{
+bool SameNormal(const double* a, const double* b) {
     for (int i = 0; i < 3; ++i)
         if (std::fabs(a[i] - b[i]) > 1e-13) return false;
     return true;
@@ -84,8 +80,7 @@ bool SameNormal(const double* a, const double* b)
 
 } // namespace
 
-C3dObjectMesh* ReadPolygonFile(C3dWorld*, const char* path, int worldUnit, int fileUnit)
-{
+C3dObjectMesh* ReadPolygonFile(C3dWorld*, const char* path, int worldUnit, int fileUnit) {
     std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) {
         AfxMessageBox("Could not open Vendor file.", MB_OK);
@@ -131,12 +126,14 @@ C3dObjectMesh* ReadPolygonFile(C3dWorld*, const char* path, int worldUnit, int f
         double p[3];
         for (long long i = 0; i < count && !bad; ++i) {
             if (!file.Point(p)) bad = true;
-            for (double v : p) vertices.push_back(v * scale);
+            for (double v : p)
+                vertices.push_back(v * scale);
         }
         const long long nn = perVertex ? count : 1;
         for (long long i = 0; i < nn && !bad; ++i) {
             if (!file.Point(p)) bad = true;
-            for (double v : p) normals.push_back(reverse ? -v : v);
+            for (double v : p)
+                normals.push_back(reverse ? -v : v);
         }
         if (bad) break;
         double face[3];
@@ -150,7 +147,8 @@ C3dObjectMesh* ReadPolygonFile(C3dWorld*, const char* path, int worldUnit, int f
             CrossVector3(face, a, b);
             NormalizeVector3(face);
             if (face[0] * last[0] + face[1] * last[1] + face[2] * last[2] < 0)
-                for (double& v : face) v = -v;
+                for (double& v : face)
+                    v = -v;
         }
         if (groupNormals.empty() || !SameNormal(face, previous)) {
             groupNormals.insert(groupNormals.end(), face, face + 3);
@@ -174,13 +172,15 @@ C3dObjectMesh* ReadPolygonFile(C3dWorld*, const char* path, int worldUnit, int f
         auto array = std::make_unique<C3dPointArray>();
         const int n = static_cast<int>(xyz.size() / 3);
         if (!array->Create(n)) return std::unique_ptr<C3dPointArray>();
-        for (int i = 0; i < n; ++i) array->GetPoint(i)->SetOrigin(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], w);
+        for (int i = 0; i < n; ++i)
+            array->GetPoint(i)->SetOrigin(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], w);
         return array;
     };
     auto vertexArray = points(vertices, 1), normalArray = points(normals, 0), second = points(vertices, 1),
          faceNormals = points(groupNormals, 0);
     auto triangleArray = std::make_unique<C3dTriangleArray>();
-    if (!vertexArray || !normalArray || !second || !faceNormals || !triangleArray->Create(static_cast<int>(triangles)))
+    if (!vertexArray || !normalArray || !second || !faceNormals ||
+        !triangleArray->Create(static_cast<int>(triangles)))
         return nullptr;
     std::vector<C3dTriangleGroup*> groups;
     for (size_t g = 0; g < groupTriangles.size(); ++g) {
@@ -204,8 +204,10 @@ C3dObjectMesh* ReadPolygonFile(C3dWorld*, const char* path, int worldUnit, int f
             C3dTriangle& tri = triangleArray->m_TriangleData[t];
             const unsigned a = v0 + static_cast<unsigned>(i), b = a + 1;
             tri.SetVerticeIndices(v0, a, b);
-            if (perVertex) tri.SetNormalIndices(n0, n0 + static_cast<unsigned>(i), n0 + static_cast<unsigned>(i) + 1);
-            else tri.SetNormalIndices(n0, n0, n0);
+            if (perVertex)
+                tri.SetNormalIndices(n0, n0 + static_cast<unsigned>(i), n0 + static_cast<unsigned>(i) + 1);
+            else
+                tri.SetNormalIndices(n0, n0, n0);
             group->AddTriangleIndex(t);
         }
         for (size_t i = 0; i < poly.count; ++i) {

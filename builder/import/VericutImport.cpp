@@ -23,22 +23,20 @@
 
 namespace machimport {
 
-int& VendorSpindleCounter()
-{
+int& VendorSpindleCounter() {
     static int counter = 0;
     return counter;
 }
 
-ImportStaging::~ImportStaging()
-{
+ImportStaging::~ImportStaging() {
     if (m_committed) return;
     for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
         if (m_world->FindObject(*it)) m_world->DeleteObject(*it);
-    for (auto it = m_axes.rbegin(); it != m_axes.rend(); ++it) m_world->m_EngineList.Delete(*it);
+    for (auto it = m_axes.rbegin(); it != m_axes.rend(); ++it)
+        m_world->m_EngineList.Delete(*it);
 }
 
-void ImportStaging::AddObject(C3dObject* object, C3dObject* parent)
-{
+void ImportStaging::AddObject(C3dObject* object, C3dObject* parent) {
     object->Unit = m_world->m_Unit;
     m_world->AddObject(object, parent);
     m_objects.push_back(object);
@@ -46,16 +44,14 @@ void ImportStaging::AddObject(C3dObject* object, C3dObject* parent)
     object->Rebuild();
 }
 
-void ImportStaging::AddAxis(C3dObjectEngin* axis)
-{
+void ImportStaging::AddAxis(C3dObjectEngin* axis) {
     m_world->m_EngineList.Append(axis);
     m_axes.push_back(axis);
 }
 
 namespace {
 
-bool Readable(const std::string& path)
-{
+bool Readable(const std::string& path) {
     if (path.empty()) return false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -64,48 +60,42 @@ bool Readable(const std::string& path)
 }
 
 // Model paths of vendor files are often written with backslashes.
-std::string LocalPath(std::string path)
-{
+std::string LocalPath(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
 
-std::string ModelFolder(const std::string& path)
-{
+std::string ModelFolder(const std::string& path) {
     const std::string local = LocalPath(path);
     const size_t slash = local.rfind('/');
     return slash == std::string::npos ? std::string() : local.substr(0, slash + 1);
 }
 
-void Identity(double* m)
-{
-    for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0 : 0.0;
+void Identity(double* m) {
+    for (int i = 0; i < 16; ++i)
+        m[i] = i % 5 == 0 ? 1.0 : 0.0;
 }
 
-void Multiply(const double* a, const double* b, double* out)
-{
+void Multiply(const double* a, const double* b, double* out) {
     double r[16];
     MultiplyMatrix4d(a, b, r);
     std::memcpy(out, r, sizeof r);
 }
 
-void Transform(const double* p, const double* m, int w, double* out)
-{
+void Transform(const double* p, const double* m, int w, double* out) {
     const double in[4] = {p[0], p[1], p[2], static_cast<double>(w)};
     double r[4] = {0, 0, 0, 0};
     TransformPoint4d(in, r, m, w);
     out[0] = r[0], out[1] = r[1], out[2] = r[2];
 }
 
-bool IsOneOf(const std::string& text, std::initializer_list<const char*> names)
-{
+bool IsOneOf(const std::string& text, std::initializer_list<const char*> names) {
     for (const char* n : names)
         if (text == n) return true;
     return false;
 }
 
-void SetAxisDirFlag(C3dObjectEngin* axis)
-{
+void SetAxisDirFlag(C3dObjectEngin* axis) {
     const double* d = axis->m_Direction;
     auto unit = [](double v) { return std::fabs(std::fabs(v) - 1.0) < 1e-7; };
     auto zero = [](double v) { return std::fabs(v) < 1e-7; };
@@ -116,8 +106,7 @@ void SetAxisDirFlag(C3dObjectEngin* axis)
     axis->m_Reverse = 0;
 }
 
-void SetDirectionFace(C3dObjectEngin* axis)
-{
+void SetDirectionFace(C3dObjectEngin* axis) {
     auto* face = new CAttachFaceEdit(axis->m_Direction[0], axis->m_Direction[1], axis->m_Direction[2]);
     if (auto* linear = dynamic_cast<C3dObjectEnginLinear*>(axis)) {
         delete linear->m_DirectionFace;
@@ -134,9 +123,7 @@ class Importer {
 public:
     Importer(C3dWorld* world, VendorMachineTree& tree, double scale, const std::string& folder)
         : m_world(world), m_tree(tree), m_machine(*tree.machine), m_scale(scale), m_folder(folder),
-          m_staging(world)
-    {
-    }
+          m_staging(world) {}
     // Empty on success, else why the import failed.
     std::string Run();
 
@@ -158,19 +145,17 @@ private:
     std::vector<std::pair<VendorComponent*, C3dObjectEngin*>> m_axes;
 };
 
-std::string Importer::Run()
-{
-    for (auto& c : m_machine.components) FirstPass(*c);
+std::string Importer::Run() {
     for (auto& c : m_machine.components)
-        if (!SecondPass(*c))
-            return "the size of the axis of component \"" + c->name + "\" cannot be found";
+        FirstPass(*c);
+    for (auto& c : m_machine.components)
+        if (!SecondPass(*c)) return "the size of the axis of component \"" + c->name + "\" cannot be found";
     ApplyVendorCollisions();
     m_staging.Commit();
     return std::string();
 }
 
-C3dObjectEngin* Importer::CreateVendorAxis(VendorLink& l, std::string& type, const std::string& subsystem)
-{
+C3dObjectEngin* Importer::CreateVendorAxis(VendorLink& l, std::string& type, const std::string& subsystem) {
     for (char& ch : type)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     const bool rotary = IsOneOf(type, {"ROTATION", "TURRET", "SPINDLE", "TOOL", "ROTARY"});
@@ -202,8 +187,8 @@ C3dObjectEngin* Importer::CreateVendorAxis(VendorLink& l, std::string& type, con
         axis->m_Maximum = rotary ? 180 : 9999;
         axis->m_Minimum = rotary ? -180 : -9999;
     }
-    static const std::pair<const char*, int> directions[] = {{"X", 0}, {"+X", 0}, {"Y", 1}, {"+Y", 1}, {"Z", 2},
-                                                             {"+Z", 2}, {"-X", 3}, {"-Y", 4}, {"-Z", 5}};
+    static const std::pair<const char*, int> directions[] = {
+        {"X", 0}, {"+X", 0}, {"Y", 1}, {"+Y", 1}, {"Z", 2}, {"+Z", 2}, {"-X", 3}, {"-Y", 4}, {"-Z", 5}};
     axis->m_Direction[0] = axis->m_Direction[1] = axis->m_Direction[2] = 0;
     for (const auto& [text, code] : directions)
         if (l.axis == text) axis->m_Direction[code % 3] = code < 3 ? 1.0 : -1.0;
@@ -216,8 +201,7 @@ C3dObjectEngin* Importer::CreateVendorAxis(VendorLink& l, std::string& type, con
     return axis;
 }
 
-C3dObject* Importer::MakeModel(const VendorModel& m, const std::string& name)
-{
+C3dObject* Importer::MakeModel(const VendorModel& m, const std::string& name) {
     const int worldUnit = m_world->m_Unit;
     GlVar context = m_world->m_GlVar;
     switch (m.kind) {
@@ -248,7 +232,8 @@ C3dObject* Importer::MakeModel(const VendorModel& m, const std::string& name)
             const CString chosen = m_world->EnterFileManually(proposal.c_str(), 1, fileName);
             // Cancel only skips this model here.
             m_world->m_ContinueLoading = keep;
-            if (!chosen.IsEmpty()) mesh = m_world->ImportSTLOBJ(chosen.GetString(), fileName, worldUnit, m.unit, 0);
+            if (!chosen.IsEmpty())
+                mesh = m_world->ImportSTLOBJ(chosen.GetString(), fileName, worldUnit, m.unit, 0);
         }
         if (mesh) mesh->InitGroups();
         return mesh;
@@ -290,8 +275,7 @@ C3dObject* Importer::MakeModel(const VendorModel& m, const std::string& name)
     }
 }
 
-void Importer::FirstPass(VendorComponent& c)
-{
+void Importer::FirstPass(VendorComponent& c) {
     double parentOrigin[3] = {0, 0, 0}, parentWorld[16];
     Identity(parentWorld);
     if (c.parentName)
@@ -301,7 +285,8 @@ void Importer::FirstPass(VendorComponent& c)
         }
     Multiply(parentWorld, c.localOrientation, c.worldOrientation);
     Transform(c.origin, parentWorld, 1, c.worldOrigin);
-    for (int i = 0; i < 3; ++i) c.worldOrigin[i] += parentOrigin[i];
+    for (int i = 0; i < 3; ++i)
+        c.worldOrigin[i] += parentOrigin[i];
 
     C3dObject* parent = c.parentName ? m_world->FindObject(CString(c.parentName->c_str())) : nullptr;
     C3dObjectEngin* axis = nullptr;
@@ -322,8 +307,10 @@ void Importer::FirstPass(VendorComponent& c)
         object->Name = c.name.c_str();
         m_staging.AddObject(object, parent);
         double m[16];
-        if (c.assembly) Multiply(c.worldOrientation, c.assembly->orientation, m);
-        else std::memcpy(m, c.worldOrientation, sizeof m);
+        if (c.assembly)
+            Multiply(c.worldOrientation, c.assembly->orientation, m);
+        else
+            std::memcpy(m, c.worldOrientation, sizeof m);
         object->SetRotationMatrix(reinterpret_cast<double(*)[4]>(m), 1);
         object->UpdateRotationExpr();
         object->SetOrigin(c.worldOrigin[0], c.worldOrigin[1], c.worldOrigin[2], 1, 0);
@@ -339,8 +326,10 @@ void Importer::FirstPass(VendorComponent& c)
     for (const VendorModel& m : a.models) {
         C3dObject* object = MakeModel(m, c.name);
         if (!object) continue;
-        if (made == 0) object->Name = c.name.c_str();
-        else object->Name.Format("%s_V%d", c.name.c_str(), made);
+        if (made == 0)
+            object->Name = c.name.c_str();
+        else
+            object->Name.Format("%s_V%d", c.name.c_str(), made);
         ++made;
         m_staging.AddObject(object, current);
         bool tookAxis = false;
@@ -366,7 +355,8 @@ void Importer::FirstPass(VendorComponent& c)
         Transform(offset, tm, 1, r);
         if (tookAxis && axis->GetEngineType() == 2) {
             auto* rotary = static_cast<C3dObjectEnginRotary*>(axis);
-            for (int i = 0; i < 3; ++i) rotary->m_Center[i] -= q[i] + r[i];
+            for (int i = 0; i < 3; ++i)
+                rotary->m_Center[i] -= q[i] + r[i];
         }
         object->SetOrigin(q[0] + r[0] + c.worldOrigin[0], q[1] + r[1] + c.worldOrigin[1],
                           q[2] + r[2] + c.worldOrigin[2], 1, 0);
@@ -376,14 +366,14 @@ void Importer::FirstPass(VendorComponent& c)
             const VendorHue* hue = FindShadedHue(a.colorIndex, hues);
             if (m.colorIndex != 0) hue = FindShadedHue(m.colorIndex, hues);
             if (hue)
-                object->SetColor4f(static_cast<float>(hue->red / 255.0), static_cast<float>(hue->green / 255.0),
+                object->SetColor4f(static_cast<float>(hue->red / 255.0),
+                                   static_cast<float>(hue->green / 255.0),
                                    static_cast<float>(hue->blue / 255.0), 1.0f, 0);
         }
     }
 }
 
-const VendorTableRow* Importer::FindTableRow(const char* table, const std::string& subsystem) const
-{
+const VendorTableRow* Importer::FindTableRow(const char* table, const std::string& subsystem) const {
     const std::string id = subsystem.empty() ? "Default" : subsystem;
     for (const VendorTable& t : m_machine.tables) {
         if (t.name != table) continue;
@@ -394,8 +384,7 @@ const VendorTableRow* Importer::FindTableRow(const char* table, const std::strin
     return nullptr;
 }
 
-bool Importer::SecondPass(VendorComponent& c)
-{
+bool Importer::SecondPass(VendorComponent& c) {
     C3dObject* object = m_world->FindObject(CString(c.name.c_str()));
     if (!object) return true;
     object->CalcObjectWorld(m_world, false);
@@ -415,7 +404,8 @@ bool Importer::SecondPass(VendorComponent& c)
         const bool linear = i < 3 || i > 5;
         return row.values[i] * (linear ? m_scale : 1.0);
     };
-    if (c.link->reg.empty()) axis->m_Home = 0;
+    if (c.link->reg.empty())
+        axis->m_Home = 0;
     else {
         if (home) axis->m_Home = value(*home);
         if (tool) {
@@ -445,8 +435,7 @@ bool Importer::SecondPass(VendorComponent& c)
     return true;
 }
 
-void Importer::ApplyVendorCollisions()
-{
+void Importer::ApplyVendorCollisions() {
     if (m_machine.collisions.empty()) return;
     CPairCompArray& pairs = m_world->m_PairCompArray;
     pairs.BuildDefault(m_world, 0);
@@ -460,8 +449,7 @@ void Importer::ApplyVendorCollisions()
 
 } // namespace
 
-std::string ResolveModelPath(GlVar context, const std::string& modelPath, const std::string& folder)
-{
+std::string ResolveModelPath(GlVar context, const std::string& modelPath, const std::string& folder) {
     const std::string local = LocalPath(modelPath);
     if (char* proposal = ZelAPI_GetRelativeFilename(folder.c_str(), local.c_str(), context)) {
         // The proposal is relative to the machine file's folder, not to the working folder.
@@ -479,15 +467,15 @@ std::string ResolveModelPath(GlVar context, const std::string& modelPath, const 
     return joined;
 }
 
-int CVericutObj::ImportMachineFile(const char* path, C3dWorld* world)
-{
+int CVericutObj::ImportMachineFile(const char* path, C3dWorld* world) {
     if (!world || !path) return 0;
     double scale = 1.0;
     GlVar context = world->m_GlVar;
     const int xml = context && ZelAPI_LoadXmlFile(path, "Start", context) != 0 ? 1 : 0;
     m_tree = ReadVendorMachineFile(context, path, world->m_Unit, &scale, xml);
     std::string reason;
-    if (!m_tree) reason = "it cannot be opened";
+    if (!m_tree)
+        reason = "it cannot be opened";
     else if (!m_tree->machine || m_tree->machine->components.empty()) {
         reason = "it holds no machine with components";
         if (!xml) reason += " (read up to line " + std::to_string(m_tree->lastLine) + ")";

@@ -21,7 +21,8 @@ C3dObject* NewImportNode(const std::string& name);
 enum : int { kPartMarker = 4, kToolMarker = 5, kMdlWrkPartMarker = 1, kMdlWrkToolMarker = 0 };
 enum class MarkerCoding { ObjectKinds, MdlWrk };
 // A part or tool marker of that name; null for a missing name or world or an unknown kind.
-C3dObject* NewMachineMarker(int kind, const char* name, C3dWorld* world, MarkerCoding coding = MarkerCoding::ObjectKinds);
+C3dObject* NewMachineMarker(int kind, const char* name, C3dWorld* world,
+                            MarkerCoding coding = MarkerCoding::ObjectKinds);
 
 // Channels of imported axes: the n-th axis of a letter in one import gets channel n.
 class AxisLetterTable {
@@ -38,12 +39,13 @@ private:
 
 // A new axis in the world's engine list (kind 1 linear, 2 rotary), named by the first character of
 // name, with the defaults of imported axes. Limits 0 and 0 give +-9999 (linear) or +-360 (rotary).
-C3dObjectEngin* CreateImportedAxis(const std::string& name, int kind, ImportStaging& staging, AxisLetterTable& letters,
-                                   const double* direction, const double* centre, double maximum, double minimum);
+C3dObjectEngin* CreateImportedAxis(const std::string& name, int kind, ImportStaging& staging,
+                                   AxisLetterTable& letters, const double* direction, const double* centre,
+                                   double maximum, double minimum);
 
 // A mesh solid read from an STL file (asking for it when it is missing), or null.
-C3dObject* LoadImportedMesh(const char* name, const char* file, const char* path, C3dWorld* world, int targetUnit,
-                            int fileUnit);
+C3dObject* LoadImportedMesh(const char* name, const char* file, const char* path, C3dWorld* world,
+                            int targetUnit, int fileUnit);
 
 // Upper-cases 'a'..'z' outside double quotes from start (up to limit when not 0). Other bytes, and so
 // UTF-8 names, are left as they are.

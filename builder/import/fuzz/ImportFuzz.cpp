@@ -21,22 +21,19 @@ namespace {
 // Every question is answered No: missing model files are passed over.
 class NoReporter : public fw::Reporter {
 public:
-    int ShowMessageBox(fw::MessageBoxRequest& request) override
-    {
+    int ShowMessageBox(fw::MessageBoxRequest& request) override {
         return request.Buttons() == MB_OK ? IDOK : IDNO;
     }
 };
 
-std::string InputFile()
-{
+std::string InputFile() {
     static const std::string path = "/tmp/zel_import_fuzz_" + std::to_string(getpid()) + ZEL_FUZZ_SUFFIX;
     return path;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static NoReporter reporter;
     static GlVar context = [] {
         fw::SetReporter(&reporter);

@@ -29,7 +29,8 @@ const char* const kTextMachine =
     "BLOCK {\nLENGTHS (10,10,1)\n}\nCYLINDER {\nHEIGHT 2 RADIUS 1\n}\nCONE {\nHEIGHT 2\n}\n}\n}\n"
     "COMPONENT \"X-Axis\" {\nCOMPTYPE Translation\nCONNECT Base\nSUBSYSTEM_ID \"1\"\nXAXIS (0,1,0)\n"
     "LINK {\nAXIS X REGISTER \"X\"\n}\nASSEMBLY {\nBLOCK {\n}\n}\n}\n"
-    "COMPONENT \"B\" {\nCOMPTYPE Rotation\nCONNECT X_Axis\nLINK {\nAXIS Z REGISTER \"B\" MIN_LIMIT -90 MAX_LIMIT 90\n}\n}\n"
+    "COMPONENT \"B\" {\nCOMPTYPE Rotation\nCONNECT X_Axis\nLINK {\nAXIS Z REGISTER \"B\" MIN_LIMIT -90 "
+    "MAX_LIMIT 90\n}\n}\n"
     "COMPONENT \"Stock\" {\nCOMPTYPE Stock\nCONNECT B\n}\n"
     "COLLISION_LIST {\nCOLLISION_ENTRY Base B 0.1\n}\n}\n";
 
@@ -37,15 +38,16 @@ const char* const kXmlMachine =
     "<?xml version=\"1.0\"?>\n<Doc>\n<VcMachine Version=\"7\" Unit=\"Millimeter\">\n"
     "<Component Name=\"Base\" Type=\"Base\">\n<Position X=\"0\" Y=\"0\" Z=\"1\"/>\n<Assembly>\n"
     "<Block><Length>10</Length></Block>\n<Cylinder><Height>2</Height></Cylinder>\n</Assembly>\n</Component>\n"
-    "<Component Name=\"Z\" Type=\"linear\">\n<Attach>Base</Attach>\n<Link><Axis>Z</Axis><Min_Limit>-5</Min_Limit>"
+    "<Component Name=\"Z\" "
+    "Type=\"linear\">\n<Attach>Base</Attach>\n<Link><Axis>Z</Axis><Min_Limit>-5</Min_Limit>"
     "<Max_Limit>5</Max_Limit></Link>\n</Component>\n"
     "<Collision_List>\n<Entry Tol=\"1\"><Component>Base</Component><Component>Z</Component></Entry>\n"
     "</Collision_List>\n</VcMachine>\n</Doc>\n";
 
-const char* const kPolygon = "a\nb\n1\n0 0 1\n4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n3\n0 0 0\n1 0 0\n0 1 0\n0 1 0\n";
+const char* const kPolygon =
+    "a\nb\n1\n0 0 1\n4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n3\n0 0 0\n1 0 0\n0 1 0\n0 1 0\n";
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -59,8 +61,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 // Every file cut after each line, with a byte flipped in each line, with a 4000-character line put in
 // after each line, and with an unclosed brace and quote.
-std::vector<std::string> Variants(const std::string& text)
-{
+std::vector<std::string> Variants(const std::string& text) {
     std::vector<std::string> out;
     const std::vector<std::string> lines = Lines(text);
     std::string prefix;
@@ -69,7 +70,8 @@ std::vector<std::string> Variants(const std::string& text)
         std::string flipped = lines[i];
         flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
         std::string rest;
-        for (size_t k = i + 1; k < lines.size(); ++k) rest += lines[k];
+        for (size_t k = i + 1; k < lines.size(); ++k)
+            rest += lines[k];
         out.push_back(prefix + flipped + rest);
         out.push_back(prefix + lines[i] + std::string(4000, i % 2 ? 'x' : '(') + "\n" + rest);
         prefix += lines[i];
@@ -85,8 +87,7 @@ struct WorldState {
     bool operator==(const WorldState&) const = default;
 };
 
-void Names(C3dObjectArray& array, std::vector<CString>& names)
-{
+void Names(C3dObjectArray& array, std::vector<CString>& names) {
     for (int i = 0; i < array.GetCount(); ++i) {
         C3dObject* o = array.GetAt(i);
         names.push_back(o->Name);
@@ -94,10 +95,11 @@ void Names(C3dObjectArray& array, std::vector<CString>& names)
     }
 }
 
-WorldState StateOf(C3dWorld& world)
-{
-    WorldState s{world.m_ObjectArray.GetCount(), static_cast<int>(world.m_EngineList.GetCount()),
-                 world.m_PairCompArray.m_Pairs.GetSize(), {}};
+WorldState StateOf(C3dWorld& world) {
+    WorldState s{world.m_ObjectArray.GetCount(),
+                 static_cast<int>(world.m_EngineList.GetCount()),
+                 world.m_PairCompArray.m_Pairs.GetSize(),
+                 {}};
     Names(world.m_ObjectArray, s.names);
     return s;
 }
@@ -105,8 +107,7 @@ WorldState StateOf(C3dWorld& world)
 class DamagedFiles : public ImportTempDir {
 protected:
     using Importer = std::function<int(const char*, C3dWorld*)>;
-    void ImportEach(const std::string& good, const char* name, Importer import = nullptr)
-    {
+    void ImportEach(const std::string& good, const char* name, Importer import = nullptr) {
         GlVar context = ZelAPI_CreatGlobalVar();
         int accepted = 0;
         std::vector<std::string> variants = Variants(good);
@@ -122,7 +123,8 @@ protected:
             const WorldState before = StateOf(world);
             const std::string path = Write(name, variant);
             CVericutObj importer;
-            const int result = import ? import(path.c_str(), &world) : importer.ImportMachineFile(path.c_str(), &world);
+            const int result =
+                import ? import(path.c_str(), &world) : importer.ImportMachineFile(path.c_str(), &world);
             if (&variant == &variants.front()) {
                 EXPECT_EQ(result, 1);
             }
@@ -146,22 +148,19 @@ protected:
 
 } // namespace
 
-TEST_F(DamagedFiles, MachineFilesImportOrLeaveTheWorld)
-{
+TEST_F(DamagedFiles, MachineFilesImportOrLeaveTheWorld) {
     ImportEach(kTextMachine, "machine.mch");
     ImportEach(kXmlMachine, "machine.xml");
 }
 
-TEST_F(DamagedFiles, XmlMachinesImportOrLeaveTheWorld)
-{
+TEST_F(DamagedFiles, XmlMachinesImportOrLeaveTheWorld) {
     // The fuzzing seeds serve as the good files.
     ImportEach(Read(ZEL_IMPORT_SEEDS "/machineworks/mill.xml"), "m.xml", ImportMachineWorksXml);
     ImportEach(Read(ZEL_IMPORT_SEEDS "/okuma/lathe.gnv"), "m.gnv", ImportOkumaGnv);
     ImportEach(Read(ZEL_IMPORT_SEEDS "/mdlwrk/machine.xml"), "m.xml", ImportMdlWrkXml);
 }
 
-TEST_F(DamagedFiles, PolygonFilesGiveAMeshOrNone)
-{
+TEST_F(DamagedFiles, PolygonFilesGiveAMeshOrNone) {
     for (const std::string& variant : Variants(kPolygon)) {
         fw::RecordingReporter reporter;
         std::unique_ptr<C3dObjectMesh> mesh(ReadPolygonFile(nullptr, Write("p.ply", variant).c_str(), 1, 2));

@@ -11,23 +11,22 @@ using namespace machimport;
 
 namespace {
 
-std::vector<std::string> Tokens(const std::string& line, const char* delimiters)
-{
+std::vector<std::string> Tokens(const std::string& line, const char* delimiters) {
     std::FILE* f = std::tmpfile();
     std::fputs(line.c_str(), f);
     std::rewind(f);
     MachineLineReader reader(f);
     std::vector<std::string> out;
     if (reader.ReadLine())
-        while (auto t = reader.NextToken(delimiters)) out.push_back(*t);
+        while (auto t = reader.NextToken(delimiters))
+            out.push_back(*t);
     std::fclose(f);
     return out;
 }
 
 } // namespace
 
-TEST(MachineText, TokenizerHonoursQuotesOnlyAtTheCursor)
-{
+TEST(MachineText, TokenizerHonoursQuotesOnlyAtTheCursor) {
     struct Case {
         const char* line;
         const char* delimiters;
@@ -40,34 +39,30 @@ TEST(MachineText, TokenizerHonoursQuotesOnlyAtTheCursor)
         {"a\tb c", " ", {"ab", "c"}},
         {"\"unclosed run", " ", {"\"unclosed run"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Tokens(c.line, c.delimiters), c.tokens) << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(Tokens(c.line, c.delimiters), c.tokens) << c.line;
 }
 
-TEST(MachineText, ParseNumbersCountsSlotsAndKeepsUnreadOnes)
-{
+TEST(MachineText, ParseNumbersCountsSlotsAndKeepsUnreadOnes) {
     struct Case {
         const char* text;
         int n, used;
         std::vector<double> values;
     } cases[] = {
-        {"(0,0,100)", 3, 3, {0, 0, 100}},
-        {"(1,x,3)", 3, 3, {1, 7, 3}},
-        {"1.5 2 3", 3, 3, {1.5, 2, 3}},
-        {"1.5, 2, 3", 3, 3, {1.5, 2, 3}},
-        {"(4)", 3, 1, {4, 7, 7}},
-        {"(1,nan,inf)", 3, 3, {1, 7, 7}},
+        {"(0,0,100)", 3, 3, {0, 0, 100}}, {"(1,x,3)", 3, 3, {1, 7, 3}}, {"1.5 2 3", 3, 3, {1.5, 2, 3}},
+        {"1.5, 2, 3", 3, 3, {1.5, 2, 3}}, {"(4)", 3, 1, {4, 7, 7}},     {"(1,nan,inf)", 3, 3, {1, 7, 7}},
         {"(1,2,3,4)", 2, 2, {1, 2, 7}},
     };
     for (const Case& c : cases) {
         double v[3] = {7, 7, 7};
         EXPECT_EQ(ParseNumbers(c.text, v, c.n), c.used) << c.text;
-        for (size_t i = 0; i < c.values.size(); ++i) EXPECT_EQ(v[i], c.values[i]) << c.text << " slot " << i;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(v[i], c.values[i]) << c.text << " slot " << i;
     }
     EXPECT_EQ(ParseNumbers(nullptr, nullptr, 3), 0);
 }
 
-TEST(MachineText, LinesAreReadWholeAndBlankLinesSkipped)
-{
+TEST(MachineText, LinesAreReadWholeAndBlankLinesSkipped) {
     std::FILE* f = std::tmpfile();
     const std::string longLine = "MIN_LIMIT " + std::string(600, '9');
     std::fputs((" \t \r\n\nCOMPONENT \"a\" {\r\n" + longLine + "\n}").c_str(), f);
@@ -88,13 +83,15 @@ TEST(MachineText, LinesAreReadWholeAndBlankLinesSkipped)
     std::fclose(f);
 }
 
-TEST(MachineText, SmallTextHelpers)
-{
+TEST(MachineText, SmallTextHelpers) {
     struct Dollar {
         const char* in;
         const char* out;
-    } dollars[] = {{"$$ note", "$$/ note"}, {"GOTO/1 $$ c", "GOTO/1 "}, {"FEDRAT/10 $   ", "FEDRAT/10 $"},
-                   {"A $ B", "A $ B"}, {"plain", "plain"}};
+    } dollars[] = {{"$$ note", "$$/ note"},
+                   {"GOTO/1 $$ c", "GOTO/1 "},
+                   {"FEDRAT/10 $   ", "FEDRAT/10 $"},
+                   {"A $ B", "A $ B"},
+                   {"plain", "plain"}};
     for (const Dollar& d : dollars) {
         std::string s = d.in;
         CutDollarMarks(s);
@@ -113,7 +110,8 @@ TEST(MachineText, SmallTextHelpers)
         const char* text;
         int length;
     } prefixes[] = {{"-12.5", 0}, {"12mm", 2}, {"+1.5.2", 4}, {"x1", -1}, {"-", -1}};
-    for (const Prefix& p : prefixes) EXPECT_EQ(NumericPrefixLength(p.text), p.length) << p.text;
+    for (const Prefix& p : prefixes)
+        EXPECT_EQ(NumericPrefixLength(p.text), p.length) << p.text;
     EXPECT_EQ(NumericPrefixLength(nullptr), -1);
     EXPECT_EQ(CompareTextNoCase("Radius", "RADIUS"), 0);
     EXPECT_EQ(CompareTextNoCase("a", "b"), 'a' - 'b');

@@ -43,26 +43,22 @@ const char* const kMachine = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 class MachineWorks : public ImportTempDir {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImportTempDir::SetUp();
         world.m_Unit = 1;
         world.m_GlVar = ZelAPI_CreatGlobalVar();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ZelAPI_DeleteGlobalVar(world.m_GlVar);
         world.m_GlVar = nullptr;
         ImportTempDir::TearDown();
     }
-    C3dObject* Find(const char* name)
-    {
+    C3dObject* Find(const char* name) {
         C3dObject* o = world.FindObject(CString(name));
         EXPECT_NE(o, nullptr) << name;
         return o;
     }
-    static void ExpectOrigin(C3dObject* o, double x, double y, double z)
-    {
+    static void ExpectOrigin(C3dObject* o, double x, double y, double z) {
         ASSERT_NE(o, nullptr);
         double ox, oy, oz;
         o->GetOrigin(&ox, &oy, &oz, 0);
@@ -75,8 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(MachineWorks, AssembliesAxesMarkersAndSolids)
-{
+TEST_F(MachineWorks, AssembliesAxesMarkersAndSolids) {
     fw::RecordingReporter reporter;
     reporter.Answer(IDNO);
     ASSERT_EQ(ImportMachineWorksXml(Write("m.xml", kMachine).c_str(), &world), 1);
@@ -139,7 +134,9 @@ TEST_F(MachineWorks, AssembliesAxesMarkersAndSolids)
     EXPECT_EQ(world.FindObject(CString("SKIP")), nullptr);
     EXPECT_EQ(Find("RING")->RotationExpr[1], "90");
     // Only ASCII letters are upper-cased: UTF-8 names stay intact.
-    EXPECT_NE(world.FindObject(CString("\xC3\x9CN\xC3\xAF" "CODE")), nullptr);
+    EXPECT_NE(world.FindObject(CString("\xC3\x9CN\xC3\xAF"
+                                       "CODE")),
+              nullptr);
 
     // Workpieces are numbered again from 0 on the next import.
     C3dWorld second;
@@ -153,8 +150,7 @@ TEST_F(MachineWorks, AssembliesAxesMarkersAndSolids)
     second.m_GlVar = nullptr;
 }
 
-TEST_F(MachineWorks, AFileThatIsNotXmlChangesNothing)
-{
+TEST_F(MachineWorks, AFileThatIsNotXmlChangesNothing) {
     fw::RecordingReporter reporter;
     EXPECT_EQ(ImportMachineWorksXml(Write("m.xml", "not <xml").c_str(), &world), 0);
     ASSERT_EQ(reporter.Boxes().size(), 1u);
@@ -162,13 +158,13 @@ TEST_F(MachineWorks, AFileThatIsNotXmlChangesNothing)
     EXPECT_EQ(world.m_ObjectArray.GetCount(), 0);
 }
 
-TEST(XmlImportShared, ChannelsCountLettersInTwentyFiveSlots)
-{
+TEST(XmlImportShared, ChannelsCountLettersInTwentyFiveSlots) {
     AxisLetterTable table;
     EXPECT_EQ(table.Take('X'), 1);
     EXPECT_EQ(table.Take('X'), 2);
     EXPECT_EQ(table.Take('Y'), 1);
-    for (int i = 0; i < 22; ++i) table.Take('Z');
+    for (int i = 0; i < 22; ++i)
+        table.Take('Z');
     EXPECT_EQ(table.Take('A'), 1); // every slot is taken now
     EXPECT_EQ(table.Take('X'), 3);
     EXPECT_EQ(table.Take('X'), 3);
@@ -176,8 +172,7 @@ TEST(XmlImportShared, ChannelsCountLettersInTwentyFiveSlots)
     EXPECT_EQ(table.Take('X'), 1);
 }
 
-TEST(XmlImportShared, UpperCaseLeavesQuotedTextAndOtherBytes)
-{
+TEST(XmlImportShared, UpperCaseLeavesQuotedTextAndOtherBytes) {
     struct Case {
         const char* in;
         size_t start, limit;
@@ -195,19 +190,19 @@ TEST(XmlImportShared, UpperCaseLeavesQuotedTextAndOtherBytes)
     EXPECT_EQ(LeadingInteger("99999999999"), 2147483647);
 }
 
-TEST_F(MachineWorks, MeshesAndProfilesAreReadBesideTheFile)
-{
+TEST_F(MachineWorks, MeshesAndProfilesAreReadBesideTheFile) {
     Write("near.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
                       "endloop\nendfacet\nendsolid s\n");
     Write("turn.prf", "ZEL PROFILE 1\nLINE 0 0\nLINE 10 0\nLINE 10 20\nLINE 0 20\nEND\n");
     fw::RecordingReporter reporter;
-    ASSERT_EQ(ImportMachineWorksXml(Write("m.xml", "<root><assembly name=\"top\"><machine_part/>"
-                                                   "<solid name=\"near.part\"><stl file=\"near.stl\"/></solid>"
-                                                   "<solid name=\"Turned\"><rotate file=\"turn.prf\"/></solid>"
-                                                   "</assembly></root>")
-                                          .c_str(),
-                                      &world),
-              1);
+    ASSERT_EQ(
+        ImportMachineWorksXml(Write("m.xml", "<root><assembly name=\"top\"><machine_part/>"
+                                             "<solid name=\"near.part\"><stl file=\"near.stl\"/></solid>"
+                                             "<solid name=\"Turned\"><rotate file=\"turn.prf\"/></solid>"
+                                             "</assembly></root>")
+                                  .c_str(),
+                              &world),
+        1);
     EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
     C3dObject* mesh = Find("NEAR_PART");
     ASSERT_TRUE(mesh);

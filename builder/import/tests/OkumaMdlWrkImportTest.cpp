@@ -18,26 +18,22 @@ const char* const kStl = "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\
 
 class XmlMachines : public ImportTempDir {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImportTempDir::SetUp();
         world.m_Unit = 1;
         world.m_GlVar = ZelAPI_CreatGlobalVar();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ZelAPI_DeleteGlobalVar(world.m_GlVar);
         world.m_GlVar = nullptr;
         ImportTempDir::TearDown();
     }
-    C3dObject* Find(const char* name)
-    {
+    C3dObject* Find(const char* name) {
         C3dObject* o = world.FindObject(CString(name));
         EXPECT_NE(o, nullptr) << name;
         return o;
     }
-    static void ExpectOrigin(C3dObject* o, double x, double y, double z)
-    {
+    static void ExpectOrigin(C3dObject* o, double x, double y, double z) {
         ASSERT_NE(o, nullptr);
         double ox, oy, oz;
         o->GetOrigin(&ox, &oy, &oz, 0);
@@ -50,27 +46,34 @@ protected:
 
 } // namespace
 
-TEST_F(XmlMachines, OkumaAssembliesTurretsAndTools)
-{
+TEST_F(XmlMachines, OkumaAssembliesTurretsAndTools) {
     const std::string bed = Write("bed.stl", kStl);
-    const std::string xml = "<gnv><assembly><name>Lathe</name><solidlist>"
-                            "<item><solid><g><f><path>" + bed + "</path></f></g><name>bed</name><colour>255,0,0</colour>"
-                            "<matrix>1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 1</matrix><transparency>0.25</transparency></solid></item>"
-                            "<item/><item><solid><g><f><path>" + Write("late.stl", kStl) + "</path></f></g><name>late</name>"
-                            "</solid></item></solidlist>"
-                            "<assemblylist>"
-                            "<linearassembly><c><name>XSlide</name><solidlist/></c><vector>1, 0, -1.5</vector></linearassembly>"
-                            "<spindleassembly><turret no=\"1\"><rotaryassembly><c><name>Turret1</name></c>"
-                            "<axis>0,0,1</axis><reference>1,2,3</reference></rotaryassembly></turret></spindleassembly>"
-                            "<spindleassembly><turret no=\"1\"><rotaryassembly><c><name>TurretB</name></c>"
-                            "<axis>0,0,1</axis></rotaryassembly></turret></spindleassembly>"
-                            "<latheassembly><c><name>Body</name></c><origin>1,2,3</origin></latheassembly>"
-                            "<assemblylist><latheassembly><c><name>Body2</name></c></latheassembly></assemblylist>"
-                            "</assemblylist></assembly><toollist>"
-                            "<Tool><TurretNumber>1</TurretNumber><ToolNumber>1</ToolNumber><ToolSetPosition>1,2,3,0,0</ToolSetPosition></Tool>"
-                            "<Tool><TurretNumber>1</TurretNumber><ToolNumber>2</ToolNumber><ToolSetPosition>4,5,6,0,0</ToolSetPosition></Tool>"
-                            "<Tool><TurretNumber>9</TurretNumber><ToolNumber>3</ToolNumber><ToolSetPosition>0,0,0</ToolSetPosition></Tool>"
-                            "</toollist></gnv>";
+    const std::string xml =
+        "<gnv><assembly><name>Lathe</name><solidlist>"
+        "<item><solid><g><f><path>" +
+        bed +
+        "</path></f></g><name>bed</name><colour>255,0,0</colour>"
+        "<matrix>1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 1</matrix><transparency>0.25</transparency></solid></item>"
+        "<item/><item><solid><g><f><path>" +
+        Write("late.stl", kStl) +
+        "</path></f></g><name>late</name>"
+        "</solid></item></solidlist>"
+        "<assemblylist>"
+        "<linearassembly><c><name>XSlide</name><solidlist/></c><vector>1, 0, -1.5</vector></linearassembly>"
+        "<spindleassembly><turret no=\"1\"><rotaryassembly><c><name>Turret1</name></c>"
+        "<axis>0,0,1</axis><reference>1,2,3</reference></rotaryassembly></turret></spindleassembly>"
+        "<spindleassembly><turret no=\"1\"><rotaryassembly><c><name>TurretB</name></c>"
+        "<axis>0,0,1</axis></rotaryassembly></turret></spindleassembly>"
+        "<latheassembly><c><name>Body</name></c><origin>1,2,3</origin></latheassembly>"
+        "<assemblylist><latheassembly><c><name>Body2</name></c></latheassembly></assemblylist>"
+        "</assemblylist></assembly><toollist>"
+        "<Tool><TurretNumber>1</TurretNumber><ToolNumber>1</ToolNumber><ToolSetPosition>1,2,3,0,0</"
+        "ToolSetPosition></Tool>"
+        "<Tool><TurretNumber>1</TurretNumber><ToolNumber>2</ToolNumber><ToolSetPosition>4,5,6,0,0</"
+        "ToolSetPosition></Tool>"
+        "<Tool><TurretNumber>9</TurretNumber><ToolNumber>3</ToolNumber><ToolSetPosition>0,0,0</"
+        "ToolSetPosition></Tool>"
+        "</toollist></gnv>";
     fw::RecordingReporter reporter;
     ASSERT_EQ(ImportOkumaGnv(Write("m.gnv", xml).c_str(), &world), 1);
     EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
@@ -102,8 +105,7 @@ TEST_F(XmlMachines, OkumaAssembliesTurretsAndTools)
     EXPECT_EQ(world.FindObject(CString("PART_2")), nullptr);
 }
 
-TEST(OkumaMatrix, SeparatedNumbersAreRead)
-{
+TEST(OkumaMatrix, SeparatedNumbersAreRead) {
     struct Case {
         const char* text;
         bool read;
@@ -116,29 +118,35 @@ TEST(OkumaMatrix, SeparatedNumbersAreRead)
                  {"1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 x", false, 9, 9}};
     for (const Case& c : cases) {
         double m[16];
-        for (double& v : m) v = 9;
+        for (double& v : m)
+            v = 9;
         EXPECT_EQ(ParseOkumaMatrix(c.text, m), c.read) << c.text;
         EXPECT_EQ(m[3], c.m3) << c.text;
         EXPECT_EQ(m[0], c.m0) << c.text;
     }
 }
 
-TEST_F(XmlMachines, MdlWrkAxesTransformsAndGeometries)
-{
-    for (const char* name : {"xg.stl", "tg.stl", "inner.stl", "after.stl", "stock.stl", "base.stl", "never.stl"}) Write(name, kStl);
+TEST_F(XmlMachines, MdlWrkAxesTransformsAndGeometries) {
+    for (const char* name :
+         {"xg.stl", "tg.stl", "inner.stl", "after.stl", "stock.stl", "base.stl", "never.stl"})
+        Write(name, kStl);
     const char* const xml =
         "<mdl><header/>"
-        "<axis id=\"X\" type=\"translation\" x=\"1\" y=\"0\" z=\"0\" minvalue=\"0\" maxvalue=\"0\" initial_value=\"5\" rzx=\"9\">"
+        "<axis id=\"X\" type=\"translation\" x=\"1\" y=\"0\" z=\"0\" minvalue=\"0\" maxvalue=\"0\" "
+        "initial_value=\"5\" rzx=\"9\">"
         "<geometry name=\"xg\" geo=\"xg.stl\" clrr=\"1\" clrg=\"0\" clrb=\"0\" reflectivity=\"0.5\"/></axis>"
-        "<axis id=\"B\" type=\"rotary\" x=\"0\" y=\"1\" z=\"0\" minvalue=\"-90\" maxvalue=\"90\" initial_value=\"10\" "
+        "<axis id=\"B\" type=\"rotary\" x=\"0\" y=\"1\" z=\"0\" minvalue=\"-90\" maxvalue=\"90\" "
+        "initial_value=\"10\" "
         "rzx=\"1\" rzy=\"2\" rzz=\"3\">"
         "<transform id=\"holder_transform\" initialvalue=\"1,0,0,7,0,1,0,8,0,0,1,9\">"
         "<geometry name=\"tg\" geo=\"tg.stl\"/>"
         "<transform id=\"holder_transform\" initialvalue=\"1,0,0,1,0,1,0,1,0,0,1,1,0,0,0,1\">"
         "<geometry name=\"inner\" geo=\"inner.stl\"/></transform>"
-        "<geometry name=\"after\" geo=\"after.stl\"/><geometry name=\"stock\" geo=\"stock.stl\"/></transform></axis>"
+        "<geometry name=\"after\" geo=\"after.stl\"/><geometry name=\"stock\" "
+        "geo=\"stock.stl\"/></transform></axis>"
         "<transform id=\"workpiece_transform\" initialvalue=\"1,0,0,0,0,1,0,0,0,0,1,0\"/>"
-        "<base name=\"base\" geo=\"base.stl\"/><preprocessor/><unknown/><geometry name=\"never\" geo=\"never.stl\"/></mdl>";
+        "<base name=\"base\" geo=\"base.stl\"/><preprocessor/><unknown/><geometry name=\"never\" "
+        "geo=\"never.stl\"/></mdl>";
     fw::RecordingReporter reporter;
     ASSERT_EQ(ImportMdlWrkXml(Write("m.xml", xml).c_str(), &world), 1);
     EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
@@ -171,8 +179,7 @@ TEST_F(XmlMachines, MdlWrkAxesTransformsAndGeometries)
     EXPECT_EQ(world.FindObject(CString("NEVER")), nullptr);
 }
 
-TEST(MdlWrkMatrix, SixteenOrTwelveValues)
-{
+TEST(MdlWrkMatrix, SixteenOrTwelveValues) {
     struct Case {
         const char* text;
         bool read;
@@ -183,7 +190,8 @@ TEST(MdlWrkMatrix, SixteenOrTwelveValues)
                  {"1,0,0,0,0,1,0,0,0,0,1,x", false, 9, 9}};
     for (const Case& c : cases) {
         double m[16];
-        for (double& v : m) v = 9;
+        for (double& v : m)
+            v = 9;
         EXPECT_EQ(ParseMdlWrkMatrix(c.text, m), c.read) << c.text;
         EXPECT_EQ(m[11], c.m11) << c.text;
         EXPECT_EQ(m[15], c.m15) << c.text;

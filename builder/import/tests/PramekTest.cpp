@@ -11,8 +11,7 @@ using namespace machimport;
 
 class Pramek : public ImportTempDir {};
 
-TEST_F(Pramek, GotoLinesBecomePointsOfOneToolPath)
-{
+TEST_F(Pramek, GotoLinesBecomePointsOfOneToolPath) {
     struct Case {
         const char* text;
         int lines;

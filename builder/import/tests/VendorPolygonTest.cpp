@@ -19,12 +19,13 @@ const std::string kHead = "first line\nsecond line\n1\n";
 const std::string kSquareA = "4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n";
 const std::string kSquareB = "4\n0 0 1\n1 0 1\n1 1 1\n0 1 1\n";
 
-std::vector<unsigned> Corners(C3dObjectMesh& mesh, int t, bool normals)
-{
+std::vector<unsigned> Corners(C3dObjectMesh& mesh, int t, bool normals) {
     C3dTriangle* tri = mesh.m_Triangles->GetAt(t);
     unsigned a = 0, b = 0, c = 0;
-    if (normals) tri->GetNormalIndices(&a, &b, &c);
-    else tri->GetVerticeIndices(&a, &b, &c);
+    if (normals)
+        tri->GetNormalIndices(&a, &b, &c);
+    else
+        tri->GetVerticeIndices(&a, &b, &c);
     return {a, b, c};
 }
 
@@ -32,8 +33,7 @@ std::vector<unsigned> Corners(C3dObjectMesh& mesh, int t, bool normals)
 
 class VendorPolygon : public ImportTempDir {};
 
-TEST_F(VendorPolygon, PolygonsBecomeFanTrianglesGroupedByNormal)
-{
+TEST_F(VendorPolygon, PolygonsBecomeFanTrianglesGroupedByNormal) {
     struct Case {
         const char* what;
         std::string text;
@@ -42,36 +42,80 @@ TEST_F(VendorPolygon, PolygonsBecomeFanTrianglesGroupedByNormal)
         std::vector<int> groupTriangles;
         std::function<void(C3dObjectMesh&)> check;
     } cases[] = {
-        {"two squares, one normal", kHead + "0 0 1\n" + kSquareA + "0 0 1\n" + kSquareB + "0 0 1\n", 0, 8, 2, 4, {4},
+        {"two squares, one normal",
+         kHead + "0 0 1\n" + kSquareA + "0 0 1\n" + kSquareB + "0 0 1\n",
+         0,
+         8,
+         2,
+         4,
+         {4},
          nullptr},
-        {"two squares, two normals", kHead + "0 0 1\n" + kSquareA + "0 0 1\n" + kSquareB + "0 1 0\n", 0, 8, 2, 4,
-         {2, 2}, nullptr},
-        {"a pentagon fan", kHead + "0 0 1\n5\n0 0 0\n2 0 0\n3 1 0\n1 2 0\n-1 1 0\n0 0 1\n", 0, 5, 1, 3, {3},
+        {"two squares, two normals",
+         kHead + "0 0 1\n" + kSquareA + "0 0 1\n" + kSquareB + "0 1 0\n",
+         0,
+         8,
+         2,
+         4,
+         {2, 2},
+         nullptr},
+        {"a pentagon fan",
+         kHead + "0 0 1\n5\n0 0 0\n2 0 0\n3 1 0\n1 2 0\n-1 1 0\n0 0 1\n",
+         0,
+         5,
+         1,
+         3,
+         {3},
          [](C3dObjectMesh& m) {
              EXPECT_EQ(Corners(m, 0, false), (std::vector<unsigned>{0, 1, 2}));
              EXPECT_EQ(Corners(m, 1, false), (std::vector<unsigned>{0, 2, 3}));
              EXPECT_EQ(Corners(m, 2, false), (std::vector<unsigned>{0, 3, 4}));
          }},
-        {"a normal per vertex", kHead + "1 0 1\n" + kSquareA + "0 0 1\n0 0 1\n0 0 1\n0 0 1\n", 0, 4, 4, 2, {2},
-         [](C3dObjectMesh& m) { EXPECT_EQ(Corners(m, 1, true), (std::vector<unsigned>{0, 2, 3})); }},
-        {"D 1 reverses normals", kHead + "0 1 1\n" + kSquareA + "0 0 1\n", 0, 4, 1, 2, {2},
+        {"a normal per vertex",
+         kHead + "1 0 1\n" + kSquareA + "0 0 1\n0 0 1\n0 0 1\n0 0 1\n",
+         0,
+         4,
+         4,
+         2,
+         {2},
+         [](C3dObjectMesh& m) {
+             EXPECT_EQ(Corners(m, 1, true), (std::vector<unsigned>{0, 2, 3}));
+         }},
+        {"D 1 reverses normals",
+         kHead + "0 1 1\n" + kSquareA + "0 0 1\n",
+         0,
+         4,
+         1,
+         2,
+         {2},
          [](C3dObjectMesh& m) {
              EXPECT_EQ(m.m_Normals->GetPoint(0)->z, -1);
              EXPECT_EQ(m.FaceNormals->GetPoint(0)->z, -1);
          }},
-        {"inches into millimetres", kHead + "0 0 1\n" + kSquareA + "0 0 1\n", 2, 4, 1, 2, {2},
+        {"inches into millimetres",
+         kHead + "0 0 1\n" + kSquareA + "0 0 1\n",
+         2,
+         4,
+         1,
+         2,
+         {2},
          [](C3dObjectMesh& m) {
              EXPECT_DOUBLE_EQ(m.Vertices->GetPoint(1)->x, 25.4);
              EXPECT_EQ(m.m_Normals->GetPoint(0)->z, 1);
          }},
-        {"long header lines", std::string(300, 'h') + "\n" + std::string(300, 'i') + "\n1\n0 0 1\n" + kSquareA +
-                                  "0 0 1\n",
-         0, 4, 1, 2, {2}, nullptr},
+        {"long header lines",
+         std::string(300, 'h') + "\n" + std::string(300, 'i') + "\n1\n0 0 1\n" + kSquareA + "0 0 1\n",
+         0,
+         4,
+         1,
+         2,
+         {2},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fw::RecordingReporter reporter;
-        std::unique_ptr<C3dObjectMesh> mesh(ReadPolygonFile(nullptr, Write("p.ply", c.text).c_str(), 1, c.fileUnit));
+        std::unique_ptr<C3dObjectMesh> mesh(
+            ReadPolygonFile(nullptr, Write("p.ply", c.text).c_str(), 1, c.fileUnit));
         ASSERT_TRUE(mesh);
         EXPECT_TRUE(reporter.Boxes().empty());
         EXPECT_EQ(mesh->Vertices->GetCount(), c.vertices);
@@ -91,9 +135,9 @@ TEST_F(VendorPolygon, PolygonsBecomeFanTrianglesGroupedByNormal)
     }
 }
 
-TEST_F(VendorPolygon, DamagedFilesGiveNoMesh)
-{
-    const char* const damaged = "Incorrect file type. The file did not\ncontain 3d polygon data. Import aborted.";
+TEST_F(VendorPolygon, DamagedFilesGiveNoMesh) {
+    const char* const damaged =
+        "Incorrect file type. The file did not\ncontain 3d polygon data. Import aborted.";
     struct Case {
         const char* what;
         std::string text;

@@ -13,14 +13,13 @@ namespace {
 
 class VendorReader : public ImportTempDir {
 protected:
-    std::shared_ptr<VendorMachineTree> Read(const std::string& text, int targetUnit, double* scale = nullptr)
-    {
+    std::shared_ptr<VendorMachineTree> Read(const std::string& text, int targetUnit,
+                                            double* scale = nullptr) {
         return ReadVendorMachineFile(nullptr, Write("m.mch", text).c_str(), targetUnit, scale, 0);
     }
 };
 
-const VendorComponent& Component(const VendorMachineTree& tree, const char* name)
-{
+const VendorComponent& Component(const VendorMachineTree& tree, const char* name) {
     static VendorComponent none;
     const VendorComponent* c = tree.machine ? FindComponent(*tree.machine, name) : nullptr;
     EXPECT_NE(c, nullptr) << name;
@@ -29,8 +28,7 @@ const VendorComponent& Component(const VendorMachineTree& tree, const char* name
 
 } // namespace
 
-TEST_F(VendorReader, KeywordTextRules)
-{
+TEST_F(VendorReader, KeywordTextRules) {
     struct Case {
         const char* what;
         const char* text;
@@ -47,7 +45,8 @@ TEST_F(VendorReader, KeywordTextRules)
              EXPECT_EQ(Component(t, "a").origin[2], 3);
          }},
         {"UNITS INCH into millimetres",
-         "UNITS INCH\nMACHINE \"m\" {\nCOMPONENT \"a\" {\nORIGIN (1,2,3)\nASSEMBLY {\nCYLINDER {\nRADIUS 1\n}\n}\n}\n}\n",
+         "UNITS INCH\nMACHINE \"m\" {\nCOMPONENT \"a\" {\nORIGIN (1,2,3)\nASSEMBLY {\nCYLINDER {\nRADIUS "
+         "1\n}\n}\n}\n}\n",
          1,
          [](const VendorMachineTree& t, double s) {
              EXPECT_EQ(t.unit, 2);
@@ -61,7 +60,8 @@ TEST_F(VendorReader, KeywordTextRules)
              EXPECT_DOUBLE_EQ(a.assembly->models[0].radius, 25.4);
          }},
         {"limits scaled only under Translation",
-         "UNITS MILLIMETER\nMACHINE \"m\" {\nCOMPONENT \"r\" {\nCOMPTYPE Rotation\nLINK {\nMIN_LIMIT 254\n}\n}\n"
+         "UNITS MILLIMETER\nMACHINE \"m\" {\nCOMPONENT \"r\" {\nCOMPTYPE Rotation\nLINK {\nMIN_LIMIT "
+         "254\n}\n}\n"
          "COMPONENT \"t\" {\nCOMPTYPE Translation\nLINK {\nMIN_LIMIT 254\n}\n}\n}\n",
          2,
          [](const VendorMachineTree& t, double) {
@@ -83,7 +83,8 @@ TEST_F(VendorReader, KeywordTextRules)
              EXPECT_EQ(*c.parentName, "Y_Axis");
          }},
         {"a link line with three pairs; defaults without numbers",
-         "MACHINE \"m\" {\nCOMPONENT \"a\" {\nLINK {\nRAPID_RATE 500 INTERPOLATED_POS TRUE INTERPOLATED_NEG true\n"
+         "MACHINE \"m\" {\nCOMPONENT \"a\" {\nLINK {\nRAPID_RATE 500 INTERPOLATED_POS TRUE INTERPOLATED_NEG "
+         "true\n"
          "ACCELERATION\nPRIORITY_POS\n}\n}\n}\n",
          1,
          [](const VendorMachineTree& t, double) {
@@ -97,17 +98,18 @@ TEST_F(VendorReader, KeywordTextRules)
              EXPECT_EQ(l.maxLimit, 0);
          }},
         {"a nested unknown block is passed over",
-         "MACHINE \"m\" {\nVIEW {\nCOMPONENT \"hidden\" {\nINNER {\n}\n}\n}\nCOMPONENT \"after\" {\n}\n}\n", 1,
+         "MACHINE \"m\" {\nVIEW {\nCOMPONENT \"hidden\" {\nINNER {\n}\n}\n}\nCOMPONENT \"after\" {\n}\n}\n",
+         1,
          [](const VendorMachineTree& t, double) {
              ASSERT_EQ(t.machine->components.size(), 1u);
              EXPECT_EQ(t.machine->components[0]->name, "after");
          }},
-        {"XAXIS alone gives Y = Z x X",
-         "MACHINE \"m\" {\nCOMPONENT \"a\" {\nXAXIS (0,2,0)\n}\n}\n", 1,
+        {"XAXIS alone gives Y = Z x X", "MACHINE \"m\" {\nCOMPONENT \"a\" {\nXAXIS (0,2,0)\n}\n}\n", 1,
          [](const VendorMachineTree& t, double) {
              const double* m = Component(t, "a").localOrientation;
              const double expected[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-             for (int i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(m[i], expected[i]) << i;
+             for (int i = 0; i < 16; ++i)
+                 EXPECT_DOUBLE_EQ(m[i], expected[i]) << i;
          }},
         {"two collision entries in order, tolerance scaled",
          "UNITS INCH\nMACHINE \"m\" {\nCOLLISION_LIST {\nCOLLISION_ENTRY A B 0.5 1 0\nCOLLISION_ENTRY C D\n"
@@ -122,7 +124,8 @@ TEST_F(VendorReader, KeywordTextRules)
              EXPECT_EQ(t.machine->collisions[1].tolerance, 0);
          }},
         {"tables: full and short rows",
-         "MACHINE \"m\" {\nTABLE \"Initial Machine Location\" {\nSUBSYSTEM_ID \"1\" ROW 2: 1, 2, 3, 4, 5, 6, 7, 8, 9\n"
+         "MACHINE \"m\" {\nTABLE \"Initial Machine Location\" {\nSUBSYSTEM_ID \"1\" ROW 2: 1, 2, 3, 4, 5, 6, "
+         "7, 8, 9\n"
          "1: 5,6\nSUBSYSTEM_ID \"2\" COL\n}\n}\n",
          1,
          [](const VendorMachineTree& t, double) {
@@ -136,7 +139,8 @@ TEST_F(VendorReader, KeywordTextRules)
              EXPECT_EQ(rows[2].index, 0);
          }},
         {"colour definition and file models",
-         "COLOR_DEFINITION {\nBACKGROUND_HUE \"Black\" (1,2,3)\nSHADED_HUE \"Red\" (255,0,0)\nSHADED_HUE \"G\" (0,255)\n"
+         "COLOR_DEFINITION {\nBACKGROUND_HUE \"Black\" (1,2,3)\nSHADED_HUE \"Red\" (255,0,0)\nSHADED_HUE "
+         "\"G\" (0,255)\n"
          "NUM_SHADED_HUES_USED 2\n}\nMACHINE \"m\" {\nCOMPONENT \"a\" {\nASSEMBLY {\nCOLOR_INDEX 2\n"
          "STL_FILE \"parts\\base.stl\" INCH {\nORIGIN (1,0,0) COLOR\n}\n}\n}\n}\n",
          1,
@@ -156,7 +160,8 @@ TEST_F(VendorReader, KeywordTextRules)
          }},
         {"workpiece axes above a Stock are reversed, tool side kept",
          "MACHINE \"m\" {\nCOMPONENT \"Base\" {\n}\nCOMPONENT \"Table\" {\nCOMPTYPE Rotation\nCONNECT Base\n"
-         "LINK {\nAXIS Z\n}\n}\nCOMPONENT \"Stock\" {\nCOMPTYPE Stock\nCONNECT Table\n}\nCOMPONENT \"Slide\" {\n"
+         "LINK {\nAXIS Z\n}\n}\nCOMPONENT \"Stock\" {\nCOMPTYPE Stock\nCONNECT Table\n}\nCOMPONENT \"Slide\" "
+         "{\n"
          "CONNECT Base\nLINK {\nAXIS -X\n}\n}\nCOMPONENT \"Tool\" {\nCOMPTYPE Tool\nCONNECT Slide\n}\n}\n",
          1,
          [](const VendorMachineTree& t, double) {
@@ -174,8 +179,7 @@ TEST_F(VendorReader, KeywordTextRules)
     }
 }
 
-TEST_F(VendorReader, MissingFilesAndLoopingParentsAndLookups)
-{
+TEST_F(VendorReader, MissingFilesAndLoopingParentsAndLookups) {
     EXPECT_EQ(ReadVendorMachineFile(nullptr, Path("none.mch").c_str(), 1, nullptr, 0), nullptr);
     EXPECT_EQ(ReadVendorMachineFile(nullptr, nullptr, 1, nullptr, 0), nullptr);
     // Parents naming each other end the ancestor walk.

@@ -12,26 +12,30 @@ namespace {
 
 const char* const kMachine =
     "Vendor header\nUNITS INCH\n"
-    "COLOR_DEFINITION {\nBACKGROUND_HUE \"Black\" (1,2,3)\nNUM_SHADED_HUES_USED 2\nSHADED_HUE \"Red\" (255,0,0)\n}\n"
+    "COLOR_DEFINITION {\nBACKGROUND_HUE \"Black\" (1,2,3)\nNUM_SHADED_HUES_USED 2\nSHADED_HUE \"Red\" "
+    "(255,0,0)\n}\n"
     "MACHINE \"Mill\" {\nPRIORITY_TYPE Fast\nTABLE \"Initial Machine Location\" {\n"
     "SUBSYSTEM_ID \"1\" ROW 1: 1, 2, 3, 4, 5, 6, 7, 8, 9\n}\n"
     "COMPONENT \"Base\" {\nCOMPTYPE Base\nORIGIN (0,0,0.5)\nXAXIS (0,1,0)\n}\n"
-    "COMPONENT \"Table\" {\nCOMPTYPE Translation\nCONNECT Base\nTURRET_INDEX 2\nORIGIN (1,2,3) ROTATION (0,0,90)\n"
-    "SUBSYSTEM_ID \"1\"\nLINK {\nAXIS X REGISTER \"X\"\nTL_COMP \"L\" TL_COMP_COND \"C\" TL_GROUP 3 TL_MIN_COND 4 "
-    "TL_MAX_COND 5\nRAPID_RATE 400 INTERPOLATED_POS TRUE INTERPOLATED_NEG FALSE\nPRIORITY_POS 2 PRIORITY_NEG 3\n"
+    "COMPONENT \"Table\" {\nCOMPTYPE Translation\nCONNECT Base\nTURRET_INDEX 2\nORIGIN (1,2,3) ROTATION "
+    "(0,0,90)\n"
+    "SUBSYSTEM_ID \"1\"\nLINK {\nAXIS X REGISTER \"X\"\nTL_COMP \"L\" TL_COMP_COND \"C\" TL_GROUP 3 "
+    "TL_MIN_COND 4 "
+    "TL_MAX_COND 5\nRAPID_RATE 400 INTERPOLATED_POS TRUE INTERPOLATED_NEG FALSE\nPRIORITY_POS 2 PRIORITY_NEG "
+    "3\n"
     "MIN_LIMIT -10 MAX_LIMIT 20 IGNORE_LIMIT TRUE\nDECELERATION 7\n}\nASSEMBLY {\nCOLOR_INDEX 1\n"
-    "BLOCK {\nORIGIN (1,0,0) ROTATION (0,90,0)\nLENGTHS (4,5,6)\nCOLOR 1\n}\nCYLINDER {\nHEIGHT 2 RADIUS 0.5\n}\n"
+    "BLOCK {\nORIGIN (1,0,0) ROTATION (0,90,0)\nLENGTHS (4,5,6)\nCOLOR 1\n}\nCYLINDER {\nHEIGHT 2 RADIUS "
+    "0.5\n}\n"
     "CONE {\nBOTTOM_RADIUS 2 TOP_RADIUS 1\n}\nSTL_FILE \"parts\\t.stl\" INCH {\nORIGIN (0,1,0)\n}\n}\n}\n"
     "COMPONENT \"Stock\" {\nCOMPTYPE Stock\nCONNECT Table\n}\n"
     "COLLISION_LIST {\nCOLLISION_ENTRY Base Table 0.25 1 0\n}\n}\n";
 
-void ExpectNear(const double* a, const double* b, int n, const char* what)
-{
-    for (int i = 0; i < n; ++i) EXPECT_NEAR(a[i], b[i], 1e-9) << what << " " << i;
+void ExpectNear(const double* a, const double* b, int n, const char* what) {
+    for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-9) << what << " " << i;
 }
 
-void ExpectSameTree(const VendorMachineTree& a, const VendorMachineTree& b)
-{
+void ExpectSameTree(const VendorMachineTree& a, const VendorMachineTree& b) {
     EXPECT_EQ(a.headerLines, b.headerLines);
     ASSERT_TRUE(a.colorDefinition && b.colorDefinition);
     EXPECT_EQ(a.colorDefinition->background.blue, b.colorDefinition->background.blue);
@@ -84,9 +88,12 @@ void ExpectSameTree(const VendorMachineTree& a, const VendorMachineTree& b)
             EXPECT_EQ(ma2.kind, mb2.kind);
             ExpectNear(ma2.origin, mb2.origin, 3, "model origin");
             ExpectNear(ma2.orientation, mb2.orientation, 16, "model orientation");
-            const double da[] = {ma2.length, ma2.width, ma2.height, ma2.radius, ma2.bottomRadius, ma2.topRadius};
-            const double db[] = {mb2.length, mb2.width, mb2.height, mb2.radius, mb2.bottomRadius, mb2.topRadius};
-            if (ma2.kind == kBlock || ma2.kind == kCylinder || ma2.kind == kCone) ExpectNear(da, db, 6, "sizes");
+            const double da[] = {ma2.length, ma2.width,        ma2.height,
+                                 ma2.radius, ma2.bottomRadius, ma2.topRadius};
+            const double db[] = {mb2.length, mb2.width,        mb2.height,
+                                 mb2.radius, mb2.bottomRadius, mb2.topRadius};
+            if (ma2.kind == kBlock || ma2.kind == kCylinder || ma2.kind == kCone)
+                ExpectNear(da, db, 6, "sizes");
             EXPECT_EQ(ma2.colorIndex, mb2.colorIndex);
             EXPECT_EQ(ma2.path, mb2.path);
             EXPECT_EQ(ma2.unit, mb2.unit);
@@ -98,8 +105,7 @@ void ExpectSameTree(const VendorMachineTree& a, const VendorMachineTree& b)
 
 class VendorWriter : public ImportTempDir {};
 
-TEST_F(VendorWriter, WrittenTreesReadBackTheSame)
-{
+TEST_F(VendorWriter, WrittenTreesReadBackTheSame) {
     for (int unit : {1, 2}) {
         SCOPED_TRACE(unit);
         double scale = 0;
@@ -121,12 +127,12 @@ TEST_F(VendorWriter, WrittenTreesReadBackTheSame)
     }
 }
 
-TEST_F(VendorWriter, NumbersAndAnEmptyTree)
-{
+TEST_F(VendorWriter, NumbersAndAnEmptyTree) {
     struct Case {
         double value;
         const char* text;
-    } cases[] = {{100, "100"}, {0.5, "0.5"}, {1.0 / 3, "0.3333333333"}, {-2.25, "-2.25"}, {0, "0"}, {-1e-12, "0"}};
+    } cases[] = {{100, "100"},     {0.5, "0.5"}, {1.0 / 3, "0.3333333333"},
+                 {-2.25, "-2.25"}, {0, "0"},     {-1e-12, "0"}};
     for (const Case& c : cases) {
         std::string s;
         FormatNumber(s, c.value, 10);

@@ -11,18 +11,15 @@ namespace {
 
 class VendorXml : public ImportTempDir {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ImportTempDir::SetUp();
         m_context = ZelAPI_CreatGlobalVar();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ZelAPI_DeleteGlobalVar(m_context);
         ImportTempDir::TearDown();
     }
-    std::shared_ptr<VendorMachineTree> Read(const std::string& xml, int targetUnit, double* scale)
-    {
+    std::shared_ptr<VendorMachineTree> Read(const std::string& xml, int targetUnit, double* scale) {
         const std::string path = Write("m.xml", xml);
         EXPECT_EQ(ZelAPI_LoadXmlFile(path.c_str(), "Start", m_context), 1);
         return ReadVendorMachineFile(m_context, path.c_str(), targetUnit, scale, 1);
@@ -32,8 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(VendorXml, MachineComponentsModelsAndCollisions)
-{
+TEST_F(VendorXml, MachineComponentsModelsAndCollisions) {
     // Every text stays with the tree after the engine's reader is reset.
     const char* const xml = R"(<?xml version="1.0"?>
 <Doc>
@@ -84,7 +80,8 @@ TEST_F(VendorXml, MachineComponentsModelsAndCollisions)
     EXPECT_EQ(cylinder.kind, kCylinder);
     EXPECT_DOUBLE_EQ(cylinder.height, 50.8);
     EXPECT_DOUBLE_EQ(cylinder.origin[2], 254);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(cylinder.orientation[i], i % 5 == 0 ? 1 : 0) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(cylinder.orientation[i], i % 5 == 0 ? 1 : 0) << i;
     EXPECT_EQ(y.assembly->models[1].path, ".\\parts\\plate.stl");
     EXPECT_EQ(y.assembly->models[1].unit, 1);
     EXPECT_DOUBLE_EQ(y.assembly->models[2].width, 50.8);
@@ -101,8 +98,7 @@ TEST_F(VendorXml, MachineComponentsModelsAndCollisions)
     EXPECT_EQ(last.assembly->models[0].kind, kBlock);
 }
 
-TEST_F(VendorXml, ADocumentWithoutVcMachineGivesNoMachine)
-{
+TEST_F(VendorXml, ADocumentWithoutVcMachineGivesNoMachine) {
     double scale = 0;
     auto tree = Read("<Doc><Machine/></Doc>", 1, &scale);
     ASSERT_TRUE(tree);

@@ -21,33 +21,31 @@ namespace {
 
 class VericutImport : public ImportTempDir {
 protected:
-    int Import(const std::string& text, C3dWorld& world)
-    {
+    int Import(const std::string& text, C3dWorld& world) {
         CVericutObj importer;
         return importer.ImportMachineFile(Write("machine.mch", text).c_str(), &world);
     }
 };
 
-C3dObject* Find(C3dWorld& world, const char* name)
-{
+C3dObject* Find(C3dWorld& world, const char* name) {
     C3dObject* o = world.FindObject(CString(name));
     EXPECT_NE(o, nullptr) << name;
     return o;
 }
 
-int PairsOn(C3dWorld& world)
-{
+int PairsOn(C3dWorld& world) {
     int on = 0;
-    for (int i = 0; i < world.m_PairCompArray.m_Pairs.GetSize(); ++i) on += world.m_PairCompArray.m_Pairs.CheckAt(i) != 0;
+    for (int i = 0; i < world.m_PairCompArray.m_Pairs.GetSize(); ++i)
+        on += world.m_PairCompArray.m_Pairs.CheckAt(i) != 0;
     return on;
 }
 
-const char* const kHues = "COLOR_DEFINITION {\nSHADED_HUE \"Red\" (255,0,0)\nSHADED_HUE \"Blue\" (0,0,255)\n}\n";
+const char* const kHues =
+    "COLOR_DEFINITION {\nSHADED_HUE \"Red\" (255,0,0)\nSHADED_HUE \"Blue\" (0,0,255)\n}\n";
 
 } // namespace
 
-TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
-{
+TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes) {
     struct Case {
         const char* what;
         std::string text;
@@ -71,8 +69,10 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
              EXPECT_EQ(w.m_EngineList.GetCount(), 1);
          }},
         {"a Rotation with two blocks: the first carries the axis, the second hangs below it",
-         "MACHINE \"m\" {\nCOMPONENT \"Table\" {\nCOMPTYPE Rotation\nORIGIN (0,0,100)\nLINK {\nAXIS Z REGISTER \"B\"\n}\n"
-         "ASSEMBLY {\nBLOCK {\nORIGIN (10,0,0)\nLENGTHS (20,20,20)\n}\nBLOCK {\nLENGTHS (5,5,5)\n}\n}\n}\n}\n",
+         "MACHINE \"m\" {\nCOMPONENT \"Table\" {\nCOMPTYPE Rotation\nORIGIN (0,0,100)\nLINK {\nAXIS Z "
+         "REGISTER \"B\"\n}\n"
+         "ASSEMBLY {\nBLOCK {\nORIGIN (10,0,0)\nLENGTHS (20,20,20)\n}\nBLOCK {\nLENGTHS "
+         "(5,5,5)\n}\n}\n}\n}\n",
          1,
          [](C3dWorld& w) {
              C3dObject* first = Find(w, "Table");
@@ -96,7 +96,8 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
              EXPECT_NEAR(axis->m_Center[2], -vz, 1e-9);
          }},
         {"a Stock marker, and a parent after its child goes to the top level",
-         "MACHINE \"m\" {\nCOMPONENT \"Part\" {\nCOMPTYPE Stock\nCONNECT Late\n}\nCOMPONENT \"Late\" {\nCOMPTYPE Base\n"
+         "MACHINE \"m\" {\nCOMPONENT \"Part\" {\nCOMPTYPE Stock\nCONNECT Late\n}\nCOMPONENT \"Late\" "
+         "{\nCOMPTYPE Base\n"
          "ORIGIN (5,0,0)\n}\n}\n",
          1,
          [](C3dWorld& w) {
@@ -111,7 +112,8 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
         {"limits from the bounding box, then widened by the home value; Default rows",
          "MACHINE \"m\" {\nTABLE \"Initial Machine Location\" {\n1: 600, 0, 0\n}\n"
          "COMPONENT \"A\" {\nCOMPTYPE Translation\nLINK {\nAXIS Y REGISTER \"Y\"\n}\nASSEMBLY {\nBLOCK {\n"
-         "LENGTHS (300,400,0)\n}\n}\n}\nCOMPONENT \"B\" {\nCOMPTYPE Translation\nLINK {\nAXIS X REGISTER \"X\"\n}\n"
+         "LENGTHS (300,400,0)\n}\n}\n}\nCOMPONENT \"B\" {\nCOMPTYPE Translation\nLINK {\nAXIS X REGISTER "
+         "\"X\"\n}\n"
          "ASSEMBLY {\nBLOCK {\nLENGTHS (300,400,0)\n}\n}\n}\n}\n",
          1,
          [](C3dWorld& w) {
@@ -126,9 +128,11 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
              EXPECT_EQ(b->Engine->m_Minimum, -1100);
          }},
         {"an inch file: a linear home is scaled, a rotary one is not; tool change values",
-         "UNITS INCH\nMACHINE \"m\" {\nTABLE \"Initial Machine Location\" {\nSUBSYSTEM_ID \"1\" ROW 1: 2, 0, 0, 0, 90\n}\n"
+         "UNITS INCH\nMACHINE \"m\" {\nTABLE \"Initial Machine Location\" {\nSUBSYSTEM_ID \"1\" ROW 1: 2, 0, "
+         "0, 0, 90\n}\n"
          "TABLE \"Tool Change Location\" {\nSUBSYSTEM_ID \"1\" ROW 1: 3\n}\n"
-         "COMPONENT \"X\" {\nCOMPTYPE Translation\nSUBSYSTEM_ID \"1\"\nLINK {\nAXIS X REGISTER X MIN_LIMIT -10 MAX_LIMIT 10\n}\n}\n"
+         "COMPONENT \"X\" {\nCOMPTYPE Translation\nSUBSYSTEM_ID \"1\"\nLINK {\nAXIS X REGISTER X MIN_LIMIT "
+         "-10 MAX_LIMIT 10\n}\n}\n"
          "COMPONENT \"B\" {\nCOMPTYPE Rotation\nSUBSYSTEM_ID \"1\"\nLINK {\nAXIS Y REGISTER B\n}\n}\n}\n",
          1,
          [](C3dWorld& w) {
@@ -143,8 +147,8 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
              EXPECT_EQ(x->Engine->m_Channel, "1");
          }},
         {"colours: the assembly's index when the model has none",
-         std::string(kHues) +
-             "MACHINE \"m\" {\nCOMPONENT \"C\" {\nASSEMBLY {\nCOLOR_INDEX 2\nBLOCK {\n}\nBLOCK {\nCOLOR 1\n}\n}\n}\n}\n",
+         std::string(kHues) + "MACHINE \"m\" {\nCOMPONENT \"C\" {\nASSEMBLY {\nCOLOR_INDEX 2\nBLOCK "
+                              "{\n}\nBLOCK {\nCOLOR 1\n}\n}\n}\n}\n",
          1,
          [](C3dWorld& w) {
              C3dObject* c = Find(w, "C");
@@ -155,7 +159,8 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
              EXPECT_EQ(v1->Color.m_fRed, 1.0f);
          }},
         {"exactly the file's pairs are switched on, with their tolerances",
-         "MACHINE \"m\" {\nCOMPONENT \"A\" {\nASSEMBLY {\nBLOCK {\n}\n}\n}\nCOMPONENT \"B\" {\nASSEMBLY {\nBLOCK {\n}\n}\n}\n"
+         "MACHINE \"m\" {\nCOMPONENT \"A\" {\nASSEMBLY {\nBLOCK {\n}\n}\n}\nCOMPONENT \"B\" {\nASSEMBLY "
+         "{\nBLOCK {\n}\n}\n}\n"
          "COMPONENT \"C\" {\nASSEMBLY {\nBLOCK {\n}\n}\n}\nCOLLISION_LIST {\nCOLLISION_ENTRY A B 0.5\n"
          "COLLISION_ENTRY B C 2\n}\n}\n",
          1,
@@ -178,8 +183,7 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes)
     }
 }
 
-TEST_F(VericutImport, AFailedImportLeavesTheWorldAndSaysWhy)
-{
+TEST_F(VericutImport, AFailedImportLeavesTheWorldAndSaysWhy) {
     struct Case {
         const char* what;
         const char* text;
@@ -187,7 +191,8 @@ TEST_F(VericutImport, AFailedImportLeavesTheWorldAndSaysWhy)
     } cases[] = {
         {"no machine", "just a header\n", "no machine"},
         {"a linear axis whose size cannot be found",
-         "MACHINE \"m\" {\nCOMPONENT \"A\" {\nASSEMBLY {\nBLOCK {\n}\n}\n}\nCOMPONENT \"N\" {\nCOMPTYPE Translation\n"
+         "MACHINE \"m\" {\nCOMPONENT \"A\" {\nASSEMBLY {\nBLOCK {\n}\n}\n}\nCOMPONENT \"N\" {\nCOMPTYPE "
+         "Translation\n"
          "CONNECT A\nLINK {\nAXIS X\n}\n}\nCOLLISION_LIST {\nCOLLISION_ENTRY A Keep 1\n}\n}\n",
          "\"N\""},
     };
@@ -211,22 +216,23 @@ TEST_F(VericutImport, AFailedImportLeavesTheWorldAndSaysWhy)
     }
 }
 
-TEST_F(VericutImport, ModelFilesAreFoundBesideTheMachineFile)
-{
+TEST_F(VericutImport, ModelFilesAreFoundBesideTheMachineFile) {
     std::filesystem::create_directories(m_dir / "parts");
-    Write("parts/base.stl", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
-                            "endloop\nendfacet\nendsolid s\n");
+    Write("parts/base.stl",
+          "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+          "endloop\nendfacet\nendsolid s\n");
     Write("parts/plate.ply", "vendor\npolygons\n1\n0 0 1\n4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n");
     Write("parts/turn.sor", "ZEL PROFILE 1\nLINE 0 0\nLINE 10 0\nLINE 10 20\nLINE 0 20\nEND\n");
     fw::RecordingReporter reporter;
     reporter.Answer(IDNO);
     C3dWorld world;
     world.m_Unit = 1;
-    ASSERT_EQ(Import("MACHINE \"m\" {\nCOMPONENT \"Base\" {\nASSEMBLY {\nSTL_FILE \"parts\\base.stl\" INCH {\n}\n"
-                     "STL_FILE \"missing.stl\" {\n}\nPOLY_FILE \"parts/plate.ply\" {\n}\nTOOL_FILE \"t.tls\" {\n}\n"
-                     "SOR_FILE \"parts\\turn.sor\" {\n}\nSWEEP_FILE \"nowhere.swp\" {\n}\n}\n}\n}\n",
-                     world),
-              1);
+    ASSERT_EQ(
+        Import("MACHINE \"m\" {\nCOMPONENT \"Base\" {\nASSEMBLY {\nSTL_FILE \"parts\\base.stl\" INCH {\n}\n"
+               "STL_FILE \"missing.stl\" {\n}\nPOLY_FILE \"parts/plate.ply\" {\n}\nTOOL_FILE \"t.tls\" {\n}\n"
+               "SOR_FILE \"parts\\turn.sor\" {\n}\nSWEEP_FILE \"nowhere.swp\" {\n}\n}\n}\n}\n",
+               world),
+        1);
     C3dObject* base = Find(world, "Base");
     C3dObject* plate = Find(world, "Base_V1");
     ASSERT_TRUE(base && plate);
