@@ -2,6 +2,8 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <vector>
 #include <memory>
 
 #include "MachineText.h"
@@ -618,21 +620,6 @@ void TextReader::ReadCollisionBlock(VendorMachine& machine) {
     }
 }
 
-// True when ancestor is found walking up from a component of that type.
-bool IsAncestorOfType(const VendorMachine& machine, const VendorComponent& ancestor, const char* type) {
-    for (const auto& c : machine.components) {
-        if (!c->type || *c->type != type) continue;
-        const VendorComponent* at = c.get();
-        // A loop of parent names ends after as many steps as there are components.
-        for (size_t steps = 0; steps <= machine.components.size() && at->parentName; ++steps) {
-            at = FindComponent(machine, *at->parentName);
-            if (!at) break;
-            if (at == &ancestor) return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool VendorModel::IsFileModel() const {
@@ -697,14 +684,38 @@ std::string ReverseAxisText(const std::string& axis) {
 }
 
 void ReverseWorkpieceAxes(VendorMachine& machine) {
-    for (const auto& c : machine.components) {
-        if (!c->link || c->link->axis.empty()) continue;
-        const bool workpiece =
-            IsAncestorOfType(machine, *c, "Stock") || IsAncestorOfType(machine, *c, "attach");
-        if (workpiece && !IsAncestorOfType(machine, *c, "Tool")) {
-            c->link->fileAxis = c->link->axis;
-            c->link->axis = ReverseAxisText(c->link->axis);
-            c->link->axisReversed = true;
+    const size_t n = machine.components.size();
+    std::unordered_map<std::string, size_t> byName;
+    for (size_t i = 0; i < n; ++i)
+        byName.emplace(machine.components[i]->name, i);
+    std::vector<size_t> parent(n, n);
+    for (size_t i = 0; i < n; ++i)
+        if (const auto& name = machine.components[i]->parentName)
+            if (auto it = byName.find(*name); it != byName.end()) parent[i] = it->second;
+    // Marks every proper ancestor of the components of a type; a walk stops at an ancestor marked
+    // before, whose own ancestors are marked already, and a loop of parent names ends after n steps.
+    enum : unsigned char { kAboveStock = 1, kAboveTool = 2 };
+    std::vector<unsigned char> marks(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const auto& type = machine.components[i]->type;
+        if (!type) continue;
+        const unsigned char bit = *type == "Stock" || *type == "attach" ? kAboveStock
+                                  : *type == "Tool"                     ? kAboveTool
+                                                                        : 0;
+        if (!bit) continue;
+        size_t at = parent[i];
+        for (size_t steps = 0; at < n && steps < n && !(marks[at] & bit); ++steps) {
+            marks[at] |= bit;
+            at = parent[at];
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        VendorLink* link = machine.components[i]->link.get();
+        if (!link || link->axis.empty()) continue;
+        if ((marks[i] & kAboveStock) && !(marks[i] & kAboveTool)) {
+            link->fileAxis = link->axis;
+            link->axis = ReverseAxisText(link->axis);
+            link->axisReversed = true;
         }
     }
 }
