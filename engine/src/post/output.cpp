@@ -632,6 +632,19 @@ void CheckLimits(GlVar ctx, OutState& st) {
     }
 }
 
+// Puts a copy of text into the engine text at p, in its own storage when text is no longer than
+// what it holds (values of a register mostly keep their length), else in a new one.
+void KeepText(char*& p, std::string_view text) {
+    if (p && std::strlen(p) >= text.size()) {
+        std::memcpy(p, text.data(), text.size());
+        p[text.size()] = '\0';
+        return;
+    }
+    char* n = TextDup(text);
+    std::free(p);
+    p = n;
+}
+
 // A buffer taken from its home for a call and given back, storage and all, when the call ends (a
 // nested call meanwhile finds the home empty and uses storage of its own).
 class Reused {
@@ -708,8 +721,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     LinkRecord(ctx, r);
     ++st.keptBlocks;
     TrimRecords(ctx, st);
-    std::free(ctx->tapeLine->text);
-    ctx->tapeLine->text = TextDup(text);
+    KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
     if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + text).c_str());
     InvokeVoid(Callbacks().dbUpdatetape);
@@ -723,10 +735,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        if (!w.reg->lastOut || w.formatted != w.reg->lastOut) {
-            std::free(w.reg->lastOut);
-            w.reg->lastOut = TextDup(w.formatted);
-        }
+        if (!w.reg->lastOut || w.formatted != w.reg->lastOut) KeepText(w.reg->lastOut, w.formatted);
         w.reg->lastValue = w.absolute;
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
