@@ -1,6 +1,6 @@
-// A CL file of many statements posted through the three-axis mill test project (RunPost), beside a
-// plain read and tokenising of the same file and the engine's CL reader alone. Peak memory is read
-// after a short and after a long run: a run that streams its input does not grow it.
+// A CL file of many statements posted through the three-axis mill test project and the sample post
+// (RunPost), beside a plain read and tokenising of the same file and the engine's CL reader alone.
+// Peak memory is read after a short and after a long run: a run that streams its input does not grow it.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -21,6 +21,7 @@
 namespace {
 
 const std::string kProject = ZEL_TESTDATA_DIR "/run/mill3x.prj";
+const std::string kSamplePost = ZEL_SAMPLES_DIR "/post/mill3x_post.prj";
 
 std::string Folder() {
     static std::string dir = [] {
@@ -60,14 +61,14 @@ long PeakKb() {
     return u.ru_maxrss;
 }
 
-void BM_PostRun(benchmark::State& state) {
+void BM_PostRun(benchmark::State& state, const std::string& project) {
     int n = static_cast<int>(state.range(0));
     std::string cl = ClFile(n), nc = Folder() + "/out.nc";
     GlVar ctx = ZelAPI_CreatGlobalVar();
     ZelAPI_POST_Initial(ctx, 0, nullptr);
     long before = PeakKb();
     for (auto _ : state) {
-        if (ZelAPI_RunPost(kProject.c_str(), cl.c_str(), nc.c_str(), "", nullptr, 4, 0, 0, 0, ctx) != 1)
+        if (ZelAPI_RunPost(project.c_str(), cl.c_str(), nc.c_str(), "", nullptr, 4, 0, 0, 0, ctx) != 1)
             state.SkipWithError("run failed");
     }
     state.counters["statements/s"] = benchmark::Counter(static_cast<double>(n) * state.iterations(),
@@ -124,8 +125,8 @@ void BM_ClReader(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAndTokenise)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClReader)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostRun)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostRun)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostRun, test_mill3x, kProject)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostRun, sample_mill3x, kSamplePost)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -336,7 +336,7 @@ void DefinitionReadFailure(CArchive& ar, const char* what) { CDefinitionFile::Of
 
 bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
 {
-    CString line;
+    CString& line = CDefinitionFile::Of(ar).KeyLine();
     if (!ReadDefinitionLine(ar, line)) {
         DefinitionReadFailure(ar, "the file ends inside a block");
         return false;

@@ -36,11 +36,6 @@ int NextLineKey()
 DefinitionLineReadState g_readState;
 
 inline int StoredKey(int key) { return (key * kKeyFactor + kKeyOffset) % kKeyRange; }
-inline int KeyFromStored(int stored)
-{
-    int v = ((stored - kKeyOffset) % kKeyRange + kKeyRange) % kKeyRange;
-    return (v * kKeyInverse) % kKeyRange;
-}
 
 // The position part of the distance, (p * 11 + (p * p) mod 17) reduced per class, repeats every
 // 95 * 17 positions for printable bytes and every 128 * 17 for high bytes. Each table holds one period
@@ -49,17 +44,23 @@ constexpr int kPeriod95 = kPrintCount * 17;
 constexpr int kPeriod128 = kHighCount * 17;
 constexpr int kLanes = 16;
 
+// Reads start kLead entries in: a line's last 16 bytes are decoded as one piece that may begin in
+// the prefix, and those leading entries (zero) only move bytes that are thrown away.
+constexpr int kLead = 16;
+
 template <int Period, int Modulo> struct PositionTable {
-    unsigned char v[Period + kLanes];
-    constexpr PositionTable() : v()
+    unsigned char all[kLead + Period + kLanes];
+    constexpr PositionTable() : all()
     {
         for (int p = 0; p < Period + kLanes; ++p)
-            v[p] = static_cast<unsigned char>((p * 11 + (p * p) % 17) % Modulo);
+            all[kLead + p] = static_cast<unsigned char>((p * 11 + (p * p) % 17) % Modulo);
     }
 };
 
 constexpr PositionTable<kPeriod95, kPrintCount> kPosition95;
 constexpr PositionTable<kPeriod128, kHighCount> kPosition128;
+constexpr const unsigned char* kPos95 = kPosition95.all + kLead;
+constexpr const unsigned char* kPos128 = kPosition128.all + kLead;
 
 using Bytes16 = unsigned char __attribute__((vector_size(kLanes)));
 
@@ -87,15 +88,28 @@ inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, c
     std::memcpy(out, &result, kLanes);
 }
 
-// Decodes n bytes of a line with that key from in to out (out at or before in).
-void DecodeBody(char* out, const char* in, std::size_t n, int key)
+// The key part of the distance per class, by the stored key field (0..999).
+struct KeyBases {
+    unsigned char b95[kKeyRange], b128[kKeyRange];
+    constexpr KeyBases() : b95(), b128()
+    {
+        for (int stored = 0; stored < kKeyRange; ++stored) {
+            const int v = ((stored - kKeyOffset) % kKeyRange + kKeyRange) % kKeyRange;
+            const int key = (v * kKeyInverse) % kKeyRange;
+            b95[stored] = static_cast<unsigned char>((key * 37 + 5) % kPrintCount);
+            b128[stored] = static_cast<unsigned char>((key * 37 + 5) % kHighCount);
+        }
+    }
+};
+constexpr KeyBases kKeyBases;
+
+// Decodes n bytes (a multiple of 16) of a line from in to out (out at or before in).
+void DecodeBody(char* out, const char* in, std::size_t n, unsigned char base95, unsigned char base128)
 {
-    const auto base95 = static_cast<unsigned char>((key * 37 + 5) % kPrintCount);
-    const auto base128 = static_cast<unsigned char>((key * 37 + 5) % kHighCount);
     int q95 = 0, q128 = 0;
     std::size_t p = 0;
     for (; p + kLanes <= n; p += kLanes) {
-        DecodeLanes(out + p, in + p, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
+        DecodeLanes(out + p, in + p, kPos95 + q95, kPos128 + q128, base95, base128);
         q95 += kLanes;
         if (q95 >= kPeriod95)
             q95 -= kPeriod95;
@@ -103,12 +117,48 @@ void DecodeBody(char* out, const char* in, std::size_t n, int key)
         if (q128 >= kPeriod128)
             q128 -= kPeriod128;
     }
-    if (p < n) {
-        char tail[kLanes] = {};
-        std::memcpy(tail, in + p, n - p);
-        DecodeLanes(tail, tail, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
-        std::memcpy(out + p, tail, n - p);
+}
+
+// One byte at body position p (the lanes' rule, for lines too short for a 16-byte piece).
+inline char DecodeByte(char ch, std::size_t p, unsigned base95, unsigned base128)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= kPrintFirst && c < kPrintFirst + kPrintCount) {
+        const unsigned d = (kPos95[p % kPeriod95] + base95) % kPrintCount;
+        const unsigned rel = c - kPrintFirst;
+        return static_cast<char>((rel >= d ? rel - d : rel + kPrintCount - d) + kPrintFirst);
     }
+    if (c >= kHighFirst) {
+        const unsigned d = (kPos128[p % kPeriod128] + base128) & (kHighCount - 1);
+        return static_cast<char>(((c - d) & (kHighCount - 1)) | kHighFirst);
+    }
+    return ch;
+}
+
+// Decodes a whole stored line (prefix and n body bytes) into its own start. The last 16 bytes are
+// loaded before anything is written and decoded as one piece, so the tail needs no byte-wise copy.
+void DecodeLineInPlace(char* text, std::size_t n, int stored)
+{
+    const char* in = text + kPrefixLength;
+    const unsigned char base95 = kKeyBases.b95[stored];
+    const unsigned char base128 = kKeyBases.b128[stored];
+    const std::size_t length = n + kPrefixLength;
+    if (length < static_cast<std::size_t>(kLanes)) {
+        for (std::size_t p = 0; p < n; ++p)
+            text[p] = DecodeByte(in[p], p, base95, base128);
+        return;
+    }
+    const std::size_t full = n / kLanes * kLanes;
+    alignas(16) char last[kLanes];
+    std::memcpy(last, text + length - kLanes, kLanes);
+    DecodeBody(text, in, full, base95, base128);
+    if (full == n)
+        return;
+    const long at = static_cast<long>(n) - kLanes; // body position of last[0]; may be in the prefix
+    const long i95 = at < 0 ? at : at % kPeriod95;
+    const long i128 = at < 0 ? at : at % kPeriod128;
+    DecodeLanes(last, last, kPos95 + i95, kPos128 + i128, base95, base128);
+    std::memcpy(text + full, last + (kLanes - (n - full)), n - full);
 }
 
 using Words8 = unsigned short __attribute__((vector_size(16)));
@@ -157,7 +207,7 @@ long EncodeBody(char* text, std::size_t n, int key)
     int q95 = 0, q128 = 0;
     std::size_t p = 0;
     for (; p + kLanes <= n; p += kLanes) {
-        checksum += EncodeLanes(text + p, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
+        checksum += EncodeLanes(text + p, kPos95 + q95, kPos128 + q128, base95, base128);
         q95 += kLanes;
         if (q95 >= kPeriod95)
             q95 -= kPeriod95;
@@ -169,7 +219,7 @@ long EncodeBody(char* text, std::size_t n, int key)
         char tail[kLanes] = {};
         std::memcpy(tail, text + p, n - p);
         // The tail's zero padding moves nothing and adds nothing.
-        checksum += EncodeLanes(tail, kPosition95.v + q95, kPosition128.v + q128, base95, base128);
+        checksum += EncodeLanes(tail, kPos95 + q95, kPos128 + q128, base95, base128);
         std::memcpy(text + p, tail, n - p);
     }
     return checksum;
@@ -237,9 +287,8 @@ std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionL
             break;
         stored = stored * 10 + (ch - '0');
     }
-    const int key = KeyFromStored(stored);
     const std::size_t n = length - kPrefixLength;
-    DecodeBody(text, text + kPrefixLength, n, key);
+    DecodeLineInPlace(text, n, stored);
     return n;
 }
 

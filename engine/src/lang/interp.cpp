@@ -839,8 +839,15 @@ public:
                 ++pc;
                 break;
             case Instr::Command: {
+                // A list from the pool (its storage is reused); a nested call takes another one.
                 std::vector<StmtArg> args;
+                if (!st_.argPool.empty()) {
+                    args = std::move(st_.argPool.back());
+                    st_.argPool.pop_back();
+                }
                 if (Args(in, args)) Command(in, args);
+                args.clear();
+                st_.argPool.push_back(std::move(args));
                 ++pc;
                 break;
             }

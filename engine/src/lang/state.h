@@ -29,6 +29,7 @@ struct LangState : ContextPart {
     std::vector<ZelEnv*> envs;         // made by EnvNew, freed by EnvDisp or with the context
     ZelEnv* current = nullptr;         // current command environment (EnvNew(ctx, ""))
     std::set<int> reportedLater;       // statement codes that reported message 61 in this run
+    std::vector<std::vector<StmtArg>> argPool; // argument lists of statement calls, kept for reuse
     bool stop = false;                 // STOP executed
     bool trace = false;                // TRACE(ON)
     int debugCallbacks = 0;            // statement callbacks in progress

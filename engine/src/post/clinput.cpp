@@ -322,7 +322,10 @@ ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def,
     std::string major = def.Major(raw);
     char tk = def.TextKind(major);
     if (!tk && major != raw) tk = def.TextKind(raw);
-    std::vector<Param> ps;
+    // Parameters and canonical text are built in buffers kept from statement to statement.
+    thread_local std::vector<Param> ps;
+    thread_local std::string canonical;
+    ps.clear();
     if (tk) {
         if (p < n && text[p] == '/') ++p;
         std::string rest = Trim(text, p);
@@ -339,9 +342,7 @@ ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def,
         return nullptr;
     }
     ++p;
-    ps.reserve(8);
-    std::string canonical;
-    canonical.reserve(n - b + 2);
+    canonical.clear();
     canonical += major;
     canonical += '/';
     bool first = true;

@@ -78,7 +78,10 @@ bool StartsWith(std::string_view s, std::string_view word) {
 }
 
 // The stored name is name, in any case.
-bool NameIs(const char* stored, std::string_view name) {
+inline bool NameIs(const char* stored, std::string_view name) {
+    // Most names of a list differ in their first letter: that test stays in the caller's loop.
+    if (name.empty()) return !stored[0];
+    if (AsciiUpper(stored[0]) != AsciiUpper(name[0])) return false;
     size_t k = 0;
     for (; k < name.size(); ++k)
         if (!stored[k] || AsciiUpper(stored[k]) != AsciiUpper(name[k])) return false;
@@ -629,6 +632,38 @@ void CheckLimits(GlVar ctx, OutState& st) {
     }
 }
 
+// Puts a copy of text into the engine text at p, in its own storage when text is no longer than
+// what it holds (values of a register mostly keep their length), else in a new one.
+void KeepText(char*& p, std::string_view text) {
+    if (p && std::strlen(p) >= text.size()) {
+        std::memcpy(p, text.data(), text.size());
+        p[text.size()] = '\0';
+        return;
+    }
+    char* n = TextDup(text);
+    std::free(p);
+    p = n;
+}
+
+// A buffer taken from its home for a call and given back, storage and all, when the call ends (a
+// nested call meanwhile finds the home empty and uses storage of its own).
+class Reused {
+public:
+    explicit Reused(std::string& home) : home_(home), text(std::move(home)) { text.clear(); }
+    ~Reused() {
+        text.clear();
+        home_ = std::move(text);
+    }
+    Reused(const Reused&) = delete;
+    Reused& operator=(const Reused&) = delete;
+
+private:
+    std::string& home_;
+
+public:
+    std::string text;
+};
+
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
@@ -640,7 +675,8 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
     std::vector<RecWord> recWords;
     int blockNumber = 0;
-    std::string text;
+    Reused textBuffer(st.blockText);
+    std::string& text = textBuffer.text;
     if (count) {
         blockNumber = numbered ? static_cast<int>(std::lround(number.absolute)) : 0;
         recWords.reserve(count);
@@ -649,7 +685,9 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
         size_t contSize = std::strlen(cont);
-        std::string line = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        Reused lineBuffer(st.blockLine);
+        std::string& line = lineBuffer.text;
+        line = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
         size_t lineWords = 0;
         for (size_t i = 0; i < count; ++i) {
             const OutWord& w = at(i);
@@ -683,8 +721,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     LinkRecord(ctx, r);
     ++st.keptBlocks;
     TrimRecords(ctx, st);
-    std::free(ctx->tapeLine->text);
-    ctx->tapeLine->text = TextDup(text);
+    KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
     if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + text).c_str());
     InvokeVoid(Callbacks().dbUpdatetape);
@@ -698,10 +735,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        if (!w.reg->lastOut || w.formatted != w.reg->lastOut) {
-            std::free(w.reg->lastOut);
-            w.reg->lastOut = TextDup(w.formatted);
-        }
+        if (!w.reg->lastOut || w.formatted != w.reg->lastOut) KeepText(w.reg->lastOut, w.formatted);
         w.reg->lastValue = w.absolute;
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);

@@ -689,6 +689,8 @@ void Sections::split(std::string& text) {
     }
 }
 
+constexpr size_t kDirectNames = 16;
+
 void Sections::parse(bool summaryOnly) {
     if (lines_.empty() || !lines_[0].starts_with(kMagic)) throw Damaged{1, "not a project file"};
     {
@@ -764,7 +766,16 @@ void Sections::parse(bool summaryOnly) {
             f.value = Trim(l.substr(eq + 1));
         }
         if (f.name.empty()) throw Damaged{no, "bad field line"};
-        if (!names.insert(f.name, {})) throw Damaged{no, "repeated key: " + std::string(f.name)};
+        // A few fields are compared directly; a long record's names go to the set.
+        bool repeated = false;
+        if (cur->count < kDirectNames) {
+            for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = fields_[q].name == f.name;
+        } else {
+            if (cur->count == kDirectNames)
+                for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_[q].name, {});
+            repeated = !names.insert(f.name, {});
+        }
+        if (repeated) throw Damaged{no, "repeated key: " + std::string(f.name)};
         fields_.push_back(f);
         ++cur->count;
     }
@@ -994,16 +1005,6 @@ ZelDescription* Description(ZelProject& p) {
     return p.descr;
 }
 
-template <class T>
-T* Append(T*& head, T* node) {
-    if (!head) {
-        head = node;
-        node->next = nullptr;
-        node->prev = nullptr;
-        return node;
-    }
-    return ZelListAppend(head, node);
-}
 
 ZelMember* FindMember(ZelModeGroup* g, std::string_view name) {
     for (ZelMember* m = g ? g->first : nullptr; m; m = m->next)
@@ -1039,6 +1040,19 @@ private:
     void component(Rec& r);
     void axis(Rec& r);
     void home(Rec& r);
+    // Appends at the tail kept for the list at head (the builder only appends: walking is quadratic).
+    template <class T>
+    T* Append(T*& head, T* node) {
+        node->next = nullptr;
+        void*& kept = tails_[&head];
+        T* tail = head ? static_cast<T*>(kept) : nullptr;
+        if (head && (!tail || tail->next)) tail = ZelListTail(head);
+        node->prev = tail;
+        if (tail) tail->next = node; else head = node;
+        kept = node;
+        return node;
+    }
+    std::unordered_map<const void*, void*> tails_;
     void unique(Section& s) {
         if (!seen_.insert(s.name, s.key)) throw Damaged{s.line, "repeated record: " + std::string(s.header)};
     }
@@ -1089,9 +1103,17 @@ void Builder::macro(Rec& r) {
     std::string head(lines && !lines->lines().empty() ? lines->lines()[0] : s.key);
     ZelMacro* m = NewMacro(head.c_str());
     Append(out_.prj.macros, m);
-    if (lines)
-        for (size_t k = 1; k < lines->lines().size(); ++k) AppendLine(m, lines->lines()[k].data(), 0);
+    // Lines are linked at a kept tail (appending walks the list); each is linked before its text is
+    // copied, so a failed copy leaves nothing outside the macro.
     ZelLine* tail = ZelListTail(m->first);
+    if (lines)
+        for (size_t k = 1; k < lines->lines().size(); ++k) {
+            ZelLine* l = NewRecord<ZelLine>();
+            l->prev = tail;
+            if (tail) tail->next = l; else m->first = l;
+            tail = l;
+            l->text = TextDup(lines->lines()[k]);
+        }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
     m->mode = (m->flags & ZM_EMU) ? 2 : 1;

@@ -77,7 +77,7 @@ TEST(DefCodec, RandomLinesOfEveryLengthReadBack)
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> byte(1, 255);
     auto st = ScrambledState();
-    for (int length : {1, 15, 16, 17, 31, 33, 100, 1614, 1615, 1616, 2175, 2176, 2177, 5000}) {
+    for (int length : {1, 5, 6, 7, 15, 16, 17, 31, 33, 100, 1614, 1615, 1616, 2175, 2176, 2177, 5000}) {
         for (int repeat = 0; repeat < 40; ++repeat) {
             std::string text;
             for (int i = 0; i < length; ++i) {

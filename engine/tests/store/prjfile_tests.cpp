@@ -204,6 +204,15 @@ const DamageCase kDamage[] = {
     {"UnknownKind", [](const std::string& g) { return Replace(g, "kind = post", "kind = lathe"); }, 0, "kind"},
     {"RepeatedKey", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal = 1\nmodal = 0\nbefore"); },
      0, "repeated key"},
+    // A long record: an early key given again far down, and a repeat among the later keys.
+    {"RepeatedEarlyKeyFarDown",
+     [](const std::string& g) { return Replace(g, "format.2.number = 0\n", "format.2.number = 0\nmodal = 0\n"); }, 0,
+     "repeated key"},
+    {"RepeatedLateKey",
+     [](const std::string& g) {
+         return Replace(g, "format.2.flags = 0x00000000\n", "format.2.flags = 0x00000000\nformat.2.unitOut = \"MM\"\n");
+     },
+     0, "repeated key"},
     {"RepeatedRecord", [](const std::string& g) { return Replace(g, "[table \"TOOLS\"]\ncolumns = 2", "[table \"TOOLS\"]\n[table \"TOOLS\"]\ncolumns = 2"); },
      0, "repeated record"},
     {"UnknownMember", [](const std::string& g) { return Replace(g, "member = \"LINEAR\"", "member = \"CIRCLE\""); }, 0,

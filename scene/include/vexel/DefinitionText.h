@@ -67,6 +67,10 @@ public:
     bool AtEnd() const { return m_atEnd; }
     bool IsPlain() const { return m_codec.plainFile; }
 
+    // A line buffer kept with the file, for readers that take one line at a time: its storage is
+    // reused, so a key line costs no allocation.
+    CString& KeyLine() { return m_keyLine; }
+
     // Keeps the first failure as "line N: what" (N the last line read).
     void Fail(const char* what);
     bool HasFailed() const { return !m_failure.IsEmpty(); }
@@ -85,6 +89,7 @@ private:
     bool m_pushBackStored = false; // the pushed-back line still needs decoding
     CString m_pushBack;
     CString m_failure;
+    CString m_keyLine;
     std::string m_buffer;
 };
 
@@ -114,7 +119,7 @@ template <class... Args> int ScanDefinitionKey(const char* text, const char* key
 template <class... Args>
 bool ReadDefinitionKey(CArchive& ar, const char* keyTemplate, Args&&... fields)
 {
-    CString line;
+    CString& line = CDefinitionFile::Of(ar).KeyLine();
     if (!ReadDefinitionLine(ar, line)) {
         DefinitionReadFailure(ar, "the file ends inside a block");
         return false;
