@@ -305,6 +305,10 @@ void ReadWorld(C3dWorld& w, CArchive& ar, C3dCamera* camera) {
         return;
     }
     const int version = DefinitionFileVersion(line, 100);
+    if (version == kBadDefinitionVersion) {
+        file.Fail("the version number is out of range");
+        return;
+    }
 
     bool worldBlock = false;
     for (;;) {
