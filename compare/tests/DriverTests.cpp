@@ -151,14 +151,24 @@ TEST_F(DriverTest, RefusalsLeaveNoReport) {
         {missing, lib2, report, "Can not open " + missing},
         {lib1, missing, report, "Can not open " + missing},
         {lib1, lib2, (root / "no" / "r.txt").string(), "cant find " + (root / "no" / "r.txt").string()},
+        // A folder that is there but cannot take the report is named as such.
+        {lib1, lib2, root.string(), "Can not write " + root.string()},
     };
     const std::string projectText = Read(lib2);
+    for (auto& c : cases) {
+        if (c.report != root.string() || geteuid() == 0) continue;
+        // Without root's rights a folder that refuses writing shows the same; root writes anywhere.
+        fs::create_directory(root / "locked");
+        fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        c.report = (root / "locked" / "r.txt").string();
+        c.message = "Can not write " + c.report;
+    }
     for (const auto& c : cases) {
         boxes.Clear();
         EXPECT_FALSE(Run(c.a, c.b, c.report, OutputFormat::Text)) << c.message;
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(std::string(boxes.LastText().GetString()), c.message);
-        EXPECT_FALSE(fs::exists(c.report)) << c.message;
+        EXPECT_TRUE(c.report == root.string() || !fs::exists(c.report)) << c.message;
     }
     boxes.Clear();
     EXPECT_FALSE(Run(lib1, lib2, lib2, OutputFormat::Text));

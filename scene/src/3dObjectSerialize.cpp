@@ -418,6 +418,7 @@ C3dObject* C3dObject::LoadObject(const char* path, int* isLight, C3dWorld* world
         return nullptr;
     }
     C3dObject* result = nullptr;
+    CVexelModelFolder modelFolder(path);
     try {
         CArchive ar(&file, CArchive::load, kDefinitionReadBufferSize);
         CDefinitionFile definition(ar);

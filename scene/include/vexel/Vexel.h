@@ -62,14 +62,19 @@ public:
     // 1 when the file opens or was found elsewhere (path then holds the found path); 0, path unchanged.
     int ValidateFileName(CString& path);
     // Searches the subdirectories of directory (depth first, each before its own subdirectories, "."
-    // and ".." never, each real folder once) for name; 1 with name holding the found path.
+    // and ".." never, each real folder once, kSearchDepth levels and kSearchEntries entries at most)
+    // for name; 1 with name holding the found path.
     int SearchSubDirectory(const char* directory, CString& name);
+    static constexpr int kSearchDepth = 4;
+    static constexpr long kSearchEntries = 20000;
     void ReadEngineStateVariables();
     void WriteEngineStateVariables();
 
     // ---- members (read and changed directly by programs) -------------------------------------------
     CString m_strInstallDirectory;
     CString m_strSearchDirectory;
+    // Folder of the model file being read (CVexelModelFolder), empty otherwise.
+    CString m_strModelDirectory;
     int m_bShowErrors = 1;
 
     int m_bDisplayGrid = 0;
@@ -138,6 +143,18 @@ public:
 // The library context.
 CVexel& GetVexel();
 #define Vexel (GetVexel())
+
+// While it lives, the data-file search also looks in the folder of this model file (and below it).
+class CVexelModelFolder {
+public:
+    explicit CVexelModelFolder(const char* modelPath);
+    ~CVexelModelFolder();
+    CVexelModelFolder(const CVexelModelFolder&) = delete;
+    CVexelModelFolder& operator=(const CVexelModelFolder&) = delete;
+
+private:
+    CString m_saved;
+};
 
 // Start-up entry of a program that links the library (the machine builder calls it once).
 extern "C" void InitVexelExtDLL();
