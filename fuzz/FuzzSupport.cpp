@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "fw/Reporter.h"
 
@@ -27,16 +29,22 @@ public:
 } // namespace
 
 const std::string& ScratchFolder() {
-    static const std::string folder = [] {
+    // Kept for the whole process: the exit handler below still needs it.
+    static const std::string* const folder = [] {
         const char* base = getenv("TMPDIR");
         std::string templ = std::string(base && *base ? base : "/tmp") + "/zel-fuzz-XXXXXX";
         if (!mkdtemp(templ.data())) {
             std::perror("mkdtemp");
             std::abort();
         }
-        return templ + "/";
+        // A run that ends normally takes its folder along (a crash leaves it for the post-mortem).
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(ScratchFolder(), ec);
+        });
+        return new std::string(templ + "/");
     }();
-    return folder;
+    return *folder;
 }
 
 std::string WriteInput(const std::string& name, const uint8_t* data, size_t size) {

@@ -29,6 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The sanitizer build writes several times slower: smaller files keep the kills inside its timeout.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kScale = 8;
+#else
+constexpr int kScale = 1;
+#endif
+
 using Writer = std::function<bool(const std::string& path)>;
 
 // Runs the writer in a child; the child's exit status says whether it reported success.
@@ -74,7 +81,7 @@ protected:
         ASSERT_TRUE(WriteInChild(oldWrite, target)) << name;
         const std::string old = ReadBytes(target);
         ASSERT_NE(old, fresh) << name;
-        ASSERT_GT(fresh.size(), 1u << 19) << name << ": the new file is too small to be killed midway";
+        ASSERT_GT(fresh.size(), (1u << 19) / kScale) << name << ": the new file is too small to be killed midway";
 
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(WriteInChild(write, (m_dir / "ref" / "timed").string()));
@@ -106,7 +113,7 @@ protected:
         const std::string target = (folder / name).string();
         ASSERT_TRUE(WriteInChild(oldWrite, target)) << name;
         const std::string old = ReadBytes(target);
-        EXPECT_FALSE(WriteInChild(write, target, 64 * 1024)) << name << ": the save said it succeeded";
+        EXPECT_FALSE(WriteInChild(write, target, 24 * 1024)) << name << ": the save said it succeeded";
         EXPECT_EQ(ReadBytes(target), old) << name;
         EXPECT_EQ(Entries(folder), std::set<std::string>{name}) << name;
     }
@@ -166,22 +173,22 @@ Writer NcWriter(const std::string& cl, int moves) {
 }
 
 TEST_F(KilledSave, WorldFileIsOldOrNewAndAlone) {
-    KillWhileWriting("machine.zelmdl", WorldWriter(10), WorldWriter(6000));
+    KillWhileWriting("machine.zelmdl", WorldWriter(10), WorldWriter(6000 / kScale));
 }
 
 TEST_F(KilledSave, ProjectIsOldOrNewAndAlone) {
-    KillWhileWriting("post.prj", ProjectWriter(1), ProjectWriter(3000));
+    KillWhileWriting("post.prj", ProjectWriter(1), ProjectWriter(3000 / kScale));
 }
 
 TEST_F(KilledSave, NcOutputIsOldOrNewAndAlone) {
     fs::create_directories(m_dir / "cl");
-    KillWhileWriting("part.nc", NcWriter(Path("cl/short.apt"), 10), NcWriter(Path("cl/long.apt"), 150000));
+    KillWhileWriting("part.nc", NcWriter(Path("cl/short.apt"), 10), NcWriter(Path("cl/long.apt"), 150000 / kScale));
 }
 
 TEST_F(KilledSave, FullDiskKeepsTheOldFileAndFails) {
-    SaveIntoFullDisk("machine.zelmdl", WorldWriter(10), WorldWriter(6000));
-    SaveIntoFullDisk("post.prj", ProjectWriter(1), ProjectWriter(3000));
-    SaveIntoFullDisk("part.nc", NcWriter(Path("short.apt"), 10), NcWriter(Path("long.apt"), 60000));
+    SaveIntoFullDisk("machine.zelmdl", WorldWriter(10), WorldWriter(6000 / kScale));
+    SaveIntoFullDisk("post.prj", ProjectWriter(1), ProjectWriter(3000 / kScale));
+    SaveIntoFullDisk("part.nc", NcWriter(Path("short.apt"), 10), NcWriter(Path("long.apt"), 60000 / kScale));
 }
 
 } // namespace
