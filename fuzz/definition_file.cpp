@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
     for (size_t start = 0; start < size;) {
         size_t end = start;
-        while (end < size && text[end] != '\n') ++end;
+        while (end < size && text[end] != '\n')
+            ++end;
         std::string line(text + start, end - start);
         std::string copy = line;
         UnscrambleDefinitionLine(line.data(), line.size(), inPlace);

@@ -141,7 +141,8 @@ bool CompareProjects(const std::string& lib1Path, const std::string& lib2Path, b
         EngineFileWriter report(s.lib1, reportPath);
         if (!report.Stream()) {
             // A folder that is there and refuses the file is not a missing one.
-            const bool folderThere = fw::IsFolder(fw::GetFolderPart(reportPath.c_str())) || fw::IsFolder(reportPath.c_str());
+            const bool folderThere =
+                fw::IsFolder(fw::GetFolderPart(reportPath.c_str())) || fw::IsFolder(reportPath.c_str());
             Inform(folderThere ? kMsgCannotWrite : kMsgCantFind, reportPath);
             return false;
         }

@@ -394,21 +394,24 @@ TEST_F(DriverTest, KilledReportRunLeavesTheOldReportOrTheNewOne) {
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(wait(runInChild(big1, big2)));
     const long long whole =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     std::mt19937 random(28);
     int oldSeen = 0;
     for (int kill = 0; kill < 20; ++kill) {
         if (Read(report) != old) std::ofstream(report, std::ios::binary) << old;
         const pid_t child = runInChild(big1, big2);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long long>(0, whole)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long long>(0, whole)(random)));
         ::kill(child, SIGKILL);
         wait(child);
         const std::string now = Read(report);
         EXPECT_TRUE(now == old || now == fresh) << "kill " << kill << " left " << now.size() << " bytes";
         if (now == old) ++oldSeen;
-        for (const auto& entry : fs::directory_iterator(root / "out"))
-            if (entry.path().filename() != "report.txt")
-                EXPECT_EQ(Read(entry.path()), fresh) << "kill " << kill << " left " << entry.path().filename();
+        for (const auto& entry : fs::directory_iterator(root / "out")) {
+            if (entry.path().filename() == "report.txt") continue;
+            EXPECT_EQ(Read(entry.path()), fresh) << "kill " << kill << " left " << entry.path().filename();
+        }
     }
     EXPECT_GT(oldSeen, 0);
     ASSERT_TRUE(wait(runInChild(lib1, lib2)));

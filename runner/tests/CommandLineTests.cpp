@@ -132,11 +132,18 @@ TEST(CommandLineArguments, EachArgumentIsOneNameOrOption) {
         std::vector<std::string> calls;
         int status;
     } cases[] = {
-        {{"p.prj", "in.apt", "out.nc", "/V:0"}, {"type 4", "post [p.prj][in.apt][out.nc][] 4 0 1"}, kRunSucceeded},
-        {{"p.prj", "in.apt\tvictim.txt", "/V:0"}, {"type 4", "post [p.prj][in.apt\tvictim.txt][][] 4 0 1"}, kRunSucceeded},
-        {{"p.prj", "in.apt\nvictim.txt"}, {"type 4", "post [p.prj][in.apt\nvictim.txt][][] 4 2 1"}, kRunSucceeded},
+        {{"p.prj", "in.apt", "out.nc", "/V:0"},
+         {"type 4", "post [p.prj][in.apt][out.nc][] 4 0 1"},
+         kRunSucceeded},
+        {{"p.prj", "in.apt\tvictim.txt", "/V:0"},
+         {"type 4", "post [p.prj][in.apt\tvictim.txt][][] 4 0 1"},
+         kRunSucceeded},
+        {{"p.prj", "in.apt\nvictim.txt"},
+         {"type 4", "post [p.prj][in.apt\nvictim.txt][][] 4 2 1"},
+         kRunSucceeded},
         {{"p.prj", "my \"posts\" in.apt", "o u t.nc"},
-         {"type 4", "post [p.prj][my \"posts\" in.apt][o u t.nc][] 4 2 1"}, kRunSucceeded},
+         {"type 4", "post [p.prj][my \"posts\" in.apt][o u t.nc][] 4 2 1"},
+         kRunSucceeded},
         {{"p.prj", "-in.apt", "-o"}, {"type 4", "post [p.prj][-in.apt][-o][] 4 2 1"}, kRunSucceeded},
         {{"/I:I", "ce.prj", "in.nc", "/FO:o ut.apt"}, {"rev [ce.prj][in.nc][o ut.apt] 4 2 1"}, kRunSucceeded},
         {{"p.prj", "", "out.nc"}, {"usage"}, kUsageShown},

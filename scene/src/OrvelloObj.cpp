@@ -287,7 +287,8 @@ int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path) {
         }
         bool complete = ReadLine();
         if (complete && !ReadUnits(world)) {
-            damage.Format("line %d: the unit code %d is neither 0 (MM) nor 1 (INCH)", reader.LineNumber(), m_Units);
+            damage.Format("line %d: the unit code %d is neither 0 (MM) nor 1 (INCH)", reader.LineNumber(),
+                          m_Units);
             break;
         }
         complete = complete && ReadLine();

@@ -81,7 +81,8 @@ protected:
         ASSERT_TRUE(WriteInChild(oldWrite, target)) << name;
         const std::string old = ReadBytes(target);
         ASSERT_NE(old, fresh) << name;
-        ASSERT_GT(fresh.size(), (1u << 19) / kScale) << name << ": the new file is too small to be killed midway";
+        ASSERT_GT(fresh.size(), (1u << 19) / kScale)
+            << name << ": the new file is too small to be killed midway";
 
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(WriteInChild(write, (m_dir / "ref" / "timed").string()));
@@ -91,13 +92,15 @@ protected:
         for (int kill = 0; kill < 20; ++kill) {
             if (ReadBytes(target) != old) WriteBytes(target, old);
             const pid_t child = StartWriter(write, target);
-            std::uniform_int_distribution<long long> at(0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+            std::uniform_int_distribution<long long> at(
+                0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
             std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
             ::kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
             const std::string now = ReadBytes(target);
-            EXPECT_TRUE(now == old || now == fresh) << name << ": kill " << kill << " left " << now.size() << " bytes";
+            EXPECT_TRUE(now == old || now == fresh)
+                << name << ": kill " << kill << " left " << now.size() << " bytes";
             (now == old ? oldSeen : newSeen)++;
             EXPECT_EQ(Entries(m_dir / "out"), std::set<std::string>{name}) << name << ": kill " << kill;
         }
@@ -150,7 +153,8 @@ Writer ProjectWriter(int count) {
             ZelMacro* macro = ZelAPI_POST_NewMac(ctx, head.c_str());
             ZelLine* at = macro ? macro->first : nullptr;
             for (int l = 0; at && l < 20; ++l)
-                at = ZelAPI_POST_MacAlin(at, ("A" + std::to_string(l) + " = CLDATAN." + std::to_string(l) + " * 2").c_str());
+                at = ZelAPI_POST_MacAlin(
+                    at, ("A" + std::to_string(l) + " = CLDATAN." + std::to_string(l) + " * 2").c_str());
         }
         ZelAPI_POST_SetProjna(ctx, path.c_str());
         return ZelAPI_POST_PostSave(ctx, 0) == 0;
@@ -167,8 +171,8 @@ Writer NcWriter(const std::string& cl, int moves) {
     std::ofstream(cl, std::ios::binary) << apt;
     return [cl](const std::string& path) {
         GlVar ctx = ZelAPI_CreatGlobalVar();
-        return ZelAPI_RunPost(ZEL_SAMPLES_DIR "/post/mill3x_post.prj", cl.c_str(), path.c_str(), "", nullptr, 4, 0,
-                              0, 0, ctx) == 1;
+        return ZelAPI_RunPost(ZEL_SAMPLES_DIR "/post/mill3x_post.prj", cl.c_str(), path.c_str(), "", nullptr,
+                              4, 0, 0, 0, ctx) == 1;
     };
 }
 
@@ -182,7 +186,8 @@ TEST_F(KilledSave, ProjectIsOldOrNewAndAlone) {
 
 TEST_F(KilledSave, NcOutputIsOldOrNewAndAlone) {
     fs::create_directories(m_dir / "cl");
-    KillWhileWriting("part.nc", NcWriter(Path("cl/short.apt"), 10), NcWriter(Path("cl/long.apt"), 150000 / kScale));
+    KillWhileWriting("part.nc", NcWriter(Path("cl/short.apt"), 10),
+                     NcWriter(Path("cl/long.apt"), 150000 / kScale));
 }
 
 TEST_F(KilledSave, FullDiskKeepsTheOldFileAndFails) {

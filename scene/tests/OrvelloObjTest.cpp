@@ -331,7 +331,8 @@ TEST_F(OrvelloImport, FilesThatCannotBeReadAreReported) {
     const std::string negativeUnits = ModelText({Part(1, 1, "a", -1)});
     auto lineOf = [](const std::string& text, const char* what) {
         const size_t at = text.find(what);
-        return "line " + std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') + 1) +
+        return "line " +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') + 1) +
                ": the unit code";
     };
     struct Case {

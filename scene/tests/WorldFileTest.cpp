@@ -329,13 +329,15 @@ TEST_F(WorldFiles, VersionNumbersOutOfRangeAreRefusedWithTheirLine) {
         WriteBytes(Path("in.obd"), withVersion(plainObject, version));
         std::unique_ptr<C3dObject> object(C3dObject::LoadObject(Path("in.obd").c_str(), nullptr, &world));
         EXPECT_EQ(object, nullptr) << version;
-        EXPECT_NE(reporter.LastText().Find(kRefused), -1) << version << ": " << reporter.LastText().GetString();
+        EXPECT_NE(reporter.LastText().Find(kRefused), -1)
+            << version << ": " << reporter.LastText().GetString();
 
         WriteBytes(Path("in.mtl"), "// Version: " + std::string(version) + "\r\n");
         C3dMaterialList materials;
         materials.LoadMaterials(Path("in.mtl").c_str());
         EXPECT_EQ(materials.GetCount(), 0) << version;
-        EXPECT_NE(reporter.LastText().Find(kRefused), -1) << version << ": " << reporter.LastText().GetString();
+        EXPECT_NE(reporter.LastText().Find(kRefused), -1)
+            << version << ": " << reporter.LastText().GetString();
     }
     // The largest version below the bound still reads.
     EXPECT_NE(Read(withVersion(plainWorld, "999999"), &error), nullptr) << error.GetString();

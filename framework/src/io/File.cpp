@@ -143,7 +143,8 @@ CString ReportModelFileException(const CFileException& e, LPCTSTR lpszPrefix) {
 namespace {
 // The mkstemp template of a hidden name beside the target: ".<name>.XXXXXX".
 std::string HiddenTemplate(const std::string& target) {
-    return fw::GetFolderPart(target.c_str()).str() + "." + fw::GetFileNamePart(target.c_str()).str() + ".XXXXXX";
+    return fw::GetFolderPart(target.c_str()).str() + "." + fw::GetFileNamePart(target.c_str()).str() +
+           ".XXXXXX";
 }
 } // namespace
 
@@ -172,7 +173,8 @@ int fw::PlaceSaveFile(int fd, std::string& tempPath, const std::string& target) 
         // The link never replaces an entry: a name someone else holds is passed over.
         static unsigned serial = 0;
         const std::string stem = fw::GetFolderPart(target.c_str()).str() + "." +
-                                 fw::GetFileNamePart(target.c_str()).str() + "." + std::to_string(getpid()) + "-";
+                                 fw::GetFileNamePart(target.c_str()).str() + "." + std::to_string(getpid()) +
+                                 "-";
         for (int attempt = 0; attempt < 100 && tempPath.empty(); ++attempt) {
             const std::string temp = stem + std::to_string(++serial);
             if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||

@@ -241,10 +241,23 @@ TEST_F(DialogTest, BoxesShowTheirIconAndButtonsAndAnswerTheButtonPressed) {
     } cases[] = {
         {MB_OK, 0, {wxID_OK}, wxID_OK, IDOK, "message_box_plain"},
         {MB_OK | MB_ICONERROR, wxICON_ERROR, {wxID_OK}, wxID_OK, IDOK, "message_box_error"},
-        {MB_OKCANCEL | MB_ICONWARNING, wxICON_WARNING, {wxID_OK, wxID_CANCEL}, wxID_CANCEL, IDCANCEL,
+        {MB_OKCANCEL | MB_ICONWARNING,
+         wxICON_WARNING,
+         {wxID_OK, wxID_CANCEL},
+         wxID_CANCEL,
+         IDCANCEL,
          "message_box_warning"},
-        {MB_YESNO | MB_ICONQUESTION, wxICON_QUESTION, {wxID_YES, wxID_NO}, wxID_YES, IDYES, "message_box_question"},
-        {MB_YESNOCANCEL | MB_ICONINFORMATION, wxICON_INFORMATION, {wxID_YES, wxID_NO, wxID_CANCEL}, wxID_NO, IDNO,
+        {MB_YESNO | MB_ICONQUESTION,
+         wxICON_QUESTION,
+         {wxID_YES, wxID_NO},
+         wxID_YES,
+         IDYES,
+         "message_box_question"},
+        {MB_YESNOCANCEL | MB_ICONINFORMATION,
+         wxICON_INFORMATION,
+         {wxID_YES, wxID_NO, wxID_CANCEL},
+         wxID_NO,
+         IDNO,
          "message_box_information"},
         {MB_YESNO, 0, {wxID_YES, wxID_NO}, wxID_NO, IDNO, "message_box_plain_yes_no"},
     };
@@ -256,7 +269,8 @@ TEST_F(DialogTest, BoxesShowTheirIconAndButtonsAndAnswerTheButtonPressed) {
         std::vector<int> buttons;
         bool pressed = false;
         wxTheApp->CallAfter([&] {
-            uitest::WaitUntil([] { return uitest::CurrentModal() && uitest::CurrentModal()->IsShownOnScreen(); });
+            uitest::WaitUntil(
+                [] { return uitest::CurrentModal() && uitest::CurrentModal()->IsShownOnScreen(); });
             wxDialog* box = uitest::CurrentModal();
             if (!box) return;
             uitest::Settle(100);
