@@ -67,6 +67,8 @@ std::string WriteInput(const std::string& name, const uint8_t* data, size_t size
 void Quiet() {
     static SilentReporter reporter;
     fw::SetReporter(&reporter);
+    // The readers look for the files a model names below the current folder too: keep it small.
+    if (chdir(ScratchFolder().c_str()) != 0) std::perror("chdir");
 }
 
 std::string SourcePath(const char* relative) {

@@ -12,7 +12,8 @@ namespace fuzz {
 const std::string& ScratchFolder();
 // Writes the input to <scratch>/<name>, replacing what was there; answers the path.
 std::string WriteInput(const std::string& name, const uint8_t* data, size_t size);
-// Binds the silent reporter for the rest of the process (boxes get their default answer).
+// Binds the silent reporter for the rest of the process (boxes get their default answer) and makes
+// the scratch folder the current folder (inputs and corpora are given with absolute paths).
 void Quiet();
 // A file of the source tree by its path from the top.
 std::string SourcePath(const char* relative);
