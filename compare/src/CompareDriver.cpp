@@ -7,6 +7,7 @@
 
 #include "EngineFile.h"
 #include "compare/TextCompare.h"
+#include "fw/Paths.h"
 #include "fw/FileSystem.h"
 #include "fw/Reporter.h"
 
@@ -139,7 +140,10 @@ bool CompareProjects(const std::string& lib1Path, const std::string& lib2Path, b
     {
         EngineFileWriter report(s.lib1, reportPath);
         if (!report.Stream()) {
-            Inform(kMsgCantFind, reportPath);
+            // A folder that is there and refuses the file is not a missing one.
+            const bool folderThere =
+                fw::IsFolder(fw::GetFolderPart(reportPath.c_str())) || fw::IsFolder(reportPath.c_str());
+            Inform(folderThere ? kMsgCannotWrite : kMsgCantFind, reportPath);
             return false;
         }
         s.format = format;

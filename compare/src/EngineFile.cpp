@@ -1,17 +1,42 @@
 #include "EngineFile.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "fw/Paths.h"
 #include "zel/zelxx.h"
 
 namespace tamrel {
 
+namespace {
+
+// A report run killed between closing its temporary file and renaming it left "<report>.tmp-<pid>-<n>";
+// the next report of that name removes those whose process is gone.
+void RemoveLeftTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && entry.is_regular_file(ec))
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+} // namespace
+
 EngineFileWriter::EngineFileWriter(GlVar ctx, std::string path)
     : m_ctx(ctx), m_path(fw::ToNativePath(path.c_str()).GetString()) {
+    RemoveLeftTemporaries(m_path);
     static std::atomic<unsigned> serial{0};
     m_temp = m_path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
     zel::SkipErrorGuard quiet(m_ctx);

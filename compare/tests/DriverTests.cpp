@@ -1,25 +1,38 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <pugixml.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "compare/CompareDriver.h"
 #include "compare/MacroCompare.h"
 #include "compare/TextCompare.h"
 #include "fw/Reporter.h"
+#include "zelapi.h"
 
 namespace tamrel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The sanitizer build writes several times slower: a smaller report keeps the kills inside its timeout.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kScale = 4;
+#else
+constexpr int kScale = 1;
+#endif
 
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -151,14 +164,24 @@ TEST_F(DriverTest, RefusalsLeaveNoReport) {
         {missing, lib2, report, "Can not open " + missing},
         {lib1, missing, report, "Can not open " + missing},
         {lib1, lib2, (root / "no" / "r.txt").string(), "cant find " + (root / "no" / "r.txt").string()},
+        // A folder that is there but cannot take the report is named as such.
+        {lib1, lib2, root.string(), "Can not write " + root.string()},
     };
     const std::string projectText = Read(lib2);
+    for (auto& c : cases) {
+        if (c.report != root.string() || geteuid() == 0) continue;
+        // Without root's rights a folder that refuses writing shows the same; root writes anywhere.
+        fs::create_directory(root / "locked");
+        fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        c.report = (root / "locked" / "r.txt").string();
+        c.message = "Can not write " + c.report;
+    }
     for (const auto& c : cases) {
         boxes.Clear();
         EXPECT_FALSE(Run(c.a, c.b, c.report, OutputFormat::Text)) << c.message;
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(std::string(boxes.LastText().GetString()), c.message);
-        EXPECT_FALSE(fs::exists(c.report)) << c.message;
+        EXPECT_TRUE(c.report == root.string() || !fs::exists(c.report)) << c.message;
     }
     boxes.Clear();
     EXPECT_FALSE(Run(lib1, lib2, lib2, OutputFormat::Text));
@@ -327,4 +350,75 @@ TEST_F(DriverTest, ProjectTextThatLooksLikeMarkupIsShownAsTyped) {
 }
 
 } // namespace
+// A report run killed at random points while it writes a large report over an old one leaves the old
+// report or the new one, whole; what a run killed just before its last rename left is a whole report,
+// and the next report run removes it.
+TEST_F(DriverTest, KilledReportRunLeavesTheOldReportOrTheNewOne) {
+    UseMacroCompares();
+    // Two projects whose many macros all differ make a report of some megabytes.
+    auto bigProject = [&](const std::string& from, const std::string& to, const char* value) {
+        GlVar ctx = ZelAPI_CreatGlobalVar();
+        ZelAPI_POST_Initial(ctx, 0, nullptr);
+        ASSERT_EQ(ZelAPI_LoadProject(from.c_str(), ctx), 1);
+        for (int m = 0; m < 1500 / kScale; ++m) {
+            ZelMacro* macro = ZelAPI_POST_NewMac(ctx, ("EXTRA" + std::to_string(m) + "/*").c_str());
+            ZelLine* at = macro ? macro->first : nullptr;
+            for (int l = 0; at && l < 20; ++l)
+                at = ZelAPI_POST_MacAlin(at, ("A" + std::to_string(l) + " = " + value).c_str());
+        }
+        ZelAPI_POST_SetProjna(ctx, to.c_str());
+        ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+        ZelAPI_DeleteGlobalVar(ctx);
+    };
+    const std::string big1 = (dir / "big1.prj").string(), big2 = (dir / "big2.prj").string();
+    bigProject(lib1, big1, "1");
+    bigProject(lib2, big2, "2");
+    fs::create_directories(root / "out");
+    const std::string report = (root / "out" / "report.txt").string();
+    auto runInChild = [&](const std::string& a, const std::string& b) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(Run(a, b, report, OutputFormat::Text) ? 0 : 1);
+        return pid;
+    };
+    auto wait = [](pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    ASSERT_TRUE(wait(runInChild(big1, big2)));
+    const std::string fresh = Read(report);
+    ASSERT_TRUE(wait(runInChild(lib1, lib2)));
+    const std::string old = Read(report);
+    ASSERT_NE(old, fresh);
+    ASSERT_GT(fresh.size(), (1u << 19) / kScale);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(wait(runInChild(big1, big2)));
+    const long long whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    std::mt19937 random(28);
+    int oldSeen = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        if (Read(report) != old) std::ofstream(report, std::ios::binary) << old;
+        const pid_t child = runInChild(big1, big2);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long long>(0, whole)(random)));
+        ::kill(child, SIGKILL);
+        wait(child);
+        const std::string now = Read(report);
+        EXPECT_TRUE(now == old || now == fresh) << "kill " << kill << " left " << now.size() << " bytes";
+        if (now == old) ++oldSeen;
+        for (const auto& entry : fs::directory_iterator(root / "out")) {
+            if (entry.path().filename() == "report.txt") continue;
+            EXPECT_EQ(Read(entry.path()), fresh) << "kill " << kill << " left " << entry.path().filename();
+        }
+    }
+    EXPECT_GT(oldSeen, 0);
+    ASSERT_TRUE(wait(runInChild(lib1, lib2)));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root / "out"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"report.txt"});
+}
+
 } // namespace tamrel

@@ -13,6 +13,8 @@
 
 #include <wx/docview.h>
 
+#include <vector>
+
 CTabControlApp::CTabControlApp() : CAppBase("Sundrel"), m_runner(*this, fw::GetProgramFolder()) {
     fw::SetSettingsProgramName("Sundrel");
     // The application's command table: About and the framework's File New, File Open and Print Setup.
@@ -41,7 +43,10 @@ BOOL CTabControlApp::InitInstance() {
         // Nobody is there to answer a box: every message of the run goes to standard error.
         fw::ConsoleReporter console;
         fw::ScopedReporter bound(console);
-        start = m_runner.InitInstance(true, commandLine);
+        std::vector<CString> arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.emplace_back(argv[i].utf8_str().data());
+        start = m_runner.InitInstance(arguments);
     } else {
         start = m_runner.InitInstance(false, commandLine);
     }

@@ -67,11 +67,8 @@ bool ApplyOption(const CString& token, CommandLineJob& job, CommandLineEngine& e
     }
 }
 
-} // namespace
-
-CommandLineJob ParseCommandLine(const char* text, CommandLineEngine& engine) {
+CommandLineJob ParseTokens(const std::vector<CString>& tokens, CommandLineEngine& engine) {
     CommandLineJob job;
-    const std::vector<CString> tokens = fw::SplitCommandLine(text);
     if (tokens.empty()) {
         // Four empty names cannot be a job.
         job.outcome = CommandLineJob::Wrong;
@@ -103,8 +100,7 @@ CommandLineJob ParseCommandLine(const char* text, CommandLineEngine& engine) {
     return job;
 }
 
-int RunFromCommandLine(const char* text, CommandLineEngine& engine) {
-    const CommandLineJob job = ParseCommandLine(text, engine);
+int RunJob(const CommandLineJob& job, CommandLineEngine& engine) {
     if (job.outcome != CommandLineJob::Run) {
         ShowCommandLineUsage();
         return job.outcome == CommandLineJob::Help ? kRunSucceeded : kUsageShown;
@@ -123,6 +119,30 @@ int RunFromCommandLine(const char* text, CommandLineEngine& engine) {
                                                   : "The controller emulation run failed.",
                   MB_ICONERROR);
     return kRunFailed;
+}
+
+} // namespace
+
+CommandLineJob ParseCommandLine(const char* text, CommandLineEngine& engine) {
+    return ParseTokens(fw::SplitCommandLine(text), engine);
+}
+
+CommandLineJob ParseCommandLineArguments(const std::vector<CString>& arguments, CommandLineEngine& engine) {
+    for (const CString& argument : arguments)
+        if (argument.IsEmpty()) {
+            CommandLineJob job;
+            job.outcome = CommandLineJob::Wrong;
+            return job;
+        }
+    return ParseTokens(arguments, engine);
+}
+
+int RunFromCommandLine(const char* text, CommandLineEngine& engine) {
+    return RunJob(ParseCommandLine(text, engine), engine);
+}
+
+int RunFromCommandLineArguments(const std::vector<CString>& arguments, CommandLineEngine& engine) {
+    return RunJob(ParseCommandLineArguments(arguments, engine), engine);
 }
 
 CString CommandLineUsageText() {

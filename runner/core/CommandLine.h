@@ -4,6 +4,8 @@
 
 #include "fw/String.h"
 
+#include <vector>
+
 namespace runner {
 
 // The engine calls a command-line run makes; the program's forwards them to the engine context.
@@ -31,7 +33,7 @@ struct CommandLineJob {
     enum Outcome {
         Run,   // run the job
         Help,  // /? or /H: asked for the usage text
-        Wrong, // more names than four, a bad /C: value, or nothing but delimiters
+        Wrong, // more names than four, a bad /C: value, nothing but delimiters, or an empty name
     };
     Outcome outcome = Run;
     CString project;
@@ -44,7 +46,11 @@ struct CommandLineJob {
     int display = 1;
 };
 
+// One command-line text, split into names and options as the usage text describes.
 CommandLineJob ParseCommandLine(const char* text, CommandLineEngine& engine);
+// The program's arguments as the system hands them over: each one is one name or one option, never
+// split or joined; an empty argument makes the line wrong.
+CommandLineJob ParseCommandLineArguments(const std::vector<CString>& arguments, CommandLineEngine& engine);
 
 // Exit status of a command-line run.
 enum CommandLineStatus {
@@ -55,6 +61,7 @@ enum CommandLineStatus {
 
 // Parses the command line and runs the job; the usage text for a help request or a wrong line.
 int RunFromCommandLine(const char* text, CommandLineEngine& engine);
+int RunFromCommandLineArguments(const std::vector<CString>& arguments, CommandLineEngine& engine);
 
 CString CommandLineUsageText();
 // Shows the usage text (information icon); returns the box's answer.

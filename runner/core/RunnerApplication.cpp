@@ -43,6 +43,23 @@ RunnerApplication::~RunnerApplication() {
 }
 
 RunnerApplication::Start RunnerApplication::InitInstance(bool hasCommandLine, const CString& commandLine) {
+    StartUp(hasCommandLine);
+    if (!hasCommandLine) return Start::OpenWindow;
+    LoadFolderPreferences();
+    RunnerEngine engine(m_context);
+    m_exitCode = RunFromCommandLine(commandLine.GetString(), engine);
+    return Start::EndNow;
+}
+
+RunnerApplication::Start RunnerApplication::InitInstance(const std::vector<CString>& arguments) {
+    StartUp(true);
+    LoadFolderPreferences();
+    RunnerEngine engine(m_context);
+    m_exitCode = RunFromCommandLineArguments(arguments, engine);
+    return Start::EndNow;
+}
+
+void RunnerApplication::StartUp(bool hasCommandLine) {
     RegisterRunnerStrings();
     m_context = ZelAPI_CreatGlobalVar();
     m_commandLineRun = hasCommandLine;
@@ -55,12 +72,6 @@ RunnerApplication::Start RunnerApplication::InitInstance(bool hasCommandLine, co
     m_profile.LoadStdProfileSettings(4);
     LoadLanguageResources();
     SetEngineApplicationFolder(m_programFolder);
-
-    if (!hasCommandLine) return Start::OpenWindow;
-    LoadFolderPreferences();
-    RunnerEngine engine(m_context);
-    m_exitCode = RunFromCommandLine(commandLine.GetString(), engine);
-    return Start::EndNow;
 }
 
 int RunnerApplication::ExitInstance(int windowExitCode) {
@@ -143,7 +154,7 @@ int RunCommandLineProgram(int argc, const char* const* argv) {
     {
         CAppProfile profile("Sundrel");
         RunnerApplication app(profile, fw::GetProgramFolder());
-        app.InitInstance(true, fw::CommandLineText(argc, argv));
+        app.InitInstance(std::vector<CString>(argv + 1, argv + argc));
         code = app.ExitInstance();
     }
     fw::SetSettingsProgramName("");

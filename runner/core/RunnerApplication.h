@@ -3,6 +3,8 @@
 // the command line without a display both run it.
 #pragma once
 
+#include <vector>
+
 #include "fw/Profile.h"
 #include "fw/String.h"
 
@@ -50,6 +52,8 @@ public:
     };
     // hasCommandLine: the program was given arguments; commandLine: their text.
     Start InitInstance(bool hasCommandLine, const CString& commandLine);
+    // A command-line run of the program's arguments (argv without the program), each one name or option.
+    Start InitInstance(const std::vector<CString>& arguments);
     // Releases what start-up acquired; a windowed run first saves the preferences it loaded.
     // Returns the exit code: the command-line run's, else windowExitCode.
     int ExitInstance(int windowExitCode = 0);
@@ -75,6 +79,9 @@ public:
     int ExitCode() const { return m_exitCode; }
 
 private:
+    // What every start shares: texts, engine context, settings key, language, engine folder.
+    void StartUp(bool hasCommandLine);
+
     CAppProfile& m_profile;
     GlVar m_context = nullptr;
     CString m_programFolder;

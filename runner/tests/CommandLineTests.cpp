@@ -127,6 +127,48 @@ TEST_P(CommandLines, EngineCallsAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLines, testing::ValuesIn(kLines));
 
+// The program's own arguments: each is one name or option, whatever it holds.
+TEST(CommandLineArguments, EachArgumentIsOneNameOrOption) {
+    const struct {
+        std::vector<CString> arguments;
+        std::vector<std::string> calls;
+        int status;
+    } cases[] = {
+        {{"p.prj", "in.apt", "out.nc", "/V:0"},
+         {"type 4", "post [p.prj][in.apt][out.nc][] 4 0 1"},
+         kRunSucceeded},
+        {{"p.prj", "in.apt\tvictim.txt", "/V:0"},
+         {"type 4", "post [p.prj][in.apt\tvictim.txt][][] 4 0 1"},
+         kRunSucceeded},
+        {{"p.prj", "in.apt\nvictim.txt"},
+         {"type 4", "post [p.prj][in.apt\nvictim.txt][][] 4 2 1"},
+         kRunSucceeded},
+        {{"p.prj", "my \"posts\" in.apt", "o u t.nc"},
+         {"type 4", "post [p.prj][my \"posts\" in.apt][o u t.nc][] 4 2 1"},
+         kRunSucceeded},
+        {{"p.prj", "-in.apt", "-o"}, {"type 4", "post [p.prj][-in.apt][-o][] 4 2 1"}, kRunSucceeded},
+        {{"/I:I", "ce.prj", "in.nc", "/FO:o ut.apt"}, {"rev [ce.prj][in.nc][o ut.apt] 4 2 1"}, kRunSucceeded},
+        {{"p.prj", "", "out.nc"}, {"usage"}, kUsageShown},
+        {{""}, {"usage"}, kUsageShown},
+        {{}, {"usage"}, kUsageShown},
+        {{"a", "b", "c", "d", "e f"}, {"usage"}, kUsageShown},
+        {{"/?:", "p"}, {"usage"}, kRunSucceeded},
+    };
+    for (const auto& c : cases) {
+        fw::RecordingReporter reporter;
+        RecordingEngine engine;
+        const int status = RunFromCommandLineArguments(c.arguments, engine);
+        std::vector<std::string> calls = engine.calls;
+        for (size_t i = 0; i < reporter.Boxes().size(); ++i)
+            calls.push_back("usage");
+        std::string shown;
+        for (const CString& a : c.arguments)
+            shown += "[" + a.str() + "]";
+        EXPECT_EQ(calls, c.calls) << shown;
+        EXPECT_EQ(status, c.status) << shown;
+    }
+}
+
 TEST(CommandLine, LongNamesArriveWhole) {
     fw::RecordingReporter reporter;
     RecordingEngine engine;

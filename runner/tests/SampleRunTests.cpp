@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,51 @@ TEST(SampleRun, UsageGoesToStandardError) {
     const Outcome wrong = RunSundrel({"a", "b", "c", "d", "e"}, folder.Path("config"));
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("File names must use complete path name."), std::string::npos) << wrong.err;
+}
+
+// Every argument is one name: a tab, a newline, a quote or a leading '-' stays in it, an empty one
+// makes a wrong command line. The run writes its one output and nothing else.
+TEST(SampleRun, EachArgumentIsOneName) {
+    TestFolder folder;
+    const std::string work = folder.Path("work") + "/";
+    const std::string golden = TestFolder::Read(std::string(GOLDEN_DIR) + "/pocket.nc");
+    const std::string sample = TestFolder::Read(kInput);
+    struct Case {
+        std::string input, output; // names in the work folder; the input is the sample CL file
+        std::vector<std::string> extra;
+        int status;
+    };
+    const Case cases[] = {
+        {"pocket.apt\tvictim.txt", "out.nc", {}, 0},
+        {"pocket.apt", "out.nc\nvictim.txt", {}, 0},
+        {"my \"pocket\".apt", "o \"u\" t.nc", {}, 0},
+        {"-pocket.apt", "-out.nc", {}, 0},
+        {"pocket.apt", "out.nc", {""}, 2},
+        {"pocket.apt", "", {}, 2},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work);
+        folder.Write("work/victim.txt", "keep me");
+        folder.Write("work/pocket.apt", sample);
+        folder.Write("work/" + c.input, sample);
+        std::vector<std::string> args{kProject, work + c.input, c.output.empty() ? "" : work + c.output};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.push_back("/V:0");
+        const Outcome run = RunSundrel(args, folder.Path("config"));
+        const std::string shown = c.input + " -> " + c.output;
+        EXPECT_EQ(run.status, c.status) << shown << "\n" << run.err;
+        std::set<std::string> want{"victim.txt", "pocket.apt", c.input};
+        if (c.status == 0) want.insert(c.output);
+        std::set<std::string> got;
+        for (const auto& entry : std::filesystem::directory_iterator(work))
+            got.insert(entry.path().filename().string());
+        EXPECT_EQ(got, want) << shown;
+        EXPECT_EQ(TestFolder::Read(work + "victim.txt"), "keep me") << shown;
+        if (c.status == 0) {
+            EXPECT_EQ(Lines(TestFolder::Read(work + c.output)), Lines(golden)) << shown;
+        }
+    }
 }
 
 } // namespace

@@ -160,7 +160,10 @@ int C3dMaterialList::LoadMaterials(CString path)
         if (definition.ReadPlainHeaderLine(first))
             version = DefinitionFileVersion(first, 102);
         const int before = GetCount();
-        Serialize(ar, version);
+        if (version == kBadDefinitionVersion)
+            definition.Fail("the version number is out of range");
+        else
+            Serialize(ar, version);
         // A path named by a model file must not make a later save overwrite some other file: only a
         // material definition file that was read becomes the file SaveMaterials replaces.
         if (first.Left(11) == "// Version:" || GetCount() > before)

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "LibraryMessages.h"
+#include "fw/File.h"
 #include "fw/Paths.h"
 #include "modelio/VericutPolygon.h"
 #include "vexel/3dBoundingBox.h"
@@ -480,15 +482,9 @@ int C3dObjectMesh::SetMesh2STL(CString folder)
         return 0;
     }
     const CString path = fw::JoinPath(fw::ToNativePath(folder), fileName);
-    const CString temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp, "w");
-    if (!f) {
-        CString text;
-        text.Format("Could not create the file '%s'.", path.GetString());
-        ShowLibraryMessage(text);
-        return 0;
-    }
-    std::fputs(fw::FormatC("solid %s\n", Name.GetString()).c_str(), f);
+    // Written whole through the framework's save: the old file stays until the new one is complete.
+    std::string out;
+    out += fw::FormatC("solid %s\n", Name.GetString());
     const int nt = m_Triangles ? m_Triangles->m_Count : 0;
     for (int i = 0; i < nt; ++i) {
         const C3dTriangle& t = m_Triangles->m_TriangleData[i];
@@ -501,18 +497,15 @@ int C3dObjectMesh::SetMesh2STL(CString folder)
                      c[3] = {p[2]->x, p[2]->y, p[2]->z};
         double n[3] = {0, 0, 0};
         PlaneNormal3Points(a, b, c, n, 1);
-        std::fputs(fw::FormatC("\tfacet normal %f %f %f\n", n[0], n[1], n[2]).c_str(), f);
-        std::fputs(fw::FormatC("\t\touter loop\n").c_str(), f);
+        out += fw::FormatC("\tfacet normal %f %f %f\n", n[0], n[1], n[2]);
+        out += fw::FormatC("\t\touter loop\n");
         for (const C3dPoint* q : p)
-            std::fputs(fw::FormatC("\t\t\tvertex %f %f %f\n", q->x, q->y, q->z).c_str(), f);
-        std::fputs(fw::FormatC("\t\tendloop\n").c_str(), f);
-        std::fputs(fw::FormatC("\tendfacet\n").c_str(), f);
+            out += fw::FormatC("\t\t\tvertex %f %f %f\n", q->x, q->y, q->z);
+        out += fw::FormatC("\t\tendloop\n");
+        out += fw::FormatC("\tendfacet\n");
     }
-    std::fputs(fw::FormatC("\t\tendsolid\n").c_str(), f);
-    const bool written = std::ferror(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp, path) != 0) {
-        std::remove(temp);
+    out += fw::FormatC("\t\tendsolid\n");
+    if (!fw::WriteFileAtomically(path, out)) {
         CString text;
         text.Format("Could not write the file '%s'.", path.GetString());
         ShowLibraryMessage(text);

@@ -433,6 +433,7 @@ C3dObject* C3dObject::LoadObject(const char* path, int* isLight, C3dWorld* world
         return nullptr;
     }
     C3dObject* result = nullptr;
+    CVexelModelFolder modelFolder(path);
     try {
         CArchive ar(&file, CArchive::load, kDefinitionReadBufferSize);
         CDefinitionFile definition(ar);
@@ -440,7 +441,10 @@ C3dObject* C3dObject::LoadObject(const char* path, int* isLight, C3dWorld* world
         int version = 102;
         if (definition.ReadLine(line))
             version = DefinitionFileVersion(line, 102);
-        while (ReadDefinitionLine(ar, line)) {
+        const bool readable = version != kBadDefinitionVersion;
+        if (!readable)
+            definition.Fail("the version number is out of range");
+        while (readable && ReadDefinitionLine(ar, line)) {
             const int flag = EngineLineFlag(line);
             if (flag != -1) {
                 if (flag == 1)

@@ -305,6 +305,10 @@ void ReadWorld(C3dWorld& w, CArchive& ar, C3dCamera* camera) {
         return;
     }
     const int version = DefinitionFileVersion(line, 100);
+    if (version == kBadDefinitionVersion) {
+        file.Fail("the version number is out of range");
+        return;
+    }
 
     bool worldBlock = false;
     for (;;) {
@@ -475,6 +479,7 @@ C3dWorld* C3dWorld::ReadWorldFile(const char* path, C3dCamera* camera, CString* 
     CFileException e;
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &e))
         return fail(fw::FileExceptionMessage(e, path));
+    CVexelModelFolder modelFolder(path);
     auto world = std::make_unique<C3dWorld>();
     C3dCamera staged;
     camera->Copy(&staged);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cfloat>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -386,8 +387,11 @@ int DefinitionFileVersion(const CString& firstLine, int floor)
 {
     float v = 0;
     int version = floor;
-    if (fw::ScanC(firstLine, "// Version: %f", &v) == 1)
+    if (fw::ScanC(firstLine, "// Version: %f", &v) == 1) {
+        if (!(std::fabs(v) < 1e6f))
+            return kBadDefinitionVersion;
         version = RoundFloat(v * 100);
+    }
     return version < floor ? floor : version;
 }
 

@@ -121,13 +121,16 @@ void COrvelloObj::ReadShape() {
 
 // The factor follows each component's own unit: 1 in the world's unit, else millimetres and inches
 // converted into it.
-void COrvelloObj::ReadUnits(C3dWorld* world) {
+bool COrvelloObj::ReadUnits(C3dWorld* world) {
     CountRecord(m_Line, "UNITS", m_Units);
+    // Only the two codes are units; any other number is damage, not a scale.
+    if (m_Units != 0 && m_Units != 1) return false;
     const int unit = m_Units + 1;
     if (unit == world->m_Unit)
         m_ScaleFactor = 1;
     else
         m_ScaleFactor = world->m_Unit == 1 ? 25.4 : 0.03937;
+    return true;
 }
 
 bool COrvelloObj::ReadAxis() {
@@ -283,7 +286,11 @@ int COrvelloObj::ReadModelFile(C3dWorld* world, const char* path) {
             if (!rest.IsEmpty()) m_ObjectName = Word(rest.GetString(), kMaxName);
         }
         bool complete = ReadLine();
-        if (complete) ReadUnits(world);
+        if (complete && !ReadUnits(world)) {
+            damage.Format("line %d: the unit code %d is neither 0 (MM) nor 1 (INCH)", reader.LineNumber(),
+                          m_Units);
+            break;
+        }
         complete = complete && ReadLine();
         if (complete && RecordFields(m_Line, "COLOR", f)) {
             double c[3];

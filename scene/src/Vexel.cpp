@@ -173,7 +173,9 @@ int CVexel::ValidateFileName(CString& path)
             return 1;
         }
     }
-    const CString roots[2] = {fw::GetCurrentFolder(), m_strInstallDirectory};
+    // The folder of the model being read, the current folder and the install folder, each with its
+    // subfolders to a bounded depth and size: the current folder may be "/".
+    const CString roots[] = {m_strModelDirectory, fw::GetCurrentFolder(), m_strInstallDirectory};
     for (const CString& root : roots) {
         if (root.IsEmpty())
             continue;
@@ -192,11 +194,21 @@ int CVexel::ValidateFileName(CString& path)
     return 0;
 }
 
+CVexelModelFolder::CVexelModelFolder(const char* modelPath) : m_saved(Vexel.m_strModelDirectory)
+{
+    Vexel.m_strModelDirectory = modelPath ? fw::GetFolderPart(fw::GetFullPath(modelPath)) : CString();
+}
+
+CVexelModelFolder::~CVexelModelFolder()
+{
+    Vexel.m_strModelDirectory = m_saved;
+}
+
 int CVexel::SearchSubDirectory(const char* directory, CString& name)
 {
     // The walk skips "." and ".." by name, enters each real folder once (links that loop are
     // followed no further) and stops at a fixed depth.
-    const CString found = fw::FindFileBelow(directory, name);
+    const CString found = fw::FindFileBelow(directory, name, kSearchDepth, kSearchEntries);
     if (found.IsEmpty())
         return 0;
     CString folder = fw::GetFolderPart(found);

@@ -42,6 +42,11 @@ TEST(DefinitionText, VersionOfFirstLine)
     EXPECT_EQ(DefinitionFileVersion("// Version: 1.02", 100), 102);
     EXPECT_EQ(DefinitionFileVersion("// Version: 1.0", 102), 102);
     EXPECT_EQ(DefinitionFileVersion("garbage", 100), 100);
+    for (const char* refused :
+         {"// Version: 1e30", "// Version: -1e30", "// Version: 1e6", "// Version: -1e6"})
+        EXPECT_EQ(DefinitionFileVersion(refused, 100), kBadDefinitionVersion) << refused;
+    EXPECT_EQ(DefinitionFileVersion("// Version: 9999.5", 100), 999950);
+    EXPECT_EQ(DefinitionFileVersion("// Version: -999999", 100), 100);
 }
 
 // The key scanner must give exactly what fw::ScanC gives: the count and every field, bit for bit.

@@ -2,6 +2,7 @@
 // machine axes, placement in world coordinates, the component limit and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,15 +326,26 @@ TEST_F(OrvelloImport, DamagedRecordsKeepTheLastGoodValues) {
 TEST_F(OrvelloImport, FilesThatCannotBeReadAreReported) {
     Component a = Part(1, 1, "a"), b = Part(1, 2, "b");
     const std::string whole = ModelText({a, b});
+    // A unit code is 0 or 1; the largest int once overflowed when the reader added 1.
+    const std::string hugeUnits = ModelText({a, Part(1, 2, "b", 2147483647)});
+    const std::string negativeUnits = ModelText({Part(1, 1, "a", -1)});
+    auto lineOf = [](const std::string& text, const char* what) {
+        const size_t at = text.find(what);
+        return "line " +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') + 1) +
+               ": the unit code";
+    };
     struct Case {
         std::string text;
         int objects;
-        const char* message;
+        std::string message;
     } cases[] = {
         {whole.substr(0, whole.rfind("DIMENSION")), 1, "damaged"},
         {whole.substr(0, whole.find("SHAPE 1,2")), 1, "damaged"},
         {"only\r\nfour\r\nshort\r\nlines\r\n", 0, "damaged"},
         {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nTYPE 1\r\nNUMBER many\r\n", 0, "damaged"},
+        {hugeUnits, 1, lineOf(hugeUnits, "UNITS 2147483647") + " 2147483647 is neither 0 (MM) nor 1 (INCH)"},
+        {negativeUnits, 0, lineOf(negativeUnits, "UNITS -1") + " -1 is neither"},
     };
     for (const Case& c : cases) {
         C3dWorld world;
@@ -345,7 +357,8 @@ TEST_F(OrvelloImport, FilesThatCannotBeReadAreReported) {
         EXPECT_EQ(reader.ReadModelFile(&world, path.c_str()), 1);
         EXPECT_EQ(world.m_ObjectList.GetCount(), c.objects);
         ASSERT_EQ(reporter.Boxes().size(), 1u);
-        EXPECT_NE(std::string(reporter.LastText().GetString()).find(c.message), std::string::npos);
+        EXPECT_NE(std::string(reporter.LastText().GetString()).find(c.message), std::string::npos)
+            << reporter.LastText().GetString();
     }
     for (const std::string& path : {Path("missing.txt"), m_dir.string(), std::string("/dev/null")}) {
         fw::RecordingReporter reporter;

@@ -160,6 +160,31 @@ TEST_F(DataFileSearchTest, FindsMovedFilesBelowTheCurrentFolderAndRemembersWhere
     EXPECT_EQ(v.ValidateFileName(path), 0);
 }
 
+// A file named by a model is looked for beside the model and below it, not only below the current
+// folder; a search that finds nothing gives up within its bounds.
+TEST_F(DataFileSearchTest, LooksBesideTheModelWithinBoundsThenReportsMissing)
+{
+    const std::filesystem::path models = m_dir.parent_path() / (m_dir.filename().string() + "-models");
+    std::filesystem::create_directories(models / "parts" / "a" / "b" / "c" / "d");
+    WriteBytes((models / "parts" / "spindle.stl").string(), "x");
+    WriteBytes((models / "parts" / "a" / "b" / "c" / "d" / "deep.stl").string(), "x");
+    const CString searched = Vexel.m_strSearchDirectory;
+    Vexel.m_strSearchDirectory.Empty();
+    CString path = "C:\\cam\\spindle.stl";
+    EXPECT_EQ(Vexel.ValidateFileName(path), 0); // the current folder does not hold it
+    {
+        CVexelModelFolder model((models / "mill.zelmdl").string().c_str());
+        ASSERT_EQ(Vexel.ValidateFileName(path), 1);
+        EXPECT_TRUE(fw::IsSameFile(path, (models / "parts" / "spindle.stl").string().c_str())) << path.GetString();
+        path = "deep.stl"; // five levels below the model's folder: beyond the bound
+        EXPECT_EQ(Vexel.ValidateFileName(path), 0);
+        EXPECT_EQ(path, "deep.stl");
+    }
+    Vexel.m_strSearchDirectory = searched;
+    EXPECT_TRUE(Vexel.m_strModelDirectory.IsEmpty());
+    std::filesystem::remove_all(models);
+}
+
 TEST_F(DataFileSearchTest, SettingsCopyRoundTripsThroughTheStore)
 {
     setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);

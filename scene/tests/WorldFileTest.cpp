@@ -12,6 +12,7 @@
 #include "fw/FileRequest.h"
 #include "fw/Reporter.h"
 #include "vexel/3dCamera.h"
+#include "vexel/3dMaterial.h"
 #include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectNode.h"
 #include "vexel/3dWorld.h"
@@ -302,6 +303,44 @@ TEST_F(WorldFiles, OlderVersionsReadTheirLayout) {
         EXPECT_EQ(x->m_Name, "X");
         EXPECT_EQ(x->m_Home, 12);
     }
+}
+
+// A version number no version can be (it once became an int unchecked) makes world, object and
+// material files damaged at their first line.
+TEST_F(WorldFiles, VersionNumbersOutOfRangeAreRefusedWithTheirLine) {
+    CString error;
+    ASSERT_TRUE(world.SaveWorldFile(Path("good.zelmdl").c_str(), &camera, &error)) << error.GetString();
+    const std::string plainWorld = PlainText(Path("good.zelmdl"));
+    C3dObject* base = world.FindObject("Base");
+    ASSERT_NE(base, nullptr);
+    ASSERT_TRUE(base->SaveObject(Path("base.obd").c_str(), &world));
+    const std::string plainObject = PlainText(Path("base.obd"));
+    auto withVersion = [](const std::string& text, const char* version) {
+        return "// Version: " + std::string(version) + text.substr(text.find("\r\n"));
+    };
+    const char* const kRefused = "line 1: the version number is out of range";
+    Vexel.m_bShowErrors = 1; // the object and material readers report through the library's boxes
+    for (const char* version : {"1e30", "-1e30", "1e6", "3.4e38"}) {
+        auto w = Read(withVersion(plainWorld, version), &error);
+        EXPECT_EQ(w, nullptr) << version;
+        EXPECT_NE(error.Find(kRefused), -1) << version << ": " << error.GetString();
+
+        fw::RecordingReporter reporter;
+        WriteBytes(Path("in.obd"), withVersion(plainObject, version));
+        std::unique_ptr<C3dObject> object(C3dObject::LoadObject(Path("in.obd").c_str(), nullptr, &world));
+        EXPECT_EQ(object, nullptr) << version;
+        EXPECT_NE(reporter.LastText().Find(kRefused), -1)
+            << version << ": " << reporter.LastText().GetString();
+
+        WriteBytes(Path("in.mtl"), "// Version: " + std::string(version) + "\r\n");
+        C3dMaterialList materials;
+        materials.LoadMaterials(Path("in.mtl").c_str());
+        EXPECT_EQ(materials.GetCount(), 0) << version;
+        EXPECT_NE(reporter.LastText().Find(kRefused), -1)
+            << version << ": " << reporter.LastText().GetString();
+    }
+    // The largest version below the bound still reads.
+    EXPECT_NE(Read(withVersion(plainWorld, "999999"), &error), nullptr) << error.GetString();
 }
 
 // A damaged file says where reading stopped and gives no world. A block of a kind this library does

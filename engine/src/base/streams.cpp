@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/paths.h"
+#include "fw/File.h"
 #include "fw/Paths.h"
 
 struct ZelStream {
@@ -28,27 +29,24 @@ bool AtomicFile::Open(const std::string& path, bool keepOld) {
     Discard();
     failed_ = false;
     path_ = path;
-    std::string folder = fw::GetFolderPart(path.c_str()).GetString();
-    std::string name = fw::GetFileNamePart(path.c_str()).GetString();
-    if (name.empty()) return false;
-    std::string templ = folder + "." + name + ".XXXXXX";
-    int fd = ::mkstemp(templ.data());
-    if (fd < 0) return false;
-    tmp_ = templ;
+    if (fw::GetFileNamePart(path.c_str()).IsEmpty()) return false;
     // The new file keeps the old one's permissions; a new file gets the usual ones.
+    mode_t mode;
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
+        mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        mode = 0666 & ~mask;
     }
+    // Unnamed until Commit where the file system allows: a write killed midway leaves nothing.
+    int fd = fw::OpenSaveFile(path, mode, tmp_);
+    if (fd < 0) return false;
     f_ = ::fdopen(fd, "wb");
     if (!f_) {
         ::close(fd);
-        ::unlink(tmp_.c_str());
-        tmp_.clear();
+        fw::DropSaveFile(tmp_);
         return false;
     }
     if (keepOld) {
@@ -74,11 +72,10 @@ bool AtomicFile::Commit() {
     bool ok = !failed_;
     if (std::fflush(f_) != 0) ok = false;
     if (ok && ::fsync(::fileno(f_)) != 0) ok = false;
-    if (std::fclose(f_) != 0) ok = false;
+    if (ok && fw::PlaceSaveFile(::fileno(f_), tmp_, path_) != 0) ok = false;
+    std::fclose(f_);
     f_ = nullptr;
-    if (ok && std::rename(tmp_.c_str(), path_.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmp_.c_str());
-    tmp_.clear();
+    fw::DropSaveFile(tmp_);
     return ok;
 }
 
@@ -87,10 +84,7 @@ void AtomicFile::Discard() {
         std::fclose(f_);
         f_ = nullptr;
     }
-    if (!tmp_.empty()) {
-        ::unlink(tmp_.c_str());
-        tmp_.clear();
-    }
+    fw::DropSaveFile(tmp_);
 }
 
 namespace {

@@ -158,7 +158,8 @@ ZelVarDef* LoadVariableDef(GlVar ctx, const char* record) {
         for (const std::string& s : seen)
             if (s == k) return nullptr;
         seen.push_back(k);
-        auto on = [&] { return v == "1"; };
+        const bool set = v == "1";
+        auto on = [set] { return set; };
         if (k == "NAME") name = v;
         else if (k == "LIST") { if (on()) list = true; }
         else if (k == "FROM") { if (!ToNumber(v, from)) return nullptr; hasFrom = true; }

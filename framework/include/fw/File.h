@@ -122,6 +122,17 @@ private:
 };
 
 namespace fw {
+// The file a save writes until it is complete. Where the file system has unnamed files (O_TMPFILE)
+// it has no name until PlaceSaveFile, so a save killed midway leaves nothing behind; elsewhere it is a
+// hidden file beside the target (tempPath holds its name).
+// Opens it for the target with the permission bits; -1 with errno set when it cannot be made.
+int OpenSaveFile(const std::string& target, unsigned mode, std::string& tempPath);
+// Puts the written and synced file in place of the target (an unnamed one is first linked under a
+// hidden name); 0, or the errno value with the target as it was. The caller then closes fd.
+int PlaceSaveFile(int fd, std::string& tempPath, const std::string& target);
+// Drops a named temporary file (the caller closes fd; an unnamed file goes with it).
+void DropSaveFile(std::string& tempPath);
+
 // Replaces the file with the bytes through a temporary file in its folder; false (error filled when
 // given) when the save fails, the old file then stays as it was.
 bool WriteFileAtomically(const CString& path, const std::string& bytes, CFileException* error = nullptr);

@@ -39,9 +39,10 @@ std::vector<FolderEntry> ListFolder(const char* folder, const char* pattern = "*
 // Full path of the named file in the folder, or empty.
 CString SearchPath(const char* folder, const char* name);
 // Searches the subfolders of the folder depth first, each one for the file before its own
-// subfolders; a folder reached twice (links) is searched once, and at most maxDepth levels deep.
-// Returns the full path found, or empty.
-CString FindFileBelow(const char* folder, const char* name, int maxDepth = 32);
+// subfolders; a folder reached twice (links) is searched once, at most maxDepth levels deep, and the
+// search gives up once the folders listed held maxEntries entries in all. Returns the full path found,
+// or empty.
+CString FindFileBelow(const char* folder, const char* name, int maxDepth = 32, long maxEntries = 1000000);
 
 CString GetCurrentFolder();
 // Absolute, normalised form of the path against the current folder (the file need not exist).

@@ -138,6 +138,75 @@ CString ReportModelFileException(const CFileException& e, LPCTSTR lpszPrefix) {
     return Report(fw::ModelFileExceptionMessage(e, lpszPrefix));
 }
 
+// ---- save files -------------------------------------------------------------------------------------
+
+namespace {
+// The mkstemp template of a hidden name beside the target: ".<name>.XXXXXX".
+std::string HiddenTemplate(const std::string& target) {
+    return fw::GetFolderPart(target.c_str()).str() + "." + fw::GetFileNamePart(target.c_str()).str() +
+           ".XXXXXX";
+}
+} // namespace
+
+int fw::OpenSaveFile(const std::string& target, unsigned mode, std::string& tempPath) {
+    tempPath.clear();
+    const std::string folder = GetFolderPart(target.c_str()).str();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        fchmod(fd, mode); // the umask took its part at open
+        return fd;
+    }
+    // File systems without unnamed files say so in several ways; a missing folder is the caller's.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    std::string temp = HiddenTemplate(target);
+    const int named = mkostemp(temp.data(), O_CLOEXEC);
+    if (named < 0) return -1;
+    fchmod(named, mode);
+    tempPath = temp;
+    return named;
+}
+
+int fw::PlaceSaveFile(int fd, std::string& tempPath, const std::string& target) {
+    if (tempPath.empty()) {
+        // Linked under a fresh hidden name, then renamed over the target as a named one would be.
+        const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+        // The link never replaces an entry: a name someone else holds is passed over.
+        static unsigned serial = 0;
+        const std::string stem = fw::GetFolderPart(target.c_str()).str() + "." +
+                                 fw::GetFileNamePart(target.c_str()).str() + "." + std::to_string(getpid()) +
+                                 "-";
+        for (int attempt = 0; attempt < 100 && tempPath.empty(); ++attempt) {
+            const std::string temp = stem + std::to_string(++serial);
+            if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                (errno == ENOENT && linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0)) {
+                tempPath = temp;
+            } else if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        if (tempPath.empty()) return EEXIST;
+    }
+    if (rename(tempPath.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        DropSaveFile(tempPath);
+        return err;
+    }
+    tempPath.clear();
+    // The rename itself lasts only once the folder is on disk.
+    const std::string folder = GetFolderPart(target.c_str()).str();
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return 0;
+}
+
+void fw::DropSaveFile(std::string& tempPath) {
+    if (!tempPath.empty()) unlink(tempPath.c_str());
+    tempPath.clear();
+}
+
 // ---- CFile -----------------------------------------------------------------------------------------
 
 namespace {
@@ -216,16 +285,14 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
         }
         mode = st.st_mode & 07777;
     }
-    const std::string folder = fw::GetFolderPart(m_path.c_str()).str();
-    std::string temp = folder + "." + fw::GetFileNamePart(m_path.c_str()).str() + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = fw::OpenSaveFile(m_path, mode, temp);
     if (fd < 0) {
         Fail(pError, RefineMissing(errno, m_path), lpszFileName);
         return FALSE;
     }
     if (replacing && (st.st_uid != geteuid() || st.st_gid != getegid()))
         (void)!fchown(fd, st.st_uid, st.st_gid); // best effort: keep the owner of the file replaced
-    fchmod(fd, mode);
     m_fd = fd;
     m_tempPath = temp;
     return TRUE;
@@ -277,21 +344,12 @@ void CFile::Close() {
     }
     int err = 0;
     if (fsync(m_fd) != 0 && errno != EINVAL) err = errno;
-    if (::close(m_fd) != 0 && !err) err = errno;
+    if (!err) err = fw::PlaceSaveFile(m_fd, m_tempPath, m_path);
+    ::close(m_fd); // the data is on disk: a late close error changes nothing
     m_fd = -1;
-    if (!err && rename(m_tempPath.c_str(), m_path.c_str()) != 0) err = errno;
     if (err) {
-        unlink(m_tempPath.c_str());
-        m_tempPath.clear();
+        fw::DropSaveFile(m_tempPath);
         CFileException::ThrowErrno(err, m_strFileName);
-    }
-    m_tempPath.clear();
-    // The rename itself lasts only once the folder is on disk.
-    const std::string folder = fw::GetFolderPart(m_path.c_str()).str();
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        ::close(dirFd);
     }
 }
 
@@ -308,8 +366,7 @@ void CFile::Abort() {
 void CFile::Discard() {
     ::close(m_fd);
     m_fd = -1;
-    if (!m_tempPath.empty()) unlink(m_tempPath.c_str());
-    m_tempPath.clear();
+    fw::DropSaveFile(m_tempPath);
 }
 
 CString CFile::GetFileName() const {

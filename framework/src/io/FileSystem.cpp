@@ -94,16 +94,19 @@ bool GlobMatch(const char* n, const char* p) {
     return *p == '\0';
 }
 
-CString FindBelow(const std::string& folder, const char* name, int depth, int maxDepth,
+CString FindBelow(const std::string& folder, const char* name, int depth, int maxDepth, long& entriesLeft,
                   std::set<std::pair<dev_t, ino_t>>& visited) {
-    if (depth > maxDepth) return CString();
-    for (const auto& entry : fw::ListFolder(folder.c_str())) {
+    if (depth > maxDepth || entriesLeft <= 0) return CString();
+    const std::vector<fw::FolderEntry> entries = fw::ListFolder(folder.c_str());
+    entriesLeft -= static_cast<long>(entries.size());
+    for (const auto& entry : entries) {
+        if (entriesLeft < 0) break;
         if (!entry.isFolder) continue;
         const std::string sub = fw::JoinPath(folder.c_str(), entry.name).str();
         struct stat st {};
         if (stat(sub.c_str(), &st) != 0 || !visited.insert({st.st_dev, st.st_ino}).second) continue;
         CString found = fw::SearchPath(sub.c_str(), name);
-        if (found.IsEmpty()) found = FindBelow(sub, name, depth + 1, maxDepth, visited);
+        if (found.IsEmpty()) found = FindBelow(sub, name, depth + 1, maxDepth, entriesLeft, visited);
         if (!found.IsEmpty()) return found;
     }
     return CString();
@@ -201,13 +204,14 @@ CString fw::SearchPath(const char* folder, const char* name) {
     return GetFullPath(resolved.c_str());
 }
 
-CString fw::FindFileBelow(const char* folder, const char* name, int maxDepth) {
+CString fw::FindFileBelow(const char* folder, const char* name, int maxDepth, long maxEntries) {
     const std::string dir = ResolveExistingPath(folder).str();
+    long entriesLeft = maxEntries;
     std::set<std::pair<dev_t, ino_t>> visited;
     struct stat st {};
     if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return CString();
     visited.insert({st.st_dev, st.st_ino});
-    return FindBelow(dir.empty() ? std::string(".") : dir, name, 1, maxDepth, visited);
+    return FindBelow(dir.empty() ? std::string(".") : dir, name, 1, maxDepth, entriesLeft, visited);
 }
 
 CString fw::GetCurrentFolder() {

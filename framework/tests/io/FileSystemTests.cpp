@@ -70,6 +70,9 @@ TEST_F(FileSystemTest, FindFileBelowSurvivesLinkLoopsAndKeepsItsBound) {
     EXPECT_EQ(fw::FindFileBelow(m_dir.c_str(), "Glow0.BW"), CString(Path("z/glow0.bw").c_str()));
     EXPECT_TRUE(fw::FindFileBelow(m_dir.c_str(), "missing.bw").IsEmpty());
     EXPECT_TRUE(fw::FindFileBelow(m_dir.c_str(), "deep.bw", 2).IsEmpty());
+    // The entry bound stops a search in a large tree however shallow it is.
+    EXPECT_TRUE(fw::FindFileBelow(m_dir.c_str(), "deep.bw", 32, 2).IsEmpty());
+    EXPECT_FALSE(fw::FindFileBelow(m_dir.c_str(), "deep.bw", 32, 100).IsEmpty());
     EXPECT_EQ(fw::SearchPath(Path("z").c_str(), "GLOW0.bw"), CString(Path("z/glow0.bw").c_str()));
     EXPECT_EQ(fw::SearchPath(m_dir.c_str(), "z\\glow0.bw"), CString(Path("z/glow0.bw").c_str()));
     EXPECT_TRUE(fw::SearchPath(m_dir.c_str(), "z").IsEmpty()) << "folders are not data files";

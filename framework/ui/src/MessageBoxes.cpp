@@ -36,7 +36,8 @@ long MessageBoxStyle(unsigned type) {
         style |= wxICON_INFORMATION;
         break;
     default:
-        style |= wxICON_NONE;
+        // No icon bit at all: the generic box GTK uses takes wxICON_NONE for an icon it does not know
+        // (a toolkit assertion, then the error icon).
         break;
     }
     return style;

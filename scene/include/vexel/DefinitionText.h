@@ -148,6 +148,8 @@ bool SkipDefinitionBlock(CArchive& ar);
 bool IsDefinitionBlockOpener(const CString& line);
 
 // Version of a first line "// Version: v" as v x 100 rounded; the floor when it does not scan or is lower.
+// kBadDefinitionVersion when v is no number a version can be (not finite, or 1e6 and beyond).
+constexpr int kBadDefinitionVersion = -1;
 int DefinitionFileVersion(const CString& firstLine, int floor);
 
 // The text between the first "<" and the first ">", blanks removed at both ends; empty when the ">"

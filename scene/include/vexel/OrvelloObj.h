@@ -81,7 +81,8 @@ private:
     // Reads n lines; false when the file ended first.
     bool SkipLines(int n);
     void ReadShape();
-    void ReadUnits(C3dWorld* world);
+    // false for a unit code other than 0 (MM) and 1 (INCH)
+    bool ReadUnits(C3dWorld* world);
     // True when the line is an axis record (its values then replace the current ones).
     bool ReadAxis();
     void ReadAlign();

@@ -62,19 +62,24 @@ public:
     // 1 when the file opens or was found elsewhere (path then holds the found path); 0, path unchanged.
     int ValidateFileName(CString& path);
     // Searches the subdirectories of directory (depth first, each before its own subdirectories, "."
-    // and ".." never, each real folder once) for name; 1 with name holding the found path.
+    // and ".." never, each real folder once, kSearchDepth levels and kSearchEntries entries at most)
+    // for name; 1 with name holding the found path.
     int SearchSubDirectory(const char* directory, CString& name);
     // Sets m_strInstallDirectory to the first folder that holds the library's data files
     // ("Luminance/Glow0.bw"): the program's folder, its "../share/zelcorp83", the user's and the
     // system's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS, each with "zelcorp83"), then the current
     // folder; when none holds them it is left as it is. Returns 1 when one was found.
     int FindInstallDirectory();
+    static constexpr int kSearchDepth = 4;
+    static constexpr long kSearchEntries = 20000;
     void ReadEngineStateVariables();
     void WriteEngineStateVariables();
 
     // ---- members (read and changed directly by programs) -------------------------------------------
     CString m_strInstallDirectory;
     CString m_strSearchDirectory;
+    // Folder of the model file being read (CVexelModelFolder), empty otherwise.
+    CString m_strModelDirectory;
     int m_bShowErrors = 1;
 
     int m_bDisplayGrid = 0;
@@ -143,6 +148,18 @@ public:
 // The library context.
 CVexel& GetVexel();
 #define Vexel (GetVexel())
+
+// While it lives, the data-file search also looks in the folder of this model file (and below it).
+class CVexelModelFolder {
+public:
+    explicit CVexelModelFolder(const char* modelPath);
+    ~CVexelModelFolder();
+    CVexelModelFolder(const CVexelModelFolder&) = delete;
+    CVexelModelFolder& operator=(const CVexelModelFolder&) = delete;
+
+private:
+    CString m_saved;
+};
 
 // Start-up entry of a program that links the library (the machine builder calls it once).
 extern "C" void InitVexelExtDLL();

@@ -21,7 +21,7 @@ public:
     std::function<void(const char*, unsigned, unsigned, unsigned, int)> onProgress;
 };
 
-// Style bits of the box for a request's buttons and icon.
+// Style bits of the box for a request's buttons and icon (no icon bit for a box without one).
 long MessageBoxStyle(unsigned type);
 // The framework's answer (IDOK, IDCANCEL, IDYES, IDNO) for a dialog's return code; a code that
 // is none of the box's buttons (the box closed otherwise) answers its cancelling button.

@@ -9,16 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/richmsgdlg.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -221,6 +226,89 @@ TEST_F(DialogTest, ReporterShowsRealBoxAndMapsAnswer) {
     EXPECT_TRUE(sawBox);
     EXPECT_EQ(answer, IDNO);
     EXPECT_TRUE(checked);
+}
+
+// Every icon and button choice as a real box: the icon the user sees is the one asked for (none for a
+// plain box), the buttons are those of the choice, and the button pressed is the answer.
+TEST_F(DialogTest, BoxesShowTheirIconAndButtonsAndAnswerTheButtonPressed) {
+    const struct {
+        UINT type;
+        long icon; // wx art of the icon, 0: no icon
+        std::vector<int> buttons;
+        int press;
+        int answer;
+        const char* shot;
+    } cases[] = {
+        {MB_OK, 0, {wxID_OK}, wxID_OK, IDOK, "message_box_plain"},
+        {MB_OK | MB_ICONERROR, wxICON_ERROR, {wxID_OK}, wxID_OK, IDOK, "message_box_error"},
+        {MB_OKCANCEL | MB_ICONWARNING,
+         wxICON_WARNING,
+         {wxID_OK, wxID_CANCEL},
+         wxID_CANCEL,
+         IDCANCEL,
+         "message_box_warning"},
+        {MB_YESNO | MB_ICONQUESTION,
+         wxICON_QUESTION,
+         {wxID_YES, wxID_NO},
+         wxID_YES,
+         IDYES,
+         "message_box_question"},
+        {MB_YESNOCANCEL | MB_ICONINFORMATION,
+         wxICON_INFORMATION,
+         {wxID_YES, wxID_NO, wxID_CANCEL},
+         wxID_NO,
+         IDNO,
+         "message_box_information"},
+        {MB_YESNO, 0, {wxID_YES, wxID_NO}, wxID_NO, IDNO, "message_box_plain_yes_no"},
+    };
+    CWxReporter wxReporter;
+    fw::ScopedReporter bind(wxReporter);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        std::vector<wxImage> icons;
+        std::vector<int> buttons;
+        bool pressed = false;
+        wxTheApp->CallAfter([&] {
+            uitest::WaitUntil(
+                [] { return uitest::CurrentModal() && uitest::CurrentModal()->IsShownOnScreen(); });
+            wxDialog* box = uitest::CurrentModal();
+            if (!box) return;
+            uitest::Settle(100);
+            uitest::SavePng(uitest::CaptureClient(box), c.shot);
+            std::function<void(wxWindow*)> scan = [&](wxWindow* parent) {
+                for (wxWindow* child : parent->GetChildren()) {
+                    if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child))
+                        icons.push_back(bitmap->GetBitmap().ConvertToImage());
+                    if (dynamic_cast<wxButton*>(child)) buttons.push_back(child->GetId());
+                    scan(child);
+                }
+            };
+            scan(box);
+            if (auto* button = dynamic_cast<wxButton*>(box->FindWindow(c.press))) {
+                wxCommandEvent click(wxEVT_BUTTON, c.press);
+                click.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(click);
+                pressed = true;
+            }
+            if (box->IsModal()) box->EndModal(wxID_ABORT);
+        });
+        const int answer = AfxMessageBox("Tool 3 is not in the magazine.", c.type);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(answer, c.answer);
+        std::sort(buttons.begin(), buttons.end());
+        std::vector<int> want = c.buttons;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(buttons, want);
+        if (c.icon == 0) {
+            EXPECT_TRUE(icons.empty());
+        } else {
+            ASSERT_EQ(icons.size(), 1u);
+            const wxImage art = wxArtProvider::GetMessageBoxIcon(static_cast<int>(c.icon)).ConvertToImage();
+            ASSERT_EQ(icons[0].GetSize(), art.GetSize());
+            EXPECT_EQ(0, std::memcmp(icons[0].GetData(), art.GetData(),
+                                     static_cast<size_t>(art.GetWidth()) * art.GetHeight() * 3));
+        }
+    }
 }
 
 } // namespace

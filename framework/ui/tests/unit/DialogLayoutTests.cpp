@@ -35,7 +35,7 @@ TEST(DialogPlacement, NearOwnerBottomAndFractionsClampAtZero) {
 }
 
 TEST(MessageBoxMapping, StylesAndAnswers) {
-    EXPECT_EQ(MessageBoxStyle(MB_OK), wxOK | wxICON_NONE);
+    EXPECT_EQ(MessageBoxStyle(MB_OK), wxOK);
     EXPECT_EQ(MessageBoxStyle(MB_YESNOCANCEL | MB_ICONQUESTION), wxYES_NO | wxCANCEL | wxICON_QUESTION);
     EXPECT_EQ(MessageBoxStyle(MB_OKCANCEL | MB_ICONSTOP), wxOK | wxCANCEL | wxICON_ERROR);
     EXPECT_EQ(MessageBoxStyle(MB_YESNO | MB_ICONEXCLAMATION), wxYES_NO | wxICON_WARNING);

@@ -1,0 +1,18 @@
+// Wavefront OBJ models as the builder imports them (a material library they name is read too).
+#include "FuzzSupport.h"
+#include "vexel/3dObjectMesh.h"
+#include "vexel/3dWorld.h"
+#include "vexel/CWavefrontOBJ.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::Quiet();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = fuzz::WriteInput("input.obj", data, size);
+    C3dWorld world;
+    CWavefrontOBJ reader;
+    delete reader.ReadOBJFile(&world, path.c_str(), 1, 1);
+    return 0;
+}
