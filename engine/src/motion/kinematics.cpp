@@ -499,7 +499,7 @@ Split Linearise(const Kinematics& k, const Pose& from, const Values& qFrom, cons
         return out;
     }
     constexpr int kMaxSteps = 100000;
-    int nMin = maxAngle > 0 ? std::max(1, static_cast<int>(std::ceil(turn / maxAngle - 1e-12))) : 1;
+    int nMin = maxAngle > 0 ? std::max(1, static_cast<int>(std::ceil(turn / maxAngle - 1e-6))) : 1;
     nMin = std::min(nMin, kMaxSteps);
     std::vector<Values> steps;
     // With RTCP the control keeps the point on the line; only the angle bound splits.
@@ -554,11 +554,13 @@ std::vector<PlanStep> PlanRetract(const Kinematics& k, const Pose& from, const V
         st.what = what;
         plan.push_back(std::move(st));
     };
+    // Away from the part: against the direction from the holder to the tip.
     V3 a0 = geom::unit(from.axis), a1 = geom::unit(to.axis);
-    place(qFrom, from.point + out * a0, a0, false, "out");
-    if (s.safe > out) place(qFrom, from.point + s.safe * a0, a0, true, "retract");
-    place(qTo, to.point + s.safe * a1, a1, true, "turn");
-    if (s.safe > out) place(qTo, to.point + out * a1, a1, true, "approach");
+    V3 b0 = -1.0 * a0, b1 = -1.0 * a1;
+    place(qFrom, from.point + out * b0, a0, false, "out");
+    if (s.safe > out) place(qFrom, from.point + s.safe * b0, a0, true, "retract");
+    place(qTo, to.point + s.safe * b1, a1, true, "turn");
+    if (s.safe > out) place(qTo, to.point + out * b1, a1, true, "approach");
     place(qTo, to.point, a1, false, "in");
     return plan;
 }

@@ -25,9 +25,11 @@ struct Joint {
     double min = 0, max = 0;  // internal units (radians for rotaries)
 };
 
+// A tool point and the tool direction from the holder towards the tip (the CL tool axis, which
+// points from the tip up the tool, is its opposite).
 struct Pose {
     V3 point{0, 0, 0};
-    V3 axis{0, 0, 1};
+    V3 axis{0, 0, -1};
 };
 
 using Values = std::vector<double>;  // one per joint, internal units

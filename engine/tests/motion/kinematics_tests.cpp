@@ -279,7 +279,7 @@ TEST_F(HeadTable, LinearisationStaysWithinToleranceWithTheLeastSteps) {
             EXPECT_NEAR(zel::geom::dist(p.point, from.point + t * ab), 0, 1e-9);
             prev = s;
         }
-        int nAngle = k.maxAngleDeg > 0 ? static_cast<int>(std::ceil(kin.Turn(k.from, k.to) / (k.maxAngleDeg * kDeg))) : 1;
+        int nAngle = k.maxAngleDeg > 0 ? static_cast<int>(std::ceil(kin.Turn(k.from, k.to) / (k.maxAngleDeg * kDeg) - 1e-6)) : 1;
         if (n > nAngle) {
             EXPECT_GT(zel::motion::SplitDeviation(kin, from, k.from, to, k.to, n - 1), k.tol);
         }

@@ -1,0 +1,245 @@
+#include "motion/multiaxis.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "core/messages.h"
+#include "lang/env.h"
+#include "lang/families.h"
+#include "lang/interp.h"
+#include "machine/machine.h"
+#include "post/clinput.h"
+#include "project/controller.h"
+
+namespace zel::motion {
+
+using geom::operator+;
+using geom::operator-;
+using geom::operator*;
+
+void StatementDeleter::operator()(ZelStatement* s) const {
+    lang::FreeStatement(s);
+}
+
+namespace {
+
+bool sameWord(const char* a, const char* b) {
+    if (!a || !b) return false;
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+std::vector<double> numbersOf(const ZelStatement* s) {
+    std::vector<double> out;
+    for (int k = 0; k < s->nparams; ++k)
+        if (s->params[k].kind == 1) out.push_back(s->params[k].d);
+    return out;
+}
+
+const char* firstWord(const ZelStatement* s) {
+    for (int k = 0; k < s->nparams; ++k)
+        if (s->params[k].kind == 4) return s->params[k].text;
+    return nullptr;
+}
+
+StatementPtr makeStatement(const char* major, const V3& p, const V3* axis, int line) {
+    char buf[256];
+    if (axis)
+        std::snprintf(buf, sizeof buf, "%s/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", major, p[0], p[1], p[2], (*axis)[0],
+                      (*axis)[1], (*axis)[2]);
+    else
+        std::snprintf(buf, sizeof buf, "%s", major);
+    std::string problem;
+    return StatementPtr(post::ParseClStatement(buf, post::ClDefinition(), line, problem));
+}
+
+} // namespace
+
+bool CutStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+    for (const lang::StmtArg& a : args) {
+        std::string w = a.word.empty() ? lang::textForm(a.value) : a.word;
+        size_t dot = w.rfind('.');
+        if (dot == std::string::npos) continue;
+        int mode = machine::ZeroModeOf(w.c_str() + dot + 1);
+        if (mode >= 0 && ctx->mach) ctx->mach->zeroMode = mode;
+    }
+    return true;
+}
+
+double MultiAxisRun::number(const char* name, double dflt) const {
+    lang::Value v;
+    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return dflt;
+    if (v.isNumber()) return v.number();
+    if (v.kind == ZV_TEXT) {
+        std::string t = lang::textForm(v);
+        char* end = nullptr;
+        double d = std::strtod(t.c_str(), &end);
+        if (end && end != t.c_str()) return d;
+    }
+    return dflt;
+}
+
+std::string MultiAxisRun::text(const char* name) const {
+    lang::Value v;
+    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return {};
+    return lang::textForm(v);
+}
+
+void MultiAxisRun::setAxis(const V3& a) {
+    ZelEnv* env = lang::GlobalEnv(ctx_);
+    lang::SetVar(env, "SYSTEM.I", lang::Value::real(a[0]));
+    lang::SetVar(env, "SYSTEM.J", lang::Value::real(a[1]));
+    lang::SetVar(env, "SYSTEM.K", lang::Value::real(a[2]));
+}
+
+bool MultiAxisRun::ensureModel() {
+    ZelMachine* m = ctx_->mach;
+    if (!m) return false;
+    int mode = m->zeroMode < 0 ? 3 : m->zeroMode;
+    if (modelTried_ && mode == modelMode_ && m->way == modelWay_ && m->way) return modelOk_;
+    modelTried_ = true;
+    modelMode_ = mode;
+    std::string why;
+    // With RTCP the CL point is the tip, which the control keeps.
+    modelOk_ = kin_.Build(ctx_, mode == 0 ? 3 : mode, &why) && kin_.rotaryCount() > 0;
+    modelWay_ = m->way;
+    if (!modelOk_ && !why.empty() && !reportedModel_) {
+        reportedModel_ = true;
+        Raise(ctx_, kMsgSolveFailed, {"multi-axis motion: " + why});
+    }
+    have_ = false;
+    return modelOk_;
+}
+
+std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
+    std::vector<Move> out;
+    const char* major = s->major;
+    if (!major) return out;
+    if (sameWord(major, "RAPID")) {
+        rapid_ = true;
+        return out;
+    }
+    if (sameWord(major, "MULTAX")) {
+        const char* w = firstWord(s);
+        bool on = !w || !sameWord(w, "OFF");
+        lang::SetVar(lang::GlobalEnv(ctx_), "SYSTEM.MULTAX", lang::Value::text(on ? "ON" : "OFF"));
+        return out;
+    }
+    bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
+    if (sameWord(major, "TLAXIS")) {
+        std::vector<double> n = numbersOf(s);
+        if (n.size() >= 3) {
+            V3 a = geom::unit(V3{n[0], n[1], n[2]});
+            if (geom::norm(a) > 0) {
+                axis_ = a;
+                setAxis(axis_);
+            }
+        }
+        return out;
+    }
+    if (!gotoStmt && !from) return out;
+    std::vector<double> n = numbersOf(s);
+    bool wasRapid = rapid_;
+    rapid_ = false;
+    if (n.size() < 3) return out;
+    if (n.size() >= 6) {
+        V3 a = geom::unit(V3{n[3], n[4], n[5]});
+        if (geom::norm(a) > 0) {
+            axis_ = a;
+            setAxis(axis_);
+        }
+    }
+    if (text("SYSTEM.MULTAX") != "ON" || !ensureModel()) return out;
+    rapid_ = wasRapid;
+    out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
+    rapid_ = false;
+    return out;
+}
+
+std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target, bool from) {
+    std::vector<Move> out;
+    const size_t nj = kin_.joints().size();
+    if (!have_) {
+        last_.assign(nj, 0.0);
+        for (size_t i = 0; i < nj; ++i) last_[i] = kin_.joints()[i].axis->value;
+        lastPose_ = kin_.Forward(last_);
+    }
+    int mode = ctx_->mach->zeroMode;
+    bool rtcp = number("SYSTEM.COORD_RTCP", 0) != 0 || mode == 0;
+    std::vector<Values> sols = kin_.Inverse(target, last_, rtcp);
+    std::vector<Condition> cs = ParseConditions(kin_, text("SYSTEM.FORCE_WAY"));
+    int pick = Choose(kin_, sols, last_, cs);
+    if (pick < 0) {
+        Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": the tool axis is out of reach"});
+        return out;
+    }
+    Values q = sols[pick];
+    if (!kin_.WithinLimits(q))
+        Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": an axis is beyond its limit"});
+    auto solved = [&](StatementPtr st, const Values& v, const Pose& p) {
+        Move m;
+        m.stmt = std::move(st);
+        m.hasAxes = true;
+        m.q = v;
+        m.pose = p;
+        out.push_back(std::move(m));
+    };
+    int line = s->lineNo;
+    if (!from && have_) {
+        RetractSettings rs;
+        rs.on = number("SYSTEM.AUTO_RETRACT", 0) != 0;
+        rs.angle = number("SYSTEM.AUTO_RETRACT_ANGLE", 0) * geom::kDeg;
+        rs.safe = number("SYSTEM.AUTO_RETRACT_SAFE", 0);
+        rs.out = number("SYSTEM.AUTO_RETRACT_OUT", rs.safe);
+        std::vector<PlanStep> plan = PlanRetract(kin_, lastPose_, last_, target, q, rs, rtcp);
+        if (!plan.empty()) {
+            for (PlanStep& st : plan) {
+                if (st.rapid) {
+                    Move r;
+                    r.stmt = makeStatement("RAPID", {0, 0, 0}, nullptr, line);
+                    out.push_back(std::move(r));
+                }
+                bool last = &st == &plan.back();
+                V3 cl = -1.0 * st.pose.axis;
+                solved(last ? StatementPtr() : makeStatement("GOTO", st.pose.point, &cl, line), st.q, st.pose);
+            }
+        } else if (!rapid_ && number("SYSTEM.LINTOL", 0) != 0) {
+            double tol = number("SYSTEM.LINTOL_LINEAR", 0);
+            double maxAngle = number("SYSTEM.MAXMOVE_ANGLE", 0) * geom::kDeg;
+            Split sp = Linearise(kin_, lastPose_, last_, target, q, tol, maxAngle, rtcp);
+            for (size_t i = 0; i + 1 < sp.steps.size(); ++i) {
+                const Values& v = sp.steps[i];
+                double t = static_cast<double>(i + 1) / static_cast<double>(sp.steps.size());
+                Pose p{lastPose_.point + t * (target.point - lastPose_.point), kin_.Forward(v).axis};
+                V3 cl = -1.0 * p.axis;
+                solved(makeStatement("GOTO", p.point, &cl, line), v, p);
+            }
+        }
+    }
+    if (out.empty() || out.back().stmt) solved(StatementPtr(), q, target);
+    last_ = q;
+    lastPose_ = target;
+    have_ = true;
+    return out;
+}
+
+void MultiAxisRun::Apply(const Move& m) {
+    if (!m.hasAxes) return;
+    setAxis(-1.0 * geom::unit(m.pose.axis));  // the CL tool axis
+    lang::Family* regs = lang::FindFamily(ctx_, "REGISTER");
+    if (!regs) return;
+    for (size_t i = 0; i < kin_.joints().size(); ++i) {
+        const ZelAxis* a = kin_.joints()[i].axis;
+        const char* name = a->regName && *a->regName ? a->regName : a->name;
+        if (!name || !project::FindRegister(ctx_, name)) continue;
+        double v = kin_.joints()[i].rotary ? m.q[i] / geom::kDeg : m.q[i];
+        std::string path = std::string("REGISTER.") + name + ".VALUE";
+        for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        lang::EvalError err;
+        regs->Set(ctx_, path, lang::Value::real(v), err);
+    }
+}
+
+} // namespace zel::motion

@@ -1,0 +1,65 @@
+// Multi-axis moves of a post run: MULTAX, TLAXIS and tool-axis GOTO/FROM input turned into axis
+// values over the machine's kinematics, with linearisation and retract/reorient as the start-up
+// settings ask; each resulting step runs through the GOTO macro with the axis registers set.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lang/interp.h"
+#include "motion/kinematics.h"
+#include "zelrec.h"
+
+namespace zel::motion {
+
+struct StatementDeleter {
+    void operator()(ZelStatement* s) const;
+};
+using StatementPtr = std::unique_ptr<ZelStatement, StatementDeleter>;
+
+// One statement to run in place of an input statement.
+struct Move {
+    StatementPtr stmt;    // null: the input statement itself
+    bool hasAxes = false; // Apply sets the axis registers
+    Values q;
+    Pose pose;
+};
+
+// CUT(PART, TOOL.mode) at run time: the machining-zero mode (RTCP, ORIGIN, CENTER, TIP) of the
+// machine, which names the tool point that CL points mean.
+bool CutStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                  lang::EvalError& err);
+
+class MultiAxisRun {
+public:
+    explicit MultiAxisRun(GlVar ctx) : ctx_(ctx) {}
+    // Reads an input statement ahead of its macro. Empty: run it as it is (the SYSTEM variables it
+    // sets are set); else run the moves in order, each after Apply.
+    std::vector<Move> Prepare(const ZelStatement* s);
+    // SYSTEM.I/J/K and, for a solved move, the registers of the machine axes (rotaries in degrees).
+    void Apply(const Move& m);
+
+    const Kinematics& kinematics() const { return kin_; }
+
+private:
+    bool ensureModel();
+    void setAxis(const V3& a);
+    double number(const char* name, double dflt) const;
+    std::string text(const char* name) const;
+    std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
+
+    GlVar ctx_;
+    Kinematics kin_;
+    bool modelTried_ = false, modelOk_ = false;
+    int modelMode_ = -2;
+    const void* modelWay_ = nullptr;
+    bool have_ = false;  // last_ and lastPose_ hold the machine's position
+    Values last_;
+    Pose lastPose_;
+    V3 axis_{0, 0, 1};
+    bool rapid_ = false;
+    bool reportedModel_ = false;
+};
+
+} // namespace zel::motion
