@@ -204,7 +204,29 @@ V3 Kinematics::apply(const Values& q, V3 x, bool direction) const {
 }
 
 Pose Kinematics::Forward(const Values& q) const {
-    return {apply(q, zero_.point, false), apply(q, zero_.axis, true)};
+    // Point and axis in one pass: one sine and cosine per rotary.
+    V3 p = zero_.point, d = zero_.axis;
+    for (size_t i = joints_.size(); i-- > 0;) {
+        const Joint& j = joints_[i];
+        if (!j.rotary) {
+            p = p + q[i] * j.dir;
+            continue;
+        }
+        double c = std::cos(q[i]), s = std::sin(q[i]);
+        auto turn = [&](const V3& x) {
+            V3 nx = cross(j.dir, x);
+            double nd = dot(j.dir, x) * (1 - c);
+            return V3{x[0] * c + nx[0] * s + j.dir[0] * nd, x[1] * c + nx[1] * s + j.dir[1] * nd,
+                      x[2] * c + nx[2] * s + j.dir[2] * nd};
+        };
+        p = j.point + turn(p - j.point);
+        d = turn(d);
+    }
+    return {p, d};
+}
+
+V3 Kinematics::Point(const Values& q) const {
+    return apply(q, zero_.point, false);
 }
 
 bool Kinematics::SolveLinear(const V3& p, Values& q) const {
@@ -212,11 +234,23 @@ bool Kinematics::SolveLinear(const V3& p, Values& q) const {
     V3 base = apply(q, zero_.point, false);
     if (lin_.empty()) return norm(p - base) < 1e-9 * geom::scaleOf({p});
     // Column of linear joint i: its direction turned by the rotaries before it.
+    double cs[8][2] = {};
+    for (int r : rot_) {
+        cs[r % 8][0] = std::cos(q[r]);
+        cs[r % 8][1] = std::sin(q[r]);
+    }
     V3 cols[3];
     for (size_t c = 0; c < lin_.size(); ++c) {
         V3 d = joints_[lin_[c]].dir;
-        for (int i = lin_[c]; i-- > 0;)
-            if (joints_[i].rotary) d = rotate(joints_[i].dir, q[i], d);
+        for (int i = lin_[c]; i-- > 0;) {
+            const Joint& j = joints_[i];
+            if (!j.rotary) continue;
+            double co = cs[i % 8][0], si = cs[i % 8][1];
+            V3 nx = cross(j.dir, d);
+            double nd = dot(j.dir, d) * (1 - co);
+            d = V3{d[0] * co + nx[0] * si + j.dir[0] * nd, d[1] * co + nx[1] * si + j.dir[1] * nd,
+                   d[2] * co + nx[2] * si + j.dir[2] * nd};
+        }
         cols[c] = d;
     }
     double x[3];
@@ -445,7 +479,7 @@ double Deviation(const Kinematics& k, const Values& qa, const Values& qb, const 
     for (int s = 1; s < kSamples; ++s) {
         double t = static_cast<double>(s) / kSamples;
         for (size_t i = 0; i < q.size(); ++i) q[i] = qa[i] + t * (qb[i] - qa[i]);
-        worst = std::max(worst, distToSegment(k.Forward(q).point, a, b));
+        worst = std::max(worst, distToSegment(k.Point(q), a, b));
     }
     return worst;
 }
@@ -508,9 +542,18 @@ Split Linearise(const Kinematics& k, const Pose& from, const Values& qFrom, cons
         out.deviation = rtcp ? 0 : devOf(k, from, qFrom, to, out.steps);
         return out;
     }
+    std::vector<Values> best;
+    double bestDev = 0;
+    int bestN = 0;
     auto dev = [&](int n) {
         stepsOf(k, from, qFrom, to, qTo, n, false, steps);
-        return devOf(k, from, qFrom, to, steps);
+        double d = devOf(k, from, qFrom, to, steps);
+        if (d <= tol && (bestN == 0 || n < bestN)) {
+            best.swap(steps);
+            bestDev = d;
+            bestN = n;
+        }
+        return d;
     };
     double d = dev(nMin);
     int n = nMin;
@@ -521,8 +564,13 @@ Split Linearise(const Kinematics& k, const Pose& from, const Values& qFrom, cons
         while (n < kMaxSteps && dev(n) > tol) n = std::min(kMaxSteps, n + std::max(1, n / 16));
         while (n > nMin && dev(n - 1) <= tol) --n;
     }
-    stepsOf(k, from, qFrom, to, qTo, n, false, out.steps);
-    out.deviation = devOf(k, from, qFrom, to, out.steps);
+    if (bestN == n) {
+        out.steps.swap(best);
+        out.deviation = bestDev;
+    } else {  // the step bound was reached
+        stepsOf(k, from, qFrom, to, qTo, n, false, out.steps);
+        out.deviation = devOf(k, from, qFrom, to, out.steps);
+    }
     return out;
 }
 

@@ -46,6 +46,7 @@ public:
     int jointOf(const std::string& name) const;  // -1 when no joint has that name (ASCII case ignored)
 
     Pose Forward(const Values& q) const;
+    V3 Point(const Values& q) const;  // the tool point alone
 
     // Every solution for the pose, each rotary taken nearest to `last` within its limits (the short
     // way); with rtcp the linear values are the point itself along the linear axes. A tool axis the

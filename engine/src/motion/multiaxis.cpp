@@ -6,7 +6,6 @@
 
 #include "core/messages.h"
 #include "lang/env.h"
-#include "lang/families.h"
 #include "lang/interp.h"
 #include "machine/machine.h"
 #include "post/clinput.h"
@@ -23,6 +22,13 @@ void StatementDeleter::operator()(ZelStatement* s) const {
 }
 
 namespace {
+
+// Names of the settings, made once.
+const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", kForceWay = "SYSTEM.FORCE_WAY",
+                  kRetract = "SYSTEM.AUTO_RETRACT", kRetractAngle = "SYSTEM.AUTO_RETRACT_ANGLE",
+                  kRetractSafe = "SYSTEM.AUTO_RETRACT_SAFE", kRetractOut = "SYSTEM.AUTO_RETRACT_OUT",
+                  kLintol = "SYSTEM.LINTOL", kLintolLinear = "SYSTEM.LINTOL_LINEAR",
+                  kMaxMoveAngle = "SYSTEM.MAXMOVE_ANGLE", kI = "SYSTEM.I", kJ = "SYSTEM.J", kK = "SYSTEM.K";
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
@@ -68,7 +74,7 @@ bool CutStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::S
     return true;
 }
 
-double MultiAxisRun::number(const char* name, double dflt) const {
+double MultiAxisRun::number(const std::string& name, double dflt) const {
     lang::Value v;
     if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return dflt;
     if (v.isNumber()) return v.number();
@@ -81,7 +87,7 @@ double MultiAxisRun::number(const char* name, double dflt) const {
     return dflt;
 }
 
-std::string MultiAxisRun::text(const char* name) const {
+std::string MultiAxisRun::text(const std::string& name) const {
     lang::Value v;
     if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return {};
     return lang::textForm(v);
@@ -89,9 +95,9 @@ std::string MultiAxisRun::text(const char* name) const {
 
 void MultiAxisRun::setAxis(const V3& a) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
-    lang::SetVar(env, "SYSTEM.I", lang::Value::real(a[0]));
-    lang::SetVar(env, "SYSTEM.J", lang::Value::real(a[1]));
-    lang::SetVar(env, "SYSTEM.K", lang::Value::real(a[2]));
+    lang::SetVar(env, kI, lang::Value::real(a[0]));
+    lang::SetVar(env, kJ, lang::Value::real(a[1]));
+    lang::SetVar(env, kK, lang::Value::real(a[2]));
 }
 
 bool MultiAxisRun::ensureModel() {
@@ -105,6 +111,12 @@ bool MultiAxisRun::ensureModel() {
     // With RTCP the CL point is the tip, which the control keeps.
     modelOk_ = kin_.Build(ctx_, mode == 0 ? 3 : mode, &why) && kin_.rotaryCount() > 0;
     modelWay_ = m->way;
+    regs_.clear();
+    for (const Joint& j : kin_.joints()) {
+        const ZelAxis* a = j.axis;
+        const char* name = a->regName && *a->regName ? a->regName : a->name;
+        regs_.push_back(name ? project::FindRegister(ctx_, name) : nullptr);
+    }
     if (!modelOk_ && !why.empty() && !reportedModel_) {
         reportedModel_ = true;
         Raise(ctx_, kMsgSolveFailed, {"multi-axis motion: " + why});
@@ -124,7 +136,7 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     if (sameWord(major, "MULTAX")) {
         const char* w = firstWord(s);
         bool on = !w || !sameWord(w, "OFF");
-        lang::SetVar(lang::GlobalEnv(ctx_), "SYSTEM.MULTAX", lang::Value::text(on ? "ON" : "OFF"));
+        lang::SetVar(lang::GlobalEnv(ctx_), kMultax, lang::Value::text(on ? "ON" : "OFF"));
         return out;
     }
     bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
@@ -151,7 +163,7 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
             setAxis(axis_);
         }
     }
-    if (text("SYSTEM.MULTAX") != "ON" || !ensureModel()) return out;
+    if (text(kMultax) != "ON" || !ensureModel()) return out;
     rapid_ = wasRapid;
     out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
     rapid_ = false;
@@ -167,9 +179,9 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
         lastPose_ = kin_.Forward(last_);
     }
     int mode = ctx_->mach->zeroMode;
-    bool rtcp = number("SYSTEM.COORD_RTCP", 0) != 0 || mode == 0;
+    bool rtcp = number(kCoordRtcp, 0) != 0 || mode == 0;
     std::vector<Values> sols = kin_.Inverse(target, last_, rtcp);
-    std::vector<Condition> cs = ParseConditions(kin_, text("SYSTEM.FORCE_WAY"));
+    std::vector<Condition> cs = ParseConditions(kin_, text(kForceWay));
     int pick = Choose(kin_, sols, last_, cs);
     if (pick < 0) {
         Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": the tool axis is out of reach"});
@@ -189,10 +201,10 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
     int line = s->lineNo;
     if (!from && have_) {
         RetractSettings rs;
-        rs.on = number("SYSTEM.AUTO_RETRACT", 0) != 0;
-        rs.angle = number("SYSTEM.AUTO_RETRACT_ANGLE", 0) * geom::kDeg;
-        rs.safe = number("SYSTEM.AUTO_RETRACT_SAFE", 0);
-        rs.out = number("SYSTEM.AUTO_RETRACT_OUT", rs.safe);
+        rs.on = number(kRetract, 0) != 0;
+        rs.angle = number(kRetractAngle, 0) * geom::kDeg;
+        rs.safe = number(kRetractSafe, 0);
+        rs.out = number(kRetractOut, rs.safe);
         std::vector<PlanStep> plan = PlanRetract(kin_, lastPose_, last_, target, q, rs, rtcp);
         if (!plan.empty()) {
             for (PlanStep& st : plan) {
@@ -205,9 +217,9 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
                 V3 cl = -1.0 * st.pose.axis;
                 solved(last ? StatementPtr() : makeStatement("GOTO", st.pose.point, &cl, line), st.q, st.pose);
             }
-        } else if (!rapid_ && number("SYSTEM.LINTOL", 0) != 0) {
-            double tol = number("SYSTEM.LINTOL_LINEAR", 0);
-            double maxAngle = number("SYSTEM.MAXMOVE_ANGLE", 0) * geom::kDeg;
+        } else if (!rapid_ && number(kLintol, 0) != 0) {
+            double tol = number(kLintolLinear, 0);
+            double maxAngle = number(kMaxMoveAngle, 0) * geom::kDeg;
             Split sp = Linearise(kin_, lastPose_, last_, target, q, tol, maxAngle, rtcp);
             for (size_t i = 0; i + 1 < sp.steps.size(); ++i) {
                 const Values& v = sp.steps[i];
@@ -228,17 +240,18 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
 void MultiAxisRun::Apply(const Move& m) {
     if (!m.hasAxes) return;
     setAxis(-1.0 * geom::unit(m.pose.axis));  // the CL tool axis
-    lang::Family* regs = lang::FindFamily(ctx_, "REGISTER");
-    if (!regs) return;
-    for (size_t i = 0; i < kin_.joints().size(); ++i) {
-        const ZelAxis* a = kin_.joints()[i].axis;
-        const char* name = a->regName && *a->regName ? a->regName : a->name;
-        if (!name || !project::FindRegister(ctx_, name)) continue;
+    for (size_t i = 0; i < kin_.joints().size() && i < regs_.size(); ++i) {
+        ZelRegister* r = regs_[i];
+        if (!r) continue;
         double v = kin_.joints()[i].rotary ? m.q[i] / geom::kDeg : m.q[i];
-        std::string path = std::string("REGISTER.") + name + ".VALUE";
-        for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        lang::EvalError err;
-        regs->Set(ctx_, path, lang::Value::real(v), err);
+        if (r->value && r->value->kind != ZV_TEXT) {
+            r->value->kind = ZV_REAL;
+            r->value->u.d = v;
+        } else {
+            ZelValue* rec = lang::toRecord(lang::Value::real(v));
+            lang::freeRecord(r->value);
+            r->value = rec;
+        }
     }
 }
 

@@ -45,12 +45,13 @@ public:
 private:
     bool ensureModel();
     void setAxis(const V3& a);
-    double number(const char* name, double dflt) const;
-    std::string text(const char* name) const;
+    double number(const std::string& name, double dflt) const;
+    std::string text(const std::string& name) const;
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
 
     GlVar ctx_;
     Kinematics kin_;
+    std::vector<ZelRegister*> regs_;  // per joint: its register, null without one
     bool modelTried_ = false, modelOk_ = false;
     int modelMode_ = -2;
     const void* modelWay_ = nullptr;
