@@ -1,6 +1,12 @@
 // The five-axis sample post over its swarf CL file, with and without RTCP output.
 #include "../run/run_fixture.h"
 
+#include <cmath>
+#include <algorithm>
+#include <array>
+#include <regex>
+#include <sstream>
+
 namespace {
 
 using runtest::RunFixture;
@@ -11,6 +17,22 @@ const std::string kData = ZEL_TESTDATA_DIR "/run/";
 class FiveAxisSample : public RunFixture {
 protected:
     std::string Post(const std::string& apt, const std::string& nc);
+    // The sample post loaded, with extra macros, over the CL text; the NC it writes.
+    std::string Run(const std::string& cl, const std::vector<std::vector<const char*>>& macros = {}) {
+        EXPECT_EQ(ZelAPI_LoadProject((kSamples + "mill5x_post.prj").c_str(), ctx), 1);
+        for (const auto& m : macros) Macro(m);
+        Input(cl);
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        return Read(dir + "/out.nc");
+    }
+    // The value of address a in each NC block that has it.
+    static std::vector<double> Words(const std::string& nc, char a) {
+        std::vector<double> out;
+        std::regex word(std::string("(^| )") + a + "(-?[0-9.]+)");
+        for (auto it = std::sregex_iterator(nc.begin(), nc.end(), word); it != std::sregex_iterator(); ++it)
+            out.push_back(std::stod((*it)[2]));
+        return out;
+    }
 };
 
 std::string FiveAxisSample::Post(const std::string& apt, const std::string& nc) {
@@ -32,6 +54,125 @@ TEST_F(FiveAxisSample, PostsTheSwarfWall) {
 
 TEST_F(FiveAxisSample, PostsTheSwarfWallWithRtcp) {
     Post("swarf5x_rtcp.apt", "sample_swarf5x_rtcp.nc");
+}
+
+// Every motion block of the NC with the modal X Y Z B C filled in.
+std::vector<std::array<double, 5>> Blocks(const std::string& nc) {
+    std::vector<std::array<double, 5>> out;
+    std::array<double, 5> cur{0, 0, 0, 0, 0};
+    std::istringstream in(nc);
+    const std::string letters = "XYZBC";
+    for (std::string line; std::getline(in, line);) {
+        bool motion = false;
+        std::istringstream words(line);
+        for (std::string w; words >> w;) {
+            size_t k = letters.find(w[0]);
+            if (k == std::string::npos || w.size() < 2) continue;
+            cur[k] = std::stod(w.substr(1));
+            motion = true;
+        }
+        if (motion) out.push_back(cur);
+    }
+    return out;
+}
+
+// RTCP on against off over the sample swarf without linearisation: the rotaries are the same in
+// every block, and the linear words differ by the machine's offsets: the C table's turn of the
+// tip, the B pivot 300 above the table and the 200 from the pivot to the tip.
+TEST_F(FiveAxisSample, RtcpAgainstPivotOutputOfTheSample) {
+    std::string cl = runtest::ReadFile(kSamples + "swarf5x.apt");
+    std::vector<std::vector<const char*>> macros = {{"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"}};
+    std::string off = Run("NOLINTOL\n" + cl, macros);
+    TearDown();
+    SetUp();
+    std::string on = Run("NOLINTOL\nRTCP/ON\n" + cl, macros);
+    auto a = Blocks(off), b = Blocks(on);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 10u);
+    size_t compared = 0;
+    for (size_t n = 0; n < a.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(a[n][3], b[n][3], 1e-9);
+        EXPECT_NEAR(a[n][4], b[n][4], 1e-9);
+        if (n + 2 >= a.size()) continue;  // the last moves are three-axis
+        double bb = b[n][3] * M_PI / 180, cc = b[n][4] * M_PI / 180;
+        double p[3] = {b[n][0], b[n][1], b[n][2]};
+        double turned[3] = {std::cos(cc) * p[0] - std::sin(cc) * p[1], std::sin(cc) * p[0] + std::cos(cc) * p[1], p[2]};
+        double toolDir[3] = {-std::sin(bb), 0, -std::cos(bb)};
+        double pivot[3] = {0, 0, 300};
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[n][k], turned[k] - 200 * toolDir[k] - pivot[k], 2e-3) << k;
+        ++compared;
+    }
+    EXPECT_GT(compared, 10u);
+}
+
+// The forms CAM systems write: blanks round the slash, continued lines, a bare MULTAX, TLAXIS;
+// the macros see the tool axis and the MULTAX state.
+TEST_F(FiveAxisSample, ToolAxisFormsReachTheMacros) {
+    rec.events.clear();
+    std::string nc = Run("MULTAX\n"
+                         "SHOWAX\n"
+                         "GOTO / 10, 0, 5, 0.0, 0.0, 1.0\n"
+                         "SHOWAX\n"
+                         "GOTO/10,0,5,$\n"
+                         "   0.5,0,0.8660254\n"
+                         "SHOWAX\n"
+                         "TLAXIS/ 0, 0.6, 0.8\n"
+                         "SHOWAX\n"
+                         "GOTO/10,0,5\n"
+                         "MULTAX/ OFF\n"
+                         "SHOWAX\n",
+                         {{"SHOWAX/*", "DISPLAY (SYSTEM.MULTAX, ' ', SYSTEM.I, ' ', SYSTEM.J, ' ', SYSTEM.K)", "RETURN"}});
+    std::vector<std::string> shown;
+    for (const std::string& e : rec.events)
+        if (e.rfind("> ", 0) != 0 && e.rfind("< ", 0) != 0 && e.rfind("E:", 0) != 0) shown.push_back(e);
+    std::string all;
+    for (const std::string& e : shown) all += e + "\n";
+    ASSERT_EQ(shown.size(), 5u) << all;
+    EXPECT_EQ(shown[0].substr(0, 3), "ON ");
+    auto axis = [](const std::string& t) {
+        std::istringstream in(t);
+        std::string m;
+        double i, j, k;
+        in >> m >> i >> j >> k;
+        return std::vector<double>{i, j, k};
+    };
+    std::vector<std::vector<double>> want = {{0, 0, 1}, {0, 0, 1}, {0.5, 0, 0.8660254}, {0, 0.6, 0.8}, {0, 0.6, 0.8}};
+    for (size_t n = 0; n < want.size(); ++n)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(axis(shown[n])[c], want[n][c], 1e-6) << shown[n];
+    EXPECT_EQ(shown[4].substr(0, 4), "OFF ");
+    // The tilted moves turned B (30 degrees, the condition B+), the TLAXIS one turned C.
+    std::vector<double> b = Words(nc, 'B');
+    ASSERT_FALSE(b.empty());
+    EXPECT_NEAR(b.back(), 36.87, 0.01);  // acos(0.8)
+    for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+}
+
+// Round the C limit: the tool leaves along its axis, turns and comes back, and no C word in the
+// NC passes the limit.
+TEST_F(FiveAxisSample, RetractRoundTheCLimit) {
+    std::string cl = "UNITS/MM\nMULTAX/ON\nRAPID\nGOTO/45,0,5,0.5,0,0.8660254\nFEDRAT/600\n";
+    char buf[128];
+    for (int t = 0; t <= 400; t += 20) {
+        double c = std::cos(t * M_PI / 180), s = std::sin(t * M_PI / 180);
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,-10,%.7f,%.7f,0.8660254\n", 45 * c, 45 * s, 0.5 * c, 0.5 * s);
+        cl += buf;
+    }
+    std::string nc = Run(cl);
+    std::vector<double> c = Words(nc, 'C');
+    ASSERT_FALSE(c.empty());
+    for (double v : c) {
+        EXPECT_LE(v, 360.0005);
+        EXPECT_GE(v, -360.0005);
+    }
+    // The C words run down to -360 and then start again near 0 after a retract.
+    EXPECT_NEAR(*std::min_element(c.begin(), c.end()), -360, 1e-3);
+    EXPECT_NEAR(c.back(), -40, 1e-3);
+    size_t turn = nc.find("C-360.");
+    ASSERT_NE(turn, std::string::npos);
+    std::string after = nc.substr(turn);
+    EXPECT_NE(after.find("G00"), std::string::npos) << after;  // the retract and turn at rapid
+    EXPECT_NE(after.find("G01"), std::string::npos) << after;  // back in at feed
 }
 
 }  // namespace
