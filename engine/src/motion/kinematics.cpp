@@ -436,14 +436,28 @@ bool Follow(const Kinematics& k, const Pose& target, const Values& last, bool rt
     return true;
 }
 
-int ChooseAhead(const Kinematics& k, const std::vector<Values>& sols, const Values& last,
-                const std::vector<Pose>& ahead, bool rtcp) {
+int ChooseAhead(const Kinematics& k, std::vector<Values>& sols, const Values& last, const std::vector<Pose>& ahead,
+                bool rtcp) {
     int best = -1;
+    Values bestStart;
     size_t bestStay = 0;
     double bestTurn = 0;
+    // Each start also a turn further round either way, where the limits leave room.
+    std::vector<std::pair<Values, int>> starts;
     for (size_t i = 0; i < sols.size(); ++i) {
-        if (!k.WithinLimits(sols[i])) continue;
-        Values cur = sols[i];
+        std::vector<Values> wraps{sols[i]};
+        for (int j : k.rotaries())
+            for (size_t w = 0, n = wraps.size(); w < n; ++w)
+                for (double turn : {-2 * geom::kPi, 2 * geom::kPi}) {
+                    Values v = wraps[w];
+                    v[j] += turn;
+                    wraps.push_back(std::move(v));
+                }
+        for (Values& v : wraps)
+            if (k.WithinLimits(v)) starts.push_back({std::move(v), static_cast<int>(i)});
+    }
+    for (const auto& [start, i] : starts) {
+        Values cur = start;
         double turn = k.TotalTurn(cur, last);
         size_t stay = 0;
         for (const Pose& p : ahead) {
@@ -464,11 +478,13 @@ int ChooseAhead(const Kinematics& k, const std::vector<Values>& sols, const Valu
             ++stay;
         }
         if (best < 0 || stay > bestStay || (stay == bestStay && turn < bestTurn - 1e-12)) {
-            best = static_cast<int>(i);
+            best = i;
             bestStay = stay;
             bestTurn = turn;
+            bestStart = start;
         }
     }
+    if (best >= 0) sols[best] = bestStart;
     return best;
 }
 

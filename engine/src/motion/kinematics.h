@@ -91,11 +91,12 @@ bool Meets(const std::vector<Condition>& cs, const Values& q);
 // sols. Returns the index, -1 for an empty list.
 int Choose(const Kinematics& k, std::vector<Values>& sols, const Values& last, const std::vector<Condition>& cs);
 
-// Read-ahead choice: each start solution is followed through `ahead`, each step to the nearest
-// solution (the short way, limits aside); the one whose path stays within limits longest wins,
-// then the least total turn.
-int ChooseAhead(const Kinematics& k, const std::vector<Values>& sols, const Values& last,
-                const std::vector<Pose>& ahead, bool rtcp);
+// Read-ahead choice: each start solution (and its values a turn further round, within limits) is
+// followed through `ahead`, each step to the nearest solution (the short way, limits aside); the
+// one whose path stays within limits longest wins, then the least total turn. The winning values
+// replace their solution in sols; returns its index, -1 when none is within limits.
+int ChooseAhead(const Kinematics& k, std::vector<Values>& sols, const Values& last, const std::vector<Pose>& ahead,
+                bool rtcp);
 
 // The solution of `target` that continues `last` best: same conditions, least turn.
 bool Follow(const Kinematics& k, const Pose& target, const Values& last, bool rtcp, Values& out,

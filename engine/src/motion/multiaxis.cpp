@@ -28,7 +28,8 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
                   kRetract = "SYSTEM.AUTO_RETRACT", kRetractAngle = "SYSTEM.AUTO_RETRACT_ANGLE",
                   kRetractSafe = "SYSTEM.AUTO_RETRACT_SAFE", kRetractOut = "SYSTEM.AUTO_RETRACT_OUT",
                   kLintol = "SYSTEM.LINTOL", kLintolLinear = "SYSTEM.LINTOL_LINEAR",
-                  kMaxMoveAngle = "SYSTEM.MAXMOVE_ANGLE", kI = "SYSTEM.I", kJ = "SYSTEM.J", kK = "SYSTEM.K";
+                  kMaxMoveAngle = "SYSTEM.MAXMOVE_ANGLE", kI = "SYSTEM.I", kJ = "SYSTEM.J", kK = "SYSTEM.K",
+                  kBestSolution = "GLOBAL.RAPID_BEST_SOLUTION";
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
@@ -131,12 +132,14 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     if (!major) return out;
     if (sameWord(major, "RAPID")) {
         rapid_ = true;
+        first_ = true;
         return out;
     }
     if (sameWord(major, "MULTAX")) {
         const char* w = firstWord(s);
         bool on = !w || !sameWord(w, "OFF");
         lang::SetVar(lang::GlobalEnv(ctx_), kMultax, lang::Value::text(on ? "ON" : "OFF"));
+        first_ = true;
         return out;
     }
     bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
@@ -188,6 +191,18 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
         return out;
     }
     Values q = sols[pick];
+    // The first move of a run of moves may look ahead for the start that lasts longest (among the
+    // solutions that meet the condition, when any does).
+    if (first_ && sols.size() > 1 && number(kBestSolution, 0) != 0) {
+        std::vector<Values> cand;
+        for (const Values& v : sols)
+            if (Meets(cs, v)) cand.push_back(v);
+        if (cand.empty()) cand = sols;
+        std::vector<Pose> next = cand.size() > 1 ? ahead(s->lineNo) : std::vector<Pose>();
+        int best = next.empty() ? -1 : ChooseAhead(kin_, cand, last_, next, rtcp);
+        if (best >= 0) q = cand[best];
+    }
+    first_ = false;
     if (!kin_.WithinLimits(q))
         Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": an axis is beyond its limit"});
     auto solved = [&](StatementPtr st, const Values& v, const Pose& p) {
@@ -234,6 +249,34 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
     last_ = q;
     lastPose_ = target;
     have_ = true;
+    return out;
+}
+
+std::vector<Pose> MultiAxisRun::ahead(int line) {
+    constexpr size_t kMaxAhead = 2000;
+    std::vector<Pose> out;
+    post::ClReader r(ctx_);
+    if (inputList_)
+        r.OpenList(inputList_);
+    else if (inputPath_.empty() || !r.OpenFile(inputPath_.c_str()))
+        return out;
+    V3 axis = axis_;
+    ZelStatement* st = nullptr;
+    while (out.size() < kMaxAhead && r.Next(st) == post::ClReader::Result::Statement) {
+        StatementPtr hold(st);
+        if (r.StatementLine() <= line || !st->major) continue;
+        if (sameWord(st->major, "RAPID") || sameWord(st->major, "FINI")) break;
+        if (sameWord(st->major, "MULTAX")) {
+            const char* w = firstWord(st);
+            if (w && sameWord(w, "OFF")) break;
+            continue;
+        }
+        std::vector<double> n = numbersOf(st);
+        if (sameWord(st->major, "TLAXIS") && n.size() >= 3) axis = geom::unit(V3{n[0], n[1], n[2]});
+        if (!sameWord(st->major, "GOTO") || n.size() < 3) continue;
+        if (n.size() >= 6) axis = geom::unit(V3{n[3], n[4], n[5]});
+        out.push_back({{n[0], n[1], n[2]}, -1.0 * axis});
+    }
     return out;
 }
 

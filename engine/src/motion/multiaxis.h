@@ -40,6 +40,13 @@ public:
     // SYSTEM.I/J/K and, for a solved move, the registers of the machine axes (rotaries in degrees).
     void Apply(const Move& m);
 
+    // Where the run reads its input, for the read-ahead of GLOBAL.RAPID_BEST_SOLUTION: a CL file,
+    // or the test-line list.
+    void SetInput(const std::string& path, const ZelStrNode* list) {
+        inputPath_ = path;
+        inputList_ = list;
+    }
+
     const Kinematics& kinematics() const { return kin_; }
 
 private:
@@ -48,6 +55,8 @@ private:
     double number(const std::string& name, double dflt) const;
     std::string text(const std::string& name) const;
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
+    // The tool poses of the moves after the input line `line`, up to a RAPID, MULTAX/OFF or the end.
+    std::vector<Pose> ahead(int line);
 
     GlVar ctx_;
     Kinematics kin_;
@@ -61,6 +70,9 @@ private:
     V3 axis_{0, 0, 1};
     bool rapid_ = false;
     bool reportedModel_ = false;
+    bool first_ = true;  // the next move is the first since MULTAX/ON or a rapid
+    std::string inputPath_;
+    const ZelStrNode* inputList_ = nullptr;
 };
 
 } // namespace zel::motion

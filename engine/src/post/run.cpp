@@ -563,9 +563,11 @@ Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
 bool Run::OpenInput() {
     if (fromList_) {
         reader_->OpenList(ctx_->globalList);
+        multiAxis_.SetInput({}, ctx_->globalList);
         return true;
     }
     const char* cl = GetRunName(ctx_, RunName::Cl);
+    multiAxis_.SetInput(cl ? cl : "", nullptr);
     if (!reader_->OpenFile(cl)) {
         Raise(ctx_, kMsgCannotOpen, {cl && *cl ? cl : "(no input file)"});
         return false;

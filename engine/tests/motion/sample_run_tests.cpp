@@ -175,4 +175,31 @@ TEST_F(FiveAxisSample, RetractRoundTheCLimit) {
     EXPECT_NE(after.find("G01"), std::string::npos) << after;  // back in at feed
 }
 
+// Read-ahead: with the tool tilted and the part turning past a full turn, the start that turns
+// least now meets the C limit and must retract; the other start runs the whole path.
+TEST_F(FiveAxisSample, ReadAheadStartsOnTheSolutionThatLasts) {
+    std::string cl = "UNITS/MM\nLOADTL/1\nSET_UP\nMULTAX/ON\nFEDRAT/600\n";
+    char buf[128];
+    for (int t = 0; t <= 400; t += 20) {
+        double c = std::cos(t * M_PI / 180), s = std::sin(t * M_PI / 180), k = std::cos(25 * M_PI / 180);
+        double r = std::sin(25 * M_PI / 180);
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,-10,%.7f,%.7f,%.7f\n", 45 * c, 45 * s, r * c, r * s, k);
+        cl += buf;
+    }
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        SCOPED_TRACE(ahead);
+        if (ahead) {
+            TearDown();
+            SetUp();
+        }
+        std::string set = std::string("GLOBAL.RAPID_BEST_SOLUTION = ") + (ahead ? "1" : "0");
+        std::string nc = Run(cl, {{"SET_UP/*", "SYSTEM.FORCE_WAY = ''", set.c_str(), "RETURN"}});
+        std::vector<double> b = Words(nc, 'B');
+        ASSERT_FALSE(b.empty());
+        EXPECT_NEAR(b[0], ahead ? -25 : 25, 1e-3) << nc;
+        size_t rapid = nc.find("G00");
+        EXPECT_EQ(rapid == std::string::npos, ahead == 1) << nc;  // only the short-sighted start retracts
+    }
+}
+
 }  // namespace
