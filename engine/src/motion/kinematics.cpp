@@ -285,6 +285,35 @@ double Kinematics::Nearest(int j, double value, double near, bool limits) const 
     return best;
 }
 
+std::vector<std::pair<double, double>> TwoAngles(const V3& u, const V3& v, const V3& d0, const V3& k, double lastA,
+                                                double lastB) {
+    std::vector<std::pair<double, double>> rots;
+    V3 dperp = d0 - dot(v, d0) * v;
+    double A = dot(u, dperp), B = dot(u, cross(v, d0));
+    double C = dot(u, k) - dot(v, d0) * dot(u, v);
+    double r = std::hypot(A, B);
+    std::vector<double> bs;
+    if (r < 1e-12) {
+        if (std::fabs(C) > 1e-9) return rots;
+        bs.push_back(lastB);  // every value of the second rotation gives the same direction
+    } else {
+        double c = C / r;
+        if (std::fabs(c) > 1 + 1e-9) return rots;
+        c = std::clamp(c, -1.0, 1.0);
+        double phi = std::atan2(B, A), h = std::acos(c);
+        bs.push_back(phi + h);
+        if (h > 1e-12) bs.push_back(phi - h);
+    }
+    V3 kp = k - dot(u, k) * u;
+    for (double b : bs) {
+        V3 w = rotate(v, b, d0);
+        V3 wp = w - dot(u, w) * u;
+        double a = norm(kp) < 1e-9 || norm(wp) < 1e-9 ? lastA : geom::angleAbout(u, wp, kp);
+        rots.push_back({a, b});
+    }
+    return rots;
+}
+
 std::vector<Values> Kinematics::Inverse(const Pose& target, const Values& last, bool rtcp, bool limits) const {
     std::vector<Values> out;
     Values q(joints_.size(), 0.0);
@@ -301,31 +330,8 @@ std::vector<Values> Kinematics::Inverse(const Pose& target, const Values& last, 
         double a = norm(kp) < 1e-9 || norm(dp) < 1e-9 ? q[rot_[0]] : geom::angleAbout(u, dp, kp);
         rots.push_back({a, 0});
     } else {
-        const V3& u = joints_[rot_[0]].dir;
-        const V3& v = joints_[rot_[1]].dir;
-        V3 dperp = d0 - dot(v, d0) * v;
-        double A = dot(u, dperp), B = dot(u, cross(v, d0));
-        double C = dot(u, k) - dot(v, d0) * dot(u, v);
-        double r = std::hypot(A, B);
-        std::vector<double> bs;
-        if (r < 1e-12) {
-            if (std::fabs(C) > 1e-9) return out;
-            bs.push_back(q[rot_[1]]);  // every value of the second rotary gives the same axis
-        } else {
-            double c = C / r;
-            if (std::fabs(c) > 1 + 1e-9) return out;
-            c = std::clamp(c, -1.0, 1.0);
-            double phi = std::atan2(B, A), h = std::acos(c);
-            bs.push_back(phi + h);
-            if (h > 1e-12) bs.push_back(phi - h);
-        }
-        V3 kp = k - dot(u, k) * u;
-        for (double b : bs) {
-            V3 w = rotate(v, b, d0);
-            V3 wp = w - dot(u, w) * u;
-            double a = norm(kp) < 1e-9 || norm(wp) < 1e-9 ? q[rot_[0]] : geom::angleAbout(u, wp, kp);
-            rots.push_back({a, b});
-        }
+        rots = TwoAngles(joints_[rot_[0]].dir, joints_[rot_[1]].dir, d0, k, q[rot_[0]], q[rot_[1]]);
+        if (rots.empty()) return out;
     }
     for (auto [a, b] : rots) {
         Values s = q;

@@ -77,6 +77,11 @@ private:
     bool linSquare_ = false;
 };
 
+// The angles (a, b) with Rot(u, a)·Rot(v, b)·d0 = k (unit vectors): none, one or two pairs. When k
+// lies along u, a is lastA; when v leaves the direction unchanged, b is lastB.
+std::vector<std::pair<double, double>> TwoAngles(const V3& u, const V3& v, const V3& d0, const V3& k, double lastA,
+                                                double lastB);
+
 // A solution condition: "B+" (or "+B") keeps B ≥ 0, "B-" keeps B ≤ 0; several are joined by
 // commas or blanks. Unknown axes and empty text give no condition.
 struct Condition {
