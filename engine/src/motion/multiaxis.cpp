@@ -8,6 +8,8 @@
 #include "lang/env.h"
 #include "lang/interp.h"
 #include "machine/machine.h"
+#include "machine/wplane.h"
+#include "motion/workplane.h"
 #include "post/clinput.h"
 #include "project/controller.h"
 
@@ -29,7 +31,8 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
                   kRetractSafe = "SYSTEM.AUTO_RETRACT_SAFE", kRetractOut = "SYSTEM.AUTO_RETRACT_OUT",
                   kLintol = "SYSTEM.LINTOL", kLintolLinear = "SYSTEM.LINTOL_LINEAR",
                   kMaxMoveAngle = "SYSTEM.MAXMOVE_ANGLE", kI = "SYSTEM.I", kJ = "SYSTEM.J", kK = "SYSTEM.K",
-                  kBestSolution = "GLOBAL.RAPID_BEST_SOLUTION";
+                  kBestSolution = "GLOBAL.RAPID_BEST_SOLUTION", kPlaneOnOff = "GLOBAL.WPLANE_ONOFF",
+                  kPlaneFunction = "GLOBAL.WPLANE_FUNCTION";
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
@@ -72,6 +75,25 @@ bool CutStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::S
         int mode = machine::ZeroModeOf(w.c_str() + dot + 1);
         if (mode >= 0 && ctx->mach) ctx->mach->zeroMode = mode;
     }
+    return true;
+}
+
+bool WplaneStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                     lang::EvalError&) {
+    std::string text = "WPLANE(";
+    for (size_t k = 0; k < args.size(); ++k) {
+        const lang::StmtArg& a = args[k];
+        if (k) text += ",";
+        if (!a.word.empty())
+            text += a.word;
+        else if (a.value.kind == ZV_TEXT)
+            text += "\"" + lang::textForm(a.value) + "\"";
+        else
+            text += lang::textForm(a.value);
+    }
+    text += ")";
+    std::string why;
+    if (ctx->mach && !machine::WplaneParse(text.c_str(), ctx->mach->wplane, why)) Raise(ctx, 41, {text + ": " + why});
     return true;
 }
 
@@ -183,6 +205,14 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
     }
     int mode = ctx_->mach->zeroMode;
     bool rtcp = number(kCoordRtcp, 0) != 0 || mode == 0;
+    if (have_ && rtcp != lastRtcp_) {
+        // RTCP switched: the last linear values in the new sense.
+        if (rtcp)
+            kin_.RtcpLinear(lastPose_.point, last_);
+        else
+            kin_.SolveLinear(lastPose_.point, last_);
+    }
+    lastRtcp_ = rtcp;
     std::vector<Values> sols = kin_.Inverse(target, last_, rtcp);
     std::vector<Condition> cs = ParseConditions(kin_, text(kForceWay));
     int pick = Choose(kin_, sols, last_, cs);
@@ -214,7 +244,9 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
         out.push_back(std::move(m));
     };
     int line = s->lineNo;
-    if (!from && have_) {
+    Values shown = q;  // what the registers get; q stays the machine's position
+    bool inPlane = plane(target, shown, out, line);
+    if (!from && have_ && !inPlane) {
         RetractSettings rs;
         rs.on = number(kRetract, 0) != 0;
         rs.angle = number(kRetractAngle, 0) * geom::kDeg;
@@ -245,11 +277,58 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
             }
         }
     }
-    if (out.empty() || out.back().stmt) solved(StatementPtr(), q, target);
+    if (out.empty() || out.back().stmt) solved(StatementPtr(), inPlane ? shown : q, target);
     last_ = q;
     lastPose_ = target;
     have_ = true;
     return out;
+}
+
+bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, int line) {
+    bool asked = (ctx_->mach->wplane.flags & 1) || number(kPlaneOnOff, 0) != 0;
+    if (!asked && !planeOn_) return false;
+    V3 axis = -1.0 * geom::unit(target.axis);  // the CL tool axis
+    bool upright = geom::norm(axis - V3{0, 0, 1}) < 1e-9;
+    bool changed = geom::norm(axis - planeAxis_) > 1e-9 || (!asked && planeOn_);
+    if (changed && planeOn_) {
+        Move off;
+        off.stmt = makeStatement("WPLANE/OFF", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(off));
+        planeOn_ = false;
+        planeAxis_ = {0, 0, 1};
+    }
+    if (!asked || upright) return false;
+    M3 r = PlaneOfAxis(axis);
+    if (changed || !planeOn_) {
+        std::string fn = text(kPlaneFunction);
+        static const char* const byIndex[] = {"G68", "G68.2", "Plane Spatial", "CYCLE19", "Plane Axial", "G80", "CYCLE800", "ROT"};
+        char* end = nullptr;
+        long idx = std::strtol(fn.c_str(), &end, 10);
+        if (!fn.empty() && end && *end == 0 && idx >= 0 && idx < 8) fn = byIndex[idx];
+        PlaneFunction f = FunctionStyle(fn);
+        std::vector<double> v = PlaneValues(f, r, {0, 0, 0}, planeLast_);
+        ZelEnv* env = lang::GlobalEnv(ctx_);
+        for (size_t k = 0; k < v.size(); ++k)
+            lang::SetVar(env, "SYSTEM.WPLANE_VALUE_" + std::to_string(k + 1), lang::Value::real(v[k]));
+        if (f.style == PlaneStyle::Angles && v.size() == 3) {
+            for (int k = 0; k < 3; ++k) {
+                planeLast_[k] = v[k];
+                if (ZelRegister* reg = f.names[k].empty() ? nullptr : project::FindRegister(ctx_, f.names[k].c_str())) {
+                    ZelValue* rec = lang::toRecord(lang::Value::real(v[k]));
+                    lang::freeRecord(reg->value);
+                    reg->value = rec;
+                }
+            }
+        }
+        Move on;
+        on.stmt = makeStatement("WPLANE/ON", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(on));
+        planeOn_ = true;
+        planeAxis_ = axis;
+    }
+    // The point in the plane's coordinates along the linear axes.
+    kin_.RtcpLinear(geom::mul(geom::transpose(r), target.point), q);
+    return true;
 }
 
 std::vector<Pose> MultiAxisRun::ahead(int line) {

@@ -31,6 +31,10 @@ struct Move {
 bool CutStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                   lang::EvalError& err);
 
+// WPLANE(...) at run time: the machine's work-plane record.
+bool WplaneStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                     lang::EvalError& err);
+
 class MultiAxisRun {
 public:
     explicit MultiAxisRun(GlVar ctx) : ctx_(ctx) {}
@@ -57,6 +61,9 @@ private:
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
     // The tool poses of the moves after the input line `line`, up to a RAPID, MULTAX/OFF or the end.
     std::vector<Pose> ahead(int line);
+    // Under an active work plane: the WPLANE/ON or WPLANE/OFF statement a new tool axis needs, and
+    // the linear values of the point in the plane. False when no plane is asked for.
+    bool plane(const Pose& target, Values& q, std::vector<Move>& out, int line);
 
     GlVar ctx_;
     Kinematics kin_;
@@ -69,7 +76,11 @@ private:
     Pose lastPose_;
     V3 axis_{0, 0, 1};
     bool rapid_ = false;
+    bool lastRtcp_ = false;
     bool reportedModel_ = false;
+    bool planeOn_ = false;  // a tilted plane is active in the output
+    V3 planeAxis_{0, 0, 1};
+    double planeLast_[3] = {0, 0, 0};
     bool first_ = true;  // the next move is the first since MULTAX/ON or a rapid
     std::string inputPath_;
     const ZelStrNode* inputList_ = nullptr;

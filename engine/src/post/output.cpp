@@ -1387,6 +1387,7 @@ void RegisterStatements(GlVar ctx, bool on) {
     lang::RegisterStatement(ctx, lang::kUnit, on ? UnitStatement : nullptr);
     lang::RegisterStatement(ctx, 39, on ? FileStatement : nullptr);  // FILE
     lang::RegisterStatement(ctx, lang::kCut, on ? motion::CutStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kWplane, on ? motion::WplaneStatement : nullptr);
     lang::SetSystemMacros(ctx, on ? CallSystemMacro : nullptr);
     machine::RunMotion(ctx, on);  // MACHINE.name.* and MIMIC during the run
 }

@@ -202,4 +202,41 @@ TEST_F(FiveAxisSample, ReadAheadStartsOnTheSolutionThatLasts) {
     }
 }
 
+// 3+2 under a work plane: a new tool axis gives the plane's block (G68.2 Euler angles here), and the
+// positions that follow are in the plane; the upright axis ends the plane.
+TEST_F(FiveAxisSample, WorkPlanePutsThePositionsIntoThePlane) {
+    std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nFEDRAT/600\n"
+                         "GOTO/10,5,-2,0.5,0,0.8660254\n"
+                         "GOTO/20,5,-2\n"
+                         "GOTO/0,0,20,0,0,1\n",
+                         {{"SET_UP/*", "WPLANE(ON, TOOL, 1, MACHINE, 1)", "GLOBAL.WPLANE_FUNCTION = 'G68.2'", "RETURN"},
+                          {"WPLANE/*", "IF (CLDATAM.ON)",
+                           "OUTPUT ('G68.2 X0 Y0 Z0 I' + SYSTEM.WPLANE_VALUE_1 + ' J' + SYSTEM.WPLANE_VALUE_2 + ' K' + "
+                           "SYSTEM.WPLANE_VALUE_3, NEWLIN)",
+                           "ELSE", "OUTPUT ('G69', NEWLIN)", "ENDIF", "RETURN"}});
+    for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+    // Tilted 30 degrees about Y: Euler ZXZ (90, 30, -90); the plane's X is (cos 30, 0, -sin 30).
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(nc, m, std::regex("G68.2 X0 Y0 Z0 I(\\S+) J(\\S+) K(\\S+)"))) << nc;
+    EXPECT_NEAR(std::stod(m[1]), 90, 1e-6);
+    EXPECT_NEAR(std::stod(m[2]), 30, 1e-6);
+    EXPECT_NEAR(std::stod(m[3]), -90, 1e-6);
+    auto blocks = Blocks(nc.substr(nc.find("G68.2")));
+    ASSERT_GE(blocks.size(), 3u) << nc;
+    const double c = std::cos(M_PI / 6), s = 0.5;
+    struct Want {
+        double x, y, z;
+    } want[] = {{10 * c + 2 * s, 5, 10 * s - 2 * c}, {20 * c + 2 * s, 5, 20 * s - 2 * c}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(blocks[k + 1][0], want[k].x, 2e-3);
+        EXPECT_NEAR(blocks[k + 1][1], want[k].y, 2e-3);
+        EXPECT_NEAR(blocks[k + 1][2], want[k].z, 2e-3);
+        EXPECT_NEAR(blocks[k + 1][3], 30, 1e-9);  // B positions the plane
+    }
+    size_t off = nc.find("G69");
+    ASSERT_NE(off, std::string::npos) << nc;
+    EXPECT_LT(nc.find("G68.2"), off);
+}
+
 }  // namespace
