@@ -30,6 +30,7 @@
 #include "post/output.h"
 #include "post/run.h"
 #include "machine/machine.h"
+#include "motion/reverse.h"
 #include "project/controller.h"
 #include "project/heads.h"
 #include "project/macros.h"
@@ -257,6 +258,7 @@ private:
     ProgressMeter meter_;
     // Built-in emulation.
     double pos_[3] = {0, 0, 0};
+    motion::ReversePost multiAxis_{ctx_};  // blocks of a machine with rotary axes
     int motion_ = 0;  // 0 rapid, 1 linear, 2 clockwise, 3 counter-clockwise
     bool inch_ = false;
     double feed_ = 0, lastFeed_ = -1;
@@ -592,7 +594,13 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
         lastFeed_ = feed_;
         Apt("FEDRAT/" + AptNumber(feed_) + (inchUnit ? ",IPM" : ",MMPM"));
     }
-    if (moves) {
+    std::vector<std::string> multi;
+    if (motion_ <= 1 && multiAxis_.Block(w, motion_ == 0, multi)) {
+        for (const std::string& st : multi) Apt(st);
+        const char* names[3] = {"X", "Y", "Z"};
+        for (int k = 0; k < 3; ++k)
+            if (w.count(names[k])) pos_[k] = w[names[k]];
+    } else if (moves) {
         double to[3] = {pos_[0], pos_[1], pos_[2]};
         const char* names[3] = {"X", "Y", "Z"};
         for (int k = 0; k < 3; ++k)
