@@ -239,4 +239,50 @@ TEST_F(FiveAxisSample, WorkPlanePutsThePositionsIntoThePlane) {
     EXPECT_LT(nc.find("G68.2"), off);
 }
 
+// The sample emulator reads the five-axis NC back: every tool point and axis of the CL file is a
+// GOTO of the APT it writes, to the NC's three decimals.
+TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
+    std::string nc = dir + "/swarf.nc", apt = dir + "/swarf.apt";
+    ASSERT_EQ(ZelAPI_RunPost((kSamples + "mill5x_post.prj").c_str(), (kSamples + "swarf5x.apt").c_str(), nc.c_str(), "",
+                             nullptr, 4, 0, 0, 0, ctx),
+              1);
+    ASSERT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+    auto gotos = [](const std::string& text) {
+        std::vector<std::vector<double>> out;
+        std::string joined = std::regex_replace(text, std::regex("\\$\\n\\s*"), "");
+        std::istringstream in(joined);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("GOTO/", 0) != 0) continue;
+            std::vector<double> v;
+            std::istringstream nums(line.substr(5));
+            for (std::string item; std::getline(nums, item, ',');) v.push_back(std::stod(item));
+            out.push_back(v);
+        }
+        return out;
+    };
+    std::string back = runtest::ReadFile(apt);
+    EXPECT_NE(back.find("MULTAX/ON"), std::string::npos);
+    auto cl = gotos(runtest::ReadFile(kSamples + "swarf5x.apt")), got = gotos(back);
+    size_t found = 0, at = 0;
+    std::string missing;
+    for (const auto& c : cl) {
+        if (c.size() < 6) continue;
+        size_t before = found;
+        // in order, each one after the last found
+        for (size_t k = at; k < got.size(); ++k) {
+            const auto& g = got[k];
+            if (g.size() < 6) continue;
+            bool same = true;
+            for (int i = 0; i < 3; ++i) same = same && std::fabs(g[i] - c[i]) < 2e-3 && std::fabs(g[3 + i] - c[3 + i]) < 1e-4;
+            if (same) {
+                ++found;
+                at = k + 1;
+                break;
+            }
+        }
+        if (found == before) missing += std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + " ";
+    }
+    EXPECT_EQ(found, 12u) << missing;
+}
+
 }  // namespace
