@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/callbacks.h"
 #include "core/messages.h"
 #include "lang/env.h"
 #include "lang/interp.h"
@@ -241,6 +242,11 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
         m.hasAxes = true;
         m.q = v;
         m.pose = p;
+        if (rtcp) {
+            m.shown = true;
+            m.machine = v;
+            kin_.SolveLinear(p.point, m.machine);
+        }
         out.push_back(std::move(m));
     };
     int line = s->lineNo;
@@ -277,7 +283,14 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
             }
         }
     }
-    if (out.empty() || out.back().stmt) solved(StatementPtr(), inPlane ? shown : q, target);
+    if (out.empty() || out.back().stmt) {
+        solved(StatementPtr(), inPlane ? shown : q, target);
+        if (inPlane) {
+            out.back().shown = true;
+            out.back().machine = q;
+            if (rtcp) kin_.SolveLinear(target.point, out.back().machine);
+        }
+    }
     last_ = q;
     lastPose_ = target;
     have_ = true;
@@ -329,6 +342,19 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
     // The point in the plane's coordinates along the linear axes.
     kin_.RtcpLinear(geom::mul(geom::transpose(r), target.point), q);
     return true;
+}
+
+void MultiAxisRun::Placed(const Move& m) {
+    if (!m.hasAxes || !m.shown) return;
+    bool moved = false;
+    for (size_t i = 0; i < kin_.joints().size() && i < m.machine.size(); ++i) {
+        ZelAxis* a = kin_.joints()[i].axis;
+        if (std::fabs(a->value - m.machine[i]) < 1e-12) continue;
+        machine::SetAxisValue(a, m.machine[i]);
+        InvokeVoid(Callbacks().moveAxis, a, static_cast<const char*>(nullptr), &a->displayValue);
+        moved = true;
+    }
+    if (moved) machine::MoveAllAxes();
 }
 
 std::vector<Pose> MultiAxisRun::ahead(int line) {

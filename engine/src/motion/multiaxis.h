@@ -24,6 +24,8 @@ struct Move {
     bool hasAxes = false; // Apply sets the axis registers
     Values q;
     Pose pose;
+    bool shown = false;  // q holds output values, machine the machine's
+    Values machine;
 };
 
 // CUT(PART, TOOL.mode) at run time: the machining-zero mode (RTCP, ORIGIN, CENTER, TIP) of the
@@ -43,6 +45,10 @@ public:
     std::vector<Move> Prepare(const ZelStatement* s);
     // SYSTEM.I/J/K and, for a solved move, the registers of the machine axes (rotaries in degrees).
     void Apply(const Move& m);
+    // After the move's macro: where the output is not the machine's position (RTCP, a work plane)
+    // the machine's axes take their real values, with the move callbacks, so the machine view and
+    // the motion records follow the machine.
+    void Placed(const Move& m);
 
     // Where the run reads its input, for the read-ahead of GLOBAL.RAPID_BEST_SOLUTION: a CL file,
     // or the test-line list.

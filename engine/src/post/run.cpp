@@ -516,6 +516,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         ZelStatement* one = mv.stmt ? mv.stmt.get() : s;
         run->curStmt = one;
         flow = Dispatch(one, macroRan);
+        multiAxis_.Placed(mv);
         run->curStmt = s;
     }
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).

@@ -1,6 +1,8 @@
 // The five-axis sample post over its swarf CL file, with and without RTCP output.
 #include "../run/run_fixture.h"
 
+#include "motion/kinematics.h"
+
 #include <cmath>
 #include <algorithm>
 #include <array>
@@ -283,6 +285,33 @@ TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
         if (found == before) missing += std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + " ";
     }
     EXPECT_EQ(found, 12u) << missing;
+}
+
+std::vector<std::pair<std::string, double>> g_moves;
+void onMove(ZelAxis* a, const char*, double* v) { g_moves.push_back({a->name, *v}); }
+
+// The machine follows the machine's position even when the output is RTCP: the move callbacks carry
+// the rotary moves, and the axes end where the tip is on the CL point.
+TEST_F(FiveAxisSample, MachineViewFollowsTheRotaryMovesUnderRtcp) {
+    g_moves.clear();
+    ZelAPI_LoadPostMoveMachineAxisCallBack(onMove);
+    std::string nc = Run("UNITS/MM\nRTCP/ON\nMULTAX/ON\nFEDRAT/600\nGOTO/10,5,-2,0.5,0,0.8660254\n");
+    ZelAPI_LoadPostMoveMachineAxisCallBack(nullptr);
+    bool b = false, c = false;
+    for (const auto& [name, v] : g_moves) {
+        b = b || (name == "B" && std::fabs(v - 30) < 1e-6);
+        c = c || name == "C";
+    }
+    EXPECT_TRUE(b) << nc;
+    EXPECT_TRUE(c) << nc;
+    zel::motion::Kinematics kin;
+    ASSERT_TRUE(kin.Build(ctx, 3));
+    zel::motion::Values q;
+    for (const auto& j : kin.joints()) q.push_back(j.axis->value);
+    zel::motion::Pose p = kin.Forward(q);
+    EXPECT_NEAR(p.point[0], 10, 1e-6);
+    EXPECT_NEAR(p.point[1], 5, 1e-6);
+    EXPECT_NEAR(p.point[2], -2, 1e-6);
 }
 
 }  // namespace
