@@ -79,6 +79,29 @@ bool CutStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::S
     return true;
 }
 
+namespace {
+
+struct PriorityState : ContextPart {
+    std::vector<std::string> axes;
+    void OnInitial() override { axes.clear(); }
+};
+
+} // namespace
+
+MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
+    Part<PriorityState>(ctx).axes.clear();
+}
+
+bool PriorityStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+    PriorityState& st = Part<PriorityState>(ctx);
+    st.axes.clear();
+    for (const lang::StmtArg& a : args) {
+        std::string n = a.word.empty() ? lang::textForm(a.value) : a.word;
+        if (!n.empty()) st.axes.push_back(n);
+    }
+    return true;
+}
+
 bool WplaneStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
                      lang::EvalError&) {
     std::string text = "WPLANE(";
@@ -252,7 +275,9 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
     int line = s->lineNo;
     Values shown = q;  // what the registers get; q stays the machine's position
     bool inPlane = plane(target, shown, out, line);
-    if (!from && have_ && !inPlane) {
+    size_t before = out.size();
+    if (!from && have_ && rapid_ && !inPlane) positioning(q, rtcp, out, line);
+    if (!from && have_ && !inPlane && out.size() == before) {
         RetractSettings rs;
         rs.on = number(kRetract, 0) != 0;
         rs.angle = number(kRetractAngle, 0) * geom::kDeg;
@@ -342,6 +367,46 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
     // The point in the plane's coordinates along the linear axes.
     kin_.RtcpLinear(geom::mul(geom::transpose(r), target.point), q);
     return true;
+}
+
+void MultiAxisRun::positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line) {
+    const std::vector<std::string>& order = Part<PriorityState>(ctx_).axes;
+    if (order.empty()) return;
+    Values cur = last_;
+    if (rtcp) kin_.SolveLinear(lastPose_.point, cur);  // machine values
+    Values goal = q;
+    if (rtcp) kin_.SolveLinear(kin_.Forward(goal).point, goal);
+    std::vector<bool> done(cur.size(), false);
+    for (const std::string& name : order) {
+        int j = kin_.jointOf(name);
+        if (j < 0 || done[j]) continue;
+        done[j] = true;
+        if (std::fabs(cur[j] - goal[j]) < 1e-12) continue;
+        bool rest = false;
+        for (size_t i = 0; i < done.size(); ++i) rest = rest || (!done[i] && std::fabs(cur[i] - goal[i]) > 1e-12);
+        if (!rest) break;  // the last axes move with the move itself
+        cur[j] = goal[j];
+        Move m;
+        m.hasAxes = true;
+        m.pose = kin_.Forward(cur);
+        m.q = cur;
+        if (rtcp) {
+            m.shown = true;
+            m.machine = cur;
+            kin_.RtcpLinear(m.pose.point, m.q);
+        }
+        Move r;
+        r.stmt = makeStatement("RAPID", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(r));
+        V3 cl = -1.0 * m.pose.axis;
+        m.stmt = makeStatement("GOTO", m.pose.point, &cl, line);
+        out.push_back(std::move(m));
+    }
+    if (!out.empty()) {
+        Move r;
+        r.stmt = makeStatement("RAPID", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(r));
+    }
 }
 
 void MultiAxisRun::Placed(const Move& m) {

@@ -33,13 +33,17 @@ struct Move {
 bool CutStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                   lang::EvalError& err);
 
+// PRIORITY(axis, ...) at run time: the order in which the axes of a rapid multi-axis move position.
+bool PriorityStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                       lang::EvalError& err);
+
 // WPLANE(...) at run time: the machine's work-plane record.
 bool WplaneStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                      lang::EvalError& err);
 
 class MultiAxisRun {
 public:
-    explicit MultiAxisRun(GlVar ctx) : ctx_(ctx) {}
+    explicit MultiAxisRun(GlVar ctx);  // a run starts without a PRIORITY order
     // Reads an input statement ahead of its macro. Empty: run it as it is (the SYSTEM variables it
     // sets are set); else run the moves in order, each after Apply.
     std::vector<Move> Prepare(const ZelStatement* s);
@@ -70,6 +74,8 @@ private:
     // Under an active work plane: the WPLANE/ON or WPLANE/OFF statement a new tool axis needs, and
     // the linear values of the point in the plane. False when no plane is asked for.
     bool plane(const Pose& target, Values& q, std::vector<Move>& out, int line);
+    // A rapid move in the PRIORITY order: one positioning step per named axis before the rest.
+    void positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line);
 
     GlVar ctx_;
     Kinematics kin_;

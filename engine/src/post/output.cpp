@@ -1388,6 +1388,7 @@ void RegisterStatements(GlVar ctx, bool on) {
     lang::RegisterStatement(ctx, 39, on ? FileStatement : nullptr);  // FILE
     lang::RegisterStatement(ctx, lang::kCut, on ? motion::CutStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kWplane, on ? motion::WplaneStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kPriority, on ? motion::PriorityStatement : nullptr);
     lang::SetSystemMacros(ctx, on ? CallSystemMacro : nullptr);
     machine::RunMotion(ctx, on);  // MACHINE.name.* and MIMIC during the run
 }

@@ -287,6 +287,29 @@ TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
     EXPECT_EQ(found, 12u) << missing;
 }
 
+// PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.
+TEST_F(FiveAxisSample, PriorityOrdersTheAxesOfARapidMove) {
+    std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nRAPID\nGOTO/45,0,60,0,0,1\n"
+                         "RAPID\nGOTO/30,0,5,0.5,0,0.8660254\nFEDRAT/500\nGOTO/30,0,0\n",
+                         {{"SET_UP/*", "PRIORITY(Z, B)", "RETURN"}});
+    for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+    std::istringstream in(nc.substr(nc.find("G00")));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 5u) << nc;
+    auto letters = [](const std::string& l) {
+        std::string a;
+        std::istringstream w(l);
+        for (std::string t; w >> t;)
+            if (std::string("XYZBC").find(t[0]) != std::string::npos) a += t[0];
+        return a;
+    };
+    EXPECT_EQ(letters(lines[1]), "Z") << nc;
+    EXPECT_EQ(letters(lines[2]), "B") << nc;
+    EXPECT_EQ(letters(lines[3]), "X") << nc;
+    EXPECT_EQ(lines[4].substr(0, 3), "G01") << nc;
+}
+
 std::vector<std::pair<std::string, double>> g_moves;
 void onMove(ZelAxis* a, const char*, double* v) { g_moves.push_back({a->name, *v}); }
 
