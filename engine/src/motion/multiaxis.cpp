@@ -411,6 +411,7 @@ void MultiAxisRun::positioning(const Values& q, bool rtcp, std::vector<Move>& ou
 
 void MultiAxisRun::Placed(const Move& m) {
     if (!m.hasAxes || !m.shown) return;
+    if (!ctx_->mach || !ctx_->mach->way || ctx_->mach->way != modelWay_) return;  // the machine changed meanwhile
     bool moved = false;
     for (size_t i = 0; i < kin_.joints().size() && i < m.machine.size(); ++i) {
         ZelAxis* a = kin_.joints()[i].axis;
