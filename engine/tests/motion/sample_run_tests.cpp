@@ -114,6 +114,8 @@ TEST_F(FiveAxisSample, ToolAxisFormsReachTheMacros) {
     rec.events.clear();
     std::string nc = Run("MULTAX\n"
                          "SHOWAX\n"
+                         "FROM/0,0,100,0.6,0,0.8\n"
+                         "SHOWAX\n"
                          "GOTO / 10, 0, 5, 0.0, 0.0, 1.0\n"
                          "SHOWAX\n"
                          "GOTO/10,0,5,$\n"
@@ -124,13 +126,14 @@ TEST_F(FiveAxisSample, ToolAxisFormsReachTheMacros) {
                          "GOTO/10,0,5\n"
                          "MULTAX/ OFF\n"
                          "SHOWAX\n",
-                         {{"SHOWAX/*", "DISPLAY (SYSTEM.MULTAX, ' ', SYSTEM.I, ' ', SYSTEM.J, ' ', SYSTEM.K)", "RETURN"}});
+                         {{"SHOWAX/*", "DISPLAY (SYSTEM.MULTAX, ' ', SYSTEM.I, ' ', SYSTEM.J, ' ', SYSTEM.K)", "RETURN"},
+                          {"FROM/*", "RETURN"}});
     std::vector<std::string> shown;
     for (const std::string& e : rec.events)
         if (e.rfind("> ", 0) != 0 && e.rfind("< ", 0) != 0 && e.rfind("E:", 0) != 0) shown.push_back(e);
     std::string all;
     for (const std::string& e : shown) all += e + "\n";
-    ASSERT_EQ(shown.size(), 5u) << all;
+    ASSERT_EQ(shown.size(), 6u) << all;
     EXPECT_EQ(shown[0].substr(0, 3), "ON ");
     auto axis = [](const std::string& t) {
         std::istringstream in(t);
@@ -139,10 +142,11 @@ TEST_F(FiveAxisSample, ToolAxisFormsReachTheMacros) {
         in >> m >> i >> j >> k;
         return std::vector<double>{i, j, k};
     };
-    std::vector<std::vector<double>> want = {{0, 0, 1}, {0, 0, 1}, {0.5, 0, 0.8660254}, {0, 0.6, 0.8}, {0, 0.6, 0.8}};
+    std::vector<std::vector<double>> want = {{0, 0, 1},   {0.6, 0, 0.8}, {0, 0, 1}, {0.5, 0, 0.8660254},
+                                             {0, 0.6, 0.8}, {0, 0.6, 0.8}};
     for (size_t n = 0; n < want.size(); ++n)
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(axis(shown[n])[c], want[n][c], 1e-6) << shown[n];
-    EXPECT_EQ(shown[4].substr(0, 4), "OFF ");
+    EXPECT_EQ(shown[5].substr(0, 4), "OFF ");
     // The tilted moves turned B (30 degrees, the condition B+), the TLAXIS one turned C.
     std::vector<double> b = Words(nc, 'B');
     ASSERT_FALSE(b.empty());
