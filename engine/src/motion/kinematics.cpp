@@ -19,6 +19,9 @@ using geom::norm;
 namespace {
 
 constexpr double kTwoPi = 2 * geom::kPi;
+// A tool axis this close (radians) to the first rotary's line counts as along it: CL axes carry
+// rounding noise of about 1e-7, which must not swing the free axis round.
+constexpr double kSingular = 1e-6;
 
 // Right-hand rotation of x about unit n by angle t.
 V3 rotate(const V3& n, double t, const V3& x) {
@@ -308,7 +311,7 @@ std::vector<std::pair<double, double>> TwoAngles(const V3& u, const V3& v, const
     for (double b : bs) {
         V3 w = rotate(v, b, d0);
         V3 wp = w - dot(u, w) * u;
-        double a = norm(kp) < 1e-9 || norm(wp) < 1e-9 ? lastA : geom::angleAbout(u, wp, kp);
+        double a = norm(kp) < kSingular || norm(wp) < kSingular ? lastA : geom::angleAbout(u, wp, kp);
         rots.push_back({a, b});
     }
     return rots;
@@ -327,7 +330,7 @@ std::vector<Values> Kinematics::Inverse(const Pose& target, const Values& last, 
         const V3& u = joints_[rot_[0]].dir;
         if (std::fabs(dot(u, k) - dot(u, d0)) > 1e-7) return out;
         V3 kp = k - dot(u, k) * u, dp = d0 - dot(u, d0) * u;
-        double a = norm(kp) < 1e-9 || norm(dp) < 1e-9 ? q[rot_[0]] : geom::angleAbout(u, dp, kp);
+        double a = norm(kp) < kSingular || norm(dp) < kSingular ? q[rot_[0]] : geom::angleAbout(u, dp, kp);
         rots.push_back({a, 0});
     } else {
         rots = TwoAngles(joints_[rot_[0]].dir, joints_[rot_[1]].dir, d0, k, q[rot_[0]], q[rot_[1]]);

@@ -50,8 +50,8 @@ public:
 
     // Every solution for the pose, each rotary taken nearest to `last` within its limits (the short
     // way); with rtcp the linear values are the point itself along the linear axes. A tool axis the
-    // rotaries cannot reach gives no solution. When the axis lies along the first rotary, that
-    // rotary keeps its value from `last`.
+    // rotaries cannot reach gives no solution. When the axis lies along the first rotary (within
+    // 1e-6 rad), that rotary keeps its value from `last`.
     std::vector<Values> Inverse(const Pose& target, const Values& last, bool rtcp = false, bool limits = true) const;
 
     // The linear values that put the tool point at p with the rotaries of q (q's linears replaced).

@@ -142,6 +142,11 @@ TEST_P(Motion, SingularAxisKeepsTheFreeAngle) {
     ASSERT_TRUE(zel::motion::Follow(kin, vertical, last, false, out));
     EXPECT_NEAR(out[first], 0.7, 1e-12);
     expectPose(kin.Forward(out), vertical, 1e-9);
+    // CL rounding noise off the singular axis does not swing the free axis round.
+    Pose noisy = vertical;
+    noisy.axis = zel::geom::unit(V3{vertical.axis[0] + 5e-8, vertical.axis[1] - 5e-8, vertical.axis[2]});
+    ASSERT_TRUE(zel::motion::Follow(kin, noisy, last, false, out));
+    EXPECT_NEAR(out[first], 0.7, 1e-12);
     // Through the singular position along a straight line of tilts.
     Values prev = last;
     for (int s = 0; s <= 40; ++s) {
