@@ -695,7 +695,17 @@ private:
         default:
             break;
         }
-        for (const StmtArgAst& a : s.args) in.args.push_back(Arg(a));
+        for (const StmtArgAst& a : s.args) {
+            // CUT names components and the tool point (PART, TOOL.TIP): words, not variables.
+            std::string name = s.code == kCut ? staticName(*a.expr) : std::string();
+            if (!name.empty()) {
+                ArgC c;
+                c.word = name;
+                in.args.push_back(std::move(c));
+                continue;
+            }
+            in.args.push_back(Arg(a));
+        }
         Emit(std::move(in));
     }
 

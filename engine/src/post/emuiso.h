@@ -55,6 +55,12 @@ public:
     // nothing and writes nothing: false with unknown (constructs it does not know) or error set.
     bool Block(const IsoBlock& block, std::vector<std::string>& apt, std::string& unknown, std::string& error);
 
+    // The modal state a multi-axis machine's moves are read with: the motion code (0 rapid, 1 linear,
+    // 2 and 3 arcs), absolute positions, a canned cycle in effect.
+    int Motion() const { return state_.motion; }
+    bool Absolute() const { return state_.absolute; }
+    bool CycleActive() const { return state_.cycle != 0; }
+
 private:
     using Vec = std::array<double, 3>;
     using Words = std::array<const IsoWord*, 26>;  // the last word of each letter

@@ -1,5 +1,6 @@
 #include "post/emurun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "post/output.h"
 #include "post/run.h"
 #include "machine/machine.h"
+#include "motion/reverse.h"
 #include "project/controller.h"
 #include "project/heads.h"
 #include "project/macros.h"
@@ -287,6 +289,7 @@ private:
     size_t bufPos_ = 0, bufLen_ = 0;
     bool eof_ = false;
     ProgressMeter meter_;
+    motion::ReversePost multiAxis_{ctx_};  // blocks of a machine with rotary axes
     int tool_ = 0;
     // The whole input, as blocks in one text; subprograms are found in it by their program numbers.
     struct Raw {
@@ -738,6 +741,33 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
         if (!IsoEmulation::KnowsLetter(a) && r) continue;
         b.words.push_back({a, TapeValue(r, t), t.text});
     }
+    // On a machine with rotary axes, rapid and linear moves in absolute positions go through its
+    // kinematics (tool point and axis); the ISO emulation carries out the rest of the block.
+    std::map<std::string, double> axes;
+    bool multi = false;
+    if (multiAxis_.Applies()) {
+        int motion = iso_.Motion();
+        bool cycle = iso_.CycleActive();
+        for (const IsoWord& w : b.words)
+            if (w.address == 'G') {
+                if (w.value == 0 || w.value == 1 || w.value == 2 || w.value == 3) motion = static_cast<int>(w.value);
+                if (w.value == 80) cycle = false;
+                if (w.value >= 81 && w.value <= 89) cycle = true;
+            }
+        multi = (motion == 0 || motion == 1) && !cycle && iso_.Absolute();
+        if (multi) {
+            const std::vector<std::string> names = multiAxis_.AxisNames();
+            for (const NcToken& t : tokens) {
+                if (t.kind != NcKind::Word || !t.hasNumber) continue;
+                if (std::find(names.begin(), names.end(), Upper(t.address)) == names.end()) continue;
+                axes[Upper(t.address)] = TapeValue(project::FindRegister(ctx_, t.address.c_str()), t);
+            }
+            std::vector<IsoWord> kept;
+            for (const IsoWord& w : b.words)
+                if (std::find(names.begin(), names.end(), std::string(1, w.address)) == names.end()) kept.push_back(w);
+            b.words.swap(kept);
+        }
+    }
     std::vector<std::string>& apt = apt_statements_;
     apt.clear();
     std::string unknown, error;
@@ -749,6 +779,9 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
         return;
     }
     for (const std::string& a : apt) Apt(a);
+    std::vector<std::string> moves;
+    if (multi && !axes.empty() && multiAxis_.Block(axes, iso_.Motion() == 0, moves))
+        for (const std::string& m : moves) Apt(m);
 }
 
 const ZelFunction* EmuRun::FindFunction(const std::string& code) const {

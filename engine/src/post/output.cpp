@@ -23,6 +23,7 @@
 #include "lang/interp.h"
 #include "lang/reswords.h"
 #include "machine/machine.h"
+#include "motion/multiaxis.h"
 #include "machine/runmotion.h"
 #include "post/outstate.h"
 #include "post/valtout.h"
@@ -1419,6 +1420,9 @@ void RegisterStatements(GlVar ctx, bool on) {
     lang::RegisterStatement(ctx, lang::kPrint, on ? PrintStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kUnit, on ? UnitStatement : nullptr);
     lang::RegisterStatement(ctx, 39, on ? FileStatement : nullptr);  // FILE
+    lang::RegisterStatement(ctx, lang::kCut, on ? motion::CutStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kWplane, on ? motion::WplaneStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kPriority, on ? motion::PriorityStatement : nullptr);
     lang::SetSystemMacros(ctx, on ? CallSystemMacro : nullptr);
     machine::RunMotion(ctx, on);  // MACHINE.name.* and MIMIC during the run
 }

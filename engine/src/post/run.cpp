@@ -24,6 +24,7 @@
 #include "lang/interp.h"
 #include "lang/reswords.h"
 #include "machine/machine.h"
+#include "motion/multiaxis.h"
 #include "post/clinput.h"
 #include "post/emurun.h"
 #include "post/output.h"
@@ -399,6 +400,7 @@ private:
     std::vector<ZelMacro*> Named(const char* major, bool library) const;
     Flow RunNamed(const char* major, int orderShift);
     Flow Statement(ZelStatement* s);
+    Flow Dispatch(ZelStatement* s, bool& macroRan);
     void Progress();
     bool OpenInput();
     bool OpenOutputs();
@@ -413,6 +415,7 @@ private:
     long statements_ = 0;
     bool byOperation_ = false, operationOpen_ = false;
     ProgressMeter meter_;
+    motion::MultiAxisRun multiAxis_{ctx_};
 };
 
 std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
@@ -503,22 +506,18 @@ Run::Flow Run::Statement(ZelStatement* s) {
         if (f != Flow::Go) return f;
     }
     Flow flow = Flow::Go;
-    ZelMacro* m = Match(ctx_, rs_, s);
-    bool macroRan = m != nullptr;
-    if (m) {
-        flow = After(lang::RunMacro(ctx_, m, s).status);
-    } else {
-        lang::SystemMacroFn builtin = lang::GetSystemMacros(ctx_);
-        bool done = builtin && builtin(ctx_, s);
-        if (!done) {
-            m = AskForMacro(ctx_, rs_, s);
-            macroRan = m != nullptr;
-            if (m)
-                flow = After(lang::RunMacro(ctx_, m, s).status);
-            else
-                Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
-        }
-        if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    bool macroRan = false;
+    // A multi-axis move may run as several statements (steps, retract and approach).
+    std::vector<motion::Move> moves = multiAxis_.Prepare(s);
+    if (moves.empty()) flow = Dispatch(s, macroRan);
+    for (motion::Move& mv : moves) {
+        if (flow != Flow::Go) break;
+        multiAxis_.Apply(mv);
+        ZelStatement* one = mv.stmt ? mv.stmt.get() : s;
+        run->curStmt = one;
+        flow = Dispatch(one, macroRan);
+        multiAxis_.Placed(mv);
+        run->curStmt = s;
     }
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
     if (flow == Flow::Go && macroRan && major == "LOADTL") {
@@ -540,12 +539,36 @@ Run::Flow Run::Statement(ZelStatement* s) {
     return flow;
 }
 
+Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
+    Flow flow = Flow::Go;
+    ZelMacro* m = Match(ctx_, rs_, s);
+    macroRan = m != nullptr;
+    if (m) {
+        flow = After(lang::RunMacro(ctx_, m, s).status);
+    } else {
+        lang::SystemMacroFn builtin = lang::GetSystemMacros(ctx_);
+        bool done = builtin && builtin(ctx_, s);
+        if (!done) {
+            m = AskForMacro(ctx_, rs_, s);
+            macroRan = m != nullptr;
+            if (m)
+                flow = After(lang::RunMacro(ctx_, m, s).status);
+            else
+                Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
+        }
+        if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    }
+    return flow;
+}
+
 bool Run::OpenInput() {
     if (fromList_) {
         reader_->OpenList(ctx_->globalList);
+        multiAxis_.SetInput({}, ctx_->globalList);
         return true;
     }
     const char* cl = GetRunName(ctx_, RunName::Cl);
+    multiAxis_.SetInput(cl ? cl : "", nullptr);
     if (!reader_->OpenFile(cl)) {
         Raise(ctx_, kMsgCannotOpen, {cl && *cl ? cl : "(no input file)"});
         return false;

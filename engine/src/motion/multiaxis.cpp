@@ -1,0 +1,472 @@
+#include "motion/multiaxis.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "core/callbacks.h"
+#include "core/messages.h"
+#include "lang/env.h"
+#include "lang/interp.h"
+#include "machine/machine.h"
+#include "machine/wplane.h"
+#include "motion/workplane.h"
+#include "post/clinput.h"
+#include "project/controller.h"
+
+namespace zel::motion {
+
+using geom::operator+;
+using geom::operator-;
+using geom::operator*;
+
+void StatementDeleter::operator()(ZelStatement* s) const {
+    lang::FreeStatement(s);
+}
+
+namespace {
+
+// Names of the settings, made once.
+const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", kForceWay = "SYSTEM.FORCE_WAY",
+                  kRetract = "SYSTEM.AUTO_RETRACT", kRetractAngle = "SYSTEM.AUTO_RETRACT_ANGLE",
+                  kRetractSafe = "SYSTEM.AUTO_RETRACT_SAFE", kRetractOut = "SYSTEM.AUTO_RETRACT_OUT",
+                  kLintol = "SYSTEM.LINTOL", kLintolLinear = "SYSTEM.LINTOL_LINEAR",
+                  kMaxMoveAngle = "SYSTEM.MAXMOVE_ANGLE", kI = "SYSTEM.I", kJ = "SYSTEM.J", kK = "SYSTEM.K",
+                  kBestSolution = "GLOBAL.RAPID_BEST_SOLUTION", kPlaneOnOff = "GLOBAL.WPLANE_ONOFF",
+                  kPlaneFunction = "GLOBAL.WPLANE_FUNCTION";
+
+bool sameWord(const char* a, const char* b) {
+    if (!a || !b) return false;
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+std::vector<double> numbersOf(const ZelStatement* s) {
+    std::vector<double> out;
+    for (int k = 0; k < s->nparams; ++k)
+        if (s->params[k].kind == 1) out.push_back(s->params[k].d);
+    return out;
+}
+
+const char* firstWord(const ZelStatement* s) {
+    for (int k = 0; k < s->nparams; ++k)
+        if (s->params[k].kind == 4) return s->params[k].text;
+    return nullptr;
+}
+
+StatementPtr makeStatement(const char* major, const V3& p, const V3* axis, int line) {
+    char buf[256];
+    if (axis)
+        std::snprintf(buf, sizeof buf, "%s/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", major, p[0], p[1], p[2], (*axis)[0],
+                      (*axis)[1], (*axis)[2]);
+    else
+        std::snprintf(buf, sizeof buf, "%s", major);
+    std::string problem;
+    return StatementPtr(post::ParseClStatement(buf, post::ClDefinition(), line, problem));
+}
+
+} // namespace
+
+bool CutStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+    for (const lang::StmtArg& a : args) {
+        std::string w = a.word.empty() ? lang::textForm(a.value) : a.word;
+        size_t dot = w.rfind('.');
+        if (dot == std::string::npos) continue;
+        int mode = machine::ZeroModeOf(w.c_str() + dot + 1);
+        if (mode >= 0 && ctx->mach) ctx->mach->zeroMode = mode;
+    }
+    return true;
+}
+
+namespace {
+
+struct PriorityState : ContextPart {
+    std::vector<std::string> axes;
+    void OnInitial() override { axes.clear(); }
+};
+
+} // namespace
+
+MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
+    Part<PriorityState>(ctx).axes.clear();
+}
+
+bool PriorityStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+    PriorityState& st = Part<PriorityState>(ctx);
+    st.axes.clear();
+    for (const lang::StmtArg& a : args) {
+        std::string n = a.word.empty() ? lang::textForm(a.value) : a.word;
+        if (!n.empty()) st.axes.push_back(n);
+    }
+    return true;
+}
+
+bool WplaneStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                     lang::EvalError&) {
+    std::string text = "WPLANE(";
+    for (size_t k = 0; k < args.size(); ++k) {
+        const lang::StmtArg& a = args[k];
+        if (k) text += ",";
+        if (!a.word.empty())
+            text += a.word;
+        else if (a.value.kind == ZV_TEXT)
+            text += "\"" + lang::textForm(a.value) + "\"";
+        else
+            text += lang::textForm(a.value);
+    }
+    text += ")";
+    std::string why;
+    if (ctx->mach && !machine::WplaneParse(text.c_str(), ctx->mach->wplane, why)) Raise(ctx, 41, {text + ": " + why});
+    return true;
+}
+
+double MultiAxisRun::number(const std::string& name, double dflt) const {
+    lang::Value v;
+    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return dflt;
+    if (v.isNumber()) return v.number();
+    if (v.kind == ZV_TEXT) {
+        std::string t = lang::textForm(v);
+        char* end = nullptr;
+        double d = std::strtod(t.c_str(), &end);
+        if (end && end != t.c_str()) return d;
+    }
+    return dflt;
+}
+
+std::string MultiAxisRun::text(const std::string& name) const {
+    lang::Value v;
+    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return {};
+    return lang::textForm(v);
+}
+
+void MultiAxisRun::setAxis(const V3& a) {
+    ZelEnv* env = lang::GlobalEnv(ctx_);
+    lang::SetVar(env, kI, lang::Value::real(a[0]));
+    lang::SetVar(env, kJ, lang::Value::real(a[1]));
+    lang::SetVar(env, kK, lang::Value::real(a[2]));
+}
+
+bool MultiAxisRun::ensureModel() {
+    ZelMachine* m = ctx_->mach;
+    if (!m) return false;
+    int mode = m->zeroMode < 0 ? 3 : m->zeroMode;
+    if (modelTried_ && mode == modelMode_ && m->way == modelWay_ && m->way) return modelOk_;
+    modelTried_ = true;
+    modelMode_ = mode;
+    std::string why;
+    // With RTCP the CL point is the tip, which the control keeps.
+    modelOk_ = kin_.Build(ctx_, mode == 0 ? 3 : mode, &why) && kin_.rotaryCount() > 0;
+    modelWay_ = m->way;
+    regs_.clear();
+    for (const Joint& j : kin_.joints()) {
+        const ZelAxis* a = j.axis;
+        const char* name = a->regName && *a->regName ? a->regName : a->name;
+        regs_.push_back(name ? project::FindRegister(ctx_, name) : nullptr);
+    }
+    if (!modelOk_ && !why.empty() && !reportedModel_) {
+        reportedModel_ = true;
+        Raise(ctx_, kMsgSolveFailed, {"multi-axis motion: " + why});
+    }
+    have_ = false;
+    return modelOk_;
+}
+
+std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
+    std::vector<Move> out;
+    const char* major = s->major;
+    if (!major) return out;
+    if (sameWord(major, "RAPID")) {
+        rapid_ = true;
+        first_ = true;
+        return out;
+    }
+    if (sameWord(major, "MULTAX")) {
+        const char* w = firstWord(s);
+        bool on = !w || !sameWord(w, "OFF");
+        lang::SetVar(lang::GlobalEnv(ctx_), kMultax, lang::Value::text(on ? "ON" : "OFF"));
+        first_ = true;
+        return out;
+    }
+    bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
+    if (sameWord(major, "TLAXIS")) {
+        std::vector<double> n = numbersOf(s);
+        if (n.size() >= 3) {
+            V3 a = geom::unit(V3{n[0], n[1], n[2]});
+            if (geom::norm(a) > 0) {
+                axis_ = a;
+                setAxis(axis_);
+            }
+        }
+        return out;
+    }
+    if (!gotoStmt && !from) return out;
+    std::vector<double> n = numbersOf(s);
+    bool wasRapid = rapid_;
+    rapid_ = false;
+    if (n.size() < 3) return out;
+    if (n.size() >= 6) {
+        V3 a = geom::unit(V3{n[3], n[4], n[5]});
+        if (geom::norm(a) > 0) {
+            axis_ = a;
+            setAxis(axis_);
+        }
+    }
+    if (text(kMultax) != "ON" || !ensureModel()) return out;
+    rapid_ = wasRapid;
+    out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
+    rapid_ = false;
+    return out;
+}
+
+std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target, bool from) {
+    std::vector<Move> out;
+    const size_t nj = kin_.joints().size();
+    if (!have_) {
+        last_.assign(nj, 0.0);
+        for (size_t i = 0; i < nj; ++i) last_[i] = kin_.joints()[i].axis->value;
+        lastPose_ = kin_.Forward(last_);
+    }
+    int mode = ctx_->mach->zeroMode;
+    bool rtcp = number(kCoordRtcp, 0) != 0 || mode == 0;
+    if (have_ && rtcp != lastRtcp_) {
+        // RTCP switched: the last linear values in the new sense.
+        if (rtcp)
+            kin_.RtcpLinear(lastPose_.point, last_);
+        else
+            kin_.SolveLinear(lastPose_.point, last_);
+    }
+    lastRtcp_ = rtcp;
+    std::vector<Values> sols = kin_.Inverse(target, last_, rtcp);
+    std::vector<Condition> cs = ParseConditions(kin_, text(kForceWay));
+    int pick = Choose(kin_, sols, last_, cs);
+    if (pick < 0) {
+        Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": the tool axis is out of reach"});
+        return out;
+    }
+    Values q = sols[pick];
+    // The first move of a run of moves may look ahead for the start that lasts longest (among the
+    // solutions that meet the condition, when any does).
+    if (first_ && sols.size() > 1 && number(kBestSolution, 0) != 0) {
+        std::vector<Values> cand;
+        for (const Values& v : sols)
+            if (Meets(cs, v)) cand.push_back(v);
+        if (cand.empty()) cand = sols;
+        std::vector<Pose> next = cand.size() > 1 ? ahead(s->lineNo) : std::vector<Pose>();
+        int best = next.empty() ? -1 : ChooseAhead(kin_, cand, last_, next, rtcp);
+        if (best >= 0) q = cand[best];
+    }
+    first_ = false;
+    if (!kin_.WithinLimits(q))
+        Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": an axis is beyond its limit"});
+    auto solved = [&](StatementPtr st, const Values& v, const Pose& p) {
+        Move m;
+        m.stmt = std::move(st);
+        m.hasAxes = true;
+        m.q = v;
+        m.pose = p;
+        if (rtcp) {
+            m.shown = true;
+            m.machine = v;
+            kin_.SolveLinear(p.point, m.machine);
+        }
+        out.push_back(std::move(m));
+    };
+    int line = s->lineNo;
+    Values shown = q;  // what the registers get; q stays the machine's position
+    bool inPlane = plane(target, shown, out, line);
+    size_t before = out.size();
+    if (!from && have_ && rapid_ && !inPlane) positioning(q, rtcp, out, line);
+    if (!from && have_ && !inPlane && out.size() == before) {
+        RetractSettings rs;
+        rs.on = number(kRetract, 0) != 0;
+        rs.angle = number(kRetractAngle, 0) * geom::kDeg;
+        rs.safe = number(kRetractSafe, 0);
+        rs.out = number(kRetractOut, rs.safe);
+        std::vector<PlanStep> plan = PlanRetract(kin_, lastPose_, last_, target, q, rs, rtcp);
+        if (!plan.empty()) {
+            for (PlanStep& st : plan) {
+                if (st.rapid) {
+                    Move r;
+                    r.stmt = makeStatement("RAPID", {0, 0, 0}, nullptr, line);
+                    out.push_back(std::move(r));
+                }
+                bool last = &st == &plan.back();
+                V3 cl = -1.0 * st.pose.axis;
+                solved(last ? StatementPtr() : makeStatement("GOTO", st.pose.point, &cl, line), st.q, st.pose);
+            }
+        } else if (!rapid_ && number(kLintol, 0) != 0) {
+            double tol = number(kLintolLinear, 0);
+            double maxAngle = number(kMaxMoveAngle, 0) * geom::kDeg;
+            Split sp = Linearise(kin_, lastPose_, last_, target, q, tol, maxAngle, rtcp);
+            for (size_t i = 0; i + 1 < sp.steps.size(); ++i) {
+                const Values& v = sp.steps[i];
+                double t = static_cast<double>(i + 1) / static_cast<double>(sp.steps.size());
+                Pose p{lastPose_.point + t * (target.point - lastPose_.point), kin_.Forward(v).axis};
+                V3 cl = -1.0 * p.axis;
+                solved(makeStatement("GOTO", p.point, &cl, line), v, p);
+            }
+        }
+    }
+    if (out.empty() || out.back().stmt) {
+        solved(StatementPtr(), inPlane ? shown : q, target);
+        if (inPlane) {
+            out.back().shown = true;
+            out.back().machine = q;
+            if (rtcp) kin_.SolveLinear(target.point, out.back().machine);
+        }
+    }
+    last_ = q;
+    lastPose_ = target;
+    have_ = true;
+    return out;
+}
+
+bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, int line) {
+    bool asked = (ctx_->mach->wplane.flags & 1) || number(kPlaneOnOff, 0) != 0;
+    if (!asked && !planeOn_) return false;
+    V3 axis = -1.0 * geom::unit(target.axis);  // the CL tool axis
+    bool upright = geom::norm(axis - V3{0, 0, 1}) < 1e-9;
+    bool changed = geom::norm(axis - planeAxis_) > 1e-9 || (!asked && planeOn_);
+    if (changed && planeOn_) {
+        Move off;
+        off.stmt = makeStatement("WPLANE/OFF", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(off));
+        planeOn_ = false;
+        planeAxis_ = {0, 0, 1};
+    }
+    if (!asked || upright) return false;
+    M3 r = PlaneOfAxis(axis);
+    if (changed || !planeOn_) {
+        std::string fn = text(kPlaneFunction);
+        static const char* const byIndex[] = {"G68", "G68.2", "Plane Spatial", "CYCLE19", "Plane Axial", "G80", "CYCLE800", "ROT"};
+        char* end = nullptr;
+        long idx = std::strtol(fn.c_str(), &end, 10);
+        if (!fn.empty() && end && *end == 0 && idx >= 0 && idx < 8) fn = byIndex[idx];
+        PlaneFunction f = FunctionStyle(fn);
+        std::vector<double> v = PlaneValues(f, r, {0, 0, 0}, planeLast_);
+        ZelEnv* env = lang::GlobalEnv(ctx_);
+        for (size_t k = 0; k < v.size(); ++k)
+            lang::SetVar(env, "SYSTEM.WPLANE_VALUE_" + std::to_string(k + 1), lang::Value::real(v[k]));
+        if (f.style == PlaneStyle::Angles && v.size() == 3) {
+            for (int k = 0; k < 3; ++k) {
+                planeLast_[k] = v[k];
+                if (ZelRegister* reg = f.names[k].empty() ? nullptr : project::FindRegister(ctx_, f.names[k].c_str())) {
+                    ZelValue* rec = lang::toRecord(lang::Value::real(v[k]));
+                    lang::freeRecord(reg->value);
+                    reg->value = rec;
+                }
+            }
+        }
+        Move on;
+        on.stmt = makeStatement("WPLANE/ON", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(on));
+        planeOn_ = true;
+        planeAxis_ = axis;
+    }
+    // The point in the plane's coordinates along the linear axes.
+    kin_.RtcpLinear(geom::mul(geom::transpose(r), target.point), q);
+    return true;
+}
+
+void MultiAxisRun::positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line) {
+    const std::vector<std::string>& order = Part<PriorityState>(ctx_).axes;
+    if (order.empty()) return;
+    Values cur = last_;
+    if (rtcp) kin_.SolveLinear(lastPose_.point, cur);  // machine values
+    Values goal = q;
+    if (rtcp) kin_.SolveLinear(kin_.Forward(goal).point, goal);
+    std::vector<bool> done(cur.size(), false);
+    for (const std::string& name : order) {
+        int j = kin_.jointOf(name);
+        if (j < 0 || done[j]) continue;
+        done[j] = true;
+        if (std::fabs(cur[j] - goal[j]) < 1e-12) continue;
+        bool rest = false;
+        for (size_t i = 0; i < done.size(); ++i) rest = rest || (!done[i] && std::fabs(cur[i] - goal[i]) > 1e-12);
+        if (!rest) break;  // the last axes move with the move itself
+        cur[j] = goal[j];
+        Move m;
+        m.hasAxes = true;
+        m.pose = kin_.Forward(cur);
+        m.q = cur;
+        if (rtcp) {
+            m.shown = true;
+            m.machine = cur;
+            kin_.RtcpLinear(m.pose.point, m.q);
+        }
+        Move r;
+        r.stmt = makeStatement("RAPID", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(r));
+        V3 cl = -1.0 * m.pose.axis;
+        m.stmt = makeStatement("GOTO", m.pose.point, &cl, line);
+        out.push_back(std::move(m));
+    }
+    if (!out.empty()) {
+        Move r;
+        r.stmt = makeStatement("RAPID", {0, 0, 0}, nullptr, line);
+        out.push_back(std::move(r));
+    }
+}
+
+void MultiAxisRun::Placed(const Move& m) {
+    if (!m.hasAxes || !m.shown) return;
+    if (!ctx_->mach || !ctx_->mach->way || ctx_->mach->way != modelWay_) return;  // the machine changed meanwhile
+    bool moved = false;
+    for (size_t i = 0; i < kin_.joints().size() && i < m.machine.size(); ++i) {
+        ZelAxis* a = kin_.joints()[i].axis;
+        if (std::fabs(a->value - m.machine[i]) < 1e-12) continue;
+        machine::SetAxisValue(a, m.machine[i]);
+        InvokeVoid(Callbacks().moveAxis, a, static_cast<const char*>(nullptr), &a->displayValue);
+        moved = true;
+    }
+    if (moved) machine::MoveAllAxes();
+}
+
+std::vector<Pose> MultiAxisRun::ahead(int line) {
+    constexpr size_t kMaxAhead = 2000;
+    std::vector<Pose> out;
+    post::ClReader r(ctx_);
+    if (inputList_)
+        r.OpenList(inputList_);
+    else if (inputPath_.empty() || !r.OpenFile(inputPath_.c_str()))
+        return out;
+    V3 axis = axis_;
+    ZelStatement* st = nullptr;
+    while (out.size() < kMaxAhead && r.Next(st) == post::ClReader::Result::Statement) {
+        StatementPtr hold(st);
+        if (r.StatementLine() <= line || !st->major) continue;
+        if (sameWord(st->major, "RAPID") || sameWord(st->major, "FINI")) break;
+        if (sameWord(st->major, "MULTAX")) {
+            const char* w = firstWord(st);
+            if (w && sameWord(w, "OFF")) break;
+            continue;
+        }
+        std::vector<double> n = numbersOf(st);
+        if (sameWord(st->major, "TLAXIS") && n.size() >= 3) axis = geom::unit(V3{n[0], n[1], n[2]});
+        if (!sameWord(st->major, "GOTO") || n.size() < 3) continue;
+        if (n.size() >= 6) axis = geom::unit(V3{n[3], n[4], n[5]});
+        out.push_back({{n[0], n[1], n[2]}, -1.0 * axis});
+    }
+    return out;
+}
+
+void MultiAxisRun::Apply(const Move& m) {
+    if (!m.hasAxes) return;
+    setAxis(-1.0 * geom::unit(m.pose.axis));  // the CL tool axis
+    for (size_t i = 0; i < kin_.joints().size() && i < regs_.size(); ++i) {
+        ZelRegister* r = regs_[i];
+        if (!r) continue;
+        double v = kin_.joints()[i].rotary ? m.q[i] / geom::kDeg : m.q[i];
+        if (r->value && r->value->kind != ZV_TEXT) {
+            r->value->kind = ZV_REAL;
+            r->value->u.d = v;
+        } else {
+            ZelValue* rec = lang::toRecord(lang::Value::real(v));
+            lang::freeRecord(r->value);
+            r->value = rec;
+        }
+    }
+}
+
+} // namespace zel::motion

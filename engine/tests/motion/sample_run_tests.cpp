@@ -1,0 +1,344 @@
+// The five-axis sample post over its swarf CL file, with and without RTCP output.
+#include "../run/run_fixture.h"
+
+#include "motion/kinematics.h"
+
+#include <cmath>
+#include <algorithm>
+#include <array>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using runtest::RunFixture;
+
+const std::string kSamples = ZEL_TESTDATA_DIR "/../../samples/post/";
+const std::string kData = ZEL_TESTDATA_DIR "/run/";
+
+class FiveAxisSample : public RunFixture {
+protected:
+    std::string Post(const std::string& apt, const std::string& nc);
+    // The sample post loaded, with extra macros, over the CL text; the NC it writes.
+    std::string Run(const std::string& cl, const std::vector<std::vector<const char*>>& macros = {}) {
+        EXPECT_EQ(ZelAPI_LoadProject((kSamples + "mill5x_post.prj").c_str(), ctx), 1);
+        for (const auto& m : macros) Macro(m);
+        Input(cl);
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        return Read(dir + "/out.nc");
+    }
+    // The value of address a in each NC block that has it.
+    static std::vector<double> Words(const std::string& nc, char a) {
+        std::vector<double> out;
+        std::regex word(std::string("(^| )") + a + "(-?[0-9.]+)");
+        for (auto it = std::sregex_iterator(nc.begin(), nc.end(), word); it != std::sregex_iterator(); ++it)
+            out.push_back(std::stod((*it)[2]));
+        return out;
+    }
+};
+
+std::string FiveAxisSample::Post(const std::string& apt, const std::string& nc) {
+    FiveAxisSample& f = *this;
+    std::string out = f.dir + "/" + nc;
+    EXPECT_EQ(ZelAPI_RunPost((kSamples + "mill5x_post.prj").c_str(), (kSamples + apt).c_str(), out.c_str(), "",
+                             nullptr, 4, 0, 0, 0, f.ctx),
+              1);
+    for (const std::string& e : f.rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+    std::string got = runtest::ReadFile(out);
+    if (std::getenv("ZEL_UPDATE_RUNDATA")) std::ofstream(kData + nc, std::ios::binary) << got;
+    EXPECT_EQ(got, runtest::ReadFile(kData + nc)) << nc;
+    return got;
+}
+
+TEST_F(FiveAxisSample, PostsTheSwarfWall) {
+    Post("swarf5x.apt", "sample_swarf5x.nc");
+}
+
+TEST_F(FiveAxisSample, PostsTheSwarfWallWithRtcp) {
+    Post("swarf5x_rtcp.apt", "sample_swarf5x_rtcp.nc");
+}
+
+// Every motion block of the NC with the modal X Y Z B C filled in.
+std::vector<std::array<double, 5>> Blocks(const std::string& nc) {
+    std::vector<std::array<double, 5>> out;
+    std::array<double, 5> cur{0, 0, 0, 0, 0};
+    std::istringstream in(nc);
+    const std::string letters = "XYZBC";
+    for (std::string line; std::getline(in, line);) {
+        bool motion = false;
+        std::istringstream words(line);
+        for (std::string w; words >> w;) {
+            size_t k = letters.find(w[0]);
+            if (k == std::string::npos || w.size() < 2) continue;
+            cur[k] = std::stod(w.substr(1));
+            motion = true;
+        }
+        if (motion) out.push_back(cur);
+    }
+    return out;
+}
+
+// RTCP on against off over the sample swarf without linearisation: the rotaries are the same in
+// every block, and the linear words differ by the machine's offsets: the C table's turn of the
+// tip, the B pivot 300 above the table and the 200 from the pivot to the tip.
+TEST_F(FiveAxisSample, RtcpAgainstPivotOutputOfTheSample) {
+    std::string cl = runtest::ReadFile(kSamples + "swarf5x.apt");
+    std::vector<std::vector<const char*>> macros = {{"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"}};
+    std::string off = Run("NOLINTOL\n" + cl, macros);
+    TearDown();
+    SetUp();
+    std::string on = Run("NOLINTOL\nRTCP/ON\n" + cl, macros);
+    auto a = Blocks(off), b = Blocks(on);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 10u);
+    size_t compared = 0;
+    for (size_t n = 0; n < a.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(a[n][3], b[n][3], 1e-9);
+        EXPECT_NEAR(a[n][4], b[n][4], 1e-9);
+        if (n + 2 >= a.size()) continue;  // the last moves are three-axis
+        double bb = b[n][3] * M_PI / 180, cc = b[n][4] * M_PI / 180;
+        double p[3] = {b[n][0], b[n][1], b[n][2]};
+        double turned[3] = {std::cos(cc) * p[0] - std::sin(cc) * p[1], std::sin(cc) * p[0] + std::cos(cc) * p[1], p[2]};
+        double toolDir[3] = {-std::sin(bb), 0, -std::cos(bb)};
+        double pivot[3] = {0, 0, 300};
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[n][k], turned[k] - 200 * toolDir[k] - pivot[k], 2e-3) << k;
+        ++compared;
+    }
+    EXPECT_GT(compared, 10u);
+}
+
+// The forms CAM systems write: blanks round the slash, continued lines, a bare MULTAX, TLAXIS;
+// the macros see the tool axis and the MULTAX state.
+TEST_F(FiveAxisSample, ToolAxisFormsReachTheMacros) {
+    rec.events.clear();
+    std::string nc = Run("MULTAX\n"
+                         "SHOWAX\n"
+                         "FROM/0,0,100,0.6,0,0.8\n"
+                         "SHOWAX\n"
+                         "GOTO / 10, 0, 5, 0.0, 0.0, 1.0\n"
+                         "SHOWAX\n"
+                         "GOTO/10,0,5,$\n"
+                         "   0.5,0,0.8660254\n"
+                         "SHOWAX\n"
+                         "TLAXIS/ 0, 0.6, 0.8\n"
+                         "SHOWAX\n"
+                         "GOTO/10,0,5\n"
+                         "MULTAX/ OFF\n"
+                         "SHOWAX\n",
+                         {{"SHOWAX/*", "DISPLAY (SYSTEM.MULTAX, ' ', SYSTEM.I, ' ', SYSTEM.J, ' ', SYSTEM.K)", "RETURN"},
+                          {"FROM/*", "RETURN"}});
+    std::vector<std::string> shown;
+    for (const std::string& e : rec.events)
+        if (e.rfind("> ", 0) != 0 && e.rfind("< ", 0) != 0 && e.rfind("E:", 0) != 0) shown.push_back(e);
+    std::string all;
+    for (const std::string& e : shown) all += e + "\n";
+    ASSERT_EQ(shown.size(), 6u) << all;
+    EXPECT_EQ(shown[0].substr(0, 3), "ON ");
+    auto axis = [](const std::string& t) {
+        std::istringstream in(t);
+        std::string m;
+        double i, j, k;
+        in >> m >> i >> j >> k;
+        return std::vector<double>{i, j, k};
+    };
+    std::vector<std::vector<double>> want = {{0, 0, 1},   {0.6, 0, 0.8}, {0, 0, 1}, {0.5, 0, 0.8660254},
+                                             {0, 0.6, 0.8}, {0, 0.6, 0.8}};
+    for (size_t n = 0; n < want.size(); ++n)
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(axis(shown[n])[c], want[n][c], 1e-6) << shown[n];
+    EXPECT_EQ(shown[5].substr(0, 4), "OFF ");
+    // The tilted moves turned B (30 degrees, the condition B+), the TLAXIS one turned C.
+    std::vector<double> b = Words(nc, 'B');
+    ASSERT_FALSE(b.empty());
+    EXPECT_NEAR(b.back(), 36.87, 0.01);  // acos(0.8)
+    for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+}
+
+// Round the C limit: the tool leaves along its axis, turns and comes back, and no C word in the
+// NC passes the limit.
+TEST_F(FiveAxisSample, RetractRoundTheCLimit) {
+    std::string cl = "UNITS/MM\nMULTAX/ON\nRAPID\nGOTO/45,0,5,0.5,0,0.8660254\nFEDRAT/600\n";
+    char buf[128];
+    for (int t = 0; t <= 400; t += 20) {
+        double c = std::cos(t * M_PI / 180), s = std::sin(t * M_PI / 180);
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,-10,%.7f,%.7f,0.8660254\n", 45 * c, 45 * s, 0.5 * c, 0.5 * s);
+        cl += buf;
+    }
+    std::string nc = Run(cl);
+    std::vector<double> c = Words(nc, 'C');
+    ASSERT_FALSE(c.empty());
+    for (double v : c) {
+        EXPECT_LE(v, 360.0005);
+        EXPECT_GE(v, -360.0005);
+    }
+    // The C words run down to -360 and then start again near 0 after a retract.
+    EXPECT_NEAR(*std::min_element(c.begin(), c.end()), -360, 1e-3);
+    EXPECT_NEAR(c.back(), -40, 1e-3);
+    size_t turn = nc.find("C-360.");
+    ASSERT_NE(turn, std::string::npos);
+    std::string after = nc.substr(turn);
+    EXPECT_NE(after.find("G00"), std::string::npos) << after;  // the retract and turn at rapid
+    EXPECT_NE(after.find("G01"), std::string::npos) << after;  // back in at feed
+}
+
+// Read-ahead: with the tool tilted and the part turning past a full turn, the start that turns
+// least now meets the C limit and must retract; the other start runs the whole path.
+TEST_F(FiveAxisSample, ReadAheadStartsOnTheSolutionThatLasts) {
+    std::string cl = "UNITS/MM\nLOADTL/1\nSET_UP\nMULTAX/ON\nFEDRAT/600\n";
+    char buf[128];
+    for (int t = 0; t <= 400; t += 20) {
+        double c = std::cos(t * M_PI / 180), s = std::sin(t * M_PI / 180), k = std::cos(25 * M_PI / 180);
+        double r = std::sin(25 * M_PI / 180);
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,-10,%.7f,%.7f,%.7f\n", 45 * c, 45 * s, r * c, r * s, k);
+        cl += buf;
+    }
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        SCOPED_TRACE(ahead);
+        if (ahead) {
+            TearDown();
+            SetUp();
+        }
+        std::string set = std::string("GLOBAL.RAPID_BEST_SOLUTION = ") + (ahead ? "1" : "0");
+        std::string nc = Run(cl, {{"SET_UP/*", "SYSTEM.FORCE_WAY = ''", set.c_str(), "RETURN"}});
+        std::vector<double> b = Words(nc, 'B');
+        ASSERT_FALSE(b.empty());
+        EXPECT_NEAR(b[0], ahead ? -25 : 25, 1e-3) << nc;
+        size_t rapid = nc.find("G00");
+        EXPECT_EQ(rapid == std::string::npos, ahead == 1) << nc;  // only the short-sighted start retracts
+    }
+}
+
+// 3+2 under a work plane: a new tool axis gives the plane's block (G68.2 Euler angles here), and the
+// positions that follow are in the plane; the upright axis ends the plane.
+TEST_F(FiveAxisSample, WorkPlanePutsThePositionsIntoThePlane) {
+    std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nFEDRAT/600\n"
+                         "GOTO/10,5,-2,0.5,0,0.8660254\n"
+                         "GOTO/20,5,-2\n"
+                         "GOTO/0,0,20,0,0,1\n",
+                         {{"SET_UP/*", "WPLANE(ON, TOOL, 1, MACHINE, 1)", "GLOBAL.WPLANE_FUNCTION = 'G68.2'", "RETURN"},
+                          {"WPLANE/*", "IF (CLDATAM.ON)",
+                           "OUTPUT ('G68.2 X0 Y0 Z0 I' + SYSTEM.WPLANE_VALUE_1 + ' J' + SYSTEM.WPLANE_VALUE_2 + ' K' + "
+                           "SYSTEM.WPLANE_VALUE_3, NEWLIN)",
+                           "ELSE", "OUTPUT ('G69', NEWLIN)", "ENDIF", "RETURN"}});
+    for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+    // Tilted 30 degrees about Y: Euler ZXZ (90, 30, -90); the plane's X is (cos 30, 0, -sin 30).
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(nc, m, std::regex("G68.2 X0 Y0 Z0 I(\\S+) J(\\S+) K(\\S+)"))) << nc;
+    EXPECT_NEAR(std::stod(m[1]), 90, 1e-6);
+    EXPECT_NEAR(std::stod(m[2]), 30, 1e-6);
+    EXPECT_NEAR(std::stod(m[3]), -90, 1e-6);
+    auto blocks = Blocks(nc.substr(nc.find("G68.2")));
+    ASSERT_GE(blocks.size(), 3u) << nc;
+    const double c = std::cos(M_PI / 6), s = 0.5;
+    struct Want {
+        double x, y, z;
+    } want[] = {{10 * c + 2 * s, 5, 10 * s - 2 * c}, {20 * c + 2 * s, 5, 20 * s - 2 * c}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(blocks[k + 1][0], want[k].x, 2e-3);
+        EXPECT_NEAR(blocks[k + 1][1], want[k].y, 2e-3);
+        EXPECT_NEAR(blocks[k + 1][2], want[k].z, 2e-3);
+        EXPECT_NEAR(blocks[k + 1][3], 30, 1e-9);  // B positions the plane
+    }
+    size_t off = nc.find("G69");
+    ASSERT_NE(off, std::string::npos) << nc;
+    EXPECT_LT(nc.find("G68.2"), off);
+}
+
+// The sample emulator reads the five-axis NC back: every tool point and axis of the CL file is a
+// GOTO of the APT it writes, to the NC's three decimals.
+TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
+    std::string nc = dir + "/swarf.nc", apt = dir + "/swarf.apt";
+    ASSERT_EQ(ZelAPI_RunPost((kSamples + "mill5x_post.prj").c_str(), (kSamples + "swarf5x.apt").c_str(), nc.c_str(), "",
+                             nullptr, 4, 0, 0, 0, ctx),
+              1);
+    ASSERT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+    auto gotos = [](const std::string& text) {
+        std::vector<std::vector<double>> out;
+        std::string joined = std::regex_replace(text, std::regex("\\$\\n\\s*"), "");
+        std::istringstream in(joined);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("GOTO/", 0) != 0) continue;
+            std::vector<double> v;
+            std::istringstream nums(line.substr(5));
+            for (std::string item; std::getline(nums, item, ',');) v.push_back(std::stod(item));
+            out.push_back(v);
+        }
+        return out;
+    };
+    std::string back = runtest::ReadFile(apt);
+    EXPECT_NE(back.find("MULTAX/ON"), std::string::npos);
+    auto cl = gotos(runtest::ReadFile(kSamples + "swarf5x.apt")), got = gotos(back);
+    size_t found = 0, at = 0;
+    std::string missing;
+    for (const auto& c : cl) {
+        if (c.size() < 6) continue;
+        size_t before = found;
+        // in order, each one after the last found
+        for (size_t k = at; k < got.size(); ++k) {
+            const auto& g = got[k];
+            if (g.size() < 6) continue;
+            bool same = true;
+            for (int i = 0; i < 3; ++i) same = same && std::fabs(g[i] - c[i]) < 2e-3 && std::fabs(g[3 + i] - c[3 + i]) < 1e-4;
+            if (same) {
+                ++found;
+                at = k + 1;
+                break;
+            }
+        }
+        if (found == before) missing += std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + " ";
+    }
+    EXPECT_EQ(found, 12u) << missing;
+}
+
+// PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.
+TEST_F(FiveAxisSample, PriorityOrdersTheAxesOfARapidMove) {
+    std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nRAPID\nGOTO/45,0,60,0,0,1\n"
+                         "RAPID\nGOTO/30,0,5,0.5,0,0.8660254\nFEDRAT/500\nGOTO/30,0,0\n",
+                         {{"SET_UP/*", "PRIORITY(Z, B)", "RETURN"}});
+    for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+    std::istringstream in(nc.substr(nc.find("G00")));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 5u) << nc;
+    auto letters = [](const std::string& l) {
+        std::string a;
+        std::istringstream w(l);
+        for (std::string t; w >> t;)
+            if (std::string("XYZBC").find(t[0]) != std::string::npos) a += t[0];
+        return a;
+    };
+    EXPECT_EQ(letters(lines[1]), "Z") << nc;
+    EXPECT_EQ(letters(lines[2]), "B") << nc;
+    EXPECT_EQ(letters(lines[3]), "X") << nc;
+    EXPECT_EQ(lines[4].substr(0, 3), "G01") << nc;
+}
+
+std::vector<std::pair<std::string, double>> g_moves;
+void onMove(ZelAxis* a, const char*, double* v) { g_moves.push_back({a->name, *v}); }
+
+// The machine follows the machine's position even when the output is RTCP: the move callbacks carry
+// the rotary moves, and the axes end where the tip is on the CL point.
+TEST_F(FiveAxisSample, MachineViewFollowsTheRotaryMovesUnderRtcp) {
+    g_moves.clear();
+    ZelAPI_LoadPostMoveMachineAxisCallBack(onMove);
+    std::string nc = Run("UNITS/MM\nRTCP/ON\nMULTAX/ON\nFEDRAT/600\nGOTO/10,5,-2,0.5,0,0.8660254\n");
+    ZelAPI_LoadPostMoveMachineAxisCallBack(nullptr);
+    bool b = false, c = false;
+    for (const auto& [name, v] : g_moves) {
+        b = b || (name == "B" && std::fabs(v - 30) < 1e-6);
+        c = c || name == "C";
+    }
+    EXPECT_TRUE(b) << nc;
+    EXPECT_TRUE(c) << nc;
+    zel::motion::Kinematics kin;
+    ASSERT_TRUE(kin.Build(ctx, 3));
+    zel::motion::Values q;
+    for (const auto& j : kin.joints()) q.push_back(j.axis->value);
+    zel::motion::Pose p = kin.Forward(q);
+    EXPECT_NEAR(p.point[0], 10, 1e-6);
+    EXPECT_NEAR(p.point[1], 5, 1e-6);
+    EXPECT_NEAR(p.point[2], -2, 1e-6);
+}
+
+}  // namespace
