@@ -25,8 +25,22 @@ CDynamicPane::~CDynamicPane() {
 }
 
 namespace {
+// The object of a row.
+struct RowObject : wxTreeItemData {
+    explicit RowObject(C3dObject* o) : object(o) {}
+    C3dObject* object;
+};
+wxTreeItemId FindRow(const wxTreeCtrl* tree, const wxTreeItemId& item, C3dObject* object) {
+    if (auto* data = dynamic_cast<RowObject*>(tree->GetItemData(item)); data && data->object == object) return item;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie))
+        if (wxTreeItemId found = FindRow(tree, child, object); found.IsOk()) return found;
+    return wxTreeItemId();
+}
 void AddRows(wxTreeCtrl* tree, const wxTreeItemId& parent, C3dObject* object) {
-    const wxTreeItemId item = tree->AppendItem(parent, wxString::FromUTF8(object->Name.GetString()));
+    const wxTreeItemId item =
+        tree->AppendItem(parent, wxString::FromUTF8(object->Name.GetString()), -1, -1, new RowObject(object));
     for (int i = 0; i < object->Children.GetCount(); ++i)
         AddRows(tree, item, object->Children.GetAt(i));
 }
@@ -54,4 +68,19 @@ wxString CDynamicPane::DescribeRows() const {
     wxString out;
     if (m_tree->GetRootItem().IsOk()) Describe(m_tree, m_tree->GetRootItem(), 0, out);
     return out;
+}
+
+void CDynamicPane::SelectObjectRow(C3dObject* object) {
+    m_tree->UnselectAll();
+    if (!object || !m_tree->GetRootItem().IsOk()) return;
+    const wxTreeItemId row = FindRow(m_tree, m_tree->GetRootItem(), object);
+    if (row.IsOk()) {
+        m_tree->SelectItem(row);
+        m_tree->EnsureVisible(row);
+    }
+}
+
+wxString CDynamicPane::SelectedRowText() const {
+    const wxTreeItemId row = m_tree->GetSelection();
+    return row.IsOk() ? m_tree->GetItemText(row) : wxString();
 }

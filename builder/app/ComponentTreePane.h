@@ -4,6 +4,7 @@
 
 #include <wx/panel.h>
 
+class C3dObject;
 class C3dWorld;
 class wxTreeCtrl;
 
@@ -15,6 +16,10 @@ public:
     wxTreeCtrl* GetTree() const { return m_tree; }
     // Names of the rows in tree order, each indented by two blanks per level.
     wxString DescribeRows() const;
+    // The selection becomes the object's row (none when it has no row).
+    void SelectObjectRow(C3dObject* object);
+    // The text of the selected row, empty without one.
+    wxString SelectedRowText() const;
 
 private:
     wxTreeCtrl* m_tree = nullptr;

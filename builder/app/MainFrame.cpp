@@ -298,6 +298,14 @@ void CMainFrame::SwitchToTopView() {
     if (CMyglView* view = GetActiveModelView()) view->ShowTopView();
 }
 
+void CMainFrame::CloseExclusiveTools() {
+    for (ToolKind kind : {ToolKind::Assembly, ToolKind::Measure, ToolKind::Motion})
+        if (IBuilderTool* tool = m_tools.Get(kind); tool && tool->CloseTool()) m_tools.Clear(kind);
+    for (ToolKind kind : {ToolKind::Extrude, ToolKind::Sor})
+        if (IBuilderTool* tool = m_tools.Get(kind); tool && tool->IsProfilePageActive() && tool->CloseTool())
+            m_tools.Clear(kind);
+}
+
 IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     auto onGone = [this, kind](CPlaceholderTool* tool) { m_tools.ToolClosed(kind, tool); };
     if (kind == ToolKind::Extrude)
@@ -402,7 +410,7 @@ void CMainFrame::BindFrameCommands() {
         e.Check(v && v->CurrentDisplayMode() == 0);
     });
     BindCommand(this, ID_ZOOM_WINDOW, [] {
-        if (CMyglDoc* doc = GetActiveModelDocument()) doc->ZoomWindowMode = doc->ZoomWindowMode ? 0 : 1;
+        if (CMyglView* view = GetActiveModelView()) view->OnZoomWindow();
     });
     BindCommand(this, ID_DISPLAY_AXIS, [] {
         CMyglDoc* doc = GetActiveModelDocument();

@@ -1,5 +1,6 @@
 // dravik started for real under the display: the sample opened from the command line, File New,
-// Open cancelled, a damaged model, Save As and reopen.
+// Open cancelled, a damaged model, Save As and reopen; picking, dragging and the views in the model
+// view, and its exported picture.
 #include "ComponentTreePane.h"
 #include "MainFrame.h"
 #include "ModelAccess.h"
@@ -322,5 +323,80 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::MachineJog), nullptr);
         EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::HomePosition), nullptr);
         EXPECT_EQ(reporter.Boxes().size(), 4u) << reporter.LastText().GetString();
+    });
+}
+
+TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
+    const std::string png = (dir / "view").string();
+    RunDravik({sample}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && TheMainFrame()->IsTreePaneShown(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        C3dObject* table = world->FindObject("TABLE");
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+        world->DisplayWorld(&view->Camera());
+        Vexel.EnableRC(nullptr, 0);
+
+        // A double click on the table selects it and its row.
+        double at[3];
+        table->GetOrigin(&at[0], &at[1], &at[2], 1);
+        const wxPoint p = Project(view, at);
+        view->OnLButtonDblClk(p.x, p.y);
+        EXPECT_EQ(world->m_SelectedObject, table);
+        ASSERT_NE(TheComponentTreePane(), nullptr);
+        EXPECT_EQ(TheComponentTreePane()->SelectedRowText(), "TABLE");
+
+        // A Ctrl right drag of the base puts it on the cursor: the table goes along.
+        C3dObject* base = table;
+        while (base->Parent)
+            base = base->Parent;
+        world->SetSelectedObject(base);
+        doc->Modify(false);
+        view->GetCanvas()->SetFocus();
+        view->GetCanvas()->CaptureMouse();
+        double tableBefore[3], tableAfter[3], baseBefore[3], baseAfter[3];
+        table->GetOrigin(&tableBefore[0], &tableBefore[1], &tableBefore[2], 1);
+        base->GetOrigin(&baseBefore[0], &baseBefore[1], &baseBefore[2], 1);
+        view->OnRButtonDown(true, p.x, p.y);
+        view->OnMouseMove(false, true, true, false, p.x + 40, p.y + 30);
+        view->OnRButtonUp(p.x + 40, p.y + 30);
+        if (view->GetCanvas()->HasCapture()) view->GetCanvas()->ReleaseMouse();
+        table->GetOrigin(&tableAfter[0], &tableAfter[1], &tableAfter[2], 1);
+        base->GetOrigin(&baseAfter[0], &baseAfter[1], &baseAfter[2], 1);
+        double target[3];
+        view->FocalPoint(p.x + 40, p.y + 30, target);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(baseAfter[i], target[i], 1e-6) << i;
+            EXPECT_NEAR(tableAfter[i] - tableBefore[i], baseAfter[i] - baseBefore[i], 1e-6) << i;
+        }
+        EXPECT_TRUE(doc->IsModified());
+
+        // Top view: caption, check mark, 21 frames.
+        wxCommandEvent top(wxEVT_MENU, WxCommandId(dravik::ID_VIEW_TOP));
+        TheMainFrame()->ProcessWindowEvent(top);
+        EXPECT_EQ(ChildCaption(), "mill3x.zelmdl (TOP View)");
+        EXPECT_EQ(view->AnimationFramesShown(), 21);
+        wxUpdateUIEvent check(WxCommandId(dravik::ID_VIEW_TOP));
+        check.SetEventObject(TheMainFrame());
+        TheMainFrame()->ProcessWindowEvent(check);
+        EXPECT_TRUE(check.GetChecked());
+
+        // The picture as a PNG of the view's size.
+        Pump(200);
+        fw::RecordingReporter reporter;
+        ASSERT_TRUE(view->ExportImageTo((png + ".png").c_str()));
+        wxImage written;
+        ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(png + ".png"), wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(written.GetWidth(), view->Camera().m_nViewport[2]);
+        EXPECT_EQ(written.GetHeight(), view->Camera().m_nViewport[3]);
+        EXPECT_FALSE(view->ExportImageTo((dir / "no such folder" / "x.png").c_str()));
+        EXPECT_EQ(reporter.Boxes().size(), 1u);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        written.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-view.png", wxBITMAP_TYPE_PNG);
+        CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-frame.png", wxBITMAP_TYPE_PNG);
     });
 }
