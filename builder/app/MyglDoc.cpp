@@ -232,6 +232,11 @@ void CMyglDoc::SelectTreeRowOf(C3dObject* object) {
     if (CDynamicPane* pane = TheComponentTreePane()) pane->SelectObjectRow(object);
 }
 
+int CMyglDoc::SelectedTreeRows() const {
+    CDynamicPane* pane = TheComponentTreePane();
+    return pane ? pane->CountSelectedComponentRows() : 1;
+}
+
 void CMyglDoc::OnToolCommand(UINT id) {
     CMainFrame* frame = TheMainFrame();
     if (!frame) return;

@@ -49,6 +49,7 @@ public:
     int OpenPropertySheet(const CString& title, C3dObject* object) override;
     void ShowTreePane() override;
     void SelectTreeRowOf(C3dObject* object) override;
+    int SelectedTreeRows() const override;
     // The tool commands: the named tool windows open (placeholders), a second Turret or Chain brings
     // the open one to the front.
     void OnToolCommand(UINT id);

@@ -37,7 +37,7 @@ COLORREF ComponentColour(const C3dObject* object) {
            channel(object->Color.m_fBlue) << 16;
 }
 
-CComponentTree::CComponentTree() {
+CComponentTree::CComponentTree(CTreeGridModel& model) : m_model(model) {
     m_model.AddColumn("Component", TreeGridColumnKind::Text, 100);
     m_model.AddColumn("Engine", TreeGridColumnKind::Text, 50);
     m_model.AddColumn("Show", TreeGridColumnKind::Check, 50);
@@ -53,7 +53,8 @@ C3dObject* CComponentTree::ObjectOf(const CTreeGridRow* row) {
 
 void CComponentTree::SaveExpandedStates() {
     for (CTreeGridRow* row : m_model.GetAllRows())
-        if (C3dObject* o = ObjectOf(row)) o->TreeExpanded = row->IsExpanded() ? 1 : 0;
+        // A row without sub-rows has no state of its own to keep.
+        if (C3dObject* o = ObjectOf(row); o && row->IsContainer()) o->TreeExpanded = row->IsExpanded() ? 1 : 0;
 }
 
 void CComponentTree::AddObjectRow(CTreeGridRow* parent, C3dObject* object) {

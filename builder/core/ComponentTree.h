@@ -22,7 +22,8 @@ COLORREF ComponentColour(const C3dObject* object);
 
 class CComponentTree {
 public:
-    CComponentTree();
+    // The rows live in the model (the pane's grid owns it); its columns are added here.
+    explicit CComponentTree(CTreeGridModel& model);
     CTreeGridModel& Model() { return m_model; }
     CTreeGridRow* WorldRow() const { return m_model.GetTopCount() ? m_model.GetTop(0) : nullptr; }
     static C3dObject* ObjectOf(const CTreeGridRow* row);
@@ -53,7 +54,7 @@ private:
     void AddObjectRow(CTreeGridRow* parent, C3dObject* object);
     void RefreshChecks();
 
-    CTreeGridModel m_model;
+    CTreeGridModel& m_model;
     C3dWorld* m_world = nullptr;
     bool m_suppressed = false;
     std::vector<C3dObject*> m_dragSet;

@@ -15,6 +15,7 @@
 #include "fw/Reporter.h"
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
+#include "ui/TreeGridCtrl.h"
 #include "ui/WindowControls.h"
 #include "vexel/3dLight.h"
 #include "vexel/3dWorld.h"
@@ -385,8 +386,33 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
         TheMainFrame()->ProcessWindowEvent(check);
         EXPECT_TRUE(check.GetChecked());
 
-        // The picture as a PNG of the view's size.
+        // The tool's row dropped onto the table's: the tool stays where it is and its row goes under
+        // the table's.
         Pump(200);
+        const wxImage before = view->CaptureImage();
+        CDynamicPane* pane = TheComponentTreePane();
+        CTreeGridModel& rows = pane->GetGrid()->Model();
+        C3dObject* tool = world->FindObject("TOOL");
+        ASSERT_NE(tool, nullptr);
+        rows.ClearSelection();
+        rows.Select(rows.FindRowByData(reinterpret_cast<DWORD_PTR>(tool)), false);
+        ASSERT_EQ(pane->BeginComponentDrag(), 1);
+        pane->SetDropTargetRow(rows.FindRowByData(reinterpret_cast<DWORD_PTR>(table)));
+        EXPECT_EQ(pane->DropComponents(), 1);
+        Pump(300);
+        EXPECT_EQ(tool->Parent, table);
+        EXPECT_TRUE(rows.FindRowByData(reinterpret_cast<DWORD_PTR>(table))->IsExpanded());
+        EXPECT_NE(TreeRows().Find("      TABLE\n        TOOL\n"), wxNOT_FOUND) << TreeRows();
+        const wxImage after = view->CaptureImage();
+        ASSERT_TRUE(before.IsOk() && after.IsOk());
+        ASSERT_EQ(before.GetSize(), after.GetSize());
+        size_t differing = 0;
+        const size_t bytes = size_t(before.GetWidth()) * before.GetHeight() * 3;
+        for (size_t i = 0; i < bytes; i += 3)
+            differing += std::abs(before.GetData()[i] - after.GetData()[i]) > 8 ? 1 : 0;
+        EXPECT_LT(differing, bytes / 3 / 1000) << "pixels changed by the drop";
+
+        // The picture as a PNG of the view's size.
         fw::RecordingReporter reporter;
         ASSERT_TRUE(view->ExportImageTo((png + ".png").c_str()));
         wxImage written;

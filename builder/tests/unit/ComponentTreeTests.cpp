@@ -35,7 +35,8 @@ protected:
         return out;
     }
 
-    CComponentTree tree;
+    CTreeGridModel model;
+    CComponentTree tree{model};
     C3dObject *base = nullptr, *saddle = nullptr, *table = nullptr, *column = nullptr;
 };
 
