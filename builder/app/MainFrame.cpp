@@ -6,6 +6,7 @@
 #include "MyglApp.h"
 #include "MyglDoc.h"
 #include "MyglView.h"
+#include "LightingDlg.h"
 #include "PlaceholderTools.h"
 
 #include "core/ActiveModel.h"
@@ -311,6 +312,8 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     if (kind == ToolKind::Extrude)
         return new CProfileEditorPlaceholder(this, new C3dObjectSplineExtrude, onGone);
     if (kind == ToolKind::Sor) return new CProfileEditorPlaceholder(this, new C3dObjectSplineLathe, onGone);
+    if (kind == ToolKind::Lighting)
+        return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
 }
 

@@ -2,6 +2,7 @@
 // Open cancelled, a damaged model, Save As and reopen; picking, dragging and the views in the model
 // view, and its exported picture.
 #include "ComponentTreePane.h"
+#include "LightingDlg.h"
 #include "MainFrame.h"
 #include "ModelAccess.h"
 #include "MyglApp.h"
@@ -411,6 +412,25 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
         for (size_t i = 0; i < bytes; i += 3)
             differing += std::abs(before.GetData()[i] - after.GetData()[i]) > 8 ? 1 : 0;
         EXPECT_LT(differing, bytes / 3 / 1000) << "pixels changed by the drop";
+
+        // Lighting: the sliders drive the world's light, Cancel puts the opening light back.
+        wxCommandEvent lighting(wxEVT_MENU, WxCommandId(dravik::ID_LIGHTING));
+        TheMainFrame()->ProcessWindowEvent(lighting);
+        auto* light = dynamic_cast<CLightingDlg*>(TheMainFrame()->Tools().Get(dravik::ToolKind::Lighting));
+        ASSERT_NE(light, nullptr);
+        const DirectionalLight opened = world->m_DirectionalLight;
+        EXPECT_EQ(light->Positions().ambient, int(double(opened.AmbientIntensity) * 100));
+        light->SetPositions({40, 85, 180, 90});
+        light->ApplyToWorld();
+        EXPECT_FLOAT_EQ(world->m_DirectionalLight.AmbientIntensity, 40 * 0.01f);
+        EXPECT_NEAR(world->m_DirectionalLight.Direction.x, 1, 1e-6);
+        Pump(100);
+        CaptureFrame(light).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-lighting.png", wxBITMAP_TYPE_PNG);
+        light->OnCancel();
+        Pump(100);
+        EXPECT_EQ(world->m_DirectionalLight.AmbientIntensity, opened.AmbientIntensity);
+        EXPECT_EQ(world->m_DirectionalLight.Direction.z, opened.Direction.z);
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::Lighting), nullptr);
 
         // The picture as a PNG of the view's size.
         fw::RecordingReporter reporter;
