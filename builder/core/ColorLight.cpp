@@ -88,6 +88,15 @@ bool ColorFieldsInRange(const float rgba[4]) {
     return true;
 }
 
+CString& LastEnteredObjectName() {
+    static CString name;
+    return name;
+}
+
+bool ValidColorFields(const float rgba[4]) {
+    return ColorFieldsInRange(rgba);
+}
+
 CString ColorCellText(float r, float g, float b) {
     CString text;
     text.Format("%02x%02x%02x", static_cast<int>(r * 255) & 0xFF, static_cast<int>(g * 255) & 0xFF,

@@ -36,6 +36,12 @@ std::optional<float> ParseComponent(const CString& text, int maxChars = 10);
 float SliderComponent(int position);
 // The four typed colour values, refused unless each lies in 0..1.
 bool ColorFieldsInRange(const float rgba[4]);
+// The name last accepted by the new-name dialog (emptied when it opens).
+CString& LastEnteredObjectName();
+
+// The typed colour values are taken only when each lies in 0..1.
+bool ValidColorFields(const float rgba[4]);
+
 // "%02x%02x%02x" of three components (each times 255, truncated, lowest 8 bits).
 CString ColorCellText(float r, float g, float b);
 

@@ -1,6 +1,7 @@
 // dravik started for real under the display: the sample opened from the command line, File New,
 // Open cancelled, a damaged model, Save As and reopen; picking, dragging and the views in the model
 // view, and its exported picture.
+#include "ColorDialogs.h"
 #include "ComponentTreePane.h"
 #include "LightingDlg.h"
 #include "MainFrame.h"
@@ -29,6 +30,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <GL/glu.h>
@@ -444,5 +447,62 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         written.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-view.png", wxBITMAP_TYPE_PNG);
         CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-frame.png", wxBITMAP_TYPE_PNG);
+    });
+}
+
+TEST_F(DravikApp, ColourDialogs) {
+    RunDravik({}, [&](CScriptedApp& app) {
+        app.OnFileNew();
+        C3dWorld* world = GetActiveModelDocument()->GetWorld();
+        fw::RecordingReporter reporter;
+        {
+            CEditColorDlg white(&world->m_ColorList, nullptr, TheMainFrame());
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(white.FieldText(i), "1.000");
+            EXPECT_EQ(white.GradientPosition(), 255);
+        }
+        C3dColor start;
+        start.SetColor4f(0.2f, 0.4f, 0.6f, 1);
+        CEditColorDlg edit(&world->m_ColorList, &start, TheMainFrame());
+        EXPECT_EQ(edit.GradientPosition(), 102);
+        edit.OnGradientScroll(51, true);
+        EXPECT_NEAR(edit.GetColor().m_fRed, 0.1, 1e-3);
+        EXPECT_NEAR(edit.GetColor().m_fBlue, 0.3, 1e-3);
+        edit.OnComponentSlider(0, 100);
+        EXPECT_EQ(edit.FieldText(0), "0.392");
+        EXPECT_FLOAT_EQ(edit.GetColor().m_fRed, 0.392f);
+        edit.OnComboSelected(0); // "<None>" changes nothing
+        EXPECT_FLOAT_EQ(edit.GetColor().m_fRed, 0.392f);
+        edit.Show();
+        Pump(200);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CaptureFrame(&edit).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-edit-color.png", wxBITMAP_TYPE_PNG);
+        edit.Hide();
+
+        CEditNameDlg name(TheMainFrame());
+        name.NameField()->SetValue("Steel");
+        ASSERT_TRUE(name.TransferDataFromWindow());
+        EXPECT_EQ(dravik::LastEnteredObjectName(), "Steel");
+
+        auto* colors = new CEditColorsDlg(nullptr, TheMainFrame());
+        colors->SetColorList(&world->m_ColorList);
+        C3dColor* last = colors->CurrentColor();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(colors->List()->GetSelection(), wxNOT_FOUND);
+        const float red = last->m_fRed;
+        colors->Field(0)->SetValue("1.5");
+        EXPECT_FALSE(colors->StoreFields());
+        EXPECT_EQ(last->m_fRed, red); // refused before it reached the colour
+        EXPECT_EQ(reporter.Boxes().size(), 1u);
+        colors->Field(0)->SetValue("0.250");
+        EXPECT_TRUE(colors->StoreFields());
+        EXPECT_FLOAT_EQ(last->m_fRed, 0.25f);
+        const unsigned count = colors->List()->GetCount();
+        colors->AddNewColor(last->m_strName);
+        EXPECT_EQ(colors->List()->GetCount(), count);
+        colors->AddNewColor("Steel");
+        EXPECT_EQ(colors->List()->GetCount(), count + 1);
+        EXPECT_EQ(colors->CurrentColor()->m_strName, "Steel");
+        colors->Destroy();
     });
 }
