@@ -12,11 +12,13 @@
 #include "core/EngineAxes.h"
 #include "core/PathPointKeys.h"
 #include "core/PickRouting.h"
+#include "core/ProfilePoints.h"
 #include "core/ViewNavigation.h"
 
 #include "fw/Reporter.h"
 #include "ui/GLViewCanvas.h"
 #include "ui/ImageExport.h"
+#include "ui/Commands.h"
 #include "ui/MessagePump.h"
 #include "ui/PrintLayout.h"
 #include "ui/WindowControls.h"
@@ -30,6 +32,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 
 #include <cmath>
 #include <vector>
@@ -343,12 +346,7 @@ void CMyglView::OnLButtonDown(bool ctrl, bool, int x, int y) {
     }
     if (object && doc->ObjectMode && doc->ProfilePointPicking && doc->MoveDrag && world->m_Grid)
         world->m_Grid->PointToGrid(&object->Origin[0], &object->Origin[1], &object->Origin[2]);
-    if (object && !doc->AssemblyPicking && !doc->MotionPicking && !doc->MeasurePicking && !doc->TurretPicking &&
-        !doc->ChainPicking && doc->PointEntry && !doc->ExtrudeProfilePicking && !doc->LatheProfilePicking) {
-        double p[3] = {m_clickPoint[0], m_clickPoint[1], m_clickPoint[2]};
-        if (doc->ProfilePointPicking && world->m_Grid) world->m_Grid->PointToGrid(&p[0], &p[1], &p[2]);
-        object->AddVertice(p[0], p[1], p[2]);
-    }
+    if (object) AddProfilePoint(*doc, m_clickPoint);
     doc->RedrawViews();
     if (doc->ProfilePointPicking && world->m_Grid)
         world->m_Grid->PointToGrid(&m_clickPoint[0], &m_clickPoint[1], &m_clickPoint[2]);
@@ -423,9 +421,25 @@ void CMyglView::OnMouseMove(bool left, bool right, bool ctrl, bool shift, int x,
                 doc->RedrawViews();
             }
     }
+    if (!button && doc->PointEntry && (doc->ExtrudeProfilePicking || doc->LatheProfilePicking)) {
+        OpenProfileEditors& editors = ProfileEditors();
+        if (IProfileEditor* editor = editors.extrude ? editors.extrude : editors.lathe) {
+            double at[3];
+            FocalPoint(x, y, at);
+            UpdateProfileRubberBand(*doc, *editor, at);
+        }
+    }
     if (doc->ZoomWindowMode) doc->RedrawViews();
     if (CMainFrame* frame = Frame()) frame->ShowCursorCoordinates(p);
     m_firstMovePending = false;
+    // The floor grid covers what a pan brings into view.
+    if (right && doc->PointEntry && (doc->ExtrudeProfilePicking || doc->LatheProfilePicking) &&
+        world->m_DisplayGrid) {
+        delete world->m_Grid;
+        world->m_Grid = new C3dGrid;
+        FloorGridSizeForView(m_camera, Vexel.m_fGridSize[0], Vexel.m_fGridSize[1]);
+        Vexel.m_bAutoGridSize = 0;
+    }
 }
 
 void CMyglView::OnLButtonUp(int x, int y) {
@@ -478,10 +492,19 @@ void CMyglView::OnRButtonDown(bool ctrl, int x, int y) {
     doc->RedrawViews();
 }
 
-void CMyglView::OnRButtonUp(int, int) {
+void CMyglView::OnRButtonUp(int x, int y) {
     CMyglDoc* doc = GetModelDocument();
     if (!doc || !doc->GetWorld()) return;
     doc->FinishRightRelease();
+    if (!ShowsProfilePointMenu(*doc, m_pannedSinceRightPress) || !m_canvas) return;
+    // The point commands themselves belong to the profile editors.
+    wxMenu menu;
+    for (const PointMenuItem& item : ProfilePointMenu(doc->GetNextSplinePointKind())) {
+        if (item.command == 35308) menu.AppendSeparator();
+        wxMenuItem* entry = menu.AppendCheckItem(WxCommandId(item.command), item.text);
+        entry->Check(item.checked);
+    }
+    m_canvas->PopupMenu(&menu, x, y);
 }
 
 void CMyglView::OnLButtonDblClk(int x, int y) {
