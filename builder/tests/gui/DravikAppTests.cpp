@@ -506,3 +506,50 @@ TEST_F(DravikApp, ColourDialogs) {
         colors->Destroy();
     });
 }
+
+TEST_F(DravikApp, CreationAndToolCommands) {
+    RunDravik({}, [&](CScriptedApp& app) {
+        app.OnFileNew();
+        CMyglDoc* doc = GetActiveModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        auto command = [](UINT id) {
+            wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+            TheMainFrame()->ProcessWindowEvent(event);
+        };
+        auto topLevel = [] {
+            int n = 0;
+            for (wxWindow* w : wxTopLevelWindows)
+                n += w->IsShown() && !w->IsBeingDeleted() ? 1 : 0;
+            return n;
+        };
+        // The sheet (a modal placeholder for now) is closed once it runs.
+        auto closeModal = [] {
+            wxTheApp->CallAfter([] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_OK);
+            });
+        };
+        for (UINT id : {dravik::ID_CUBE, dravik::ID_NODE, dravik::ID_WIRE}) {
+            const int before = world->m_ObjectArray.GetCount();
+            closeModal();
+            command(id);
+            EXPECT_EQ(world->m_ObjectArray.GetCount(), before + 1) << id;
+            EXPECT_EQ(world->m_SelectedObject, world->m_ObjectArray.GetAt(before));
+        }
+        EXPECT_TRUE(doc->IsModified());
+
+        // A second Turret brings the open one to the front; Chain closes the turret.
+        const int windows = topLevel();
+        command(dravik::ID_TURRET);
+        void* turret = doc->TurretTool;
+        ASSERT_NE(turret, nullptr);
+        command(dravik::ID_TURRET);
+        EXPECT_EQ(doc->TurretTool, turret);
+        EXPECT_EQ(topLevel(), windows + 1);
+        command(dravik::ID_CHAIN);
+        Pump(100);
+        EXPECT_EQ(doc->TurretTool, nullptr);
+        EXPECT_NE(doc->ChainTool, nullptr);
+        doc->Modify(false);
+    });
+}
