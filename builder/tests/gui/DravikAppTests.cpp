@@ -380,6 +380,34 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
         }
         EXPECT_TRUE(doc->IsModified());
 
+        // Fit selected needs a selection; a zoom window narrows the view onto its rectangle, a click
+        // without a drag leaves the camera as it was.
+        world->ClearSelectedObject();
+        world->m_SelectedObject = nullptr;
+        {
+            fw::RecordingReporter boxes;
+            view->FitSelected();
+            EXPECT_EQ(boxes.LastText(), "Please select an object to Fit first.");
+        }
+        view->FitAll();
+        const double focal = view->Camera().GetFocalLength();
+        for (int drag : {0, 1}) {
+            view->OnZoomWindow();
+            EXPECT_EQ(doc->ZoomWindowMode, 1);
+            view->OnLButtonDown(false, false, 300, 200);
+            EXPECT_EQ(world->m_ZoomRectShown, 1);
+            view->OnMouseMove(true, false, false, false, 300 + drag * 200, 200 + drag * 100);
+            view->OnLButtonUp(300 + drag * 200, 200 + drag * 100);
+            EXPECT_EQ(doc->ZoomWindowMode, 0);
+            EXPECT_EQ(world->m_ZoomRectShown, 0);
+            if (drag)
+                EXPECT_LT(view->Camera().GetFocalLength(), focal * 0.5);
+            else
+                EXPECT_DOUBLE_EQ(view->Camera().GetFocalLength(), focal);
+            EXPECT_GT(view->Camera().m_dFar, view->Camera().m_dNear);
+        }
+        view->FitAll();
+
         // Top view: caption, check mark, 21 frames.
         wxCommandEvent top(wxEVT_MENU, WxCommandId(dravik::ID_VIEW_TOP));
         TheMainFrame()->ProcessWindowEvent(top);
