@@ -6,6 +6,7 @@
 #include "MyglApp.h"
 #include "MyglDoc.h"
 #include "MyglView.h"
+#include "LightingDlg.h"
 #include "PlaceholderTools.h"
 
 #include "core/ActiveModel.h"
@@ -298,11 +299,21 @@ void CMainFrame::SwitchToTopView() {
     if (CMyglView* view = GetActiveModelView()) view->ShowTopView();
 }
 
+void CMainFrame::CloseExclusiveTools() {
+    for (ToolKind kind : {ToolKind::Assembly, ToolKind::Measure, ToolKind::Motion})
+        if (IBuilderTool* tool = m_tools.Get(kind); tool && tool->CloseTool()) m_tools.Clear(kind);
+    for (ToolKind kind : {ToolKind::Extrude, ToolKind::Sor})
+        if (IBuilderTool* tool = m_tools.Get(kind); tool && tool->IsProfilePageActive() && tool->CloseTool())
+            m_tools.Clear(kind);
+}
+
 IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     auto onGone = [this, kind](CPlaceholderTool* tool) { m_tools.ToolClosed(kind, tool); };
     if (kind == ToolKind::Extrude)
         return new CProfileEditorPlaceholder(this, new C3dObjectSplineExtrude, onGone);
     if (kind == ToolKind::Sor) return new CProfileEditorPlaceholder(this, new C3dObjectSplineLathe, onGone);
+    if (kind == ToolKind::Lighting)
+        return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
 }
 
@@ -402,7 +413,7 @@ void CMainFrame::BindFrameCommands() {
         e.Check(v && v->CurrentDisplayMode() == 0);
     });
     BindCommand(this, ID_ZOOM_WINDOW, [] {
-        if (CMyglDoc* doc = GetActiveModelDocument()) doc->ZoomWindowMode = doc->ZoomWindowMode ? 0 : 1;
+        if (CMyglView* view = GetActiveModelView()) view->OnZoomWindow();
     });
     BindCommand(this, ID_DISPLAY_AXIS, [] {
         CMyglDoc* doc = GetActiveModelDocument();

@@ -53,6 +53,8 @@ public:
     void OnModelClosing(CMyglDoc* doc);
     void ForgetView(CMyglView* view);
     void SwitchToTopView();
+    // The assembly, measure and motion tools close, and the profile editors showing their profile page.
+    void CloseExclusiveTools();
 
 private:
     LRESULT OnActiveDocumentChanged(WPARAM wParam);

@@ -1,5 +1,6 @@
 #include "MyglDoc.h"
 
+#include "ComponentTreePane.h"
 #include "MainFrame.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
@@ -16,6 +17,9 @@
 #include "ui/AppBase.h"
 #include "ui/Commands.h"
 #include "ui/WindowControls.h"
+#include "vexel/3dObjectNode.h"
+#include "vexel/3dObjectPart.h"
+#include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 
 #include <wx/filename.h>
@@ -210,7 +214,75 @@ void CMyglDoc::RebuildTree() {
     SendMessage(TheMainFrame(), WM_REBUILD_TREE, 0, 0);
 }
 
+C3dCamera* CMyglDoc::InsertionCamera() {
+    CMyglView* active = GetActiveModelView();
+    return active && active->GetModelDocument() == this ? &active->Camera() : nullptr;
+}
+
+int CMyglDoc::OpenPropertySheet(const CString& title, C3dObject*) {
+    RunPlaceholderDialog(TheMainFrame(), title);
+    return 1;
+}
+
+void CMyglDoc::ShowTreePane() {
+    if (CMainFrame* frame = TheMainFrame()) frame->ShowComponentTreePane(true);
+}
+
+void CMyglDoc::SelectTreeRowOf(C3dObject* object) {
+    if (CDynamicPane* pane = TheComponentTreePane()) pane->SelectObjectRow(object);
+}
+
+int CMyglDoc::SelectedTreeRows() const {
+    CDynamicPane* pane = TheComponentTreePane();
+    return pane ? pane->CountSelectedComponentRows() : 1;
+}
+
+void CMyglDoc::OnToolCommand(UINT id) {
+    CMainFrame* frame = TheMainFrame();
+    if (!frame) return;
+    CPlaceholderTool** slot = id == ID_TURRET ? &m_turret : id == ID_CHAIN ? &m_chain : nullptr;
+    if (slot && *slot) {
+        (*slot)->BringToFront();
+        return;
+    }
+    frame->CloseExclusiveTools();
+    // Turret and Chain close each other; the copy tool closes the chain.
+    CPlaceholderTool** other = id == ID_TURRET ? &m_chain : &m_turret;
+    if (id != ID_COPY_OBJECT || other == &m_chain)
+        if (*other) (*other)->CloseTool();
+    if (id == ID_COPY_OBJECT && m_chain) m_chain->CloseTool();
+    const CString caption = id == ID_TURRET ? "Turret Tools Assembly" : id == ID_CHAIN ? "Chain Objects Assembly"
+                                                                                       : "Copy Object";
+    auto* tool = new CPlaceholderTool(frame, caption, [this, id](CPlaceholderTool* gone) {
+        if (m_turret == gone) m_turret = nullptr, TurretTool = nullptr;
+        if (m_chain == gone) m_chain = nullptr, ChainTool = nullptr;
+        (void)id;
+    });
+    if (id == ID_TURRET) m_turret = tool, TurretTool = tool;
+    if (id == ID_CHAIN) m_chain = tool, ChainTool = tool;
+}
+
 void CMyglDoc::BindCommands() {
+    const struct {
+        UINT id;
+        C3dObject* (*make)();
+    } objects[] = {
+        {ID_CUBE, [] { return static_cast<C3dObject*>(new C3dObjectCube); }},
+        {ID_CONE, [] { return static_cast<C3dObject*>(new C3dObjectCone); }},
+        {ID_CYLINDER, [] { return static_cast<C3dObject*>(new C3dObjectCylinder); }},
+        {ID_SPHERE, [] { return static_cast<C3dObject*>(new C3dObjectSphere); }},
+        {ID_TORUS, [] { return static_cast<C3dObject*>(new C3dObjectTorus); }},
+        {ID_NODE, [] { return static_cast<C3dObject*>(new C3dObjectNode); }},
+        {ID_PART, [] { return static_cast<C3dObject*>(new C3dObjectPart); }},
+        {ID_TOOL, [] { return static_cast<C3dObject*>(new C3dObjectTool); }},
+        {ID_WIRE, [] { return static_cast<C3dObject*>(new C3dObjectWire); }},
+    };
+    for (const auto& o : objects) {
+        auto make = o.make;
+        BindCommand(this, o.id, [this, make] { AddNewObject(make(), 1); });
+    }
+    for (UINT id : {ID_TURRET, ID_CHAIN, ID_COPY_OBJECT})
+        BindCommand(this, id, [this, id] { OnToolCommand(id); });
     BindCommand(this, ID_OPEN_OBJECT, [this] { OnOpenObject(); });
     BindCommand(this, ID_SAVE_OBJECT_AS, [this] { OnSaveObjectAs(); });
     BindCommand(this, ID_EDIT_CUT, [this] { OnEditCut(); });

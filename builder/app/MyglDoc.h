@@ -8,6 +8,7 @@
 
 class C3dCamera;
 class CMyglView;
+class CPlaceholderTool;
 
 class CMyglDoc : public CDocBase, public dravik::CModelDocument {
 public:
@@ -44,9 +45,19 @@ public:
     void MarkModified(bool modified = true) override { SetModifiedFlag(modified ? TRUE : FALSE); }
     bool IsModelModified() const override { return const_cast<CMyglDoc*>(this)->IsModified() != FALSE; }
     void RebuildTree() override;
+    C3dCamera* InsertionCamera() override;
+    int OpenPropertySheet(const CString& title, C3dObject* object) override;
+    void ShowTreePane() override;
+    void SelectTreeRowOf(C3dObject* object) override;
+    int SelectedTreeRows() const override;
+    // The tool commands: the named tool windows open (placeholders), a second Turret or Chain brings
+    // the open one to the front.
+    void OnToolCommand(UINT id);
 
 private:
     void BindCommands();
     // Set once the model was made or read: a document that failed to open leaves the frame alone.
     bool m_shown = false;
+    CPlaceholderTool* m_turret = nullptr;
+    CPlaceholderTool* m_chain = nullptr;
 };

@@ -64,6 +64,34 @@ bool CMyglView::OnCreate(wxDocument* doc, long flags) {
         Activate(true);
         e.Skip();
     });
+    m_canvas->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        m_canvas->SetFocus();
+        if (!m_canvas->HasCapture()) m_canvas->CaptureMouse();
+        OnLButtonDown(e.ControlDown(), e.ShiftDown(), e.GetX(), e.GetY());
+        e.Skip();
+    });
+    m_canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        if (m_canvas->HasCapture()) m_canvas->ReleaseMouse();
+        OnLButtonUp(e.GetX(), e.GetY());
+    });
+    m_canvas->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+        m_canvas->SetFocus();
+        OnRButtonDown(e.ControlDown(), e.GetX(), e.GetY());
+    });
+    m_canvas->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { OnRButtonUp(e.GetX(), e.GetY()); });
+    m_canvas->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        OnMouseMove(e.LeftIsDown(), e.RightIsDown(), e.ControlDown(), e.ShiftDown(), e.GetX(), e.GetY());
+    });
+    m_canvas->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(e.GetX(), e.GetY()); });
+    m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+    m_canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        OnKeyDown(e.GetKeyCode());
+        e.Skip();
+    });
+    BindCommand(this, ID_EXPORT_IMAGE, [this] { OnExportImage(); });
+    BindCommand(this, ID_FILE_PRINT, [this] { OnPrint(false); });
+    BindCommand(this, ID_FILE_PRINT_DIRECT, [this] { OnPrint(false); });
+    BindCommand(this, ID_FILE_PRINT_PREVIEW, [this] { OnPrint(true); });
     BindCommand(this, ID_FLAT_SHADE, [this] { OnFlatShade(); });
     BindCommandUI(this, ID_FLAT_SHADE, [this](wxUpdateUIEvent& e) { e.Check(CurrentDisplayMode() == 1); });
     frame->Layout();

@@ -62,6 +62,7 @@ inline constexpr UINT ID_WORKSPACE_TREE = 35272;
 inline constexpr UINT ID_ZOOM_IN = 34810;
 inline constexpr UINT ID_ZOOM_OUT = 34811;
 inline constexpr UINT ID_ZOOM_WINDOW = 35247;
+inline constexpr UINT ID_EXPORT_IMAGE = 35166;
 inline constexpr UINT ID_FIT_ALL = 35181;
 inline constexpr UINT ID_FIT_SELECTED = 35180;
 inline constexpr UINT ID_HOUSING = 35329;

@@ -1,6 +1,9 @@
 #include "core/ModelDocument.h"
 
+#include "core/BuilderTexts.h"
 #include "core/EditClipboard.h"
+#include "core/EngineAxes.h"
+#include "core/SolverBridge.h"
 
 #include "fw/Reporter.h"
 #include "vexel/3dCamera.h"
@@ -156,36 +159,206 @@ void CModelDocument::SyncEditModeWithSelection() {
         OnSelectCamera();
 }
 
+void CModelDocument::OnZoomWindow() {
+    if (ZoomWindowMode) {
+        EndZoomWindow();
+        return;
+    }
+    SavedAssemblyPicking = AssemblyPicking;
+    SavedMotionPicking = MotionPicking;
+    SavedMeasurePicking = MeasurePicking;
+    CameraMode = MoveDrag = RotateDrag = 0;
+    AssemblyPicking = MotionPicking = MeasurePicking = 0;
+    if (!ExtrudeProfilePicking && !LatheProfilePicking) PointEntry = 0;
+    ZoomWindowMode = 1;
+}
+
+void CModelDocument::EndZoomWindow() {
+    if (!ZoomWindowMode) return;
+    ZoomWindowMode = 0;
+    AssemblyPicking = SavedAssemblyPicking;
+    MotionPicking = SavedMotionPicking;
+    MeasurePicking = SavedMeasurePicking;
+}
+
 void CModelDocument::InsertObject(C3dObject* object, C3dObject* parent) {
     if (!world || !object) return;
     world->AddObject(object, parent);
-    world->SetSelectedObject(object);
+    if (!KeepInsertPosition) {
+        if (C3dCamera* camera = InsertionCamera()) {
+            double point[3] = {0, 0, 0};
+            camera->GetCornerCoord(1, 250, 150, point);
+            object->SetOrigin(point[0], point[1], point[2], 0, 0);
+        }
+    }
+    object->UpdateOriginExpr();
+    const int placed = object->Initialize(world);
+    if (object->IsParametric() || (parent && parent->IsParametric())) SolveParametricModel();
+    object->UpDateRotMatWorld();
+    object->UpdateRotEngMatWorld();
+    if (placed == 0 && world->m_SkipNextRebuild) {
+        world->m_SkipNextRebuild = 0;
+        return;
+    }
+    object->Rebuild();
     MarkModified();
-    ModelChanged();
+    RebuildTree();
     RedrawViews();
 }
 
-void CModelDocument::AddNewObject(C3dObject* object, int showSheet) {
+int CModelDocument::AddNewObject(C3dObject* object, int showSheet) {
+    if (!world || !object) return 1;
+    object->Unit = world->m_Unit;
     InsertObject(object, nullptr);
-    if (showSheet && object) ShowObjectProperties(object);
+    if (showSheet) ShowObjectProperties(object);
+    ShowTreePane();
+    world->SetSelectedObject(object);
+    return 1;
+}
+
+int CModelDocument::ShowObjectProperties(C3dObject* object) {
+    if (!object && world) object = world->m_SelectedObject;
+    if (!object) return 0;
+    if ((!ToolEditAllowed && object->IsKindOfName("C3dObjectTool")) || (!ObjectEditAllowed && ChainTool))
+        return 1;
+    CString title;
+    title.Format("Edit Attributes of object \"%s\"", FirstLine(object->Name).GetString());
+    return OpenPropertySheet(title, object);
 }
 
 void CModelDocument::ForgetCopySourceIn(C3dObject* object) {
     if (CopySource && IsInSubtree(object, CopySource)) CopySource = nullptr;
 }
 
-void CModelDocument::DeleteObject(C3dObject* object) {
-    if (!world || !object) return;
+namespace {
+
+// The clone of the world (outside the subtree) that draws an object of the subtree; null when none.
+C3dObjectClone* FindCloneOfSubtree(C3dWorld* world, C3dObject* subtree) {
+    C3dObjectClone* found = nullptr;
+    ForEachObject(world, [&](C3dObject* o) {
+        if (found) return;
+        auto* clone = dynamic_cast<C3dObjectClone*>(o);
+        if (clone && clone->m_ClonedObject && IsInSubtree(subtree, clone->m_ClonedObject) &&
+            !IsInSubtree(subtree, clone))
+            found = clone;
+    });
+    return found;
+}
+
+void ClearMachineFunctions(C3dWorld* world, C3dObject* object) {
+    world->m_MachFuncArray.ClearObj(object);
+    for (int i = 0; i < object->Children.GetCount(); ++i)
+        ClearMachineFunctions(world, object->Children.GetAt(i));
+}
+
+} // namespace
+
+int CModelDocument::HasClones(C3dObject* object) const {
+    return world && object && FindCloneOfSubtree(world, object) ? 1 : 0;
+}
+
+int CModelDocument::DeleteClones(C3dObject* object) {
+    if (!world || !object) return 1;
+    while (C3dObjectClone* clone = FindCloneOfSubtree(world, object)) {
+        ForgetCopySourceIn(clone);
+        world->m_PairCompArray.Delete(clone);
+        ClearMachineFunctions(world, clone);
+        if (world->GetOldSeletedObj() && IsInSubtree(clone, world->GetOldSeletedObj()))
+            world->SetOldSeletedObj(nullptr);
+        world->DeleteObject(clone);
+    }
+    return 1;
+}
+
+CString CModelDocument::DeleteQuestion(const CString& name, bool hasClones) {
+    CString text;
+    text.Format("%s '%s'", "Do you want to delete object", name.GetString());
+    if (hasClones)
+        text += "\n and all of it's copies?";
+    else
+        text += " ?\n";
+    return text;
+}
+
+int CModelDocument::DeleteObject(C3dObject* object) {
+    if (!world || !object) return 0;
+    const bool hasClones = HasClones(object) != 0;
+    CEditClipboard& app = EditClipboard();
+    const bool ask = (!object->IsKindOfName("C3dObjectTool") || ToolEditAllowed) && ObjectEditAllowed &&
+                     !object->IsKindOfName("C3dSplinePath") && !ExtrudeProfilePicking &&
+                     !LatheProfilePicking && !world->m_ProfileEditing && app.ConfirmObjectDeletion;
+    if (ask) {
+        bool all = false;
+        const CString text = DeleteQuestion(object->Name, hasClones);
+        if (fw::MessageBoxWithCheck(text.GetString(), "", MB_OKCANCEL | MB_ICONQUESTION,
+                                    "Delete all selected items?", all) != IDOK)
+            return 0;
+        if (all) app.ConfirmObjectDeletion = 0;
+    }
+    if (hasClones) DeleteClones(object);
     ForgetCopySourceIn(object);
+    world->m_PairCompArray.Delete(object);
+    ClearMachineFunctions(world, object);
+    world->ClearSelectedObject();
+    if (world->GetOldSeletedObj() && IsInSubtree(object, world->GetOldSeletedObj()))
+        world->SetOldSeletedObj(nullptr);
     world->DeleteObject(object);
     world->RemoveNoObjectEngin();
     // Clones of what went keep only the name.
     ForEachObject(world, [this](C3dObject* o) {
         if (auto* clone = dynamic_cast<C3dObjectClone*>(o)) clone->CheckClonedObject(world);
     });
-    MarkModified();
     ModelChanged();
+    MarkModified();
     RedrawViews();
+    return 1;
+}
+
+void CModelDocument::FinishLeftRelease() {
+    if (!world) return;
+    world->m_MouseDown = 0;
+    world->m_ZoomRectShown = 0;
+    C3dObject* selected = world->m_SelectedObject;
+    const bool dragged = ObjectDragged != 0;
+    if (selected && !selected->AttachmentPoint && dragged) {
+        selected->UpdateRotationExpr();
+        if (ObjectDragAxesSaved && !world->m_FaceLock) {
+            selected->UpDateAssemOffSet(ObjectDragStartAngles, world);
+            selected->UpdateRotEngMatWorld();
+            RestoreEngineAxes(world, selected, EngineAxisRecords());
+            ClearEngineAxisRecords(EngineAxisRecords());
+            for (int i = 0; i < 3; ++i)
+                ObjectDragStartAngles[i] = selected->Rotation[i];
+            ObjectDragAxesSaved = 0;
+        }
+        MarkModified();
+    }
+    if (ObjectDragAxesSaved) {
+        ClearEngineAxisRecords(EngineAxisRecords());
+        ObjectDragAxesSaved = 0;
+    }
+    ObjectDragged = 0;
+    if (!AssemblyPicking && !MotionPicking && !MeasurePicking && !TurretPicking) MoveDrag = RotateDrag = 0;
+}
+
+void CModelDocument::FinishRightRelease() {
+    if (!world) return;
+    C3dObject* selected = world->m_SelectedObject;
+    if (selected && ObjectDragged) {
+        selected->UpdateOriginExpr();
+        MarkModified();
+    }
+    if (ObjectDragAxesSaved) {
+        if (selected) RestoreEngineAxes(world, selected, EngineAxisRecords());
+        ClearEngineAxisRecords(EngineAxisRecords());
+        ObjectDragAxesSaved = 0;
+    }
+    ObjectDragged = 0;
+    if (!AssemblyPicking && !MotionPicking && !MeasurePicking && !TurretPicking && !ExtrudeProfilePicking &&
+        !LatheProfilePicking) {
+        MoveDrag = RotateDrag = PointEntry = 0;
+        EndZoomWindow();
+    }
 }
 
 bool CModelDocument::CanCut() const {

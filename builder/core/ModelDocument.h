@@ -55,13 +55,37 @@ public:
     void OnSelectObject();
     void SyncEditModeWithSelection();
 
+    // ---- zoom window ---------------------------------------------------------------------------
+    // Toggles ZoomWindowMode: on, the tools' pick flags are set aside and the drags stopped; off, the
+    // flags come back.
+    void OnZoomWindow();
+    // Ends the mode (a finished rectangle, the command again or the right button) with the flags back.
+    void EndZoomWindow();
+
     // ---- objects -------------------------------------------------------------------------------
-    // Adds under the parent (top level for null), selects, marks the model modified.
+    // Adds under the parent (top level for null) at the insertion point of the active view unless
+    // KeepInsertPosition is set, initialises, solves a parametric object, rebuilds, marks the model
+    // modified and rebuilds the tree; with the world's skip-next-rebuild flag set and no attachment
+    // placement, only clears that flag.
     virtual void InsertObject(C3dObject* object, C3dObject* parent);
-    // Adds at the top level; with showSheet the property sheet opens.
-    virtual void AddNewObject(C3dObject* object, int showSheet);
-    // Deletes with C3dWorld::DeleteObject and drops the axes no object carries.
-    virtual void DeleteObject(C3dObject* object);
+    // Inserts at the top level in the world's unit, optionally opens the sheet, shows the tree pane,
+    // selects the object. Returns 1.
+    virtual int AddNewObject(C3dObject* object, int showSheet);
+    // The sheet of the object (or of the selection): 0 without one, 1 when no modal sheet is shown,
+    // else the sheet's result.
+    int ShowObjectProperties(C3dObject* object);
+    // Asks when asking is due, then deletes the object with its subtree, the clones of every object
+    // of the subtree, their collision pairs and machine-function references. 0 when null or
+    // cancelled, 1 when deleted.
+    virtual int DeleteObject(C3dObject* object);
+    // 1 when a clone in the world draws the object or one of its descendants.
+    int HasClones(C3dObject* object) const;
+    // Deletes every clone outside the subtree that draws an object of the subtree. Returns 1.
+    int DeleteClones(C3dObject* object);
+    void SetNextSplinePointKind(int kind) { NextSplinePointKind = kind; }
+    int GetNextSplinePointKind() const { return NextSplinePointKind; }
+    // "Do you want to delete object 'NAME' ?\n", or with the copies line.
+    static CString DeleteQuestion(const CString& name, bool hasClones);
 
     // ---- edit commands -------------------------------------------------------------------------
     void OnEditCut();
@@ -89,10 +113,30 @@ public:
     virtual void ModelChanged() {}
     virtual void MarkModified(bool modified = true) { m_modified = modified; }
     virtual bool IsModelModified() const { return m_modified; }
-    virtual void ShowObjectProperties(C3dObject*) {}
+    // The camera of the active model view, null without one.
+    virtual C3dCamera* InsertionCamera() { return nullptr; }
+    // Opens the sheet with the title: modeless for profile objects (1), else modal (its result).
+    virtual int OpenPropertySheet(const CString& title, C3dObject* object) {
+        (void)title, (void)object;
+        return 1;
+    }
+    // The component tree pane is shown (made on first use).
+    virtual void ShowTreePane() {}
     // Rows selected in the component tree.
     virtual int SelectedTreeRows() const { return 1; }
     virtual void RebuildTree() {}
+    // The tree's selection becomes the object's row.
+    virtual void SelectTreeRowOf(C3dObject*) {}
+
+    // ---- button releases -----------------------------------------------------------------------
+    // Left: after an object drag the rotation texts follow the turn, the children's assembly offsets
+    // and the saved engine axes follow it (not while the face lock is on); saved axes serve only the
+    // drag that saved them. Right: after an object drag the origin texts follow the move. Only a
+    // real change marks the model modified.
+    void FinishLeftRelease();
+    void FinishRightRelease();
+    // Called by the drag step when it moved or turned the selected object.
+    void NoteObjectDragged() { ObjectDragged = 1; }
 
     // ---- shared state --------------------------------------------------------------------------
     C3dWorld* world = nullptr;
@@ -124,6 +168,11 @@ public:
     int ProfileRubberBandShown = 0;
     C3dObject* CopySource = nullptr;
     int NextSplinePointKind = 0;
+    // An object drag changed the selection since the press; the engine axes and start angles saved
+    // at the press of a Ctrl drag.
+    int ObjectDragged = 0;
+    int ObjectDragAxesSaved = 0;
+    double ObjectDragStartAngles[3] = {0, 0, 0};
 
 private:
     // Drops CopySource when it lies in the object's subtree.

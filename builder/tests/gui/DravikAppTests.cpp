@@ -1,6 +1,9 @@
 // dravik started for real under the display: the sample opened from the command line, File New,
-// Open cancelled, a damaged model, Save As and reopen.
+// Open cancelled, a damaged model, Save As and reopen; picking, dragging and the views in the model
+// view, and its exported picture.
+#include "ColorDialogs.h"
 #include "ComponentTreePane.h"
+#include "LightingDlg.h"
 #include "MainFrame.h"
 #include "ModelAccess.h"
 #include "MyglApp.h"
@@ -14,6 +17,7 @@
 #include "fw/Reporter.h"
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
+#include "ui/TreeGridCtrl.h"
 #include "ui/WindowControls.h"
 #include "vexel/3dLight.h"
 #include "vexel/3dWorld.h"
@@ -26,6 +30,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <GL/glu.h>
@@ -338,5 +344,256 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::MachineJog), nullptr);
         EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::HomePosition), nullptr);
         EXPECT_EQ(reporter.Boxes().size(), 4u) << reporter.LastText().GetString();
+    });
+}
+
+TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
+    const std::string png = (dir / "view").string();
+    RunDravik({sample}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && TheMainFrame()->IsTreePaneShown(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        C3dObject* table = world->FindObject("TABLE");
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+        world->DisplayWorld(&view->Camera());
+        Vexel.EnableRC(nullptr, 0);
+
+        // A double click on the table selects it and its row.
+        double at[3];
+        table->GetOrigin(&at[0], &at[1], &at[2], 1);
+        const wxPoint p = Project(view, at);
+        view->OnLButtonDblClk(p.x, p.y);
+        EXPECT_EQ(world->m_SelectedObject, table);
+        ASSERT_NE(TheComponentTreePane(), nullptr);
+        EXPECT_EQ(TheComponentTreePane()->SelectedRowText(), "TABLE");
+
+        // A Ctrl right drag of the base puts it on the cursor: the table goes along.
+        C3dObject* base = table;
+        while (base->Parent)
+            base = base->Parent;
+        world->SetSelectedObject(base);
+        doc->Modify(false);
+        view->GetCanvas()->SetFocus();
+        view->GetCanvas()->CaptureMouse();
+        double tableBefore[3], tableAfter[3], baseBefore[3], baseAfter[3];
+        table->GetOrigin(&tableBefore[0], &tableBefore[1], &tableBefore[2], 1);
+        base->GetOrigin(&baseBefore[0], &baseBefore[1], &baseBefore[2], 1);
+        view->OnRButtonDown(true, p.x, p.y);
+        view->OnMouseMove(false, true, true, false, p.x + 40, p.y + 30);
+        view->OnRButtonUp(p.x + 40, p.y + 30);
+        if (view->GetCanvas()->HasCapture()) view->GetCanvas()->ReleaseMouse();
+        table->GetOrigin(&tableAfter[0], &tableAfter[1], &tableAfter[2], 1);
+        base->GetOrigin(&baseAfter[0], &baseAfter[1], &baseAfter[2], 1);
+        double target[3];
+        view->FocalPoint(p.x + 40, p.y + 30, target);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(baseAfter[i], target[i], 1e-6) << i;
+            EXPECT_NEAR(tableAfter[i] - tableBefore[i], baseAfter[i] - baseBefore[i], 1e-6) << i;
+        }
+        EXPECT_TRUE(doc->IsModified());
+
+        // Fit selected needs a selection; a zoom window narrows the view onto its rectangle, a click
+        // without a drag leaves the camera as it was.
+        world->ClearSelectedObject();
+        world->m_SelectedObject = nullptr;
+        {
+            fw::RecordingReporter boxes;
+            view->FitSelected();
+            EXPECT_EQ(boxes.LastText(), "Please select an object to Fit first.");
+        }
+        view->FitAll();
+        const double focal = view->Camera().GetFocalLength();
+        for (int drag : {0, 1}) {
+            view->OnZoomWindow();
+            EXPECT_EQ(doc->ZoomWindowMode, 1);
+            view->OnLButtonDown(false, false, 300, 200);
+            EXPECT_EQ(world->m_ZoomRectShown, 1);
+            view->OnMouseMove(true, false, false, false, 300 + drag * 200, 200 + drag * 100);
+            view->OnLButtonUp(300 + drag * 200, 200 + drag * 100);
+            EXPECT_EQ(doc->ZoomWindowMode, 0);
+            EXPECT_EQ(world->m_ZoomRectShown, 0);
+            if (drag)
+                EXPECT_LT(view->Camera().GetFocalLength(), focal * 0.5);
+            else
+                EXPECT_DOUBLE_EQ(view->Camera().GetFocalLength(), focal);
+            EXPECT_GT(view->Camera().m_dFar, view->Camera().m_dNear);
+        }
+        view->FitAll();
+
+        // Top view: caption, check mark, 21 frames.
+        wxCommandEvent top(wxEVT_MENU, WxCommandId(dravik::ID_VIEW_TOP));
+        TheMainFrame()->ProcessWindowEvent(top);
+        EXPECT_EQ(ChildCaption(), "mill3x.zelmdl (TOP View)");
+        EXPECT_EQ(view->AnimationFramesShown(), 21);
+        wxUpdateUIEvent check(WxCommandId(dravik::ID_VIEW_TOP));
+        check.SetEventObject(TheMainFrame());
+        TheMainFrame()->ProcessWindowEvent(check);
+        EXPECT_TRUE(check.GetChecked());
+
+        // The tool's row dropped onto the table's: the tool stays where it is and its row goes under
+        // the table's.
+        Pump(200);
+        const wxImage before = view->CaptureImage();
+        CDynamicPane* pane = TheComponentTreePane();
+        CTreeGridModel& rows = pane->GetGrid()->Model();
+        C3dObject* tool = world->FindObject("TOOL");
+        ASSERT_NE(tool, nullptr);
+        rows.ClearSelection();
+        rows.Select(rows.FindRowByData(reinterpret_cast<DWORD_PTR>(tool)), false);
+        ASSERT_EQ(pane->BeginComponentDrag(), 1);
+        pane->SetDropTargetRow(rows.FindRowByData(reinterpret_cast<DWORD_PTR>(table)));
+        EXPECT_EQ(pane->DropComponents(), 1);
+        Pump(300);
+        EXPECT_EQ(tool->Parent, table);
+        EXPECT_TRUE(rows.FindRowByData(reinterpret_cast<DWORD_PTR>(table))->IsExpanded());
+        EXPECT_NE(TreeRows().Find("      TABLE\n        TOOL\n"), wxNOT_FOUND) << TreeRows();
+        const wxImage after = view->CaptureImage();
+        ASSERT_TRUE(before.IsOk() && after.IsOk());
+        ASSERT_EQ(before.GetSize(), after.GetSize());
+        size_t differing = 0;
+        const size_t bytes = size_t(before.GetWidth()) * before.GetHeight() * 3;
+        for (size_t i = 0; i < bytes; i += 3)
+            differing += std::abs(before.GetData()[i] - after.GetData()[i]) > 8 ? 1 : 0;
+        EXPECT_LT(differing, bytes / 3 / 1000) << "pixels changed by the drop";
+
+        // Lighting: the sliders drive the world's light, Cancel puts the opening light back.
+        wxCommandEvent lighting(wxEVT_MENU, WxCommandId(dravik::ID_LIGHTING));
+        TheMainFrame()->ProcessWindowEvent(lighting);
+        auto* light = dynamic_cast<CLightingDlg*>(TheMainFrame()->Tools().Get(dravik::ToolKind::Lighting));
+        ASSERT_NE(light, nullptr);
+        const DirectionalLight opened = world->m_DirectionalLight;
+        EXPECT_EQ(light->Positions().ambient, int(double(opened.AmbientIntensity) * 100));
+        light->SetPositions({40, 85, 180, 90});
+        light->ApplyToWorld();
+        EXPECT_FLOAT_EQ(world->m_DirectionalLight.AmbientIntensity, 40 * 0.01f);
+        EXPECT_NEAR(world->m_DirectionalLight.Direction.x, 1, 1e-6);
+        Pump(100);
+        CaptureFrame(light).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-lighting.png", wxBITMAP_TYPE_PNG);
+        light->OnCancel();
+        Pump(100);
+        EXPECT_EQ(world->m_DirectionalLight.AmbientIntensity, opened.AmbientIntensity);
+        EXPECT_EQ(world->m_DirectionalLight.Direction.z, opened.Direction.z);
+        EXPECT_EQ(TheMainFrame()->Tools().Get(dravik::ToolKind::Lighting), nullptr);
+
+        // The picture as a PNG of the view's size.
+        fw::RecordingReporter reporter;
+        ASSERT_TRUE(view->ExportImageTo((png + ".png").c_str()));
+        wxImage written;
+        ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(png + ".png"), wxBITMAP_TYPE_PNG));
+        EXPECT_EQ(written.GetWidth(), view->Camera().m_nViewport[2]);
+        EXPECT_EQ(written.GetHeight(), view->Camera().m_nViewport[3]);
+        EXPECT_FALSE(view->ExportImageTo((dir / "no such folder" / "x.png").c_str()));
+        EXPECT_EQ(reporter.Boxes().size(), 1u);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        written.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-view.png", wxBITMAP_TYPE_PNG);
+        CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-frame.png", wxBITMAP_TYPE_PNG);
+    });
+}
+
+TEST_F(DravikApp, ColourDialogs) {
+    RunDravik({}, [&](CScriptedApp& app) {
+        app.OnFileNew();
+        C3dWorld* world = GetActiveModelDocument()->GetWorld();
+        fw::RecordingReporter reporter;
+        {
+            CEditColorDlg white(&world->m_ColorList, nullptr, TheMainFrame());
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(white.FieldText(i), "1.000");
+            EXPECT_EQ(white.GradientPosition(), 255);
+        }
+        C3dColor start;
+        start.SetColor4f(0.2f, 0.4f, 0.6f, 1);
+        CEditColorDlg edit(&world->m_ColorList, &start, TheMainFrame());
+        EXPECT_EQ(edit.GradientPosition(), 102);
+        edit.OnGradientScroll(51, true);
+        EXPECT_NEAR(edit.GetColor().m_fRed, 0.1, 1e-3);
+        EXPECT_NEAR(edit.GetColor().m_fBlue, 0.3, 1e-3);
+        edit.OnComponentSlider(0, 100);
+        EXPECT_EQ(edit.FieldText(0), "0.392");
+        EXPECT_FLOAT_EQ(edit.GetColor().m_fRed, 0.392f);
+        edit.OnComboSelected(0); // "<None>" changes nothing
+        EXPECT_FLOAT_EQ(edit.GetColor().m_fRed, 0.392f);
+        edit.Show();
+        Pump(200);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CaptureFrame(&edit).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-edit-color.png", wxBITMAP_TYPE_PNG);
+        edit.Hide();
+
+        CEditNameDlg name(TheMainFrame());
+        name.NameField()->SetValue("Steel");
+        ASSERT_TRUE(name.TransferDataFromWindow());
+        EXPECT_EQ(dravik::LastEnteredObjectName(), "Steel");
+
+        auto* colors = new CEditColorsDlg(nullptr, TheMainFrame());
+        colors->SetColorList(&world->m_ColorList);
+        C3dColor* last = colors->CurrentColor();
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(colors->List()->GetSelection(), wxNOT_FOUND);
+        const float red = last->m_fRed;
+        colors->Field(0)->SetValue("1.5");
+        EXPECT_FALSE(colors->StoreFields());
+        EXPECT_EQ(last->m_fRed, red); // refused before it reached the colour
+        EXPECT_EQ(reporter.Boxes().size(), 1u);
+        colors->Field(0)->SetValue("0.250");
+        EXPECT_TRUE(colors->StoreFields());
+        EXPECT_FLOAT_EQ(last->m_fRed, 0.25f);
+        const unsigned count = colors->List()->GetCount();
+        colors->AddNewColor(last->m_strName);
+        EXPECT_EQ(colors->List()->GetCount(), count);
+        colors->AddNewColor("Steel");
+        EXPECT_EQ(colors->List()->GetCount(), count + 1);
+        EXPECT_EQ(colors->CurrentColor()->m_strName, "Steel");
+        colors->Destroy();
+    });
+}
+
+TEST_F(DravikApp, CreationAndToolCommands) {
+    RunDravik({}, [&](CScriptedApp& app) {
+        app.OnFileNew();
+        CMyglDoc* doc = GetActiveModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        auto command = [](UINT id) {
+            wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+            TheMainFrame()->ProcessWindowEvent(event);
+        };
+        auto topLevel = [] {
+            int n = 0;
+            for (wxWindow* w : wxTopLevelWindows)
+                n += w->IsShown() && !w->IsBeingDeleted() ? 1 : 0;
+            return n;
+        };
+        // The sheet (a modal placeholder for now) is closed once it runs.
+        auto closeModal = [] {
+            wxTheApp->CallAfter([] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_OK);
+            });
+        };
+        for (UINT id : {dravik::ID_CUBE, dravik::ID_NODE, dravik::ID_WIRE}) {
+            const int before = world->m_ObjectArray.GetCount();
+            closeModal();
+            command(id);
+            EXPECT_EQ(world->m_ObjectArray.GetCount(), before + 1) << id;
+            EXPECT_EQ(world->m_SelectedObject, world->m_ObjectArray.GetAt(before));
+        }
+        EXPECT_TRUE(doc->IsModified());
+
+        // A second Turret brings the open one to the front; Chain closes the turret.
+        const int windows = topLevel();
+        command(dravik::ID_TURRET);
+        void* turret = doc->TurretTool;
+        ASSERT_NE(turret, nullptr);
+        command(dravik::ID_TURRET);
+        EXPECT_EQ(doc->TurretTool, turret);
+        EXPECT_EQ(topLevel(), windows + 1);
+        command(dravik::ID_CHAIN);
+        Pump(100);
+        EXPECT_EQ(doc->TurretTool, nullptr);
+        EXPECT_NE(doc->ChainTool, nullptr);
+        doc->Modify(false);
     });
 }

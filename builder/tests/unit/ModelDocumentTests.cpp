@@ -229,10 +229,10 @@ TEST_F(EditCommands, RefusalsAndClones) {
     EXPECT_EQ(static_cast<C3dObjectClone*>(made)->m_ClonedObject, b);
     EXPECT_EQ(made->Parent, nullptr);
 
-    // Deleting the copy source forgets it: no clone of a deleted object.
+    // Deleting the copy source forgets it and takes its clone along.
     doc->DeleteObject(b);
     EXPECT_EQ(doc->CopySource, nullptr);
-    EXPECT_EQ(static_cast<C3dObjectClone*>(made)->m_ClonedObject, nullptr);
+    EXPECT_EQ(World().FindObject("B (Clone)"), nullptr);
     EXPECT_FALSE(doc->CanPaste());
 }
 

@@ -332,6 +332,22 @@ public:
     int m_RubberBandShown = 0;
     int m_RubberBand[2][2] = {{0, 0}, {0, 0}};
 
+    // Interaction state the builder's view and tools share.
+    int m_HoverFace = -1;          // face under the cursor at the last hover pick
+    int m_FaceLock = 0;            // hover neither sets nor resets face highlights
+    int m_LockedFace = -1;         // first face seen while the lock is on
+    int m_LockedFaceTaken = 0;
+    int m_PickToolOpen = 0;        // a modeless pick tool is open
+    int m_PickHint = 0;            // raised by the view, cleared by the tools
+    int m_PickRetry = 0;
+    int m_MouseDown = 0;
+    int m_ZoomRectShown = 0;       // zoom rectangle, window corners
+    int m_ZoomRect[2][2] = {{0, 0}, {0, 0}};
+    int m_ExtrudeProfile = 0;      // a profile page is open
+    int m_LatheProfile = 0;
+    int m_ProfileEditing = 0;
+    int m_SkipNextRebuild = 0;     // the next insertion leaves the rebuild to its caller
+
     // The names the object model reads the same fields by.
     C3dObjectArray& m_ObjectList = m_ObjectArray;
     C3dObjectArray& m_LightList = m_LightArray;
