@@ -1,5 +1,7 @@
 #include "core/BatchRun.h"
 
+#include "fw/File.h"
+
 #include "core/FolderPreferences.h"
 #include "core/RunControl.h"
 #include "core/RunNames.h"
@@ -68,9 +70,11 @@ CString BatchScriptText(const CString& program, const CString& project, const st
 }
 
 bool WriteBatchScript(const CString& path, const CString& text, CString& error) {
-    std::string temp = (FolderOfPath(path) + ".Mirtan-XXXXXX").str();
-    if (FolderOfPath(path).IsEmpty()) temp = "./" + temp;
-    const int fd = ::mkstemp(temp.data());
+    // The framework's save file: unnamed until it is complete, so a killed save leaves nothing behind.
+    std::string target = path.str();
+    if (FolderOfPath(path).IsEmpty()) target = "./" + target;
+    std::string temp;
+    const int fd = fw::OpenSaveFile(target, 0700, temp);
     if (fd < 0) {
         error.Format("The batch script %s cannot be created.", path.GetString());
         return false;
@@ -82,9 +86,9 @@ bool WriteBatchScript(const CString& path, const CString& text, CString& error) 
         if (n <= 0) break;
         written += static_cast<size_t>(n);
     }
-    const bool ok = written == data.size() && ::fchmod(fd, 0700) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || std::rename(temp.c_str(), path.GetString()) != 0) {
-        ::unlink(temp.c_str());
+    const bool ok = written == data.size() && ::fsync(fd) == 0 && fw::PlaceSaveFile(fd, temp, target) == 0;
+    if (!ok) fw::DropSaveFile(temp);
+    if (::close(fd) != 0 || !ok) {
         error.Format("The batch script %s cannot be written.", path.GetString());
         return false;
     }

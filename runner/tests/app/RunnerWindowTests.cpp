@@ -124,6 +124,13 @@ int RunApp(std::function<void(CScenarioApp&)> scenario) {
     char* argv[] = {name, nullptr};
     int argc = 1;
     wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
+    // A toolkit assertion fails the test instead of opening a box nobody answers.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+                << msg.utf8_str().data();
+        });
     return wxEntry(argc, argv);
 }
 

@@ -53,6 +53,13 @@ int RunApp(std::vector<const char*> args, wxApp* app = new CClosingApp) {
     argv.push_back(nullptr);
     wxApp::SetInstance(app);
     int argc = static_cast<int>(args.size());
+    // A toolkit assertion fails the test instead of opening a box nobody answers.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+                << msg.utf8_str().data();
+        });
     return wxEntry(argc, argv.data());
 }
 
