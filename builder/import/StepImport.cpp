@@ -12,9 +12,10 @@
 
 namespace {
 
-// State of the read under way: the library's messages and the folder of its STL files.
+// State of the read under way: the library's messages, the objects it added at the top and the folder of its STL files.
 struct StepImportRun {
     std::vector<std::string> messages;
+    std::vector<C3dObject*> tops; // the top-level objects of this read
     std::string folder;
 };
 
@@ -87,6 +88,7 @@ StepCallbackData_s OnStepBodyRead(StepCallbackData_s record) {
                              Channel(record.color[3]));
     object->Unit = world->m_Unit;
     world->AddObject(object, parent);
+    if (!parent && g_run) g_run->tops.push_back(object);
     record.parent = object;
     return record;
 }
@@ -101,6 +103,11 @@ bool ImportStepFile(const char* path, C3dWorld* world) {
         record.world = world;
         record.parent = nullptr;
         status = ZelDtkReadStep(path, OnStepBodyRead, record);
+    }
+    // Placed and built once the whole tree is there, so that the meshes are drawn.
+    for (C3dObject* object : run.tops) {
+        object->Initialize(world);
+        object->Rebuild();
     }
     if (!run.folder.empty()) ZelDtkRemoveStepFolder(run.folder.c_str());
     if (status == ZELDTK_STEP_OK) {
