@@ -212,4 +212,15 @@ TEST_F(StepImport, DamagedFileGivesOneMessageAndAddsNothing) {
     }
 }
 
+TEST_F(StepImport, UnusableCacheFolderGivesOneMessageAndAddsNothing) {
+    // The cache folder is a plain file: no folder for the bodies can be made.
+    setenv("XDG_CACHE_HOME", Write("cache", "not a folder").c_str(), 1);
+    fw::RecordingReporter reporter;
+    EXPECT_FALSE(ImportStepFile(FixturePath(Fixture::BoxPart).c_str(), &world));
+    EXPECT_EQ(world.m_ObjectList.GetCount(), 0);
+    ASSERT_EQ(reporter.Boxes().size(), 1u);
+    EXPECT_NE(std::string(reporter.LastText().GetString()).find("cache folder"), std::string::npos)
+        << reporter.LastText().GetString();
+}
+
 } // namespace
