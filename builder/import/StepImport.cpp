@@ -12,7 +12,8 @@
 
 namespace {
 
-// State of the read under way: the library's messages, the objects it added at the top and the folder of its STL files.
+// State of the read under way: the library's messages, the objects it added at the top and the folder of its
+// STL files.
 struct StepImportRun {
     std::vector<std::string> messages;
     std::vector<C3dObject*> tops; // the top-level objects of this read
@@ -37,7 +38,8 @@ void OnLibraryMessage(int kind, const char* text, const char* caption) {
 // Binds the library's messages to this run for the length of one read.
 class RunScope {
 public:
-    explicit RunScope(StepImportRun& run) : m_previousRun(g_run), m_previousHook(ZelDtkSetMessageHook(OnLibraryMessage)) {
+    explicit RunScope(StepImportRun& run)
+        : m_previousRun(g_run), m_previousHook(ZelDtkSetMessageHook(OnLibraryMessage)) {
         g_run = &run;
     }
     ~RunScope() {
@@ -54,17 +56,26 @@ private:
 
 const char* StatusReason(int status) {
     switch (status) {
-    case ZELDTK_STEP_READER: return "the STEP reader could not be enabled";
-    case ZELDTK_STEP_KIT: return "the CAD kit could not be started";
-    case ZELDTK_STEP_FOLDER: return "no folder for its bodies could be made in the cache folder";
-    case ZELDTK_STEP_FILE: return "it cannot be read as a STEP assembly";
-    case ZELDTK_STEP_TESSELLATION: return "some bodies could not be tessellated and were left out";
-    case ZELDTK_STEP_STL: return "some bodies could not be written and came in empty";
-    default: return "the reader failed";
+    case ZELDTK_STEP_READER:
+        return "the STEP reader could not be enabled";
+    case ZELDTK_STEP_KIT:
+        return "the CAD kit could not be started";
+    case ZELDTK_STEP_FOLDER:
+        return "no folder for its bodies could be made in the cache folder";
+    case ZELDTK_STEP_FILE:
+        return "it cannot be read as a STEP assembly";
+    case ZELDTK_STEP_TESSELLATION:
+        return "some bodies could not be tessellated and were left out";
+    case ZELDTK_STEP_STL:
+        return "some bodies could not be written and came in empty";
+    default:
+        return "the reader failed";
     }
 }
 
-float Channel(int32_t value) { return static_cast<float>(value) / 255.0f; }
+float Channel(int32_t value) {
+    return static_cast<float>(value) / 255.0f;
+}
 
 } // namespace
 
@@ -112,7 +123,8 @@ bool ImportStepFile(const char* path, C3dWorld* world) {
     if (!run.folder.empty()) ZelDtkRemoveStepFolder(run.folder.c_str());
     if (status == ZELDTK_STEP_OK) {
         std::string text;
-        for (const std::string& message : run.messages) text += (text.empty() ? "" : "\n") + message;
+        for (const std::string& message : run.messages)
+            text += (text.empty() ? "" : "\n") + message;
         if (!text.empty()) AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
         return true;
     }
@@ -121,7 +133,8 @@ bool ImportStepFile(const char* path, C3dWorld* world) {
     if (status == ZELDTK_STEP_TESSELLATION || status == ZELDTK_STEP_STL)
         text = "The STEP file \"" + std::string(path) + "\" was imported in part";
     text += std::string(": ") + StatusReason(status) + ".";
-    for (const std::string& message : run.messages) text += "\n" + message;
+    for (const std::string& message : run.messages)
+        text += "\n" + message;
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
     return false;
 }

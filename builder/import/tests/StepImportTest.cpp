@@ -29,7 +29,8 @@ std::string Tree(C3dObject* o) {
     s += o->Name.GetString();
     if (o->Children.GetCount() > 0) {
         s += "(";
-        for (int i = 0; i < o->Children.GetCount(); ++i) s += (i ? "," : "") + Tree(o->Children.GetAt(i));
+        for (int i = 0; i < o->Children.GetCount(); ++i)
+            s += (i ? "," : "") + Tree(o->Children.GetAt(i));
         s += ")";
     }
     return s;
@@ -37,7 +38,8 @@ std::string Tree(C3dObject* o) {
 
 std::string Tree(C3dWorld& world) {
     std::string s;
-    for (int i = 0; i < world.m_ObjectList.GetCount(); ++i) s += (i ? " " : "") + Tree(world.m_ObjectList.GetAt(i));
+    for (int i = 0; i < world.m_ObjectList.GetCount(); ++i)
+        s += (i ? " " : "") + Tree(world.m_ObjectList.GetAt(i));
     return s;
 }
 
@@ -51,7 +53,8 @@ Box3 Bounds(C3dObjectMesh* mesh) {
     if (!mesh->m_GraphicMesh) return b;
     const Vector3f* box = mesh->m_GraphicMesh->BoundingBox();
     const double lo[3] = {box[0].x, box[0].y, box[0].z}, hi[3] = {box[1].x, box[1].y, box[1].z};
-    for (int a = 0; a < 3; ++a) b.min[a] = lo[a], b.max[a] = hi[a];
+    for (int a = 0; a < 3; ++a)
+        b.min[a] = lo[a], b.max[a] = hi[a];
     return b;
 }
 
@@ -133,7 +136,8 @@ TEST_F(StepImport, MeshesKeepPlacementScaleAndColour) {
         target.m_Unit = c.worldUnit;
         ASSERT_TRUE(ImportStepFile(FixturePath(c.fixture).c_str(), &target));
         C3dObject* o = target.FindObject(CString(c.name));
-        for (int i = 0; i < c.occurrence && o; ++i) o = target.FindObject(CString(c.name), o);
+        for (int i = 0; i < c.occurrence && o; ++i)
+            o = target.FindObject(CString(c.name), o);
         auto* mesh = dynamic_cast<C3dObjectMesh*>(o);
         ASSERT_NE(mesh, nullptr);
         const Box3 b = Bounds(mesh);
@@ -141,8 +145,10 @@ TEST_F(StepImport, MeshesKeepPlacementScaleAndColour) {
             EXPECT_NEAR(b.min[a], c.min[a], 1e-4) << a;
             EXPECT_NEAR(b.max[a], c.max[a], 1e-4) << a;
         }
-        const float got[4] = {mesh->Color.m_fRed, mesh->Color.m_fGreen, mesh->Color.m_fBlue, mesh->Color.m_fAlpha};
-        for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(got[k], c.color[k]) << k;
+        const float got[4] = {mesh->Color.m_fRed, mesh->Color.m_fGreen, mesh->Color.m_fBlue,
+                              mesh->Color.m_fAlpha};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(got[k], c.color[k]) << k;
         EXPECT_EQ(mesh->Unit, c.worldUnit);
     }
 }
@@ -189,7 +195,8 @@ TEST_F(StepImport, DamagedFileGivesOneMessageAndAddsNothing) {
     std::ifstream in(FixturePath(Fixture::Nested), std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), {});
     std::string noise(4000, '\0');
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
     const std::vector<std::pair<std::string, std::string>> files = {
         {"cut.stp", good.substr(0, good.size() / 3)},
         {"noise.step", noise},
