@@ -1,6 +1,6 @@
 // dravik started for real under the display: the sample opened from the command line, File New,
 // Open cancelled, a damaged model, Save As and reopen; picking, dragging and the views in the model
-// view, and its exported picture.
+// view, and its exported picture; a STEP assembly imported into a new model.
 #include "ColorDialogs.h"
 #include "ComponentTreePane.h"
 #include "LightingDlg.h"
@@ -9,6 +9,8 @@
 #include "MyglApp.h"
 #include "MyglDoc.h"
 #include "MyglView.h"
+#include "StepFixtures.h"
+#include "StepImport.h"
 
 #include "core/BuilderIds.h"
 #include "core/BuilderTexts.h"
@@ -19,6 +21,7 @@
 #include "ui/GLViewCanvas.h"
 #include "ui/TreeGridCtrl.h"
 #include "ui/WindowControls.h"
+#include "vexel/3dBoundingBox.h"
 #include "vexel/3dLight.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
@@ -43,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -596,4 +600,59 @@ TEST_F(DravikApp, CreationAndToolCommands) {
         EXPECT_NE(doc->ChainTool, nullptr);
         doc->Modify(false);
     });
+}
+
+TEST_F(DravikApp, StepAssemblyImportShowsItsTreeAndIsDrawn) {
+    const std::string step = corvane::test::FixturePath(corvane::test::Fixture::Nested);
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    const int code = RunDravik({}, [&](CScriptedApp& app) {
+        app.OnFileNew();
+        ASSERT_EQ(DocumentCount(app), 1u);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        fw::RecordingReporter reporter;
+        ASSERT_TRUE(ImportStepFile(step.c_str(), world));
+        EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
+        // What the import command does after each file.
+        view->FitAll();
+        doc->MarkModified();
+        TheMainFrame()->ShowComponentTreePane(true);
+        ASSERT_NE(TheComponentTreePane(), nullptr);
+        TheComponentTreePane()->RebuildComponentTree(world, 0);
+        Pump(300);
+        EXPECT_NE(TreeRows().Find("\n  Top\n    Sub\n      Box\n      Tube\n    Tube\n"), wxNOT_FOUND) << TreeRows();
+
+        // Meshes read from STL files report no bounds to fit all: the view is centred on the assembly
+        // and shows about 120 mm of it.
+        C3dBoundingBox extent;
+        const double low[4] = {-10, -10, 0, 1}, high[4] = {50, 20, 80, 1};
+        extent.SetMinMax(low, high);
+        ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+        view->Camera().FitBounds(&extent);
+        view->Camera().SetFocalLength(150, 1);
+        view->Camera().ResetView(0, 0);
+        world->DisplayWorld(&view->Camera());
+        const wxImage picture = view->GetCanvas()->ReadImage();
+        Vexel.EnableRC(nullptr, 0);
+        // The shaded bodies cover a good part of the view, in more than one shade.
+        ASSERT_TRUE(picture.IsOk());
+        const unsigned char* rgb = picture.GetData();
+        const long pixels = long(picture.GetWidth()) * picture.GetHeight();
+        const auto at = [&](long i) { return (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2]; };
+        const int background = at(pixels - 1);
+        long drawn = 0;
+        std::set<int> shades;
+        for (long i = 0; i < pixels; ++i)
+            if (at(i) != background) ++drawn, shades.insert(at(i));
+        EXPECT_GT(drawn, pixels / 20);
+        EXPECT_GT(shades.size(), 10u);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        picture.SaveFile(wxString(UI_SHOT_DIR) + "/step-import.png", wxBITMAP_TYPE_PNG);
+    });
+    EXPECT_EQ(code, 0);
+    // The bodies' files went with the import.
+    EXPECT_TRUE(fs::is_empty(dir / "cache" / "zelcorp83"));
+    unsetenv("XDG_CACHE_HOME");
 }
