@@ -18,6 +18,7 @@ struct StepImportRun {
     std::vector<std::string> messages;
     std::vector<C3dObject*> tops; // the top-level objects of this read
     std::string folder;
+    int meshes = 0; // meshes read from the read's body files
 };
 
 StepImportRun* g_run = nullptr;
@@ -92,6 +93,7 @@ StepCallbackData_s OnStepBodyRead(StepCallbackData_s record) {
         if (!record.stlPath.empty())
             object = world->ImportSTLOBJ(record.stlPath.c_str(), record.stlPath.c_str(), world->m_Unit,
                                          record.units, 0);
+        if (object && g_run) ++g_run->meshes;
         if (!object) object = new C3dObject();
     }
     object->Name = record.name.c_str();
@@ -120,7 +122,9 @@ bool ImportStepFile(const char* path, C3dWorld* world) {
         object->Initialize(world);
         object->Rebuild();
     }
-    if (!run.folder.empty()) ZelDtkRemoveStepFolder(run.folder.c_str());
+    // The meshes name their body files, and a saved model reads them from there again: the read's
+    // folder stays while a mesh came from it, and goes when none did.
+    if (!run.folder.empty() && run.meshes == 0) ZelDtkRemoveStepFolder(run.folder.c_str());
     if (status == ZELDTK_STEP_OK) {
         std::string text;
         for (const std::string& message : run.messages)

@@ -1,6 +1,8 @@
 // STEP assemblies imported into a world: the tree of nodes and meshes, units, colours, missing body
 // files, several files and damaged ones, and the read's private folder.
 #include <gtest/gtest.h>
+#include "vexel/3dCamera.h"
+#include <memory>
 
 #include <corvane/ZelDtk.h>
 
@@ -107,7 +109,18 @@ TEST_F(StepImport, BuildsTheAssemblyTreeOfNodesAndMeshes) {
         EXPECT_TRUE(ImportStepFile(FixturePath(c.fixture).c_str(), &target));
         EXPECT_EQ(Tree(target), c.tree);
         EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
-        EXPECT_EQ(CacheEntries(), 0u);
+        // Every mesh names a body file that is still there, in the read's private folder.
+        std::vector<C3dObject*> stack;
+        for (int i = 0; i < target.m_ObjectList.GetCount(); ++i) stack.push_back(target.m_ObjectList.GetAt(i));
+        while (!stack.empty()) {
+            C3dObject* o = stack.back();
+            stack.pop_back();
+            for (int i = 0; i < o->Children.GetCount(); ++i) stack.push_back(o->Children.GetAt(i));
+            if (auto* mesh = dynamic_cast<C3dObjectMesh*>(o)) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(mesh->PathName.GetString())) << mesh->PathName.GetString();
+                EXPECT_NE(std::string(mesh->PathName.GetString()).find(Path("cache")), std::string::npos);
+            }
+        }
     }
     EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(cwd), {})), before);
 }
@@ -228,6 +241,22 @@ TEST_F(StepImport, UnusableCacheFolderGivesOneMessageAndAddsNothing) {
     ASSERT_EQ(reporter.Boxes().size(), 1u);
     EXPECT_NE(std::string(reporter.LastText().GetString()).find("cache folder"), std::string::npos)
         << reporter.LastText().GetString();
+}
+
+
+// A model saved after a STEP import reads its meshes again: their body files stay.
+TEST_F(StepImport, ASavedModelKeepsItsImportedMeshes) {
+    fw::RecordingReporter reporter;
+    C3dWorld target;
+    target.m_Unit = 1;
+    ASSERT_TRUE(ImportStepFile(FixturePath(Fixture::Nested).c_str(), &target));
+    C3dCamera camera;
+    CString error;
+    ASSERT_TRUE(target.SaveWorldFile(Path("imported.zelmdl").c_str(), &camera, &error)) << error.GetString();
+    std::unique_ptr<C3dWorld> back(C3dWorld::ReadWorldFile(Path("imported.zelmdl").c_str(), &camera, &error, nullptr));
+    ASSERT_NE(back, nullptr) << error.GetString();
+    EXPECT_EQ(Tree(*back), Tree(target));
+    EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
 }
 
 } // namespace
