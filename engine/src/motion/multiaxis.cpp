@@ -328,14 +328,16 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
     V3 axis = -1.0 * geom::unit(target.axis);  // the CL tool axis
     bool upright = geom::norm(axis - V3{0, 0, 1}) < 1e-9;
     bool changed = geom::norm(axis - planeAxis_) > 1e-9 || (!asked && planeOn_);
-    if (changed && planeOn_) {
+    // GLOBAL.WPLANE_NULL_OUT: an upright axis outputs the plane's block with null values.
+    bool nullOut = asked && upright && number("GLOBAL.WPLANE_NULL_OUT", 0) != 0;
+    if (changed && planeOn_ && !nullOut) {
         Move off;
         off.stmt = makeStatement("WPLANE/OFF", {0, 0, 0}, nullptr, line);
         out.push_back(std::move(off));
         planeOn_ = false;
         planeAxis_ = {0, 0, 1};
     }
-    if (!asked || upright) return false;
+    if (!asked || (upright && !nullOut)) return false;
     M3 r = PlaneOfAxis(axis);
     if (changed || !planeOn_) {
         std::string fn = text(kPlaneFunction);
@@ -344,7 +346,8 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
         long idx = std::strtol(fn.c_str(), &end, 10);
         if (!fn.empty() && end && *end == 0 && idx >= 0 && idx < 8) fn = byIndex[idx];
         PlaneFunction f = FunctionStyle(fn);
-        std::vector<double> v = PlaneValues(f, r, {0, 0, 0}, planeLast_);
+        planeOptions(f);
+        std::vector<double> v = PlaneValues(f, r, {0, 0, 0}, upright ? nullptr : planeLast_);  // null: zeros
         ZelEnv* env = lang::GlobalEnv(ctx_);
         for (size_t k = 0; k < v.size(); ++k)
             lang::SetVar(env, "SYSTEM.WPLANE_VALUE_" + std::to_string(k + 1), lang::Value::real(v[k]));
@@ -367,6 +370,34 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
     // The point in the plane's coordinates along the linear axes.
     kin_.RtcpLinear(geom::mul(geom::transpose(r), target.point), q);
     return true;
+}
+
+void MultiAxisRun::planeOptions(PlaneFunction& f) const {
+    if (f.style != PlaneStyle::Angles) return;
+    // The order: the three vectors (row k is vector k) when all are set, else the order's letters.
+    V3 axes[3];
+    bool all = true;
+    for (int k = 0; k < 3 && all; ++k) {
+        for (int j = 0; j < 3 && all; ++j) {
+            double v = number("GLOBAL.WPLANE_AXIS[" + std::to_string(k + 1) + "," + std::to_string(j + 1) + "]", NAN);
+            all = !std::isnan(v);
+            axes[k][j] = v;
+        }
+    }
+    double probe[3];
+    if (all && AnglesOf(geom::identity(), axes, probe)) {
+        for (int k = 0; k < 3; ++k) f.axes[k] = geom::unit(axes[k]);
+    } else if (V3 byName[3]; AxesOfOrder(text("GLOBAL.WPLANE_AXISNAME"), byName) &&
+                             AnglesOf(geom::identity(), byName, probe)) {
+        for (int k = 0; k < 3; ++k) f.axes[k] = byName[k];
+    }
+    for (int k = 0; k < 3; ++k) {
+        std::string n = std::to_string(k + 1);
+        std::string name = text("GLOBAL.WPLANE_AXIS_NAME[" + n + "]");
+        if (!name.empty()) f.names[k] = name;
+        f.lo[k] = number("GLOBAL.WPLANE_AXIS_MIN[" + n + "]", 0);
+        f.hi[k] = number("GLOBAL.WPLANE_AXIS_MAX[" + n + "]", 0);
+    }
 }
 
 void MultiAxisRun::positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line) {

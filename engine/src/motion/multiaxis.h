@@ -9,6 +9,7 @@
 
 #include "lang/interp.h"
 #include "motion/kinematics.h"
+#include "motion/workplane.h"
 #include "zelrec.h"
 
 namespace zel::motion {
@@ -74,6 +75,8 @@ private:
     // Under an active work plane: the WPLANE/ON or WPLANE/OFF statement a new tool axis needs, and
     // the linear values of the point in the plane. False when no plane is asked for.
     bool plane(const Pose& target, Values& q, std::vector<Move>& out, int line);
+    // The GLOBAL.WPLANE_* settings of an angle style: the order's vectors, value names and limits.
+    void planeOptions(PlaneFunction& f) const;
     // A rapid move in the PRIORITY order: one positioning step per named axis before the rest.
     void positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line);
 

@@ -245,6 +245,52 @@ TEST_F(FiveAxisSample, WorkPlanePutsThePositionsIntoThePlane) {
     EXPECT_LT(nc.find("G68.2"), off);
 }
 
+// The GLOBAL.WPLANE_* options of an angle style: the order by its letters, the
+// values' limits choosing the other set, and a null plane output for the upright axis.
+TEST_F(FiveAxisSample, WorkPlaneOptionsShapeTheAngles) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> set;
+        double want[3];
+        bool nullPlane;
+    } cases[] = {
+        {"default", {}, {90, 30, -90}, false},
+        {"order letters", {"GLOBAL.WPLANE_AXISNAME = 'ZYX'"}, {0, 30, 0}, false},
+        {"limits", {"GLOBAL.WPLANE_AXIS_MIN[2] = -180", "GLOBAL.WPLANE_AXIS_MAX[2] = 0"}, {-90, -30, 90}, false},
+        {"null output", {"GLOBAL.WPLANE_NULL_OUT = 1"}, {90, 30, -90}, true},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        std::vector<const char*> setUp = {"SET_UP/*", "WPLANE(ON, TOOL, 1, MACHINE, 1)", "GLOBAL.WPLANE_FUNCTION = 'G68.2'"};
+        setUp.insert(setUp.end(), c.set.begin(), c.set.end());
+        setUp.push_back("RETURN");
+        std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nFEDRAT/600\n"
+                             "GOTO/10,5,-2,0.5,0,0.8660254\nGOTO/0,0,20,0,0,1\n",
+                             {setUp,
+                              {"WPLANE/*", "IF (CLDATAM.ON)",
+                               "OUTPUT ('PL I' + SYSTEM.WPLANE_VALUE_1 + ' J' + SYSTEM.WPLANE_VALUE_2 + ' K' + "
+                               "SYSTEM.WPLANE_VALUE_3, NEWLIN)",
+                               "ELSE", "OUTPUT ('PLOFF', NEWLIN)", "ENDIF", "RETURN"}});
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::smatch m;
+        std::regex plane("PL I(\\S+) J(\\S+) K(\\S+)");
+        ASSERT_TRUE(std::regex_search(nc, m, plane)) << nc;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::stod(m[k + 1]), c.want[k], 1e-6) << nc;
+        std::string rest = m.suffix();
+        EXPECT_EQ(rest.find("PLOFF") == std::string::npos, c.nullPlane) << nc;
+        if (c.nullPlane) {
+            ASSERT_TRUE(std::regex_search(rest, m, plane)) << nc;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::stod(m[k + 1]), 0, 1e-9) << nc;
+        }
+    }
+}
+
 // The sample emulator reads the five-axis NC back: every tool point and axis of the CL file is a
 // GOTO of the APT it writes, to the NC's three decimals.
 TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
