@@ -121,30 +121,55 @@ bool WplaneStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
     return true;
 }
 
+lang::VarRef* MultiAxisRun::refOf(const std::string& name) const {
+    // The settings read on every move keep their look-up.
+    static const std::string* const hot[] = {&kMultax,      &kCoordRtcp,   &kForceWay,    &kRetract,
+                                             &kRetractAngle, &kRetractSafe, &kRetractOut, &kLintol,
+                                             &kLintolLinear, &kMaxMoveAngle, &kI,          &kJ,
+                                             &kK,            &kBestSolution, &kPlaneOnOff, &kPlaneFunction};
+    static_assert(sizeof hot / sizeof hot[0] == kHotRefs);
+    for (size_t k = 0; k < kHotRefs; ++k)
+        if (hot[k] == &name) return &refs_[k];
+    return nullptr;
+}
+
+const ZelValue* MultiAxisRun::valueOf(const std::string& name) const {
+    ZelEnv* env = lang::GlobalEnv(ctx_);
+    lang::VarRef* ref = refOf(name);
+    ZelVariable* var = ref ? lang::FindVar(env, name, *ref) : lang::FindVar(env, name);
+    return var ? var->value : nullptr;
+}
+
 double MultiAxisRun::number(const std::string& name, double dflt) const {
-    lang::Value v;
-    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return dflt;
-    if (v.isNumber()) return v.number();
-    if (v.kind == ZV_TEXT) {
-        std::string t = lang::textForm(v);
+    const ZelValue* v = valueOf(name);
+    if (!v) return dflt;
+    if (v->kind == ZV_REAL) return v->u.d;
+    if (v->kind == ZV_INT) return v->u.i;
+    if (v->kind == ZV_TEXT && v->u.s) {
         char* end = nullptr;
-        double d = std::strtod(t.c_str(), &end);
-        if (end && end != t.c_str()) return d;
+        double d = std::strtod(v->u.s, &end);
+        if (end && end != v->u.s) return d;
     }
     return dflt;
 }
 
 std::string MultiAxisRun::text(const std::string& name) const {
-    lang::Value v;
-    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return {};
-    return lang::textForm(v);
+    const ZelValue* v = valueOf(name);
+    if (!v) return {};
+    if (v->kind == ZV_TEXT) return v->u.s ? v->u.s : "";
+    return lang::textForm(lang::fromRecord(v));
 }
 
 void MultiAxisRun::setAxis(const V3& a) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
-    lang::SetVar(env, kI, lang::Value::real(a[0]));
-    lang::SetVar(env, kJ, lang::Value::real(a[1]));
-    lang::SetVar(env, kK, lang::Value::real(a[2]));
+    const std::string* names[3] = {&kI, &kJ, &kK};
+    for (int k = 0; k < 3; ++k) {
+        ZelVariable* var = lang::FindVar(env, *names[k], *refOf(*names[k]));
+        if (var && var->value && var->value->kind == ZV_REAL)
+            var->value->u.d = a[k];  // a real stays a real: set in place
+        else
+            lang::SetVar(env, *names[k], lang::Value::real(a[k]));
+    }
 }
 
 bool MultiAxisRun::ensureModel() {
@@ -157,6 +182,7 @@ bool MultiAxisRun::ensureModel() {
     std::string why;
     // With RTCP the CL point is the tip, which the control keeps.
     modelOk_ = kin_.Build(ctx_, mode == 0 ? 3 : mode, &why) && kin_.rotaryCount() > 0;
+    haveWay_ = false;  // conditions name joints of the model
     modelWay_ = m->way;
     regs_.clear();
     for (const Joint& j : kin_.joints()) {
@@ -238,7 +264,13 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
     }
     lastRtcp_ = rtcp;
     std::vector<Values> sols = kin_.Inverse(target, last_, rtcp);
-    std::vector<Condition> cs = ParseConditions(kin_, text(kForceWay));
+    std::string way = text(kForceWay);
+    if (!haveWay_ || way != wayText_) {
+        wayConditions_ = ParseConditions(kin_, way);
+        wayText_ = way;
+        haveWay_ = true;
+    }
+    const std::vector<Condition>& cs = wayConditions_;
     int pick = Choose(kin_, sols, last_, cs);
     if (pick < 0) {
         Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": the tool axis is out of reach"});

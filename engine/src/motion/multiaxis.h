@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lang/env.h"
 #include "lang/interp.h"
 #include "motion/kinematics.h"
 #include "motion/workplane.h"
@@ -67,6 +68,9 @@ public:
 private:
     bool ensureModel();
     void setAxis(const V3& a);
+    static constexpr size_t kHotRefs = 16;
+    lang::VarRef* refOf(const std::string& name) const;  // null for names read seldom
+    const ZelValue* valueOf(const std::string& name) const;
     double number(const std::string& name, double dflt) const;
     std::string text(const std::string& name) const;
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
@@ -81,6 +85,10 @@ private:
     void positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line);
 
     GlVar ctx_;
+    mutable lang::VarRef refs_[kHotRefs];
+    std::string wayText_;  // SYSTEM.FORCE_WAY as last parsed
+    std::vector<Condition> wayConditions_;
+    bool haveWay_ = false;
     Kinematics kin_;
     std::vector<ZelRegister*> regs_;  // per joint: its register, null without one
     bool modelTried_ = false, modelOk_ = false;
