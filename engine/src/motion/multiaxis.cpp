@@ -238,7 +238,9 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
             setAxis(axis_);
         }
     }
-    if (text(kMultax) != "ON" || !ensureModel()) return out;
+    // After multi-axis moves the machine keeps its rotaries: three-axis moves still go through
+    // the kinematics, with the last tool axis.
+    if ((text(kMultax) != "ON" && !have_) || !ensureModel()) return out;
     rapid_ = wasRapid;
     out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
     rapid_ = false;

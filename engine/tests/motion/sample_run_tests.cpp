@@ -291,50 +291,64 @@ TEST_F(FiveAxisSample, WorkPlaneOptionsShapeTheAngles) {
     }
 }
 
-// The sample emulator reads the five-axis NC back: every tool point and axis of the CL file is a
-// GOTO of the APT it writes, to the NC's three decimals.
+// The sample emulator reads the five-axis NC back, with and without RTCP: every tool point of the
+// CL file (with its axis, or the last one after TLAXIS) is a GOTO of the APT it writes, in order,
+// to the NC's three decimals, up to the three-axis moves after MULTAX/OFF.
 TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
-    std::string nc = dir + "/swarf.nc", apt = dir + "/swarf.apt";
-    ASSERT_EQ(ZelAPI_RunPost((kSamples + "mill5x_post.prj").c_str(), (kSamples + "swarf5x.apt").c_str(), nc.c_str(), "",
-                             nullptr, 4, 0, 0, 0, ctx),
-              1);
-    ASSERT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
     auto gotos = [](const std::string& text) {
         std::vector<std::vector<double>> out;
         std::string joined = std::regex_replace(text, std::regex("\\$\\n\\s*"), "");
         std::istringstream in(joined);
+        std::vector<double> axis = {0, 0, 1};
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("GOTO/", 0) != 0) continue;
+            bool tl = line.rfind("TLAXIS/", 0) == 0;
+            if (line.rfind("GOTO/", 0) != 0 && !tl) continue;
             std::vector<double> v;
-            std::istringstream nums(line.substr(5));
+            std::istringstream nums(line.substr(tl ? 7 : 5));
             for (std::string item; std::getline(nums, item, ',');) v.push_back(std::stod(item));
+            if (tl) {
+                axis = v;
+                continue;
+            }
+            if (v.size() >= 6) axis.assign(v.begin() + 3, v.begin() + 6);
+            v.resize(3);
+            v.insert(v.end(), axis.begin(), axis.end());
             out.push_back(v);
         }
         return out;
     };
-    std::string back = runtest::ReadFile(apt);
-    EXPECT_NE(back.find("MULTAX/ON"), std::string::npos);
-    auto cl = gotos(runtest::ReadFile(kSamples + "swarf5x.apt")), got = gotos(back);
-    size_t found = 0, at = 0;
-    std::string missing;
-    for (const auto& c : cl) {
-        if (c.size() < 6) continue;
-        size_t before = found;
-        // in order, each one after the last found
-        for (size_t k = at; k < got.size(); ++k) {
-            const auto& g = got[k];
-            if (g.size() < 6) continue;
-            bool same = true;
-            for (int i = 0; i < 3; ++i) same = same && std::fabs(g[i] - c[i]) < 2e-3 && std::fabs(g[3 + i] - c[3 + i]) < 1e-4;
-            if (same) {
-                ++found;
-                at = k + 1;
-                break;
+    for (const char* cl : {"swarf5x.apt", "swarf5x_rtcp.apt"}) {
+        SCOPED_TRACE(cl);
+        rec.events.clear();
+        std::string nc = dir + "/swarf.nc", apt = dir + "/swarf.apt";
+        ASSERT_EQ(ZelAPI_RunPost((kSamples + "mill5x_post.prj").c_str(), (kSamples + cl).c_str(), nc.c_str(), "", nullptr,
+                                 4, 0, 0, 0, ctx),
+                  1);
+        ASSERT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+        for (const std::string& e : rec.events) EXPECT_EQ(e.find("syntax"), std::string::npos) << e;  // G43.4, G49 known
+        std::string back = runtest::ReadFile(apt);
+        EXPECT_NE(back.find("MULTAX/ON"), std::string::npos);
+        auto want = gotos(runtest::ReadFile(kSamples + cl)), got = gotos(back);
+        size_t found = 0, at = 0;
+        std::string missing;
+        for (const auto& c : want) {
+            size_t before = found;
+            for (size_t k = at; k < got.size(); ++k) {  // in order, each one after the last found
+                const auto& g = got[k];
+                bool same = true;
+                for (int i = 0; i < 3; ++i)
+                    same = same && std::fabs(g[i] - c[i]) < 2e-3 && std::fabs(g[3 + i] - c[3 + i]) < 1e-4;
+                if (same) {
+                    ++found;
+                    at = k + 1;
+                    break;
+                }
             }
+            if (found == before)
+                missing += std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + " ";
         }
-        if (found == before) missing += std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + " ";
+        EXPECT_EQ(found, want.size()) << missing << "\n" << back;
     }
-    EXPECT_EQ(found, 12u) << missing;
 }
 
 // PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.
