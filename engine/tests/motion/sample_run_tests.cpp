@@ -328,6 +328,7 @@ TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
         for (const std::string& e : rec.events) EXPECT_EQ(e.find("syntax"), std::string::npos) << e;  // G43.4, G49 known
         std::string back = runtest::ReadFile(apt);
         EXPECT_NE(back.find("MULTAX/ON"), std::string::npos);
+        EXPECT_EQ(back.find("UNITS/"), back.rfind("UNITS/")) << back;  // G21 said once
         auto want = gotos(runtest::ReadFile(kSamples + cl)), got = gotos(back);
         size_t found = 0, at = 0;
         std::string missing;
