@@ -24,11 +24,14 @@ constexpr double kTwoPi = 2 * geom::kPi;
 constexpr double kSingular = 1e-6;
 
 // Right-hand rotation of x about unit n by angle t.
-V3 rotate(const V3& n, double t, const V3& x) {
-    double c = std::cos(t), s = std::sin(t);
+inline V3 rotate(const V3& n, double c, double s, const V3& x) {
     V3 nx = cross(n, x);
     double nd = dot(n, x) * (1 - c);
     return {x[0] * c + nx[0] * s + n[0] * nd, x[1] * c + nx[1] * s + n[1] * nd, x[2] * c + nx[2] * s + n[2] * nd};
+}
+
+V3 rotate(const V3& n, double t, const V3& x) {
+    return rotate(n, std::cos(t), std::sin(t), x);
 }
 
 // Solves the n×n system a·x = b (n ≤ 3) by elimination with pivoting; false when singular.
@@ -73,11 +76,16 @@ bool sameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-double distToSegment(const V3& x, const V3& a, const V3& b) {
+double distToSegment2(const V3& x, const V3& a, const V3& b) {
     V3 ab = b - a;
     double l2 = dot(ab, ab);
     double t = l2 > 0 ? std::clamp(dot(x - a, ab) / l2, 0.0, 1.0) : 0.0;
-    return norm(x - (a + t * ab));
+    V3 d = x - (a + t * ab);
+    return dot(d, d);
+}
+
+double distToSegment(const V3& x, const V3& a, const V3& b) {
+    return std::sqrt(distToSegment2(x, a, b));
 }
 
 struct Frames {
@@ -230,6 +238,15 @@ Pose Kinematics::Forward(const Values& q) const {
 
 V3 Kinematics::Point(const Values& q) const {
     return apply(q, zero_.point, false);
+}
+
+V3 Kinematics::Point(const double* q, const double (*cs)[2]) const {
+    V3 x = zero_.point;
+    for (size_t i = joints_.size(); i-- > 0;) {
+        const Joint& j = joints_[i];
+        x = j.rotary ? j.point + rotate(j.dir, cs[i][0], cs[i][1], x - j.point) : x + q[i] * j.dir;
+    }
+    return x;
 }
 
 bool Kinematics::SolveLinear(const V3& p, Values& q) const {
@@ -499,14 +516,39 @@ int ChooseAhead(const Kinematics& k, std::vector<Values>& sols, const Values& la
 
 double Deviation(const Kinematics& k, const Values& qa, const Values& qb, const V3& a, const V3& b) {
     constexpr int kSamples = 8;
+    constexpr size_t kMaxJoints = 8;
     double worst = 0;
-    Values q(qa.size());
+    if (qa.size() > kMaxJoints) {
+        Values q(qa.size());
+        for (int s = 1; s < kSamples; ++s) {
+            double t = static_cast<double>(s) / kSamples;
+            for (size_t i = 0; i < q.size(); ++i) q[i] = qa[i] + t * (qb[i] - qa[i]);
+            worst = std::max(worst, distToSegment(k.Point(q), a, b));
+        }
+        return worst;
+    }
+    // The samples are evenly spaced: each rotary's cosine and sine advance by the angle sum, two
+    // sines and cosines per rotary for all samples. Squared distances; one root for the largest.
+    double cs[kMaxJoints][2] = {}, step[kMaxJoints][2] = {}, at[kMaxJoints];
+    for (int i : k.rotaries()) {
+        double d = (qb[i] - qa[i]) / kSamples;
+        cs[i][0] = std::cos(qa[i]);
+        cs[i][1] = std::sin(qa[i]);
+        step[i][0] = std::cos(d);
+        step[i][1] = std::sin(d);
+    }
+    const size_t n = qa.size();
     for (int s = 1; s < kSamples; ++s) {
         double t = static_cast<double>(s) / kSamples;
-        for (size_t i = 0; i < q.size(); ++i) q[i] = qa[i] + t * (qb[i] - qa[i]);
-        worst = std::max(worst, distToSegment(k.Point(q), a, b));
+        for (size_t i = 0; i < n; ++i) at[i] = qa[i] + t * (qb[i] - qa[i]);
+        for (int i : k.rotaries()) {
+            double c = cs[i][0] * step[i][0] - cs[i][1] * step[i][1];
+            cs[i][1] = cs[i][1] * step[i][0] + cs[i][0] * step[i][1];
+            cs[i][0] = c;
+        }
+        worst = std::max(worst, distToSegment2(k.Point(at, cs), a, b));
     }
-    return worst;
+    return std::sqrt(worst);
 }
 
 namespace {

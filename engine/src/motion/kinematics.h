@@ -47,6 +47,8 @@ public:
 
     Pose Forward(const Values& q) const;
     V3 Point(const Values& q) const;  // the tool point alone
+    // The same with each rotary's cosine and sine given (cs[i] for joint i; q[i] used for linears).
+    V3 Point(const double* q, const double (*cs)[2]) const;
 
     // Every solution for the pose, each rotary taken nearest to `last` within its limits (the short
     // way); with rtcp the linear values are the point itself along the linear axes. A tool axis the

@@ -121,30 +121,55 @@ bool WplaneStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
     return true;
 }
 
+lang::VarRef* MultiAxisRun::refOf(const std::string& name) const {
+    // The settings read on every move keep their look-up.
+    static const std::string* const hot[] = {&kMultax,      &kCoordRtcp,   &kForceWay,    &kRetract,
+                                             &kRetractAngle, &kRetractSafe, &kRetractOut, &kLintol,
+                                             &kLintolLinear, &kMaxMoveAngle, &kI,          &kJ,
+                                             &kK,            &kBestSolution, &kPlaneOnOff, &kPlaneFunction};
+    static_assert(sizeof hot / sizeof hot[0] == kHotRefs);
+    for (size_t k = 0; k < kHotRefs; ++k)
+        if (hot[k] == &name) return &refs_[k];
+    return nullptr;
+}
+
+const ZelValue* MultiAxisRun::valueOf(const std::string& name) const {
+    ZelEnv* env = lang::GlobalEnv(ctx_);
+    lang::VarRef* ref = refOf(name);
+    ZelVariable* var = ref ? lang::FindVar(env, name, *ref) : lang::FindVar(env, name);
+    return var ? var->value : nullptr;
+}
+
 double MultiAxisRun::number(const std::string& name, double dflt) const {
-    lang::Value v;
-    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return dflt;
-    if (v.isNumber()) return v.number();
-    if (v.kind == ZV_TEXT) {
-        std::string t = lang::textForm(v);
+    const ZelValue* v = valueOf(name);
+    if (!v) return dflt;
+    if (v->kind == ZV_REAL) return v->u.d;
+    if (v->kind == ZV_INT) return v->u.i;
+    if (v->kind == ZV_TEXT && v->u.s) {
         char* end = nullptr;
-        double d = std::strtod(t.c_str(), &end);
-        if (end && end != t.c_str()) return d;
+        double d = std::strtod(v->u.s, &end);
+        if (end && end != v->u.s) return d;
     }
     return dflt;
 }
 
 std::string MultiAxisRun::text(const std::string& name) const {
-    lang::Value v;
-    if (!lang::GetVar(lang::GlobalEnv(ctx_), name, v)) return {};
-    return lang::textForm(v);
+    const ZelValue* v = valueOf(name);
+    if (!v) return {};
+    if (v->kind == ZV_TEXT) return v->u.s ? v->u.s : "";
+    return lang::textForm(lang::fromRecord(v));
 }
 
 void MultiAxisRun::setAxis(const V3& a) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
-    lang::SetVar(env, kI, lang::Value::real(a[0]));
-    lang::SetVar(env, kJ, lang::Value::real(a[1]));
-    lang::SetVar(env, kK, lang::Value::real(a[2]));
+    const std::string* names[3] = {&kI, &kJ, &kK};
+    for (int k = 0; k < 3; ++k) {
+        ZelVariable* var = lang::FindVar(env, *names[k], *refOf(*names[k]));
+        if (var && var->value && var->value->kind == ZV_REAL)
+            var->value->u.d = a[k];  // a real stays a real: set in place
+        else
+            lang::SetVar(env, *names[k], lang::Value::real(a[k]));
+    }
 }
 
 bool MultiAxisRun::ensureModel() {
@@ -157,6 +182,7 @@ bool MultiAxisRun::ensureModel() {
     std::string why;
     // With RTCP the CL point is the tip, which the control keeps.
     modelOk_ = kin_.Build(ctx_, mode == 0 ? 3 : mode, &why) && kin_.rotaryCount() > 0;
+    haveWay_ = false;  // conditions name joints of the model
     modelWay_ = m->way;
     regs_.clear();
     for (const Joint& j : kin_.joints()) {
@@ -212,7 +238,9 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
             setAxis(axis_);
         }
     }
-    if (text(kMultax) != "ON" || !ensureModel()) return out;
+    // After multi-axis moves the machine keeps its rotaries: three-axis moves still go through
+    // the kinematics, with the last tool axis.
+    if ((text(kMultax) != "ON" && !have_) || !ensureModel()) return out;
     rapid_ = wasRapid;
     out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
     rapid_ = false;
@@ -238,7 +266,13 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
     }
     lastRtcp_ = rtcp;
     std::vector<Values> sols = kin_.Inverse(target, last_, rtcp);
-    std::vector<Condition> cs = ParseConditions(kin_, text(kForceWay));
+    std::string way = text(kForceWay);
+    if (!haveWay_ || way != wayText_) {
+        wayConditions_ = ParseConditions(kin_, way);
+        wayText_ = way;
+        haveWay_ = true;
+    }
+    const std::vector<Condition>& cs = wayConditions_;
     int pick = Choose(kin_, sols, last_, cs);
     if (pick < 0) {
         Raise(ctx_, kMsgSolveFailed, {std::string(s->text ? s->text : "GOTO") + ": the tool axis is out of reach"});
@@ -328,14 +362,16 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
     V3 axis = -1.0 * geom::unit(target.axis);  // the CL tool axis
     bool upright = geom::norm(axis - V3{0, 0, 1}) < 1e-9;
     bool changed = geom::norm(axis - planeAxis_) > 1e-9 || (!asked && planeOn_);
-    if (changed && planeOn_) {
+    // GLOBAL.WPLANE_NULL_OUT: an upright axis outputs the plane's block with null values.
+    bool nullOut = asked && upright && number("GLOBAL.WPLANE_NULL_OUT", 0) != 0;
+    if (changed && planeOn_ && !nullOut) {
         Move off;
         off.stmt = makeStatement("WPLANE/OFF", {0, 0, 0}, nullptr, line);
         out.push_back(std::move(off));
         planeOn_ = false;
         planeAxis_ = {0, 0, 1};
     }
-    if (!asked || upright) return false;
+    if (!asked || (upright && !nullOut)) return false;
     M3 r = PlaneOfAxis(axis);
     if (changed || !planeOn_) {
         std::string fn = text(kPlaneFunction);
@@ -344,7 +380,8 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
         long idx = std::strtol(fn.c_str(), &end, 10);
         if (!fn.empty() && end && *end == 0 && idx >= 0 && idx < 8) fn = byIndex[idx];
         PlaneFunction f = FunctionStyle(fn);
-        std::vector<double> v = PlaneValues(f, r, {0, 0, 0}, planeLast_);
+        planeOptions(f);
+        std::vector<double> v = PlaneValues(f, r, {0, 0, 0}, upright ? nullptr : planeLast_);  // null: zeros
         ZelEnv* env = lang::GlobalEnv(ctx_);
         for (size_t k = 0; k < v.size(); ++k)
             lang::SetVar(env, "SYSTEM.WPLANE_VALUE_" + std::to_string(k + 1), lang::Value::real(v[k]));
@@ -367,6 +404,34 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
     // The point in the plane's coordinates along the linear axes.
     kin_.RtcpLinear(geom::mul(geom::transpose(r), target.point), q);
     return true;
+}
+
+void MultiAxisRun::planeOptions(PlaneFunction& f) const {
+    if (f.style != PlaneStyle::Angles) return;
+    // The order: the three vectors (row k is vector k) when all are set, else the order's letters.
+    V3 axes[3];
+    bool all = true;
+    for (int k = 0; k < 3 && all; ++k) {
+        for (int j = 0; j < 3 && all; ++j) {
+            double v = number("GLOBAL.WPLANE_AXIS[" + std::to_string(k + 1) + "," + std::to_string(j + 1) + "]", NAN);
+            all = !std::isnan(v);
+            axes[k][j] = v;
+        }
+    }
+    double probe[3];
+    if (all && AnglesOf(geom::identity(), axes, probe)) {
+        for (int k = 0; k < 3; ++k) f.axes[k] = geom::unit(axes[k]);
+    } else if (V3 byName[3]; AxesOfOrder(text("GLOBAL.WPLANE_AXISNAME"), byName) &&
+                             AnglesOf(geom::identity(), byName, probe)) {
+        for (int k = 0; k < 3; ++k) f.axes[k] = byName[k];
+    }
+    for (int k = 0; k < 3; ++k) {
+        std::string n = std::to_string(k + 1);
+        std::string name = text("GLOBAL.WPLANE_AXIS_NAME[" + n + "]");
+        if (!name.empty()) f.names[k] = name;
+        f.lo[k] = number("GLOBAL.WPLANE_AXIS_MIN[" + n + "]", 0);
+        f.hi[k] = number("GLOBAL.WPLANE_AXIS_MAX[" + n + "]", 0);
+    }
 }
 
 void MultiAxisRun::positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line) {

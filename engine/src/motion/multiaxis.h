@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "lang/env.h"
 #include "lang/interp.h"
 #include "motion/kinematics.h"
+#include "motion/workplane.h"
 #include "zelrec.h"
 
 namespace zel::motion {
@@ -66,6 +68,9 @@ public:
 private:
     bool ensureModel();
     void setAxis(const V3& a);
+    static constexpr size_t kHotRefs = 16;
+    lang::VarRef* refOf(const std::string& name) const;  // null for names read seldom
+    const ZelValue* valueOf(const std::string& name) const;
     double number(const std::string& name, double dflt) const;
     std::string text(const std::string& name) const;
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
@@ -74,10 +79,16 @@ private:
     // Under an active work plane: the WPLANE/ON or WPLANE/OFF statement a new tool axis needs, and
     // the linear values of the point in the plane. False when no plane is asked for.
     bool plane(const Pose& target, Values& q, std::vector<Move>& out, int line);
+    // The GLOBAL.WPLANE_* settings of an angle style: the order's vectors, value names and limits.
+    void planeOptions(PlaneFunction& f) const;
     // A rapid move in the PRIORITY order: one positioning step per named axis before the rest.
     void positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line);
 
     GlVar ctx_;
+    mutable lang::VarRef refs_[kHotRefs];
+    std::string wayText_;  // SYSTEM.FORCE_WAY as last parsed
+    std::vector<Condition> wayConditions_;
+    bool haveWay_ = false;
     Kinematics kin_;
     std::vector<ZelRegister*> regs_;  // per joint: its register, null without one
     bool modelTried_ = false, modelOk_ = false;

@@ -42,6 +42,19 @@ M3 PlaneOfAxis(const V3& clAxis) {
     return geom::fromColumns(x, geom::cross(z, x), z);
 }
 
+bool AxesOfOrder(const std::string& order, V3 axes[3]) {
+    if (order.size() != 3) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!axisOf(order[k], axes[k])) return false;
+    return true;
+}
+
+M3 FromAngles(const V3 axes[3], const double degrees[3]) {
+    M3 r = geom::identity();
+    for (int k = 0; k < 3; ++k) r = geom::mul(r, geom::rotAxis(geom::unit(axes[k]), degrees[k] * geom::kDeg));
+    return r;
+}
+
 M3 FromAngles(const std::string& order, const double degrees[3]) {
     M3 r = geom::identity();
     for (int k = 0; k < 3 && k < static_cast<int>(order.size()); ++k) {
@@ -53,26 +66,44 @@ M3 FromAngles(const std::string& order, const double degrees[3]) {
 
 bool AnglesOf(const M3& r, const std::string& order, double out[3], const double* last) {
     V3 v[3];
-    if (order.size() != 3) return false;
-    for (int k = 0; k < 3; ++k)
-        if (!axisOf(order[k], v[k])) return false;
-    if (order[0] == order[1] || order[1] == order[2]) return false;
+    return AxesOfOrder(order, v) && AnglesOf(r, v, out, last);
+}
+
+bool AnglesOf(const M3& r, const V3 axes[3], double out[3], const double* last, const double* lo, const double* hi) {
+    V3 v[3];
+    for (int k = 0; k < 3; ++k) {
+        if (geom::norm(axes[k]) < 1e-12) return false;
+        v[k] = geom::unit(axes[k]);
+    }
+    if (geom::norm(geom::cross(v[0], v[1])) < 1e-9 || geom::norm(geom::cross(v[1], v[2])) < 1e-9) return false;
     // r·v3 = Rot(v1, a)·Rot(v2, b)·v3 fixes a and b; c turns the rest about v3.
     double lastA = last ? last[0] * geom::kDeg : 0, lastB = last ? last[1] * geom::kDeg : 0;
     V3 k = geom::mul(r, v[2]);
     auto pairs = TwoAngles(v[0], v[1], v[2], k, lastA, lastB);
     if (pairs.empty()) return false;
     double best = -1;
+    bool bestInside = false;
     for (auto [a, b] : pairs) {
         M3 ab = geom::mul(geom::rotAxis(v[0], a), geom::rotAxis(v[1], b));
         M3 rest = geom::mul(geom::transpose(ab), r);  // Rot(v3, c)
-        V3 w = geom::cross(v[2], std::abs(v[2][0]) < 0.9 ? V3{1, 0, 0} : V3{0, 1, 0});
+        V3 w = geom::unit(geom::cross(v[2], std::abs(v[2][0]) < 0.9 ? V3{1, 0, 0} : V3{0, 1, 0}));
         double c = geom::angleAbout(v[2], w, geom::mul(rest, w));
         double vals[3] = {a / geom::kDeg, b / geom::kDeg, c / geom::kDeg};
+        bool inside = true;
+        for (int i = 0; lo && hi && i < 3; ++i) {
+            if (lo[i] >= hi[i]) continue;
+            // the value's turn that lands within the limits, if one does
+            double x = vals[i];
+            while (x > hi[i] + 1e-9) x -= 360;
+            while (x < lo[i] - 1e-9) x += 360;
+            if (x > hi[i] + 1e-9) inside = false;
+            else vals[i] = x;
+        }
         double d = 0;
         for (int i = 0; last && i < 3; ++i) d += std::fabs(std::remainder(vals[i] - last[i], 360.0));
-        if (best < 0 || d < best) {
+        if (best < 0 || (inside && !bestInside) || (inside == bestInside && d < best)) {
             best = d;
+            bestInside = inside;
             for (int i = 0; i < 3; ++i) out[i] = vals[i];
         }
     }
@@ -106,6 +137,7 @@ PlaneFunction FunctionStyle(const std::string& fn) {
             f.order = r.order;
             for (int k = 0; k < 3; ++k) f.names[k] = r.names[k];
         }
+    AxesOfOrder(f.order, f.axes);
     return f;
 }
 
@@ -115,7 +147,7 @@ std::vector<double> PlaneValues(const PlaneFunction& f, const M3& r, const V3& o
     switch (f.style) {
     case PlaneStyle::Angles: {
         double a[3] = {0, 0, 0};
-        if (AnglesOf(r, f.order, a, last)) out.assign(a, a + 3);
+        if (AnglesOf(r, f.axes, a, last, f.lo, f.hi)) out.assign(a, a + 3);
         break;
     }
     case PlaneStyle::Points:

@@ -21,6 +21,13 @@ M3 PlaneOfAxis(const V3& clAxis);
 // (when given) is taken; a free first angle (gimbal) keeps last[0], else 0. False for a bad order.
 bool AnglesOf(const M3& r, const std::string& order, double out[3], const double* last = nullptr);
 M3 FromAngles(const std::string& order, const double degrees[3]);
+// The same about three unit vectors (consecutive ones not parallel). With limits (lo[k] < hi[k]) a
+// set within them is taken before one outside.
+bool AnglesOf(const M3& r, const V3 axes[3], double out[3], const double* last = nullptr, const double* lo = nullptr,
+              const double* hi = nullptr);
+M3 FromAngles(const V3 axes[3], const double degrees[3]);
+// The unit vectors of an order's letters; false for a bad order.
+bool AxesOfOrder(const std::string& order, V3 axes[3]);
 
 enum class PlaneStyle { Angles, Points, Vectors };
 
@@ -28,6 +35,8 @@ struct PlaneFunction {
     PlaneStyle style = PlaneStyle::Angles;
     std::string order;       // for Angles
     std::string names[3];    // registers of the three values (Angles)
+    V3 axes[3]{};            // the order's vectors (Angles)
+    double lo[3]{}, hi[3]{}; // limits of the values (none where lo >= hi)
 };
 // The output style of a work-plane function ("G68.2", "Plane Spatial", "CYCLE800", "ROT", "G68",
 // "CYCLE19", "G80", "Plane Axial", "PLANE POINTS", "PLANE VECTOR"; ASCII case ignored). Unknown

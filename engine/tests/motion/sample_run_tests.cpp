@@ -245,50 +245,111 @@ TEST_F(FiveAxisSample, WorkPlanePutsThePositionsIntoThePlane) {
     EXPECT_LT(nc.find("G68.2"), off);
 }
 
-// The sample emulator reads the five-axis NC back: every tool point and axis of the CL file is a
-// GOTO of the APT it writes, to the NC's three decimals.
+// The GLOBAL.WPLANE_* options of an angle style: the order by its letters, the
+// values' limits choosing the other set, and a null plane output for the upright axis.
+TEST_F(FiveAxisSample, WorkPlaneOptionsShapeTheAngles) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> set;
+        double want[3];
+        bool nullPlane;
+    } cases[] = {
+        {"default", {}, {90, 30, -90}, false},
+        {"order letters", {"GLOBAL.WPLANE_AXISNAME = 'ZYX'"}, {0, 30, 0}, false},
+        {"limits", {"GLOBAL.WPLANE_AXIS_MIN[2] = -180", "GLOBAL.WPLANE_AXIS_MAX[2] = 0"}, {-90, -30, 90}, false},
+        {"null output", {"GLOBAL.WPLANE_NULL_OUT = 1"}, {90, 30, -90}, true},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        std::vector<const char*> setUp = {"SET_UP/*", "WPLANE(ON, TOOL, 1, MACHINE, 1)", "GLOBAL.WPLANE_FUNCTION = 'G68.2'"};
+        setUp.insert(setUp.end(), c.set.begin(), c.set.end());
+        setUp.push_back("RETURN");
+        std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nFEDRAT/600\n"
+                             "GOTO/10,5,-2,0.5,0,0.8660254\nGOTO/0,0,20,0,0,1\n",
+                             {setUp,
+                              {"WPLANE/*", "IF (CLDATAM.ON)",
+                               "OUTPUT ('PL I' + SYSTEM.WPLANE_VALUE_1 + ' J' + SYSTEM.WPLANE_VALUE_2 + ' K' + "
+                               "SYSTEM.WPLANE_VALUE_3, NEWLIN)",
+                               "ELSE", "OUTPUT ('PLOFF', NEWLIN)", "ENDIF", "RETURN"}});
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::smatch m;
+        std::regex plane("PL I(\\S+) J(\\S+) K(\\S+)");
+        ASSERT_TRUE(std::regex_search(nc, m, plane)) << nc;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::stod(m[k + 1]), c.want[k], 1e-6) << nc;
+        std::string rest = m.suffix();
+        EXPECT_EQ(rest.find("PLOFF") == std::string::npos, c.nullPlane) << nc;
+        if (c.nullPlane) {
+            ASSERT_TRUE(std::regex_search(rest, m, plane)) << nc;
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::stod(m[k + 1]), 0, 1e-9) << nc;
+        }
+    }
+}
+
+// The sample emulator reads the five-axis NC back, with and without RTCP: every tool point of the
+// CL file (with its axis, or the last one after TLAXIS) is a GOTO of the APT it writes, in order,
+// to the NC's three decimals, up to the three-axis moves after MULTAX/OFF.
 TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
-    std::string nc = dir + "/swarf.nc", apt = dir + "/swarf.apt";
-    ASSERT_EQ(ZelAPI_RunPost((kSamples + "mill5x_post.prj").c_str(), (kSamples + "swarf5x.apt").c_str(), nc.c_str(), "",
-                             nullptr, 4, 0, 0, 0, ctx),
-              1);
-    ASSERT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
     auto gotos = [](const std::string& text) {
         std::vector<std::vector<double>> out;
         std::string joined = std::regex_replace(text, std::regex("\\$\\n\\s*"), "");
         std::istringstream in(joined);
+        std::vector<double> axis = {0, 0, 1};
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("GOTO/", 0) != 0) continue;
+            bool tl = line.rfind("TLAXIS/", 0) == 0;
+            if (line.rfind("GOTO/", 0) != 0 && !tl) continue;
             std::vector<double> v;
-            std::istringstream nums(line.substr(5));
+            std::istringstream nums(line.substr(tl ? 7 : 5));
             for (std::string item; std::getline(nums, item, ',');) v.push_back(std::stod(item));
+            if (tl) {
+                axis = v;
+                continue;
+            }
+            if (v.size() >= 6) axis.assign(v.begin() + 3, v.begin() + 6);
+            v.resize(3);
+            v.insert(v.end(), axis.begin(), axis.end());
             out.push_back(v);
         }
         return out;
     };
-    std::string back = runtest::ReadFile(apt);
-    EXPECT_NE(back.find("MULTAX/ON"), std::string::npos);
-    auto cl = gotos(runtest::ReadFile(kSamples + "swarf5x.apt")), got = gotos(back);
-    size_t found = 0, at = 0;
-    std::string missing;
-    for (const auto& c : cl) {
-        if (c.size() < 6) continue;
-        size_t before = found;
-        // in order, each one after the last found
-        for (size_t k = at; k < got.size(); ++k) {
-            const auto& g = got[k];
-            if (g.size() < 6) continue;
-            bool same = true;
-            for (int i = 0; i < 3; ++i) same = same && std::fabs(g[i] - c[i]) < 2e-3 && std::fabs(g[3 + i] - c[3 + i]) < 1e-4;
-            if (same) {
-                ++found;
-                at = k + 1;
-                break;
+    for (const char* cl : {"swarf5x.apt", "swarf5x_rtcp.apt"}) {
+        SCOPED_TRACE(cl);
+        rec.events.clear();
+        std::string nc = dir + "/swarf.nc", apt = dir + "/swarf.apt";
+        ASSERT_EQ(ZelAPI_RunPost((kSamples + "mill5x_post.prj").c_str(), (kSamples + cl).c_str(), nc.c_str(), "", nullptr,
+                                 4, 0, 0, 0, ctx),
+                  1);
+        ASSERT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+        for (const std::string& e : rec.events) EXPECT_EQ(e.find("syntax"), std::string::npos) << e;  // G43.4, G49 known
+        std::string back = runtest::ReadFile(apt);
+        EXPECT_NE(back.find("MULTAX/ON"), std::string::npos);
+        EXPECT_EQ(back.find("UNITS/"), back.rfind("UNITS/")) << back;  // G21 said once
+        auto want = gotos(runtest::ReadFile(kSamples + cl)), got = gotos(back);
+        size_t found = 0, at = 0;
+        std::string missing;
+        for (const auto& c : want) {
+            size_t before = found;
+            for (size_t k = at; k < got.size(); ++k) {  // in order, each one after the last found
+                const auto& g = got[k];
+                bool same = true;
+                for (int i = 0; i < 3; ++i)
+                    same = same && std::fabs(g[i] - c[i]) < 2e-3 && std::fabs(g[3 + i] - c[3 + i]) < 1e-4;
+                if (same) {
+                    ++found;
+                    at = k + 1;
+                    break;
+                }
             }
+            if (found == before)
+                missing += std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + " ";
         }
-        if (found == before) missing += std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + " ";
+        EXPECT_EQ(found, want.size()) << missing << "\n" << back;
     }
-    EXPECT_EQ(found, 12u) << missing;
 }
 
 // PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.
