@@ -172,6 +172,13 @@ TEST_F(ImportCommand, DamagedFileIsReportedByItsReaderAndTheNextOneStillComes) {
     EXPECT_EQ(TopLevelNames(), std::vector<std::string>{"PART"});
     EXPECT_TRUE(doc->IsModelModified());
     EXPECT_GE(view->treeRebuilds, 2);
+
+    // A text model file that is not there: its reader says so, the tree is rebuilt all the same.
+    const int rebuilds = view->treeRebuilds;
+    Import({"missing.mch"}, 3);
+    EXPECT_EQ(reporter.Boxes().size(), 2u);
+    EXPECT_EQ(view->treeRebuilds, rebuilds + 1);
+    EXPECT_EQ(TopLevelNames(), std::vector<std::string>{"PART"});
 }
 
 TEST_F(ImportCommand, MachineTypesGoToTheirImportersAndShowTheTree) {
