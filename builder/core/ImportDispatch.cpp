@@ -72,7 +72,8 @@ CString UniqueImportName(C3dWorld* world, const CString& name) {
     if (!world) return name;
     CString candidate = name;
     // The counter goes after the original name each time, so NAME_9 is followed by NAME_10.
-    for (int counter = 0; world->FindObject(candidate); ++counter) candidate.Format("%s_%d", name.GetString(), counter);
+    for (int counter = 0; world->FindObject(candidate); ++counter)
+        candidate.Format("%s_%d", name.GetString(), counter);
     return candidate;
 }
 
@@ -101,8 +102,9 @@ void ImportFiles(CModelDocument& doc, ImportType type, const std::vector<CString
     C3dWorld* world = doc.GetWorld();
     if (!world || paths.empty()) return;
     if (type == ImportType::ExtrudeProfile || type == ImportType::LatheProfile) {
-        AfxMessageBox(type == ImportType::ExtrudeProfile ? "The import of extrude profile files is not available yet."
-                                                         : "The import of lathe profile files is not available yet.",
+        AfxMessageBox(type == ImportType::ExtrudeProfile
+                          ? "The import of extrude profile files is not available yet."
+                          : "The import of lathe profile files is not available yet.",
                       MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -118,15 +120,30 @@ void ImportFiles(CModelDocument& doc, ImportType type, const std::vector<CString
             doc.KeepInsertPosition = 0;
             break;
         }
-        case ImportType::Dxf: AddImportedMesh(doc, world->ImportAutoCADDXF(file, 0)); break;
-        case ImportType::VendorMachine: calls.VendorMachine(file, world); break;
-        case ImportType::Orvello: world->ImportOrvello(file); break;
-        case ImportType::Okuma: calls.Okuma(file, world); break;
-        case ImportType::MdlWrk: calls.MdlWrk(file, world); break;
-        case ImportType::MachineWorks: calls.MachineWorks(file, world); break;
-        case ImportType::Step: calls.Step(file, world); break;
+        case ImportType::Dxf:
+            AddImportedMesh(doc, world->ImportAutoCADDXF(file, 0));
+            break;
+        case ImportType::VendorMachine:
+            calls.VendorMachine(file, world);
+            break;
+        case ImportType::Orvello:
+            world->ImportOrvello(file);
+            break;
+        case ImportType::Okuma:
+            calls.Okuma(file, world);
+            break;
+        case ImportType::MdlWrk:
+            calls.MdlWrk(file, world);
+            break;
+        case ImportType::MachineWorks:
+            calls.MachineWorks(file, world);
+            break;
+        case ImportType::Step:
+            calls.Step(file, world);
+            break;
         case ImportType::ExtrudeProfile:
-        case ImportType::LatheProfile: break;
+        case ImportType::LatheProfile:
+            break;
         }
         if (type == ImportType::Okuma || type == ImportType::MdlWrk || type == ImportType::MachineWorks ||
             type == ImportType::Step)

@@ -603,9 +603,10 @@ TEST_F(DravikApp, ImportedStlIsNamedSelectedFittedAndDrawn) {
     {
         std::ofstream stl(dir / "plate.stl");
         stl << "solid plate\n";
-        const int quads[6][4][3] = {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                                    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
-                                    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+        const int quads[6][4][3] = {
+            {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+            {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+            {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
         for (const auto& q : quads)
             for (int t : {1, 2}) {
                 stl << "facet normal 0 0 0\nouter loop\n";
@@ -640,7 +641,8 @@ TEST_F(DravikApp, ImportedStlIsNamedSelectedFittedAndDrawn) {
         Vexel.EnableRC(nullptr, 0);
         import(); // into an empty model: fitted
         // Fitted: the camera looks at the cube's centre.
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(view->Camera().m_dLookAt[i], 50, 1e-6) << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(view->Camera().m_dLookAt[i], 50, 1e-6) << i;
         import(); // the second object: the camera stays
         Pump(300);
         ASSERT_EQ(world->m_ObjectArray.GetCount(), before + 2);

@@ -14,8 +14,9 @@ namespace {
 const char* const kTriangle = "solid part\n  facet normal 0 0 1\n    outer loop\n"
                               "      vertex 0 0 0\n      vertex 1 0 0\n      vertex 0 1 0\n"
                               "    endloop\n  endfacet\nendsolid part\n";
-const char* const kDxfFace = "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nL\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
-                             "12\n0\n22\n10\n32\n0\n13\n0\n23\n10\n33\n0\n0\nENDSEC\n0\nEOF\n";
+const char* const kDxfFace =
+    "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nL\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+    "12\n0\n22\n10\n32\n0\n13\n0\n23\n10\n33\n0\n0\nENDSEC\n0\nEOF\n";
 
 // A document with a view camera that counts what the command asks of its windows.
 class ImportDocument : public dravik::CModelDocument {
@@ -78,16 +79,11 @@ protected:
 TEST(ImportRequest, ListsTheTenTypesAndPresetsTheUnitsFromTheModel) {
     const fw::FileRequest mm = dravik::ImportFileRequest(1);
     const std::vector<std::pair<const char*, const char*>> types = {
-        {"STL Files (*.stl)", "*.stl"},
-        {"Vendor Machine Files (*.mch)", "*.mch"},
-        {"Orvello Files (*.mch)", "*.mch"},
-        {"Autocad DXF Files (*.dxf)", "*.dxf"},
-        {"Okuma Files (*.gnv)", "*.gnv"},
-        {"MdlWrk Files (*.xml)", "*.xml"},
-        {"Zel Extrude Files (*.xtr)", "*.xtr"},
-        {"Zel Sor Files (*.sor)", "*.sor"},
-        {"MachineWorks Files (*.xml)", "*.xml"},
-        {"Step Files (*.stp, *.step)", "*.stp;*.step"},
+        {"STL Files (*.stl)", "*.stl"},          {"Vendor Machine Files (*.mch)", "*.mch"},
+        {"Orvello Files (*.mch)", "*.mch"},      {"Autocad DXF Files (*.dxf)", "*.dxf"},
+        {"Okuma Files (*.gnv)", "*.gnv"},        {"MdlWrk Files (*.xml)", "*.xml"},
+        {"Zel Extrude Files (*.xtr)", "*.xtr"},  {"Zel Sor Files (*.sor)", "*.sor"},
+        {"MachineWorks Files (*.xml)", "*.xml"}, {"Step Files (*.stp, *.step)", "*.stp;*.step"},
     };
     ASSERT_EQ(mm.filters.size(), types.size());
     for (size_t i = 0; i < types.size(); ++i) {
@@ -116,7 +112,8 @@ TEST_F(ImportCommand, OneStlIntoAnEmptyModelKeepsItsPlaceIsSelectedAndFitted) {
     Import({"part.stl"});
     ASSERT_EQ(TopLevelNames(), std::vector<std::string>{"PART"});
     C3dObject* mesh = Top(0);
-    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(mesh->Origin[i], 0) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(mesh->Origin[i], 0) << i;
     EXPECT_EQ(World().m_SelectedObject, mesh);
     EXPECT_EQ(mesh->FileUnit, 1);
     EXPECT_EQ(doc->KeepInsertPosition, 0);
@@ -130,9 +127,11 @@ TEST_F(ImportCommand, OneStlIntoAnEmptyModelKeepsItsPlaceIsSelectedAndFitted) {
 TEST_F(ImportCommand, RepeatedImportsCountOnPastNineAndEachFileHasItsOwnCounter) {
     Write("part.stl", kTriangle);
     Write("other.stl", kTriangle);
-    for (int i = 0; i < 12; ++i) Import({"part.stl"});
+    for (int i = 0; i < 12; ++i)
+        Import({"part.stl"});
     std::vector<std::string> expected = {"PART"};
-    for (int i = 0; i <= 10; ++i) expected.push_back("PART_" + std::to_string(i));
+    for (int i = 0; i <= 10; ++i)
+        expected.push_back("PART_" + std::to_string(i));
     EXPECT_EQ(TopLevelNames(), expected);
     EXPECT_EQ(view->fits, 2); // while the model held at most one object
 
@@ -158,7 +157,8 @@ TEST_F(ImportCommand, UnitsChoiceReachesTheStlReaderOnly) {
     ASSERT_EQ(World().m_ObjectArray.GetCount(), 3);
     double point[3] = {0, 0, 0};
     view->camera.GetCornerCoord(1, 250, 150, point);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Top(2)->Origin[i], point[i], 1e-9) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(Top(2)->Origin[i], point[i], 1e-9) << i;
     EXPECT_EQ(view->fits, 2); // the third import found two objects: the camera stays
 }
 
@@ -188,8 +188,8 @@ TEST_F(ImportCommand, MachineTypesGoToTheirImportersAndShowTheTree) {
         const char* call;
         int treeShown;
     } cases[] = {
-        {2, "m.mch", "vendor m.mch", 0},           {5, "m.gnv", "okuma m.gnv", 1},
-        {6, "m.xml", "mdlwrk m.xml", 1},           {9, "w.xml", "machineworks w.xml", 1},
+        {2, "m.mch", "vendor m.mch", 0},  {5, "m.gnv", "okuma m.gnv", 1},
+        {6, "m.xml", "mdlwrk m.xml", 1},  {9, "w.xml", "machineworks w.xml", 1},
         {10, "m.step", "step m.step", 1},
     };
     for (const Case& c : cases) {
@@ -234,7 +234,8 @@ TEST_F(ImportCommand, UniqueNameKeepsAFreeNameAndCountsAfterTheOriginal) {
     EXPECT_EQ(dravik::UniqueImportName(&World(), "A"), "A");
     Add(new C3dObjectNode, "A");
     EXPECT_EQ(dravik::UniqueImportName(&World(), "A"), "A_0");
-    for (int i = 0; i < 10; ++i) Add(new C3dObjectNode, ("A_" + std::to_string(i)).c_str());
+    for (int i = 0; i < 10; ++i)
+        Add(new C3dObjectNode, ("A_" + std::to_string(i)).c_str());
     EXPECT_EQ(dravik::UniqueImportName(&World(), "A"), "A_10");
     EXPECT_EQ(dravik::UniqueImportName(&World(), "A_1"), "A_1_0");
 }
