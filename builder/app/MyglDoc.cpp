@@ -224,6 +224,10 @@ int CMyglDoc::OpenPropertySheet(const CString& title, C3dObject*) {
     return 1;
 }
 
+void CMyglDoc::FitActiveView() {
+    if (CMyglView* view = GetActiveModelView()) view->FitAll();
+}
+
 void CMyglDoc::ShowTreePane() {
     if (CMainFrame* frame = TheMainFrame()) frame->ShowComponentTreePane(true);
 }
@@ -283,6 +287,7 @@ void CMyglDoc::BindCommands() {
     }
     for (UINT id : {ID_TURRET, ID_CHAIN, ID_COPY_OBJECT})
         BindCommand(this, id, [this, id] { OnToolCommand(id); });
+    BindCommand(this, ID_IMPORT, [this] { OnImport(); });
     BindCommand(this, ID_OPEN_OBJECT, [this] { OnOpenObject(); });
     BindCommand(this, ID_SAVE_OBJECT_AS, [this] { OnSaveObjectAs(); });
     BindCommand(this, ID_EDIT_CUT, [this] { OnEditCut(); });

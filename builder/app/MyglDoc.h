@@ -48,6 +48,7 @@ public:
     C3dCamera* InsertionCamera() override;
     int OpenPropertySheet(const CString& title, C3dObject* object) override;
     void ShowTreePane() override;
+    void FitActiveView() override;
     void SelectTreeRowOf(C3dObject* object) override;
     int SelectedTreeRows() const override;
     // The tool commands: the named tool windows open (placeholders), a second Turret or Chain brings

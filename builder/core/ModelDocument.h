@@ -96,6 +96,10 @@ public:
     bool CanPaste() const;
     bool CanDelete() const { return CanCut(); }
 
+    // ---- import ----------------------------------------------------------------------------------
+    // The Import command (core/ImportDispatch.h).
+    void OnImport();
+
     // ---- object files --------------------------------------------------------------------------
     // Reads an object file under the selected object; false when nothing was added.
     bool OpenObjectFile(const CString& path);
@@ -127,6 +131,8 @@ public:
     virtual void RebuildTree() {}
     // The tree's selection becomes the object's row.
     virtual void SelectTreeRowOf(C3dObject*) {}
+    // The active model view is fitted to all objects.
+    virtual void FitActiveView() {}
 
     // ---- button releases -----------------------------------------------------------------------
     // Left: after an object drag the rotation texts follow the turn, the children's assembly offsets

@@ -760,3 +760,13 @@ CString C3dObjectMesh::ValidateIndices()
         damage = "damaged mesh: " + damage;
     return damage;
 }
+
+bool C3dObjectMesh::GetShapeBounds(C3dBoundingBox* box) {
+    if (C3dObject::GetShapeBounds(box)) return true;
+    if (!box || !m_GraphicMesh || m_GraphicMesh->Vertices().empty()) return false;
+    const auto& bounds = m_GraphicMesh->BoundingBox();
+    const double low[3] = {bounds[0].x, bounds[0].y, bounds[0].z};
+    const double high[3] = {bounds[1].x, bounds[1].y, bounds[1].z};
+    box->SetMinMax(low, high);
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "GraphicMesh.h"
 #include "TestFiles.h"
 #include "fw/Reporter.h"
+#include "vexel/3dBoundingBox.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/STLOBJ.h"
 
@@ -62,6 +63,11 @@ TEST_F(STLImport, NamesTheMeshAfterTheFileAndReadsItScaled)
         EXPECT_DOUBLE_EQ(mesh->m_GraphicMesh->GetScale(), c.scale);
         EXPECT_NEAR(mesh->m_GraphicMesh->BoundingBox()[1].x, c.scale, 1e-6);
         EXPECT_EQ(mesh->m_GraphicMesh->GetOwner(), mesh.get());
+        // Its bounds are those of the GPU mesh (fit all and culling use them).
+        C3dBoundingBox bounds;
+        ASSERT_TRUE(mesh->GetShapeBounds(&bounds)) << c.file;
+        EXPECT_NEAR(bounds.m_dMax[0], c.scale, 1e-6);
+        EXPECT_NEAR(bounds.m_dMin[1], 0, 1e-6);
         // The triangles stay in the GPU mesh.
         EXPECT_EQ(mesh->m_Triangles, nullptr);
     }

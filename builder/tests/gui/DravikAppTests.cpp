@@ -652,7 +652,79 @@ TEST_F(DravikApp, StepAssemblyImportShowsItsTreeAndIsDrawn) {
         picture.SaveFile(wxString(UI_SHOT_DIR) + "/step-import.png", wxBITMAP_TYPE_PNG);
     });
     EXPECT_EQ(code, 0);
-    // The bodies' files went with the import.
-    EXPECT_TRUE(fs::is_empty(dir / "cache" / "zelcorp83"));
+    // The bodies' files stay for the meshes that name them.
+    EXPECT_FALSE(fs::is_empty(dir / "cache" / "zelcorp83"));
     unsetenv("XDG_CACHE_HOME");
+}
+
+TEST_F(DravikApp, ImportedStlIsNamedSelectedFittedAndDrawn) {
+    // A 100 mm cube.
+    {
+        std::ofstream stl(dir / "plate.stl");
+        stl << "solid plate\n";
+        const int quads[6][4][3] = {
+            {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+            {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+            {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+        for (const auto& q : quads)
+            for (int t : {1, 2}) {
+                stl << "facet normal 0 0 0\nouter loop\n";
+                for (int c : {0, t, t + 1})
+                    stl << "vertex " << q[c][0] * 100 << " " << q[c][1] * 100 << " " << q[c][2] * 100 << "\n";
+                stl << "endloop\nendfacet\n";
+            }
+        stl << "endsolid plate\n";
+    }
+    RunDravik({}, [&](CScriptedApp& app) {
+        app.OnFileNew();
+        CMyglDoc* doc = GetActiveModelDocument();
+        ASSERT_NE(doc, nullptr);
+        C3dWorld* world = doc->GetWorld();
+        auto import = [&] {
+            fw::ScriptedFileRequests files;
+            files.Choose(dir.c_str(), {"plate.stl"}, 1);
+            wxCommandEvent event(wxEVT_MENU, WxCommandId(dravik::ID_IMPORT));
+            TheMainFrame()->ProcessWindowEvent(event);
+            ASSERT_EQ(files.FileRequests().size(), 1u);
+            EXPECT_EQ(files.FileRequests()[0].title, "File Import");
+        };
+        const int before = world->m_ObjectArray.GetCount();
+        Pump(300); // the view is shown and sized
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        // The empty model's view: the background at the centre.
+        ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+        world->DisplayWorld(&view->Camera());
+        const wxSize size = view->GetCanvas()->GetClientSize();
+        const std::int64_t background = view->GetCanvas()->ReadPixel(size.x / 2, size.y / 2);
+        Vexel.EnableRC(nullptr, 0);
+        import(); // into an empty model: fitted
+        // Fitted: the camera looks at the cube's centre.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(view->Camera().m_dLookAt[i], 50, 1e-6) << i;
+        import(); // the second object: the camera stays
+        Pump(300);
+        ASSERT_EQ(world->m_ObjectArray.GetCount(), before + 2);
+        C3dObject* first = world->FindObject("PLATE");
+        ASSERT_NE(first, nullptr);
+        EXPECT_NE(world->FindObject("PLATE_0"), nullptr);
+        EXPECT_EQ(world->m_SelectedObject, world->FindObject("PLATE_0"));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(TheMainFrame()->IsTreePaneShown());
+        EXPECT_NE(TreeRows().Find("PLATE_0"), wxNOT_FOUND) << TreeRows();
+
+        ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+        world->DisplayWorld(&view->Camera());
+        const double centre[3] = {50, 50, 50};
+        const wxPoint at = Project(view, centre);
+        const std::int64_t onCube = view->GetCanvas()->ReadPixel(at.x, at.y);
+        const wxImage picture = view->GetCanvas()->ReadImage();
+        Vexel.EnableRC(nullptr, 0);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        picture.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-import-stl.png", wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(at.x > 0 && at.y > 0 && at.x < size.x && at.y < size.y) << at.x << "," << at.y;
+        // Fitted: the cube's centre lies inside the view and shows the mesh, not the background.
+        EXPECT_NE(onCube, background) << "cube at " << at.x << "," << at.y;
+        doc->Modify(false);
+    });
 }

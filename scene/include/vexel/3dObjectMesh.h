@@ -45,6 +45,8 @@ public:
     void DeleteMaterial(C3dMaterial* material) override;
     void DeleteTextureMap(CTextureMap* map) override;
     void DisplayBoundingVolume() override;
+    // The shape's vertices, or those of the graphic mesh when the shape has none (STL files).
+    bool GetShapeBounds(C3dBoundingBox* box) override;
     void DisplayNormals() override;
     void DisplayOpenGL3dot3style(C3dWorld* world, int picking, std::list<C3dObjectMesh*>* transparent,
                                  bool withChildren) override;
