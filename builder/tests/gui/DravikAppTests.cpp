@@ -612,6 +612,8 @@ TEST_F(DravikApp, StepAssemblyImportShowsItsTreeAndIsDrawn) {
         ASSERT_NE(view, nullptr);
         CMyglDoc* doc = view->GetModelDocument();
         C3dWorld* world = doc->GetWorld();
+        // The new view is sized before anything is fitted into it.
+        Pump(300);
         fw::RecordingReporter reporter;
         ASSERT_TRUE(ImportStepFile(step.c_str(), world));
         EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
@@ -624,8 +626,7 @@ TEST_F(DravikApp, StepAssemblyImportShowsItsTreeAndIsDrawn) {
         Pump(300);
         EXPECT_NE(TreeRows().Find("\n  Top\n    Sub\n      Box\n      Tube\n    Tube\n"), wxNOT_FOUND) << TreeRows();
 
-        // Meshes read from STL files report no bounds to fit all: the view is centred on the assembly
-        // and shows about 120 mm of it.
+        // The view is centred on the assembly and shows about 120 mm of it.
         C3dBoundingBox extent;
         const double low[4] = {-10, -10, 0, 1}, high[4] = {50, 20, 80, 1};
         extent.SetMinMax(low, high);
