@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "QuintarApp.h"
 
+#include "core/DebugCommands.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -15,6 +16,7 @@
 #include "ui/Commands.h"
 #include "ui/DockingLayout.h"
 #include "ui/MessagePump.h"
+#include "ui/NestedLoop.h"
 #include "ui/ProgressBar.h"
 #include "ui/RibbonBar.h"
 #include "ui/StatusBarEx.h"
@@ -544,6 +546,10 @@ void CMainFrame::ResetWindowLayout() {
     }
 }
 
+DebugState CMainFrame::CurrentDebugState() const {
+    return {Studio().debugRunRequested, m_runs.state.runInProgress, Studio().breakState};
+}
+
 RunState CMainFrame::CurrentRunState() const {
     RunState s = m_runs.state;
     s.projectLoaded = Studio().projectLoaded;
@@ -601,6 +607,22 @@ void CMainFrame::BindCommands() {
         BindCommand(this, look, [this, look] { SetApplicationLook(look); });
         BindCommandUI(this, look, [this, look](wxUpdateUIEvent& e) { e.Check(m_look == look); });
     }
+    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP}) {
+        BindCommand(this, id, [this, id] {
+            CQuintarDoc* doc = ActiveProject();
+            if (!doc || !DebugCommandEnabled(id, CurrentDebugState())) return;
+            RunDebugCommand(id, doc->Context(), [] { CNestedLoop::Wake(); }, m_examine);
+        });
+    }
+    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP})
+        BindCommandUI(this, id,
+                      [this, id](wxUpdateUIEvent& e) { e.Enable(DebugCommandEnabled(id, CurrentDebugState())); });
+    wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, WxCommandId(ID_DEBUG_GO)},
+                                 {wxACCEL_NORMAL, WXK_F10, WxCommandId(ID_DEBUG_STEP_OVER)},
+                                 {wxACCEL_NORMAL, WXK_F11, WxCommandId(ID_DEBUG_STEP_IN)}};
+    SetAcceleratorTable(wxAcceleratorTable(3, keys));
     BindCommand(this, ID_RESET_LAYOUT, [this] { ResetWindowLayout(); });
     // The unify command is never offered.
     BindCommandUI(this, 34229, [](wxUpdateUIEvent& e) { e.Enable(false); });

@@ -2,6 +2,7 @@
 // docking panes around the project's child frame, the engine callbacks, projects, modes and runs.
 #pragma once
 
+#include "core/DebugCommands.h"
 #include "core/FrameModel.h"
 #include "core/Runs.h"
 
@@ -14,6 +15,7 @@
 #include <wx/docmdi.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CCaptionBar;
@@ -98,6 +100,7 @@ private:
     void OnUserDialog(UINT id);
     void UpdateProgressControls();
     quintar::RunState CurrentRunState() const;
+    quintar::DebugState CurrentDebugState() const;
 
     CDockingManager m_docking;
     CRibbonModel m_ribbon;
@@ -113,4 +116,5 @@ private:
     quintar::RunController m_runs;
     UINT m_look = 34116;
     std::array<wxWindow*, quintar::kPaneCount> m_panes{};
+    std::function<void()> m_examine; // the examine sheet, modal
 };
