@@ -36,6 +36,17 @@ void RegisterStudioStrings() {
          {33976, "Watch"},
          {41, "Call Stack"},
          {34048, "Error"},
+         // The navigator's groups and topics.
+         {34004, "Program Codes"}, {34005, "Start of Program"}, {34006, "Partno Definition"},
+         {152, "Start Operation"}, {34007, "Coolant Definition"}, {34008, "Spindle Definition"},
+         {34009, "Turret Index"}, {34010, "Tool Change"}, {34011, "Feedrate Definition"},
+         {34012, "Cutter Compensation"}, {34013, "Motion Functions"}, {34014, "Drill Cycles"},
+         {153, "End Operation"}, {34015, "End of Program"}, {34016, "Controller Format"},
+         {34017, "Sequence Numbers"}, {34018, "Comment Blocks"}, {34019, "Register Format"},
+         {34023, "Function Codes (G/M)"}, {34024, "Sort Output"}, {34025, "Machine Format"},
+         {34020, "Motion Axes"}, {34021, "Machine Components"}, {34022, "Reference Points"},
+         {3, "Grammar Definition"}, {4, "Apt Definition"}, {167, "Job Data"}, {168, "Tool Data"},
+         {169, "Origin Data"},
          // Axis kinds and direction names of the machine dialogs.
          {33919, "LINEAR"},
          {33920, "ROTARY"},
