@@ -90,7 +90,14 @@ public:
 
     quintar::CQuintarDoc* ActiveProject() const;
 
+    // Machine files and job files; the commands ask for the file first.
+    bool LoadMachineModelFile(const char* path, int type);
+    int LoadJob(const char* path);
+    int SaveJob(const char* path);
+
 private:
+    void OnImportMachineFile();
+    void OnJobFile(bool save);
     bool CreateStatusBarPanes();
     int RibbonHeight();
     void CreatePanes();
@@ -117,4 +124,10 @@ private:
     UINT m_look = 34116;
     std::array<wxWindow*, quintar::kPaneCount> m_panes{};
     std::function<void()> m_examine; // the examine sheet, modal
+    CString m_machineFolder;
+    int m_machineFilter = 1;
+    bool m_machineFirstUse = true;
+    CString m_jobFolder;
+    int m_jobFilter = 1;
+    bool m_jobFirstUse = true;
 };
