@@ -47,6 +47,7 @@ void RegisterStudioStrings() {
          {34020, "Motion Axes"}, {34021, "Machine Components"}, {34022, "Reference Points"},
          {3, "Grammar Definition"}, {4, "Apt Definition"}, {167, "Job Data"}, {168, "Tool Data"},
          {169, "Origin Data"},
+         {33257, "Macro already used.\nOverwite existing macro?"},
          // Axis kinds and direction names of the machine dialogs.
          {33919, "LINEAR"},
          {33920, "ROTARY"},
