@@ -15,6 +15,7 @@
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
 
+#include "fw/Process.h"
 #include "fw/Reporter.h"
 #include "ui/CaptionBar.h"
 #include "ui/Commands.h"
@@ -618,10 +619,14 @@ void CMainFrame::BindCommands() {
                                  {wxACCEL_NORMAL, WXK_F10, WxCommandId(ID_DEBUG_STEP_OVER)},
                                  {wxACCEL_NORMAL, WXK_F11, WxCommandId(ID_DEBUG_STEP_IN)}};
     SetAcceleratorTable(wxAcceleratorTable(3, keys));
+    BindCommand(this, 57666, [] {
+        const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
+        if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell
+    });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
     BindCommand(this, 32863, [this] { OnJobFile(false); });
     BindCommand(this, 32864, [this] { OnJobFile(true); });
-    for (UINT id : {32858u, 32863u, 32864u})
+    for (UINT id : {32858u, 32863u, 32864u, 57666u})
         BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
             FrameRuleState state;
             state.projectLoaded = Studio().projectLoaded;

@@ -1,5 +1,7 @@
 #include "core/FrameCommands.h"
 
+#include "core/Preferences.h"
+
 #include "zelrec.h"
 
 namespace quintar {
@@ -68,6 +70,25 @@ void ReadProjectRuleState(GlVar context, FrameRuleState& state) {
     char buffer[256] = {};
     ZelAPI_POST_GetInit(context, "GLOBAL.CFG_AUTOMATIC", buffer, 0); // an unknown name reads as empty
     state.cfgAutomatic = buffer;
+}
+
+CString HelpFilePath(const char* home, int emulatorMode) {
+    CString path = home ? home : "";
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '/') path += "/";
+    return path + (emulatorMode ? "hlpfiles/Voskar Emulator Guide.pdf" : "hlpfiles/Quintar Guide.pdf");
+}
+
+int ProjectDocInitialEntry(GlVar context) {
+    if (!context) return CldataEntryOfCode(-1, 0);
+    return CldataEntryOfCode(ZelAPI_POST_GetCldataInp(context), ZelAPI_POST_GetCldataInpNci(context));
+}
+
+bool ApplyProjectDocEntry(GlVar context, int entry) {
+    int code = 0, nciKind = -1;
+    if (!context || !CldataCodeOfEntry(entry, code, nciKind)) return false;
+    ZelAPI_POST_SetCldataInp(context, code);
+    if (nciKind >= 0) ZelAPI_POST_SetCldataInpNci(context, nciKind);
+    return true;
 }
 
 } // namespace quintar

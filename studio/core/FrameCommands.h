@@ -28,4 +28,13 @@ bool FrameCommandEnabled(UINT id, const FrameRuleState& state);
 // The parts of the state the project's context holds (machine type, GLOBAL.CFG_AUTOMATIC).
 void ReadProjectRuleState(GlVar context, FrameRuleState& state);
 
+// The help file under the home folder: "hlpfiles/Voskar Emulator Guide.pdf" in controller-emulator
+// mode, else "hlpfiles/Quintar Guide.pdf".
+CString HelpFilePath(const char* homeDirectory, int emulatorMode);
+
+// The "Create Project Doc File" dialog: the input type entry it opens on, and Go, which sets only
+// the project's CL input type (the preferences keep theirs).
+int ProjectDocInitialEntry(GlVar context);
+bool ApplyProjectDocEntry(GlVar context, int entry);
+
 } // namespace quintar

@@ -1,5 +1,6 @@
 // The enable rules of the frame's commands, with the project-held parts read from a real context.
 #include "core/FrameCommands.h"
+#include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
@@ -77,6 +78,30 @@ TEST(FrameRules, ProjectStateComesFromTheContext) {
     state.projectLoaded = 0;
     ReadProjectRuleState(doc.Context(), state);
     EXPECT_EQ(state.machineType, -1);
+}
+
+TEST(FrameRules, HelpFileByMode) {
+    EXPECT_EQ(HelpFilePath("/opt/zel", 0), "/opt/zel/hlpfiles/Quintar Guide.pdf");
+    EXPECT_EQ(HelpFilePath("/opt/zel/", 1), "/opt/zel/hlpfiles/Voskar Emulator Guide.pdf");
+}
+
+TEST(ProjectDocDialog, GoSetsOnlyTheProjectsInputType) {
+    RegisterStudioStrings();
+    CQuintarDoc doc;
+    const int preferences = ZelAPI_Get_Mfg()->CldataType;
+    ZelAPI_POST_SetCldataInp(doc.Context(), 14);
+    ZelAPI_POST_SetCldataInpNci(doc.Context(), 1);
+    EXPECT_STREQ(CldataEntryText(CldataDialog::Documentation, ProjectDocInitialEntry(doc.Context())),
+                 "MASTERCAM NCI TURN");
+    int vx = -1;
+    for (int e = 0; e < kCldataEntries; ++e)
+        if (std::string(CldataEntryText(CldataDialog::Documentation, e)) == "VX") vx = e;
+    ASSERT_GE(vx, 0);
+    ASSERT_TRUE(ApplyProjectDocEntry(doc.Context(), vx));
+    EXPECT_EQ(ZelAPI_POST_GetCldataInp(doc.Context()), 23);
+    EXPECT_EQ(ZelAPI_Get_Mfg()->CldataType, preferences);
+    EXPECT_FALSE(ApplyProjectDocEntry(doc.Context(), kCldataEntries)); // Cancel-like: nothing changes
+    EXPECT_EQ(ZelAPI_POST_GetCldataInp(doc.Context()), 23);
 }
 
 } // namespace
