@@ -1,6 +1,7 @@
 #include "core/ImportMacro.h"
 
 #include "core/Services.h"
+#include "core/StudioStrings.h"
 
 #include "zelrec.h"
 
@@ -21,6 +22,13 @@ CString JoinLines(ZelStrNode* node) {
         text += n->text ? n->text : "";
     }
     return text;
+}
+
+CString LoadEngineStringText(UINT id, const char* fallback) {
+    char* text = LoadEngineString(id);
+    CString out = text && *text ? CString(text) : CString(fallback);
+    if (text) ZelAPI_POST_Free(reinterpret_cast<void**>(&text));
+    return out;
 }
 
 } // namespace
@@ -82,6 +90,69 @@ void ViewImportMacro(GlVar context, const char* file, ZelImpEntry* entry, CStrin
     text = JoinLines(ZelAPI_POST_GetViewImpMac(context));
     description = JoinLines(ZelAPI_POST_GetViewImpDes(context));
     ZelAPI_POST_DispViewImpMac(context);
+}
+
+std::vector<ZelUserDialog*> ImportableUserDialogs(GlVar context, int emulatorMode) {
+    std::vector<ZelUserDialog*> shown;
+    ZelUserDialog* d = context ? ZelAPI_POST_GetfDlgSt(context) : nullptr;
+    while (d && d->prev) d = d->prev;
+    for (; d; d = d->next) {
+        if ((d->mode == 0 && emulatorMode) || (d->mode == 1 && !emulatorMode)) continue;
+        shown.push_back(d);
+    }
+    return shown;
+}
+
+namespace {
+
+void Unlink(ZelUserDialog* d) {
+    if (d->prev) d->prev->next = d->next;
+    if (d->next) d->next->prev = d->prev;
+    d->next = d->prev = nullptr;
+}
+
+} // namespace
+
+ZelUserDialog* TakeUserDialogs(GlVar context, ZelUserDialog* own, const std::vector<ZelUserDialog*>& chosen,
+                               bool verify, const std::function<bool(const CString& question)>& ask, int& taken) {
+    taken = 0;
+    while (own && own->prev) own = own->prev;
+    for (ZelUserDialog* record : chosen) {
+        if (!record) continue;
+        bool take = true;
+        if (verify) {
+            for (ZelUserDialog* e = own; e;) {
+                ZelUserDialog* next = e->next;
+                if (e->name && record->name && std::strcmp(e->name, record->name) == 0) {
+                    const CString question = LoadEngineStringText(33999, "User dialog") + " (" + record->name + ") " +
+                                             LoadStudioString(IDS_OVERWRITE);
+                    if (!ask || !ask(question)) {
+                        take = false;
+                    } else {
+                        if (e == own) own = next;
+                        Unlink(e);
+                        ZelAPI_POST_DelAllNode(e);
+                    }
+                }
+                e = next;
+            }
+        }
+        if (!take) continue;
+        ++taken;
+        ZelUserDialog* engineFirst = ZelAPI_POST_GetfDlgSt(context);
+        while (engineFirst && engineFirst->prev) engineFirst = engineFirst->prev;
+        if (record == engineFirst) ZelAPI_POST_SetfDlgSt(context, record->next);
+        Unlink(record);
+        if (!own) {
+            own = record;
+        } else {
+            ZelUserDialog* last = own;
+            while (last->next) last = last->next;
+            last->next = record;
+            record->prev = last;
+        }
+    }
+    return own;
 }
 
 } // namespace quintar

@@ -29,4 +29,14 @@ bool CommitMacroImport(GlVar context, const char* file, const std::vector<ZelImp
 // The macro's text and description for the viewer ("\r\n" between lines).
 void ViewImportMacro(GlVar context, const char* file, ZelImpEntry* entry, CString& text, CString& description);
 
+// The engine's user dialogs read from the file that the mode shows (mode 0 post-processor,
+// 1 controller emulator).
+std::vector<ZelUserDialog*> ImportableUserDialogs(GlVar context, int emulatorMode);
+
+// Moves the chosen dialogs from the engine's list to the end of `own` and answers the new own
+// list. With `verify`, every own dialog of the same name (exact) is asked about: Yes releases it,
+// No leaves the chosen one in the engine's list. `taken` counts the dialogs moved.
+ZelUserDialog* TakeUserDialogs(GlVar context, ZelUserDialog* own, const std::vector<ZelUserDialog*>& chosen,
+                               bool verify, const std::function<bool(const CString& question)>& ask, int& taken);
+
 } // namespace quintar

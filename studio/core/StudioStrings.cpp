@@ -48,6 +48,7 @@ void RegisterStudioStrings() {
          {3, "Grammar Definition"}, {4, "Apt Definition"}, {167, "Job Data"}, {168, "Tool Data"},
          {169, "Origin Data"},
          {33257, "Macro already used.\nOverwite existing macro?"},
+         {33999, "User dialog"},
          // Axis kinds and direction names of the machine dialogs.
          {33919, "LINEAR"},
          {33920, "ROTARY"},

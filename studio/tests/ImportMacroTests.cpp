@@ -93,6 +93,44 @@ TEST_F(ImportMacro, TheQuestionLooksForTheExactNameInTheCurrentMode) {
     EXPECT_EQ(ProjectMacroNamed(doc.Context(), "COOLNT/*", 1), nullptr); // a post-processor macro
 }
 
+TEST_F(ImportMacro, UserDialogsOfTheModeAndTheOverwriteQuestions) {
+    GlVar ctx = doc.Context();
+    ZelAPI_POST_SetfDlgSt(ctx, nullptr);
+    for (const char* name : {"SETUP", "PROBE", "SETUP"}) ZelAPI_POST_AdNod(ctx, name);
+    ZelUserDialog* own = ZelAPI_POST_GetfDlgSt(ctx);
+    ZelAPI_POST_SetfDlgSt(ctx, nullptr);
+    // The file's dialogs: SETUP and TOOLS for the post-processor, JOG for the emulator.
+    for (const char* name : {"SETUP", "JOG", "TOOLS"}) ZelAPI_POST_AdNod(ctx, name)->mode = std::string(name) == "JOG";
+    const auto shown = ImportableUserDialogs(ctx, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_STREQ(shown[0]->name, "SETUP");
+    EXPECT_STREQ(ImportableUserDialogs(ctx, 1).at(0)->name, "JOG");
+
+    std::vector<CString> questions;
+    int taken = 0;
+    own = TakeUserDialogs(ctx, own, shown, true, [&](const CString& q) {
+        questions.push_back(q);
+        return true;
+    }, taken);
+    EXPECT_EQ(taken, 2);
+    ASSERT_EQ(questions.size(), 2u); // SETUP occurs twice in the project
+    EXPECT_EQ(questions[0], "User dialog (SETUP)  exists.\nDo you want to overwrite?");
+    std::string names;
+    for (ZelUserDialog* d = own; d; d = d->next) names += std::string(d->name) + ",";
+    EXPECT_EQ(names, "PROBE,SETUP,TOOLS,");
+    ZelUserDialog* left = ZelAPI_POST_GetfDlgSt(ctx);
+    ASSERT_NE(left, nullptr);
+    EXPECT_STREQ(left->name, "JOG");
+    EXPECT_EQ(left->next, nullptr);
+
+    // No keeps the project's own and leaves the file's in the engine's list.
+    ZelUserDialog* again = ZelAPI_POST_AdNod(ctx, "PROBE");
+    own = TakeUserDialogs(ctx, own, {again}, true, [](const CString&) { return false; }, taken);
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(again->prev != nullptr || ZelAPI_POST_GetfDlgSt(ctx) == again, true);
+    ZelAPI_POST_DelAllNode(own);
+}
+
 TEST(ImportMacroNames, SixPrefixesAreUnloadedFirst) {
     for (const char* name : {"INIT/*", "FINAL/*", "INIT_CFG/*", "FINI_CFG/*", "TBLKINIT/*", "TBLKFINI/*"})
         EXPECT_TRUE(UnloadsBeforeImport(name)) << name;
