@@ -179,7 +179,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ZelAPI_LoadPostMoveMachineShowCallBack(OnMoveMachineShow);
     ZelAPI_LoadJournalCallback(nullptr);
     ZelAPI_LoadErrorCallback(OnEngineError);
-    ZelAPI_LoadCallStackCallback(nullptr);
+    ZelAPI_LoadCallStackCallback(OnCallStackChange);
     ZelAPI_LoadMessageBoxCallback(AppMessageBox);
     ZelAPI_LoadPostGetCstringCallBack(GetEngineMessageText);
 
@@ -202,6 +202,7 @@ CMainFrame::~CMainFrame() {
     }
     ZelAPI_LoadUpdateProgressCallback(nullptr);
     ZelAPI_LoadErrorCallback(nullptr);
+    ZelAPI_LoadCallStackCallback(nullptr);
     ZelAPI_LoadMessageBoxCallback(nullptr);
     ZelAPI_LoadPostGetCstringCallBack(nullptr);
     ZelAPI_LoadPostMoveMachineShowCallBack(nullptr);
