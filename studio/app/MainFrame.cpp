@@ -3,6 +3,11 @@
 #include "ChildFrame.h"
 #include "QuintarApp.h"
 
+#include "core/DebugCommands.h"
+#include "core/FrameCommands.h"
+#include "core/JobFile.h"
+#include "core/MachineLoad.h"
+#include "core/NewPostWizard.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -10,11 +15,13 @@
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
 
+#include "fw/Process.h"
 #include "fw/Reporter.h"
 #include "ui/CaptionBar.h"
 #include "ui/Commands.h"
 #include "ui/DockingLayout.h"
 #include "ui/MessagePump.h"
+#include "ui/NestedLoop.h"
 #include "ui/ProgressBar.h"
 #include "ui/RibbonBar.h"
 #include "ui/StatusBarEx.h"
@@ -22,6 +29,8 @@
 #include "vexel/3dWorld.h"
 
 #include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -170,7 +179,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ZelAPI_LoadPostMoveMachineShowCallBack(OnMoveMachineShow);
     ZelAPI_LoadJournalCallback(nullptr);
     ZelAPI_LoadErrorCallback(OnEngineError);
-    ZelAPI_LoadCallStackCallback(nullptr);
+    ZelAPI_LoadCallStackCallback(OnCallStackChange);
     ZelAPI_LoadMessageBoxCallback(AppMessageBox);
     ZelAPI_LoadPostGetCstringCallBack(GetEngineMessageText);
 
@@ -193,6 +202,7 @@ CMainFrame::~CMainFrame() {
     }
     ZelAPI_LoadUpdateProgressCallback(nullptr);
     ZelAPI_LoadErrorCallback(nullptr);
+    ZelAPI_LoadCallStackCallback(nullptr);
     ZelAPI_LoadMessageBoxCallback(nullptr);
     ZelAPI_LoadPostGetCstringCallBack(nullptr);
     ZelAPI_LoadPostMoveMachineShowCallBack(nullptr);
@@ -401,23 +411,12 @@ void CMainFrame::RunNewPostWizard() {
     }
     wxDocManager* docs = GetDocumentManager();
     if (!docs || !docs->CreateDocument(wxEmptyString, wxDOC_NEW)) return;
-    StudioGlobals& studio = Studio();
-    studio.wizardActive = 1;
     m_runs.state.workspaceMode = kChecklist;
-    int step = 1;
-    for (;;) {
-        // The step dialogs are the settings dialogs; a step without its dialog ends the wizard.
-        const int result = QuintarApp()->PostWizardStepDialog(step);
-        if (result == 1) {
-            if (step == 20) break;
-            ++step;
-        } else if (result == 2) {
-            if (step > 1) --step;
-        } else {
-            break;
-        }
-    }
-    studio.wizardActive = 0;
+    // The pages are the settings dialogs; a step whose dialog is not there ends the wizard.
+    quintar::RunNewPostWizard(WizardState(), ActiveProject(), Studio().emulatorMode,
+                              [](const WizardPage& page, NewPostWizardState& state) {
+                                  state.result = QuintarApp()->PostWizardStepDialog(page.step);
+                              });
 }
 
 void CMainFrame::SyncModeAfterLoad() {
@@ -544,6 +543,10 @@ void CMainFrame::ResetWindowLayout() {
     }
 }
 
+DebugState CMainFrame::CurrentDebugState() const {
+    return {Studio().debugRunRequested, m_runs.state.runInProgress, Studio().breakState};
+}
+
 RunState CMainFrame::CurrentRunState() const {
     RunState s = m_runs.state;
     s.projectLoaded = Studio().projectLoaded;
@@ -601,6 +604,36 @@ void CMainFrame::BindCommands() {
         BindCommand(this, look, [this, look] { SetApplicationLook(look); });
         BindCommandUI(this, look, [this, look](wxUpdateUIEvent& e) { e.Check(m_look == look); });
     }
+    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP}) {
+        BindCommand(this, id, [this, id] {
+            CQuintarDoc* doc = ActiveProject();
+            if (!doc || !DebugCommandEnabled(id, CurrentDebugState())) return;
+            RunDebugCommand(id, doc->Context(), [] { CNestedLoop::Wake(); }, m_examine);
+        });
+    }
+    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP})
+        BindCommandUI(this, id,
+                      [this, id](wxUpdateUIEvent& e) { e.Enable(DebugCommandEnabled(id, CurrentDebugState())); });
+    wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, WxCommandId(ID_DEBUG_GO)},
+                                 {wxACCEL_NORMAL, WXK_F10, WxCommandId(ID_DEBUG_STEP_OVER)},
+                                 {wxACCEL_NORMAL, WXK_F11, WxCommandId(ID_DEBUG_STEP_IN)}};
+    SetAcceleratorTable(wxAcceleratorTable(3, keys));
+    BindCommand(this, 57666, [] {
+        const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
+        if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell
+    });
+    BindCommand(this, 32858, [this] { OnImportMachineFile(); });
+    BindCommand(this, 32863, [this] { OnJobFile(false); });
+    BindCommand(this, 32864, [this] { OnJobFile(true); });
+    for (UINT id : {32858u, 32863u, 32864u, 57666u})
+        BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
+            FrameRuleState state;
+            state.projectLoaded = Studio().projectLoaded;
+            state.runInProgress = m_runs.state.runInProgress;
+            e.Enable(FrameCommandEnabled(id, state));
+        });
     BindCommand(this, ID_RESET_LAYOUT, [this] { ResetWindowLayout(); });
     // The unify command is never offered.
     BindCommandUI(this, 34229, [](wxUpdateUIEvent& e) { e.Enable(false); });
@@ -644,4 +677,109 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event) {
         if ((studio.closeAborted || ActiveProject()) && event.CanVeto()) return event.Veto();
     }
     Destroy();
+}
+
+namespace {
+
+CString EngineText(int number, const char* fallback) {
+    const char* text = ZelAPI_LangGetString(number);
+    return text && *text ? CString(text) : CString(fallback);
+}
+
+// The run panes and the project of the frame, for the job files.
+class FrameJobHost : public JobHost {
+public:
+    explicit FrameJobHost(CMainFrame* frame) : m_frame(frame) {}
+    CQuintarDoc* ActiveProject() override { return m_frame->ActiveProject(); }
+    bool OpenProject(const char* path) override {
+        m_frame->OpenProject(path);
+        return m_frame->ActiveProject() != nullptr;
+    }
+    RunPaneModel& Panes() override { return m_frame->Runs().panes; }
+    void SetEmulatorMode(int mode) override { m_frame->SetEmulatorMode(mode); }
+
+private:
+    CMainFrame* m_frame;
+};
+
+} // namespace
+
+bool CMainFrame::LoadMachineModelFile(const char* path, int type) {
+    CQuintarDoc* doc = ActiveProject();
+    if (!doc) return false;
+    CWaitCursor wait;
+    MachineLoadHost host;
+    host.setProgress = [this](int kind, int value) { SetProgress(kind, value); };
+    host.setMachineMode = [this](bool on) {
+        if (on)
+            AddRibbonModes(kModeMachine);
+        else
+            RemoveRibbonModes(kModeMachine);
+    };
+    return quintar::LoadMachineModelFile(*doc, path, type, host);
+}
+
+void CMainFrame::OnImportMachineFile() {
+    if (m_machineFirstUse) {
+        const char* machines = ZelAPI_Get_Mfg()->MchDirectory;
+        m_machineFolder = machines ? machines : "";
+        m_machineFilter = 1;
+        m_machineFirstUse = false;
+    }
+    const CString name = EngineText(1110, "Machine files");
+    const wxString filter = wxString::FromUTF8(
+        (name + " (*.zelmdl)|*.zelmdl|" + name + " (*.MCH)|*.mch|Catia Machines (*.catmch)|*.catmch").GetString());
+    wxFileDialog dialog(this, wxString::FromUTF8(EngineText(1111, "Import Machine").GetString()),
+                        wxString::FromUTF8(m_machineFolder.GetString()), wxEmptyString, filter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    dialog.SetFilterIndex(m_machineFilter - 1);
+    if (dialog.ShowModal() == wxID_OK) {
+        m_machineFolder = wxFileName(dialog.GetPath()).GetPath().utf8_str().data();
+        m_machineFilter = dialog.GetFilterIndex() + 1;
+        LoadMachineModelFile(dialog.GetPath().utf8_str().data(), m_machineFilter);
+    }
+    RedrawMachineView(true);
+}
+
+int CMainFrame::LoadJob(const char* path) {
+    if (CQuintarDoc* doc = ActiveProject()) doc->CloseProject();
+    Studio().closeAborted = 0;
+    CWaitCursor wait;
+    FrameJobHost host(this);
+    return ReadJobFile(path, host);
+}
+
+int CMainFrame::SaveJob(const char* path) {
+    CQuintarDoc* doc = ActiveProject();
+    if (!doc) return 0;
+    doc->SaveProject("");
+    CWaitCursor wait;
+    FrameJobHost host(this);
+    return WriteJobFile(path, host);
+}
+
+void CMainFrame::OnJobFile(bool save) {
+    if (save && !ActiveProject()) return;
+    if (m_jobFirstUse) {
+        const char* projects = ZelAPI_Get_Mfg()->ProjDirectory;
+        m_jobFolder = projects ? projects : "";
+        m_jobFilter = 1;
+        m_jobFirstUse = false;
+    }
+    const wxString filter = wxString::FromUTF8((EngineText(1112, "Job files") + " (*.JOB)|*.job|" +
+                                                EngineText(1105, "All files") + " (*.*)|*")
+                                                   .GetString());
+    wxFileDialog dialog(this, wxString::FromUTF8(EngineText(save ? 1114 : 1113, save ? "Save Job" : "Load Job").GetString()),
+                        wxString::FromUTF8(m_jobFolder.GetString()), wxEmptyString, filter,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    dialog.SetFilterIndex(m_jobFilter - 1);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt()) name.SetExt("job");
+    m_jobFolder = name.GetPath().utf8_str().data();
+    m_jobFilter = dialog.GetFilterIndex() + 1;
+    if (save)
+        SaveJob(name.GetFullPath().utf8_str().data());
+    else
+        LoadJob(name.GetFullPath().utf8_str().data());
 }

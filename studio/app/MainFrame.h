@@ -2,6 +2,7 @@
 // docking panes around the project's child frame, the engine callbacks, projects, modes and runs.
 #pragma once
 
+#include "core/DebugCommands.h"
 #include "core/FrameModel.h"
 #include "core/Runs.h"
 
@@ -14,6 +15,7 @@
 #include <wx/docmdi.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CCaptionBar;
@@ -88,7 +90,14 @@ public:
 
     quintar::CQuintarDoc* ActiveProject() const;
 
+    // Machine files and job files; the commands ask for the file first.
+    bool LoadMachineModelFile(const char* path, int type);
+    int LoadJob(const char* path);
+    int SaveJob(const char* path);
+
 private:
+    void OnImportMachineFile();
+    void OnJobFile(bool save);
     bool CreateStatusBarPanes();
     int RibbonHeight();
     void CreatePanes();
@@ -98,6 +107,7 @@ private:
     void OnUserDialog(UINT id);
     void UpdateProgressControls();
     quintar::RunState CurrentRunState() const;
+    quintar::DebugState CurrentDebugState() const;
 
     CDockingManager m_docking;
     CRibbonModel m_ribbon;
@@ -113,4 +123,11 @@ private:
     quintar::RunController m_runs;
     UINT m_look = 34116;
     std::array<wxWindow*, quintar::kPaneCount> m_panes{};
+    std::function<void()> m_examine; // the examine sheet, modal
+    CString m_machineFolder;
+    int m_machineFilter = 1;
+    bool m_machineFirstUse = true;
+    CString m_jobFolder;
+    int m_jobFilter = 1;
+    bool m_jobFirstUse = true;
 };

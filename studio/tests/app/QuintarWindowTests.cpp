@@ -9,6 +9,7 @@
 
 #include "../StudioTestFolder.h"
 
+#include "core/MachineLoad.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioRibbon.h"
@@ -548,6 +549,86 @@ TEST(StudioGrid, HelpersDeletionAndChangeNotices) {
     EXPECT_EQ(deleted, (std::vector<int>{1, 0}));
     EXPECT_EQ(description, "Search for string\"Menu-generated code start\"");
     EXPECT_TRUE(other.IsEmpty());
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuintarWindow, LoadJobOpensItsProjectWithBreakpointsAndRunNames) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("job.prj", Read(kProject));
+    const std::string job = folder.Write(
+        "setup.job", "*Zelcorp, Inc.\r\nVersion=1\r\nProject=" + project +
+                         "\r\nApt=part.apt\r\nCode=part.nc\r\nList=0,\r\nTest=GOTO/1,2,3\r\nTapePost=0\r\n"
+                         "BreakPoint=5,2,1,0,COOLNT/*\r\nBreakLines=2,4,8\r\n");
+    int answer = -1, kind = -1;
+    std::vector<int> lines;
+    CString input, output, test;
+    wxString title;
+    RunApp({}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        answer = frame->LoadJob(job.c_str());
+        Settle();
+        CQuintarDoc* doc = frame->ActiveProject();
+        ASSERT_NE(doc, nullptr);
+        title = frame->GetTitle();
+        ZelMacro* coolnt = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(doc->Context()), "COOLNT/*", 0, 0);
+        ASSERT_NE(coolnt, nullptr);
+        int n = 1;
+        for (ZelLine* l = coolnt->first; l; l = l->next, ++n)
+            if (n == 5) kind = l->bkKind;
+        lines = doc->AptBreakLines();
+        input = frame->Runs().panes.inputFile;
+        output = frame->Runs().panes.outputFile;
+        test = frame->Runs().panes.testText;
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        Shot(frame).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-load-job.png", wxBITMAP_TYPE_PNG);
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(title, wxString("Quintar - ") + project);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(lines, (std::vector<int>{4, 8}));
+    EXPECT_EQ(input, "part.apt");
+    EXPECT_EQ(output, "part.nc");
+    EXPECT_EQ(test, "GOTO/1,2,3\r\n");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, ARefusedVendorMachineKeepsTheOldMachine) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    std::string text = Read(kProject);
+    text.replace(text.find("machineModel = ~"), 16,
+                 "machineModel = \"" + std::string(SAMPLES_DIR) + "/machine/mill3x.zelmdl\"");
+    const std::string project = folder.Write("machine.prj", text);
+    const std::string vendor = folder.Write("broken.mch", "MACHINE\nCOMPONENT\n");
+    int before = -1, after = -1;
+    bool loaded = true, modified = true;
+    DWORD modes = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        CQuintarDoc* doc = frame->ActiveProject();
+        ASSERT_NE(doc, nullptr);
+        before = doc->WorldObjectCount();
+        fw::RecordingReporter boxes;
+        loaded = frame->LoadMachineModelFile(vendor.c_str(), kVendorMachineFile);
+        Settle();
+        after = doc->WorldObjectCount();
+        modified = doc->IsModified();
+        modes = frame->Ribbon().GetModes();
+        wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        Shot(frame).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-vendor-refused.png", wxBITMAP_TYPE_PNG);
+    });
+    EXPECT_FALSE(loaded);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(modes & kModeMachine, kModeMachine);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 

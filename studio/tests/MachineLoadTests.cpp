@@ -1,0 +1,107 @@
+// Replacing the sample project's machine: an accepted model file, and refused files that leave the
+// old machine in place.
+#include "core/MachineLoad.h"
+#include "core/QuintarDoc.h"
+#include "core/Services.h"
+#include "core/StudioState.h"
+#include "core/StudioStrings.h"
+
+#include "StudioTestFolder.h"
+
+#include "fw/Reporter.h"
+
+#include <gtest/gtest.h>
+
+using namespace quintar;
+
+namespace {
+
+int ComponentCount(GlVar ctx) {
+    int n = 0;
+    for (ZelComponent* c = ctx->mach->components; c; c = c->next) ++n;
+    return n;
+}
+
+class MachineLoad : public testing::Test {
+protected:
+    MachineLoad() {
+        RegisterStudioStrings();
+        ZelAPI_LoadMessageBoxCallback(AppMessageBox);
+        ZelAPI_LoadErrorCallback(OnEngineError);
+        Studio() = StudioGlobals();
+    }
+    ~MachineLoad() override {
+        ZelAPI_LoadMessageBoxCallback(nullptr);
+        ZelAPI_LoadErrorCallback(nullptr);
+    }
+    MachineLoadHost Host() {
+        MachineLoadHost h;
+        h.setProgress = [this](int kind, int value) { progress.push_back(kind * 10 + value); };
+        h.setMachineMode = [this](bool on) { machineMode = on ? 1 : 0; };
+        return h;
+    }
+    StudioTestFolder folder;
+    std::vector<int> progress;
+    int machineMode = -1;
+};
+
+TEST_F(MachineLoad, AModelFileReplacesTheMachineAndMarksTheProject) {
+    fw::RecordingReporter boxes;
+    CQuintarDoc doc;
+    doc.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+    ASSERT_FALSE(doc.IsModified());
+    ASSERT_TRUE(LoadMachineModelFile(doc, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile, Host()));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_GT(ComponentCount(doc.Context()), 0);
+    EXPECT_GT(doc.WorldObjectCount(), 0);
+    EXPECT_EQ(machineMode, 1);
+    EXPECT_EQ(progress, (std::vector<int>{51, 50}));
+    const int components = ComponentCount(doc.Context());
+    // Loading it again replaces the machine rather than adding to it.
+    ASSERT_TRUE(LoadMachineModelFile(doc, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile, Host()));
+    EXPECT_EQ(ComponentCount(doc.Context()), components);
+}
+
+TEST_F(MachineLoad, RefusedFilesKeepTheOldMachine) {
+    const std::string damaged = folder.Write("damaged.zelmdl", "not a machine\n");
+    const std::string vendor = folder.Write("mill.mch", "MACHINE\nCOMPONENT Base\n");
+    const struct {
+        const char* name;
+        std::string path;
+        int type;
+    } cases[] = {
+        {"damaged model", damaged, kMachineModelFile},
+        {"missing model", folder.Path("gone.zelmdl"), kMachineModelFile},
+        {"vendor file", vendor, kVendorMachineFile},
+        {"model file through the Catia filter", SAMPLES_DIR "/machine/mill3x.zelmdl", kCatiaMachineFile},
+        {"no such filter", SAMPLES_DIR "/machine/mill3x.zelmdl", 4},
+    };
+    CQuintarDoc doc;
+    {
+        fw::RecordingReporter quiet;
+        doc.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+        ASSERT_TRUE(LoadMachineModelFile(doc, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile));
+        doc.SetModifiedFlag(false);
+    }
+    const int components = ComponentCount(doc.Context());
+    const int objects = doc.WorldObjectCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::RecordingReporter boxes;
+        EngineErrorCollector errors;
+        EXPECT_FALSE(LoadMachineModelFile(doc, c.path.c_str(), c.type, Host()));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(ComponentCount(doc.Context()), components);
+        EXPECT_EQ(doc.WorldObjectCount(), objects);
+        if (c.type <= kCatiaMachineFile) {
+            EXPECT_FALSE(boxes.Boxes().empty() && errors.Text().IsEmpty()); // the engine says why
+        }
+    }
+}
+
+TEST(MachineFileFilter, NamesTheThreeKinds) {
+    EXPECT_EQ(MachineFileFilter("Machine Files"),
+              "Machine Files (*.zelmdl)\n*.zelmdl\nMachine Files (*.MCH)\n*.mch\nCatia Machines (*.catmch)\n*.catmch\n\n");
+}
+
+} // namespace
