@@ -61,7 +61,9 @@ TEST_F(GridTest, EnterAndCaretKeys) {
         long caret = -1;
         bool ends = false;
         EXPECT_EQ(grid.HandleEditCaretKey(c.key, c.shift, c.start, c.end, 5, caret, ends), c.used) << c.key;
-        if (c.used) EXPECT_EQ(caret, c.caret) << c.key;
+        if (c.used) {
+            EXPECT_EQ(caret, c.caret) << c.key;
+        }
     }
     long caret = -1;
     bool ends = false;

@@ -48,7 +48,9 @@ TEST(ColorArithmetic, FieldsSlidersAndCells) {
     for (const Case& c : texts) {
         const auto v = ParseComponent(c.text);
         ASSERT_EQ(v.has_value(), c.number) << c.text;
-        if (c.number) EXPECT_FLOAT_EQ(*v, c.value) << c.text;
+        if (c.number) {
+            EXPECT_FLOAT_EQ(*v, c.value) << c.text;
+        }
     }
     const float good[4] = {0, 0.5f, 1, 1}, high[4] = {0, 0.5f, 1.5f, 1}, low[4] = {-0.1f, 0, 0, 0};
     EXPECT_TRUE(ColorFieldsInRange(good));

@@ -83,7 +83,9 @@ TEST(Navigation, ZoomWindowFactorIgnoresAClick) {
     for (const Case& c : cases) {
         const auto factor = ZoomWindowFactor(c.dx, c.dy, 800, 600);
         ASSERT_EQ(factor.has_value(), c.zooms) << c.dx << "," << c.dy;
-        if (c.zooms) EXPECT_DOUBLE_EQ(*factor, c.factor);
+        if (c.zooms) {
+            EXPECT_DOUBLE_EQ(*factor, c.factor);
+        }
     }
 }
 
