@@ -9,6 +9,7 @@
 #include "MyglApp.h"
 #include "MyglDoc.h"
 #include "MyglView.h"
+#include "NewModelDlg.h"
 
 #include "core/BuilderIds.h"
 #include "core/BuilderTexts.h"
@@ -31,6 +32,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -181,7 +183,62 @@ wxImage CaptureFrame(wxWindow* window) {
     return image;
 }
 
+// Answers the next "New Model" dialog once it runs: the step fills it, then OK (or Escape when escape).
+void AnswerNewModel(std::function<void(CNewModel&)> fill = {}, bool escape = false) {
+    wxTheApp->CallAfter([fill, escape] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CNewModel*>(w); dialog && dialog->IsModal()) {
+                if (fill) fill(*dialog);
+                if (escape) {
+                    wxKeyEvent key(wxEVT_CHAR_HOOK);
+                    key.m_keyCode = WXK_ESCAPE;
+                    dialog->ProcessWindowEvent(key);
+                } else {
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    dialog->ProcessWindowEvent(ok);
+                }
+                return;
+            }
+        ADD_FAILURE() << "no New Model dialog";
+    });
+}
+
 } // namespace
+
+TEST_F(DravikApp, NewModelDialogNamesAndUnitsTheNewModel) {
+    RunDravik({}, [&](CScriptedApp& app) {
+        wxPoint placed, expected;
+        // Escape: nothing is created.
+        AnswerNewModel([&](CNewModel& dlg) {
+            const wxPoint corner = TheMainFrame()->GetPosition();
+            const wxSize client = dlg.GetClientSize();
+            placed = dlg.GetPosition();
+            expected = wxPoint(std::max(0, corner.x + client.x / 4), std::max(0, corner.y + client.y * 3 / 4));
+            EXPECT_EQ(dlg.GetTitle(), "New Model");
+            EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(1217))->GetValue(), "Default");
+            EXPECT_FALSE(dlg.FindWindow(wxID_CANCEL)->IsShown());
+            static_cast<wxTextCtrl*>(dlg.FindWindow(1217))->ChangeValue("Escaped");
+        }, true);
+        app.OnFileNew();
+        EXPECT_EQ(DocumentCount(app), 0u);
+        EXPECT_EQ(placed, expected);
+
+        AnswerNewModel([](CNewModel& dlg) {
+            static_cast<wxTextCtrl*>(dlg.FindWindow(1217))->ChangeValue("Lathe");
+            static_cast<wxRadioButton*>(dlg.FindWindow(2426))->SetValue(true);
+        });
+        app.OnFileNew();
+        ASSERT_EQ(DocumentCount(app), 1u);
+        EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : INCH");
+        EXPECT_EQ(ChildCaption(), "Lathe (ISO View)");
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetModelDocument()->GetWorld()->m_Unit, 2);
+        Pump(200);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/new-model-inch.png", wxBITMAP_TYPE_PNG);
+    });
+}
 
 TEST_F(DravikApp, SampleNamedOnTheCommandLineOpensOnceAndIsDrawn) {
     const int code = RunDravik({sample}, [&](CScriptedApp& app) {
@@ -225,6 +282,7 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         EXPECT_EQ(DocumentCount(app), 0u);
         EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : Undefined");
 
+        AnswerNewModel();
         app.OnFileNew();
         ASSERT_EQ(DocumentCount(app), 1u);
         EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : MM");
@@ -496,6 +554,7 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
 
 TEST_F(DravikApp, ColourDialogs) {
     RunDravik({}, [&](CScriptedApp& app) {
+        AnswerNewModel();
         app.OnFileNew();
         C3dWorld* world = GetActiveModelDocument()->GetWorld();
         fw::RecordingReporter reporter;
@@ -553,6 +612,7 @@ TEST_F(DravikApp, ColourDialogs) {
 
 TEST_F(DravikApp, CreationAndToolCommands) {
     RunDravik({}, [&](CScriptedApp& app) {
+        AnswerNewModel();
         app.OnFileNew();
         CMyglDoc* doc = GetActiveModelDocument();
         C3dWorld* world = doc->GetWorld();
