@@ -10,6 +10,7 @@
 #include "MyglDoc.h"
 #include "MyglView.h"
 #include "NewModelDlg.h"
+#include "SuitCaseDlg.h"
 
 #include "core/BuilderIds.h"
 #include "core/BuilderTexts.h"
@@ -20,6 +21,7 @@
 #include "ui/GLViewCanvas.h"
 #include "ui/TreeGridCtrl.h"
 #include "ui/WindowControls.h"
+#include "vexel/3dCamera.h"
 #include "vexel/3dLight.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
@@ -267,6 +269,67 @@ TEST_F(DravikApp, SampleNamedOnTheCommandLineOpensOnceAndIsDrawn) {
         picture.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-sample.png", wxBITMAP_TYPE_PNG);
     });
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(DravikApp, PackageMachineWritesThePackageAndKeepsTheOpenModel) {
+    const fs::path mesh = dir / "meshes" / "base.stl";
+    fs::create_directories(mesh.parent_path());
+    std::ofstream(mesh) << "solid base\nendsolid base\n";
+    RunDravik({sample}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && GetActiveModelView(); }));
+        CMyglDoc* doc = GetActiveModelView()->GetModelDocument();
+        C3dObject* first = doc->GetWorld()->m_ObjectArray.GetAt(0);
+        first->PathName = mesh.string().c_str();
+        doc->Modify(true);
+        const CString title = doc->GetTitle();
+        const fs::path dest = dir / "pack" / "m.zelmdl";
+        fs::create_directories(dest.parent_path());
+        fw::ScriptedFileRequests files;
+        fw::RecordingReporter reporter;
+        auto run = [&](std::function<void(CSuitCase&)> step) {
+            wxTheApp->CallAfter([step] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* dlg = dynamic_cast<CSuitCase*>(w); dlg && dlg->IsModal()) return step(*dlg);
+                ADD_FAILURE() << "no Package Machine dialog";
+            });
+            wxCommandEvent event(wxEVT_MENU, WxCommandId(dravik::ID_PACKAGE));
+            TheMainFrame()->ProcessWindowEvent(event);
+        };
+        auto press = [](CSuitCase& dlg, int id) {
+            wxCommandEvent button(wxEVT_BUTTON, id);
+            dlg.ProcessWindowEvent(button);
+        };
+        // Browse, then Cancel: the chosen path shows, nothing is written.
+        files.Choose(dest.parent_path().string().c_str(), {"m.zelmdl"});
+        run([&](CSuitCase& dlg) {
+            EXPECT_EQ(dlg.GetTitle(), "Package Machine");
+            dlg.OnBrowse();
+            EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(2663))->GetValue(), wxString(dest.string()));
+            Pump(150);
+            wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            CaptureFrame(&dlg).SaveFile(wxString(UI_SHOT_DIR) + "/package-machine.png", wxBITMAP_TYPE_PNG);
+            press(dlg, wxID_CANCEL);
+        });
+        ASSERT_EQ(files.FileRequests().size(), 1u);
+        EXPECT_EQ(files.FileRequests()[0].filters.at(0).text, CString("Dravik Files (*.zelmdl)"));
+        EXPECT_FALSE(fs::exists(dest));
+
+        // An empty destination is refused and the dialog stays; then the package is written.
+        run([&](CSuitCase& dlg) {
+            press(dlg, wxID_OK);
+            EXPECT_TRUE(dlg.IsModal());
+            EXPECT_NE(reporter.LastText().Find("destination"), -1);
+            static_cast<wxTextCtrl*>(dlg.FindWindow(2663))->ChangeValue(dest.string());
+            static_cast<wxTextCtrl*>(dlg.FindWindow(2647))->ChangeValue("parts");
+            press(dlg, wxID_OK);
+        });
+        EXPECT_TRUE(fs::exists(dest));
+        EXPECT_TRUE(fs::exists(dest.parent_path() / "parts" / "base.stl"));
+        EXPECT_EQ(first->PathName, CString(mesh.string().c_str()));
+        EXPECT_EQ(doc->GetPathName(), CString(sample.c_str()));
+        EXPECT_EQ(doc->GetTitle(), title);
+        EXPECT_FALSE(doc->IsModified());
+    });
 }
 
 TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
