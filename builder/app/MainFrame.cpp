@@ -8,6 +8,7 @@
 #include "MyglView.h"
 #include "LightingDlg.h"
 #include "PlaceholderTools.h"
+#include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
 
 #include "core/ActiveModel.h"
@@ -390,7 +391,10 @@ void CMainFrame::BindFrameCommands() {
         CSuitCase dlg(this);
         dlg.DoModal();
     });
-    BindCommand(this, ID_PREFERENCES, [this] { RunPlaceholderDialog(this, "Preferences Settings"); });
+    BindCommand(this, ID_PREFERENCES, [this] {
+        CPreferencesPropSheet sheet("Preferences Settings", this, 0, false);
+        sheet.DoModal();
+    });
 
     auto view = [](void (CMyglView::*op)()) {
         return [op] {

@@ -10,6 +10,7 @@
 #include "MyglDoc.h"
 #include "MyglView.h"
 #include "NewModelDlg.h"
+#include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
 
 #include "core/BuilderIds.h"
@@ -34,6 +35,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -329,6 +331,72 @@ TEST_F(DravikApp, PackageMachineWritesThePackageAndKeepsTheOpenModel) {
         EXPECT_EQ(doc->GetPathName(), CString(sample.c_str()));
         EXPECT_EQ(doc->GetTitle(), title);
         EXPECT_FALSE(doc->IsModified());
+    });
+}
+
+TEST_F(DravikApp, PreferencesApplyMovesTheGridLines) {
+    RunDravik({sample}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && GetActiveModelView(); }));
+        CMyglView* view = GetActiveModelView();
+        const int displayGrid = Vexel.m_bDisplayGrid, autoGrid = Vexel.m_bAutoGridSize;
+        Vexel.m_bDisplayGrid = 1;
+        Vexel.m_bAutoGridSize = 1;
+        Vexel.m_fGridSpacing[0] = Vexel.m_fGridSpacing[1] = 100;
+        view->GetModelDocument()->GetWorld()->m_DisplayGrid = 1;
+        view->GetModelDocument()->RedrawViews();
+        Pump(300);
+        const wxImage before = CaptureFrame(view->GetCanvas());
+        wxImage after;
+        auto open = [&](std::function<void(CPreferencesPropSheet&)> step) {
+            wxTheApp->CallAfter([step] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* sheet = dynamic_cast<CPreferencesPropSheet*>(w); sheet && sheet->IsModal())
+                        return step(*sheet);
+                ADD_FAILURE() << "no preferences sheet";
+            });
+            wxCommandEvent event(wxEVT_MENU, WxCommandId(dravik::ID_PREFERENCES));
+            TheMainFrame()->ProcessWindowEvent(event);
+        };
+        auto text = [](CPreferencesPropSheet& sheet, int page, int id) {
+            return static_cast<wxTextCtrl*>(sheet.Control(page, id));
+        };
+        open([&](CPreferencesPropSheet& sheet) {
+            EXPECT_EQ(sheet.GetTitle(), "Preferences Settings");
+            ASSERT_EQ(sheet.Pages()->GetPageCount(), 4u);
+            EXPECT_EQ(sheet.Pages()->GetPageText(3), "Object");
+            EXPECT_EQ(text(sheet, 0, 2326)->GetValue(), "100");
+            text(sheet, 0, 2326)->SetValue("30");
+            text(sheet, 0, 2327)->SetValue("30");
+            EXPECT_TRUE(sheet.OnApply());
+            wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            CaptureFrame(&sheet).SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid.png", wxBITMAP_TYPE_PNG);
+            sheet.EndModal(wxID_CANCEL);
+        });
+        EXPECT_FLOAT_EQ(Vexel.m_fGridSpacing[0], 30);
+        // With the sheet gone: the same view, other grid lines.
+        Pump(300);
+        after = CaptureFrame(view->GetCanvas());
+        ASSERT_TRUE(before.IsOk() && after.IsOk());
+        long changed = 0;
+        for (int y = 0; y < before.GetHeight(); ++y)
+            for (int x = 0; x < before.GetWidth(); ++x)
+                changed += before.GetRed(x, y) != after.GetRed(x, y) || before.GetGreen(x, y) != after.GetGreen(x, y);
+        EXPECT_GT(changed, 100);
+        before.SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid-before.png", wxBITMAP_TYPE_PNG);
+        after.SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid-view.png", wxBITMAP_TYPE_PNG);
+        // The second opening shows what was applied.
+        open([&](CPreferencesPropSheet& sheet) {
+            EXPECT_EQ(text(sheet, 0, 2326)->GetValue(), "30");
+            text(sheet, 0, 2372)->SetValue("0");
+            fw::RecordingReporter reporter;
+            EXPECT_FALSE(sheet.OnApply());
+            EXPECT_EQ(reporter.LastText(), CString("Please enter a number between 1 and 100."));
+            sheet.EndModal(wxID_CANCEL);
+        });
+        EXPECT_FLOAT_EQ(Vexel.m_fGridLineWidth, 1);
+        Vexel.m_fGridSpacing[0] = Vexel.m_fGridSpacing[1] = 1;
+        Vexel.m_bDisplayGrid = displayGrid;
+        Vexel.m_bAutoGridSize = autoGrid;
     });
 }
 
