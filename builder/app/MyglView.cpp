@@ -83,6 +83,14 @@ bool CMyglView::OnCreate(wxDocument* doc, long flags) {
         OnMouseMove(e.LeftIsDown(), e.RightIsDown(), e.ControlDown(), e.ShiftDown(), e.GetX(), e.GetY());
     });
     m_canvas->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(e.GetX(), e.GetY()); });
+    m_canvas->Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent& e) {
+        OnRButtonDblClk(e.GetX(), e.GetY());
+        e.Skip();
+    });
+    m_canvas->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        OnMouseWheel(e.GetWheelRotation());
+        e.Skip();
+    });
     m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     m_canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         OnKeyDown(e.GetKeyCode());

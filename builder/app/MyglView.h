@@ -78,6 +78,9 @@ public:
     void OnRButtonUp(int x, int y);
     void OnMouseMove(bool left, bool right, bool ctrl, bool shift, int x, int y);
     void OnLButtonDblClk(int x, int y);
+    void OnRButtonDblClk(int x, int y);
+    // One zoom step per wheel message.
+    void OnMouseWheel(int delta);
     void OnKeyDown(int key);
     // The world point on the focal plane under a window point.
     void FocalPoint(int x, int y, double out[3]) const;

@@ -1,6 +1,47 @@
 #include "core/ViewCommands.h"
 
+#include "core/ModelDocument.h"
+#include "core/PickRouting.h"
+
+#include "vexel/3dWorld.h"
+
 namespace dravik {
+
+ProfileEditorPage* OpenExtrudeProfilePage = nullptr;
+ProfileEditorPage* OpenLatheProfilePage = nullptr;
+
+bool OpenAttributesAt(CModelDocument& doc, PickScene& scene, int x, int y,
+                      const std::function<int(C3dObject*)>& editAttributes) {
+    C3dWorld* world = doc.GetWorld();
+    if (!world || doc.AssemblyPicking) return false;
+    if (!scene.MakeCurrent()) return false;
+    C3dObject* object = scene.PickAt(x, y, doc.ObjectMode, nullptr, nullptr, false);
+    scene.Release();
+    if (!object) return false;
+    world->SetSelectedObject(object);
+    if (editAttributes && editAttributes(object)) doc.MarkModified(true);
+    return true;
+}
+
+bool ForwardProfileCommand(unsigned id) {
+    void (ProfileEditorPage::*op)() = nullptr;
+    switch (id) {
+    case 35311: op = &ProfileEditorPage::OnNextPointLine; break;
+    case 35312: op = &ProfileEditorPage::OnNextPointClockwiseArc; break;
+    case 35307: op = &ProfileEditorPage::OnNextPointCounterClockwiseArc; break;
+    case 35313: op = &ProfileEditorPage::OnNextPointShortArc; break;
+    case 35308: op = &ProfileEditorPage::UndoLastPoint; break;
+    case 35317: op = &ProfileEditorPage::OnGridPreferences; break;
+    default: return false;
+    }
+    bool handed = false;
+    for (ProfileEditorPage* page : {OpenExtrudeProfilePage, OpenLatheProfilePage})
+        if (page) {
+            (page->*op)();
+            handed = true;
+        }
+    return handed;
+}
 
 double WrapAngleTo180(double angle) {
     while (angle > 180)

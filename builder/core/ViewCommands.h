@@ -1,7 +1,38 @@
 #pragma once
 // Small arithmetic of the view commands and of the colour cube's turning.
 
+#include <functional>
+
+class C3dObject;
+
 namespace dravik {
+
+class CModelDocument;
+class PickScene;
+
+// Right double-click at a window point: nothing while the assembly tool picks or when nothing is
+// hit; otherwise the object becomes the selection and its attribute sheet opens (editAttributes),
+// the model marked modified only when that reports a change. True when an object was hit.
+bool OpenAttributesAt(CModelDocument& doc, PickScene& scene, int x, int y,
+                      const std::function<int(C3dObject*)>& editAttributes);
+
+// The open profile editor pages take the view's context commands.
+class ProfileEditorPage {
+public:
+    virtual ~ProfileEditorPage() = default;
+    virtual void OnNextPointLine() = 0;
+    virtual void OnNextPointClockwiseArc() = 0;
+    virtual void OnNextPointCounterClockwiseArc() = 0;
+    virtual void OnNextPointShortArc() = 0;
+    virtual void UndoLastPoint() = 0;
+    virtual void OnGridPreferences() = 0;
+};
+// The open extrude and lathe profile pages (null when none is open).
+extern ProfileEditorPage* OpenExtrudeProfilePage;
+extern ProfileEditorPage* OpenLatheProfilePage;
+// Hands a context command (35311, 35312, 35307, 35313, 35308, 35317) to each open page; false
+// when the command is not one of them or no page is open.
+bool ForwardProfileCommand(unsigned id);
 
 // Subtracts 360 while above 180, adds 360 while below -180.
 double WrapAngleTo180(double angle);

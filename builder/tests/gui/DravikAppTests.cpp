@@ -334,7 +334,7 @@ TEST_F(DravikApp, PackageMachineWritesThePackageAndKeepsTheOpenModel) {
     });
 }
 
-TEST_F(DravikApp, PreferencesApplyMovesTheGridLines) {
+TEST_F(DravikApp, PreferencesApplyMovesTheGridLinesAndTheWheelZooms) {
     RunDravik({sample}, [&](CScriptedApp& app) {
         ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && GetActiveModelView(); }));
         CMyglView* view = GetActiveModelView();
@@ -394,6 +394,21 @@ TEST_F(DravikApp, PreferencesApplyMovesTheGridLines) {
             sheet.EndModal(wxID_CANCEL);
         });
         EXPECT_FLOAT_EQ(Vexel.m_fGridLineWidth, 1);
+        // One zoom step per wheel message, whatever its delta: in for 360, out for 0 and -120.
+        auto wheel = [&](int delta) {
+            const double before = view->Camera().m_dRight;
+            wxMouseEvent event(wxEVT_MOUSEWHEEL);
+            event.m_wheelRotation = delta;
+            event.m_wheelDelta = 120;
+            view->GetCanvas()->ProcessWindowEvent(event);
+            return view->Camera().m_dRight / before;
+        };
+        const double in = wheel(360);
+        EXPECT_LT(in, 1);
+        EXPECT_NEAR(wheel(120), in, 1e-9);
+        const double out = wheel(0);
+        EXPECT_GT(out, 1);
+        EXPECT_NEAR(wheel(-120), out, 1e-9);
         Vexel.m_fGridSpacing[0] = Vexel.m_fGridSpacing[1] = 1;
         Vexel.m_bDisplayGrid = displayGrid;
         Vexel.m_bAutoGridSize = autoGrid;

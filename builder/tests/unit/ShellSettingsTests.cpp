@@ -2,6 +2,7 @@
 #include "BuilderTestSupport.h"
 
 #include "core/NewModel.h"
+#include "core/PickRouting.h"
 #include "core/Preferences.h"
 #include "core/ToolAdjust.h"
 #include "core/ViewCommands.h"
@@ -41,6 +42,72 @@ TEST(ShellAngles, CubeScrollAndKeySteps) {
     CubeKeyDown(turn, CubeKey::Left);
     EXPECT_DOUBLE_EQ(turn.z, 11);
     EXPECT_EQ(turn.hScrollPos, 349);
+}
+
+// A picking pass that hits one object (or nothing) and may fail to get its context.
+struct OneObjectScene : PickScene {
+    C3dObject* hit = nullptr;
+    bool current = true;
+    bool MakeCurrent() override { return current; }
+    void Release() override {}
+    C3dObject* PickAt(int, int, int, float*, int*, bool) override { return hit; }
+    int FindFacePoint(C3dObject*, int, int, int) override { return -1; }
+    int FindVertex(C3dObject*, int, int) override { return -1; }
+};
+
+using ViewCommandsTest = ActiveDocumentTest;
+
+TEST_F(ViewCommandsTest, RightDoubleClickOpensTheSheetOfTheObjectUnderTheCursor) {
+    C3dObject* cube = Add(new C3dObjectNode, "cube");
+    OneObjectScene scene;
+    int sheets = 0, answer = 0;
+    auto edit = [&](C3dObject* object) {
+        EXPECT_EQ(object, cube);
+        ++sheets;
+        return answer;
+    };
+    // Empty space, no context, or the assembly tool open: nothing changes.
+    EXPECT_FALSE(OpenAttributesAt(*doc, scene, 5, 5, edit));
+    scene.hit = cube;
+    scene.current = false;
+    EXPECT_FALSE(OpenAttributesAt(*doc, scene, 5, 5, edit));
+    scene.current = true;
+    doc->AssemblyPicking = 1;
+    EXPECT_FALSE(OpenAttributesAt(*doc, scene, 5, 5, edit));
+    doc->AssemblyPicking = 0;
+    EXPECT_EQ(World().m_SelectedObject, nullptr);
+    EXPECT_EQ(sheets, 0);
+    // A sheet that changed nothing leaves the model unmodified; one that did marks it.
+    EXPECT_TRUE(OpenAttributesAt(*doc, scene, 5, 5, edit));
+    EXPECT_EQ(World().m_SelectedObject, cube);
+    EXPECT_FALSE(doc->IsModelModified());
+    answer = 1;
+    EXPECT_TRUE(OpenAttributesAt(*doc, scene, 5, 5, edit));
+    EXPECT_TRUE(doc->IsModelModified());
+    EXPECT_EQ(sheets, 2);
+}
+
+TEST(ViewCommands, ProfileCommandsGoToEachOpenPage) {
+    struct Page : ProfileEditorPage {
+        std::string log;
+        void OnNextPointLine() override { log += "line "; }
+        void OnNextPointClockwiseArc() override { log += "cw "; }
+        void OnNextPointCounterClockwiseArc() override { log += "ccw "; }
+        void OnNextPointShortArc() override { log += "short "; }
+        void UndoLastPoint() override { log += "undo "; }
+        void OnGridPreferences() override { log += "grid "; }
+    } extrude, lathe;
+    for (unsigned id : {35311u, 35312u, 35307u, 35313u, 35308u, 35317u})
+        EXPECT_FALSE(ForwardProfileCommand(id)) << id;
+    OpenExtrudeProfilePage = &extrude;
+    for (unsigned id : {35311u, 35312u, 35307u, 35313u, 35308u, 35317u})
+        EXPECT_TRUE(ForwardProfileCommand(id));
+    EXPECT_EQ(extrude.log, "line cw ccw short undo grid ");
+    OpenLatheProfilePage = &lathe;
+    EXPECT_FALSE(ForwardProfileCommand(35309));
+    EXPECT_TRUE(ForwardProfileCommand(35308));
+    EXPECT_EQ(lathe.log, "undo ");
+    OpenExtrudeProfilePage = OpenLatheProfilePage = nullptr;
 }
 
 class PreferencesTest : public ::testing::Test {
