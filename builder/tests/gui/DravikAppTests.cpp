@@ -10,6 +10,7 @@
 #include "MyglDoc.h"
 #include "MyglView.h"
 #include "NewModelDlg.h"
+#include "glwindows/WndGL.h"
 #include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
 
@@ -412,6 +413,43 @@ TEST_F(DravikApp, PreferencesApplyMovesTheGridLinesAndTheWheelZooms) {
         Vexel.m_fGridSpacing[0] = Vexel.m_fGridSpacing[1] = 1;
         Vexel.m_bDisplayGrid = displayGrid;
         Vexel.m_bAutoGridSize = autoGrid;
+    });
+}
+
+TEST_F(DravikApp, ColourCubePicksTheColourUnderTheCursor) {
+    RunDravik({}, [&](CScriptedApp&) {
+        auto* dlg = new CEditColorDlg(nullptr, nullptr, TheMainFrame());
+        dlg->Show();
+        CWndColorPallet* cube = dlg->Cube();
+        ASSERT_NE(cube, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return cube->IsShownOnScreen(); }));
+        Pump(200);
+        ASSERT_TRUE(cube->RenderFrame(false));
+        C3dCamera& c = *cube->Camera();
+        auto project = [&](double x, double y, double z) {
+            double wx = 0, wy = 0, wz = 0;
+            gluProject(x, y, z, c.m_dModelview, c.m_dProjection, c.m_nViewport, &wx, &wy, &wz);
+            return wxPoint(static_cast<int>(wx), c.m_nViewport[3] - static_cast<int>(wy));
+        };
+        // Just inside the red corner, towards the cube's centre.
+        const wxPoint corner = project(50, -50, -50), centre = project(0, 0, 0);
+        const wxPoint at(corner.x + (centre.x > corner.x ? 3 : -3), corner.y + (centre.y > corner.y ? 3 : -3));
+        wxMouseEvent press(wxEVT_RIGHT_DOWN);
+        press.m_x = at.x, press.m_y = at.y;
+        cube->ProcessWindowEvent(press);
+        EXPECT_NEAR(cube->PickedColor.m_fRed, 1.0, 0.06);
+        EXPECT_NEAR(cube->PickedColor.m_fGreen, 0.0, 0.06);
+        EXPECT_NEAR(cube->PickedColor.m_fBlue, 0.0, 0.06);
+        EXPECT_NEAR(dlg->GetColor().m_fRed, cube->PickedColor.m_fRed, 1e-6); // the dialog took it
+        EXPECT_EQ(dlg->FieldText(1), wxString::Format("%.3f", cube->PickedColor.m_fGreen));
+        Pump(100);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CaptureFrame(dlg).SaveFile(wxString(UI_SHOT_DIR) + "/colour-cube.png", wxBITMAP_TYPE_PNG);
+        wxMouseEvent outside(wxEVT_RIGHT_DOWN);
+        outside.m_x = 1, outside.m_y = 1;
+        cube->ProcessWindowEvent(outside);
+        EXPECT_FLOAT_EQ(cube->PickedColor.m_fRed + cube->PickedColor.m_fGreen + cube->PickedColor.m_fBlue, 0);
+        dlg->Destroy();
     });
 }
 

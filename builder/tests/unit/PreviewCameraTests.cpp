@@ -30,6 +30,11 @@ TEST(PreviewCamera, DefaultsPlaceTheEyeAndTurnTheUp) {
     camera.GetEyePos(&eye[0], &eye[1], &eye[2]);
     camera.GetUpVector(&up[0], &up[1], &up[2]);
     EXPECT_NEAR(std::hypot(eye[0], eye[1], eye[2]), 15, 1e-5);
+    // Another focal length keeps the look-at point.
+    settings.focal = 220;
+    ApplyPreviewCamera(camera, settings);
+    camera.GetEyePos(&eye[0], &eye[1], &eye[2]);
+    EXPECT_NEAR(std::hypot(eye[0], eye[1], eye[2]), 220, 1e-4);
     // Sight and up stay at right angles whatever the turn.
     PreviewCameraSettings tilted;
     ApplyPreviewCamera(camera, tilted);
