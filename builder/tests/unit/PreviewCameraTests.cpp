@@ -86,3 +86,35 @@ TEST(PreviewCamera, DragsTurnZoomAndPan) {
 }
 
 } // namespace
+
+#include "core/PreviewShades.h"
+
+namespace {
+
+TEST(PreviewShades, ShadeStepsOfWhiteBlackAndAColour) {
+    const struct {
+        float r, g, b;
+        int level;
+        float up0, down0;
+    } cases[] = {
+        {1, 1, 1, 255, 0, 1.f / 255},
+        {0, 0, 0, 0, 1.f / 255, 0},
+        {1, 0, 0, 85, 0, 1.f / 85},
+    };
+    for (const auto& c : cases) {
+        const dravik::Shades s = dravik::UpdateShades(c.r, c.g, c.b);
+        EXPECT_EQ(s.level, c.level);
+        EXPECT_FLOAT_EQ(s.up[0], c.up0);
+        EXPECT_FLOAT_EQ(s.down[0], c.down0);
+    }
+    EXPECT_FLOAT_EQ(dravik::UpdateShades(1, 0, 0).up[1], 1.f / 170);
+}
+
+TEST(PreviewShades, BackdropFillsTheFieldOfView) {
+    const dravik::BackdropSize b = dravik::TextureBackdrop(50, 15, 45, 200, 100);
+    EXPECT_FLOAT_EQ(b.d, 35);
+    EXPECT_NEAR(b.h, 14.50, 0.005);
+    EXPECT_NEAR(b.w, 28.99, 0.005);
+}
+
+} // namespace
