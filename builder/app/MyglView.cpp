@@ -43,7 +43,7 @@ bool CMyglView::OnCreate(wxDocument* doc, long flags) {
     CSplitter* splitter = frame->GetSplitter();
     m_canvas = new CGLViewCanvas(splitter, Vexel.ChoosePixelFormat(0x25, -1, -1, -1));
     if (!Vexel.SetWindowPixelFormat(m_canvas)) return false;
-    m_secondPane = new wxPanel(splitter);
+    m_secondPane = new SplitterWndFormView1(splitter);
     splitter->SetColumnInfo(0, 100, 10);
     splitter->SetColumnInfo(1, 100, 10);
     splitter->SetPanes(m_canvas, m_secondPane);

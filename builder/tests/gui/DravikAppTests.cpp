@@ -239,6 +239,13 @@ TEST_F(DravikApp, NewModelDialogNamesAndUnitsTheNewModel) {
         CMyglView* view = GetActiveModelView();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->GetModelDocument()->GetWorld()->m_Unit, 2);
+        // The second column holds the empty form and stays hidden.
+        CSplitter* splitter = static_cast<CChildFrame*>(view->GetFrame())->GetSplitter();
+        EXPECT_TRUE(splitter->IsColumnHidden(1));
+        int forms = 0;
+        for (wxWindow* child : splitter->GetChildren())
+            forms += dynamic_cast<SplitterWndFormView1*>(child) ? 1 : 0;
+        EXPECT_EQ(forms, 1);
         Pump(200);
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/new-model-inch.png", wxBITMAP_TYPE_PNG);
