@@ -456,6 +456,31 @@ TEST_F(DravikApp, ColourCubePicksTheColourUnderTheCursor) {
         outside.m_x = 1, outside.m_y = 1;
         cube->ProcessWindowEvent(outside);
         EXPECT_FLOAT_EQ(cube->PickedColor.m_fRed + cube->PickedColor.m_fGreen + cube->PickedColor.m_fBlue, 0);
+        // The up arrow turns X by -5; a drag of 10 pixels right turns Z by +5, and the eye follows.
+        auto rotation = [&](int axis) {
+            double r[3];
+            c.GetRotationAboutLookAt(&r[0], &r[1], &r[2]);
+            return r[axis];
+        };
+        double eye[3];
+        c.GetEyePos(&eye[0], &eye[1], &eye[2]);
+        const double x0 = rotation(0), z0 = rotation(2);
+        wxKeyEvent up(wxEVT_KEY_DOWN);
+        up.m_keyCode = WXK_UP;
+        cube->ProcessWindowEvent(up);
+        EXPECT_NEAR(rotation(0), x0 - 5, 1e-4);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = 50, down.m_y = 50, down.m_leftDown = true;
+        cube->ProcessWindowEvent(down);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = 60, move.m_y = 50, move.m_leftDown = true;
+        cube->ProcessWindowEvent(move);
+        wxMouseEvent release(wxEVT_LEFT_UP);
+        cube->ProcessWindowEvent(release);
+        EXPECT_NEAR(rotation(2), z0 + 5, 1e-4);
+        double eye2[3];
+        c.GetEyePos(&eye2[0], &eye2[1], &eye2[2]);
+        EXPECT_GT(std::abs(eye2[0] - eye[0]) + std::abs(eye2[1] - eye[1]), 1);
         dlg->Destroy();
     });
 }
