@@ -1,5 +1,8 @@
 #include "ColorDialogs.h"
 
+#include "glwindows/WndGL.h"
+#include "ui/Commands.h"
+
 #include "MainFrame.h"
 #include "ModelAccess.h"
 
@@ -42,8 +45,14 @@ CEditColorDlg::CEditColorDlg(C3dColorList* list, const C3dColor* initial, wxWind
         m_color.SetColor4f(1, 1, 1, 1);
         m_color.m_strName = "White";
     }
-    // The colour cube goes over this place once it exists.
-    auto* cube = new wxPanel(this, 1010, wxDefaultPosition, wxSize(150, 150));
+    auto* cube = new CWndColorPallet(this, 1010, wxSize(150, 150));
+    m_cube = cube;
+    BindMessage(this, WM_COLOR_PICKED, [this](WPARAM, LPARAM) -> LRESULT {
+        const C3dColor& picked = m_cube->PickedColor;
+        m_color.SetColor4f(picked.m_fRed, picked.m_fGreen, picked.m_fBlue, m_color.m_fAlpha);
+        ShowColor(false);
+        return 0;
+    });
     m_gradientWindow = new wxPanel(this, 1155, wxDefaultPosition, wxSize(24, 150), wxBORDER_SIMPLE);
     m_gradientSlider = new wxSlider(this, 1121, 0, 0, kGradientSteps, wxDefaultPosition, wxSize(-1, 150),
                                     wxSL_VERTICAL);

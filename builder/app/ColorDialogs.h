@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 
+class CWndColorPallet;
 class wxChoice;
 class wxListBox;
 class wxPanel;
@@ -44,6 +45,10 @@ private:
     wxChoice* m_combo = nullptr;
     wxPanel* m_swatch = nullptr;
     wxPanel* m_gradientWindow = nullptr;
+    CWndColorPallet* m_cube = nullptr;
+
+public:
+    CWndColorPallet* Cube() const { return m_cube; }
 };
 
 class CEditNameDlg : public wxDialog {

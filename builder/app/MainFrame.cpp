@@ -8,6 +8,8 @@
 #include "MyglView.h"
 #include "LightingDlg.h"
 #include "PlaceholderTools.h"
+#include "PreferencesDlg.h"
+#include "SuitCaseDlg.h"
 
 #include "core/ActiveModel.h"
 #include "core/BuilderTexts.h"
@@ -377,14 +379,22 @@ void CMainFrame::BindFrameCommands() {
         UINT id;
         const char* caption;
     } modal[] = {
-        {ID_VARIABLES, "Variable Definition"}, {ID_MACROS, "Macros"}, {ID_PACKAGE, "Package Machine"}};
+        {ID_VARIABLES, "Variable Definition"}, {ID_MACROS, "Macros"}};
     for (const auto& m : modal) {
         const CString caption = m.caption;
         BindCommand(this, m.id, [this, caption] {
             if (GetActiveModelView()) RunPlaceholderDialog(this, caption);
         });
     }
-    BindCommand(this, ID_PREFERENCES, [this] { RunPlaceholderDialog(this, "Preferences Settings"); });
+    BindCommand(this, ID_PACKAGE, [this] {
+        if (!GetActiveModelView()) return;
+        CSuitCase dlg(this);
+        dlg.DoModal();
+    });
+    BindCommand(this, ID_PREFERENCES, [this] {
+        CPreferencesPropSheet sheet("Preferences Settings", this, 0, false);
+        sheet.DoModal();
+    });
 
     auto view = [](void (CMyglView::*op)()) {
         return [op] {

@@ -4,12 +4,14 @@
 #include "ModelAccess.h"
 #include "MyglDoc.h"
 #include "MyglView.h"
+#include "NewModelDlg.h"
 
 #include "core/BuilderIds.h"
 #include "core/EditClipboard.h"
 #include "core/SolverBridge.h"
 
 #include "fw/FileRequest.h"
+#include "fw/Reporter.h"
 #include "fw/Settings.h"
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
@@ -149,9 +151,12 @@ bool CMyglApp::OpenRecentPath(const CString& path) {
 }
 
 void CMyglApp::OnFileNew() {
-    // The New Model dialog leaves its name and units here; until it exists New takes them as an OK
-    // at once would.
-    NextNewModel() = NewModelValues();
+    {
+        CNewModel ask(m_pMainWnd);
+        if (ask.DoModal() != IDOK) return;
+    }
+    NextNewModel().name = dravik::NewModelName;
+    NextNewModel().unitFlag = dravik::NewModelUnits;
     CMyglDoc* old = nullptr;
     if (!ConfirmReplaceModel(old)) return;
     wxDocManager* docs = GetDocManager();

@@ -43,7 +43,7 @@ bool CMyglView::OnCreate(wxDocument* doc, long flags) {
     CSplitter* splitter = frame->GetSplitter();
     m_canvas = new CGLViewCanvas(splitter, Vexel.ChoosePixelFormat(0x25, -1, -1, -1));
     if (!Vexel.SetWindowPixelFormat(m_canvas)) return false;
-    m_secondPane = new wxPanel(splitter);
+    m_secondPane = new SplitterWndFormView1(splitter);
     splitter->SetColumnInfo(0, 100, 10);
     splitter->SetColumnInfo(1, 100, 10);
     splitter->SetPanes(m_canvas, m_secondPane);
@@ -83,6 +83,14 @@ bool CMyglView::OnCreate(wxDocument* doc, long flags) {
         OnMouseMove(e.LeftIsDown(), e.RightIsDown(), e.ControlDown(), e.ShiftDown(), e.GetX(), e.GetY());
     });
     m_canvas->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(e.GetX(), e.GetY()); });
+    m_canvas->Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent& e) {
+        OnRButtonDblClk(e.GetX(), e.GetY());
+        e.Skip();
+    });
+    m_canvas->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        OnMouseWheel(e.GetWheelRotation());
+        e.Skip();
+    });
     m_canvas->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
     m_canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         OnKeyDown(e.GetKeyCode());

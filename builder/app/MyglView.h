@@ -5,6 +5,8 @@
 
 #include "ui/DocView.h"
 #include "ui/Splitter.h"
+
+#include <wx/panel.h>
 #include "vexel/3dCamera.h"
 
 #include <wx/docmdi.h>
@@ -14,6 +16,12 @@ class C3dBoundingBox;
 class CGLViewCanvas;
 class CMyglDoc;
 class wxPanel;
+
+// The empty form of a model window's second column, which stays hidden.
+class SplitterWndFormView1 : public wxPanel {
+public:
+    explicit SplitterWndFormView1(wxWindow* parent) : wxPanel(parent, 472) {}
+};
 
 class CChildFrame : public wxDocMDIChildFrame {
 public:
@@ -78,6 +86,9 @@ public:
     void OnRButtonUp(int x, int y);
     void OnMouseMove(bool left, bool right, bool ctrl, bool shift, int x, int y);
     void OnLButtonDblClk(int x, int y);
+    void OnRButtonDblClk(int x, int y);
+    // One zoom step per wheel message.
+    void OnMouseWheel(int delta);
     void OnKeyDown(int key);
     // The world point on the focal plane under a window point.
     void FocalPoint(int x, int y, double out[3]) const;

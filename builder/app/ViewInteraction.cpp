@@ -12,6 +12,7 @@
 #include "core/EngineAxes.h"
 #include "core/PathPointKeys.h"
 #include "core/PickRouting.h"
+#include "core/ViewCommands.h"
 #include "core/ProfilePoints.h"
 #include "core/ViewNavigation.h"
 
@@ -504,6 +505,8 @@ void CMyglView::OnRButtonUp(int x, int y) {
         wxMenuItem* entry = menu.AppendCheckItem(WxCommandId(item.command), item.text);
         entry->Check(item.checked);
     }
+    for (unsigned id : {35311u, 35312u, 35307u, 35313u, 35308u, 35317u})
+        menu.Bind(wxEVT_MENU, [id](wxCommandEvent&) { ForwardProfileCommand(id); }, WxCommandId(id));
     m_canvas->PopupMenu(&menu, x, y);
 }
 
@@ -523,6 +526,25 @@ void CMyglView::OnLButtonDblClk(int x, int y) {
         world->ClearSelectedObject();
         doc->RedrawViews();
     }
+}
+
+void CMyglView::OnMouseWheel(int delta) {
+    if (WheelZoomStep(delta) > 0)
+        ZoomIn();
+    else
+        ZoomOut();
+}
+
+void CMyglView::OnRButtonDblClk(int x, int y) {
+    CMyglDoc* doc = GetModelDocument();
+    if (!doc || !doc->GetWorld()) return;
+    ViewPickScene scene(*this, doc->GetWorld());
+    // The object sheets of the builder are placeholders: they change nothing.
+    if (OpenAttributesAt(*doc, scene, x, y, [doc](C3dObject* object) {
+            doc->ShowObjectProperties(object);
+            return 0;
+        }))
+        doc->RedrawViews();
 }
 
 void CMyglView::OnKeyDown(int key) {

@@ -11,6 +11,10 @@
 #include "MyglView.h"
 #include "StepFixtures.h"
 #include "StepImport.h"
+#include "NewModelDlg.h"
+#include "glwindows/WndGL.h"
+#include "PreferencesDlg.h"
+#include "SuitCaseDlg.h"
 
 #include "core/BuilderIds.h"
 #include "core/BuilderTexts.h"
@@ -22,6 +26,7 @@
 #include "ui/TreeGridCtrl.h"
 #include "ui/WindowControls.h"
 #include "vexel/3dBoundingBox.h"
+#include "vexel/3dCamera.h"
 #include "vexel/3dLight.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
@@ -34,6 +39,8 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -185,7 +192,69 @@ wxImage CaptureFrame(wxWindow* window) {
     return image;
 }
 
+// Answers the next "New Model" dialog once it runs: the step fills it, then OK (or Escape when escape).
+void AnswerNewModel(std::function<void(CNewModel&)> fill = {}, bool escape = false) {
+    wxTheApp->CallAfter([fill, escape] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CNewModel*>(w); dialog && dialog->IsModal()) {
+                if (fill) fill(*dialog);
+                if (escape) {
+                    wxKeyEvent key(wxEVT_CHAR_HOOK);
+                    key.m_keyCode = WXK_ESCAPE;
+                    dialog->ProcessWindowEvent(key);
+                } else {
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    dialog->ProcessWindowEvent(ok);
+                }
+                return;
+            }
+        ADD_FAILURE() << "no New Model dialog";
+    });
+}
+
 } // namespace
+
+TEST_F(DravikApp, NewModelDialogNamesAndUnitsTheNewModel) {
+    RunDravik({}, [&](CScriptedApp& app) {
+        wxPoint placed, expected;
+        // Escape: nothing is created.
+        AnswerNewModel([&](CNewModel& dlg) {
+            const wxPoint corner = TheMainFrame()->GetPosition();
+            const wxSize client = dlg.GetClientSize();
+            placed = dlg.GetPosition();
+            expected = wxPoint(std::max(0, corner.x + client.x / 4), std::max(0, corner.y + client.y * 3 / 4));
+            EXPECT_EQ(dlg.GetTitle(), "New Model");
+            EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(1217))->GetValue(), "Default");
+            EXPECT_FALSE(dlg.FindWindow(wxID_CANCEL)->IsShown());
+            static_cast<wxTextCtrl*>(dlg.FindWindow(1217))->ChangeValue("Escaped");
+        }, true);
+        app.OnFileNew();
+        EXPECT_EQ(DocumentCount(app), 0u);
+        EXPECT_EQ(placed, expected);
+
+        AnswerNewModel([](CNewModel& dlg) {
+            static_cast<wxTextCtrl*>(dlg.FindWindow(1217))->ChangeValue("Lathe");
+            static_cast<wxRadioButton*>(dlg.FindWindow(2426))->SetValue(true);
+        });
+        app.OnFileNew();
+        ASSERT_EQ(DocumentCount(app), 1u);
+        EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : INCH");
+        EXPECT_EQ(ChildCaption(), "Lathe (ISO View)");
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetModelDocument()->GetWorld()->m_Unit, 2);
+        // The second column holds the empty form and stays hidden.
+        CSplitter* splitter = static_cast<CChildFrame*>(view->GetFrame())->GetSplitter();
+        EXPECT_TRUE(splitter->IsColumnHidden(1));
+        int forms = 0;
+        for (wxWindow* child : splitter->GetChildren())
+            forms += dynamic_cast<SplitterWndFormView1*>(child) ? 1 : 0;
+        EXPECT_EQ(forms, 1);
+        Pump(200);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/new-model-inch.png", wxBITMAP_TYPE_PNG);
+    });
+}
 
 TEST_F(DravikApp, SampleNamedOnTheCommandLineOpensOnceAndIsDrawn) {
     const int code = RunDravik({sample}, [&](CScriptedApp& app) {
@@ -216,6 +285,210 @@ TEST_F(DravikApp, SampleNamedOnTheCommandLineOpensOnceAndIsDrawn) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DravikApp, PackageMachineWritesThePackageAndKeepsTheOpenModel) {
+    const fs::path mesh = dir / "meshes" / "base.stl";
+    fs::create_directories(mesh.parent_path());
+    std::ofstream(mesh) << "solid base\nendsolid base\n";
+    RunDravik({sample}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && GetActiveModelView(); }));
+        CMyglDoc* doc = GetActiveModelView()->GetModelDocument();
+        C3dObject* first = doc->GetWorld()->m_ObjectArray.GetAt(0);
+        first->PathName = mesh.string().c_str();
+        doc->Modify(true);
+        const CString title = doc->GetTitle();
+        const fs::path dest = dir / "pack" / "m.zelmdl";
+        fs::create_directories(dest.parent_path());
+        fw::ScriptedFileRequests files;
+        fw::RecordingReporter reporter;
+        auto run = [&](std::function<void(CSuitCase&)> step) {
+            wxTheApp->CallAfter([step] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* dlg = dynamic_cast<CSuitCase*>(w); dlg && dlg->IsModal()) return step(*dlg);
+                ADD_FAILURE() << "no Package Machine dialog";
+            });
+            wxCommandEvent event(wxEVT_MENU, WxCommandId(dravik::ID_PACKAGE));
+            TheMainFrame()->ProcessWindowEvent(event);
+        };
+        auto press = [](CSuitCase& dlg, int id) {
+            wxCommandEvent button(wxEVT_BUTTON, id);
+            dlg.ProcessWindowEvent(button);
+        };
+        // Browse, then Cancel: the chosen path shows, nothing is written.
+        files.Choose(dest.parent_path().string().c_str(), {"m.zelmdl"});
+        run([&](CSuitCase& dlg) {
+            EXPECT_EQ(dlg.GetTitle(), "Package Machine");
+            dlg.OnBrowse();
+            EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(2663))->GetValue(), wxString(dest.string()));
+            Pump(150);
+            wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            CaptureFrame(&dlg).SaveFile(wxString(UI_SHOT_DIR) + "/package-machine.png", wxBITMAP_TYPE_PNG);
+            press(dlg, wxID_CANCEL);
+        });
+        ASSERT_EQ(files.FileRequests().size(), 1u);
+        EXPECT_EQ(files.FileRequests()[0].filters.at(0).text, CString("Dravik Files (*.zelmdl)"));
+        EXPECT_FALSE(fs::exists(dest));
+
+        // An empty destination is refused and the dialog stays; then the package is written.
+        run([&](CSuitCase& dlg) {
+            press(dlg, wxID_OK);
+            EXPECT_TRUE(dlg.IsModal());
+            EXPECT_NE(reporter.LastText().Find("destination"), -1);
+            static_cast<wxTextCtrl*>(dlg.FindWindow(2663))->ChangeValue(dest.string());
+            static_cast<wxTextCtrl*>(dlg.FindWindow(2647))->ChangeValue("parts");
+            press(dlg, wxID_OK);
+        });
+        EXPECT_TRUE(fs::exists(dest));
+        EXPECT_TRUE(fs::exists(dest.parent_path() / "parts" / "base.stl"));
+        EXPECT_EQ(first->PathName, CString(mesh.string().c_str()));
+        EXPECT_EQ(doc->GetPathName(), CString(sample.c_str()));
+        EXPECT_EQ(doc->GetTitle(), title);
+        EXPECT_FALSE(doc->IsModified());
+    });
+}
+
+TEST_F(DravikApp, PreferencesApplyMovesTheGridLinesAndTheWheelZooms) {
+    RunDravik({sample}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil([&] { return DocumentCount(app) == 1 && GetActiveModelView(); }));
+        CMyglView* view = GetActiveModelView();
+        const int displayGrid = Vexel.m_bDisplayGrid, autoGrid = Vexel.m_bAutoGridSize;
+        Vexel.m_bDisplayGrid = 1;
+        Vexel.m_bAutoGridSize = 1;
+        Vexel.m_fGridSpacing[0] = Vexel.m_fGridSpacing[1] = 100;
+        view->GetModelDocument()->GetWorld()->m_DisplayGrid = 1;
+        view->GetModelDocument()->RedrawViews();
+        Pump(300);
+        const wxImage before = CaptureFrame(view->GetCanvas());
+        wxImage after;
+        auto open = [&](std::function<void(CPreferencesPropSheet&)> step) {
+            wxTheApp->CallAfter([step] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* sheet = dynamic_cast<CPreferencesPropSheet*>(w); sheet && sheet->IsModal())
+                        return step(*sheet);
+                ADD_FAILURE() << "no preferences sheet";
+            });
+            wxCommandEvent event(wxEVT_MENU, WxCommandId(dravik::ID_PREFERENCES));
+            TheMainFrame()->ProcessWindowEvent(event);
+        };
+        auto text = [](CPreferencesPropSheet& sheet, int page, int id) {
+            return static_cast<wxTextCtrl*>(sheet.Control(page, id));
+        };
+        open([&](CPreferencesPropSheet& sheet) {
+            EXPECT_EQ(sheet.GetTitle(), "Preferences Settings");
+            ASSERT_EQ(sheet.Pages()->GetPageCount(), 4u);
+            EXPECT_EQ(sheet.Pages()->GetPageText(3), "Object");
+            EXPECT_EQ(text(sheet, 0, 2326)->GetValue(), "100");
+            text(sheet, 0, 2326)->SetValue("30");
+            text(sheet, 0, 2327)->SetValue("30");
+            EXPECT_TRUE(sheet.OnApply());
+            wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            CaptureFrame(&sheet).SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid.png", wxBITMAP_TYPE_PNG);
+            sheet.EndModal(wxID_CANCEL);
+        });
+        EXPECT_FLOAT_EQ(Vexel.m_fGridSpacing[0], 30);
+        // With the sheet gone: the same view, other grid lines.
+        Pump(300);
+        after = CaptureFrame(view->GetCanvas());
+        ASSERT_TRUE(before.IsOk() && after.IsOk());
+        long changed = 0;
+        for (int y = 0; y < before.GetHeight(); ++y)
+            for (int x = 0; x < before.GetWidth(); ++x)
+                changed += before.GetRed(x, y) != after.GetRed(x, y) || before.GetGreen(x, y) != after.GetGreen(x, y);
+        EXPECT_GT(changed, 100);
+        before.SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid-before.png", wxBITMAP_TYPE_PNG);
+        after.SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid-view.png", wxBITMAP_TYPE_PNG);
+        // The second opening shows what was applied.
+        open([&](CPreferencesPropSheet& sheet) {
+            EXPECT_EQ(text(sheet, 0, 2326)->GetValue(), "30");
+            text(sheet, 0, 2372)->SetValue("0");
+            fw::RecordingReporter reporter;
+            EXPECT_FALSE(sheet.OnApply());
+            EXPECT_EQ(reporter.LastText(), CString("Please enter a number between 1 and 100."));
+            sheet.EndModal(wxID_CANCEL);
+        });
+        EXPECT_FLOAT_EQ(Vexel.m_fGridLineWidth, 1);
+        // One zoom step per wheel message, whatever its delta: in for 360, out for 0 and -120.
+        auto wheel = [&](int delta) {
+            const double before = view->Camera().m_dRight;
+            wxMouseEvent event(wxEVT_MOUSEWHEEL);
+            event.m_wheelRotation = delta;
+            event.m_wheelDelta = 120;
+            view->GetCanvas()->ProcessWindowEvent(event);
+            return view->Camera().m_dRight / before;
+        };
+        const double in = wheel(360);
+        EXPECT_LT(in, 1);
+        EXPECT_NEAR(wheel(120), in, 1e-9);
+        const double out = wheel(0);
+        EXPECT_GT(out, 1);
+        EXPECT_NEAR(wheel(-120), out, 1e-9);
+        Vexel.m_fGridSpacing[0] = Vexel.m_fGridSpacing[1] = 1;
+        Vexel.m_bDisplayGrid = displayGrid;
+        Vexel.m_bAutoGridSize = autoGrid;
+    });
+}
+
+TEST_F(DravikApp, ColourCubePicksTheColourUnderTheCursor) {
+    RunDravik({}, [&](CScriptedApp&) {
+        auto* dlg = new CEditColorDlg(nullptr, nullptr, TheMainFrame());
+        dlg->Show();
+        CWndColorPallet* cube = dlg->Cube();
+        ASSERT_NE(cube, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return cube->IsShownOnScreen(); }));
+        Pump(200);
+        ASSERT_TRUE(cube->RenderFrame(false));
+        C3dCamera& c = *cube->Camera();
+        auto project = [&](double x, double y, double z) {
+            double wx = 0, wy = 0, wz = 0;
+            gluProject(x, y, z, c.m_dModelview, c.m_dProjection, c.m_nViewport, &wx, &wy, &wz);
+            return wxPoint(static_cast<int>(wx), c.m_nViewport[3] - static_cast<int>(wy));
+        };
+        // Just inside the red corner, towards the cube's centre.
+        const wxPoint corner = project(50, -50, -50), centre = project(0, 0, 0);
+        const wxPoint at(corner.x + (centre.x > corner.x ? 3 : -3), corner.y + (centre.y > corner.y ? 3 : -3));
+        wxMouseEvent press(wxEVT_RIGHT_DOWN);
+        press.m_x = at.x, press.m_y = at.y;
+        cube->ProcessWindowEvent(press);
+        EXPECT_NEAR(cube->PickedColor.m_fRed, 1.0, 0.06);
+        EXPECT_NEAR(cube->PickedColor.m_fGreen, 0.0, 0.06);
+        EXPECT_NEAR(cube->PickedColor.m_fBlue, 0.0, 0.06);
+        EXPECT_NEAR(dlg->GetColor().m_fRed, cube->PickedColor.m_fRed, 1e-6); // the dialog took it
+        EXPECT_EQ(dlg->FieldText(1), wxString::Format("%.3f", cube->PickedColor.m_fGreen));
+        Pump(100);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CaptureFrame(dlg).SaveFile(wxString(UI_SHOT_DIR) + "/colour-cube.png", wxBITMAP_TYPE_PNG);
+        wxMouseEvent outside(wxEVT_RIGHT_DOWN);
+        outside.m_x = 1, outside.m_y = 1;
+        cube->ProcessWindowEvent(outside);
+        EXPECT_FLOAT_EQ(cube->PickedColor.m_fRed + cube->PickedColor.m_fGreen + cube->PickedColor.m_fBlue, 0);
+        // The up arrow turns X by -5; a drag of 10 pixels right turns Z by +5, and the eye follows.
+        auto rotation = [&](int axis) {
+            double r[3];
+            c.GetRotationAboutLookAt(&r[0], &r[1], &r[2]);
+            return r[axis];
+        };
+        double eye[3];
+        c.GetEyePos(&eye[0], &eye[1], &eye[2]);
+        const double x0 = rotation(0), z0 = rotation(2);
+        wxKeyEvent up(wxEVT_KEY_DOWN);
+        up.m_keyCode = WXK_UP;
+        cube->ProcessWindowEvent(up);
+        EXPECT_NEAR(rotation(0), x0 - 5, 1e-4);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_x = 50, down.m_y = 50, down.m_leftDown = true;
+        cube->ProcessWindowEvent(down);
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = 60, move.m_y = 50, move.m_leftDown = true;
+        cube->ProcessWindowEvent(move);
+        wxMouseEvent release(wxEVT_LEFT_UP);
+        cube->ProcessWindowEvent(release);
+        EXPECT_NEAR(rotation(2), z0 + 5, 1e-4);
+        double eye2[3];
+        c.GetEyePos(&eye2[0], &eye2[1], &eye2[2]);
+        EXPECT_GT(std::abs(eye2[0] - eye[0]) + std::abs(eye2[1] - eye[1]), 1);
+        dlg->Destroy();
+    });
+}
+
 TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
     const std::string damaged = (dir / "damaged.zelmdl").string();
     {
@@ -229,6 +502,7 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
         EXPECT_EQ(DocumentCount(app), 0u);
         EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : Undefined");
 
+        AnswerNewModel();
         app.OnFileNew();
         ASSERT_EQ(DocumentCount(app), 1u);
         EXPECT_EQ(TheMainFrame()->GetPaneText(1), "Units : MM");
@@ -500,6 +774,7 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
 
 TEST_F(DravikApp, ColourDialogs) {
     RunDravik({}, [&](CScriptedApp& app) {
+        AnswerNewModel();
         app.OnFileNew();
         C3dWorld* world = GetActiveModelDocument()->GetWorld();
         fw::RecordingReporter reporter;
@@ -557,6 +832,7 @@ TEST_F(DravikApp, ColourDialogs) {
 
 TEST_F(DravikApp, CreationAndToolCommands) {
     RunDravik({}, [&](CScriptedApp& app) {
+        AnswerNewModel();
         app.OnFileNew();
         CMyglDoc* doc = GetActiveModelDocument();
         C3dWorld* world = doc->GetWorld();

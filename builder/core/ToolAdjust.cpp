@@ -1,0 +1,7 @@
+#include "core/ToolAdjust.h"
+
+namespace dravik {
+
+IMPLEMENT_DYNAMIC(ToolAdjust, CObject)
+
+} // namespace dravik
