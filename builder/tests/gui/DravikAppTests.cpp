@@ -882,6 +882,7 @@ TEST_F(DravikApp, StepAssemblyImportShowsItsTreeAndIsDrawn) {
     const std::string step = corvane::test::FixturePath(corvane::test::Fixture::Nested);
     setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     const int code = RunDravik({}, [&](CScriptedApp& app) {
+        AnswerNewModel();
         app.OnFileNew();
         ASSERT_EQ(DocumentCount(app), 1u);
         CMyglView* view = GetActiveModelView();
@@ -953,6 +954,7 @@ TEST_F(DravikApp, ImportedStlIsNamedSelectedFittedAndDrawn) {
         stl << "endsolid plate\n";
     }
     RunDravik({}, [&](CScriptedApp& app) {
+        AnswerNewModel();
         app.OnFileNew();
         CMyglDoc* doc = GetActiveModelDocument();
         ASSERT_NE(doc, nullptr);
