@@ -102,8 +102,14 @@ protected:
             EXPECT_TRUE(now == old || now == fresh)
                 << name << ": kill " << kill << " left " << now.size() << " bytes";
             (now == old ? oldSeen : newSeen)++;
-            EXPECT_EQ(Entries(m_dir / "out"), std::set<std::string>{name}) << name << ": kill " << kill;
+            // Nothing but the target, or the finished file of a save killed just before it was put in
+            // place, which the next save removes.
+            for (const std::string& entry : Entries(m_dir / "out"))
+                EXPECT_TRUE(entry == name || entry.rfind("." + std::string(name) + ".", 0) == 0)
+                    << name << ": kill " << kill << " left " << entry;
         }
+        ASSERT_TRUE(WriteInChild(write, target)) << name;
+        EXPECT_EQ(Entries(m_dir / "out"), std::set<std::string>{name}) << name << ": after the next save";
         // Both outcomes happen: the kills fell before and after the file was put in place.
         EXPECT_GT(oldSeen, 0) << name;
         std::printf("%s: %d kills left the old file, %d the new one\n", name, oldSeen, newSeen);

@@ -1,6 +1,11 @@
 #include "fw/File.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -148,9 +153,36 @@ std::string HiddenTemplate(const std::string& target) {
 }
 } // namespace
 
+namespace {
+// A save killed between linking its finished file under ".name.<pid>-<n>" and renaming it over the target
+// leaves that link behind: the next save of the target removes those of processes that are gone.
+void RemoveLeftLinks(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const std::string prefix = "." + name + ".";
+    std::vector<std::string> gone;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = entry.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid > 0 && pid != static_cast<long>(getpid()) && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            gone.push_back(entry);
+    }
+    ::closedir(dir);
+    const std::string base = folder.empty() ? std::string() : (folder.back() == '/' ? folder : folder + "/");
+    for (const std::string& entry : gone) ::unlink((base + entry).c_str());
+}
+} // namespace
+
 int fw::OpenSaveFile(const std::string& target, unsigned mode, std::string& tempPath) {
     tempPath.clear();
     const std::string folder = GetFolderPart(target.c_str()).str();
+    RemoveLeftLinks(folder, GetFileNamePart(target.c_str()).str());
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0) {
         fchmod(fd, mode); // the umask took its part at open
