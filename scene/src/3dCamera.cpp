@@ -302,6 +302,8 @@ void C3dCamera::ResetView(int width, int height)
     }
     const double w = m_nWidth, h = m_nHeight;
     m_dAspect = h != 0 ? w / h : w;
+    if (m_dAspect <= 0)
+        m_dAspect = 1; // no size yet: a fit must still give finite planes
     const double c = m_dFocalLength * TanDeg(m_dFieldOfViewY / 2);
     if (h < w) {
         m_dLeft = h != 0 ? -c * w / h : -c;

@@ -40,7 +40,7 @@ double RoundFraction(double x, int n)
     if (x >= 1.0 || x <= -1.0)
         return x;
     const double p = Power(10.0, n);
-    return RoundDouble(x * p) / p;
+    return std::round(x * p) / p; // no int cast: n > 9 would overflow it
 }
 
 double SignedSpan(double a, double b)
@@ -77,7 +77,7 @@ float RoundFractionF(float x, int n)
     if (x >= 1.0f || x <= -1.0f)
         return x;
     const float p = PowerF(10.0f, n);
-    return static_cast<float>(RoundFloat(x * p)) / p;
+    return std::round(x * p) / p;
 }
 
 float SignedSpanF(float a, float b)

@@ -172,6 +172,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"PerspectiveOneSided", 1, {-20, -5, -8}, {-10, 5, 8}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Camera, FitBeforeTheFirstSizeKeepsFinitePlanes)
+{
+    C3dCamera cam;
+    cam.ResetView(0, 0);
+    C3dBoundingBox box;
+    const double lo[3] = {-5, -5, -5}, hi[3] = {5, 5, 5};
+    box.SetMinMax(lo, hi);
+    cam.FitBounds(&box);
+    EXPECT_TRUE(std::isfinite(cam.m_dNear));
+    EXPECT_TRUE(std::isfinite(cam.m_dFar));
+    EXPECT_TRUE(std::isfinite(cam.GetFocalLength()));
+}
+
 TEST(Camera, FitWithEmptyBoxChangesNothing)
 {
     C3dCamera cam;

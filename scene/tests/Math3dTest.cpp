@@ -25,6 +25,9 @@ TEST(Math3dScalars, RoundingAndSpans)
     EXPECT_EQ(RoundDouble(2.5), 3);
     EXPECT_DOUBLE_EQ(RoundFraction(0.123456, 3), 0.123);
     EXPECT_DOUBLE_EQ(RoundFraction(1.23456, 3), 1.23456);
+    EXPECT_DOUBLE_EQ(RoundFraction(-0.5, 0), -1);
+    EXPECT_NEAR(RoundFraction(0.123456789012345, 12), 0.123456789012, 1e-15);
+    EXPECT_NEAR(RoundFractionF(0.12345f, 12), 0.12345f, 1e-7f);
     EXPECT_DOUBLE_EQ(Power(2, 10), 1024);
     EXPECT_DOUBLE_EQ(Power(2, -3), 1);
     EXPECT_DOUBLE_EQ(SignedSpan(4, 2), 2);
