@@ -257,6 +257,11 @@ TEST_F(FiveAxisSample, WorkPlaneOptionsShapeTheAngles) {
         {"default", {}, {90, 30, -90}, false},
         {"order letters", {"GLOBAL.WPLANE_AXISNAME = 'ZYX'"}, {0, 30, 0}, false},
         {"limits", {"GLOBAL.WPLANE_AXIS_MIN[2] = -180", "GLOBAL.WPLANE_AXIS_MAX[2] = 0"}, {-90, -30, 90}, false},
+        {"nine vectors",
+         {"GLOBAL.WPLANE_AXIS[1,1] = 0.000000", "GLOBAL.WPLANE_AXIS[1,2] = 0.000000", "GLOBAL.WPLANE_AXIS[1,3] = 1.000000",
+          "GLOBAL.WPLANE_AXIS[2,1] = 0.000000", "GLOBAL.WPLANE_AXIS[2,2] = 1.000000", "GLOBAL.WPLANE_AXIS[2,3] = 0.000000",
+          "GLOBAL.WPLANE_AXIS[3,1] = 1.000000", "GLOBAL.WPLANE_AXIS[3,2] = 0.000000", "GLOBAL.WPLANE_AXIS[3,3] = 0.000000"},
+         {0, 30, 0}, false},
         {"null output", {"GLOBAL.WPLANE_NULL_OUT = 1"}, {90, 30, -90}, true},
     };
     bool first = true;
