@@ -296,6 +296,107 @@ TEST_F(FiveAxisSample, WorkPlaneOptionsShapeTheAngles) {
     }
 }
 
+// The remaining GLOBAL.WPLANE_* options on the sample (B head about Y, C table): steps, the static
+// frame, the machine's rotaries as the values, the head's share alone, rotaries left to the plane's
+// function, RTCP with the plane, and the null plane turned with the table.
+TEST_F(FiveAxisSample, WorkPlaneFunctionOptions) {
+    const double t = 30.2 * M_PI / 180;
+    const std::string tiltY = "GOTO/10,5,-2," + std::to_string(std::sin(t)) + ",0," + std::to_string(std::cos(t)) + "\n";
+    const std::string tiltX = "GOTO/10,5,-2,0,0.5,0.8660254\n";
+    struct Case {
+        const char* name;
+        std::vector<const char*> set;
+        std::string move;
+        const char* check;
+    } cases[] = {
+        {"steps", {"GLOBAL.WPLANE_AXIS_INCR[1] = 1", "GLOBAL.WPLANE_AXIS_INCR[2] = 1", "GLOBAL.WPLANE_AXIS_INCR[3] = 1"}, tiltY, "steps"},
+        {"no steps", {}, tiltY, "exact"},
+        {"static frame", {"GLOBAL.WPLANE_FRAME_ROT_INDEPENDENT = 1"}, tiltY, "static"},
+        {"automatic", {"GLOBAL.WPLANE_ROTDEF = 'Automatic'"}, tiltX, "machine"},
+        {"floating, tilt about X", {}, tiltX, "part"},
+        {"only head", {"GLOBAL.WPLANE_ONLYHEAD = 1"}, tiltX, "head"},
+        {"function moves the rotaries", {"GLOBAL.WPLANE_MOVE_AXIS = 1"}, "GOTO/0,0,20,0,0,1\n" + tiltX, "no rotaries"},
+        {"rtcp", {"GLOBAL.WPLANE_RTCP = 1"}, tiltX, "rtcp"},
+        {"null plane with the table", {"GLOBAL.WPLANE_NULL_OUT = 1", "GLOBAL.WPLANE_NULL_WITH_TABLE_ROT = 1"}, tiltX, "table null"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        std::vector<const char*> setUp = {"SET_UP/*", "WPLANE(ON, TOOL, 1, MACHINE, 1)", "GLOBAL.WPLANE_FUNCTION = 'G68.2'"};
+        setUp.insert(setUp.end(), c.set.begin(), c.set.end());
+        setUp.push_back("RETURN");
+        std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nFEDRAT/600\n" + c.move + "GOTO/20,5,-2\nGOTO/0,0,20,0,0,1\n",
+                             {setUp,
+                              {"WPLANE/*", "IF (CLDATAM.ON)",
+                               "OUTPUT ('PL I' + SYSTEM.WPLANE_VALUE_1 + ' J' + SYSTEM.WPLANE_VALUE_2 + ' K' + "
+                               "SYSTEM.WPLANE_VALUE_3 + ' R' + SYSTEM.COORD_RTCP, NEWLIN)",
+                               "ELSE", "OUTPUT ('PLOFF R' + SYSTEM.COORD_RTCP, NEWLIN)", "ENDIF", "RETURN"}});
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::smatch m;
+        std::regex plane("PL I(\\S+) J(\\S+) K(\\S+) R(\\S+)");
+        ASSERT_TRUE(std::regex_search(nc, m, plane)) << nc;
+        double v[3] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+        double rtcp = std::stod(m[4]);
+        std::string rest = m.suffix();
+        auto blocks = Blocks(rest.substr(0, rest.find("PL")));
+        ASSERT_GE(blocks.size(), 2u) << nc;
+        const std::string check = c.check;
+        if (check == "steps" || check == "exact") {
+            double a = check == "steps" ? 30 : 30.2;
+            EXPECT_NEAR(v[0], 90, 1e-6);
+            EXPECT_NEAR(v[1], a, 1e-5) << nc;
+            EXPECT_NEAR(v[2], -90, 1e-6);
+            // The positions are in the plane as output.
+            double ca = std::cos(a * M_PI / 180), sa = std::sin(a * M_PI / 180);
+            EXPECT_NEAR(blocks[0][0], 10 * ca + 2 * sa, 2e-3) << nc;
+            EXPECT_NEAR(blocks[0][2], 10 * sa - 2 * ca, 2e-3) << nc;
+        } else if (check == "static") {
+            // Rot(Z, K)·Rot(X, J)·Rot(Z, I) is the tilt about Y.
+            EXPECT_NEAR(v[0], -90, 1e-6);
+            EXPECT_NEAR(v[1], 30.2, 1e-5);
+            EXPECT_NEAR(v[2], 90, 1e-6);
+        } else if (check == "machine") {
+            // C (the part side's rotary) then B, as the machine positions them.
+            EXPECT_NEAR(v[0], blocks[0][4], 2e-3) << nc;
+            EXPECT_NEAR(v[1], blocks[0][3], 2e-3) << nc;
+            EXPECT_NEAR(v[2], 0, 1e-9);
+            EXPECT_NEAR(std::fabs(v[0]), 90, 1e-3);
+        } else if (check == "part") {
+            EXPECT_NEAR(v[0], 0, 1e-6);
+            EXPECT_NEAR(v[1], -30, 1e-6);
+            EXPECT_NEAR(v[2], 0, 1e-6);
+        } else if (check == "head") {
+            // The head's tilt about Y alone; the table's quarter turn stays in C, and the points are
+            // seen from the turned table.
+            EXPECT_NEAR(std::fabs(v[0]), 90, 1e-6) << nc;
+            EXPECT_NEAR(std::fabs(v[1]), 30, 1e-6) << nc;
+            EXPECT_NEAR(v[0] + v[2], 0, 1e-6) << nc;
+            EXPECT_NEAR(std::fabs(blocks[0][4]), 90, 1e-3) << nc;
+            EXPECT_NEAR(std::hypot(blocks[0][0], blocks[0][1], blocks[0][2]), std::hypot(10, 5, 2), 2e-3) << nc;
+            EXPECT_NEAR(std::fabs(blocks[0][1]), 10, 2e-3) << nc;  // part X lies along the machine's Y
+        } else if (check == "no rotaries") {
+            std::string inPlane = rest.substr(0, rest.find("PLOFF"));
+            EXPECT_EQ(inPlane.find(" B"), std::string::npos) << nc;
+            EXPECT_EQ(inPlane.find(" C"), std::string::npos) << nc;
+        } else if (check == "rtcp") {
+            EXPECT_EQ(rtcp, 1);
+            EXPECT_NE(rest.find("PLOFF R0"), std::string::npos) << nc;
+        } else if (check == "table null") {
+            // The upright move keeps C: the null plane turns with it about Z.
+            ASSERT_TRUE(std::regex_search(rest, m, plane)) << nc;
+            double n[3] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+            EXPECT_NEAR(n[1], 0, 1e-6) << nc;
+            EXPECT_NEAR(std::fabs(std::remainder(n[0] + n[2], 360.0)), 90, 1e-3) << nc;
+        }
+        if (check != "rtcp") EXPECT_EQ(rtcp, 0);
+    }
+}
+
 // The sample emulator reads the five-axis NC back, with and without RTCP: every tool point of the
 // CL file (with its axis, or the last one after TLAXIS) is a GOTO of the APT it writes, in order,
 // to the NC's three decimals, up to the three-axis moves after MULTAX/OFF.
