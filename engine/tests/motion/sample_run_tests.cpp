@@ -458,6 +458,60 @@ TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
     }
 }
 
+// Circular blocks on the five-axis machine go through its kinematics: with the table turned and
+// the head tilted the circle of the linear axes is a circle in the part (centre, axis, radius, start
+// and end agreeing), the end the same point a straight block to it gives back; a circular block
+// that turns a rotary is read as a straight move, with a message.
+TEST_F(FiveAxisSample, EmulatorTakesCircularBlocksThroughTheKinematics) {
+    auto numbers = [](const std::string& line) {
+        std::vector<double> v;
+        std::istringstream nums(line.substr(line.find('/') + 1));
+        for (std::string item; std::getline(nums, item, ',');) v.push_back(std::stod(item));
+        return v;
+    };
+    auto readBack = [&](const std::string& body) {
+        std::string nc = dir + "/arc.nc", apt = dir + "/arc.apt";
+        std::ofstream(nc) << "%\nG90 G17 G21\n" << body << "M30\n%\n";
+        rec.events.clear();
+        EXPECT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+        std::vector<std::string> lines;
+        std::istringstream in(std::regex_replace(runtest::ReadFile(apt), std::regex("\\$\\n\\s*"), ""));
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("GOTO/", 0) == 0 || l.rfind("CIRCLE/", 0) == 0) lines.push_back(l);
+        return lines;
+    };
+    for (const char* start : {"G01 X10. Y0. Z5. B0. C90. F500\n", "G01 X10. Y0. Z5. B30. C-45. F500\n"}) {
+        SCOPED_TRACE(start);
+        std::vector<std::string> arc = readBack(std::string(start) + "G02 X0. Y10. I-10. J0.\n");
+        std::vector<std::string> line = readBack(std::string(start) + "G01 X0. Y10.\n");
+        ASSERT_EQ(arc.size(), 3u);
+        ASSERT_EQ(line.size(), 2u);
+        ASSERT_EQ(arc[1].rfind("CIRCLE/", 0), 0u) << arc[1];
+        std::vector<double> p1 = numbers(arc[0]), c = numbers(arc[1]), p2 = numbers(arc[2]), straight = numbers(line[1]);
+        ASSERT_EQ(c.size(), 7u);
+        ASSERT_EQ(p2.size(), 6u);
+        EXPECT_NEAR(c[6], 10, 1e-9);
+        double n[3] = {c[3], c[4], c[5]};
+        for (const auto& p : {p1, p2}) {
+            double d[3] = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+            EXPECT_NEAR(std::hypot(d[0], d[1], d[2]), 10, 1e-6);
+            EXPECT_NEAR(d[0] * n[0] + d[1] * n[1] + d[2] * n[2], 0, 1e-6);  // in the circle's plane
+        }
+        // The linear axes' plane turns with the table only (C about Z): clockwise about -Z, also
+        // under the tilted head.
+        EXPECT_NEAR(n[0], 0, 1e-9);
+        EXPECT_NEAR(n[1], 0, 1e-9);
+        EXPECT_NEAR(n[2], -1, 1e-9);
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(p2[k], straight[k], 1e-9) << arc[2] << " / " << line[1];
+    }
+    std::vector<std::string> turned = readBack("G01 X10. Y0. Z5. B0. C0. F500\nG02 X0. Y10. I-10. J0. C30.\n");
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_EQ(turned[1].rfind("GOTO/", 0), 0u);
+    bool said = false;
+    for (const std::string& e : rec.events) said = said || e.find("straight move") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 // PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.
 TEST_F(FiveAxisSample, PriorityOrdersTheAxesOfARapidMove) {
     std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nRAPID\nGOTO/45,0,60,0,0,1\n"
