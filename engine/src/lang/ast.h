@@ -13,11 +13,12 @@ struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
 // One segment of a path: a name or unsigned integer, or an indirection "[expr]"; optionally followed by
-// an array subscript ("A[I]").
+// an array subscript ("A[I]") or two ("A[I,J]").
 struct Segment {
     std::string name;
     ExprPtr indirect;
     ExprPtr subscript;
+    ExprPtr subscript2;
 };
 
 struct Expr {

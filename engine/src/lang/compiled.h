@@ -25,13 +25,14 @@ struct PathSeg {
     std::string name;
     NodePtr indirect;
     NodePtr subscript;
+    NodePtr subscript2;
 };
 
 struct Node {
     enum Op : unsigned char {
         Const,
         Local,     // slot
-        LocalElem, // slot's array element: name "A", kids[0] the index
+        LocalElem, // slot's array element: name "A", kids[0] the index, kids[1] a second one
         Named,     // a path without indirections or subscripts: name
         Dynamic,   // a path with indirections or subscripts: segs
         Neg,

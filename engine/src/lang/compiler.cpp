@@ -793,6 +793,7 @@ NodePtr CompileExpr(const Expr& e, CompiledMacro* cm) {
             n->op = Node::LocalElem;
             n->name = e.path[0].name;
             n->kids.push_back(CompileExpr(*e.path[0].subscript, cm));
+            if (e.path[0].subscript2) n->kids.push_back(CompileExpr(*e.path[0].subscript2, cm));
             return n;
         }
         n->op = Node::Dynamic;
@@ -801,6 +802,7 @@ NodePtr CompileExpr(const Expr& e, CompiledMacro* cm) {
             ps.name = s.name;
             if (s.indirect) ps.indirect = CompileExpr(*s.indirect, cm);
             if (s.subscript) ps.subscript = CompileExpr(*s.subscript, cm);
+            if (s.subscript2) ps.subscript2 = CompileExpr(*s.subscript2, cm);
             n->segs.push_back(std::move(ps));
         }
         return n;

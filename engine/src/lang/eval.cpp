@@ -173,7 +173,16 @@ bool Evaluator::pathName(const Expr& e, std::string& out, EvalError& err) {
                 err = {kMsgIndexRange, out};
                 return false;
             }
-            out += "[" + std::to_string(static_cast<int>(d)) + "]";
+            out += "[" + std::to_string(static_cast<int>(d));
+            if (s.subscript2) {
+                if (!eval(*s.subscript2, v, err)) return false;
+                if (!asNumber(v, d) || d != std::floor(d) || std::fabs(d) >= 2147483648.0) {
+                    err = {kMsgIndexRange, out.substr(0, out.rfind('['))};
+                    return false;
+                }
+                out += "," + std::to_string(static_cast<int>(d));
+            }
+            out += "]";
         }
     }
     return true;

@@ -101,6 +101,7 @@ private:
     }
     bool Overflow(const Node& n, EvalError& err);
     bool Subscript(const std::string& base, const Value& i, std::string& out, EvalError& err);
+    bool Subscript2(const std::string& elem, const Value& j, std::string& out, EvalError& err);
     bool CallFunctionMacro(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err);
     const ZelStatement* StmtOf() const;
 

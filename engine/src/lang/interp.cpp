@@ -336,8 +336,10 @@ bool Exec::NameOf(const Node& n, std::string& out, EvalError& err) {
         return true;
     case Node::LocalElem: {
         Value i;
-        if (!Eval(*n.kids[0], i, err)) return false;
-        return Subscript(n.name, i, out, err);
+        if (!Eval(*n.kids[0], i, err) || !Subscript(n.name, i, out, err)) return false;
+        if (n.kids.size() < 2) return true;
+        Value j;
+        return Eval(*n.kids[1], j, err) && Subscript2(out, j, out, err);
     }
     case Node::Dynamic:
         out.clear();
@@ -365,6 +367,10 @@ bool Exec::NameOf(const Node& n, std::string& out, EvalError& err) {
                 Value i;
                 std::string base = out;
                 if (!Eval(*s.subscript, i, err) || !Subscript(base, i, out, err)) return false;
+                if (s.subscript2) {
+                    Value j;
+                    if (!Eval(*s.subscript2, j, err) || !Subscript2(out, j, out, err)) return false;
+                }
             }
         }
         return true;
@@ -389,6 +395,18 @@ bool Exec::Subscript(const std::string& base, const Value& i, std::string& out, 
         return false;
     }
     out = base + "[" + std::to_string(static_cast<int>(d)) + "]";
+    return true;
+}
+
+// "A[3,2]" from "A[3]" and a second index.
+bool Exec::Subscript2(const std::string& elem, const Value& j, std::string& out, EvalError& err) {
+    std::string base = elem.substr(0, elem.size() - 1);
+    std::string one;
+    if (!Subscript("", j, one, err)) {
+        err.text = base.substr(0, base.find('['));
+        return false;
+    }
+    out = base + "," + one.substr(1);
     return true;
 }
 

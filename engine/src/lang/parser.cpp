@@ -29,6 +29,7 @@ void collectPaths(const Expr& e, std::vector<const Expr*>& out) {
         for (const Segment& s : e.path) {
             if (s.indirect) collectPaths(*s.indirect, out);
             if (s.subscript) collectPaths(*s.subscript, out);
+            if (s.subscript2) collectPaths(*s.subscript2, out);
         }
     }
     for (const ExprPtr& a : e.args)
@@ -50,7 +51,8 @@ std::string dump(const Expr& e) {
         for (const Segment& s : e.path) {
             if (!out.empty()) out += '.';
             out += s.indirect ? "[" + dump(*s.indirect) + "]" : s.name;
-            if (s.subscript) out += "[" + dump(*s.subscript) + "]";
+            if (s.subscript)
+                out += "[" + dump(*s.subscript) + (s.subscript2 ? "," + dump(*s.subscript2) : "") + "]";
         }
         return out;
     }
@@ -303,6 +305,11 @@ ExprPtr ExprParser::pathExpr() {
             ++p_;
             s.subscript = orExpr();
             if (!s.subscript) return nullptr;
+            if (punct(",")) {
+                ++p_;
+                s.subscript2 = orExpr();
+                if (!s.subscript2) return nullptr;
+            }
             if (!punct("]")) {
                 fail("']' expected");
                 return nullptr;

@@ -130,12 +130,14 @@ bool Kinematics::Build(GlVar ctx, int zeroMode, std::string* why) {
     bool ok = toolFrame(ctx, way->part, way->tool, f0);
     zero_ = f0.pose;
     machine::Frame back = machine::Inverse(f0.frame);
+    const machine::Frame tool0 = machine::WorldOf(ctx, way->tool);
     for (size_t i = 0; ok && i < axes.size(); ++i) {
         ZelAxis* a = axes[i];
         const double theta = 1.0;
         machine::SetAxisValue(a, theta);
         Frames f1;
         toolFrame(ctx, way->part, way->tool, f1);
+        machine::Frame tool1 = machine::WorldOf(ctx, way->tool);
         machine::SetAxisValue(a, 0);
         machine::Frame g = f1.frame * back;
         Joint j;
@@ -143,6 +145,8 @@ bool Kinematics::Build(GlVar ctx, int zeroMode, std::string* why) {
         j.name = a->name ? a->name : "";
         j.limited = a->limitMin && a->limitMax;
         double unit = a->type == 2 ? geom::kDeg : 1.0;  // limits are kept in display units
+        j.head = norm(tool1.t - tool0.t) > 1e-9 || norm(tool1.turn({1, 0, 0}) - tool0.turn({1, 0, 0})) > 1e-9 ||
+                 norm(tool1.turn({0, 1, 0}) - tool0.turn({0, 1, 0})) > 1e-9;
         j.min = a->minimum * unit;
         j.max = a->maximum * unit;
         if (a->type == 1) {

@@ -23,6 +23,7 @@ struct Joint {
     V3 point{0, 0, 0};  // a point on a rotary axis
     bool limited = false;
     double min = 0, max = 0;  // internal units (radians for rotaries)
+    bool head = false;        // it moves the tool (not the part) in the machine
 };
 
 // A tool point and the tool direction from the holder towards the tip (the CL tool axis, which

@@ -359,20 +359,53 @@ std::vector<Move> MultiAxisRun::motion(const ZelStatement* s, const Pose& target
 bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, int line) {
     bool asked = (ctx_->mach->wplane.flags & 1) || number(kPlaneOnOff, 0) != 0;
     if (!asked && !planeOn_) return false;
+    const std::vector<Joint>& js = kin_.joints();
     V3 axis = -1.0 * geom::unit(target.axis);  // the CL tool axis
-    bool upright = geom::norm(axis - V3{0, 0, 1}) < 1e-9;
+    // GLOBAL.WPLANE_ONLYHEAD: the plane holds the head's rotation only; the table's turn stays a
+    // rotary move, and axis and point are seen from the turned table.
+    bool onlyHead = asked && number("GLOBAL.WPLANE_ONLYHEAD", 0) != 0;
+    M3 table = geom::identity();
+    V3 point = target.point;
+    auto untable = [&](V3 x) {  // from the part into the table-aligned frame (table joints undone)
+        for (const Joint& j : js) {
+            if (!j.rotary || j.head) continue;
+            double a = q[&j - js.data()];
+            x = geom::mul(geom::rotAxis(j.dir, -a), x - j.point) + j.point;
+        }
+        return x;
+    };
+    for (size_t i = 0; i < js.size(); ++i)
+        if (js[i].rotary && !js[i].head) table = geom::mul(table, geom::rotAxis(js[i].dir, q[i]));
+    bool hasHead = false;
+    for (const Joint& j : js) hasHead = hasHead || (j.rotary && j.head);
+    if (onlyHead) {
+        axis = geom::mul(geom::transpose(table), axis);
+        point = untable(point);
+    }
+    bool upright = geom::norm(axis - V3{0, 0, 1}) < 1e-9 || (onlyHead && !hasHead);
     bool changed = geom::norm(axis - planeAxis_) > 1e-9 || (!asked && planeOn_);
-    // GLOBAL.WPLANE_NULL_OUT: an upright axis outputs the plane's block with null values.
+    // GLOBAL.WPLANE_NULL_OUT: an upright axis outputs the plane's block with null values;
+    // GLOBAL.WPLANE_NULL_WITH_TABLE_ROT: with the table's turn as the plane's rotation.
     bool nullOut = asked && upright && number("GLOBAL.WPLANE_NULL_OUT", 0) != 0;
+    bool tableNull = nullOut && !onlyHead && number("GLOBAL.WPLANE_NULL_WITH_TABLE_ROT", 0) != 0;
+    if (tableNull) {
+        point = untable(point);
+        changed = changed || geom::norm(geom::mul(table, V3{1, 0, 0}) - planeX_) > 1e-9;
+    }
     if (changed && planeOn_ && !nullOut) {
         Move off;
         off.stmt = makeStatement("WPLANE/OFF", {0, 0, 0}, nullptr, line);
         out.push_back(std::move(off));
         planeOn_ = false;
         planeAxis_ = {0, 0, 1};
+        planeX_ = {1, 0, 0};
+        if (planeRtcp_) {
+            lang::SetVar(lang::GlobalEnv(ctx_), kCoordRtcp, lang::Value::real(savedRtcp_));
+            planeRtcp_ = false;
+        }
     }
     if (!asked || (upright && !nullOut)) return false;
-    M3 r = PlaneOfAxis(axis);
+    M3 r = tableNull ? geom::identity() : PlaneOfAxis(axis);
     if (changed || !planeOn_) {
         std::string fn = text(kPlaneFunction);
         static const char* const byIndex[] = {"G68", "G68.2", "Plane Spatial", "CYCLE19", "Plane Axial", "G80", "CYCLE800", "ROT"};
@@ -380,8 +413,32 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
         long idx = std::strtol(fn.c_str(), &end, 10);
         if (!fn.empty() && end && *end == 0 && idx >= 0 && idx < 8) fn = byIndex[idx];
         PlaneFunction f = FunctionStyle(fn);
-        planeOptions(f);
-        std::vector<double> v = PlaneValues(f, r, {0, 0, 0}, upright ? nullptr : planeLast_);  // null: zeros
+        bool automatic = planeOptions(f);
+        std::vector<double> v;
+        if (f.style == PlaneStyle::Angles && automatic && !upright) {
+            // The machine's own rotaries: their directions are the order, their values the angles.
+            double deg[3] = {0, 0, 0};
+            int n = 0;
+            for (size_t i = 0; i < js.size() && n < 3; ++i) {
+                if (!js[i].rotary || (onlyHead && !js[i].head)) continue;
+                f.axes[n] = js[i].dir;
+                deg[n++] = q[i] / geom::kDeg;
+            }
+            for (int k = n; k < 3; ++k) f.axes[k] = std::fabs(f.axes[k - 1][2]) < 0.9 ? V3{0, 0, 1} : V3{1, 0, 0};
+            f.fixedFrame = false;
+            v.assign(deg, deg + 3);
+            r = PlaneRotation(f, deg);
+        } else {
+            // null: zeros; with the table's turn: the turned table's axes
+            v = PlaneValues(f, tableNull ? table : r, {0, 0, 0}, upright && !tableNull ? nullptr : planeLast_);
+            if (f.style == PlaneStyle::Angles && v.size() == 3) {
+                // The plane of the values as output (rounded to their steps); the positions of a
+                // table-turned null plane are already in the table's frame.
+                r = PlaneRotation(f, v.data());
+                if (tableNull) r = geom::mul(geom::transpose(table), r);
+            }
+        }
+        planeR_ = r;
         ZelEnv* env = lang::GlobalEnv(ctx_);
         for (size_t k = 0; k < v.size(); ++k)
             lang::SetVar(env, "SYSTEM.WPLANE_VALUE_" + std::to_string(k + 1), lang::Value::real(v[k]));
@@ -395,20 +452,37 @@ bool MultiAxisRun::plane(const Pose& target, Values& q, std::vector<Move>& out, 
                 }
             }
         }
+        // GLOBAL.WPLANE_RTCP: the plane's function runs under RTCP: SYSTEM.COORD_RTCP is 1 while
+        // the plane is on.
+        if (number("GLOBAL.WPLANE_RTCP", 0) != 0 && !planeRtcp_) {
+            savedRtcp_ = number(kCoordRtcp, 0);
+            planeRtcp_ = true;
+            lang::SetVar(env, kCoordRtcp, lang::Value::real(1));
+        }
         Move on;
         on.stmt = makeStatement("WPLANE/ON", {0, 0, 0}, nullptr, line);
         out.push_back(std::move(on));
         planeOn_ = true;
         planeAxis_ = axis;
+        planeX_ = geom::mul(table, V3{1, 0, 0});
     }
     // The point in the plane's coordinates along the linear axes.
-    kin_.RtcpLinear(geom::mul(geom::transpose(r), target.point), q);
+    kin_.RtcpLinear(geom::mul(geom::transpose(planeR_), point), q);
+    // GLOBAL.WPLANE_MOVE_AXIS: the plane's function turns the rotaries itself; the moves in the
+    // plane leave the rotary registers as they are.
+    if (number("GLOBAL.WPLANE_MOVE_AXIS", 0) != 0)
+        for (size_t i = 0; i < js.size() && i < regs_.size(); ++i)
+            if (js[i].rotary && regs_[i] && regs_[i]->value && regs_[i]->value->kind == ZV_REAL)
+                q[i] = regs_[i]->value->u.d * geom::kDeg;
     return true;
 }
 
-void MultiAxisRun::planeOptions(PlaneFunction& f) const {
-    if (f.style != PlaneStyle::Angles) return;
-    // The order: the three vectors (row k is vector k) when all are set, else the order's letters.
+bool MultiAxisRun::planeOptions(PlaneFunction& f) const {
+    if (f.style != PlaneStyle::Angles) return false;
+    // GLOBAL.WPLANE_ROTDEF: "By Vector" takes the nine vectors before the order's letters, "By axis
+    // name" the letters first, "Automatic" the machine's rotaries; otherwise vectors, then letters.
+    std::string def = text("GLOBAL.WPLANE_ROTDEF");
+    auto is = [&](const char* w) { return sameWord(def.c_str(), w); };
     V3 axes[3];
     bool all = true;
     for (int k = 0; k < 3 && all; ++k) {
@@ -419,11 +493,13 @@ void MultiAxisRun::planeOptions(PlaneFunction& f) const {
         }
     }
     double probe[3];
-    if (all && AnglesOf(geom::identity(), axes, probe)) {
-        for (int k = 0; k < 3; ++k) f.axes[k] = geom::unit(axes[k]);
-    } else if (V3 byName[3]; AxesOfOrder(text("GLOBAL.WPLANE_AXISNAME"), byName) &&
-                             AnglesOf(geom::identity(), byName, probe)) {
+    bool byVectors = all && AnglesOf(geom::identity(), axes, probe);
+    V3 byName[3];
+    bool byLetters = AxesOfOrder(text("GLOBAL.WPLANE_AXISNAME"), byName) && AnglesOf(geom::identity(), byName, probe);
+    if (byLetters && (is("By axis name") || !byVectors)) {
         for (int k = 0; k < 3; ++k) f.axes[k] = byName[k];
+    } else if (byVectors) {
+        for (int k = 0; k < 3; ++k) f.axes[k] = geom::unit(axes[k]);
     }
     for (int k = 0; k < 3; ++k) {
         std::string n = std::to_string(k + 1);
@@ -431,7 +507,11 @@ void MultiAxisRun::planeOptions(PlaneFunction& f) const {
         if (!name.empty()) f.names[k] = name;
         f.lo[k] = number("GLOBAL.WPLANE_AXIS_MIN[" + n + "]", 0);
         f.hi[k] = number("GLOBAL.WPLANE_AXIS_MAX[" + n + "]", 0);
+        f.incr[k] = number("GLOBAL.WPLANE_AXIS_INCR[" + n + "]", 0);
     }
+    // GLOBAL.WPLANE_FRAME_ROT_INDEPENDENT: static frame, each value about its fixed vector.
+    f.fixedFrame = number("GLOBAL.WPLANE_FRAME_ROT_INDEPENDENT", 0) != 0;
+    return is("Automatic");
 }
 
 void MultiAxisRun::positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line) {

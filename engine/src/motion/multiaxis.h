@@ -79,8 +79,9 @@ private:
     // Under an active work plane: the WPLANE/ON or WPLANE/OFF statement a new tool axis needs, and
     // the linear values of the point in the plane. False when no plane is asked for.
     bool plane(const Pose& target, Values& q, std::vector<Move>& out, int line);
-    // The GLOBAL.WPLANE_* settings of an angle style: the order's vectors, value names and limits.
-    void planeOptions(PlaneFunction& f) const;
+    // The GLOBAL.WPLANE_* settings of an angle style: the order's vectors, value names, limits,
+    // steps and frame. True when the rotation definition is "Automatic" (the machine's rotaries).
+    bool planeOptions(PlaneFunction& f) const;
     // A rapid move in the PRIORITY order: one positioning step per named axis before the rest.
     void positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line);
 
@@ -103,6 +104,10 @@ private:
     bool reportedModel_ = false;
     bool planeOn_ = false;  // a tilted plane is active in the output
     V3 planeAxis_{0, 0, 1};
+    V3 planeX_{1, 0, 0};          // the table-turned X of the plane (null plane with the table's turn)
+    geom::M3 planeR_ = geom::identity();  // the plane as output
+    bool planeRtcp_ = false;      // SYSTEM.COORD_RTCP set on for the plane (GLOBAL.WPLANE_RTCP)
+    double savedRtcp_ = 0;
     double planeLast_[3] = {0, 0, 0};
     bool first_ = true;  // the next move is the first since MULTAX/ON or a rapid
     std::string inputPath_;

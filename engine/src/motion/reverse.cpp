@@ -52,6 +52,65 @@ std::vector<std::string> ReversePost::AxisNames() {
     return names;
 }
 
+// The control keeps the tip: the linear words are the tip in part coordinates.
+bool ReversePost::rtcp() const {
+    return number("SYSTEM.CONTROLLER_RTCP", 0) != 0 || ctx_->mach->zeroMode == 0;
+}
+
+Pose ReversePost::poseOf(const Values& v, bool rtcp) const {
+    Pose p = kin_.Forward(v);
+    if (rtcp) {
+        V3 t{0, 0, 0};
+        for (int j : kin_.linears()) t = t + v[j] * kin_.joints()[j].dir;
+        p.point = t;
+    }
+    return p;
+}
+
+const char* ReversePost::nameOf(size_t joint) const {
+    const ZelAxis* a = kin_.joints()[joint].axis;
+    return a->regName && *a->regName ? a->regName : a->name;
+}
+
+bool ReversePost::Circle(const std::map<std::string, double>& words, const V3& centre, const V3& axis, double radius,
+                         const V3& end, std::vector<std::string>& out) {
+    if (!ensure()) return false;
+    for (size_t i = 0; i < q_.size(); ++i) {
+        const char* name = nameOf(i);
+        auto it = name ? words.find(name) : words.end();
+        if (kin_.joints()[i].rotary && it != words.end() && std::fabs(it->second * geom::kDeg - q_[i]) > 1e-12)
+            return false;
+    }
+    bool rtcp = this->rtcp();
+    // The linear axes named X, Y, Z take the circle's coordinates; the rotaries stay.
+    auto at = [&](const V3& l) {
+        Values v = q_;
+        for (int j : kin_.linears()) {
+            const char* name = nameOf(static_cast<size_t>(j));
+            if (name && name[0] >= 'X' && name[0] <= 'Z' && !name[1]) v[j] = l[name[0] - 'X'];
+        }
+        return v;
+    };
+    V3 c = poseOf(at(centre), rtcp).point;
+    V3 n = geom::unit(poseOf(at(centre + axis), rtcp).point - c);
+    Values qEnd = at(end);
+    Pose target = poseOf(qEnd, rtcp);
+    if (!multax_) {
+        out.push_back("MULTAX/ON");
+        multax_ = true;
+    }
+    char buf[256];
+    auto clean = [](double v) { return std::fabs(v) < 5e-13 ? 0.0 : v; };
+    std::snprintf(buf, sizeof buf, "CIRCLE/%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g", clean(c[0]), clean(c[1]),
+                  clean(c[2]), clean(n[0]), clean(n[1]), clean(n[2]), radius);
+    out.push_back(buf);
+    out.push_back(gotoText(target));
+    q_ = qEnd;
+    last_ = target;
+    have_ = true;
+    return true;
+}
+
 bool ReversePost::Block(const std::map<std::string, double>& words, bool rapid, std::vector<std::string>& out) {
     if (!ensure()) return false;
     Values q = q_;
@@ -73,18 +132,8 @@ bool ReversePost::Block(const std::map<std::string, double>& words, bool rapid, 
         q[i] = v;
     }
     if (!linear && !rotary) return false;
-    int mode = ctx_->mach->zeroMode;
-    // The control keeps the tip: the linear words are the tip in part coordinates.
-    bool rtcp = number("SYSTEM.CONTROLLER_RTCP", 0) != 0 || mode == 0;
-    auto poseOf = [&](const Values& v) {
-        Pose p = kin_.Forward(v);
-        if (rtcp) {
-            V3 t{0, 0, 0};
-            for (int j : kin_.linears()) t = t + v[j] * kin_.joints()[j].dir;
-            p.point = t;
-        }
-        return p;
-    };
+    bool rtcp = this->rtcp();
+    auto poseOf = [&](const Values& v) { return this->poseOf(v, rtcp); };
     Pose target = poseOf(q);
     if (have_ && rotary && !linear && !rtcp) {
         // Only rotaries moved: the tip follows them when asked, else it is taken to stay.

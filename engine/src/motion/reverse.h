@@ -18,6 +18,12 @@ public:
     // degrees); rapid precedes the moves with RAPID. False when the machine has no rotary on its
     // way or the block moves no axis: the caller handles the block as a three-axis one.
     bool Block(const std::map<std::string, double>& words, bool rapid, std::vector<std::string>& out);
+    // A circular block: its circle (centre, axis and end in the program's linear coordinates, as the
+    // ISO emulation reads them) through the kinematics with the block's rotaries, as CIRCLE and
+    // GOTO/x,y,z,i,j,k. False when a rotary word of the block turns its axis (the caller then
+    // reads the block as a straight move).
+    bool Circle(const std::map<std::string, double>& words, const V3& centre, const V3& axis, double radius,
+                const V3& end, std::vector<std::string>& out);
     // Whether the machine has a rotary axis between part and tool (its kinematics can be read).
     bool Applies() { return ensure(); }
     // The register names of the machine's axes on the way from part to tool.
@@ -27,6 +33,9 @@ private:
     bool ensure();
     double number(const char* name, double dflt) const;
     std::string gotoText(const Pose& p) const;
+    bool rtcp() const;
+    Pose poseOf(const Values& v, bool rtcp) const;
+    const char* nameOf(size_t joint) const;
 
     GlVar ctx_;
     Kinematics kin_;

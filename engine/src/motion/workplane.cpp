@@ -147,7 +147,22 @@ std::vector<double> PlaneValues(const PlaneFunction& f, const M3& r, const V3& o
     switch (f.style) {
     case PlaneStyle::Angles: {
         double a[3] = {0, 0, 0};
-        if (AnglesOf(r, f.axes, a, last, f.lo, f.hi)) out.assign(a, a + 3);
+        bool ok = false;
+        if (f.fixedFrame) {
+            // Rot(v3,a3)·Rot(v2,a2)·Rot(v1,a1): the floating solution of the reversed order.
+            V3 axes[3] = {f.axes[2], f.axes[1], f.axes[0]};
+            double lo[3] = {f.lo[2], f.lo[1], f.lo[0]}, hi[3] = {f.hi[2], f.hi[1], f.hi[0]}, b[3];
+            double lastRev[3] = {0, 0, 0};
+            if (last) lastRev[0] = last[2], lastRev[1] = last[1], lastRev[2] = last[0];
+            ok = AnglesOf(r, axes, b, last ? lastRev : nullptr, lo, hi);
+            a[0] = b[2], a[1] = b[1], a[2] = b[0];
+        } else {
+            ok = AnglesOf(r, f.axes, a, last, f.lo, f.hi);
+        }
+        if (!ok) break;
+        for (int k = 0; k < 3; ++k)
+            if (f.incr[k] > 0) a[k] = f.incr[k] * std::round(a[k] / f.incr[k]);
+        out.assign(a, a + 3);
         break;
     }
     case PlaneStyle::Points:
@@ -159,6 +174,13 @@ std::vector<double> PlaneValues(const PlaneFunction& f, const M3& r, const V3& o
         break;
     }
     return out;
+}
+
+M3 PlaneRotation(const PlaneFunction& f, const double degrees[3]) {
+    if (!f.fixedFrame) return FromAngles(f.axes, degrees);
+    V3 axes[3] = {f.axes[2], f.axes[1], f.axes[0]};
+    double b[3] = {degrees[2], degrees[1], degrees[0]};
+    return FromAngles(axes, b);
 }
 
 } // namespace zel::motion

@@ -37,6 +37,8 @@ struct PlaneFunction {
     std::string names[3];    // registers of the three values (Angles)
     V3 axes[3]{};            // the order's vectors (Angles)
     double lo[3]{}, hi[3]{}; // limits of the values (none where lo >= hi)
+    double incr[3]{};        // steps of the values (none where 0)
+    bool fixedFrame = false; // value k turns about fixed vector k, 1 first: Rot(v3,a3)·Rot(v2,a2)·Rot(v1,a1)
 };
 // The output style of a work-plane function ("G68.2", "Plane Spatial", "CYCLE800", "ROT", "G68",
 // "CYCLE19", "G80", "Plane Axial", "PLANE POINTS", "PLANE VECTOR"; ASCII case ignored). Unknown
@@ -45,6 +47,9 @@ PlaneFunction FunctionStyle(const std::string& function);
 
 // The values the style outputs for the plane r through origin: three angles, three points (origin,
 // origin + X, origin + Y: nine numbers) or the vector pair (X then Z: six numbers).
+// Angles are rounded to their steps (so they may give a plane near r, not r itself).
 std::vector<double> PlaneValues(const PlaneFunction& f, const M3& r, const V3& origin, const double* last = nullptr);
+// The plane of three angle values in the style's order and frame.
+M3 PlaneRotation(const PlaneFunction& f, const double degrees[3]);
 
 } // namespace zel::motion

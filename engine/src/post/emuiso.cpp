@@ -120,6 +120,13 @@ std::string IsoEmulation::Goto(const State& s, const Vec& m) const {
     return text;
 }
 
+void IsoEmulation::MovedTo(const double* x, const double* y, const double* z) {
+    Vec off = Offset(state_);
+    const double* v[3] = {x, y, z};
+    for (size_t k = 0; k < 3; ++k)
+        if (v[k]) state_.machine[k] = *v[k] + off[k];
+}
+
 bool IsoEmulation::Arc(State& s, const Words& w, const Vec& to, std::vector<std::string>& apt,
                        std::string& error) const {
     // Plane axes u, v (u x v is the plane's normal n) and their centre letters.

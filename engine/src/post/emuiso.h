@@ -60,6 +60,9 @@ public:
     int Motion() const { return state_.motion; }
     bool Absolute() const { return state_.absolute; }
     bool CycleActive() const { return state_.cycle != 0; }
+    // A move carried out outside the emulation (a multi-axis machine's): the absolute program
+    // values of X, Y, Z it gave (null: unchanged) become the position later blocks start from.
+    void MovedTo(const double* x, const double* y, const double* z);
 
 private:
     using Vec = std::array<double, 3>;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,7 @@ private:
     size_t FindProgram(long number);
     void Perform(const Jump& jump);
     const ZelFunction* FindFunction(const std::string& code) const;
+    void ArcThroughKinematics(std::vector<std::string>& apt, const std::map<std::string, double>& axes);
     // TAPE.<address> = v; a variable of a one-letter address that holds a number is set in place.
     void SetTapeReal(const std::string& address, double v) {
         std::string name = "TAPE." + address;
@@ -744,7 +746,7 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
     // On a machine with rotary axes, rapid and linear moves in absolute positions go through its
     // kinematics (tool point and axis); the ISO emulation carries out the rest of the block.
     std::map<std::string, double> axes;
-    bool multi = false;
+    bool multi = false, arc = false;
     if (multiAxis_.Applies()) {
         int motion = iso_.Motion();
         bool cycle = iso_.CycleActive();
@@ -755,7 +757,10 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
                 if (w.value >= 81 && w.value <= 89) cycle = true;
             }
         multi = (motion == 0 || motion == 1) && !cycle && iso_.Absolute();
-        if (multi) {
+        // Circular blocks: the emulation reads the circle in the linear axes, the kinematics
+        // takes it into the part.
+        arc = (motion == 2 || motion == 3) && !cycle && iso_.Absolute();
+        if (multi || arc) {
             const std::vector<std::string> names = multiAxis_.AxisNames();
             for (const NcToken& t : tokens) {
                 if (t.kind != NcKind::Word || !t.hasNumber) continue;
@@ -764,7 +769,9 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
             }
             std::vector<IsoWord> kept;
             for (const IsoWord& w : b.words)
-                if (std::find(names.begin(), names.end(), std::string(1, w.address)) == names.end()) kept.push_back(w);
+                if (std::find(names.begin(), names.end(), std::string(1, w.address)) == names.end() ||
+                    (arc && w.address >= 'X' && w.address <= 'Z'))
+                    kept.push_back(w);
             b.words.swap(kept);
         }
     }
@@ -778,10 +785,49 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
             Report(kMsgCondition, {Located() + ": " + error});
         return;
     }
+    if (arc) ArcThroughKinematics(apt, axes);
     for (const std::string& a : apt) Apt(a);
     std::vector<std::string> moves;
-    if (multi && !axes.empty() && multiAxis_.Block(axes, iso_.Motion() == 0, moves))
+    if (multi && !axes.empty() && multiAxis_.Block(axes, iso_.Motion() == 0, moves)) {
         for (const std::string& m : moves) Apt(m);
+        auto at = [&](const char* n) {
+            auto it = axes.find(n);
+            return it == axes.end() ? nullptr : &it->second;
+        };
+        iso_.MovedTo(at("X"), at("Y"), at("Z"));
+    }
+}
+
+// The emulation's CIRCLE and GOTO of a circular block in the program's linear coordinates become
+// the circle and end point in the part through the kinematics; a block that also turns a rotary
+// is no circle in the part and is read as a straight move.
+void EmuRun::ArcThroughKinematics(std::vector<std::string>& apt, const std::map<std::string, double>& axes) {
+    auto numbers = [](const std::string& st) {
+        std::vector<double> n;
+        std::string t = st.substr(st.find('/') + 1);
+        for (char& c : t)
+            if (c == ',') c = ' ';
+        std::istringstream in(t);
+        for (double v; in >> v;) n.push_back(v);
+        return n;
+    };
+    for (size_t k = 0; k + 1 < apt.size(); ++k) {
+        if (apt[k].rfind("CIRCLE/", 0) != 0 || apt[k + 1].rfind("GOTO/", 0) != 0) continue;
+        std::vector<double> c = numbers(apt[k]), e = numbers(apt[k + 1]);
+        if (c.size() < 7 || e.size() < 3) continue;
+        std::vector<std::string> moves;
+        if (!multiAxis_.Circle(axes, {c[0], c[1], c[2]}, {c[3], c[4], c[5]}, c[6], {e[0], e[1], e[2]}, moves)) {
+            Report(kMsgSolveFailed, {Located() + ": a circular block that turns a rotary axis is read as a straight move"});
+            std::map<std::string, double> words = axes;
+            words["X"] = e[0];
+            words["Y"] = e[1];
+            words["Z"] = e[2];
+            if (!multiAxis_.Block(words, false, moves)) continue;
+        }
+        apt.erase(apt.begin() + static_cast<long>(k), apt.begin() + static_cast<long>(k) + 2);
+        apt.insert(apt.begin() + static_cast<long>(k), moves.begin(), moves.end());
+        return;
+    }
 }
 
 const ZelFunction* EmuRun::FindFunction(const std::string& code) const {

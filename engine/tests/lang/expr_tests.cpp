@@ -34,6 +34,7 @@ MapResolver& fixture() {
         r.vars["REGISTER.S.VALUE"] = Value::integer(1200);
         r.vars["CLDATAN.3"] = Value::real(7.5);
         r.vars["A[3]"] = Value::integer(33);
+        r.vars["A[3,1]"] = Value::integer(31);
         r.vars["BASE.ORIGIN_Z"] = Value::real(-4);
     }
     return r;
@@ -139,6 +140,10 @@ TEST(Expressions, EvaluationTable) {
         {"BASE.ORIGIN_Z+1", "r:-3"},
         {"UNKNOWN+1", "e:40"},
         {"A[X]", "e:43"},
+        {"A[N,1]+A[N]", "i:64"},
+        {"A[N,1.5]", "e:43"},
+        {"A[N,]", "syntax:expression expected"},
+        {"A[N,1,2]", "syntax:']' expected"},
         // built-in functions (degrees)
         {"SIN(30)", "r:0.5"},
         {"ATAN2(1,1)", "r:45"},

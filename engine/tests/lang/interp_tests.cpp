@@ -31,6 +31,7 @@ TEST(Statements, GoldenTrees) {
         {"!SYSTEM.CODE_SPACE = 0", "!ASSIGN SYSTEM.CODE_SPACE = 0"},
         {"REGISTER.[SYSTEM.SPINDLE_NAME].VALUE = s", "ASSIGN REGISTER.[SYSTEM.SPINDLE_NAME].VALUE = S"},
         {"a[i+1] = 'It''s'", "ASSIGN A[(I + 1)] = 'It's'"},
+        {"global.wplane_axis[k,j+1] = 1", "ASSIGN GLOBAL.WPLANE_AXIS[K,(J + 1)] = 1"},
         {"T = \"a \\\"b\\\" c:\\d\"", "ASSIGN T = 'a \"b\" c:\\d'"},
         {"IF (X > 1 AND NOT Y)", "IF ((X > 1) AND (NOT Y))"},
         {"  while (i < 10)", "WHILE (I < 10)"},
@@ -291,6 +292,10 @@ TEST_F(Runs, EvaluationTable) {
         {"SYSTEM.SPINDLE_NAME = 's'\nGLOBAL.S = 5\nR = GLOBAL.[SYSTEM.SPINDLE_NAME]", "i:5"},
         {"I = 2\nR = CLDATAN.[I]", "r:20.000000", false, "GOTO/10,20"},
         {"I = 1\nWHILE (I <= 3)\nA[I] = I * I\nI = I + 1\nENDWHILE\nR = A[2] + A[2.6]", "i:13"},
+        // Two subscripts: their own elements beside the one-subscript ones, locals and families alike.
+        {"I = 2\nA[I,1] = 5\nA[2] = 7\nA[1,2] = 1\nR = A[2,1] * 10 + A[2.4] + A[1,I] * 100", "i:157"},
+        {"J = 3\nGLOBAL.M[1,J] = 4\nGLOBAL.M[1] = 2\nR = GLOBAL.M[1,3] * GLOBAL.M[1] + EXIST('GLOBAL.M[3,1]') + EXIST('GLOBAL.M[1,3]') * 10", "i:18"},
+        {"R = 0\nA[1,1] = 1\nR = A[1,'X']", "i:0"},
         {"REGISTER.X.VALUE = 3\nV = 'x'\nR = REGISTER.[V].VALUE", "i:3"},
         {"R = ''\nALL (V = REGISTER)\nR = R + V\nENDALL", "t:XYZ"},
         {"R = ''\nALL (V = REGISTER)\nIF (V = 'Y')\nBREAK\nENDIF\nR = R + V\nENDALL", "t:X"},

@@ -257,6 +257,11 @@ TEST_F(FiveAxisSample, WorkPlaneOptionsShapeTheAngles) {
         {"default", {}, {90, 30, -90}, false},
         {"order letters", {"GLOBAL.WPLANE_AXISNAME = 'ZYX'"}, {0, 30, 0}, false},
         {"limits", {"GLOBAL.WPLANE_AXIS_MIN[2] = -180", "GLOBAL.WPLANE_AXIS_MAX[2] = 0"}, {-90, -30, 90}, false},
+        {"nine vectors",
+         {"GLOBAL.WPLANE_AXIS[1,1] = 0.000000", "GLOBAL.WPLANE_AXIS[1,2] = 0.000000", "GLOBAL.WPLANE_AXIS[1,3] = 1.000000",
+          "GLOBAL.WPLANE_AXIS[2,1] = 0.000000", "GLOBAL.WPLANE_AXIS[2,2] = 1.000000", "GLOBAL.WPLANE_AXIS[2,3] = 0.000000",
+          "GLOBAL.WPLANE_AXIS[3,1] = 1.000000", "GLOBAL.WPLANE_AXIS[3,2] = 0.000000", "GLOBAL.WPLANE_AXIS[3,3] = 0.000000"},
+         {0, 30, 0}, false},
         {"null output", {"GLOBAL.WPLANE_NULL_OUT = 1"}, {90, 30, -90}, true},
     };
     bool first = true;
@@ -288,6 +293,107 @@ TEST_F(FiveAxisSample, WorkPlaneOptionsShapeTheAngles) {
             ASSERT_TRUE(std::regex_search(rest, m, plane)) << nc;
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(std::stod(m[k + 1]), 0, 1e-9) << nc;
         }
+    }
+}
+
+// The remaining GLOBAL.WPLANE_* options on the sample (B head about Y, C table): steps, the static
+// frame, the machine's rotaries as the values, the head's share alone, rotaries left to the plane's
+// function, RTCP with the plane, and the null plane turned with the table.
+TEST_F(FiveAxisSample, WorkPlaneFunctionOptions) {
+    const double t = 30.2 * M_PI / 180;
+    const std::string tiltY = "GOTO/10,5,-2," + std::to_string(std::sin(t)) + ",0," + std::to_string(std::cos(t)) + "\n";
+    const std::string tiltX = "GOTO/10,5,-2,0,0.5,0.8660254\n";
+    struct Case {
+        const char* name;
+        std::vector<const char*> set;
+        std::string move;
+        const char* check;
+    } cases[] = {
+        {"steps", {"GLOBAL.WPLANE_AXIS_INCR[1] = 1", "GLOBAL.WPLANE_AXIS_INCR[2] = 1", "GLOBAL.WPLANE_AXIS_INCR[3] = 1"}, tiltY, "steps"},
+        {"no steps", {}, tiltY, "exact"},
+        {"static frame", {"GLOBAL.WPLANE_FRAME_ROT_INDEPENDENT = 1"}, tiltY, "static"},
+        {"automatic", {"GLOBAL.WPLANE_ROTDEF = 'Automatic'"}, tiltX, "machine"},
+        {"floating, tilt about X", {}, tiltX, "part"},
+        {"only head", {"GLOBAL.WPLANE_ONLYHEAD = 1"}, tiltX, "head"},
+        {"function moves the rotaries", {"GLOBAL.WPLANE_MOVE_AXIS = 1"}, "GOTO/0,0,20,0,0,1\n" + tiltX, "no rotaries"},
+        {"rtcp", {"GLOBAL.WPLANE_RTCP = 1"}, tiltX, "rtcp"},
+        {"null plane with the table", {"GLOBAL.WPLANE_NULL_OUT = 1", "GLOBAL.WPLANE_NULL_WITH_TABLE_ROT = 1"}, tiltX, "table null"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        std::vector<const char*> setUp = {"SET_UP/*", "WPLANE(ON, TOOL, 1, MACHINE, 1)", "GLOBAL.WPLANE_FUNCTION = 'G68.2'"};
+        setUp.insert(setUp.end(), c.set.begin(), c.set.end());
+        setUp.push_back("RETURN");
+        std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nFEDRAT/600\n" + c.move + "GOTO/20,5,-2\nGOTO/0,0,20,0,0,1\n",
+                             {setUp,
+                              {"WPLANE/*", "IF (CLDATAM.ON)",
+                               "OUTPUT ('PL I' + SYSTEM.WPLANE_VALUE_1 + ' J' + SYSTEM.WPLANE_VALUE_2 + ' K' + "
+                               "SYSTEM.WPLANE_VALUE_3 + ' R' + SYSTEM.COORD_RTCP, NEWLIN)",
+                               "ELSE", "OUTPUT ('PLOFF R' + SYSTEM.COORD_RTCP, NEWLIN)", "ENDIF", "RETURN"}});
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::smatch m;
+        std::regex plane("PL I(\\S+) J(\\S+) K(\\S+) R(\\S+)");
+        ASSERT_TRUE(std::regex_search(nc, m, plane)) << nc;
+        double v[3] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+        double rtcp = std::stod(m[4]);
+        std::string rest = m.suffix();
+        auto blocks = Blocks(rest.substr(0, rest.find("PL")));
+        ASSERT_GE(blocks.size(), 2u) << nc;
+        const std::string check = c.check;
+        if (check == "steps" || check == "exact") {
+            double a = check == "steps" ? 30 : 30.2;
+            EXPECT_NEAR(v[0], 90, 1e-6);
+            EXPECT_NEAR(v[1], a, 1e-5) << nc;
+            EXPECT_NEAR(v[2], -90, 1e-6);
+            // The positions are in the plane as output.
+            double ca = std::cos(a * M_PI / 180), sa = std::sin(a * M_PI / 180);
+            EXPECT_NEAR(blocks[0][0], 10 * ca + 2 * sa, 2e-3) << nc;
+            EXPECT_NEAR(blocks[0][2], 10 * sa - 2 * ca, 2e-3) << nc;
+        } else if (check == "static") {
+            // Rot(Z, K)·Rot(X, J)·Rot(Z, I) is the tilt about Y.
+            EXPECT_NEAR(v[0], -90, 1e-6);
+            EXPECT_NEAR(v[1], 30.2, 1e-5);
+            EXPECT_NEAR(v[2], 90, 1e-6);
+        } else if (check == "machine") {
+            // C (the part side's rotary) then B, as the machine positions them.
+            EXPECT_NEAR(v[0], blocks[0][4], 2e-3) << nc;
+            EXPECT_NEAR(v[1], blocks[0][3], 2e-3) << nc;
+            EXPECT_NEAR(v[2], 0, 1e-9);
+            EXPECT_NEAR(std::fabs(v[0]), 90, 1e-3);
+        } else if (check == "part") {
+            EXPECT_NEAR(v[0], 0, 1e-6);
+            EXPECT_NEAR(v[1], -30, 1e-6);
+            EXPECT_NEAR(v[2], 0, 1e-6);
+        } else if (check == "head") {
+            // The head's tilt about Y alone; the table's quarter turn stays in C, and the points are
+            // seen from the turned table.
+            EXPECT_NEAR(std::fabs(v[0]), 90, 1e-6) << nc;
+            EXPECT_NEAR(std::fabs(v[1]), 30, 1e-6) << nc;
+            EXPECT_NEAR(v[0] + v[2], 0, 1e-6) << nc;
+            EXPECT_NEAR(std::fabs(blocks[0][4]), 90, 1e-3) << nc;
+            EXPECT_NEAR(std::hypot(blocks[0][0], blocks[0][1], blocks[0][2]), std::hypot(10, 5, 2), 2e-3) << nc;
+            EXPECT_NEAR(std::fabs(blocks[0][1]), 10, 2e-3) << nc;  // part X lies along the machine's Y
+        } else if (check == "no rotaries") {
+            std::string inPlane = rest.substr(0, rest.find("PLOFF"));
+            EXPECT_EQ(inPlane.find(" B"), std::string::npos) << nc;
+            EXPECT_EQ(inPlane.find(" C"), std::string::npos) << nc;
+        } else if (check == "rtcp") {
+            EXPECT_EQ(rtcp, 1);
+            EXPECT_NE(rest.find("PLOFF R0"), std::string::npos) << nc;
+        } else if (check == "table null") {
+            // The upright move keeps C: the null plane turns with it about Z.
+            ASSERT_TRUE(std::regex_search(rest, m, plane)) << nc;
+            double n[3] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+            EXPECT_NEAR(n[1], 0, 1e-6) << nc;
+            EXPECT_NEAR(std::fabs(std::remainder(n[0] + n[2], 360.0)), 90, 1e-3) << nc;
+        }
+        if (check != "rtcp") EXPECT_EQ(rtcp, 0);
     }
 }
 
@@ -350,6 +456,60 @@ TEST_F(FiveAxisSample, EmulatorReadsTheFiveAxisNcBack) {
         }
         EXPECT_EQ(found, want.size()) << missing << "\n" << back;
     }
+}
+
+// Circular blocks on the five-axis machine go through its kinematics: with the table turned and
+// the head tilted the circle of the linear axes is a circle in the part (centre, axis, radius, start
+// and end agreeing), the end the same point a straight block to it gives back; a circular block
+// that turns a rotary is read as a straight move, with a message.
+TEST_F(FiveAxisSample, EmulatorTakesCircularBlocksThroughTheKinematics) {
+    auto numbers = [](const std::string& line) {
+        std::vector<double> v;
+        std::istringstream nums(line.substr(line.find('/') + 1));
+        for (std::string item; std::getline(nums, item, ',');) v.push_back(std::stod(item));
+        return v;
+    };
+    auto readBack = [&](const std::string& body) {
+        std::string nc = dir + "/arc.nc", apt = dir + "/arc.apt";
+        std::ofstream(nc) << "%\nG90 G17 G21\n" << body << "M30\n%\n";
+        rec.events.clear();
+        EXPECT_EQ(ZelAPI_RunRevPost((kSamples + "../mill5x_emu.ce").c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, ctx), 1);
+        std::vector<std::string> lines;
+        std::istringstream in(std::regex_replace(runtest::ReadFile(apt), std::regex("\\$\\n\\s*"), ""));
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("GOTO/", 0) == 0 || l.rfind("CIRCLE/", 0) == 0) lines.push_back(l);
+        return lines;
+    };
+    for (const char* start : {"G01 X10. Y0. Z5. B0. C90. F500\n", "G01 X10. Y0. Z5. B30. C-45. F500\n"}) {
+        SCOPED_TRACE(start);
+        std::vector<std::string> arc = readBack(std::string(start) + "G02 X0. Y10. I-10. J0.\n");
+        std::vector<std::string> line = readBack(std::string(start) + "G01 X0. Y10.\n");
+        ASSERT_EQ(arc.size(), 3u);
+        ASSERT_EQ(line.size(), 2u);
+        ASSERT_EQ(arc[1].rfind("CIRCLE/", 0), 0u) << arc[1];
+        std::vector<double> p1 = numbers(arc[0]), c = numbers(arc[1]), p2 = numbers(arc[2]), straight = numbers(line[1]);
+        ASSERT_EQ(c.size(), 7u);
+        ASSERT_EQ(p2.size(), 6u);
+        EXPECT_NEAR(c[6], 10, 1e-9);
+        double n[3] = {c[3], c[4], c[5]};
+        for (const auto& p : {p1, p2}) {
+            double d[3] = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+            EXPECT_NEAR(std::hypot(d[0], d[1], d[2]), 10, 1e-6);
+            EXPECT_NEAR(d[0] * n[0] + d[1] * n[1] + d[2] * n[2], 0, 1e-6);  // in the circle's plane
+        }
+        // The linear axes' plane turns with the table only (C about Z): clockwise about -Z, also
+        // under the tilted head.
+        EXPECT_NEAR(n[0], 0, 1e-9);
+        EXPECT_NEAR(n[1], 0, 1e-9);
+        EXPECT_NEAR(n[2], -1, 1e-9);
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(p2[k], straight[k], 1e-9) << arc[2] << " / " << line[1];
+    }
+    std::vector<std::string> turned = readBack("G01 X10. Y0. Z5. B0. C0. F500\nG02 X0. Y10. I-10. J0. C30.\n");
+    ASSERT_EQ(turned.size(), 2u);
+    EXPECT_EQ(turned[1].rfind("GOTO/", 0), 0u);
+    bool said = false;
+    for (const std::string& e : rec.events) said = said || e.find("straight move") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 // PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AppendInBlock", true, "SYSTEM.NEW", "'MIST'", 2,
                 {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.A = 2", "   SYSTEM.NEW = 'MIST'", kEnd, "RETURN"}},
         SetCase{"MakeBlock", false, "GLOBAL.NEW", "3", 2, {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.NEW = 3", kEnd, "RETURN"}},
+        SetCase{"TwoSubscripts", true, "GLOBAL.WPLANE_AXIS[1,2]", "0.500000", 2,
+                {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.A = 2", "   GLOBAL.WPLANE_AXIS[1,2] = 0.500000", kEnd, "RETURN"}},
         SetCase{"NotGlobal", true, "LOCAL.A", "1", 0, {}},
         SetCase{"DoesNotCompile", true, "GLOBAL.A", "1 +", 0, {}},
         SetCase{"UnterminatedText", true, "GLOBAL.A", "\"MM", 0, {}}),
