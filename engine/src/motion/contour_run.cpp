@@ -4,15 +4,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 
 #include "core/messages.h"
 #include "lang/env.h"
 #include "post/clinput.h"
+#include "post/valtout.h"
 #include "project/controller.h"
 
 namespace zel::motion {
 
 using geom::V3;
+using geom::operator+;
+using geom::operator-;
+using geom::operator*;
 
 namespace {
 
@@ -125,7 +130,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out;
     const char* major = s->major ? s->major : "";
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
-    bool fitting = opt.arcs || opt.lines;
+    bool fitting = opt.arcs || opt.lines || breakRows();
     int type = circleType();
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
@@ -246,17 +251,27 @@ std::vector<PathItem> ContourRun::flush() {
     }
     int type = circleType();
     size_t prev = 0;
-    for (const geom::FitMove& mv : geom::fitPath(points_, o)) {
+    bool rows = breakRows();
+    V3 previous{0, 0, 0};  // the direction of the move before
+    std::vector<geom::FitMove> fit = geom::fitPath(points_, o);
+    for (const geom::FitMove& mv : fit) {
         StatementPtr& end = held_[mv.to - 1];
         size_t from = prev;
         prev = mv.to;
         geom::Arc a;
         if (!mv.arc || !geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a)) {
+            if (rows) {
+                size_t after = &mv + 1 < fit.data() + fit.size() ? (&mv + 1)->to : mv.to;
+                breakItems(points_[from], points_[mv.to], points_[after], previous, std::move(end), out);
+                previous = points_[mv.to] - points_[from];
+                continue;
+            }
             PathItem it;
             it.stmt = std::move(end);
             out.push_back(std::move(it));
             continue;
         }
+        previous = a.end - geom::arcPoint(a, 1 - 1e-6);
         if (type >= 0) {
             arcItems(a, end.get(), end->lineNo, out);
             continue;
@@ -405,9 +420,26 @@ void ContourRun::nurbsItems(std::vector<PathItem>& out) {
     }
 }
 
+void ContourRun::setRegister(const char* name, double v, bool force) {
+    ZelRegister* r = project::FindRegister(ctx_, name);
+    if (!r) return;
+    ZelValue* rec = lang::toRecord(lang::Value::real(v));
+    lang::freeRecord(r->value);
+    r->value = rec;
+    if (force) r->forced = 1;
+}
+
 void ContourRun::Apply(const PathItem& it) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
-    if (it.kind == PathItem::Plain) {
+    if (it.kind == PathItem::Broken) {
+        setRegister("F", it.feed, false);
+        setRegister("S", it.speed, false);
+    } else if (restore_) {  // the feed and speed of the moves after a broken one
+        restore_ = false;
+        setRegister("F", restoreFeed_, false);
+        setRegister("S", restoreSpeed_, false);
+    }
+    if (it.kind == PathItem::Plain || it.kind == PathItem::Broken) {
         if (circleSet_) lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(0), kSysFlags);
         return;
     }
@@ -419,14 +451,7 @@ void ContourRun::Apply(const PathItem& it) {
     if (ZelModeGroup* g = project::FindGroup(ctx_, "MOTION"))
         if (ZelMember* m = project::FindMember(g, it.member.c_str())) g->current = m;
     lang::SetVar(env, "SYSTEM.MOTION", lang::Value::text(it.member), kSysFlags);
-    auto set = [&](const char* name, double v) {
-        ZelRegister* r = project::FindRegister(ctx_, name);
-        if (!r) return;
-        ZelValue* rec = lang::toRecord(lang::Value::real(v));
-        lang::freeRecord(r->value);
-        r->value = rec;
-        r->forced = 1;
-    };
+    auto set = [&](const char* name, double v) { setRegister(name, v, true); };
     if (it.type == 4) {
         set("R", it.words.r);
         return;
@@ -435,6 +460,183 @@ void ContourRun::Apply(const PathItem& it) {
     static const char* const names[3] = {"I", "J", "K"};
     const int* u = used[it.plane >= 0 ? it.plane : 3];
     for (int k = 0; k < 3 && u[k] >= 0; ++k) set(names[u[k]], it.words.w[u[k]]);
+}
+
+// ---- break lines ----
+
+namespace {
+
+// The text of a variable, empty when it has none.
+std::string textOf(const ZelValue* v) {
+    if (!v) return {};
+    if (v->kind == ZV_TEXT) return v->u.s ? v->u.s : "";
+    return lang::textForm(lang::fromRecord(v));
+}
+
+// expr with the names of vars replaced by their values (whole names only: not GLOBAL.X0's X0).
+std::string substitute(const std::string& expr, const std::vector<std::pair<std::string, double>>& vars) {
+    std::string out;
+    for (size_t k = 0; k < expr.size();) {
+        char c = expr[k];
+        if (c == '\'' || c == '"') {  // texts stay as they are
+            size_t e = expr.find(c, k + 1);
+            e = e == std::string::npos ? expr.size() : e + 1;
+            out += expr.substr(k, e - k);
+            k = e;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t e = k;
+            while (e < expr.size() && (std::isalnum(static_cast<unsigned char>(expr[e])) || expr[e] == '_' || expr[e] == '.'))
+                ++e;
+            std::string name = expr.substr(k, e - k);
+            std::string upper;
+            for (char ch : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            bool done = false;
+            for (const auto& [n, v] : vars)
+                if (n == upper) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "(%.15g)", v);
+                    out += buf;
+                    done = true;
+                    break;
+                }
+            if (!done) out += name;
+            k = e;
+            continue;
+        }
+        out += c;
+        ++k;
+    }
+    return out;
+}
+
+double angleDeg(const V3& a, const V3& b) {
+    double na = geom::norm(a), nb = geom::norm(b);
+    if (na < 1e-12 || nb < 1e-12) return 0;
+    return std::acos(std::clamp(geom::dot(a, b) / (na * nb), -1.0, 1.0)) / geom::kDeg;
+}
+
+double registerNumber(GlVar ctx, const char* name, double dflt) {
+    ZelRegister* r = project::FindRegister(ctx, name);
+    if (!r || !r->value) return dflt;
+    lang::Value v = lang::fromRecord(r->value);
+    return v.isNumber() ? v.number() : dflt;
+}
+
+} // namespace
+
+bool ContourRun::breakRows() const {
+    if (!sameWord(textOf(valueOf("GLOBAL.LINEAR_TYPE")).c_str(), "LINEAR_BREAK")) return false;
+    for (int k = 1; k <= 5; ++k)
+        for (const char* part : {"EXP", "FED", "SPD", "COND"}) {
+            std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";
+            if (!textOf(valueOf(name.c_str())).empty()) return true;
+        }
+    return false;
+}
+
+bool ContourRun::equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
+                          double& out) const {
+    lang::Value v;
+    lang::EvalError err;
+    std::string expr = substitute(text, vars);
+    if (!post::EvaluateText(ctx_, expr, v, err)) {
+        Raise(ctx_, err.message ? err.message : 41, {err.text.empty() ? text : err.text});
+        return false;
+    }
+    if (!v.isNumber()) {
+        Raise(ctx_, 41, {text});
+        return false;
+    }
+    out = v.number();
+    return true;
+}
+
+void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& before, StatementPtr end,
+                            std::vector<PathItem>& out) {
+    double len = geom::dist(p0, p1);
+    double pf = registerNumber(ctx_, "F", 0), ps = registerNumber(ctx_, "S", 0);
+    struct Piece {
+        double from, to, feed, speed;
+    };
+    std::vector<Piece> front, back;
+    double a = 0, b = len, cf = pf, cs = ps;
+    std::vector<std::pair<std::string, double>> vars = {
+        {"L1", len},       {"L2", geom::dist(p1, p2)},   {"X0", p0[0]}, {"Y0", p0[1]}, {"Z0", p0[2]},
+        {"X1", p1[0]},     {"Y1", p1[1]},                {"Z1", p1[2]}, {"X2", p2[0]}, {"Y2", p2[1]},
+        {"Z2", p2[2]},     {"A", angleDeg(p1 - p0, p2 - p1)}, {"A0", angleDeg(before, p1 - p0)},
+        {"N", 0},          {"PF", pf},                   {"CF", cf},    {"PS", ps},    {"CS", cs}};
+    auto setVar = [&](const char* n, double v) {
+        for (auto& e : vars)
+            if (e.first == n) e.second = v;
+    };
+    for (int k = 1; k <= 5 && len > 1e-9; ++k) {
+        auto cell = [&](const char* part) {
+            std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";
+            return textOf(valueOf(name.c_str()));
+        };
+        std::string mul = cell("MUL"), exp = cell("EXP"), fed = cell("FED"), spd = cell("SPD"), cond = cell("COND");
+        if (exp.empty() && fed.empty() && spd.empty()) continue;
+        double c = 1;
+        setVar("N", 0);
+        if (!cond.empty() && !equation(cond, vars, c)) return breakFailed(std::move(end), out);
+        if (c == 0) continue;
+        double count = 0;
+        if (!mul.empty() && !equation(mul, vars, count)) return breakFailed(std::move(end), out);
+        long n = count >= 1 ? static_cast<long>(count) : 100000;
+        for (long i = 1; i <= n && b - a > 1e-9; ++i) {
+            setVar("N", static_cast<double>(i));
+            double piece = b - a, feed = cf, speed = cs;
+            if (!exp.empty() && !equation(exp, vars, piece)) return breakFailed(std::move(end), out);
+            if (!fed.empty() && !equation(fed, vars, feed)) return breakFailed(std::move(end), out);
+            if (!spd.empty() && !equation(spd, vars, speed)) return breakFailed(std::move(end), out);
+            if (piece == 0) break;
+            // A positive length is cut from the front of what is left, a negative one from its back.
+            if (piece > 0) {
+                double t = std::min(b, a + piece);
+                front.push_back({a, t, feed, speed});
+                a = t;
+            } else {
+                double t = std::max(a, b + piece);
+                back.push_back({t, b, feed, speed});
+                b = t;
+            }
+            cf = feed;
+            cs = speed;
+            setVar("CF", cf);
+            setVar("CS", cs);
+        }
+    }
+    std::vector<Piece> all = front;
+    if (b - a > 1e-9) all.push_back({a, b, pf, ps});
+    for (auto it = back.rbegin(); it != back.rend(); ++it) all.push_back(*it);
+    if (all.size() <= 1 && (all.empty() || (all[0].feed == pf && all[0].speed == ps))) {
+        PathItem it;
+        it.stmt = std::move(end);
+        out.push_back(std::move(it));
+        return;
+    }
+    int line = end->lineNo;
+    for (size_t k = 0; k < all.size(); ++k) {
+        PathItem it;
+        it.kind = PathItem::Broken;
+        it.feed = all[k].feed;
+        it.speed = all[k].speed;
+        it.stmt = k + 1 == all.size() && all[k].to >= len - 1e-12 ? std::move(end)
+                                                                    : gotoStatement(p0 + (all[k].to / len) * (p1 - p0), line);
+        if (!it.stmt) continue;
+        out.push_back(std::move(it));
+    }
+    restore_ = true;
+    restoreFeed_ = pf;
+    restoreSpeed_ = ps;
+}
+
+void ContourRun::breakFailed(StatementPtr end, std::vector<PathItem>& out) {
+    PathItem it;
+    it.stmt = std::move(end);
+    out.push_back(std::move(it));
 }
 
 } // namespace zel::motion

@@ -21,11 +21,12 @@ bool OptimizeStatement(GlVar ctx, int code, const ZelStatement* stmt, const std:
 // One statement to run in place of the input.
 struct PathItem {
     StatementPtr stmt;  // null: the input statement itself
-    enum Kind { Plain, ArcPiece, Chord } kind = Plain;
+    enum Kind { Plain, ArcPiece, Chord, Broken } kind = Plain;
     std::string member;  // arc piece: CLW, CCLW, CLW_3D or CCLW_3D
     int plane = 0;       // arc piece: 0 XY, 1 ZX, 2 YZ, −1 any
     int type = 0;        // the circle form
     geom::CircleWords words;
+    double feed = 0, speed = 0;  // a piece of a broken line: its F and S
 };
 
 class ContourRun {
@@ -49,6 +50,15 @@ private:
     void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);
     StatementPtr copy(const ZelStatement* s) const;
+    // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
+    // move p0 → p1 (p2 the next end, before the direction of the move before).
+    bool breakRows() const;
+    bool equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
+                  double& out) const;
+    void breakItems(const geom::V3& p0, const geom::V3& p1, const geom::V3& p2, const geom::V3& before,
+                    StatementPtr end, std::vector<PathItem>& out);
+    void breakFailed(StatementPtr end, std::vector<PathItem>& out);
+    void setRegister(const char* name, double v, bool force);
 
     GlVar ctx_;
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
@@ -56,6 +66,8 @@ private:
     geom::V3 last_{};
     bool rapidNext_ = false;  // the next move is a rapid one
     bool circleSet_ = false;  // SYSTEM.CIRCLE was set by this run
+    bool restore_ = false;    // a broken move changed F and S: the next move gets these back
+    double restoreFeed_ = 0, restoreSpeed_ = 0;
     // The moves held for fitting (their statements) and their start.
     std::vector<StatementPtr> held_;
     std::vector<geom::V3> points_;

@@ -36,8 +36,9 @@ protected:
                "IF (SYSTEM.CIRCLE_PLANE <> 'ZX')", "OUTPUT (REGISTER.J)", "ENDIF",
                "IF (SYSTEM.CIRCLE_PLANE <> 'XY')", "OUTPUT (REGISTER.K)", "ENDIF", "ENDIF",
                "OUTPUT (NEWLIN)", "ELSE", "MODE.MOTION = 'LINEAR'",
-               "OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z, NEWLIN)", "ENDIF", "RETURN"});
-        std::vector<const char*> setup = {"SETUP/*"};
+               "OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z)", "IF (GLOBAL.SHOW_FEED)",
+               "OUTPUT (REGISTER.F)", "ENDIF", "OUTPUT (NEWLIN)", "ENDIF", "RETURN"});
+        std::vector<const char*> setup = {"SETUP/*", "GLOBAL.SHOW_FEED = 0"};
         setup.insert(setup.end(), settings.begin(), settings.end());
         setup.push_back("RETURN");
         Macro(setup);
@@ -264,6 +265,36 @@ TEST_F(ContourRun, NurbsWithoutMacroIsLinearised) {
     }
     EXPECT_NEAR(m.back().p[0], 0, 1e-9);
     EXPECT_NEAR(m.back().p[1], 10, 1e-9);
+}
+
+// Break lines: pieces of a set length while the condition holds, slower pieces at the start or
+// (negative lengths) at the end of a move, the programmed feed back after them.
+TEST_F(ContourRun, BreakLinesSplitMoves) {
+    struct Case {
+        std::vector<const char*> rows;
+        const char* cl;
+        const char* nc;
+    } cases[] = {
+        {{"SYSTEM.BREAK_LINE_EXP[1] = '10'", "SYSTEM.BREAK_LINE_COND[1] = 'L1 > 25'"},
+         "GOTO/35,0,0\nGOTO/35,20,0\n", "X10. F400.\nX20.\nX30.\nX35.\nY20.\n"},
+        {{"SYSTEM.BREAK_LINE_MUL[1] = '1'", "SYSTEM.BREAK_LINE_EXP[1] = '2'", "SYSTEM.BREAK_LINE_FED[1] = 'PF / 2'"},
+         "GOTO/10,0,0\n", "X2. F200.\nX10. F400.\n"},
+        {{"SYSTEM.BREAK_LINE_MUL[2] = '1'", "SYSTEM.BREAK_LINE_EXP[2] = '-3'",
+          "SYSTEM.BREAK_LINE_FED[2] = 'PF * 0.25'", "SYSTEM.BREAK_LINE_COND[2] = 'A > 45'"},
+         "GOTO/10,0,0\nGOTO/10,10,0\nFEDRAT/300\nGOTO/20,10,0\n", "X7. F400.\nX10. F100.\nY10. F400.\nX20. F300.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cl);
+        std::vector<const char*> settings = {"GLOBAL.LINEAR_TYPE = 'LINEAR_BREAK'", "GLOBAL.SHOW_FEED = 1"};
+        settings.insert(settings.end(), c.rows.begin(), c.rows.end());
+        std::string nc = Run(settings, std::string("GOTO/0,0,0\nFEDRAT/400\n") + c.cl);
+        EXPECT_EQ(nc.substr(nc.find('\n') + 1), std::string(c.nc) + "%\n");
+        TearDown();
+        SetUp();
+    }
+    // Without LINEAR_BREAK the rows change nothing.
+    std::string nc = Run({"SYSTEM.BREAK_LINE_EXP[1] = '10'", "GLOBAL.SHOW_FEED = 1"}, "GOTO/0,0,0\nFEDRAT/400\nGOTO/35,0,0\n");
+    EXPECT_EQ(nc.substr(nc.find('\n') + 1), "X35. F400.\n%\n");
 }
 
 }  // namespace
