@@ -57,7 +57,8 @@ std::vector<SystemDefault> SystemDefaults() {
         {"SYSTEM.K", Value::real(1)},               {"SYSTEM.VIEW", Value::integer(0)},
         {"SYSTEM.DISPLAY", Value::integer(0)},      {"SYSTEM.USER_DIALOG_RETURN", Value::integer(0)},
         {"SYSTEM.BUFFER_APT", Value::integer(0)},   {"SYSTEM.MAX_GCODE", Value::integer(0)},
-        {"SYSTEM.MAX_MCODE", Value::integer(0)},
+        {"SYSTEM.MAX_MCODE", Value::integer(0)},    {"SYSTEM.CIRCLE", Value::integer(0)},
+        {"SYSTEM.CIRCLE_PLANE", Value::text("XY")},
     };
 }
 

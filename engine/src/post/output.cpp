@@ -24,6 +24,7 @@
 #include "lang/reswords.h"
 #include "machine/machine.h"
 #include "motion/multiaxis.h"
+#include "motion/contour_run.h"
 #include "machine/runmotion.h"
 #include "post/outstate.h"
 #include "post/valtout.h"
@@ -1423,6 +1424,7 @@ void RegisterStatements(GlVar ctx, bool on) {
     lang::RegisterStatement(ctx, lang::kCut, on ? motion::CutStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kWplane, on ? motion::WplaneStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kPriority, on ? motion::PriorityStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kOptimize, on ? motion::OptimizeStatement : nullptr);
     lang::SetSystemMacros(ctx, on ? CallSystemMacro : nullptr);
     machine::RunMotion(ctx, on);  // MACHINE.name.* and MIMIC during the run
 }

@@ -24,6 +24,7 @@
 #include "lang/interp.h"
 #include "lang/reswords.h"
 #include "machine/machine.h"
+#include "motion/contour_run.h"
 #include "motion/multiaxis.h"
 #include "post/clinput.h"
 #include "post/emurun.h"
@@ -122,6 +123,12 @@ ZelMacro* Best(const MacroIndex& map, const ZelStatement* s) {
     for (const MacroEntry& e : it->second)
         if ((!best || e.fixed > best->fixed) && project::MatchStatement(e.head, s)) best = &e;
     return best ? best->macro : nullptr;
+}
+
+// Whether the run has a macro for the statement word major.
+bool HasMacroFor(GlVar ctx, const char* major) {
+    const RunState& rs = StateOf(ctx);
+    return rs.own.count(std::string(major)) || rs.lib.count(std::string(major));
 }
 
 ZelMacro* Lookup(const RunState& rs, const ZelStatement* s) {
@@ -401,6 +408,8 @@ private:
     Flow RunNamed(const char* major, int orderShift);
     Flow Statement(ZelStatement* s);
     Flow Dispatch(ZelStatement* s, bool& macroRan);
+    Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan);
+    Flow Finish();  // what the contour stage still holds at the end of the input
     void Progress();
     bool OpenInput();
     bool OpenOutputs();
@@ -416,6 +425,7 @@ private:
     bool byOperation_ = false, operationOpen_ = false;
     ProgressMeter meter_;
     motion::MultiAxisRun multiAxis_{ctx_};
+    motion::ContourRun contour_{ctx_};
 };
 
 std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
@@ -507,17 +517,10 @@ Run::Flow Run::Statement(ZelStatement* s) {
     }
     Flow flow = Flow::Go;
     bool macroRan = false;
-    // A multi-axis move may run as several statements (steps, retract and approach).
-    std::vector<motion::Move> moves = multiAxis_.Prepare(s);
-    if (moves.empty()) flow = Dispatch(s, macroRan);
-    for (motion::Move& mv : moves) {
+    // Arcs, fitted runs and curves may run as other statements, some held back for later ones.
+    for (motion::PathItem& it : contour_.Take(s)) {
         if (flow != Flow::Go) break;
-        multiAxis_.Apply(mv);
-        ZelStatement* one = mv.stmt ? mv.stmt.get() : s;
-        run->curStmt = one;
-        flow = Dispatch(one, macroRan);
-        multiAxis_.Placed(mv);
-        run->curStmt = s;
+        flow = Motion(it.stmt ? it.stmt.get() : s, it, macroRan);
     }
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
     if (flow == Flow::Go && macroRan && major == "LOADTL") {
@@ -536,6 +539,38 @@ Run::Flow Run::Statement(ZelStatement* s) {
     rs_.lines = reader_->LinesRead();
     Progress();
     if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    return flow;
+}
+
+Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan) {
+    ZelRunRecord* run = ctx_->run;
+    ZelStatement* outer = run->curStmt;
+    run->curStmt = s;
+    contour_.Apply(item);
+    Flow flow = Flow::Go;
+    // A multi-axis move may run as several statements (steps, retract and approach).
+    std::vector<motion::Move> moves = multiAxis_.Prepare(s);
+    if (moves.empty()) flow = Dispatch(s, macroRan);
+    for (motion::Move& mv : moves) {
+        if (flow != Flow::Go) break;
+        multiAxis_.Apply(mv);
+        ZelStatement* one = mv.stmt ? mv.stmt.get() : s;
+        run->curStmt = one;
+        flow = Dispatch(one, macroRan);
+        multiAxis_.Placed(mv);
+        run->curStmt = s;
+    }
+    run->curStmt = outer;
+    return flow;
+}
+
+Run::Flow Run::Finish() {
+    Flow flow = Flow::Go;
+    bool macroRan = false;
+    for (motion::PathItem& it : contour_.Finish()) {
+        if (flow != Flow::Go) break;
+        if (it.stmt) flow = Motion(it.stmt.get(), it, macroRan);
+    }
     return flow;
 }
 
@@ -647,6 +682,7 @@ int Run::Go() {
     reader_->KeepLines(ctx_->debug->debuggerOn != 0);
     CompileAll(ctx_);
     BuildIndex(ctx_, rs_);
+    contour_.SetMacroTest(HasMacroFor);
     if (!OpenInput()) return 0;
     if (!OpenOutputs()) return 0;
 
@@ -686,6 +722,7 @@ int Run::Go() {
             ctx_->run->curStmt = nullptr;
             lang::FreeStatement(s);
         }
+        if (flow == Flow::Go && !damaged) flow = Finish();
         if (flow == Flow::Go && !damaged && operationOpen_) {
             operationOpen_ = false;
             flow = RunNamed("END_OP", -1);

@@ -1,0 +1,340 @@
+#include "geom/contour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "geom/fits.h"
+
+namespace zel::geom {
+
+namespace {
+
+constexpr double kTwoPi = 2 * kPi;
+constexpr size_t kMaxChords = 100000;
+
+// Signed angle from u to v about the unit axis a (both in the plane normal to a), (−π, π].
+double turn(const V3& a, const V3& u, const V3& v) { return std::atan2(dot(cross(u, v), a), dot(u, v)); }
+
+double segmentDistance(const V3& p, const V3& a, const V3& b) {
+    V3 d = b - a;
+    double len2 = dot(d, d);
+    double t = len2 > 0 ? std::clamp(dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
+    return dist(p, a + t * d);
+}
+
+Arc piece(const Arc& a, double t0, double t1) {
+    Arc p = a;
+    p.start = t0 <= 0 ? a.start : arcPoint(a, t0);
+    p.end = t1 >= 1 ? a.end : arcPoint(a, t1);
+    p.centre = a.centre + (t0 * a.rise) * a.axis;
+    p.sweep = (t1 - t0) * a.sweep;
+    p.rise = (t1 - t0) * a.rise;
+    return p;
+}
+
+} // namespace
+
+bool arcFromCl(const V3& start, const V3& centre, const V3& axis, const V3& end, Arc& out) {
+    double s = scaleOf({start, centre, end});
+    if (norm(axis) < 1e-12) return false;
+    V3 a = unit(axis);
+    V3 c = centre + dot(start - centre, a) * a;
+    V3 ws = start - c;
+    double r = norm(ws);
+    if (r < 1e-9 * s) return false;
+    V3 we = end - c;
+    double rise = dot(we, a);
+    V3 wp = we - rise * a;
+    double ang = norm(wp) < 1e-12 * s ? 0.0 : turn(a, ws, wp);
+    if (ang <= 1e-9) ang += kTwoPi;
+    out.centre = c;
+    out.axis = a;
+    out.start = start;
+    out.end = end;
+    out.radius = r;
+    out.sweep = ang;
+    out.rise = rise;
+    return true;
+}
+
+V3 arcPoint(const Arc& a, double t) {
+    return a.centre + mul(rotAxis(a.axis, t * a.sweep), a.start - a.centre) + (t * a.rise) * a.axis;
+}
+
+std::vector<Arc> quadrantPieces(const Arc& a, const V3& u0) {
+    V3 u = unit(u0 - dot(u0, a.axis) * a.axis);
+    V3 v = cross(a.axis, u);
+    V3 ws = a.start - a.centre;
+    double th0 = std::atan2(dot(ws, v), dot(ws, u));
+    const double q = kPi / 2;
+    double b = (std::floor(th0 / q + 1e-9) + 1) * q;
+    std::vector<Arc> out;
+    double t = 0;
+    for (; b < th0 + a.sweep - 1e-9; b += q) {
+        double t1 = (b - th0) / a.sweep;
+        if (t1 - t > 1e-9 / a.sweep) out.push_back(piece(a, t, t1));
+        t = t1;
+    }
+    out.push_back(piece(a, t, 1));
+    return out;
+}
+
+std::vector<Arc> equalPieces(const Arc& a, int n) {
+    std::vector<Arc> out;
+    n = std::max(1, n);
+    for (int k = 0; k < n; ++k) out.push_back(piece(a, double(k) / n, k + 1 == n ? 1.0 : double(k + 1) / n));
+    return out;
+}
+
+std::vector<V3> chords(const Arc& a, double tol, double maxChord) {
+    double r = a.radius;
+    double delta = kPi;
+    if (tol > 0 && tol < r) delta = std::min(delta, 2 * std::acos(1 - tol / r));
+    size_t n = static_cast<size_t>(std::ceil(a.sweep / delta - 1e-9));
+    n = std::max<size_t>(n, 1);
+    auto chordLen = [&](size_t m) {
+        double planar = 2 * r * std::sin(a.sweep / (2.0 * m));
+        return std::hypot(planar, a.rise / m);
+    };
+    if (maxChord > 0) {
+        double len = std::hypot(r * a.sweep, a.rise);
+        n = std::max(n, static_cast<size_t>(std::ceil(len / maxChord - 1e-9)));
+        while (n < kMaxChords && chordLen(n) > maxChord * (1 + 1e-12)) ++n;
+    }
+    n = std::min(n, kMaxChords);
+    std::vector<V3> out;
+    out.reserve(n);
+    for (size_t k = 1; k < n; ++k) out.push_back(arcPoint(a, double(k) / n));
+    out.push_back(a.end);
+    return out;
+}
+
+double chordDeviation(const Arc& a, const std::vector<V3>& pts) {
+    const int samples = 4096;
+    double worst = 0;
+    size_t seg = 0;
+    for (int s = 0; s <= samples; ++s) {
+        V3 p = arcPoint(a, double(s) / samples);
+        double best = 1e300;
+        // The nearest segment moves forward along the polyline; look around the last one.
+        size_t lo = seg > 2 ? seg - 2 : 0, hi = std::min(pts.size(), seg + 3);
+        for (size_t k = lo; k < hi; ++k) {
+            V3 from = k == 0 ? a.start : pts[k - 1];
+            double d = segmentDistance(p, from, pts[k]);
+            if (d < best) {
+                best = d;
+                seg = k;
+            }
+        }
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+int principalPlane(const V3& axis) {
+    V3 a = unit(axis);
+    const double e = 1e-9;
+    if (std::fabs(a[0]) < e && std::fabs(a[1]) < e) return 0;
+    if (std::fabs(a[0]) < e && std::fabs(a[2]) < e) return 1;
+    if (std::fabs(a[1]) < e && std::fabs(a[2]) < e) return 2;
+    return -1;
+}
+
+CircleWords circleWords(const Arc& a, int type) {
+    CircleWords cw;
+    V3 d = a.start - a.centre;
+    switch (type) {
+    case 0: cw.w = a.centre; break;
+    case 1: cw.w = -1.0 * d; break;
+    case 2: cw.w = d; break;
+    case 3: cw.w = {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])}; break;
+    default: break;
+    }
+    cw.r = a.sweep > kPi + 1e-9 ? -a.radius : a.radius;
+    return cw;
+}
+
+// ---- arc fit and line fit ----
+
+namespace {
+
+struct Fitter {
+    const std::vector<V3>& p;
+    const ArcFitOptions& o;
+    FitMove arc;
+
+    // The points i..e on one arc within the tolerances; arc then holds it.
+    bool arcOk(size_t i, size_t e) {
+        if (e - i + 1 < static_cast<size_t>(std::max(3, o.minPoints))) return false;
+        size_t m = (i + e) / 2;
+        V3 n = cross(p[m] - p[i], p[e] - p[i]);
+        double s = scaleOf({p[i], p[m], p[e]});
+        if (norm(n) < 1e-12 * s * s) return false;
+        n = unit(n);
+        // The principal plane nearest the normal when it is allowed and holds the points, else
+        // the free plane when any plane is allowed.
+        int near = std::fabs(n[2]) >= std::fabs(n[1]) && std::fabs(n[2]) >= std::fabs(n[0]) ? 0
+                   : std::fabs(n[1]) >= std::fabs(n[0])                                    ? 1
+                                                                                           : 2;
+        auto holds = [&](const V3& nn) {
+            for (size_t j = i; j <= e; ++j)
+                if (std::fabs(dot(p[j] - p[i], nn)) > o.tolPlane) return false;
+            return true;
+        };
+        bool allowed = (near == 0 && o.xy) || (near == 1 && o.zx) || (near == 2 && o.yz);
+        V3 snapped{0, 0, 0};
+        snapped[2 - near] = n[2 - near] > 0 ? 1 : -1;  // 0 → Z, 1 → Y, 2 → X
+        if (allowed && holds(snapped))
+            n = snapped;
+        else if (!o.anyPlane || !holds(n))
+            return false;
+        V3 pm = p[m] - dot(p[m] - p[i], n) * n, pe = p[e] - dot(p[e] - p[i], n) * n;
+        V3 c;
+        if (!centerThreePoint(p[i], pm, pe, c)) return false;
+        double r = dist(p[i], c);
+        if (r < o.minRadius || r > o.maxRadius) return false;
+        V3 w0 = p[i] - c;
+        V3 w1 = p[i + 1] - dot(p[i + 1] - p[i], n) * n - c;
+        V3 axis = turn(n, w0, w1) > 0 ? n : -1.0 * n;
+        double total = 0;
+        V3 prev = w0;
+        for (size_t j = i + 1; j <= e; ++j) {
+            V3 w = p[j] - dot(p[j] - p[i], n) * n - c;
+            if (std::fabs(norm(w) - r) > o.tolRadius) return false;
+            double step = turn(axis, prev, w);
+            if (step <= 0 || r * (1 - std::cos(step / 2)) > o.tolPoint) return false;
+            total += step;
+            prev = w;
+        }
+        if (total >= kTwoPi - 1e-6 || total < o.minAngle * kDeg) return false;
+        arc.to = e;
+        arc.arc = true;
+        arc.centre = c;
+        arc.axis = axis;
+        arc.radius = r;
+        return true;
+    }
+
+    bool lineOk(size_t i, size_t e) {
+        V3 d = p[e] - p[i];
+        double len2 = dot(d, d);
+        if (len2 <= 0) return false;
+        double last = 0;
+        for (size_t j = i + 1; j < e; ++j) {
+            double t = dot(p[j] - p[i], d) / len2;
+            if (t < last - 1e-12 || t > 1 + 1e-12) return false;
+            last = t;
+            if (segmentDistance(p[j], p[i], p[e]) > o.lineTol) return false;
+        }
+        return true;
+    }
+
+    // The largest e ≥ first with ok(i, e): doubling steps, then halving back.
+    size_t longest(size_t i, size_t first, const std::function<bool(size_t, size_t)>& ok) {
+        size_t good = first, n = p.size();
+        size_t step = 1;
+        while (good + step < n && ok(i, good + step)) {
+            good += step;
+            step *= 2;
+        }
+        size_t bad = std::min(n, good + step);
+        while (bad - good > 1) {
+            size_t midp = good + (bad - good) / 2;
+            if (ok(i, midp))
+                good = midp;
+            else
+                bad = midp;
+        }
+        return good;
+    }
+};
+
+} // namespace
+
+std::vector<FitMove> fitPath(const std::vector<V3>& pts, const ArcFitOptions& o) {
+    std::vector<FitMove> out;
+    Fitter f{pts, o, {}};
+    size_t n = pts.size(), i = 0;
+    size_t need = static_cast<size_t>(std::max(3, o.minPoints)) - 1;
+    while (i + 1 < n) {
+        if (o.arcs && i + need < n && f.arcOk(i, i + need)) {
+            size_t e = f.longest(i, i + need, [&](size_t a, size_t b) { return f.arcOk(a, b); });
+            f.arcOk(i, e);
+            out.push_back(f.arc);
+            i = e;
+            continue;
+        }
+        size_t e = i + 1;
+        if (o.lines && i + 2 < n && f.lineOk(i, i + 2))
+            e = f.longest(i, i + 2, [&](size_t a, size_t b) { return f.lineOk(a, b); });
+        FitMove mv;
+        mv.to = e;
+        out.push_back(mv);
+        i = e;
+    }
+    return out;
+}
+
+// ---- B-splines ----
+
+bool nurbsValid(const Nurbs& c) {
+    size_t n = c.poles.size(), k = static_cast<size_t>(std::max(0, c.order));
+    if (k < 2 || n < k || c.knots.size() != n + k) return false;
+    if (!c.weights.empty() && c.weights.size() != n) return false;
+    for (double w : c.weights)
+        if (!(w > 0)) return false;
+    for (size_t j = 1; j < c.knots.size(); ++j)
+        if (!(c.knots[j] >= c.knots[j - 1])) return false;
+    return c.knots[n] > c.knots[k - 1];
+}
+
+V3 nurbsPoint(const Nurbs& c, double u) {
+    size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
+    u = std::clamp(u, c.knots[k - 1], c.knots[n]);
+    size_t s = k - 1;
+    while (s + 1 < n && u >= c.knots[s + 1]) ++s;
+    std::vector<std::array<double, 4>> d(k);
+    for (size_t j = 0; j < k; ++j) {
+        size_t idx = s - (k - 1) + j;
+        double w = c.weights.empty() ? 1.0 : c.weights[idx];
+        d[j] = {c.poles[idx][0] * w, c.poles[idx][1] * w, c.poles[idx][2] * w, w};
+    }
+    for (size_t r = 1; r < k; ++r)
+        for (size_t j = k - 1; j >= r; --j) {
+            size_t idx = s - (k - 1) + j;
+            double den = c.knots[idx + k - r] - c.knots[idx];
+            double al = den > 0 ? (u - c.knots[idx]) / den : 0.0;
+            for (int q = 0; q < 4; ++q) d[j][q] = (1 - al) * d[j - 1][q] + al * d[j][q];
+        }
+    const auto& h = d[k - 1];
+    return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
+}
+
+std::vector<V3> nurbsChords(const Nurbs& c, double tol) {
+    std::vector<V3> out;
+    size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
+    if (tol <= 0) tol = 0.001;
+    std::function<void(double, double, const V3&, const V3&, int)> split = [&](double a, double b, const V3& pa,
+                                                                               const V3& pb, int depth) {
+        double m = 0.5 * (a + b);
+        V3 pm = nurbsPoint(c, m);
+        bool flat = segmentDistance(pm, pa, pb) <= tol &&
+                    segmentDistance(nurbsPoint(c, 0.5 * (a + m)), pa, pb) <= tol &&
+                    segmentDistance(nurbsPoint(c, 0.5 * (m + b)), pa, pb) <= tol;
+        if ((flat && depth > 0) || depth > 30 || out.size() >= kMaxChords) {
+            out.push_back(pb);
+            return;
+        }
+        split(a, m, pa, pm, depth + 1);
+        split(m, b, pm, pb, depth + 1);
+    };
+    for (size_t s = k - 1; s < n; ++s) {
+        double a = c.knots[s], b = c.knots[s + 1];
+        if (b <= a) continue;
+        split(a, b, nurbsPoint(c, a), nurbsPoint(c, b), 0);
+    }
+    return out;
+}
+
+} // namespace zel::geom

@@ -1,0 +1,642 @@
+#include "motion/contour_run.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+
+#include "core/messages.h"
+#include "lang/env.h"
+#include "post/clinput.h"
+#include "post/valtout.h"
+#include "project/controller.h"
+
+namespace zel::motion {
+
+using geom::V3;
+using geom::operator+;
+using geom::operator-;
+using geom::operator*;
+
+namespace {
+
+constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmulator;
+
+bool sameWord(const char* a, const char* b) {
+    if (!a || !b) return false;
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+std::vector<double> numbersOf(const ZelStatement* s) {
+    std::vector<double> out;
+    for (int k = 0; k < s->nparams; ++k)
+        if (s->params[k].kind == 1) out.push_back(s->params[k].d);
+    return out;
+}
+
+bool onlyNumbers(const ZelStatement* s) {
+    for (int k = 0; k < s->nparams; ++k)
+        if (s->params[k].kind != 1) return false;
+    return true;
+}
+
+StatementPtr parse(const std::string& text, int line) {
+    std::string problem;
+    return StatementPtr(post::ParseClStatement(text, post::ClDefinition(), line, problem));
+}
+
+StatementPtr gotoStatement(const V3& p, int line) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "GOTO/%.12g,%.12g,%.12g", p[0], p[1], p[2]);
+    return parse(buf, line);
+}
+
+// The optimisations a run's OPTIMIZE statements switched on.
+struct OptimizeState : ContextPart {
+    bool arcs = false, lines = false, nurbs = false;
+    bool xy = false, zx = false, yz = false, all = false;
+    void Reset() { *this = OptimizeState(); }
+    void OnInitial() override { Reset(); }
+};
+
+bool onValue(const lang::Value& v) { return v.isNumber() ? v.number() != 0 : !lang::textForm(v).empty(); }
+
+} // namespace
+
+bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+    OptimizeState& st = Part<OptimizeState>(ctx);
+    // Words select a switch; the number after a word sets it. ACTIVE and unknown words select none.
+    bool* target = nullptr;
+    auto select = [&](const std::string& w) -> bool* {
+        std::string u;
+        for (char c : w) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (u == "CIRCLE") return &st.arcs;
+        if (u == "LINE") return &st.lines;
+        if (u == "NURBS") return &st.nurbs;
+        if (u == "XYPLANE") return &st.xy;
+        if (u == "ZXPLANE") return &st.zx;
+        if (u == "YZPLANE") return &st.yz;
+        if (u == "ALLPLANE") return &st.all;
+        return nullptr;
+    };
+    for (const lang::StmtArg& a : args) {
+        if (!a.key.empty()) {
+            if (bool* b = select(a.key)) *b = onValue(a.value);
+            target = nullptr;
+        } else if (!a.word.empty()) {
+            target = select(a.word);
+        } else if (a.value.kind == ZV_TEXT && !a.value.isNumber() && !lang::textForm(a.value).empty() &&
+                   !std::isdigit(static_cast<unsigned char>(lang::textForm(a.value)[0]))) {
+            target = select(lang::textForm(a.value));
+        } else {
+            if (target) *target = onValue(a.value);
+            target = nullptr;
+        }
+    }
+    return true;
+}
+
+ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) { Part<OptimizeState>(ctx).Reset(); }
+
+StatementPtr ContourRun::copy(const ZelStatement* s) const { return parse(s->text ? s->text : "", s->lineNo); }
+
+const ZelValue* ContourRun::valueOf(const char* name) const {
+    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), name);
+    return var ? var->value : nullptr;
+}
+
+double ContourRun::number(const char* name, double dflt) const {
+    const ZelValue* v = valueOf(name);
+    if (!v) return dflt;
+    if (v->kind == ZV_REAL) return v->u.d;
+    if (v->kind == ZV_INT) return v->u.i;
+    if (v->kind == ZV_TEXT && v->u.s) {
+        char* end = nullptr;
+        double d = std::strtod(v->u.s, &end);
+        if (end && end != v->u.s) return d;
+    }
+    return dflt;
+}
+
+int ContourRun::circleType() const {
+    double t = number("GLOBAL.CIRCLE_TYPE", -1);
+    return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
+}
+
+std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
+    std::vector<PathItem> out;
+    const char* major = s->major ? s->major : "";
+    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    bool fitting = opt.arcs || opt.lines || breakRows();
+    int type = circleType();
+
+    // NURBS input: held from START to END when the post has no NURBS macro of its own.
+    if (sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
+        out = flush();
+        const char* w = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
+        if (sameWord(w, "START")) {
+            nurbs_.clear();
+            inNurbs_ = true;
+        }
+        if (inNurbs_) nurbs_.push_back(copy(s));
+        if (sameWord(w, "END") && inNurbs_) {
+            inNurbs_ = false;
+            nurbsItems(out);
+        }
+        return out;
+    }
+
+    bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
+                     !sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON");
+    if (plainMove) {
+        std::vector<double> n = numbersOf(s);
+        V3 p{n[0], n[1], n[2]};
+        if (circle_) {
+            StatementPtr c = std::move(circle_);
+            std::vector<double> cn = numbersOf(c.get());
+            geom::Arc a;
+            if (have_ && cn.size() >= 6 && geom::arcFromCl(last_, {cn[0], cn[1], cn[2]}, {cn[3], cn[4], cn[5]}, p, a)) {
+                arcItems(a, s, s->lineNo, out);
+            } else {
+                // No start, or no arc: the statements run as they are.
+                PathItem ci;
+                ci.stmt = std::move(c);
+                out.push_back(std::move(ci));
+                out.emplace_back();
+            }
+            last_ = p;
+            have_ = true;
+            rapidNext_ = false;
+            return out;
+        }
+        if (fitting && have_ && !rapidNext_) {
+            if (held_.empty()) points_.assign(1, last_);
+            held_.push_back(copy(s));
+            points_.push_back(p);
+            last_ = p;
+            return out;
+        }
+        last_ = p;
+        have_ = true;
+        rapidNext_ = false;
+        out.emplace_back();
+        return out;
+    }
+
+    out = flush();
+    if (sameWord(major, "CIRCLE") && type >= 0 && have_ && numbersOf(s).size() >= 6) {
+        if (circle_) {  // a CIRCLE without its GOTO runs as it is
+            PathItem ci;
+            ci.stmt = std::move(circle_);
+            out.push_back(std::move(ci));
+        }
+        circle_ = copy(s);
+        return out;
+    }
+    if (circle_) {
+        PathItem ci;
+        ci.stmt = std::move(circle_);
+        out.push_back(std::move(ci));
+    }
+    if (sameWord(major, "RAPID")) rapidNext_ = true;
+    if (sameWord(major, "GOTO") || sameWord(major, "FROM")) {
+        std::vector<double> n = numbersOf(s);
+        if (n.size() >= 3) {
+            last_ = {n[0], n[1], n[2]};
+            have_ = true;
+        }
+        rapidNext_ = false;
+    }
+    out.emplace_back();
+    return out;
+}
+
+std::vector<PathItem> ContourRun::Finish() {
+    std::vector<PathItem> out = flush();
+    if (circle_) {
+        PathItem ci;
+        ci.stmt = std::move(circle_);
+        out.push_back(std::move(ci));
+    }
+    if (inNurbs_) {  // a curve without its END: its statements are linearised as far as they go
+        inNurbs_ = false;
+        nurbsItems(out);
+    }
+    return out;
+}
+
+std::vector<PathItem> ContourRun::flush() {
+    std::vector<PathItem> out;
+    if (held_.empty()) return out;
+    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    geom::ArcFitOptions o;
+    o.arcs = opt.arcs;
+    o.lines = opt.lines;
+    o.minPoints = static_cast<int>(number("SYSTEM.ARCFIT_POINTS", 4));
+    o.minRadius = number("SYSTEM.ARCFIT_MINRAD", 0.001);
+    o.maxRadius = number("SYSTEM.ARCFIT_MAXRAD", 99999);
+    o.minAngle = number("SYSTEM.ARCFIT_MINANG", 0);
+    o.tolPlane = number("SYSTEM.ARCFIT_TOLPLN", 0.005);
+    o.tolRadius = number("SYSTEM.ARCFIT_TOLRAD", 0.005);
+    o.tolPoint = number("SYSTEM.ARCFIT_TOLPNT", o.tolRadius);
+    o.lineTol = number("SYSTEM.LINEFIT_TOLER", 0.005);
+    if (opt.xy || opt.zx || opt.yz || opt.all) {
+        o.xy = opt.xy || opt.all;
+        o.zx = opt.zx || opt.all;
+        o.yz = opt.yz || opt.all;
+        o.anyPlane = opt.all;
+    }
+    int type = circleType();
+    size_t prev = 0;
+    bool rows = breakRows();
+    V3 previous{0, 0, 0};  // the direction of the move before
+    std::vector<geom::FitMove> fit = geom::fitPath(points_, o);
+    for (const geom::FitMove& mv : fit) {
+        StatementPtr& end = held_[mv.to - 1];
+        size_t from = prev;
+        prev = mv.to;
+        geom::Arc a;
+        if (!mv.arc || !geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a)) {
+            if (rows) {
+                size_t after = &mv + 1 < fit.data() + fit.size() ? (&mv + 1)->to : mv.to;
+                breakItems(points_[from], points_[mv.to], points_[after], previous, std::move(end), out);
+                previous = points_[mv.to] - points_[from];
+                continue;
+            }
+            PathItem it;
+            it.stmt = std::move(end);
+            out.push_back(std::move(it));
+            continue;
+        }
+        previous = a.end - geom::arcPoint(a, 1 - 1e-6);
+        if (type >= 0) {
+            arcItems(a, end.get(), end->lineNo, out);
+            continue;
+        }
+        // The post outputs its arcs itself: a CL circle and its GOTO.
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "CIRCLE/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", a.centre[0], a.centre[1],
+                      a.centre[2], a.axis[0], a.axis[1], a.axis[2], a.radius);
+        PathItem ci;
+        ci.stmt = parse(buf, end->lineNo);
+        out.push_back(std::move(ci));
+        PathItem gi;
+        gi.stmt = std::move(end);
+        out.push_back(std::move(gi));
+    }
+    held_.clear();
+    points_.clear();
+    return out;
+}
+
+void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out) {
+    int type = circleType();
+    double minR = number("GLOBAL.CIRCLE_MINRAD", 0), maxR = number("GLOBAL.CIRCLE_MAXRAD", 0);
+    bool helix = std::fabs(a.rise) > 1e-9 * geom::scaleOf({a.start, a.end});
+    int plane = geom::principalPlane(a.axis);
+    bool linear = type == 5 || (minR > 0 && a.radius < minR) || (maxR > 0 && a.radius > maxR) ||
+                  (plane < 0 && number("GLOBAL.CIRCLE_ALLPLANE", 0) == 0) ||
+                  (helix && number("SYSTEM.HELICAL", 0) == 0);
+    if (linear) {
+        double tol = number("SYSTEM.CIRCLE_TOLER", 0);
+        if (tol <= 0) tol = 0.01;
+        std::vector<V3> pts = geom::chords(a, tol, number("SYSTEM.CIRCLE_MAX_CHORD", 0));
+        for (size_t k = 0; k < pts.size(); ++k) {
+            PathItem it;
+            it.kind = PathItem::Chord;
+            it.stmt = k + 1 == pts.size() ? copy(end) : gotoStatement(pts[k], line);
+            out.push_back(std::move(it));
+        }
+        return;
+    }
+    std::vector<geom::Arc> pieces{a};
+    if (number("GLOBAL.CIRCLE_90", 0) != 0) {
+        static const V3 u[3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+        pieces = plane >= 0 ? geom::quadrantPieces(a, u[plane])
+                            : geom::equalPieces(a, static_cast<int>(std::ceil(a.sweep / (geom::kPi / 2) - 1e-9)));
+    }
+    if (type == 4) {  // a radius cannot give a full circle: two halves
+        std::vector<geom::Arc> halves;
+        for (const geom::Arc& p : pieces) {
+            if (p.sweep < 2 * geom::kPi - 1e-6) {
+                halves.push_back(p);
+                continue;
+            }
+            for (const geom::Arc& h : geom::equalPieces(p, 2)) halves.push_back(h);
+        }
+        pieces.swap(halves);
+    }
+    static const V3 normals[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    std::string member;
+    if (plane >= 0) {
+        member = geom::dot(a.axis, normals[plane]) > 0 ? "CCLW" : "CLW";
+    } else {
+        int big = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(a.axis[k]) > std::fabs(a.axis[big])) big = k;
+        member = a.axis[big] > 0 ? "CCLW_3D" : "CLW_3D";
+    }
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        PathItem it;
+        it.kind = PathItem::ArcPiece;
+        it.member = member;
+        it.plane = plane;
+        it.type = type;
+        it.words = geom::circleWords(pieces[k], type);
+        it.stmt = k + 1 == pieces.size() ? copy(end) : gotoStatement(pieces[k].end, line);
+        out.push_back(std::move(it));
+    }
+}
+
+void ContourRun::nurbsItems(std::vector<PathItem>& out) {
+    geom::Nurbs c;
+    c.order = static_cast<int>(number("SYSTEM.NURBS_ORDER", 4));
+    bool weighted = false;
+    int line = nurbs_.empty() ? 0 : nurbs_.front()->lineNo;
+    for (const StatementPtr& st : nurbs_) {
+        const ZelStatement* s = st.get();
+        for (int k = 0; k < s->nparams; ++k) {
+            const ZelParam& p = s->params[k];
+            if (p.kind != 4) continue;
+            auto num = [&](int at, double& v) {
+                if (at < s->nparams && s->params[at].kind == 1) {
+                    v = s->params[at].d;
+                    return true;
+                }
+                return false;
+            };
+            double v = 0;
+            if (sameWord(p.text, "ORDER") && num(k + 1, v)) c.order = static_cast<int>(v);
+            if (sameWord(p.text, "KNOT") && num(k + 1, v)) c.knots.push_back(v);
+            if (sameWord(p.text, "WEIGHT") && num(k + 1, v)) {
+                weighted = true;
+                c.weights.resize(c.poles.empty() ? 1 : c.poles.size(), 1.0);
+                c.weights.back() = v;
+            }
+            if (sameWord(p.text, "POINT")) {
+                V3 q{};
+                bool ok = true;
+                for (int i = 0; i < 3; ++i) ok = ok && num(k + 1 + i, q[i]);
+                if (ok) {
+                    c.poles.push_back(q);
+                    if (weighted) c.weights.resize(c.poles.size(), 1.0);
+                }
+            }
+        }
+    }
+    if (weighted) c.weights.resize(c.poles.size(), 1.0);
+    // Without a full knot vector the curve is clamped and uniform.
+    size_t n = c.poles.size(), k = static_cast<size_t>(std::max(2, c.order));
+    if (c.knots.size() != n + k && n >= k) {
+        c.knots.clear();
+        for (size_t j = 0; j < n + k; ++j)
+            c.knots.push_back(j < k ? 0.0 : j >= n ? double(n - k + 1) : double(j - k + 1));
+    }
+    std::vector<StatementPtr> held = std::move(nurbs_);
+    nurbs_.clear();
+    if (!geom::nurbsValid(c)) {
+        Raise(ctx_, 41, {"NURBS: the poles, weights and knots do not make a curve"});
+        return;
+    }
+    double tol = number("SYSTEM.NURBS_TOLER", 0);
+    if (tol <= 0) tol = number("SYSTEM.CIRCLE_TOLER", 0);
+    if (tol <= 0) tol = 0.01;
+    V3 first = geom::nurbsPoint(c, c.knots[k - 1]);
+    std::vector<V3> pts;
+    if (!have_ || geom::dist(first, last_) > 1e-9) pts.push_back(first);
+    for (const V3& p : geom::nurbsChords(c, tol)) pts.push_back(p);
+    for (const V3& p : pts) {
+        PathItem it;
+        it.kind = PathItem::Chord;
+        it.stmt = gotoStatement(p, line);
+        out.push_back(std::move(it));
+    }
+    if (!pts.empty()) {
+        last_ = pts.back();
+        have_ = true;
+    }
+}
+
+void ContourRun::setRegister(const char* name, double v, bool force) {
+    ZelRegister* r = project::FindRegister(ctx_, name);
+    if (!r) return;
+    ZelValue* rec = lang::toRecord(lang::Value::real(v));
+    lang::freeRecord(r->value);
+    r->value = rec;
+    if (force) r->forced = 1;
+}
+
+void ContourRun::Apply(const PathItem& it) {
+    ZelEnv* env = lang::GlobalEnv(ctx_);
+    if (it.kind == PathItem::Broken) {
+        setRegister("F", it.feed, false);
+        setRegister("S", it.speed, false);
+    } else if (restore_) {  // the feed and speed of the moves after a broken one
+        restore_ = false;
+        setRegister("F", restoreFeed_, false);
+        setRegister("S", restoreSpeed_, false);
+    }
+    if (it.kind == PathItem::Plain || it.kind == PathItem::Broken) {
+        if (circleSet_) lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(0), kSysFlags);
+        return;
+    }
+    circleSet_ = true;
+    lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(it.kind == PathItem::ArcPiece ? 1 : 0), kSysFlags);
+    if (it.kind != PathItem::ArcPiece) return;
+    static const char* const planes[3] = {"XY", "ZX", "YZ"};
+    lang::SetVar(env, "SYSTEM.CIRCLE_PLANE", lang::Value::text(it.plane >= 0 ? planes[it.plane] : "ANY"), kSysFlags);
+    if (ZelModeGroup* g = project::FindGroup(ctx_, "MOTION"))
+        if (ZelMember* m = project::FindMember(g, it.member.c_str())) g->current = m;
+    lang::SetVar(env, "SYSTEM.MOTION", lang::Value::text(it.member), kSysFlags);
+    auto set = [&](const char* name, double v) { setRegister(name, v, true); };
+    if (it.type == 4) {
+        set("R", it.words.r);
+        return;
+    }
+    static const int used[4][3] = {{0, 1, -1}, {0, 2, -1}, {1, 2, -1}, {0, 1, 2}};
+    static const char* const names[3] = {"I", "J", "K"};
+    const int* u = used[it.plane >= 0 ? it.plane : 3];
+    for (int k = 0; k < 3 && u[k] >= 0; ++k) set(names[u[k]], it.words.w[u[k]]);
+}
+
+// ---- break lines ----
+
+namespace {
+
+// The text of a variable, empty when it has none.
+std::string textOf(const ZelValue* v) {
+    if (!v) return {};
+    if (v->kind == ZV_TEXT) return v->u.s ? v->u.s : "";
+    return lang::textForm(lang::fromRecord(v));
+}
+
+// expr with the names of vars replaced by their values (whole names only: not GLOBAL.X0's X0).
+std::string substitute(const std::string& expr, const std::vector<std::pair<std::string, double>>& vars) {
+    std::string out;
+    for (size_t k = 0; k < expr.size();) {
+        char c = expr[k];
+        if (c == '\'' || c == '"') {  // texts stay as they are
+            size_t e = expr.find(c, k + 1);
+            e = e == std::string::npos ? expr.size() : e + 1;
+            out += expr.substr(k, e - k);
+            k = e;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t e = k;
+            while (e < expr.size() && (std::isalnum(static_cast<unsigned char>(expr[e])) || expr[e] == '_' || expr[e] == '.'))
+                ++e;
+            std::string name = expr.substr(k, e - k);
+            std::string upper;
+            for (char ch : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            bool done = false;
+            for (const auto& [n, v] : vars)
+                if (n == upper) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, "(%.15g)", v);
+                    out += buf;
+                    done = true;
+                    break;
+                }
+            if (!done) out += name;
+            k = e;
+            continue;
+        }
+        out += c;
+        ++k;
+    }
+    return out;
+}
+
+double angleDeg(const V3& a, const V3& b) {
+    double na = geom::norm(a), nb = geom::norm(b);
+    if (na < 1e-12 || nb < 1e-12) return 0;
+    return std::acos(std::clamp(geom::dot(a, b) / (na * nb), -1.0, 1.0)) / geom::kDeg;
+}
+
+double registerNumber(GlVar ctx, const char* name, double dflt) {
+    ZelRegister* r = project::FindRegister(ctx, name);
+    if (!r || !r->value) return dflt;
+    lang::Value v = lang::fromRecord(r->value);
+    return v.isNumber() ? v.number() : dflt;
+}
+
+} // namespace
+
+bool ContourRun::breakRows() const {
+    if (!sameWord(textOf(valueOf("GLOBAL.LINEAR_TYPE")).c_str(), "LINEAR_BREAK")) return false;
+    for (int k = 1; k <= 5; ++k)
+        for (const char* part : {"EXP", "FED", "SPD", "COND"}) {
+            std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";
+            if (!textOf(valueOf(name.c_str())).empty()) return true;
+        }
+    return false;
+}
+
+bool ContourRun::equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
+                          double& out) const {
+    lang::Value v;
+    lang::EvalError err;
+    std::string expr = substitute(text, vars);
+    if (!post::EvaluateText(ctx_, expr, v, err)) {
+        Raise(ctx_, err.message ? err.message : 41, {err.text.empty() ? text : err.text});
+        return false;
+    }
+    if (!v.isNumber()) {
+        Raise(ctx_, 41, {text});
+        return false;
+    }
+    out = v.number();
+    return true;
+}
+
+void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& before, StatementPtr end,
+                            std::vector<PathItem>& out) {
+    double len = geom::dist(p0, p1);
+    double pf = registerNumber(ctx_, "F", 0), ps = registerNumber(ctx_, "S", 0);
+    struct Piece {
+        double from, to, feed, speed;
+    };
+    std::vector<Piece> front, back;
+    double a = 0, b = len, cf = pf, cs = ps;
+    std::vector<std::pair<std::string, double>> vars = {
+        {"L1", len},       {"L2", geom::dist(p1, p2)},   {"X0", p0[0]}, {"Y0", p0[1]}, {"Z0", p0[2]},
+        {"X1", p1[0]},     {"Y1", p1[1]},                {"Z1", p1[2]}, {"X2", p2[0]}, {"Y2", p2[1]},
+        {"Z2", p2[2]},     {"A", angleDeg(p1 - p0, p2 - p1)}, {"A0", angleDeg(before, p1 - p0)},
+        {"N", 0},          {"PF", pf},                   {"CF", cf},    {"PS", ps},    {"CS", cs}};
+    auto setVar = [&](const char* n, double v) {
+        for (auto& e : vars)
+            if (e.first == n) e.second = v;
+    };
+    for (int k = 1; k <= 5 && len > 1e-9; ++k) {
+        auto cell = [&](const char* part) {
+            std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";
+            return textOf(valueOf(name.c_str()));
+        };
+        std::string mul = cell("MUL"), exp = cell("EXP"), fed = cell("FED"), spd = cell("SPD"), cond = cell("COND");
+        if (exp.empty() && fed.empty() && spd.empty()) continue;
+        double c = 1;
+        setVar("N", 0);
+        if (!cond.empty() && !equation(cond, vars, c)) return breakFailed(std::move(end), out);
+        if (c == 0) continue;
+        double count = 0;
+        if (!mul.empty() && !equation(mul, vars, count)) return breakFailed(std::move(end), out);
+        long n = count >= 1 ? static_cast<long>(count) : 100000;
+        for (long i = 1; i <= n && b - a > 1e-9; ++i) {
+            setVar("N", static_cast<double>(i));
+            double piece = b - a, feed = cf, speed = cs;
+            if (!exp.empty() && !equation(exp, vars, piece)) return breakFailed(std::move(end), out);
+            if (!fed.empty() && !equation(fed, vars, feed)) return breakFailed(std::move(end), out);
+            if (!spd.empty() && !equation(spd, vars, speed)) return breakFailed(std::move(end), out);
+            if (piece == 0) break;
+            // A positive length is cut from the front of what is left, a negative one from its back.
+            if (piece > 0) {
+                double t = std::min(b, a + piece);
+                front.push_back({a, t, feed, speed});
+                a = t;
+            } else {
+                double t = std::max(a, b + piece);
+                back.push_back({t, b, feed, speed});
+                b = t;
+            }
+            cf = feed;
+            cs = speed;
+            setVar("CF", cf);
+            setVar("CS", cs);
+        }
+    }
+    std::vector<Piece> all = front;
+    if (b - a > 1e-9) all.push_back({a, b, pf, ps});
+    for (auto it = back.rbegin(); it != back.rend(); ++it) all.push_back(*it);
+    if (all.size() <= 1 && (all.empty() || (all[0].feed == pf && all[0].speed == ps))) {
+        PathItem it;
+        it.stmt = std::move(end);
+        out.push_back(std::move(it));
+        return;
+    }
+    int line = end->lineNo;
+    for (size_t k = 0; k < all.size(); ++k) {
+        PathItem it;
+        it.kind = PathItem::Broken;
+        it.feed = all[k].feed;
+        it.speed = all[k].speed;
+        it.stmt = k + 1 == all.size() && all[k].to >= len - 1e-12 ? std::move(end)
+                                                                    : gotoStatement(p0 + (all[k].to / len) * (p1 - p0), line);
+        if (!it.stmt) continue;
+        out.push_back(std::move(it));
+    }
+    restore_ = true;
+    restoreFeed_ = pf;
+    restoreSpeed_ = ps;
+}
+
+void ContourRun::breakFailed(StatementPtr end, std::vector<PathItem>& out) {
+    PathItem it;
+    it.stmt = std::move(end);
+    out.push_back(std::move(it));
+}
+
+} // namespace zel::motion

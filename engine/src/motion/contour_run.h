@@ -1,0 +1,81 @@
+// Contour output of a post run: CL arcs (CIRCLE + GOTO) as circle blocks by the circle settings
+// (forms, quadrant pieces, planes, helices, linearisation), arc fit and line fit over runs of
+// moves (OPTIMIZE), and NURBS input linearised where the post has no NURBS macro. Each resulting
+// move runs through the post's GOTO macro with the circle registers set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "geom/contour.h"
+#include "lang/interp.h"
+#include "motion/multiaxis.h"
+#include "zelrec.h"
+
+namespace zel::motion {
+
+// OPTIMIZE(CIRCLE|LINE|NURBS, on, ...) at run time: switches arc fit, line fit and NURBS fitting.
+bool OptimizeStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                       lang::EvalError& err);
+
+// One statement to run in place of the input.
+struct PathItem {
+    StatementPtr stmt;  // null: the input statement itself
+    enum Kind { Plain, ArcPiece, Chord, Broken } kind = Plain;
+    std::string member;  // arc piece: CLW, CCLW, CLW_3D or CCLW_3D
+    int plane = 0;       // arc piece: 0 XY, 1 ZX, 2 YZ, −1 any
+    int type = 0;        // the circle form
+    geom::CircleWords words;
+    double feed = 0, speed = 0;  // a piece of a broken line: its F and S
+};
+
+class ContourRun {
+public:
+    explicit ContourRun(GlVar ctx);  // a run starts with every optimisation off
+    // The statements to run now for the input statement s, in order; moves of a run that may be
+    // fitted, and a CIRCLE waiting for its GOTO, are held back (none then).
+    std::vector<PathItem> Take(const ZelStatement* s);
+    // The end of the input: what is still held.
+    std::vector<PathItem> Finish();
+    // Before an item's macro: the circle registers, MODE.MOTION and SYSTEM.CIRCLE*.
+    void Apply(const PathItem& it);
+    // Whether the project has a macro for a statement major (set by the run).
+    void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
+
+private:
+    const ZelValue* valueOf(const char* name) const;
+    double number(const char* name, double dflt) const;
+    int circleType() const;  // −1: the post outputs its arcs itself
+    std::vector<PathItem> flush();
+    void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
+    void nurbsItems(std::vector<PathItem>& out);
+    StatementPtr copy(const ZelStatement* s) const;
+    // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
+    // move p0 → p1 (p2 the next end, before the direction of the move before).
+    bool breakRows() const;
+    bool equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
+                  double& out) const;
+    void breakItems(const geom::V3& p0, const geom::V3& p1, const geom::V3& p2, const geom::V3& before,
+                    StatementPtr end, std::vector<PathItem>& out);
+    void breakFailed(StatementPtr end, std::vector<PathItem>& out);
+    void setRegister(const char* name, double v, bool force);
+
+    GlVar ctx_;
+    bool (*hasMacro_)(GlVar, const char*) = nullptr;
+    bool have_ = false;       // last_ holds the tool position
+    geom::V3 last_{};
+    bool rapidNext_ = false;  // the next move is a rapid one
+    bool circleSet_ = false;  // SYSTEM.CIRCLE was set by this run
+    bool restore_ = false;    // a broken move changed F and S: the next move gets these back
+    double restoreFeed_ = 0, restoreSpeed_ = 0;
+    // The moves held for fitting (their statements) and their start.
+    std::vector<StatementPtr> held_;
+    std::vector<geom::V3> points_;
+    // A CIRCLE waiting for its GOTO.
+    StatementPtr circle_;
+    // NURBS input held from START to END.
+    bool inNurbs_ = false;
+    std::vector<StatementPtr> nurbs_;
+};
+
+} // namespace zel::motion

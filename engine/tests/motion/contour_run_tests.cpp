@@ -1,0 +1,300 @@
+// Circle output, arc fit, line fit and NURBS input in post runs, over the ISO mill sample with a
+// GOTO macro that writes what the engine sets up.
+#include "../run/run_fixture.h"
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using runtest::RunFixture;
+
+const std::string kSamples = ZEL_TESTDATA_DIR "/../../samples/post/";
+
+class ContourRun : public RunFixture {
+protected:
+    // The sample post with the settings lines run by SETUP/* at the top of the CL; the NC body
+    // (the blocks after the start-up ones).
+    std::string Run(const std::vector<const char*>& settings, const std::string& cl,
+                    const std::vector<std::vector<const char*>>& macros = {}) {
+        EXPECT_EQ(ZelAPI_LoadProject((kSamples + "iso_mill.prj").c_str(), ctx), 1);
+        std::vector<const char*> replaced = {"GOTO/*", "MOVE/*"};
+        for (const auto& m : macros) replaced.push_back(m.front());
+        for (const char* head : replaced) {
+            ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0);
+            EXPECT_NE(m, nullptr) << head;
+            if (m) EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+        }
+        Macro({"GOTO/*", "REGISTER.X.VALUE = CLDATAN.1", "REGISTER.Y.VALUE = CLDATAN.2",
+               "REGISTER.Z.VALUE = CLDATAN.3", "IF (SYSTEM.CIRCLE)", "IF (SYSTEM.CIRCLE_PLANE = 'ANY')",
+               "OUTPUT ('<' + SYSTEM.MOTION + '>')", "ELSE", "MODE.PLANE = SYSTEM.CIRCLE_PLANE",
+               "OUTPUT (MODE.MODAL.PLANE, MODE.MODAL.MOTION)", "ENDIF",
+               "OUTPUT (REGISTER.X, REGISTER.Y, REGISTER.Z)",
+               "IF (GLOBAL.CIRCLE_TYPE = 4)", "OUTPUT (REGISTER.R)", "ELSE",
+               "IF (SYSTEM.CIRCLE_PLANE <> 'YZ')", "OUTPUT (REGISTER.I)", "ENDIF",
+               "IF (SYSTEM.CIRCLE_PLANE <> 'ZX')", "OUTPUT (REGISTER.J)", "ENDIF",
+               "IF (SYSTEM.CIRCLE_PLANE <> 'XY')", "OUTPUT (REGISTER.K)", "ENDIF", "ENDIF",
+               "OUTPUT (NEWLIN)", "ELSE", "MODE.MOTION = 'LINEAR'",
+               "OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z)", "IF (GLOBAL.SHOW_FEED)",
+               "OUTPUT (REGISTER.F)", "ENDIF", "OUTPUT (NEWLIN)", "ENDIF", "RETURN"});
+        std::vector<const char*> setup = {"SETUP/*", "GLOBAL.SHOW_FEED = 0"};
+        setup.insert(setup.end(), settings.begin(), settings.end());
+        setup.push_back("RETURN");
+        Macro(setup);
+        for (const auto& m : macros) Macro(m);
+        Input("SETUP\n" + cl + "FINI\n");
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::string nc = Read(dir + "/out.nc");
+        // From the first motion block on, without block numbers.
+        std::istringstream in(nc);
+        std::string body;
+        bool on = false;
+        for (std::string line; std::getline(in, line);) {
+            line = std::regex_replace(line, std::regex("^N[0-9]+ "), "");
+            if (line.rfind("G0", 0) == 0) on = true;
+            if (on && line != "M30") body += line + "\n";
+        }
+        return body;
+    }
+};
+
+// The moves of the NC body: every X Y Z with the modal values filled in, and whether it is an arc.
+struct NcMove {
+    double p[3];
+    bool arc;
+    double w[4];  // I J K R as written (0 when absent)
+};
+std::vector<NcMove> Moves(const std::string& nc) {
+    std::vector<NcMove> out;
+    double cur[3] = {0, 0, 0};
+    bool arcMode = false;
+    std::istringstream in(nc);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        NcMove m{{0, 0, 0}, false, {0, 0, 0, 0}};
+        bool move = false;
+        for (std::string w; words >> w;) {
+            if (w == "G01" || w == "G00") arcMode = false;
+            if (w == "G02" || w == "G03" || w[0] == '<') arcMode = true;
+            size_t k = std::string("XYZ").find(w[0]);
+            if (k != std::string::npos) {
+                cur[k] = std::stod(w.substr(1));
+                move = true;
+            }
+            size_t c = std::string("IJKR").find(w[0]);
+            if (c != std::string::npos) m.w[c] = std::stod(w.substr(1));
+        }
+        if (!move) continue;
+        std::copy(cur, cur + 3, m.p);
+        m.arc = arcMode;
+        out.push_back(m);
+    }
+    return out;
+}
+
+// One CL arc per plane, sense and form: the circle block's words.
+TEST_F(ContourRun, CircleFormsGiveTheBlockWords) {
+    struct Case {
+        const char* type;
+        const char* cl;
+        const char* nc;  // the blocks after the first move
+    } cases[] = {
+        {"0", "GOTO/7,-6,5\nCIRCLE/1,2,5,0,0,1,10\nGOTO/9,8,5\n", "G03 X9. Y8. I1. J2.\n"},
+        {"1", "GOTO/7,-6,5\nCIRCLE/1,2,5,0,0,1,10\nGOTO/9,8,5\n", "G03 X9. Y8. I-6. J8.\n"},
+        {"2", "GOTO/7,-6,5\nCIRCLE/1,2,5,0,0,1,10\nGOTO/9,8,5\n", "G03 X9. Y8. I6. J-8.\n"},
+        {"3", "GOTO/7,-6,5\nCIRCLE/1,2,5,0,0,1,10\nGOTO/9,8,5\n", "G03 X9. Y8. I6. J8.\n"},
+        {"4", "GOTO/7,-6,5\nCIRCLE/1,2,5,0,0,1,10\nGOTO/9,8,5\n", "G03 X9. Y8. R10.\n"},
+        {"1", "GOTO/7,-6,5\nCIRCLE/1,2,0,0,0,-1,10\nGOTO/-7,-4,5\n", "G02 X-7. Y-4. I-6. J8.\n"},
+        {"1", "GOTO/7,3,-6\nCIRCLE/1,0,2,0,1,0,10\nGOTO/-7,3,-4\n", "G18 G03 X-7. Z-4. I-6. K8.\n"},
+        {"1", "GOTO/4,7,-6\nCIRCLE/0,1,2,-1,0,0,10\nGOTO/4,-7,-4\n", "G19 G02 Y-7. Z-4. J-6. K8.\n"},
+        // Over 180 degrees R is negative; a full circle in R form goes as two halves.
+        {"4", "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,-10,0\n", "G03 X0. Y-10. R-10.\n"},
+        {"4", "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/10,0,0\n", "G03 X-10. R10.\nX10. R10.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.cl);
+        std::string type = std::string("GLOBAL.CIRCLE_TYPE = ") + c.type;
+        std::string nc = Run({type.c_str()}, c.cl);
+        EXPECT_EQ(nc.substr(nc.find('\n') + 1), std::string(c.nc) + "%\n");
+        TearDown();
+        SetUp();
+    }
+}
+
+// Quadrant pieces, helices, any plane.
+TEST_F(ContourRun, QuadrantsHelicesAndPlanes) {
+    struct Case {
+        std::vector<const char*> settings;
+        const char* cl;
+        const char* nc;
+    } cases[] = {
+        {{"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_90 = 1"},
+         "GOTO/6,8,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/-8,-6,0\n",
+         "G03 X0. Y10. I-6. J-8.\nX-10. Y0. I0. J-10.\nX-8. Y-6. I10. J0.\n"},
+        {{"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.HELICAL = 1"}, "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,-2\n",
+         "G03 X0. Y10. Z-2. I-10. J0.\n"},
+        {{"GLOBAL.CIRCLE_TYPE = 0", "GLOBAL.CIRCLE_ALLPLANE = 1"},
+         "GOTO/10,0,0\nCIRCLE/0,0,0,0,0.6,0.8,10\nGOTO/0,8,-6\n", "<CCLW_3D> X0. Y8. Z-6. I0. J0. K0.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cl);
+        std::string nc = Run(c.settings, c.cl);
+        EXPECT_EQ(nc.substr(nc.find('\n') + 1), std::string(c.nc) + "%\n");
+        TearDown();
+        SetUp();
+    }
+}
+
+// What cannot go out as a circle is linearised: chords on the circle, none farther from it than
+// the tolerance, none longer than the longest chord.
+TEST_F(ContourRun, LinearisedWithinTolerance) {
+    struct Case {
+        std::vector<const char*> settings;
+        const char* cl;
+        double tol, chord;
+    } cases[] = {
+        {{"GLOBAL.CIRCLE_TYPE = 5", "SYSTEM.CIRCLE_TOLER = 0.01"}, "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0.01, 0},
+        {{"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.CIRCLE_TOLER = 0.002"}, "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,-3\n", 0.002, 0},
+        {{"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_MINRAD = 20", "SYSTEM.CIRCLE_MAX_CHORD = 1"},
+         "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0.01, 1},
+        {{"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_MAXRAD = 5"}, "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0.01, 0},
+        {{"GLOBAL.CIRCLE_TYPE = 1"}, "CIRCLE/0,0,0,0,0.6,0.8,10\nGOTO/0,8,-6\n", 0.01, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cl);
+        std::vector<NcMove> m = Moves(Run(c.settings, std::string("GOTO/10,0,0\n") + c.cl));
+        ASSERT_GT(m.size(), 5u);
+        double axis[3] = {0, 0, 1};
+        if (std::string(c.cl).find("0.6") != std::string::npos) axis[1] = 0.6, axis[2] = 0.8;
+        double rise = std::string(c.cl).find("-3") != std::string::npos ? -3 : 0;
+        for (size_t k = 0; k < m.size(); ++k) {
+            EXPECT_FALSE(m[k].arc);
+            const double* p = m[k].p;
+            double h = p[0] * axis[0] + p[1] * axis[1] + p[2] * axis[2];
+            double r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] - h * h);
+            EXPECT_NEAR(r, 10, 2e-3) << k;
+            if (k == 0) continue;
+            const double* q = m[k - 1].p;
+            double mid[3] = {(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2};
+            double hm = mid[0] * axis[0] + mid[1] * axis[1] + mid[2] * axis[2];
+            double rm = std::sqrt(mid[0] * mid[0] + mid[1] * mid[1] + mid[2] * mid[2] - hm * hm);
+            EXPECT_LE(10 - rm, c.tol + 1e-3) << k;
+            double len = std::sqrt(std::pow(p[0] - q[0], 2) + std::pow(p[1] - q[1], 2) + std::pow(p[2] - q[2], 2));
+            if (c.chord > 0) EXPECT_LE(len, c.chord + 2e-3) << k;
+        }
+        EXPECT_NEAR(m.back().p[2], rise == 0 ? (axis[1] ? -6 : 0) : rise, 1e-9);
+        TearDown();
+        SetUp();
+    }
+}
+
+std::string Tessellated(double r, int points, double degPerPoint, double risePerPoint = 0) {
+    std::string cl;
+    char buf[128];
+    for (int k = 0; k <= points; ++k) {
+        double a = k * degPerPoint * M_PI / 180;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", r * std::cos(a), r * std::sin(a), k * risePerPoint);
+        cl += buf;
+    }
+    return cl;
+}
+
+// Arc fit over a finely tessellated circle: a few arcs instead of 300 moves, each through CL
+// points, with its centre and radius within tolerance; without OPTIMIZE every move stays.
+TEST_F(ContourRun, ArcFitReplacesTessellatedArcs) {
+    std::string cl = Tessellated(20, 300, 1);
+    std::vector<NcMove> off = Moves(Run({"GLOBAL.CIRCLE_TYPE = 1"}, cl));
+    EXPECT_EQ(off.size(), 301u);
+    TearDown();
+    SetUp();
+    std::vector<NcMove> on =
+        Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, XYPLANE, 1)", "SYSTEM.ARCFIT_TOLRAD = 0.005"},
+                  cl));
+    ASSERT_GE(on.size(), 2u);
+    EXPECT_LE(on.size(), 4u);
+    for (size_t k = 1; k < on.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(on[k].arc);
+        double cx = on[k - 1].p[0] + on[k].w[0], cy = on[k - 1].p[1] + on[k].w[1];
+        EXPECT_NEAR(cx, 0, 0.005);
+        EXPECT_NEAR(cy, 0, 0.005);
+        EXPECT_NEAR(std::hypot(on[k].p[0] - cx, on[k].p[1] - cy), 20, 0.005);
+    }
+    EXPECT_NEAR(on.back().p[0], 20 * std::cos(300 * M_PI / 180), 1e-3);
+    EXPECT_NEAR(on.back().p[1], 20 * std::sin(300 * M_PI / 180), 1e-3);
+}
+
+// Without the post's circle output the fitted arcs reach its own CIRCLE macro as CL circles.
+TEST_F(ContourRun, ArcFitFeedsThePostsCircleMacro) {
+    std::string nc = Run({"OPTIMIZE (CIRCLE, 1, ACTIVE, 1)"}, Tessellated(20, 90, 1) + "GOTO/0,30,0\n",
+                         {{"CIRCLE/*", "DISPLAY ('circle ' + CLDATAN.4 + ' ' + CLDATAN.7)", "RETURN"}});
+    std::vector<std::string> circles;
+    for (const std::string& e : rec.events)
+        if (e.find("circle") != std::string::npos) circles.push_back(e);
+    ASSERT_EQ(circles.size(), 1u);
+    std::istringstream words(circles[0].substr(7));
+    double k = 0, r = 0;
+    words >> k >> r;  // the axis's I and the radius
+    EXPECT_EQ(k, 0);
+    EXPECT_NEAR(r, 20, 1e-5);
+    EXPECT_EQ(Moves(nc).size(), 3u);  // the start, the arc's end, the last move
+}
+
+// Line fit joins collinear moves; a rapid move, another statement or a corner ends a run.
+TEST_F(ContourRun, LineFitJoinsCollinearMoves) {
+    std::string cl = "GOTO/0,0,0\nGOTO/1,0.001,0\nGOTO/2,0,0\nGOTO/3,0,0\nGOTO/3,1,0\nGOTO/3,2,0\n"
+                     "FEDRAT/100\nGOTO/3,3,0\nGOTO/3,4,0\nRAPID\nGOTO/3,5,0\nGOTO/3,6,0\n";
+    std::string nc = Run({"OPTIMIZE (LINE, 1, ACTIVE, 1)", "SYSTEM.LINEFIT_TOLER = 0.005"}, cl);
+    EXPECT_EQ(nc, "G01 X0. Y0. Z0.\nX3.\nY2.\nY4.\nY5.\nY6.\n%\n");
+}
+
+// NURBS input without a NURBS macro is linearised within the NURBS tolerance: a rational
+// quarter circle gives chords on the circle.
+TEST_F(ContourRun, NurbsWithoutMacroIsLinearised) {
+    std::string cl = "GOTO/10,0,0\nNURBS/START,ORDER,3\nNURBS/POINT,10,0,0,WEIGHT,1\n"
+                     "NURBS/POINT,10,10,0,WEIGHT,0.70710678118655\nNURBS/POINT,0,10,0,WEIGHT,1\n"
+                     "NURBS/KNOT,0\nNURBS/KNOT,0\nNURBS/KNOT,0\nNURBS/KNOT,1\nNURBS/KNOT,1\nNURBS/KNOT,1\nNURBS/END\n";
+    std::vector<NcMove> m = Moves(Run({"SYSTEM.NURBS_TOLER = 0.002"}, cl));
+    ASSERT_GT(m.size(), 10u);
+    for (size_t k = 1; k < m.size(); ++k) {
+        EXPECT_NEAR(std::hypot(m[k].p[0], m[k].p[1]), 10, 1e-3) << k;
+        double mx = (m[k].p[0] + m[k - 1].p[0]) / 2, my = (m[k].p[1] + m[k - 1].p[1]) / 2;
+        EXPECT_LE(10 - std::hypot(mx, my), 0.002 + 1e-3) << k;
+    }
+    EXPECT_NEAR(m.back().p[0], 0, 1e-9);
+    EXPECT_NEAR(m.back().p[1], 10, 1e-9);
+}
+
+// Break lines: pieces of a set length while the condition holds, slower pieces at the start or
+// (negative lengths) at the end of a move, the programmed feed back after them.
+TEST_F(ContourRun, BreakLinesSplitMoves) {
+    struct Case {
+        std::vector<const char*> rows;
+        const char* cl;
+        const char* nc;
+    } cases[] = {
+        {{"SYSTEM.BREAK_LINE_EXP[1] = '10'", "SYSTEM.BREAK_LINE_COND[1] = 'L1 > 25'"},
+         "GOTO/35,0,0\nGOTO/35,20,0\n", "X10. F400.\nX20.\nX30.\nX35.\nY20.\n"},
+        {{"SYSTEM.BREAK_LINE_MUL[1] = '1'", "SYSTEM.BREAK_LINE_EXP[1] = '2'", "SYSTEM.BREAK_LINE_FED[1] = 'PF / 2'"},
+         "GOTO/10,0,0\n", "X2. F200.\nX10. F400.\n"},
+        {{"SYSTEM.BREAK_LINE_MUL[2] = '1'", "SYSTEM.BREAK_LINE_EXP[2] = '-3'",
+          "SYSTEM.BREAK_LINE_FED[2] = 'PF * 0.25'", "SYSTEM.BREAK_LINE_COND[2] = 'A > 45'"},
+         "GOTO/10,0,0\nGOTO/10,10,0\nFEDRAT/300\nGOTO/20,10,0\n", "X7. F400.\nX10. F100.\nY10. F400.\nX20. F300.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cl);
+        std::vector<const char*> settings = {"GLOBAL.LINEAR_TYPE = 'LINEAR_BREAK'", "GLOBAL.SHOW_FEED = 1"};
+        settings.insert(settings.end(), c.rows.begin(), c.rows.end());
+        std::string nc = Run(settings, std::string("GOTO/0,0,0\nFEDRAT/400\n") + c.cl);
+        EXPECT_EQ(nc.substr(nc.find('\n') + 1), std::string(c.nc) + "%\n");
+        TearDown();
+        SetUp();
+    }
+    // Without LINEAR_BREAK the rows change nothing.
+    std::string nc = Run({"SYSTEM.BREAK_LINE_EXP[1] = '10'", "GLOBAL.SHOW_FEED = 1"}, "GOTO/0,0,0\nFEDRAT/400\nGOTO/35,0,0\n");
+    EXPECT_EQ(nc.substr(nc.find('\n') + 1), "X35. F400.\n%\n");
+}
+
+}  // namespace
