@@ -1,20 +1,5 @@
-// The XML form of vendor machine files, read from the engine's XML reader into the same tree.
+// The XML form of vendor machine files is read by the engine's vendor reader.
 #pragma once
 
-#include <string>
-
 #include "VendorMachine.h"
-#include "zelapi.h"
-
-namespace machimport {
-
-// Reads the "VcMachine" element of the document the context holds under "Start" into tree; the
-// engine's XML reader is reset afterwards. Every text is copied out of the engine.
-void ReadVendorMachineXml(GlVar context, VendorMachineTree& tree, int targetUnit, double& scale);
-
-// Copies an engine text and releases it; empty for none.
-std::string TakeEngineText(char* text);
-std::string XmlName(ZelXmlNode* node);
-std::string XmlValue(ZelXmlNode* node);
-
-} // namespace machimport
+#include "zel/vendor/machinexml.h"

@@ -1,10 +1,10 @@
-#include "MachineText.h"
+#include "zel/vendor/machinetext.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 
-namespace machimport {
+namespace zel::vendor {
 
 bool IsControlChar(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -260,4 +260,4 @@ std::optional<std::string> MachineLineReader::NextToken(const char* delimiters) 
     return token;
 }
 
-} // namespace machimport
+} // namespace zel::vendor

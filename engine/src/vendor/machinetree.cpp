@@ -1,17 +1,18 @@
 // The keyword text form of vendor machine files, the keyword table and the pass after reading.
 #include <cctype>
+#include <cmath>
+#include <utility>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
 #include <memory>
 
-#include "MachineText.h"
-#include "VendorMachine.h"
-#include "VendorMachineXml.h"
-#include "vexel/Math3d.h"
+#include "zel/vendor/machinetext.h"
+#include "zel/vendor/machinetree.h"
+#include "zel/vendor/machinexml.h"
 
-namespace machimport {
+namespace zel::vendor {
 
 namespace {
 
@@ -193,6 +194,16 @@ private:
     bool ModelKeyword(VendorModel& model, int code, double axes[3][3], bool given[3]);
     void ReadCollisionBlock(VendorMachine& machine);
 
+    // Notes the block's first line in the tree when the end of the file comes before its '}'.
+    struct BlockEnd {
+        TextReader& reader;
+        int line;
+        explicit BlockEnd(TextReader& r) : reader(r), line(r.m_lines.LineNumber()) {}
+        ~BlockEnd() {
+            if (!reader.m_lines.Current() && !reader.m_tree.unclosedLine) reader.m_tree.unclosedLine = line;
+        }
+    };
+
     MachineLineReader m_lines;
     VendorMachineTree& m_tree;
     double m_scale = 1.0;
@@ -235,6 +246,7 @@ void TextReader::Read(int targetUnit, double& scale) {
 }
 
 void TextReader::ReadColorDefinition() {
+    const BlockEnd end(*this);
     m_tree.colorDefinition = std::make_unique<VendorColorDefinition>();
     VendorColorDefinition& colours = *m_tree.colorDefinition;
     int brace = 0;
@@ -264,6 +276,7 @@ void TextReader::ReadColorDefinition() {
 }
 
 void TextReader::ReadMachineBlock() {
+    const BlockEnd end(*this);
     m_tree.machine = std::make_unique<VendorMachine>();
     VendorMachine& machine = *m_tree.machine;
     if (auto name = m_lines.NextToken(" ")) machine.name = *name;
@@ -301,6 +314,7 @@ void TextReader::ReadMachineBlock() {
 }
 
 void TextReader::ReadTableBlock(VendorMachine& machine) {
+    const BlockEnd end(*this);
     VendorTable table;
     if (auto name = m_lines.NextToken(" ")) table.name = *name;
     machine.tables.push_back(table);
@@ -333,8 +347,10 @@ void TextReader::ReadTableBlock(VendorMachine& machine) {
 }
 
 void TextReader::ReadComponentBlock(VendorMachine& machine) {
+    const BlockEnd end(*this);
     machine.components.push_back(std::make_unique<VendorComponent>());
     VendorComponent& c = *machine.components.back();
+    c.line = m_lines.LineNumber();
     if (auto name = m_lines.NextToken(" ")) c.name = VendorName(*name);
     double axes[3][3] = {};
     bool given[3] = {false, false, false};
@@ -392,9 +408,10 @@ void TextReader::ReadComponentBlock(VendorMachine& machine) {
 }
 
 void TextReader::ReadLinkBlock(VendorComponent& component) {
+    const BlockEnd end(*this);
     component.link = std::make_unique<VendorLink>();
     VendorLink& l = *component.link;
-    const double factor = component.type && *component.type == "Translation" ? m_scale : 1.0;
+    const double factor = LinkLengthFactor(component.type, m_scale);
     int brace = 0;
     while (m_lines.ReadLine(&brace) && brace != -1) {
         while (auto token = m_lines.NextToken(" ")) {
@@ -468,6 +485,7 @@ void TextReader::ReadLinkBlock(VendorComponent& component) {
 }
 
 void TextReader::ReadAssemblyBlock(VendorComponent& component) {
+    const BlockEnd end(*this);
     component.assembly = std::make_unique<VendorAssembly>();
     VendorAssembly& a = *component.assembly;
     double axes[3][3] = {};
@@ -541,6 +559,7 @@ bool TextReader::ModelKeyword(VendorModel& m, int code, double axes[3][3], bool 
 }
 
 void TextReader::ReadShapeModel(VendorAssembly& assembly, int kind) {
+    const BlockEnd end(*this);
     assembly.models.emplace_back();
     VendorModel& m = assembly.models.back();
     m.kind = kind;
@@ -571,6 +590,7 @@ void TextReader::ReadShapeModel(VendorAssembly& assembly, int kind) {
 }
 
 void TextReader::ReadFileModel(VendorAssembly& assembly, int kind) {
+    const BlockEnd end(*this);
     assembly.models.emplace_back();
     VendorModel& m = assembly.models.back();
     m.kind = kind;
@@ -600,6 +620,7 @@ void TextReader::ReadFileModel(VendorAssembly& assembly, int kind) {
 }
 
 void TextReader::ReadCollisionBlock(VendorMachine& machine) {
+    const BlockEnd end(*this);
     int brace = 0;
     while (m_lines.ReadLine(&brace) && brace != -1) {
         if (FirstKeyword() != kwCollisionEntry) continue;
@@ -640,6 +661,17 @@ int LookupMachineKeyword(char* word) {
         if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
     auto it = KeywordTable().find(word);
     return it == KeywordTable().end() ? 0 : it->second;
+}
+
+bool IsRotaryLinkType(const std::string& type) {
+    std::string upper = type;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper == "ROTATION" || upper == "TURRET" || upper == "SPINDLE" || upper == "TOOL" || upper == "ROTARY";
+}
+
+double LinkLengthFactor(const std::optional<std::string>& type, double scale) {
+    return type && !IsRotaryLinkType(*type) ? scale : 1.0;
 }
 
 std::string VendorName(std::string text) {
@@ -732,9 +764,42 @@ const VendorHue* FindShadedHue(int index, const std::vector<VendorHue>& hues) {
     return nullptr;
 }
 
+// The turn about one axis (0 X, 1 Y, 2 Z) by degrees, as a 3x3 in the upper corner of a 4x4; sines
+// and cosines below 1e-13 are taken as 0 so that quarter turns are exact.
+static void AxisTurn(int axis, double degrees, double* out) {
+    auto snap = [](double v) { return std::fabs(v) < 1e-13 ? 0.0 : v; };
+    const double c = snap(std::cos(degrees * 0.0174532925199433)), s = snap(std::sin(degrees * 0.0174532925199433));
+    for (int i = 0; i < 16; ++i) out[i] = 0;
+    out[15] = 1;
+    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+    out[axis * 5] = 1;
+    out[a * 4 + a] = c;
+    out[a * 4 + b] = -s;
+    out[b * 4 + a] = s;
+    out[b * 4 + b] = c;
+}
+
+static void Multiply4(const double* a, const double* b, double* out) {
+    double t[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            double s = 0.0;
+            for (int k = 0; k < 4; ++k) s += a[r * 4 + k] * b[k * 4 + c];
+            t[r * 4 + c] = s;
+        }
+    std::memcpy(out, t, sizeof t);
+}
+
+// Rz(rz)·Ry(ry)·Rx(rx): the transpose of Rx(-rx)·Ry(-ry)·Rz(-rz).
 void AnglesToMatrix(double rx, double ry, double rz, double* out) {
-    RotationMatrixXYZ(-rx, -ry, -rz, out);
-    TransposeMatrix4d(out);
+    double r[16];
+    AxisTurn(2, -rz, out);
+    AxisTurn(1, -ry, r);
+    Multiply4(r, out, out);
+    AxisTurn(0, -rx, r);
+    Multiply4(r, out, out);
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) std::swap(out[i * 4 + j], out[j * 4 + i]);
 }
 
 bool AxesToMatrix(double* x, double* y, double* z, bool gx, bool gy, bool gz, double* out) {
@@ -760,4 +825,4 @@ bool AxesToMatrix(double* x, double* y, double* z, bool gx, bool gy, bool gz, do
     return true;
 }
 
-} // namespace machimport
+} // namespace zel::vendor

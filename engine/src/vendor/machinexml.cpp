@@ -1,11 +1,11 @@
-#include "VendorMachineXml.h"
+#include "zel/vendor/machinexml.h"
 
 #include <cstring>
 #include <functional>
 
-#include "MachineText.h"
+#include "zel/vendor/machinetext.h"
 
-namespace machimport {
+namespace zel::vendor {
 
 std::string TakeEngineText(char* text) {
     if (!text) return std::string();
@@ -70,10 +70,6 @@ bool Triple(ZelXmlNode* el, double* v) {
         joined += XmlValue(ZelAPI_Get_Xml_Tag_Attrib(el, i));
     }
     return ParseNumbers(joined.c_str(), v, 3) == 3;
-}
-
-bool IsLinearLinkType(const std::optional<std::string>& type) {
-    return type && (*type == "Translation" || *type == "linear");
 }
 
 class XmlReader {
@@ -216,7 +212,7 @@ void XmlReader::ReadAssembly(VendorComponent& c, VendorAssembly& a, ZelXmlNode* 
 void XmlReader::ReadLink(VendorComponent& c, ZelXmlNode* el) {
     c.link = std::make_unique<VendorLink>();
     VendorLink& l = *c.link;
-    const double factor = IsLinearLinkType(c.type) ? m_scale : 1.0;
+    const double factor = LinkLengthFactor(c.type, m_scale);
     Walk(el, [&](const std::string&, int code, ZelXmlNode* node, bool) {
         switch (code) {
         case kwAxis:
@@ -444,4 +440,4 @@ void ReadVendorMachineXml(GlVar context, VendorMachineTree& tree, int targetUnit
     ZelAPI_XmlInitialise(context);
 }
 
-} // namespace machimport
+} // namespace zel::vendor
