@@ -38,6 +38,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -485,6 +486,19 @@ TEST_F(DravikApp, ColourCubePicksTheColourUnderTheCursor) {
         double eye2[3];
         c.GetEyePos(&eye2[0], &eye2[1], &eye2[2]);
         EXPECT_GT(std::abs(eye2[0] - eye[0]) + std::abs(eye2[1] - eye[1]), 1);
+        // The scroll bars: a vertical line down turns X by 6 and the bar follows; the horizontal
+        // thumb at 0 gives Z 360.
+        const double x1 = rotation(0);
+        wxScrollWinEvent lineDown(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+        cube->ProcessWindowEvent(lineDown);
+        // The camera gives its angles within -180..180.
+        const auto sameAngle = [](double a, double b) { return std::abs(std::remainder(a - b, 360.0)) < 1e-3; };
+        EXPECT_TRUE(sameAngle(rotation(0), x1 + 6)) << rotation(0) << " " << x1;
+        EXPECT_EQ(cube->GetScrollPos(wxVERTICAL), static_cast<int>(dravik::WrapAngle360(static_cast<float>(x1 + 6))));
+        wxScrollWinEvent thumb(wxEVT_SCROLLWIN_THUMBTRACK, 0, wxHORIZONTAL);
+        cube->ProcessWindowEvent(thumb);
+        EXPECT_TRUE(sameAngle(rotation(2), 360)) << rotation(2);
+        EXPECT_EQ(cube->GetScrollPos(wxHORIZONTAL), 0);
         dlg->Destroy();
     });
 }
@@ -691,6 +705,18 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
             view->OnLButtonDown(false, false, 300, 200);
             EXPECT_EQ(world->m_ZoomRectShown, 1);
             view->OnMouseMove(true, false, false, false, 300 + drag * 200, 200 + drag * 100);
+            if (drag) {
+                // The rectangle is drawn while the drag lasts: its top edge changes the picture.
+                ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+                world->DisplayWorld(&view->Camera());
+                const std::int64_t on = view->GetCanvas()->ReadPixel(400, 200);
+                world->m_ZoomRectShown = 0;
+                world->DisplayWorld(&view->Camera());
+                const std::int64_t off = view->GetCanvas()->ReadPixel(400, 200);
+                world->m_ZoomRectShown = 1;
+                Vexel.EnableRC(nullptr, 0);
+                EXPECT_NE(on, off);
+            }
             view->OnLButtonUp(300 + drag * 200, 200 + drag * 100);
             EXPECT_EQ(doc->ZoomWindowMode, 0);
             EXPECT_EQ(world->m_ZoomRectShown, 0);
@@ -823,9 +849,22 @@ TEST_F(DravikApp, ColourDialogs) {
         const unsigned count = colors->List()->GetCount();
         colors->AddNewColor(last->m_strName);
         EXPECT_EQ(colors->List()->GetCount(), count);
+        // The new colour opens the colour editor; its OK gives the colour the edited values.
+        bool edited = false;
+        wxTheApp->CallAfter([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<CEditColorDlg*>(w); dialog && dialog->IsModal()) {
+                    edited = true;
+                    dialog->OnComponentSlider(1, 0);
+                    dialog->EndModal(wxID_OK);
+                }
+        });
         colors->AddNewColor("Steel");
+        EXPECT_TRUE(edited);
         EXPECT_EQ(colors->List()->GetCount(), count + 1);
         EXPECT_EQ(colors->CurrentColor()->m_strName, "Steel");
+        EXPECT_EQ(colors->CurrentColor()->m_fRed, 1.0f);
+        EXPECT_EQ(colors->CurrentColor()->m_fGreen, 0.0f);
         colors->Destroy();
     });
 }
@@ -1006,4 +1045,145 @@ TEST_F(DravikApp, ImportedStlIsNamedSelectedFittedAndDrawn) {
         EXPECT_NE(onCube, background) << "cube at " << at.x << "," << at.y;
         doc->Modify(false);
     });
+}
+
+namespace {
+
+// An ASCII STL box of the size centred on the origin (zoom all fits boxes about the origin).
+void WriteStlBox(const fs::path& path, double sx, double sy, double sz) {
+    std::ofstream stl(path);
+    stl << "solid box\n";
+    const int quads[6][4][3] = {
+        {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+    for (const auto& q : quads)
+        for (int t : {1, 2}) {
+            // The outward normal of the quad (its corners run anticlockwise seen from outside).
+            double e1[3], e2[3];
+            for (int i = 0; i < 3; ++i)
+                e1[i] = q[1][i] - q[0][i], e2[i] = q[3][i] - q[0][i];
+            stl << "facet normal " << e1[1] * e2[2] - e1[2] * e2[1] << " " << e1[2] * e2[0] - e1[0] * e2[2] << " "
+                << e1[0] * e2[1] - e1[1] * e2[0] << "\nouter loop\n";
+            for (int c : {0, t, t + 1})
+                stl << "vertex " << (q[c][0] - 0.5) * sx << " " << (q[c][1] - 0.5) * sy << " " << (q[c][2] - 0.5) * sz
+                    << "\n";
+            stl << "endloop\nendfacet\n";
+        }
+    stl << "endsolid box\n";
+}
+
+} // namespace
+
+// A small machine of each XML and text form through File Import: the tree pane lists its components,
+// the axis rows name their axes, and the view draws the machine.
+TEST_F(DravikApp, MachineFilesImportThroughTheImportCommand) {
+    WriteStlBox(dir / "bed.stl", 400, 300, 50);
+    WriteStlBox(dir / "slide.stl", 200, 150, 40);
+    const std::string bed = (dir / "bed.stl").string(), slide = (dir / "slide.stl").string();
+    struct Case {
+        const char* shot;
+        const char* file;
+        int filterIndex;
+        std::string text;
+        std::vector<const char*> rows; // names the tree shows (any case)
+        const char* axisObject;        // an object that carries an axis, and the axis's name
+        const char* axisName;
+    } cases[] = {
+        {"import-vendor", "mill.mch", 2,
+         "UNITS MILLIMETER\nMACHINE \"mill\" {\nCOMPONENT \"Base\" {\nCOMPTYPE Base\nORIGIN (-200,-150,-25)\n"
+         "ASSEMBLY {\nBLOCK {\n"
+         "LENGTHS (400,300,50)\n}\n}\n}\nCOMPONENT \"X-Slide\" {\nCOMPTYPE Translation\nCONNECT Base\n"
+         "ORIGIN (0,0,50)\nLINK {\nAXIS X REGISTER \"X\"\nMIN_LIMIT -100 MAX_LIMIT 100\n}\nASSEMBLY {\n"
+         "BLOCK {\nLENGTHS (200,150,40)\n}\n}\n}\n}\n",
+         {"Base", "X_Slide"}, "X_Slide", "X"},
+        {"import-machineworks", "mw.xml", 9,
+         "<root><machine><info name=\"mw\"/></machine><assembly name=\"top\"><machine_part/>"
+         "<solid name=\"bed\" cr=\"0.2\" cg=\"0.4\" cb=\"0.8\"><box w=\"400\" l=\"300\" h=\"50\"/></solid>"
+         "<assembly name=\"xaxis\"><linear_axis lx=\"1\" ly=\"0\" lz=\"0\" min=\"-100\" max=\"100\"/>"
+         "<solid name=\"slide\" pz=\"60\" cr=\"0.8\" cg=\"0.2\" cb=\"0.2\"><box w=\"200\" l=\"150\" "
+         "h=\"40\"/></solid></assembly></assembly></root>",
+         {"mw", "bed", "xaxis", "slide"}, "XAXIS", "X"},
+        {"import-okuma", "lathe.gnv", 5,
+         "<gnv><assembly><name>Lathe</name><solidlist><item><solid><g><f><path>" + bed +
+             "</path></f></g><name>bed</name><colour>0,128,255</colour></solid></item></solidlist>"
+             "<assemblylist><linearassembly><c><name>XSlide</name><solidlist><item><solid><g><f><path>" +
+             slide +
+             "</path></f></g><name>slide</name><colour>255,64,0</colour></solid></item></solidlist></c>"
+             "<vector>1, 0, 0</vector></linearassembly></assemblylist></assembly></gnv>",
+         {"Lathe", "bed", "XSlide", "slide"}, "XSlide", "X"},
+        {"import-mdlwrk", "mdl.xml", 6,
+         "<mdl><header/><base name=\"bed\" geo=\"bed.stl\"/>"
+         "<axis id=\"X\" type=\"translation\" x=\"1\" y=\"0\" z=\"0\" minvalue=\"-100\" maxvalue=\"100\">"
+         "<geometry name=\"slide\" geo=\"slide.stl\" clrr=\"1\" clrg=\"0.3\" clrb=\"0\"/></axis></mdl>",
+         {"bed", "X", "slide"}, "X", "X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        {
+            std::ofstream out(dir / c.file);
+            out << c.text;
+        }
+        RunDravik({}, [&](CScriptedApp& app) {
+            AnswerNewModel();
+            app.OnFileNew();
+            CMyglDoc* doc = GetActiveModelDocument();
+            ASSERT_NE(doc, nullptr);
+            C3dWorld* world = doc->GetWorld();
+            TheMainFrame()->ShowComponentTreePane(true);
+            Pump(300); // the view is shown and sized
+            fw::RecordingReporter reporter;
+            {
+                fw::ScriptedFileRequests files;
+                files.Choose(dir.c_str(), {c.file}, c.filterIndex);
+                wxCommandEvent event(wxEVT_MENU, WxCommandId(dravik::ID_IMPORT));
+                TheMainFrame()->ProcessWindowEvent(event);
+                ASSERT_EQ(files.FileRequests().size(), 1u);
+            }
+            Pump(300);
+            EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
+            const wxString rows = TreeRows().Lower();
+            for (const char* name : c.rows)
+                EXPECT_NE(rows.Find("  " + wxString(name).Lower() + "\n"), wxNOT_FOUND) << name << "\n" << rows;
+            C3dObject* moving = world->FindObject(CString(c.axisObject));
+            ASSERT_TRUE(moving && moving->Engine) << c.axisObject;
+            EXPECT_EQ(moving->Engine->m_Name, c.axisName);
+            CTreeGridRow* row =
+                TheComponentTreePane()->GetGrid()->Model().FindRowByData(reinterpret_cast<DWORD_PTR>(moving));
+            ASSERT_TRUE(row && row->FindCell(1));
+            EXPECT_EQ(row->FindCell(1)->text, c.axisName);
+            // Every row's class icon is in the pane's icon list.
+            wxImageList* icons = TheComponentTreePane()->Icons();
+            ASSERT_NE(icons, nullptr);
+            for (CTreeGridRow* r : TheComponentTreePane()->GetGrid()->Model().GetAllRows()) {
+                ASSERT_TRUE(r->icon >= 0 && r->icon < icons->GetImageCount()) << r->icon;
+                EXPECT_TRUE(icons->GetBitmap(r->icon).IsOk());
+            }
+            EXPECT_TRUE(doc->IsModified());
+
+            CMyglView* view = GetActiveModelView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+            world->DisplayWorld(&view->Camera());
+            const wxImage picture = view->GetCanvas()->ReadImage();
+            Vexel.EnableRC(nullptr, 0);
+            ASSERT_TRUE(picture.IsOk());
+            // Fitted after the import: the machine covers a good part of the view.
+            const unsigned char* rgb = picture.GetData();
+            const long pixels = long(picture.GetWidth()) * picture.GetHeight();
+            const auto at = [&](long i) { return (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2]; };
+            const int background = at(0);
+            long drawn = 0;
+            for (long i = 0; i < pixels; ++i)
+                drawn += at(i) != background;
+            EXPECT_GT(drawn, pixels / 20);
+            wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            picture.SaveFile(wxString(UI_SHOT_DIR) + "/" + c.shot + ".png", wxBITMAP_TYPE_PNG);
+            view->GetCanvas()->Refresh();
+            Pump(300);
+            CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/" + c.shot + "-window.png",
+                                                  wxBITMAP_TYPE_PNG);
+            doc->Modify(false);
+        });
+    }
 }
