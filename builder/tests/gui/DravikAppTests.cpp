@@ -13,6 +13,7 @@
 #include "StepImport.h"
 #include "NewModelDlg.h"
 #include "glwindows/WndGL.h"
+#include "glwindows/WndPreviews.h"
 #include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
 
@@ -28,6 +29,7 @@
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dLight.h"
+#include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
 
@@ -38,6 +40,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -49,11 +53,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -1186,4 +1192,134 @@ TEST_F(DravikApp, MachineFilesImportThroughTheImportCommand) {
             doc->Modify(false);
         });
     }
+}
+
+// Each preview window drawn once in its own context: what it shows, with a picture of each.
+TEST_F(DravikApp, PreviewWindowsDrawTheirThings) {
+    // A 16 x 8 picture: red on the left half, blue on the right.
+    const std::string bmp = (dir / "picture.bmp").string();
+    RunDravik({}, [&](CScriptedApp&) {
+        {
+            wxImage picture(16, 8);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 16; ++x)
+                    picture.SetRGB(x, y, x < 8 ? 255 : 0, 0, x < 8 ? 0 : 255);
+            ASSERT_TRUE(picture.SaveFile(bmp, wxBITMAP_TYPE_BMP));
+        }
+        auto* frame = new wxFrame(TheMainFrame(), wxID_ANY, "Previews", wxDefaultPosition, wxSize(900, 700));
+        auto* grid = new wxGridSizer(4, 4, 4);
+        const wxSize size(200, 150);
+        auto* cloud = new CWndCloud(frame, wxID_ANY, size);
+        auto* heightMap = new CWndHeightMap(frame, wxID_ANY, size);
+        auto* skybox = new CWndSkybox(frame, wxID_ANY, size);
+        auto* terrain = new CWndTerrain(frame, wxID_ANY, size);
+        auto* flare = new CWndLensFlare(frame, wxID_ANY, size);
+        auto* light = new CWndLightEffects(frame, wxID_ANY, size);
+        auto* material = new CWndMaterial(frame, wxID_ANY, size);
+        auto* bitmap = new CWndMaterialBitmap(frame, wxID_ANY, size);
+        auto* texture = new CWndTexture(frame, wxID_ANY, size);
+        auto* textureMap = new CWndTextureMap(frame, wxID_ANY, size);
+        auto* dib = new CWndDIB(frame, wxID_ANY, size);
+        const std::pair<const char*, CWndGL*> windows[] = {
+            {"cloud", cloud},       {"heightmap", heightMap}, {"skybox", skybox},   {"terrain", terrain},
+            {"lensflare", flare},   {"light", light},         {"material", material}, {"texture", texture},
+            {"texturemap", textureMap}};
+        for (const auto& w : windows)
+            grid->Add(w.second, 0, wxALL, 2);
+        grid->Add(bitmap, 0, wxALL, 2);
+        grid->Add(dib, 0, wxALL, 2);
+        frame->SetSizer(grid);
+        frame->Show();
+        ASSERT_TRUE(WaitUntil([&] { return dib->IsShownOnScreen() && cloud->IsShownOnScreen(); }));
+        Pump(300);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::map<std::string, wxImage> pictures;
+        for (const auto& w : windows) {
+            ASSERT_TRUE(w.second->RenderFrame(false)) << w.first;
+            ASSERT_TRUE(w.second->MakeCurrent());
+            pictures[w.first] = w.second->ReadImage();
+            w.second->Release();
+            ASSERT_TRUE(pictures[w.first].IsOk()) << w.first;
+            pictures[w.first].SaveFile(wxString(UI_SHOT_DIR) + "/preview-" + w.first + ".png", wxBITMAP_TYPE_PNG);
+        }
+        const auto rgb = [](const wxImage& image, int x, int y) {
+            return std::array<int, 3>{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+        };
+        const auto centre = [&](const char* name) {
+            const wxImage& image = pictures[name];
+            return rgb(image, image.GetWidth() / 2, image.GetHeight() / 2);
+        };
+        const auto shades = [&](const char* name) {
+            std::set<std::array<int, 3>> found;
+            const wxImage& image = pictures[name];
+            for (int y = 0; y < image.GetHeight(); y += 3)
+                for (int x = 0; x < image.GetWidth(); x += 3)
+                    found.insert(rgb(image, x, y));
+            return found;
+        };
+        // The cloud, white and grey, on its white sky.
+        EXPECT_TRUE(shades("cloud").count({255, 255, 255}));
+        EXPECT_GT(shades("cloud").size(), 10u);
+        // The terrain in several shades on black; a height map without an image, a sky box without
+        // pictures and a flare without texture show only black.
+        EXPECT_GT(shades("terrain").size(), 10u);
+        for (const char* empty : {"heightmap", "skybox", "lensflare"})
+            EXPECT_EQ(shades(empty), (std::set<std::array<int, 3>>{{0, 0, 0}})) << empty;
+        // The light's world on its grey background.
+        for (int c : centre("light"))
+            EXPECT_NEAR(c, 51, 1);
+        // The red sphere, on screen and in the off-screen picture.
+        EXPECT_GT(centre("material")[0], 60);
+        EXPECT_LT(centre("material")[1] + centre("material")[2], 10);
+        ASSERT_TRUE(bitmap->RenderBitmap());
+        const wxImage& off = bitmap->GetImage();
+        ASSERT_EQ(off.GetWidth(), 200);
+        ASSERT_EQ(off.GetHeight(), 150);
+        EXPECT_EQ(rgb(off, 100, 75), centre("material"));
+        off.SaveFile(wxString(UI_SHOT_DIR) + "/preview-materialbitmap.png", wxBITMAP_TYPE_PNG);
+        bitmap->DrawBitmap(nullptr, 0, 0); // no device context: nothing
+        // The backdrop: grey, brighter at the top than at the bottom.
+        const wxImage& back = pictures["texture"];
+        const auto top = rgb(back, 100, 2), bottom = rgb(back, 100, back.GetHeight() - 3);
+        EXPECT_EQ(top[0], top[2]);
+        EXPECT_EQ(bottom[0], bottom[2]);
+        EXPECT_GT(top[0], bottom[0] + 40);
+        // The texture map's object stands before the backdrop.
+        C3dWorld other;
+        auto* cube = new C3dObjectCube;
+        cube->SetSize(4, 4, 4);
+        cube->SetColor4f(0, 1, 0, 1, 0);
+        other.AddObject(cube, nullptr);
+        textureMap->ShownObject = cube;
+        ASSERT_TRUE(textureMap->RenderFrame(false));
+        ASSERT_TRUE(textureMap->MakeCurrent());
+        const wxImage withCube = textureMap->ReadImage();
+        textureMap->Release();
+        textureMap->ShownObject = nullptr;
+        withCube.SaveFile(wxString(UI_SHOT_DIR) + "/preview-texturemap-object.png", wxBITMAP_TYPE_PNG);
+        const auto onCube = rgb(withCube, 100, 75);
+        EXPECT_GT(onCube[1], onCube[0] + 30) << onCube[0] << "," << onCube[1] << "," << onCube[2];
+        // The sky box camera looks at (0, 0, 100) from 50 away.
+        double look[3];
+        skybox->Camera()->GetLookAtPos(&look[0], &look[1], &look[2]);
+        EXPECT_EQ(look[2], 100);
+        EXPECT_DOUBLE_EQ(skybox->Camera()->GetFocalLength(), 50);
+        EXPECT_EQ(skybox->Camera()->m_dFar, 1000000);
+        // A height map without bounds keeps its camera on FitView.
+        const double focal = heightMap->Camera()->GetFocalLength();
+        heightMap->FitView();
+        EXPECT_EQ(heightMap->Camera()->GetFocalLength(), focal);
+        // The picture: an empty path changes nothing.
+        EXPECT_FALSE(dib->SetImageFile(""));
+        EXPECT_TRUE(dib->SetImageFile(bmp.c_str()));
+        EXPECT_FALSE(dib->SetImageFile("")); // the picture stays
+        const wxImage shown = dib->PictureImage();
+        ASSERT_TRUE(shown.IsOk());
+        EXPECT_EQ(rgb(shown, 2, 2), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(rgb(shown, shown.GetWidth() - 3, 2), (std::array<int, 3>{0, 0, 255}));
+        Pump(200);
+        CaptureFrame(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-windows.png", wxBITMAP_TYPE_PNG);
+        frame->Destroy();
+        Pump(100);
+    });
 }
