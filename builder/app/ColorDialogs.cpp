@@ -240,19 +240,7 @@ CEditColorsDlg::CEditColorsDlg(C3dColorList* list, wxWindow* parent)
         const int sel = m_listBox->GetSelection();
         if (sel != wxNOT_FOUND) m_listBox->SetString(static_cast<unsigned>(sel), ToWxString(name));
     });
-    colorButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (!m_current) {
-            AfxMessageBox("A Color has not been selected.  Create a new color or select one from the list.", MB_OK);
-            return;
-        }
-        if (!StoreFields()) return;
-        CEditColorDlg edit(m_list, m_current, this);
-        if (edit.ShowModal() == wxID_OK) {
-            const C3dColor& c = edit.GetColor();
-            m_current->SetColor4f(c.m_fRed, c.m_fGreen, c.m_fBlue, c.m_fAlpha);
-            ShowColor(m_current);
-        }
-    });
+    colorButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnColorButton(); });
     newButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CEditNameDlg name(this);
         if (name.ShowModal() == wxID_OK) AddNewColor(LastEnteredObjectName());
@@ -317,6 +305,20 @@ void CEditColorsDlg::OnSelectionChanged() {
     if (colour) ShowColor(colour);
 }
 
+void CEditColorsDlg::OnColorButton() {
+    if (!m_current) {
+        AfxMessageBox("A Color has not been selected.  Create a new color or select one from the list.", MB_OK);
+        return;
+    }
+    if (!StoreFields()) return;
+    CEditColorDlg edit(m_list, m_current, this);
+    if (edit.ShowModal() == wxID_OK) {
+        const C3dColor& c = edit.GetColor();
+        m_current->SetColor4f(c.m_fRed, c.m_fGreen, c.m_fBlue, c.m_fAlpha);
+        ShowColor(m_current);
+    }
+}
+
 void CEditColorsDlg::AddNewColor(const CString& name) {
     if (!m_list || m_list->Find(name)) return;
     auto* colour = new C3dColor;
@@ -326,6 +328,7 @@ void CEditColorsDlg::AddNewColor(const CString& name) {
     Refill();
     m_listBox->SetSelection(static_cast<int>(m_listBox->GetCount()) - 1);
     ShowColor(colour);
+    OnColorButton();
 }
 
 void CEditColorsDlg::SetColorList(C3dColorList* list) {

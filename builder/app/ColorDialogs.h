@@ -71,8 +71,11 @@ public:
     // a value outside 0..1 or one that is not a number.
     bool StoreFields();
     void OnSelectionChanged();
-    // "New": a white colour of the entered name, unless the list has one of that name.
+    // "New": a white colour of the entered name, unless the list has one of that name; the colour
+    // editor then opens for it.
     void AddNewColor(const CString& name);
+    // "color button": the colour editor for the current colour (a message without one).
+    void OnColorButton();
     wxTextCtrl* Field(int i) const { return m_fields[i]; }
     wxListBox* List() const { return m_listBox; }
 

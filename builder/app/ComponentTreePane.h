@@ -20,6 +20,8 @@ public:
     ~CDynamicPane() override;
     void RebuildComponentTree(C3dWorld* world, int skipSave);
     CTreeGridCtrl* GetGrid() const { return m_grid; }
+    // The class icons of the first column, by the rows' icon numbers.
+    wxImageList* Icons() const { return m_icons.get(); }
     dravik::CComponentTree& Tree() { return *m_tree; }
     // Names of the rows in tree order, each indented by two blanks per level.
     wxString DescribeRows() const;

@@ -57,9 +57,7 @@ public:
         return m_world->ProcessSelection(&m_view.Camera(), x, y, mode, depth, face, nullptr, hint);
     }
     int FindFacePoint(C3dObject* object, int face, int x, int y) override {
-        // The attachment points of the object stand for those of the face.
-        (void)face;
-        return FindVertex(object, x, y);
+        return object->FindAttachmentPointIndex(&m_view.Camera(), object, face, x, y, m_world);
     }
     int FindVertex(C3dObject* object, int x, int y) override {
         return object->AttachmentPoints ? object->AttachmentPoints->FindIndex(&m_view.Camera(), object, x, y) : -1;

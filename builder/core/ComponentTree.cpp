@@ -77,6 +77,9 @@ void CComponentTree::Rebuild(C3dWorld* world, bool skipSave) {
     m_world = world;
     CTreeGridRow* top = m_model.AddRow(nullptr, {world->m_Name}, reinterpret_cast<DWORD_PTR>(world));
     top->icon = 1;
+    // The world row has no show, housing or colour of its own.
+    for (int col : {kColShow, kColHousing, kColColor})
+        top->GetCell(col).blank = true;
     for (int i = 0; i < world->m_ObjectArray.GetCount(); ++i) {
         C3dObject* object = world->m_ObjectArray.GetAt(i);
         if (object->IsLight()) continue;

@@ -19,6 +19,7 @@ void ApplyPreviewCamera(C3dCamera& camera, const PreviewCameraSettings& settings
     camera.m_bPerspective = settings.perspective;
     camera.SetNearClipPlane(settings.nearPlane);
     camera.SetFarClipPlane(settings.farPlane);
+    camera.SetLookAtPos(settings.lookAt[0], settings.lookAt[1], settings.lookAt[2]);
     camera.SetFocalLength(settings.focal, 1);
     camera.SetRotationAboutLookAt(settings.rotation[0], settings.rotation[1], settings.rotation[2]);
     CompletePreviewTurn(camera);

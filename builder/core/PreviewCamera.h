@@ -7,6 +7,7 @@ namespace dravik {
 
 struct PreviewCameraSettings {
     int perspective = 0;
+    double lookAt[3] = {0, 0, 0};
     double focal = 15;
     double rotation[3] = {-30, 0, -30};
     double nearPlane = 0.5, farPlane = 300;

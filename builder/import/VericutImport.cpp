@@ -417,6 +417,7 @@ bool Importer::SecondPass(VendorComponent& c) {
     SetDirectionFace(axis);
     SetAxisDirFlag(axis);
     if (axis->GetEngineType() == 1) {
+        object->GetOrigin(&axis->m_StoredOrigin[0], &axis->m_StoredOrigin[1], &axis->m_StoredOrigin[2], 0);
         if (c.link->maxLimit == 0 && c.link->minLimit == 0) {
             C3dBoundingBox box;
             if (!object->GetBounds(&box, 1, 1, 0)) return false;
@@ -430,7 +431,10 @@ bool Importer::SecondPass(VendorComponent& c) {
             axis->m_Minimum = -size;
         }
     } else {
-        // The stored object rotation is taken by the axis from its object when it moves.
+        double m[4][4];
+        object->GetRotationMatrix(m, 0);
+        for (int i = 0; i < 16; ++i)
+            axis->m_StoredRotation[i] = m[i / 4][i % 4];
     }
     return true;
 }

@@ -115,6 +115,57 @@ void C3dObjectEngin::ReadChannelAndIndex(CArchive& ar, int version) {
     }
 }
 
+void C3dObjectEngin::WriteStoredPlacement(CArchive& ar) const {
+    const char* in = DefinitionIndent.GetString();
+    const double* o = m_StoredOrigin;
+    if (o[0] != 0 || o[1] != 0 || o[2] != 0)
+        WriteDefinitionLine(ar, "%s\tObject Origin < %.17g %.17g %.17g >\r\n", in, o[0], o[1], o[2]);
+    bool identity = true;
+    for (int i = 0; i < 16; ++i)
+        if (m_StoredRotation[i] != (i % 5 == 0 ? 1.0 : 0.0)) identity = false;
+    if (identity) return;
+    CString values;
+    for (int i = 0; i < 16; ++i) {
+        CString v;
+        v.Format(i ? " %.17g" : "%.17g", m_StoredRotation[i]);
+        values += v;
+    }
+    WriteDefinitionLine(ar, "%s\tObject Rotation < %s >\r\n", in, values.GetString());
+}
+
+void C3dObjectEngin::ReadStoredPlacement(CArchive& ar) {
+    for (int n = 0; n < 2; ++n) {
+        CString line;
+        if (!ReadDefinitionLine(ar, line)) return;
+        CString t = line;
+        t.TrimLeft();
+        if (t.Find("Object Origin") == 0) {
+            double v[3] = {0, 0, 0};
+            if (ScanDefinitionKey(t.GetString(), "Object Origin < %lf %lf %lf >", &v[0], &v[1], &v[2]) == 3)
+                for (int i = 0; i < 3; ++i)
+                    m_StoredOrigin[i] = v[i];
+        } else if (t.Find("Object Rotation") == 0) {
+            double m[16];
+            if (ScanDefinitionKey(t.GetString(),
+                                  "Object Rotation < %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf >",
+                                  &m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6], &m[7], &m[8], &m[9], &m[10],
+                                  &m[11], &m[12], &m[13], &m[14], &m[15]) == 16)
+                for (int i = 0; i < 16; ++i)
+                    m_StoredRotation[i] = m[i];
+        } else {
+            UnreadDefinitionLine(ar, line);
+            return;
+        }
+    }
+}
+
+void C3dObjectEngin::CopyStoredPlacement(C3dObjectEngin* target) const {
+    for (int i = 0; i < 3; ++i)
+        target->m_StoredOrigin[i] = m_StoredOrigin[i];
+    for (int i = 0; i < 16; ++i)
+        target->m_StoredRotation[i] = m_StoredRotation[i];
+}
+
 void C3dObjectEngin::Serialize(CArchive& ar, int version, C3dWorld* world) {
     const char* in = DefinitionIndent.GetString();
     if (ar.IsStoring()) {
@@ -290,6 +341,7 @@ void C3dObjectEnginLinear::Serialize(CArchive& ar, int version, C3dWorld* world)
         C3dObjectEngin::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s\tDirection     < %lf %lf %lf >\r\n", in, m_Direction[0], m_Direction[1],
                             m_Direction[2]);
+        WriteStoredPlacement(ar);
         if (m_DirectionFace) m_DirectionFace->Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s}\r\n", in);
         WriteDefinitionLine(ar, "\r\n");
@@ -297,6 +349,7 @@ void C3dObjectEnginLinear::Serialize(CArchive& ar, int version, C3dWorld* world)
     }
     C3dObjectEngin::Serialize(ar, version, world);
     ReadVector(ar, "Direction", m_Direction);
+    ReadStoredPlacement(ar);
     CString line;
     if (!ReadOpener(ar, line)) return;
     if (CAttachFace* face = CAttachFace::IsAssemFaceClass(line)) {
@@ -358,6 +411,7 @@ void C3dObjectEnginLinear::DeleteAttachObjectNames(C3dWorld* world) {
 void C3dObjectEnginLinear::Copy(C3dObjectEnginLinear* target) const {
     if (!target || target == this) return;
     C3dObjectEngin::Copy(target);
+    CopyStoredPlacement(target);
     for (int i = 0; i < 3; ++i)
         target->m_Direction[i] = m_Direction[i];
     delete target->m_DirectionFace;
@@ -387,6 +441,7 @@ void C3dObjectEnginRotary::Serialize(CArchive& ar, int version, C3dWorld* world)
         C3dObjectEngin::Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s\tDirection     < %lf %lf %lf >\r\n", in, m_Direction[0], m_Direction[1],
                             m_Direction[2]);
+        WriteStoredPlacement(ar);
         if (m_DirectionFace) m_DirectionFace->Serialize(ar, version, world);
         WriteDefinitionLine(ar, "%s\tCenter        < %lf %lf %lf >\r\n", in, m_Center[0], m_Center[1],
                             m_Center[2]);
@@ -401,6 +456,7 @@ void C3dObjectEnginRotary::Serialize(CArchive& ar, int version, C3dWorld* world)
     }
     C3dObjectEngin::Serialize(ar, version, world);
     ReadVector(ar, "Direction", m_Direction);
+    ReadStoredPlacement(ar);
     CString line;
     if (!ReadOpener(ar, line)) return;
     if (CAttachFace* face = CAttachFace::IsAssemFaceClass(line)) {
@@ -498,6 +554,7 @@ void C3dObjectEnginRotary::DeleteAttachObjectNames(C3dWorld* world) {
 void C3dObjectEnginRotary::Copy(C3dObjectEnginRotary* target) const {
     if (!target || target == this) return;
     C3dObjectEngin::Copy(target);
+    CopyStoredPlacement(target);
     for (int i = 0; i < 3; ++i)
         target->m_Direction[i] = m_Direction[i];
     for (int i = 0; i < 4; ++i)

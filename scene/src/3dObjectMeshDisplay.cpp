@@ -1,9 +1,13 @@
 // Drawing of the mesh object: the OpenGL 3.3 path through its GPU mesh and the fixed-function overlays.
 #include <GL/glew.h>
 
+#include <cmath>
+#include <vector>
+
 #include "GraphicMesh.h"
 #include "GraphicObject.h"
 #include "vexel/3dCamera.h"
+#include "vexel/3dPoint.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
@@ -168,4 +172,49 @@ void C3dObjectMesh::DisplayHighlightedPoints(C3dWorld* world, double size, C3dCo
         glEnable(GL_LIGHTING);
     if (texturing)
         glEnable(GL_TEXTURE_2D);
+}
+
+// ---- attachment points of a face group ------------------------------------------------------------
+
+namespace {
+const CGraphicObject* GraphicGroup(C3dObject* mesh, int group, const CGraphicMesh*& graphic) {
+    auto* m = dynamic_cast<C3dObjectMesh*>(mesh);
+    graphic = m ? m->m_GraphicMesh : nullptr;
+    return graphic ? graphic->GetGroup(group) : nullptr;
+}
+} // namespace
+
+int C3dObject::FindAttachmentPointIndex(C3dCamera* camera, C3dObject* mesh, int group, int x, int y, C3dWorld*) {
+    const CGraphicMesh* graphic = nullptr;
+    const CGraphicObject* g = GraphicGroup(mesh, group, graphic);
+    if (!g || !camera) return -1;
+    const std::vector<unsigned>& numbers = g->AttachmentPointNumbers();
+    const std::vector<Vector3f>& points = graphic->AttachmentPoints();
+    double best = 0;
+    int found = -1;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] >= points.size()) continue;
+        const Vector3f& v = points[numbers[i]];
+        const double p[3] = {v.x, v.y, v.z};
+        const double depth = ProjectPointHitTest(p, camera, mesh->EngineWorldMatrix, x, y, 10u);
+        if (depth > 0 && (found < 0 || depth < best)) best = depth, found = static_cast<int>(i);
+    }
+    return found;
+}
+
+int C3dObject::FindAttachmentPointIndex(C3dCamera*, C3dObject* mesh, int group, double x, double y, double z) {
+    const CGraphicMesh* graphic = nullptr;
+    const CGraphicObject* g = GraphicGroup(mesh, group, graphic);
+    if (!g) return -1;
+    const std::vector<unsigned>& numbers = g->AttachmentPointNumbers();
+    const std::vector<Vector3f>& points = graphic->AttachmentPoints();
+    double best = 0;
+    int found = -1;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] >= points.size()) continue;
+        const Vector3f& v = points[numbers[i]];
+        const double d = std::sqrt((v.x - x) * (v.x - x) + (v.y - y) * (v.y - y) + (v.z - z) * (v.z - z));
+        if (d > 0 && (found < 0 || d < best)) best = d, found = static_cast<int>(i);
+    }
+    return found;
 }

@@ -136,12 +136,11 @@ void C3dWorld::RenderScene(C3dCamera* camera, int picking) {
     }
     if (m_CircleShown && m_CircleRadius > 0) DrawCircle();
     DisplayCalcHighlightedPoints();
-    if (m_RubberBandShown) {
+    // The rubber band of the selection tools and the zoom window's rectangle: four lines through
+    // the window corners at depth 0.
+    auto drawWindowRectangle = [&](const int (&r)[2][2]) {
         glDisable(GL_DEPTH_TEST);
-        const int corners[4][2] = {{m_RubberBand[0][0], m_RubberBand[0][1]},
-                                   {m_RubberBand[1][0], m_RubberBand[0][1]},
-                                   {m_RubberBand[1][0], m_RubberBand[1][1]},
-                                   {m_RubberBand[0][0], m_RubberBand[1][1]}};
+        const int corners[4][2] = {{r[0][0], r[0][1]}, {r[1][0], r[0][1]}, {r[1][0], r[1][1]}, {r[0][0], r[1][1]}};
         double p[4][3];
         for (int k = 0; k < 4; ++k)
             camera->GetCornerCoord(0, corners[k][0], corners[k][1], p[k]);
@@ -152,7 +151,9 @@ void C3dWorld::RenderScene(C3dCamera* camera, int picking) {
                      Rgba(Vexel.m_LineColor), static_cast<float>(focal / 40 * Vexel.m_fLineWidth), -1);
         }
         glEnable(GL_DEPTH_TEST);
-    }
+    };
+    if (m_RubberBandShown) drawWindowRectangle(m_RubberBand);
+    if (m_ZoomRectShown && !picking) drawWindowRectangle(m_ZoomRect);
     if (!picking && m_DisplayAxis) {
         glDisable(GL_DEPTH_TEST);
         double at[3];

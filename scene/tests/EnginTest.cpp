@@ -145,7 +145,12 @@ TEST_F(AxisBlocks, LinearAndRotaryReadBackFieldByField) {
     rotary.m_Spin = 1;
     rotary.m_DirectionFace = new CAttachFaceIndex(2, "Table");
     rotary.m_CenterPoint = new CAttachPointEdit(1, 2, 3);
+    const double turned[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        rotary.m_StoredRotation[i] = turned[i] / 3.0;
     auto back = RoundTrip(rotary);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(back->m_StoredRotation[i], turned[i] / 3.0) << i;
     EXPECT_EQ(back->m_Name, "B axis");
     EXPECT_EQ(back->m_RegName, "B");
     EXPECT_EQ(back->m_Unit, 2);
@@ -198,8 +203,14 @@ TEST_F(AxisBlocks, LinearAndRotaryReadBackFieldByField) {
         linear.m_Direction[2] = 1;
         linear.m_Direction[0] = 0;
         if (withFace) linear.m_DirectionFace = new CAttachFaceEdit(0, 0, 1);
+        linear.m_StoredOrigin[0] = 0.1;
+        linear.m_StoredOrigin[2] = -250;
         auto linearBack = RoundTrip(linear);
         EXPECT_EQ(linearBack->m_Name, "Z");
+        EXPECT_EQ(linearBack->m_StoredOrigin[0], 0.1);
+        EXPECT_EQ(linearBack->m_StoredOrigin[2], -250);
+        EXPECT_EQ(linearBack->m_StoredRotation[0], 1); // a default is not written and stays
+        EXPECT_EQ(linearBack->m_StoredRotation[1], 0);
         EXPECT_EQ(linearBack->m_Direction[2], 1);
         EXPECT_EQ(linearBack->m_DirectionFace != nullptr, withFace);
         EXPECT_EQ(linearBack->m_Slave, 0);
@@ -381,8 +392,10 @@ TEST(AxisCopy, CopiesCarryTheirOwnAttachments) {
     from.m_Spin = 1;
     from.m_SlaveSolverExpr = "prepared";
     from.m_DirectionFace = new CAttachFaceIndex(3, "Base");
+    from.m_StoredRotation[1] = 0.5;
     to.m_CenterPoint = new CAttachPointEdit(1, 1, 1);
     from.Copy(&to);
+    EXPECT_EQ(to.m_StoredRotation[1], 0.5);
     EXPECT_EQ(to.m_Name, "C");
     EXPECT_EQ(to.m_Home, 45);
     EXPECT_EQ(to.m_SavedHome, 9);

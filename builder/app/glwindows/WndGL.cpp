@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-CWndGL::CWndGL(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : CGLViewCanvas(parent, CGLPixelFormat(), id, wxDefaultPosition, size), m_camera(std::make_unique<C3dCamera>()) {
+CWndGL::CWndGL(wxWindow* parent, wxWindowID id, const wxSize& size, long style)
+    : CGLViewCanvas(parent, CGLPixelFormat(), id, wxDefaultPosition, size, style),
+      m_camera(std::make_unique<C3dCamera>()) {
     Bind(wxEVT_SIZE, &CWndGL::OnSize, this);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
@@ -103,8 +104,26 @@ void CWndGL::OnMotion(wxMouseEvent& event) {
 
 // ---- the colour cube ------------------------------------------------------------------------------
 
-CWndColorPallet::CWndColorPallet(wxWindow* parent, wxWindowID id, const wxSize& size) : CWndGL(parent, id, size) {
+CWndColorPallet::CWndColorPallet(wxWindow* parent, wxWindowID id, const wxSize& size)
+    : CWndGL(parent, id, size, wxVSCROLL | wxHSCROLL) {
     InitCamera();
+    {
+        double r[3];
+        m_camera->GetRotationAboutLookAt(&r[0], &r[1], &r[2]);
+        SetScrollbar(wxHORIZONTAL, static_cast<int>(dravik::WrapAngle360(static_cast<float>(360 - r[2]))), 1, 361);
+        SetScrollbar(wxVERTICAL, static_cast<int>(dravik::WrapAngle360(static_cast<float>(r[0]))), 1, 361);
+    }
+    const auto bindScroll = [this](const wxEventTypeTag<wxScrollWinEvent>& type, dravik::ScrollCode code) {
+        Bind(type, [this, code](wxScrollWinEvent& e) { OnScroll(e.GetOrientation(), code, e.GetPosition()); });
+    };
+    bindScroll(wxEVT_SCROLLWIN_LINEUP, dravik::ScrollCode::LineUp);
+    bindScroll(wxEVT_SCROLLWIN_LINEDOWN, dravik::ScrollCode::LineDown);
+    bindScroll(wxEVT_SCROLLWIN_PAGEUP, dravik::ScrollCode::PageUp);
+    bindScroll(wxEVT_SCROLLWIN_PAGEDOWN, dravik::ScrollCode::PageDown);
+    bindScroll(wxEVT_SCROLLWIN_THUMBRELEASE, dravik::ScrollCode::ThumbPosition);
+    bindScroll(wxEVT_SCROLLWIN_THUMBTRACK, dravik::ScrollCode::ThumbTrack);
+    bindScroll(wxEVT_SCROLLWIN_TOP, dravik::ScrollCode::EndScroll);
+    bindScroll(wxEVT_SCROLLWIN_BOTTOM, dravik::ScrollCode::EndScroll);
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { PickAt(e.GetX(), e.GetY()); });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
         double r[3];
@@ -117,6 +136,9 @@ CWndColorPallet::CWndColorPallet(wxWindow* parent, wxWindowID id, const wxSize& 
         dravik::CubeKeyDown(turn, k);
         m_camera->SetRotationAboutLookAt(turn.x, r[1], turn.z);
         dravik::CompletePreviewTurn(*m_camera);
+        // The bars keep to their range.
+        SetScrollPos(wxHORIZONTAL, std::clamp(turn.hScrollPos, 0, 360));
+        SetScrollPos(wxVERTICAL, std::clamp(turn.vScrollPos, 0, 360));
         Refresh(false);
         e.Skip();
     });
@@ -152,6 +174,23 @@ void CWndColorPallet::DrawScene() {
             glVertex3f(r * 100 - 50, g * 100 - 50, b * 100 - 50);
         }
     glEnd();
+}
+
+void CWndColorPallet::OnScroll(int orientation, dravik::ScrollCode code, int position) {
+    double r[3];
+    m_camera->GetRotationAboutLookAt(&r[0], &r[1], &r[2]);
+    // The positions stay -1 for the codes that do not move the bar.
+    dravik::CubeTurn turn{r[0], r[2], -1, -1};
+    if (orientation == wxVERTICAL) {
+        dravik::CubeVScroll(turn, code, position);
+        if (turn.vScrollPos >= 0) SetScrollPos(wxVERTICAL, turn.vScrollPos);
+    } else {
+        dravik::CubeHScroll(turn, code, position);
+        if (turn.hScrollPos >= 0) SetScrollPos(wxHORIZONTAL, turn.hScrollPos);
+    }
+    m_camera->SetRotationAboutLookAt(turn.x, r[1], turn.z);
+    dravik::CompletePreviewTurn(*m_camera);
+    Refresh(false);
 }
 
 void CWndColorPallet::PickAt(int x, int y) {

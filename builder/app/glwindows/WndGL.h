@@ -3,6 +3,7 @@
 // it pans, with Ctrl it zooms. Derived windows draw their scene in DrawScene.
 
 #include "core/PreviewCamera.h"
+#include "core/ViewCommands.h"
 
 #include "ui/GLViewCanvas.h"
 #include "vexel/3dCamera.h"
@@ -12,7 +13,8 @@
 
 class CWndGL : public CGLViewCanvas {
 public:
-    explicit CWndGL(wxWindow* parent, wxWindowID id = wxID_ANY, const wxSize& size = wxDefaultSize);
+    explicit CWndGL(wxWindow* parent, wxWindowID id = wxID_ANY, const wxSize& size = wxDefaultSize,
+                    long style = 0);
     ~CWndGL() override = default;
 
     C3dCamera* Camera() const { return m_camera.get(); }
@@ -46,6 +48,8 @@ public:
     C3dColor PickedColor;
     // The pick at a client point: the colour there, as the right press takes it.
     void PickAt(int x, int y);
+    // The scroll bars: the vertical one turns X, the horizontal one Z (codes as the toolkit gives them).
+    void OnScroll(int orientation, dravik::ScrollCode code, int position);
 
 protected:
     dravik::PreviewCameraSettings CameraSettings() const override;

@@ -53,8 +53,8 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes) {
         std::function<void(C3dWorld&)> check;
     } cases[] = {
         {"a Translation node with a linear axis along X",
-         "MACHINE \"m\" {\nCOMPONENT \"X_Slide\" {\nCOMPTYPE Translation\nLINK {\nAXIS X REGISTER \"X\"\n"
-         "MIN_LIMIT -100 MAX_LIMIT 200\n}\n}\n}\n",
+         "MACHINE \"m\" {\nCOMPONENT \"X_Slide\" {\nCOMPTYPE Translation\nORIGIN (5,6,7)\nLINK {\nAXIS X "
+         "REGISTER \"X\"\nMIN_LIMIT -100 MAX_LIMIT 200\n}\n}\n}\n",
          1,
          [](C3dWorld& w) {
              C3dObject* o = Find(w, "X_Slide");
@@ -67,6 +67,25 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes) {
              EXPECT_EQ(o->Engine->m_Maximum, 200);
              EXPECT_EQ(o->Engine->m_Minimum, -100);
              EXPECT_EQ(w.m_EngineList.GetCount(), 1);
+             // The axis keeps the object's local origin.
+             const double* stored = o->Engine->m_StoredOrigin;
+             EXPECT_EQ(stored[0], 5);
+             EXPECT_EQ(stored[1], 6);
+             EXPECT_EQ(stored[2], 7);
+         }},
+        {"a turned Rotation node: the axis keeps the object's local rotation matrix",
+         "MACHINE \"m\" {\nCOMPONENT \"C\" {\nCOMPTYPE Rotation\nORIGIN (1,2,3) ROTATION (0,0,90)\nLINK {\n"
+         "AXIS Z REGISTER \"C\"\n}\n}\n}\n",
+         1,
+         [](C3dWorld& w) {
+             C3dObject* o = Find(w, "C");
+             ASSERT_TRUE(o && o->Engine);
+             ASSERT_EQ(o->Engine->GetEngineType(), 2);
+             double m[4][4];
+             o->GetRotationMatrix(m, 0);
+             EXPECT_NEAR(std::fabs(m[0][1]), 1, 1e-9); // turned a quarter about Z
+             for (int i = 0; i < 16; ++i)
+                 EXPECT_EQ(o->Engine->m_StoredRotation[i], m[i / 4][i % 4]) << i;
          }},
         {"a Rotation with two blocks: the first carries the axis, the second hangs below it",
          "MACHINE \"m\" {\nCOMPONENT \"Table\" {\nCOMPTYPE Rotation\nORIGIN (0,0,100)\nLINK {\nAXIS Z "

@@ -13,6 +13,7 @@
 #include "StepImport.h"
 #include "NewModelDlg.h"
 #include "glwindows/WndGL.h"
+#include "glwindows/WndPreviews.h"
 #include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
 
@@ -28,6 +29,7 @@
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dLight.h"
+#include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
 
@@ -38,6 +40,9 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -48,11 +53,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -485,6 +492,19 @@ TEST_F(DravikApp, ColourCubePicksTheColourUnderTheCursor) {
         double eye2[3];
         c.GetEyePos(&eye2[0], &eye2[1], &eye2[2]);
         EXPECT_GT(std::abs(eye2[0] - eye[0]) + std::abs(eye2[1] - eye[1]), 1);
+        // The scroll bars: a vertical line down turns X by 6 and the bar follows; the horizontal
+        // thumb at 0 gives Z 360.
+        const double x1 = rotation(0);
+        wxScrollWinEvent lineDown(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+        cube->ProcessWindowEvent(lineDown);
+        // The camera gives its angles within -180..180.
+        const auto sameAngle = [](double a, double b) { return std::abs(std::remainder(a - b, 360.0)) < 1e-3; };
+        EXPECT_TRUE(sameAngle(rotation(0), x1 + 6)) << rotation(0) << " " << x1;
+        EXPECT_EQ(cube->GetScrollPos(wxVERTICAL), static_cast<int>(dravik::WrapAngle360(static_cast<float>(x1 + 6))));
+        wxScrollWinEvent thumb(wxEVT_SCROLLWIN_THUMBTRACK, 0, wxHORIZONTAL);
+        cube->ProcessWindowEvent(thumb);
+        EXPECT_TRUE(sameAngle(rotation(2), 360)) << rotation(2);
+        EXPECT_EQ(cube->GetScrollPos(wxHORIZONTAL), 0);
         dlg->Destroy();
     });
 }
@@ -691,6 +711,18 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
             view->OnLButtonDown(false, false, 300, 200);
             EXPECT_EQ(world->m_ZoomRectShown, 1);
             view->OnMouseMove(true, false, false, false, 300 + drag * 200, 200 + drag * 100);
+            if (drag) {
+                // The rectangle is drawn while the drag lasts: its top edge changes the picture.
+                ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+                world->DisplayWorld(&view->Camera());
+                const std::int64_t on = view->GetCanvas()->ReadPixel(400, 200);
+                world->m_ZoomRectShown = 0;
+                world->DisplayWorld(&view->Camera());
+                const std::int64_t off = view->GetCanvas()->ReadPixel(400, 200);
+                world->m_ZoomRectShown = 1;
+                Vexel.EnableRC(nullptr, 0);
+                EXPECT_NE(on, off);
+            }
             view->OnLButtonUp(300 + drag * 200, 200 + drag * 100);
             EXPECT_EQ(doc->ZoomWindowMode, 0);
             EXPECT_EQ(world->m_ZoomRectShown, 0);
@@ -823,9 +855,22 @@ TEST_F(DravikApp, ColourDialogs) {
         const unsigned count = colors->List()->GetCount();
         colors->AddNewColor(last->m_strName);
         EXPECT_EQ(colors->List()->GetCount(), count);
+        // The new colour opens the colour editor; its OK gives the colour the edited values.
+        bool edited = false;
+        wxTheApp->CallAfter([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<CEditColorDlg*>(w); dialog && dialog->IsModal()) {
+                    edited = true;
+                    dialog->OnComponentSlider(1, 0);
+                    dialog->EndModal(wxID_OK);
+                }
+        });
         colors->AddNewColor("Steel");
+        EXPECT_TRUE(edited);
         EXPECT_EQ(colors->List()->GetCount(), count + 1);
         EXPECT_EQ(colors->CurrentColor()->m_strName, "Steel");
+        EXPECT_EQ(colors->CurrentColor()->m_fRed, 1.0f);
+        EXPECT_EQ(colors->CurrentColor()->m_fGreen, 0.0f);
         colors->Destroy();
     });
 }
@@ -1005,5 +1050,276 @@ TEST_F(DravikApp, ImportedStlIsNamedSelectedFittedAndDrawn) {
         // Fitted: the cube's centre lies inside the view and shows the mesh, not the background.
         EXPECT_NE(onCube, background) << "cube at " << at.x << "," << at.y;
         doc->Modify(false);
+    });
+}
+
+namespace {
+
+// An ASCII STL box of the size centred on the origin (zoom all fits boxes about the origin).
+void WriteStlBox(const fs::path& path, double sx, double sy, double sz) {
+    std::ofstream stl(path);
+    stl << "solid box\n";
+    const int quads[6][4][3] = {
+        {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},
+        {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+    for (const auto& q : quads)
+        for (int t : {1, 2}) {
+            // The outward normal of the quad (its corners run anticlockwise seen from outside).
+            double e1[3], e2[3];
+            for (int i = 0; i < 3; ++i)
+                e1[i] = q[1][i] - q[0][i], e2[i] = q[3][i] - q[0][i];
+            stl << "facet normal " << e1[1] * e2[2] - e1[2] * e2[1] << " " << e1[2] * e2[0] - e1[0] * e2[2] << " "
+                << e1[0] * e2[1] - e1[1] * e2[0] << "\nouter loop\n";
+            for (int c : {0, t, t + 1})
+                stl << "vertex " << (q[c][0] - 0.5) * sx << " " << (q[c][1] - 0.5) * sy << " " << (q[c][2] - 0.5) * sz
+                    << "\n";
+            stl << "endloop\nendfacet\n";
+        }
+    stl << "endsolid box\n";
+}
+
+} // namespace
+
+// A small machine of each XML and text form through File Import: the tree pane lists its components,
+// the axis rows name their axes, and the view draws the machine.
+TEST_F(DravikApp, MachineFilesImportThroughTheImportCommand) {
+    WriteStlBox(dir / "bed.stl", 400, 300, 50);
+    WriteStlBox(dir / "slide.stl", 200, 150, 40);
+    const std::string bed = (dir / "bed.stl").string(), slide = (dir / "slide.stl").string();
+    struct Case {
+        const char* shot;
+        const char* file;
+        int filterIndex;
+        std::string text;
+        std::vector<const char*> rows; // names the tree shows (any case)
+        const char* axisObject;        // an object that carries an axis, and the axis's name
+        const char* axisName;
+    } cases[] = {
+        {"import-vendor", "mill.mch", 2,
+         "UNITS MILLIMETER\nMACHINE \"mill\" {\nCOMPONENT \"Base\" {\nCOMPTYPE Base\nORIGIN (-200,-150,-25)\n"
+         "ASSEMBLY {\nBLOCK {\n"
+         "LENGTHS (400,300,50)\n}\n}\n}\nCOMPONENT \"X-Slide\" {\nCOMPTYPE Translation\nCONNECT Base\n"
+         "ORIGIN (0,0,50)\nLINK {\nAXIS X REGISTER \"X\"\nMIN_LIMIT -100 MAX_LIMIT 100\n}\nASSEMBLY {\n"
+         "BLOCK {\nLENGTHS (200,150,40)\n}\n}\n}\n}\n",
+         {"Base", "X_Slide"}, "X_Slide", "X"},
+        {"import-machineworks", "mw.xml", 9,
+         "<root><machine><info name=\"mw\"/></machine><assembly name=\"top\"><machine_part/>"
+         "<solid name=\"bed\" cr=\"0.2\" cg=\"0.4\" cb=\"0.8\"><box w=\"400\" l=\"300\" h=\"50\"/></solid>"
+         "<assembly name=\"xaxis\"><linear_axis lx=\"1\" ly=\"0\" lz=\"0\" min=\"-100\" max=\"100\"/>"
+         "<solid name=\"slide\" pz=\"60\" cr=\"0.8\" cg=\"0.2\" cb=\"0.2\"><box w=\"200\" l=\"150\" "
+         "h=\"40\"/></solid></assembly></assembly></root>",
+         {"mw", "bed", "xaxis", "slide"}, "XAXIS", "X"},
+        {"import-okuma", "lathe.gnv", 5,
+         "<gnv><assembly><name>Lathe</name><solidlist><item><solid><g><f><path>" + bed +
+             "</path></f></g><name>bed</name><colour>0,128,255</colour></solid></item></solidlist>"
+             "<assemblylist><linearassembly><c><name>XSlide</name><solidlist><item><solid><g><f><path>" +
+             slide +
+             "</path></f></g><name>slide</name><colour>255,64,0</colour></solid></item></solidlist></c>"
+             "<vector>1, 0, 0</vector></linearassembly></assemblylist></assembly></gnv>",
+         {"Lathe", "bed", "XSlide", "slide"}, "XSlide", "X"},
+        {"import-mdlwrk", "mdl.xml", 6,
+         "<mdl><header/><base name=\"bed\" geo=\"bed.stl\"/>"
+         "<axis id=\"X\" type=\"translation\" x=\"1\" y=\"0\" z=\"0\" minvalue=\"-100\" maxvalue=\"100\">"
+         "<geometry name=\"slide\" geo=\"slide.stl\" clrr=\"1\" clrg=\"0.3\" clrb=\"0\"/></axis></mdl>",
+         {"bed", "X", "slide"}, "X", "X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        {
+            std::ofstream out(dir / c.file);
+            out << c.text;
+        }
+        RunDravik({}, [&](CScriptedApp& app) {
+            AnswerNewModel();
+            app.OnFileNew();
+            CMyglDoc* doc = GetActiveModelDocument();
+            ASSERT_NE(doc, nullptr);
+            C3dWorld* world = doc->GetWorld();
+            TheMainFrame()->ShowComponentTreePane(true);
+            Pump(300); // the view is shown and sized
+            fw::RecordingReporter reporter;
+            {
+                fw::ScriptedFileRequests files;
+                files.Choose(dir.c_str(), {c.file}, c.filterIndex);
+                wxCommandEvent event(wxEVT_MENU, WxCommandId(dravik::ID_IMPORT));
+                TheMainFrame()->ProcessWindowEvent(event);
+                ASSERT_EQ(files.FileRequests().size(), 1u);
+            }
+            Pump(300);
+            EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText().GetString();
+            const wxString rows = TreeRows().Lower();
+            for (const char* name : c.rows)
+                EXPECT_NE(rows.Find("  " + wxString(name).Lower() + "\n"), wxNOT_FOUND) << name << "\n" << rows;
+            C3dObject* moving = world->FindObject(CString(c.axisObject));
+            ASSERT_TRUE(moving && moving->Engine) << c.axisObject;
+            EXPECT_EQ(moving->Engine->m_Name, c.axisName);
+            CTreeGridRow* row =
+                TheComponentTreePane()->GetGrid()->Model().FindRowByData(reinterpret_cast<DWORD_PTR>(moving));
+            ASSERT_TRUE(row && row->FindCell(1));
+            EXPECT_EQ(row->FindCell(1)->text, c.axisName);
+            // Every row's class icon is in the pane's icon list.
+            wxImageList* icons = TheComponentTreePane()->Icons();
+            ASSERT_NE(icons, nullptr);
+            for (CTreeGridRow* r : TheComponentTreePane()->GetGrid()->Model().GetAllRows()) {
+                ASSERT_TRUE(r->icon >= 0 && r->icon < icons->GetImageCount()) << r->icon;
+                EXPECT_TRUE(icons->GetBitmap(r->icon).IsOk());
+            }
+            EXPECT_TRUE(doc->IsModified());
+
+            CMyglView* view = GetActiveModelView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+            world->DisplayWorld(&view->Camera());
+            const wxImage picture = view->GetCanvas()->ReadImage();
+            Vexel.EnableRC(nullptr, 0);
+            ASSERT_TRUE(picture.IsOk());
+            // Fitted after the import: the machine covers a good part of the view.
+            const unsigned char* rgb = picture.GetData();
+            const long pixels = long(picture.GetWidth()) * picture.GetHeight();
+            const auto at = [&](long i) { return (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2]; };
+            const int background = at(0);
+            long drawn = 0;
+            for (long i = 0; i < pixels; ++i)
+                drawn += at(i) != background;
+            EXPECT_GT(drawn, pixels / 20);
+            wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            picture.SaveFile(wxString(UI_SHOT_DIR) + "/" + c.shot + ".png", wxBITMAP_TYPE_PNG);
+            view->GetCanvas()->Refresh();
+            Pump(300);
+            CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/" + c.shot + "-window.png",
+                                                  wxBITMAP_TYPE_PNG);
+            doc->Modify(false);
+        });
+    }
+}
+
+// Each preview window drawn once in its own context: what it shows, with a picture of each.
+TEST_F(DravikApp, PreviewWindowsDrawTheirThings) {
+    // A 16 x 8 picture: red on the left half, blue on the right.
+    const std::string bmp = (dir / "picture.bmp").string();
+    RunDravik({}, [&](CScriptedApp&) {
+        {
+            wxImage picture(16, 8);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 16; ++x)
+                    picture.SetRGB(x, y, x < 8 ? 255 : 0, 0, x < 8 ? 0 : 255);
+            ASSERT_TRUE(picture.SaveFile(bmp, wxBITMAP_TYPE_BMP));
+        }
+        auto* frame = new wxFrame(TheMainFrame(), wxID_ANY, "Previews", wxDefaultPosition, wxSize(900, 700));
+        auto* grid = new wxGridSizer(4, 4, 4);
+        const wxSize size(200, 150);
+        auto* cloud = new CWndCloud(frame, wxID_ANY, size);
+        auto* heightMap = new CWndHeightMap(frame, wxID_ANY, size);
+        auto* skybox = new CWndSkybox(frame, wxID_ANY, size);
+        auto* terrain = new CWndTerrain(frame, wxID_ANY, size);
+        auto* flare = new CWndLensFlare(frame, wxID_ANY, size);
+        auto* light = new CWndLightEffects(frame, wxID_ANY, size);
+        auto* material = new CWndMaterial(frame, wxID_ANY, size);
+        auto* bitmap = new CWndMaterialBitmap(frame, wxID_ANY, size);
+        auto* texture = new CWndTexture(frame, wxID_ANY, size);
+        auto* textureMap = new CWndTextureMap(frame, wxID_ANY, size);
+        auto* dib = new CWndDIB(frame, wxID_ANY, size);
+        const std::pair<const char*, CWndGL*> windows[] = {
+            {"cloud", cloud},       {"heightmap", heightMap}, {"skybox", skybox},   {"terrain", terrain},
+            {"lensflare", flare},   {"light", light},         {"material", material}, {"texture", texture},
+            {"texturemap", textureMap}};
+        for (const auto& w : windows)
+            grid->Add(w.second, 0, wxALL, 2);
+        grid->Add(bitmap, 0, wxALL, 2);
+        grid->Add(dib, 0, wxALL, 2);
+        frame->SetSizer(grid);
+        frame->Show();
+        ASSERT_TRUE(WaitUntil([&] { return dib->IsShownOnScreen() && cloud->IsShownOnScreen(); }));
+        Pump(300);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        std::map<std::string, wxImage> pictures;
+        for (const auto& w : windows) {
+            ASSERT_TRUE(w.second->RenderFrame(false)) << w.first;
+            ASSERT_TRUE(w.second->MakeCurrent());
+            pictures[w.first] = w.second->ReadImage();
+            w.second->Release();
+            ASSERT_TRUE(pictures[w.first].IsOk()) << w.first;
+            pictures[w.first].SaveFile(wxString(UI_SHOT_DIR) + "/preview-" + w.first + ".png", wxBITMAP_TYPE_PNG);
+        }
+        const auto rgb = [](const wxImage& image, int x, int y) {
+            return std::array<int, 3>{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+        };
+        const auto centre = [&](const char* name) {
+            const wxImage& image = pictures[name];
+            return rgb(image, image.GetWidth() / 2, image.GetHeight() / 2);
+        };
+        const auto shades = [&](const char* name) {
+            std::set<std::array<int, 3>> found;
+            const wxImage& image = pictures[name];
+            for (int y = 0; y < image.GetHeight(); y += 3)
+                for (int x = 0; x < image.GetWidth(); x += 3)
+                    found.insert(rgb(image, x, y));
+            return found;
+        };
+        // The cloud, white and grey, on its white sky.
+        EXPECT_TRUE(shades("cloud").count({255, 255, 255}));
+        EXPECT_GT(shades("cloud").size(), 10u);
+        // The terrain in several shades on black; a height map without an image, a sky box without
+        // pictures and a flare without texture show only black.
+        EXPECT_GT(shades("terrain").size(), 10u);
+        for (const char* empty : {"heightmap", "skybox", "lensflare"})
+            EXPECT_EQ(shades(empty), (std::set<std::array<int, 3>>{{0, 0, 0}})) << empty;
+        // The light's world on its grey background.
+        for (int c : centre("light"))
+            EXPECT_NEAR(c, 51, 1);
+        // The red sphere, on screen and in the off-screen picture.
+        EXPECT_GT(centre("material")[0], 60);
+        EXPECT_LT(centre("material")[1] + centre("material")[2], 10);
+        ASSERT_TRUE(bitmap->RenderBitmap());
+        const wxImage& off = bitmap->GetImage();
+        ASSERT_EQ(off.GetWidth(), 200);
+        ASSERT_EQ(off.GetHeight(), 150);
+        EXPECT_EQ(rgb(off, 100, 75), centre("material"));
+        off.SaveFile(wxString(UI_SHOT_DIR) + "/preview-materialbitmap.png", wxBITMAP_TYPE_PNG);
+        bitmap->DrawBitmap(nullptr, 0, 0); // no device context: nothing
+        // The backdrop: grey, brighter at the top than at the bottom.
+        const wxImage& back = pictures["texture"];
+        const auto top = rgb(back, 100, 2), bottom = rgb(back, 100, back.GetHeight() - 3);
+        EXPECT_EQ(top[0], top[2]);
+        EXPECT_EQ(bottom[0], bottom[2]);
+        EXPECT_GT(top[0], bottom[0] + 40);
+        // The texture map's object stands before the backdrop.
+        C3dWorld other;
+        auto* cube = new C3dObjectCube;
+        cube->SetSize(4, 4, 4);
+        cube->SetColor4f(0, 1, 0, 1, 0);
+        other.AddObject(cube, nullptr);
+        textureMap->ShownObject = cube;
+        ASSERT_TRUE(textureMap->RenderFrame(false));
+        ASSERT_TRUE(textureMap->MakeCurrent());
+        const wxImage withCube = textureMap->ReadImage();
+        textureMap->Release();
+        textureMap->ShownObject = nullptr;
+        withCube.SaveFile(wxString(UI_SHOT_DIR) + "/preview-texturemap-object.png", wxBITMAP_TYPE_PNG);
+        const auto onCube = rgb(withCube, 100, 75);
+        EXPECT_GT(onCube[1], onCube[0] + 30) << onCube[0] << "," << onCube[1] << "," << onCube[2];
+        // The sky box camera looks at (0, 0, 100) from 50 away.
+        double look[3];
+        skybox->Camera()->GetLookAtPos(&look[0], &look[1], &look[2]);
+        EXPECT_EQ(look[2], 100);
+        EXPECT_DOUBLE_EQ(skybox->Camera()->GetFocalLength(), 50);
+        EXPECT_EQ(skybox->Camera()->m_dFar, 1000000);
+        // A height map without bounds keeps its camera on FitView.
+        const double focal = heightMap->Camera()->GetFocalLength();
+        heightMap->FitView();
+        EXPECT_EQ(heightMap->Camera()->GetFocalLength(), focal);
+        // The picture: an empty path changes nothing.
+        EXPECT_FALSE(dib->SetImageFile(""));
+        EXPECT_TRUE(dib->SetImageFile(bmp.c_str()));
+        EXPECT_FALSE(dib->SetImageFile("")); // the picture stays
+        const wxImage shown = dib->PictureImage();
+        ASSERT_TRUE(shown.IsOk());
+        EXPECT_EQ(rgb(shown, 2, 2), (std::array<int, 3>{255, 0, 0}));
+        EXPECT_EQ(rgb(shown, shown.GetWidth() - 3, 2), (std::array<int, 3>{0, 0, 255}));
+        Pump(200);
+        CaptureFrame(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-windows.png", wxBITMAP_TYPE_PNG);
+        frame->Destroy();
+        Pump(100);
     });
 }

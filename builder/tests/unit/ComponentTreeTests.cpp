@@ -50,6 +50,15 @@ TEST_F(ComponentTreeTest, RowsLeaveOutTopLevelLightsAndProfilePaths) {
                                              " PROFILE"}));
     EXPECT_EQ(tree.WorldRow()->icon, 1);
     EXPECT_EQ(Row(base)->icon, 7);
+    // The world row shows no check or colour cells, and a change to them is refused.
+    for (int col : {2, 3, 4}) {
+        EXPECT_TRUE(tree.WorldRow()->GetCell(col).blank) << col;
+        EXPECT_FALSE(Row(base)->GetCell(col).blank) << col;
+    }
+    tree.Model().SetCheck(tree.WorldRow(), 2, TRUE);
+    tree.Model().SetColour(tree.WorldRow(), 4, 0xFF);
+    EXPECT_EQ(tree.WorldRow()->GetCell(2).check, FALSE);
+    EXPECT_EQ(tree.WorldRow()->GetCell(4).colour, 0u);
     World().m_ExtrudeProfile = 1;
     tree.Rebuild(&World(), false);
     EXPECT_EQ(Row(World().FindObject("PROFILE")), nullptr);

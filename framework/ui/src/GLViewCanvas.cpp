@@ -31,8 +31,8 @@ wxGLAttributes CGLViewCanvas::MakeAttributes(const CGLPixelFormat& format) {
 }
 
 CGLViewCanvas::CGLViewCanvas(wxWindow* parent, const CGLPixelFormat& format, wxWindowID id,
-                             const wxPoint& pos, const wxSize& size)
-    : wxGLCanvas(parent, MakeAttributes(format), id, pos, size, wxFULL_REPAINT_ON_RESIZE) {}
+                             const wxPoint& pos, const wxSize& size, long style)
+    : wxGLCanvas(parent, MakeAttributes(format), id, pos, size, wxFULL_REPAINT_ON_RESIZE | style) {}
 
 CGLViewCanvas::~CGLViewCanvas() {
     // The context dies with the view; it must not stay current on the thread.

@@ -94,6 +94,7 @@ public:
         CTreeGridRow* row = RowOf(item);
         if (!row || col >= GetColumnCount()) return false;
         const int c = static_cast<int>(col);
+        if (const CTreeGridRow::Cell* cell = row->FindCell(c); cell && cell->blank) return false;
         switch (M().GetColumn(c).kind) {
         case TreeGridColumnKind::Check:
             M().SetCheck(row, c, variant.GetBool() ? TRUE : FALSE);
@@ -132,6 +133,11 @@ public:
         return !row || row->IsContainer();
     }
     bool HasContainerColumns(const wxDataViewItem&) const override { return true; }
+    bool HasValue(const wxDataViewItem& item, unsigned col) const override {
+        const CTreeGridRow* row = RowOf(item);
+        const CTreeGridRow::Cell* cell = row ? row->FindCell(static_cast<int>(col)) : nullptr;
+        return !(cell && cell->blank);
+    }
     unsigned int GetChildren(const wxDataViewItem& item, wxDataViewItemArray& children) const override {
         CTreeGridRow* row = RowOf(item);
         if (!row) {

@@ -133,13 +133,13 @@ void CTreeGridModel::Notify(CTreeGridRow* row, int col) {
 }
 
 void CTreeGridModel::SetCheck(CTreeGridRow* row, int col, BOOL check) {
-    if (!row || col < 0 || col >= GetColumnCount()) return;
+    if (!row || col < 0 || col >= GetColumnCount() || row->GetCell(col).blank) return;
     row->GetCell(col).check = check ? TRUE : FALSE;
     Notify(row, col);
 }
 
 void CTreeGridModel::SetColour(CTreeGridRow* row, int col, COLORREF colour) {
-    if (!row || col < 0 || col >= GetColumnCount()) return;
+    if (!row || col < 0 || col >= GetColumnCount() || row->GetCell(col).blank) return;
     row->GetCell(col).colour = colour;
     Notify(row, col);
 }

@@ -232,6 +232,13 @@ public:
     void ChangAllChildAsParent(C3dWorld* world, int show);
     void ChangAllGroupChildAsParent(C3dWorld* world, int group);
     void SetPointHighlight(unsigned int index, unsigned int value);
+    // The position, in the face group's list, of the group's attachment point that lies within 10
+    // pixels of the window point, the nearest to the eye winning; -1 when none. The group is one of
+    // the mesh's GPU face groups.
+    int FindAttachmentPointIndex(C3dCamera* camera, C3dObject* mesh, int group, int x, int y, C3dWorld* world);
+    // The same list, measured by the distance in object coordinates to (x, y, z): the smallest
+    // distance above 0 wins.
+    int FindAttachmentPointIndex(C3dCamera* camera, C3dObject* mesh, int group, double x, double y, double z);
     void ResetPointHighlight();
     void ClearSelectedHighLighted();
     void AddViewID(unsigned int id);

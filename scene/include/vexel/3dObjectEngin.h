@@ -84,6 +84,10 @@ public:
     CString m_SlaveSolverExpr;
     // Direction of a linear or rotary axis (the base does not move).
     double m_Direction[3] = {1, 0, 0};
+    // The moved object's local origin and rotation matrix (row-major 4 x 4) as the machine importers
+    // found them; kept with the axis of a linear or rotary kind and stored only when set.
+    double m_StoredOrigin[3] = {0, 0, 0};
+    double m_StoredRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // The engine-side track of a track axis; null for the others.
     void* m_pTrack = nullptr;
 
@@ -94,6 +98,11 @@ protected:
     void ReadMotionLines(CArchive& ar);
     // "Channel" (files after 1.01) and "Index" (after 1.05).
     void ReadChannelAndIndex(CArchive& ar, int version);
+    // The stored object origin and rotation lines, each written only when it is not the default and
+    // read only when the next line is one of them (files without them keep the defaults).
+    void WriteStoredPlacement(CArchive& ar) const;
+    void ReadStoredPlacement(CArchive& ar);
+    void CopyStoredPlacement(C3dObjectEngin* target) const;
 };
 
 class C3dObjectEnginLinear : public C3dObjectEngin {

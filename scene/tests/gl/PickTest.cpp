@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "GraphicMesh.h"
+#include "GraphicObject.h"
 #include "GLWindowTest.h"
 #include "UiTestKit.h"
 #include "technique.h"
@@ -111,6 +112,36 @@ TEST_F(PickTest, AClickReturnsTheObjectAndItsFace) {
         EXPECT_LT(depth, 1);
     }
     EXPECT_EQ(GLRenderFailure(), "");
+}
+
+// The attachment point of a face under the cursor: each of the face's points is found at its own
+// pixel; the background and a face that does not exist give none.
+TEST_F(PickTest, FaceAttachmentPointsUnderTheCursor) {
+    LoadWorld();
+    C3dObject* left = world->FindObject("Left");
+    ASSERT_NE(left, nullptr);
+    const wxPoint centre = PixelOf(-8, 0);
+    int face = -1;
+    ASSERT_EQ(world->ProcessSelection(&camera, centre.x, centre.y, 0, nullptr, &face), left);
+    auto* mesh = static_cast<C3dObjectMesh*>(left);
+    const CGraphicObject* group = mesh->m_GraphicMesh->GetGroup(face);
+    ASSERT_NE(group, nullptr);
+    const std::vector<unsigned>& numbers = group->AttachmentPointNumbers();
+    ASSERT_FALSE(numbers.empty());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const Vector3f at = mesh->m_GraphicMesh->GetAttachmentPointWorld(static_cast<int>(numbers[i]));
+        const wxPoint p = PixelOf(at.x, at.y);
+        const int found = left->FindAttachmentPointIndex(&camera, left, face, p.x, p.y, world.get());
+        ASSERT_GE(found, 0) << i;
+        // The point found lies where the cursor is (points of one pixel may share it).
+        const Vector3f got = mesh->m_GraphicMesh->GetAttachmentPointWorld(static_cast<int>(numbers[found]));
+        EXPECT_LT(std::abs(PixelOf(got.x, got.y).x - p.x), 10) << i;
+        EXPECT_LT(std::abs(PixelOf(got.x, got.y).y - p.y), 10) << i;
+    }
+    const wxPoint empty = PixelOf(0, 8);
+    EXPECT_EQ(left->FindAttachmentPointIndex(&camera, left, face, empty.x, empty.y, world.get()), -1);
+    EXPECT_EQ(left->FindAttachmentPointIndex(&camera, left, 999, centre.x, centre.y, world.get()), -1);
+    EXPECT_EQ(left->FindAttachmentPointIndex(&camera, nullptr, face, centre.x, centre.y, world.get()), -1);
 }
 
 TEST_F(PickTest, RestrictionAndRectangles) {

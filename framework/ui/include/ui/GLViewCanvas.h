@@ -18,8 +18,9 @@ struct CGLPixelFormat {
 
 class CGLViewCanvas : public wxGLCanvas {
 public:
+    // Extra window styles (scroll bars) are added to the canvas's own.
     CGLViewCanvas(wxWindow* parent, const CGLPixelFormat& format = CGLPixelFormat(), wxWindowID id = wxID_ANY,
-                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
     ~CGLViewCanvas() override;
 
     // Makes the view's context current, creating it (3.3 compatibility profile) on first

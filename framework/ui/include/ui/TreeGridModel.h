@@ -36,6 +36,8 @@ public:
         BOOL check = FALSE;
         COLORREF colour = 0;
         COLORREF background = TREEGRID_NO_COLOUR;
+        // The cell shows nothing and cannot be changed (no check box, no colour swatch).
+        bool blank = false;
     };
 
     CTreeGridRow* GetParent() const { return m_parent; }
