@@ -1,4 +1,5 @@
 #include "MotionModeless.h"
+#include "MotionPages.h"
 
 #include "core/ActiveModel.h"
 #include "core/ModelDocument.h"
@@ -138,8 +139,9 @@ void CTabMotionCtrl::SelectEnginePage(int, int) {
 CMotionModeless::CMotionModeless(IMotionView* view, std::vector<std::unique_ptr<CTabPage>> pages)
     : m_view(view) {
     while (pages.size() < 3) pages.push_back(nullptr);
-    for (auto& page : pages)
-        if (!page) page = std::make_unique<CMotionPage>();
+    if (!pages[0]) pages[0] = std::make_unique<CMotionLinear>();
+    if (!pages[1]) pages[1] = std::make_unique<CMotionRotary>();
+    if (!pages[2]) pages[2] = std::make_unique<CMotionPage>();
     TabHost = std::make_unique<CTabMotionCtrl>(*this, std::move(pages));
     CurrentMotionDialog = this;
 }
@@ -166,6 +168,8 @@ void CMotionModeless::OnInitDialog() {
     BuildObjectList();
     TabNames = {"Linear", "Rotary", "Track Curve"};
     TabHost->CreatePages();
+    for (int i = 0; i < 2; ++i)
+        if (auto* page = dynamic_cast<CMotionDirectionPage*>(&TabHost->Page(i))) page->FillObjectLists();
     EnableEngineButtons(0);
     for (int i = 0; i < 3; ++i) TabHost->Page(i).EnablePageControls(false);
     SetPickTransparency(1);

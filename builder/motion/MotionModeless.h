@@ -125,7 +125,7 @@ inline constexpr const char* kOrderRange = "Incorrect value: the correct value s
 
 class CMotionModeless : public PickTargetProtocol {
 public:
-    // pages: linear, rotary, track (null: plain pages that do nothing).
+    // pages: linear, rotary, track; those not given are the linear and rotary pages and a page without picks.
     explicit CMotionModeless(IMotionView* view = nullptr, std::vector<std::unique_ptr<CTabPage>> pages = {});
     ~CMotionModeless() override;
     CMotionModeless(const CMotionModeless&) = delete;
