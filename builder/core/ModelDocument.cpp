@@ -1,5 +1,7 @@
 #include "core/ModelDocument.h"
 
+#include <vector>
+
 #include "core/BuilderTexts.h"
 #include "core/EditClipboard.h"
 #include "core/EngineAxes.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace dravik {
 
@@ -50,6 +53,22 @@ CString FileExtension(const CString& path) {
     return path.Mid(dot + 1);
 }
 
+namespace {
+std::vector<void (*)(C3dWorld*)>& WorldReleaseObservers() {
+    static std::vector<void (*)(C3dWorld*)> observers;
+    return observers;
+}
+void WorldGoes(C3dWorld* world) {
+    for (auto observer : WorldReleaseObservers()) observer(world);
+}
+} // namespace
+
+void AddWorldReleaseObserver(void (*observer)(C3dWorld* world)) {
+    for (auto known : WorldReleaseObservers())
+        if (known == observer) return;
+    WorldReleaseObservers().push_back(observer);
+}
+
 CModelDocument::CModelDocument() {
     world = new C3dWorld;
     const EngineContextCalls& calls = DocumentEngineCalls();
@@ -68,6 +87,7 @@ GlVar CModelDocument::GetEngineContext() const {
 void CModelDocument::ReleaseWorld() {
     if (!world) return;
     CopySource = nullptr;
+    WorldGoes(world);
     if (world->m_GlVar && DocumentEngineCalls().release) DocumentEngineCalls().release(world->m_GlVar);
     world->m_GlVar = nullptr;
     delete world;
@@ -87,6 +107,7 @@ bool CModelDocument::ReadModel(const char* path, C3dCamera* camera) {
     read->m_GlVar = world->m_GlVar;
     world->m_GlVar = nullptr;
     CopySource = nullptr;
+    WorldGoes(world);
     delete world;
     world = read;
     if (!warnings.IsEmpty()) {

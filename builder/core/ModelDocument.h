@@ -28,6 +28,9 @@ struct NewModelValues {
 };
 NewModelValues& NextNewModel();
 
+// Called with a document's world just before the world (and its engine context) goes.
+void AddWorldReleaseObserver(void (*observer)(C3dWorld* world));
+
 class CModelDocument {
 public:
     CModelDocument();

@@ -67,6 +67,9 @@ void C3dWorld::ClearAssemblySelection() {
             m_AssemChildPointName[i][j].Empty();
         }
     }
+    for (SubPickSlot& slot : m_DirectionPicks) slot = SubPickSlot{};
+    for (SubPickSlot& slot : m_CenterPicks) slot = SubPickSlot{};
+    m_DirectionFacePick = SubPickSlot{};
 }
 
 void C3dWorld::ClearCalcHighLight() {

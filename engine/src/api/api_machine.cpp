@@ -168,8 +168,10 @@ MimicRecord* ZelAPI_CopyMimic(MimicRecord* r) {
     });
 }
 
-// Any context, or none, is accepted: the record is freed alone.
-void ZelAPI_DeleteMim(MimicRecord* r, GlVar) {
+// Any context, or none, is accepted: the record is freed alone. The first record of a list that the
+// context read from a mimic file releases that whole list.
+void ZelAPI_DeleteMim(MimicRecord* r, GlVar ctx) {
+    if (r && IsContext(ctx) && ReleaseMimicFile(ctx, r)) return;
     FreeMimic(r);
 }
 

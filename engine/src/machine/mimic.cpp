@@ -1,5 +1,6 @@
 #include "machine/mimic.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <climits>
@@ -403,6 +404,16 @@ MimicRecord* ReadMimicFile(GlVar ctx, const char* path) {
         throw;
     }
     return first;
+}
+
+bool ReleaseMimicFile(GlVar ctx, MimicRecord* first) {
+    if (!first) return false;
+    auto& lists = Part<MimicFiles>(ctx).lists;
+    auto it = std::find(lists.begin(), lists.end(), first);
+    if (it == lists.end()) return false;
+    lists.erase(it);
+    freeList(first);
+    return true;
 }
 
 } // namespace zel::machine

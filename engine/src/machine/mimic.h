@@ -22,5 +22,8 @@ void EmitMimic(MimicRecord* r);
 // Null for an empty file; null with message 50 when it cannot be opened and message 68 (69 for a
 // newer version) naming the line when it is damaged: nothing of a damaged file is kept.
 MimicRecord* ReadMimicFile(GlVar ctx, const char* path);
+// Frees the whole list that ReadMimicFile returned first as its first record, so that a player can
+// release it after its run; false (nothing freed) when first heads no list of ctx.
+bool ReleaseMimicFile(GlVar ctx, MimicRecord* first);
 
 } // namespace zel::machine

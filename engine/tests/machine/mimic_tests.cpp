@@ -217,6 +217,17 @@ TEST_F(Mimic, FileReadsEveryTypeInOrder) {
     EXPECT_EQ(summary(first), "1:X,5.000000,1");
 }
 
+TEST_F(Mimic, AFileListIsReleasedWholeThroughItsFirstRecord) {
+    MimicRecord* first = ZelAPI_ReadMimicFile(ZEL_TESTDATA_DIR "/mimic/all_types.txt", ctx);
+    MimicRecord* kept = ZelAPI_ReadMimicFile(ZEL_TESTDATA_DIR "/mimic/all_types.txt", ctx);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(kept, nullptr);
+    // The context forgets the released list and frees only the other one when it goes.
+    ZelAPI_DeleteMim(first, ctx);
+    EXPECT_EQ(summary(kept), "1:X,5.000000,1");
+    EXPECT_TRUE(g_messages.empty());
+}
+
 TEST_F(Mimic, DamagedFilesAreRefusedWholeWithTheirLine) {
     struct Case {
         const char* why;

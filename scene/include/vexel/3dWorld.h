@@ -301,6 +301,16 @@ public:
     CString m_AssemChildFaceName[3];
     CString m_AssemParentPointName[3][4];
     CString m_AssemChildPointName[3][4];
+    // Sub-picks of the axis pages: the points of a direction pick and of a centre pick (the rotary
+    // page uses four centre slots, the track page 24), and the face of a one-face direction pick.
+    struct SubPickSlot {
+        int point = -1;
+        int face = -1;
+        CString object;
+    };
+    SubPickSlot m_DirectionPicks[3];
+    SubPickSlot m_CenterPicks[24];
+    SubPickSlot m_DirectionFacePick;
     // A load that was stopped before the end of its file, or passed over blocks it cannot read:
     // saving over m_LoadedPath is refused.
     int m_LoadIncomplete = 0;
