@@ -301,6 +301,11 @@ public:
     CString m_AssemChildFaceName[3];
     CString m_AssemParentPointName[3][4];
     CString m_AssemChildPointName[3][4];
+    // Assembly pick state of the builder's pick tools: objects are taken one by one, parts and tools
+    // may be picked (the axis page), and the last attachment insertion was solved.
+    int PickObjectsSingly = 0;
+    int PartsAndToolsPickable = 0;
+    int AssemblyResultOk = 0;
     // A load that was stopped before the end of its file, or passed over blocks it cannot read:
     // saving over m_LoadedPath is refused.
     int m_LoadIncomplete = 0;
