@@ -145,6 +145,7 @@ bool CAssemblyPage::TryReopen(C3dObject* object, int& handled, bool force, int r
     session.ReopenObject = object;
     session.ChildAssembledFlag = 1;
     handled = 1;
+    if (route == -2) route = PageIndex;
     if (route != -1 && session.ReopenInPage) session.ReopenInPage(session.Tool, route);
     return true;
 }
@@ -644,7 +645,7 @@ std::vector<PickStep> ParentSteps() {
 
 } // namespace
 
-CAssemblyTab5::CAssemblyTab5() : CAssemblyPage(ParentSteps(), 0) {}
+CAssemblyTab5::CAssemblyTab5() : CAssemblyPage(ParentSteps(), 0) { PageIndex = kPageParent; }
 
 bool CAssemblyTab5::ObjectAllowed(const PickStep& step, C3dObject* object) {
     return CAssemblyPage::ObjectAllowed(step, object);

@@ -59,6 +59,8 @@ public:
     void SetObjectAlpha(C3dObject* object, double alpha) override;
 
     int AssembledThisSession = 0;
+    // The page's index in the tool.
+    int PageIndex = 0;
     // Combo entries: entry 0 ("Pick") has no object.
     std::vector<C3dObject*> ChildCombo{nullptr};
     std::vector<C3dObject*> ParentCombo{nullptr};
@@ -121,6 +123,7 @@ private:
 class CAssemblyTab5 : public CAssemblyPage {
 public:
     CAssemblyTab5();
+    static constexpr int kIndex = 4;
     void OnOK();
     void OnBack() override;
     void OnReset() override;
