@@ -96,11 +96,6 @@ bool Listed(const C3dObject* o) {
 CAssemblyPage::CAssemblyPage(std::vector<PickStep> steps, int modeCount)
     : CPickStepMachine(std::move(steps), modeCount) {}
 
-void CAssemblyPage::SetObjectAlpha(C3dObject* object, double alpha) {
-    if (object && Assembly().Dimming) Assembly().Dimming->Remember(object);
-    CPickStepMachine::SetObjectAlpha(object, alpha);
-}
-
 bool CAssemblyPage::ComputeEnabled() const {
     return Current().kind == StepKind::Ready || Current().kind == StepKind::Done;
 }

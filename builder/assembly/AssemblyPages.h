@@ -31,7 +31,6 @@ struct AssemblySession {
     C3dObject* ReopenObject = nullptr;
     int ChildAssembledFlag = 0;
     SavedChildRecord Saved;
-    CToolDimming* Dimming = nullptr;
     // Switches the tool to the page that made an assembled child (the tool sets it).
     void (*ReopenInPage)(void* tool, int page) = nullptr;
     void* Tool = nullptr;
@@ -56,7 +55,6 @@ public:
     virtual void RestoreChildState() = 0;
     // Fills the combos from the tool's candidate list.
     void FillObjectCombos(const std::vector<C3dObject*>& candidates);
-    void SetObjectAlpha(C3dObject* object, double alpha) override;
 
     int AssembledThisSession = 0;
     // The page's index in the tool.

@@ -53,6 +53,7 @@ CAssemblyTool::CAssemblyTool() : Host(SixPages()) { OpenTool = this; }
 
 CAssemblyTool::~CAssemblyTool() {
     if (OpenTool == this) OpenTool = nullptr;
+    if (OpenToolDimming() == &Dimming) OpenToolDimming() = nullptr;
     AssemblySession& session = Assembly();
     if (session.Tool == this) {
         ClearSavedAxes();
@@ -97,7 +98,7 @@ void CAssemblyTool::Open() {
     AssemblySession& session = Assembly();
     ClearSavedAxes();
     session = AssemblySession{};
-    session.Dimming = &Dimming;
+    OpenToolDimming() = &Dimming;
     session.Tool = this;
     session.ReopenInPage = [](void* tool, int page) { static_cast<CAssemblyTool*>(tool)->ReopenInPage(page); };
     C3dWorld* world = CPickStepMachine::ActiveWorld();
@@ -177,6 +178,7 @@ bool CAssemblyTool::Close() {
     }
     ClearSavedAxes();
     Assembly() = AssemblySession{};
+    if (OpenToolDimming() == &Dimming) OpenToolDimming() = nullptr;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ActiveModel.h"
 #include "core/ModelDocument.h"
 #include "core/PickHelpers.h"
+#include "core/ToolDimming.h"
 
 #include "vexel/3dObject.h"
 #include "vexel/3dWorld.h"
@@ -133,7 +134,13 @@ const PickStep& CPickStepMachine::Current() const {
     return m_steps[static_cast<size_t>(Step)];
 }
 
+CToolDimming*& OpenToolDimming() {
+    static CToolDimming* dimming = nullptr;
+    return dimming;
+}
+
 void CPickStepMachine::SetObjectAlpha(C3dObject* object, double alpha) {
+    if (object && OpenToolDimming()) OpenToolDimming()->Remember(object);
     if (object) {
         C3dColor colour;
         colour.SetColor(&object->Color);

@@ -17,6 +17,10 @@ class C3dWorld;
 namespace dravik {
 
 class CModelDocument;
+class CToolDimming;
+
+// The dimming of the open pick tool: every alpha a page changes is kept there first.
+CToolDimming*& OpenToolDimming();
 
 // Point modes and face modes of the mode combos.
 enum PointMode { kPointPick = 0, kPoint2Center, kPoint3Center, kPoint4Center, kPointIntersection, kPointEdit };
