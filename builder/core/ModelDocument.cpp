@@ -214,6 +214,8 @@ void CModelDocument::InsertObject(C3dObject* object, C3dObject* parent) {
     }
     object->UpdateOriginExpr();
     const int placed = object->Initialize(world);
+    // An attachment that could not be solved tells the assembly tools.
+    if (placed == 0 && object->AttachSolver && object->AttachmentPoint && object->Parent) world->AssemblyResultOk = 0;
     if (object->IsParametric() || (parent && parent->IsParametric())) SolveParametricModel();
     object->UpDateRotMatWorld();
     object->UpdateRotEngMatWorld();

@@ -15,11 +15,12 @@ bool IsMachineObject(const C3dObject* o) {
            o->IsKindOfName("C3dObjectTool");
 }
 
+// Lights stay out with their subtrees; a part or tool stays out itself while its children come in.
 void CollectChildren(C3dObject* object, std::vector<C3dObject*>& out) {
     for (int i = 0; i < object->Children.GetCount(); ++i) {
         C3dObject* child = object->Children.GetAt(i);
-        if (IsMachineObject(child)) continue;
-        out.push_back(child);
+        if (child->IsLight()) continue;
+        if (!IsMachineObject(child)) out.push_back(child);
         CollectChildren(child, out);
     }
 }
@@ -37,6 +38,10 @@ void CToolDimming::CollectDimmableObjects(C3dWorld* world) {
     }
 }
 
+void CToolDimming::Remember(C3dObject* object) {
+    if (object && !HasSavedAlpha(object)) m_saved[object] = object->Color.m_fAlpha;
+}
+
 void SetToolTransparency(CToolDimming* tool, double alpha, int save) {
     CModelDocument* document = nullptr;
     C3dWorld* world = nullptr;
@@ -51,16 +56,20 @@ void SetToolTransparency(CToolDimming* tool, double alpha, int save) {
             colour.SetColor(&object->Color);
             colour.m_fAlpha = static_cast<float>(alpha);
             object->SetColor4fv(&colour, 0);
-        } else {
-            auto saved = tool->m_saved.find(object);
-            if (saved == tool->m_saved.end()) continue; // never dimmed
-            C3dColor colour;
-            colour.SetColor(&object->Color);
-            colour.m_fAlpha = saved->second;
-            object->SetColor4fv(&colour, 0);
         }
     }
-    if (alpha == 1.0) tool->m_saved.clear();
+    if (alpha == 1.0) {
+        // Every object whose alpha was kept, listed or not; one added meanwhile was never dimmed.
+        for (const auto& [object, saved] : tool->m_saved) {
+            C3dObject* live = world->FindObject(const_cast<C3dObject*>(object));
+            if (!live) continue;
+            C3dColor colour;
+            colour.SetColor(&live->Color);
+            colour.m_fAlpha = saved;
+            live->SetColor4fv(&colour, 0);
+        }
+        tool->m_saved.clear();
+    }
     document->RedrawViews();
 }
 

@@ -18,6 +18,9 @@ public:
     void CollectDimmableObjects(C3dWorld* world);
     const std::vector<C3dObject*>& Objects() const { return m_objects; }
     bool HasSavedAlpha(const C3dObject* object) const { return m_saved.count(object) != 0; }
+    // Keeps the object's alpha before a tool changes it (parts and tools the list leaves out too), so
+    // that the restore gives it back; an alpha already kept stays.
+    void Remember(C3dObject* object);
 
 private:
     friend void SetToolTransparency(CToolDimming* tool, double alpha, int save);
@@ -26,7 +29,8 @@ private:
 };
 
 // Alpha other than 1: every listed object but lights takes the alpha (its own alpha saved first when
-// save is 1, or when it was never saved). Alpha 1: the saved alphas come back. Views are redrawn.
+// save is 1, or when it was never saved). Alpha 1: every object still in the world whose alpha was
+// kept gets it back; the others keep theirs. Views are redrawn.
 // Nothing without an active model.
 void SetToolTransparency(CToolDimming* tool, double alpha, int save);
 

@@ -311,6 +311,11 @@ public:
     SubPickSlot m_DirectionPicks[3];
     SubPickSlot m_CenterPicks[24];
     SubPickSlot m_DirectionFacePick;
+    // Assembly pick state of the builder's pick tools: objects are taken one by one, parts and tools
+    // may be picked (the axis page), and the last attachment insertion was solved.
+    int PickObjectsSingly = 0;
+    int PartsAndToolsPickable = 0;
+    int AssemblyResultOk = 0;
     // A load that was stopped before the end of its file, or passed over blocks it cannot read:
     // saving over m_LoadedPath is refused.
     int m_LoadIncomplete = 0;

@@ -1,0 +1,825 @@
+#include "assembly/AssemblyPages.h"
+
+#include <cstdlib>
+
+#include "core/EngineAxes.h"
+#include "core/ModelDocument.h"
+#include "core/Reparent.h"
+#include "core/SolverBridge.h"
+#include "core/ToolDimming.h"
+
+#include "vexel/3dObject.h"
+#include "vexel/3dObjectNode.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dWorld.h"
+#include "vexel/AttachBase.h"
+#include "vexel/Math3d.h"
+#include "zelapi.h"
+
+namespace dravik {
+
+AssemblySession& Assembly() {
+    static AssemblySession session;
+    return session;
+}
+
+void ClearSavedAxes() {
+    ClearEngineAxisRecords(Assembly().Saved.axes);
+}
+
+int FacePointReopenRoute(const C3dObject* o) {
+    if (!o) return -1;
+    CAttachBase* a = o->AttachSolver;
+    if (a && a->IsKindOf(CAttachThreePoints::GetThisClass())) return kPageThreePoints;
+    if (a && a->IsKindOf(CAttachTwoPoints::GetThisClass())) return kPageTwoPoints;
+    if (!a) return o->AttachmentPoint ? -1 : kPageParent;
+    // Only a face-and-point attachment is read back here; any other kind re-opens nothing.
+    if (a->IsKindOf(CAttachFacePoint::GetThisClass()) && o->AttachmentPoint) return -2;
+    return -1;
+}
+
+int ParentReopenRoute(const C3dObject* o) {
+    if (!o) return -1;
+    CAttachBase* a = o->AttachSolver;
+    if (!a) return -2;
+    if (a->IsKindOf(CAttachFacePoint::GetThisClass())) return kPageFacePoint;
+    if (a->IsKindOf(CAttachThreePoints::GetThisClass())) return kPageThreePoints;
+    if (a->IsKindOf(CAttachTwoPoints::GetThisClass())) return kPageTwoPoints;
+    return -1;
+}
+
+namespace {
+
+// Moves an object under a parent keeping its world placement, its attachment and its flag.
+void MoveKeepingPlace(C3dWorld* world, C3dObject* object, C3dObject* parent) {
+    CAttachBase* attachment = object->AttachSolver;
+    const int assembled = object->AttachmentPoint;
+    object->AttachSolver = nullptr;
+    ReparentKeepingWorldPosition(world, object, parent);
+    object->AttachSolver = attachment;
+    object->AttachmentPoint = assembled;
+}
+
+bool InSubtreeOf(const C3dObject* object, const C3dObject* root) {
+    for (const C3dObject* o = object; o; o = o->Parent)
+        if (o == root) return true;
+    return false;
+}
+
+void Reinitialise(C3dWorld* world, C3dObject* object) {
+    object->UpdateOriginExpr();
+    object->UpdateRotationExpr();
+    object->SetInitFlags(7);
+    object->Initialize(world);
+    object->UpDateRotMatWorld();
+    object->UpdateRotEngMatWorld();
+}
+
+void SetLocalPlacement(C3dObject* o, const double origin[3], const double rotation[3]) {
+    o->SetOrigin(origin[0], origin[1], origin[2], 0, 1);
+    o->SetRotation(rotation[0], rotation[1], rotation[2], 0, 1);
+    o->UpDateRotMatWorld();
+    o->UpdateRotEngMatWorld();
+}
+
+bool Listed(const C3dObject* o) {
+    if (o->IsKindOfName("C3dObjectNode")) return false;
+    if (const auto* cube = dynamic_cast<const C3dObjectCube*>(o))
+        if (cube->m_Width <= 0.001 && cube->m_Height <= 0.001 && cube->m_Depth <= 0.001) return false;
+    return true;
+}
+
+} // namespace
+
+// ---- shared page ------------------------------------------------------------------------------------
+
+CAssemblyPage::CAssemblyPage(std::vector<PickStep> steps, int modeCount)
+    : CPickStepMachine(std::move(steps), modeCount) {}
+
+bool CAssemblyPage::ComputeEnabled() const {
+    return Current().kind == StepKind::Ready || Current().kind == StepKind::Done;
+}
+
+void CAssemblyPage::FillObjectCombos(const std::vector<C3dObject*>& candidates) {
+    m_candidates.clear();
+    ChildCombo.assign(1, nullptr);
+    ParentCombo.assign(1, nullptr);
+    for (C3dObject* o : candidates) {
+        if (!Listed(o)) continue;
+        m_candidates.push_back(o);
+        ChildCombo.push_back(o);
+        ParentCombo.push_back(o);
+    }
+    ChildObjectIndex = ParentObjectIndex = 0;
+}
+
+void CAssemblyPage::SelectInCombo(std::vector<C3dObject*>& combo, int& index, C3dObject* object) {
+    index = 0;
+    for (size_t i = 1; i < combo.size(); ++i)
+        if (combo[i] == object) index = static_cast<int>(i);
+}
+
+void CAssemblyPage::RemoveFromParentCombo(C3dObject* object) {
+    for (size_t i = 1; i < ParentCombo.size(); ++i)
+        if (ParentCombo[i]->Name == object->Name) {
+            ParentCombo.erase(ParentCombo.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+void CAssemblyPage::AddParentCandidate(C3dObject* object) {
+    if (!object || !Listed(object)) return;
+    for (size_t i = 1; i < ParentCombo.size(); ++i)
+        if (ParentCombo[i]->Name == object->Name) return;
+    ParentCombo.push_back(object);
+}
+
+bool CAssemblyPage::TryReopen(C3dObject* object, int& handled, bool force, int route) {
+    AssemblySession& session = Assembly();
+    if (Step != 0 || session.ReopenObject || !object->Parent || force) return false;
+    session.ReopenObject = object;
+    session.ChildAssembledFlag = 1;
+    handled = 1;
+    if (route == -2) route = PageIndex;
+    if (route != -1 && session.ReopenInPage) session.ReopenInPage(session.Tool, route);
+    return true;
+}
+
+// ---- face and point -----------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<PickStep> FacePointSteps() {
+    std::vector<PickStep> s(8);
+    s[0] = {StepKind::Object, 0, -1, 0, -1, 0, "Child Object:"};
+    s[1] = {StepKind::Face, 0, CAssemblyTab1::kChildFaceMode, 0, -1, 1, "Child Face:"};
+    s[2] = {StepKind::Point, 0, CAssemblyTab1::kChildPointMode, 0, 0, 2, "Child Point:", PointWant::AfterFace, 1};
+    s[3] = {StepKind::Object, 1, -1, 0, -1, 3, "Parent Object:"};
+    s[4] = {StepKind::Face, 1, CAssemblyTab1::kParentFaceMode, 0, -1, 4, "Parent Face:"};
+    s[5] = {StepKind::Point, 1, CAssemblyTab1::kParentPointMode, 0, 1, 5, "Parent Point:", PointWant::AfterFace, 4};
+    s[6] = {StepKind::Ready};
+    s[7] = {StepKind::Done};
+    return s;
+}
+
+} // namespace
+
+CAssemblyTab1::CAssemblyTab1() : CAssemblyPage(FacePointSteps(), 4) {}
+
+void CAssemblyTab1::TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) {
+    if (Step == 0) {
+        if (TryReopen(object, handled, force, FacePointReopenRoute(object))) return;
+        CAssemblyPage::TakeObject(step, object, handled, force);
+        SelectInCombo(ChildCombo, ChildObjectIndex, object);
+        RemoveFromParentCombo(object);
+        if (!ChildStateSaved) Assembly().Saved.parent = object->Parent;
+        return;
+    }
+    if (Step == 3) {
+        CAssemblyPage::TakeObject(step, object, handled, force);
+        SelectInCombo(ParentCombo, ParentObjectIndex, object);
+    }
+}
+
+void CAssemblyTab1::ReadyReached() {
+    SetObjectAlpha(Objects[0], 1.0);
+    SetObjectAlpha(Objects[1], 1.0);
+}
+
+void CAssemblyTab1::EnableStepControls() {
+    CPickPageView* v = View();
+    if (!v) return;
+    const int all[] = {kCtlChildObject, kCtlChildFaceMode, kCtlChildPointMode, kCtlParentObject, kCtlParentFaceMode,
+                       kCtlParentPointMode, kCtlNew, kCtlBack, kCtlReset, kCtlCompute, kCtlReverse,
+                       kCtlOffsetX, kCtlOffsetY, kCtlOffsetZ, kCtlOffsetAngle};
+    const int own[] = {kCtlChildObject, kCtlChildFaceMode, kCtlChildPointMode,
+                       kCtlParentObject, kCtlParentFaceMode, kCtlParentPointMode};
+    auto on = [&](int control) {
+        if (Step >= 0 && Step <= 5 && control == own[Step]) return true;
+        const bool backReset = control == kCtlBack || control == kCtlReset;
+        if (Step >= 1 && backReset) return true;
+        if (Step >= 6 && control == kCtlCompute) return true;
+        if (Step == 7)
+            return control == kCtlNew || control == kCtlReverse || control == kCtlOffsetX ||
+                   control == kCtlOffsetY || control == kCtlOffsetZ || control == kCtlOffsetAngle;
+        return false;
+    };
+    for (int control : all)
+        v->EnableControl(control, on(control));
+}
+
+void CAssemblyTab1::SaveChildState() {
+    C3dWorld* world = ActiveWorld();
+    C3dObject* child = Objects[0];
+    if (!world || !child) return;
+    SavedChildRecord& saved = Assembly().Saved;
+    for (int i = 0; i < 3; ++i) {
+        SavedOrigin[i] = child->Origin[i];
+        SavedRotation[i] = child->Rotation[i];
+    }
+    ClearSavedAxes();
+    SaveEngineAxes(world, child, saved.axes);
+    saved.attachment = child->AttachSolver;
+    saved.parent = child->Parent;
+    saved.assembled = child->AttachmentPoint;
+    saved.branch = nullptr;
+    ChildStateSaved = 1;
+}
+
+void CAssemblyTab1::DetachParentBranch(C3dObject* parent, C3dObject* child) {
+    C3dWorld* world = ActiveWorld();
+    if (!world || !InSubtreeOf(parent, child) || parent == child) return;
+    C3dObject* branch = parent;
+    while (branch->Parent != child)
+        branch = branch->Parent;
+    SavedChildRecord& saved = Assembly().Saved;
+    for (int i = 0; i < 3; ++i) {
+        SavedBranchOrigin[i] = branch->Origin[i];
+        SavedBranchRotation[i] = branch->Rotation[i];
+    }
+    saved.branchAttachment = branch->AttachSolver;
+    saved.branchAssembled = branch->AttachmentPoint;
+    branch->AttachSolver = nullptr;
+    branch->AttachmentPoint = 0;
+    ReparentKeepingWorldPosition(world, branch, nullptr);
+    branch->UpdateParentExpr();
+    saved.branch = branch;
+}
+
+void CAssemblyTab1::PutChildBack(C3dObject* child) {
+    C3dWorld* world = ActiveWorld();
+    SavedChildRecord& saved = Assembly().Saved;
+    world->RemoveObject(child);
+    world->AddObject(child, saved.parent);
+    SetLocalPlacement(child, SavedOrigin, SavedRotation);
+    RestoreEngineAxes(world, child, saved.axes);
+    if (C3dObject* branch = saved.branch) {
+        world->RemoveObject(branch);
+        world->AddObject(branch, child);
+        branch->AttachSolver = saved.branchAttachment;
+        branch->AttachmentPoint = saved.branchAssembled;
+        SetLocalPlacement(branch, SavedBranchOrigin, SavedBranchRotation);
+        branch->UpdateParentExpr();
+        saved.branch = nullptr;
+        saved.branchAttachment = nullptr;
+    }
+    SetLocalPlacement(child, SavedOrigin, SavedRotation);
+}
+
+void CAssemblyTab1::TakeBackInSteps() {
+    C3dWorld* world = ActiveWorld();
+    C3dObject* child = Objects[0];
+    if (!world || !child || !ChildStateSaved) return;
+    SavedChildRecord& saved = Assembly().Saved;
+    if (child->AttachSolver != saved.attachment) delete child->AttachSolver;
+    child->AttachSolver = saved.attachment;
+    child->AttachmentPoint = saved.assembled;
+    PutChildBack(child);
+    Reinitialise(world, child);
+    ChildStateSaved = 0;
+    AssembledThisSession = 0;
+    if (CModelDocument* doc = ActiveDocument()) {
+        doc->RebuildTree();
+        doc->RedrawViews();
+    }
+}
+
+void CAssemblyTab1::RestoreChildState() {
+    if (ComputeEnabled() && AssembledThisSession) return; // the assembly stands
+    TakeBackInSteps();
+}
+
+CAttachFace* CAssemblyTab1::MakeFace(int side, int mode) {
+    switch (mode) {
+    case kFacePick:
+        return new CAttachFaceIndex(Faces[side], FacePicks[side][0].name);
+    case kFaceVectorEdit:
+        return new CAttachFaceEdit(FaceVectors[side][0], FaceVectors[side][1], FaceVectors[side][2]);
+    default: {
+        CAttachFacePoints* face = mode == kFace3Points ? static_cast<CAttachFacePoints*>(new CAttachFace3Points)
+                                                       : new CAttachFace2Points;
+        face->CreatePoints();
+        for (int i = 0; i < face->PointCount(); ++i) {
+            face->m_Points[i]->m_VertexIndex = FacePicks[side][i].point;
+            face->m_Points[i]->m_GroupIndex = FacePicks[side][i].face;
+            face->m_Points[i]->m_ObjectName = FacePicks[side][i].name;
+        }
+        return face;
+    }
+    }
+}
+
+CAttachPoint* CAssemblyTab1::MakePoint(int side, int mode) {
+    const PickRecord* r = PointPicks[side][0];
+    int v[4], g[4];
+    CString n[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = r[i].point;
+        g[i] = r[i].face;
+        n[i] = r[i].name;
+    }
+    switch (mode) {
+    case kPoint2Center:
+        return new CAttachPointCenterLine(v, g, n);
+    case kPoint3Center:
+        return new CAttachPointCenterCircle(v, g, n);
+    case kPoint4Center:
+        return new CAttachPointCenterSphere(v, g, n);
+    case kPointIntersection:
+        return new CAttachPointIntersectionLines(v, g, n);
+    case kPointEdit:
+        return new CAttachPointEdit(TypedPoints[side][0][0], TypedPoints[side][0][1], TypedPoints[side][0][2]);
+    default:
+        return new CAttachPointIndex(v[0], g[0], n[0]);
+    }
+}
+
+void CAssemblyTab1::OnOK() {
+    if (!ChildStateSaved) SaveChildState();
+    C3dWorld* world = ActiveWorld();
+    CModelDocument* doc = ActiveDocument();
+    if (!world || !doc) return;
+    world->SetOldSeletedObj(nullptr);
+    C3dObject* child = Objects[0];
+    C3dObject* parent = Objects[1];
+    if (!child || !parent) return;
+    if (View()) View()->MembersFromControls();
+
+    // Every box is checked before anything is made.
+    const CString* boxes[4] = {&OffsetX, &OffsetY, &OffsetZ, &OffsetAngle};
+    for (const CString* box : boxes) {
+        CString text = *box;
+        text.Trim();
+        if (text.IsEmpty()) {
+            Message("All of the edit offset boxes must contain either a number or a user variable");
+            return;
+        }
+    }
+    bool parametric = false;
+    for (const CString* box : boxes)
+        if (ZelAPI_POST_InReal(box->GetString()) != 0) parametric = true;
+
+    double angles[3] = {0, 0, 0};
+    {
+        double m[16];
+        CopyMatrix4d(child->EngineWorldMatrix, m);
+        ClampedMatrixToAnglesXYZ(m, angles, 0);
+    }
+    auto* attachment = new CAttachFacePoint;
+    attachment->m_OffsetExpr[0] = OffsetX;
+    attachment->m_OffsetExpr[1] = OffsetY;
+    attachment->m_OffsetExpr[2] = OffsetZ;
+    attachment->m_AngleExpr = OffsetAngle;
+    if (!parametric) {
+        for (int i = 0; i < 3; ++i)
+            attachment->m_Offset[i] = std::atof(boxes[i]->GetString());
+        attachment->m_Angle = std::atof(OffsetAngle.GetString());
+    }
+    attachment->m_Reverse = ReverseChecked ? 0 : 1;
+    attachment->m_ChildFace = MakeFace(0, Modes[kChildFaceMode]);
+    attachment->m_ParentFace = MakeFace(1, Modes[kParentFaceMode]);
+    attachment->m_ChildPoint = MakePoint(0, Modes[kChildPointMode]);
+    attachment->m_ParentPoint = MakePoint(1, Modes[kParentPointMode]);
+
+    // What the child is now, to put it back when the attachment cannot be solved.
+    CAttachBase* before = child->AttachSolver;
+    const int beforeFlag = child->AttachmentPoint;
+    C3dObject* beforeParent = child->Parent;
+    double beforeOrigin[3], beforeRotation[3];
+    for (int i = 0; i < 3; ++i) {
+        beforeOrigin[i] = child->Origin[i];
+        beforeRotation[i] = child->Rotation[i];
+    }
+    const bool hadBranch = Assembly().Saved.branch != nullptr;
+
+    child->AttachSolver = attachment;
+    child->AttachmentPoint = 1;
+    world->AssemblyResultOk = 1;
+    DetachParentBranch(parent, child);
+    if (parametric) SolveParametricModel();
+    world->m_PairCompArray.ReArrangePairs(parent, child);
+    world->RemoveObject(child);
+    const int keep = doc->KeepInsertPosition;
+    doc->KeepInsertPosition = 1;
+    doc->InsertObject(child, parent);
+    doc->KeepInsertPosition = keep;
+
+    if (world->AssemblyResultOk) {
+        RestoreEngineAxes(world, child, Assembly().Saved.axes);
+        doc->RebuildTree();
+        world->AssemblyResultOk = 0;
+        child->UpDateAssemOffSet(angles, world);
+        if (parametric) SolveParametricModel();
+        doc->RedrawViews();
+        child->UpdateRotEngMatWorld();
+        if (before != Assembly().Saved.attachment) delete before; // an earlier Compute of this page
+        AssembledThisSession = 1;
+        Assembly().ChildAssembledFlag = 1;
+        if (Step == 6) {
+            world->m_HighLightLineShown = 0;
+            world->m_CalcPointShown[0] = 0;
+        }
+        AdvancePickStep();
+        return;
+    }
+    // Not solved: the child goes back where it was, with what it had; the page stays at its step.
+    Message("can not assemble chosen object,please make sure details were chosen apropriately");
+    child->AttachSolver = before;
+    child->AttachmentPoint = beforeFlag;
+    delete attachment;
+    world->RemoveObject(child);
+    world->AddObject(child, beforeParent);
+    SetLocalPlacement(child, beforeOrigin, beforeRotation);
+    if (!hadBranch && Assembly().Saved.branch) {
+        C3dObject* branch = Assembly().Saved.branch;
+        world->RemoveObject(branch);
+        world->AddObject(branch, child);
+        branch->AttachSolver = Assembly().Saved.branchAttachment;
+        branch->AttachmentPoint = Assembly().Saved.branchAssembled;
+        SetLocalPlacement(branch, SavedBranchOrigin, SavedBranchRotation);
+        Assembly().Saved.branch = nullptr;
+    }
+    Reinitialise(world, child);
+    world->AssemblyResultOk = 0;
+    doc->RebuildTree();
+    doc->RedrawViews();
+}
+
+void CAssemblyTab1::OnReverse(int checked) {
+    ReverseChecked = checked;
+    OnOK();
+}
+
+void CAssemblyTab1::BackFrom(const PickStep& step, bool leaving) {
+    C3dWorld* world = ActiveWorld();
+    AssembledThisSession = 0;
+    Assembly().ChildAssembledFlag = 0;
+    if (Step == 7) {
+        TakeBackInSteps();
+        OffsetX = OffsetY = OffsetZ = OffsetAngle = "0.0";
+        return;
+    }
+    if (Step == 1 && leaving) AddParentCandidate(Objects[0]);
+    if (Step == 2) {
+        Modes[kChildFaceMode] = kFacePick;
+        if (leaving && world) world->SetOldSeletedObj(Objects[0]);
+    }
+    if (Step == 4 && leaving) {
+        ParentObjectIndex = 0;
+        if (world && world->m_HoverFace != -1 && Objects[1])
+            Objects[1]->ResetFaceHighlight(static_cast<unsigned>(world->m_HoverFace));
+    }
+    if (Step == 5) Modes[kParentFaceMode] = kFacePick;
+    if (Step == 6) SetObjectAlpha(Objects[0], 0.3);
+    CAssemblyPage::BackFrom(step, leaving);
+}
+
+void CAssemblyTab1::OnBack() {
+    CAssemblyPage::OnBack();
+}
+
+void CAssemblyTab1::OnReset() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    AssembledThisSession = 0;
+    Assembly().ChildAssembledFlag = 0;
+    C3dObject* child = Objects[0];
+    AddParentCandidate(child);
+    ReverseChecked = 0;
+    OffsetX = OffsetY = OffsetZ = OffsetAngle = "0.0";
+    TakeBackInSteps();
+    CPickStepMachine::OnReset();
+    ParentObjectIndex = ChildObjectIndex = 0;
+    if (child) {
+        world->PickObjectsSingly = 1;
+        world->SetSelectedObject(child);
+        int handled = 0;
+        TakeObject(Steps()[0], child, handled, true);
+        AdvancePickStep();
+    }
+}
+
+void CAssemblyTab1::OnNew() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    AddParentCandidate(Objects[0]);
+    ReverseChecked = 0;
+    OffsetX = OffsetY = OffsetZ = OffsetAngle = "0.0";
+    ChildStateSaved = 0;
+    AssembledThisSession = 0;
+    Assembly().Saved.attachment = nullptr;
+    Assembly().Saved.branch = nullptr;
+    ClearSavedAxes();
+    CPickStepMachine::OnReset();
+    ParentObjectIndex = ChildObjectIndex = 0;
+    world->ClearAssemblySelection();
+    if (CModelDocument* doc = ActiveDocument()) doc->RedrawViews();
+}
+
+void CAssemblyTab1::OnTabSelected() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    // The page starts from what the tool left: its own earlier objects and saved state are gone.
+    Objects[0] = world->m_AssemChild;
+    Objects[1] = world->m_AssemParent;
+    ChildStateSaved = 0;
+    AssembledThisSession = 0;
+    ShowStep(0);
+    world->ClearSelectedObject();
+    OnReset();
+    if (Assembly().ReopenObject) ReopenAssembly();
+    Refresh();
+}
+
+void CAssemblyTab1::ReplayFace(int side, CAttachFace* face) {
+    const int slot = side == 0 ? kChildFaceMode : kParentFaceMode;
+    if (auto* index = dynamic_cast<CAttachFaceIndex*>(face)) {
+        Modes[slot] = kFacePick;
+        OnFacePicked(index->m_Index, index->m_ObjectName);
+    } else if (auto* typed = dynamic_cast<CAttachFaceEdit*>(face)) {
+        Modes[slot] = kFaceVectorEdit;
+        CopyVec3d(typed->m_Edit, FaceVectors[side]);
+        if (C3dWorld* world = ActiveWorld())
+            CopyVec3d(typed->m_Edit, side == 0 ? world->m_AssemChildFaceVector : world->m_AssemParentFaceVector);
+    } else if (auto* points = dynamic_cast<CAttachFacePoints*>(face)) {
+        Modes[slot] = points->PointCount() == 3 ? kFace3Points : kFace2Points;
+        for (int i = 0; i < points->PointCount() && points->m_Points; ++i) {
+            SubPick = i;
+            OnPointPicked(points->m_Points[i]->m_VertexIndex, points->m_Points[i]->m_GroupIndex,
+                          points->m_Points[i]->m_ObjectName);
+        }
+    }
+    SubPick = 0;
+}
+
+void CAssemblyTab1::ReplayPoint(int side, CAttachPoint* point) {
+    const int slot = side == 0 ? kChildPointMode : kParentPointMode;
+    if (auto* index = dynamic_cast<CAttachPointIndex*>(point)) {
+        Modes[slot] = kPointPick;
+        SubPick = 0;
+        OnPointPicked(index->m_VertexIndex, index->m_GroupIndex, index->m_ObjectName);
+    } else if (auto* multi = dynamic_cast<CAttachPointMulti*>(point)) {
+        Modes[slot] = multi->IsKindOf(CAttachPointCenterLine::GetThisClass())     ? kPoint2Center
+                      : multi->IsKindOf(CAttachPointCenterCircle::GetThisClass()) ? kPoint3Center
+                      : multi->IsKindOf(CAttachPointCenterSphere::GetThisClass()) ? kPoint4Center
+                                                                                  : kPointIntersection;
+        for (int i = 0; i < multi->PickCount(); ++i) {
+            SubPick = i;
+            OnPointPicked(multi->m_VertexIndex[i], multi->m_GroupIndex[i], multi->m_ObjectNames[i]);
+        }
+    } else if (auto* typed = dynamic_cast<CAttachPointEdit*>(point)) {
+        Modes[slot] = kPointEdit;
+        CopyVec3d(typed->m_Edit, TypedPoints[side][0]);
+        if (C3dObject* o = Objects[side]) {
+            double t[4][4], m[16];
+            o->GetTransformMatrix(t, 1);
+            for (int i = 0; i < 16; ++i)
+                m[i] = t[i / 4][i % 4];
+            TransformPoint4d(typed->m_Edit, TypedWorldPoint, m, 1);
+        }
+        if (C3dWorld* world = ActiveWorld())
+            CopyVec3d(typed->m_Edit, side == 0 ? world->m_AssemChildPoints[0] : world->m_AssemParentPoints[0]);
+    }
+    SubPick = 0;
+    FinishPoint(Steps()[static_cast<size_t>(Step)]);
+    ClearBuffer();
+}
+
+void CAssemblyTab1::ReopenAssembly() {
+    C3dWorld* world = ActiveWorld();
+    AssemblySession& session = Assembly();
+    C3dObject* object = session.ReopenObject;
+    auto* fp = object ? dynamic_cast<CAttachFacePoint*>(object->AttachSolver) : nullptr;
+    if (!world || !fp || !object->Parent) {
+        session.ReopenObject = nullptr;
+        return;
+    }
+    int handled = 0;
+    Step = 0;
+    world->SetSelectedObject(object);
+    CAssemblyPage::TakeObject(Steps()[0], object, handled, true);
+    SelectInCombo(ChildCombo, ChildObjectIndex, object);
+    RemoveFromParentCombo(object);
+    Step = 1;
+    ReplayFace(0, fp->m_ChildFace);
+    Step = 2;
+    ReplayPoint(0, fp->m_ChildPoint);
+    Step = 3;
+    world->SetSelectedObject(object->Parent);
+    CAssemblyPage::TakeObject(Steps()[3], object->Parent, handled, true);
+    SelectInCombo(ParentCombo, ParentObjectIndex, object->Parent);
+    Step = 4;
+    ReplayFace(1, fp->m_ParentFace);
+    Step = 5;
+    ReplayPoint(1, fp->m_ParentPoint);
+    OffsetX = fp->m_OffsetExpr[0];
+    OffsetY = fp->m_OffsetExpr[1];
+    OffsetZ = fp->m_OffsetExpr[2];
+    OffsetAngle = fp->m_AngleExpr;
+    ReverseChecked = fp->m_Reverse == 0 ? 1 : 0;
+    ShowStep(6);
+    SaveChildState();
+    Step = 7;
+    EnableStepControls();
+    session.ReopenObject = nullptr;
+    Refresh();
+}
+
+// ---- parent assignment ------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<PickStep> ParentSteps() {
+    std::vector<PickStep> s(4);
+    s[0] = {StepKind::Object, 0, -1, 0, -1, 0, "Child Object:"};
+    s[1] = {StepKind::Object, 1, -1, 0, -1, 1, "Parent Object:"};
+    s[2] = {StepKind::Ready};
+    s[3] = {StepKind::Done};
+    return s;
+}
+
+} // namespace
+
+CAssemblyTab5::CAssemblyTab5() : CAssemblyPage(ParentSteps(), 0) { PageIndex = kPageParent; }
+
+bool CAssemblyTab5::ObjectAllowed(const PickStep& step, C3dObject* object) {
+    return CAssemblyPage::ObjectAllowed(step, object);
+}
+
+void CAssemblyTab5::SaveParent() {
+    if (!Objects[0] || ParentSaved) return;
+    Assembly().Saved.parent = Objects[0]->Parent;
+    ParentSaved = 1;
+}
+
+void CAssemblyTab5::TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) {
+    if (Step == 0) {
+        const int route = ParentReopenRoute(object);
+        if (TryReopen(object, handled, force, route)) return;
+        CAssemblyPage::TakeObject(step, object, handled, force);
+        SelectInCombo(ChildCombo, ChildObjectIndex, object);
+        RemoveFromParentCombo(object);
+        if (C3dWorld* world = ActiveWorld()) world->PickObjectsSingly = world->PartsAndToolsPickable = 0;
+        // The parent it has now is the one a take-back returns it to.
+        ParentSaved = 0;
+        SaveParent();
+    } else if (Step == 1) {
+        CAssemblyPage::TakeObject(step, object, handled, force);
+        SelectInCombo(ParentCombo, ParentObjectIndex, object);
+    }
+}
+
+void CAssemblyTab5::EnableStepControls() {
+    CPickPageView* v = View();
+    if (!v) return;
+    v->EnableControl(kCtlAssignChild, Step == 0);
+    v->EnableControl(kCtlAssignParent, Step == 1);
+    v->EnableControl(kCtlNew, Step >= 2);
+    v->EnableControl(kCtlBack, Step >= 1);
+    v->EnableControl(kCtlReset, Step >= 1);
+    v->EnableControl(kCtlCompute, Step >= 2);
+}
+
+void CAssemblyTab5::OnOK() {
+    C3dWorld* world = ActiveWorld();
+    CModelDocument* doc = ActiveDocument();
+    if (!world || !doc) return;
+    SaveParent();
+    world->SetOldSeletedObj(nullptr);
+    C3dObject* child = Objects[0];
+    C3dObject* parent = Objects[1];
+    if (!child || !parent || Step != 2) return;
+    if (View()) View()->MembersFromControls();
+    if (InSubtreeOf(parent, child)) {
+        Message("The parent object lies inside the child object's own subtree: choose another parent.");
+        return;
+    }
+    child->AttachmentPoint = 0;
+    MoveKeepingPlace(world, child, parent);
+    child->AttachmentPoint = 0;
+    doc->RebuildTree();
+    doc->MarkModified();
+    AssembledThisSession = 1;
+    Assembly().ChildAssembledFlag = 1;
+    AdvancePickStep();
+}
+
+void CAssemblyTab5::RestoreChildState() {
+    C3dWorld* world = ActiveWorld();
+    C3dObject* child = Objects[0];
+    if (!world || !child) return;
+    if (ComputeEnabled() && AssembledThisSession) return;
+    if (ParentSaved && child->Parent != Assembly().Saved.parent) MoveKeepingPlace(world, child, Assembly().Saved.parent);
+    child->UpdateOriginExpr();
+    child->UpdateRotationExpr();
+    if (CModelDocument* doc = ActiveDocument()) {
+        doc->RebuildTree();
+        doc->RedrawViews();
+    }
+}
+
+void CAssemblyTab5::OnBack() {
+    C3dWorld* world = ActiveWorld();
+    if (!world || Step == 0) return;
+    if (View()) View()->MembersFromControls();
+    const bool assigned = AssembledThisSession != 0;
+    AssembledThisSession = 0;
+    Assembly().ChildAssembledFlag = 0;
+    if (Step >= 2) {
+        // The assignment is taken back: the child returns to the parent it had when it was picked.
+        if (assigned && Objects[0] && ParentSaved) MoveKeepingPlace(world, Objects[0], Assembly().Saved.parent);
+        SetObjectAlpha(Objects[1], 0.3);
+        Objects[1] = nullptr;
+        world->m_AssemParent = nullptr;
+        ParentObjectIndex = 0;
+        Step = 1;
+    } else {
+        AddParentCandidate(Objects[0]);
+        SetObjectAlpha(Objects[0], 0.3);
+        Objects[0] = nullptr;
+        world->m_AssemChild = nullptr;
+        ChildObjectIndex = 0;
+        Step = 0;
+    }
+    SubPick = 0;
+    world->PickObjectsSingly = 0;
+    if (CModelDocument* doc = ActiveDocument()) {
+        doc->RebuildTree();
+        doc->RedrawViews();
+    }
+    ShowStep(Step);
+    ShowStepPrompt();
+    HighlightStepObjects();
+    EnableStepControls();
+    Refresh();
+}
+
+void CAssemblyTab5::OnReset() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    C3dObject* child = Objects[0];
+    // An assignment not confirmed by New goes back; the child keeps the parent it had when picked.
+    if (child && ParentSaved && AssembledThisSession) MoveKeepingPlace(world, child, Assembly().Saved.parent);
+    AssembledThisSession = 0;
+    Assembly().ChildAssembledFlag = 0;
+    AddParentCandidate(child);
+    CPickStepMachine::OnReset();
+    ChildObjectIndex = ParentObjectIndex = 0;
+    if (child) {
+        world->PickObjectsSingly = 1;
+        world->SetSelectedObject(child);
+        int handled = 0;
+        TakeObject(Steps()[0], child, handled, true);
+        AdvancePickStep();
+    }
+}
+
+void CAssemblyTab5::OnNew() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    AddParentCandidate(Objects[0]);
+    AssembledThisSession = 0;
+    ParentSaved = 0;
+    CPickStepMachine::OnReset();
+    ChildObjectIndex = ParentObjectIndex = 0;
+    world->ClearAssemblySelection();
+    if (CModelDocument* doc = ActiveDocument()) doc->RedrawViews();
+}
+
+void CAssemblyTab5::OnTabSelected() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    Objects[0] = world->m_AssemChild;
+    Objects[1] = world->m_AssemParent;
+    AssembledThisSession = 0;
+    ParentSaved = 0;
+    ShowStep(0);
+    world->ClearSelectedObject();
+    OnReset();
+    if (Assembly().ReopenObject) ReopenAssembly();
+    Refresh();
+}
+
+void CAssemblyTab5::ReopenAssembly() {
+    C3dWorld* world = ActiveWorld();
+    AssemblySession& session = Assembly();
+    C3dObject* object = session.ReopenObject;
+    if (!world || !object || !object->Parent || object->AttachSolver) {
+        session.ReopenObject = nullptr;
+        return;
+    }
+    int handled = 0;
+    Step = 0;
+    world->SetSelectedObject(object);
+    TakeObject(Steps()[0], object, handled, true);
+    Step = 1;
+    world->SetSelectedObject(object->Parent);
+    TakeObject(Steps()[1], object->Parent, handled, true);
+    ShowStep(2);
+    Step = 2;
+    EnableStepControls();
+    session.ReopenObject = nullptr;
+    Refresh();
+}
+
+} // namespace dravik

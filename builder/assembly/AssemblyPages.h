@@ -1,0 +1,154 @@
+#pragma once
+// The pages of the Component Assembly tool over the pick-step machine: what is shared by them (the
+// object combos, the child's saved state, the take-back and the re-open routing) and the pages.
+
+#include <vector>
+
+#include "assembly/PickStepMachine.h"
+#include "fw/Collections.h"
+
+class CAttachBase;
+class CAttachFace;
+class CAttachPoint;
+
+namespace dravik {
+
+class CToolDimming;
+
+// The child's placement before the pages touched it.
+struct SavedChildRecord {
+    CAttachBase* attachment = nullptr; // not owned: the child's earlier attachment
+    int assembled = 0;
+    C3dObject* parent = nullptr;
+    CObArray axes; // engine axes of the child's subtree in world terms (records owned)
+    C3dObject* branch = nullptr;
+    CAttachBase* branchAttachment = nullptr;
+    int branchAssembled = 0;
+};
+
+// State the assembly pages share while the tool is open.
+struct AssemblySession {
+    C3dObject* ReopenObject = nullptr;
+    int ChildAssembledFlag = 0;
+    SavedChildRecord Saved;
+    // Switches the tool to the page that made an assembled child (the tool sets it).
+    void (*ReopenInPage)(void* tool, int page) = nullptr;
+    void* Tool = nullptr;
+};
+AssemblySession& Assembly();
+// Deletes the saved engine axes.
+void ClearSavedAxes();
+
+// Page indices of the tool.
+enum AssemblyPageIndex { kPageFacePoint = 0, kPageThreePoints, kPageTwoPoints, kPagePartTool, kPageParent, kPageWire };
+
+// The page that made an object's attachment, seen from the face-and-point page; -1 nothing, -2 the
+// face-and-point page itself.
+int FacePointReopenRoute(const C3dObject* object);
+// Seen from the parent-assignment page: -2 itself.
+int ParentReopenRoute(const C3dObject* object);
+
+class CAssemblyPage : public CPickStepMachine {
+public:
+    CAssemblyPage(std::vector<PickStep> steps, int modeCount);
+    // Takes back an unfinished assembly (page left, tool closed).
+    virtual void RestoreChildState() = 0;
+    // Fills the combos from the tool's candidate list.
+    void FillObjectCombos(const std::vector<C3dObject*>& candidates);
+
+    int AssembledThisSession = 0;
+    // The page's index in the tool.
+    int PageIndex = 0;
+    // Combo entries: entry 0 ("Pick") has no object.
+    std::vector<C3dObject*> ChildCombo{nullptr};
+    std::vector<C3dObject*> ParentCombo{nullptr};
+    int ChildObjectIndex = 0;
+    int ParentObjectIndex = 0;
+    // Whether the Compute button is enabled (steps at which the page can assemble).
+    bool ComputeEnabled() const;
+
+protected:
+    // The re-open test of step 0: true when the pick was taken as a re-open.
+    bool TryReopen(C3dObject* object, int& handled, bool force, int route);
+    void SelectInCombo(std::vector<C3dObject*>& combo, int& index, C3dObject* object);
+    void RemoveFromParentCombo(C3dObject* object);
+    void AddParentCandidate(C3dObject* object);
+    std::vector<C3dObject*> m_candidates;
+};
+
+// "Face & Point": a face and a point on the child onto a face and a point on the parent.
+class CAssemblyTab1 : public CAssemblyPage {
+public:
+    enum Slot { kChildFaceMode = 0, kChildPointMode, kParentFaceMode, kParentPointMode };
+    CAssemblyTab1();
+
+    void OnOK(); // Compute, and every later change of Reverse or an offset
+    void OnReverse(int checked);
+    void OnOffsetKillFocus() { OnOK(); }
+    void OnBack() override;
+    void OnReset() override;
+    void OnNew();
+    void OnTabSelected() override;
+    void RestoreChildState() override;
+
+    CString OffsetX = "0.0", OffsetY = "0.0", OffsetZ = "0.0", OffsetAngle = "0.0";
+    int ReverseChecked = 0;
+    int ChildStateSaved = 0;
+    double SavedOrigin[3] = {0, 0, 0}, SavedRotation[3] = {0, 0, 0};
+    double SavedBranchOrigin[3] = {0, 0, 0}, SavedBranchRotation[3] = {0, 0, 0};
+
+protected:
+    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
+    void BackFrom(const PickStep& step, bool leaving) override;
+    void ReadyReached() override;
+    void EnableStepControls() override;
+    CString DonePrompt() const override { return "Select Reverse/Reset/Finish"; }
+
+private:
+    void SaveChildState();
+    void DetachParentBranch(C3dObject* parent, C3dObject* child);
+    // Puts the child back at its saved tree place and placement, with its branch.
+    void PutChildBack(C3dObject* child);
+    void TakeBackInSteps();
+    void ReopenAssembly();
+    CAttachFace* MakeFace(int side, int mode);
+    CAttachPoint* MakePoint(int side, int mode);
+    void ReplayFace(int side, CAttachFace* face);
+    void ReplayPoint(int side, CAttachPoint* point);
+};
+
+// "Chid & Parent": a new parent for an object, its world placement and attachment kept.
+class CAssemblyTab5 : public CAssemblyPage {
+public:
+    CAssemblyTab5();
+    static constexpr int kIndex = 4;
+    void OnOK();
+    void OnBack() override;
+    void OnReset() override;
+    void OnNew();
+    void OnTabSelected() override;
+    void RestoreChildState() override;
+
+    int ParentSaved = 0;
+
+protected:
+    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
+    bool ObjectAllowed(const PickStep& step, C3dObject* object) override;
+    void EnableStepControls() override;
+    CString DonePrompt() const override { return "Select New/Back/Reset"; }
+
+private:
+    void ReopenAssembly();
+    void SaveParent();
+};
+
+// Control ids the pages enable.
+enum AssemblyControl {
+    kCtlNew = 2500, kCtlBack = 2499, kCtlReset = 2446, kCtlCompute = 1, kCtlReverse = 2501,
+    kCtlOffsetX = 2447, kCtlOffsetY = 2448, kCtlOffsetZ = 2449, kCtlOffsetAngle = 2450,
+    kCtlChildObject = 2489, kCtlChildFaceMode = 2485, kCtlChildPointMode = 2487,
+    kCtlParentObject = 2490, kCtlParentFaceMode = 2486, kCtlParentPointMode = 2488,
+    kCtlAssignChild = 2540, kCtlAssignParent = 2453,
+};
+
+} // namespace dravik
