@@ -118,6 +118,17 @@ SaveResult SaveMacroText(GlVar context, const char* commandText, const std::stri
         result.status = SaveStatus::NotOpen;
         return result;
     }
+    return SaveMacroLines(context, macro, text, markers);
+}
+
+SaveResult SaveMacroLines(GlVar context, ZelMacro* macro, const std::string& text,
+                          const std::vector<EditorBreakpoint>& markers) {
+    SaveResult result;
+    if (!context || !macro || !macro->first) return result;
+    if (macro->flags & ZM_FUNCTION)
+        ZelAPI_POST_AddMacFnc(context, macro);
+    else
+        ZelAPI_POST_FreeMacFnc(context, macro);
     SetProjectModified();
     const bool wasCompiled = macro->compiled != nullptr;
 

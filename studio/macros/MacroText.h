@@ -47,6 +47,10 @@ struct SaveResult {
 SaveResult SaveMacroText(GlVar context, const char* commandText, const std::string& text,
                          const std::vector<EditorBreakpoint>& markers);
 
+// The same for a given macro, open or not (the modal editor's save).
+SaveResult SaveMacroLines(GlVar context, ZelMacro* macro, const std::string& text,
+                          const std::vector<EditorBreakpoint>& markers);
+
 // The macro's breakpoints as editor markers (row = line - 1).
 std::vector<EditorBreakpoint> MacroBreakpointMarkers(const ZelMacro* macro);
 
