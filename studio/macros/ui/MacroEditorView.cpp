@@ -3,6 +3,7 @@
 #include "macros/MacroEditLogic.h"
 #include "macros/MacroText.h"
 #include "macros/ui/MacroDialogs.h"
+#include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroManagerPane.h"
 
 #include "debugger/EngineInterface.h"
@@ -323,7 +324,10 @@ bool CMacroEditorView::IsCommandEnabled(int id) const {
         return DebugRun();
     case ID_MACRO_COMMENT:
     case ID_MACRO_UNCOMMENT:
+    case ID_MACRO_DESCRIPTION:
         return loaded;
+    case ID_MACRO_SYNTAX:
+        return loaded && !Studio().emulatorMode;
     case ID_MACRO_NEXT_BOOKMARK:
     case ID_MACRO_PREV_BOOKMARK:
     case ID_MACRO_CLEAR_BOOKMARKS:
@@ -384,6 +388,18 @@ bool CMacroEditorView::RunCommand(int id) {
     case ID_MACRO_GOTO_LINE:
         GoToLineNumber();
         break;
+    case ID_MACRO_DESCRIPTION: {
+        SetWorkMacro(ActiveContext(), Macro());
+        CMacroCommentDlg dialog(wxGetTopLevelParent(this));
+        dialog.ShowModal();
+        break;
+    }
+    case ID_MACRO_SYNTAX: {
+        SetWorkMacro(ActiveContext(), Macro());
+        CMacroSyntaxDlg dialog(wxGetTopLevelParent(this));
+        dialog.ShowModal();
+        break;
+    }
     case ID_MACRO_TOGGLE_BOOKMARK:
         m_edit->ToggleMarker(m_edit->GetCurRow(), EDIT_MARKER_BOOKMARK);
         break;
@@ -456,6 +472,8 @@ void CMacroEditorView::OnContextMenu(wxContextMenuEvent&) {
         {ID_MACRO_UNCOMMENT, "UnComment Line\tCtrl+Shft+K"},
         {ID_MACRO_INDENT, "Auto Indent\tCtrl+I"},
         {ID_MACRO_GOTO_LINE, "&Go to line...\tCtrl+G"},
+        {ID_MACRO_DESCRIPTION, "Macro Comments..."},
+        {ID_MACRO_SYNTAX, "Syntax Checking..."},
         {0, nullptr},
         {ID_MACRO_TOGGLE_BOOKMARK, "Toggle Bookmark"},
         {ID_MACRO_NEXT_BOOKMARK, "Next Bookmark"},
@@ -486,10 +504,9 @@ int OpenMacroEditorTab(GlVar context) {
     ZelMacro* macro = TemporaryMacro(context);
     CTabWnd* tabs = Tabs();
     if (!macro || !tabs) return -1;
-    static CTabWnd* bound = nullptr;
-    if (bound != tabs) {
-        bound = tabs;
-        // The tab's close box closes the view as its Close command does.
+    // Bound once per tab window: its client data marks it.
+    if (!tabs->GetClientData()) {
+        tabs->SetClientData(tabs);
         tabs->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [tabs](wxAuiNotebookEvent& event) {
             auto* view =
                 dynamic_cast<CMacroEditorView*>(tabs->GetPage(static_cast<size_t>(event.GetSelection())));

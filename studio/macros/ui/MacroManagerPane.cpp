@@ -2,6 +2,7 @@
 
 #include "macros/GetData.h"
 #include "macros/ui/MacroDialogs.h"
+#include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
 
 #include "debugger/EngineInterface.h"
@@ -209,8 +210,10 @@ bool CDynamicPaneMacroMgr::IsCommandEnabled(int id) const {
         return SelectedRow() >= 0;
     case ID_MACRO_SAVE_ALL:
         return !m_model.rows.empty();
+    case ID_MACRO_SEARCH:
+        return ActiveContext() != nullptr;
     default:
-        return false; // export, import, syntax files, search and libraries are not here yet
+        return false; // export, import, syntax files and libraries are not here yet
     }
 }
 
@@ -273,6 +276,12 @@ bool CDynamicPaneMacroMgr::RunCommand(int id) {
             return AskConfirmMacroType(wxGetTopLevelParent(this), choice);
         });
         break;
+    case ID_MACRO_SEARCH: {
+        SetTemporaryMacro(context, nullptr);
+        CMacroSearchDlg dialog(wxGetTopLevelParent(this));
+        dialog.ShowModal();
+        break;
+    }
     default:
         return false;
     }

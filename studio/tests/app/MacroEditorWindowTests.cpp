@@ -9,13 +9,18 @@
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
 #include "debugger/EngineInterface.h"
+#include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
 
 #include "UiTestKit.h"
 
+#include "fw/Reporter.h"
+
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
@@ -158,6 +163,113 @@ TEST(MacroEditorWindow, OpenTypeBreakAndSaveFromTheManager) {
     EXPECT_EQ(bkCount, 1);
     EXPECT_TRUE(markClearedAfterSave);
     EXPECT_EQ(rowAfterSave, kMacroOpenColour);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, ModalEditorKeepsEmptyLinesAndCancelGoesBackToEditing) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool enterKeptOpen = false, openAfterCancel = false, closedAfterNo = false;
+    int boxesAsked = 0, bkKind = -1;
+    std::vector<std::string> saved, afterNo;
+    wxString caption;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        SetWorkMacro(context, coolnt);
+        fw::RecordingReporter boxes;
+        CMacroEditorDialog dialog(frame);
+        caption = dialog.GetTitle();
+        dialog.CallAfter([&] {
+            CCustomMacroEditCtrl* edit = dialog.Edit();
+            edit->SetFocus();
+            const int rows = edit->GetLineCount();
+            edit->GotoPos(edit->PositionFromLine(rows - 1));
+            wxUIActionSimulator sim;
+            sim.Text("a = 1");
+            sim.Char(WXK_RETURN);
+            sim.Char(WXK_RETURN);
+            uitest::WaitUntil([&] { return edit->GetLineCount() == rows + 2; }, 3000);
+            enterKeptOpen = dialog.IsShown() && dialog.IsModal();
+            edit->GotoPos(edit->PositionFromLine(rows - 1));
+            dialog.ToggleBreakpoint(); // on the engine at once as well
+            boxes.Answer(IDCANCEL);
+            dialog.AskAndClose();
+            openAfterCancel = dialog.IsModal();
+            dialog.Save();
+            saved = EngineLines(coolnt);
+            bkKind = coolnt->last->prev->prev->bkKind;
+            edit->AppendText("* more");
+            boxes.Answer(IDNO);
+            dialog.AskAndClose();
+            boxesAsked = static_cast<int>(boxes.Boxes().size());
+        });
+        dialog.ShowModal();
+        closedAfterNo = !dialog.IsModal();
+        afterNo = EngineLines(coolnt);
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(caption, "Macro : COOLNT/*");
+    EXPECT_TRUE(enterKeptOpen);
+    EXPECT_TRUE(openAfterCancel);
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(saved[saved.size() - 3], "A = 1");
+    EXPECT_EQ(saved[saved.size() - 2], ""); // the empty line stays
+    EXPECT_EQ(saved.back(), "RETURN");
+    EXPECT_EQ(bkKind, 1);
+    EXPECT_EQ(boxesAsked, 2);
+    EXPECT_TRUE(closedAfterNo);
+    EXPECT_EQ(afterNo, saved); // No keeps the saved lines
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, SearchListsWholeWordsAndOpensAHit) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    int hits = -1, hitsCase = -1;
+    long selFrom = -1, selTo = -1;
+    bool opened = false;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        ASSERT_NE(pane, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        SetTemporaryMacro(context, nullptr);
+        CMacroSearchDlg dialog(frame);
+        dialog.CallAfter([&] {
+            dialog.Pattern()->SetValue("modal");
+            dialog.Find();
+            hits = dialog.Count();
+            dialog.MatchCase()->SetValue(true);
+            dialog.Find();
+            hitsCase = dialog.Count();
+            dialog.MatchCase()->SetValue(false);
+            dialog.WholeWord()->SetValue(true);
+            dialog.Pattern()->SetValue("MODE.MODAL.COOLNT");
+            dialog.Find();
+            dialog.OpenHit(0);
+            uitest::Settle(100);
+            if (CMacroEditorView* view = GetTabViewById(coolnt->tabId)) {
+                opened = (coolnt->flags & ZM_OPEN) != 0;
+                view->Edit()->GetSel(selFrom, selTo);
+                selFrom -= view->Edit()->LineIndex(5);
+                selTo -= view->Edit()->LineIndex(5);
+            }
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        uitest::SavePng(uitest::CaptureTopLevel(frame->GetTitle()), "quintar-macro-search");
+    });
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(hitsCase, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(selFrom, 11);
+    EXPECT_EQ(selTo, 11 + 17);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
