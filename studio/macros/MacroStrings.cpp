@@ -1,5 +1,6 @@
 #include "macros/MacroStrings.h"
 
+#include "macros/FreeVar.h"
 #include "macros/GetData.h"
 
 #include "debugger/StatementBreakpoints.h"
@@ -22,7 +23,9 @@ void RegisterMacroStrings() {
                                              {76, "Enter Output Sequence MACRO"},
                                              {77, "Enter new Output Sequence name"},
                                              {IDS_NAME_TOO_LONG, "A name holds at most %d characters."},
-                                             {33307, "Macro"},
+                                             {IDS_DEFINITION_CHANGED, "Definition has changed.\nDo you want to save the changes?"},
+            {IDS_DELETE_QUESTION, "Do you wish to delete "},
+            {33307, "Macro"},
             {33807, "Syntax"},
             {33978, "Description"},
             {33846, "Macro"},
