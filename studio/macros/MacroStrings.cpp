@@ -1,5 +1,6 @@
 #include "macros/MacroStrings.h"
 
+#include "macros/ErrorDefinitions.h"
 #include "macros/FreeVar.h"
 #include "macros/GetData.h"
 
@@ -25,6 +26,7 @@ void RegisterMacroStrings() {
                                              {IDS_NAME_TOO_LONG, "A name holds at most %d characters."},
                                              {IDS_DEFINITION_CHANGED, "Definition has changed.\nDo you want to save the changes?"},
             {IDS_DELETE_QUESTION, "Do you wish to delete "},
+            {IDS_ERROR_FILE_FAILED, "The error definition file %s could not be written."},
             {33307, "Macro"},
             {33807, "Syntax"},
             {33978, "Description"},
