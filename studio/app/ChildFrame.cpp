@@ -2,6 +2,8 @@
 
 #include "ChildFrame.h"
 
+#include "macros/ui/MacroManagerPane.h"
+
 #include "MainFrame.h"
 
 #include "core/StudioState.h"
@@ -77,6 +79,12 @@ void CQuintarDocument::RemoveRibbonModes(unsigned bits) {
 
 void CQuintarDocument::SyncModeAfterLoad() {
     if (CMainFrame* frame = Frame()) frame->SyncModeAfterLoad();
+}
+
+void CQuintarDocument::CloseMacroEditors() {
+    quintar::SaveModifiedMacroEditors();
+    quintar::CloseMacroEditors();
+    if (quintar::CDynamicPaneMacroMgr* pane = quintar::MacroManagerPane()) pane->RefreshMacroList();
 }
 
 void CQuintarDocument::ShowMachineViewOnly() {

@@ -36,6 +36,7 @@ public:
     void AddRibbonModes(unsigned bits) override;
     void RemoveRibbonModes(unsigned bits) override;
     void SyncModeAfterLoad() override;
+    void CloseMacroEditors() override;
     void ShowMachineViewOnly() override;
     void CloseDocument() override;
     int ApplicationLook() override;

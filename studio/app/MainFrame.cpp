@@ -14,6 +14,8 @@
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
+#include "macros/ui/MacroEditorView.h"
+#include "macros/ui/MacroManagerPane.h"
 
 #include "fw/Process.h"
 #include "fw/Reporter.h"
@@ -165,6 +167,14 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     CreateStatusBarPanes();
     SetRibbonCommandMode(0);
     CreatePanes();
+    SetMacroEditorShell({[] {
+                             CChildFrame* child = CChildFrame::Last();
+                             return child ? static_cast<CTabWnd*>(child->TabbedView()) : nullptr;
+                         },
+                         [](int index, bool modified) {
+                             if (CChildFrame* child = CChildFrame::Last()) child->TabbedView()->MarkTabModified(index, modified);
+                         },
+                         [this] { return WorkspaceMode(); }, [this] { return GetGoToLineNumber(); }, {}});
     HideAllPanes();
     m_docking.Update();
     {
@@ -257,7 +267,7 @@ bool CMainFrame::CreateStatusBarPanes() {
 
 void CMainFrame::CreatePanes() {
     for (Pane p : kCreationOrder) {
-        m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
+        m_panes[p] = p == kPaneMacroManager ? new CDynamicPaneMacroMgr(this) : MakePaneBody(this, kPaneInfo[p].caption);
         m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
     }
     m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
@@ -428,10 +438,13 @@ void CMainFrame::SyncModeAfterLoad() {
 }
 
 void CMainFrame::SetEmulatorMode(int mode) {
+    SaveModifiedMacroEditors();
+    CloseMacroEditors();
     m_modeCombo->SetSelection(mode);
     CQuintarDoc* doc = ActiveProject();
     if (doc) ZelAPI_POST_SetEiSo2aPt(doc->Context(), mode);
     Studio().emulatorMode = mode;
+    if (CDynamicPaneMacroMgr* pane = MacroManagerPane()) pane->RefreshMacroList();
     SetRibbonCommandMode(mode);
     ShowWorkspace(kChecklist);
     m_docking.Aui()

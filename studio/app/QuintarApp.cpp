@@ -1,5 +1,7 @@
 #include "QuintarApp.h"
 
+#include "macros/MacroStrings.h"
+
 #include "ChildFrame.h"
 #include "MainFrame.h"
 #include "PreferencesDlg.h"
@@ -105,6 +107,7 @@ bool CQuintarApp::NoRunInProgress() const {
 
 BOOL CQuintarApp::InitInstance() {
     RegisterStudioStrings();
+    RegisterMacroStrings();
     m_programFolder = fw::GetProgramFolder();
     CopyOlderSettings();
     SetRegistryKey("Zelcorp 83");

@@ -134,6 +134,7 @@ bool CQuintarDoc::CloseProject() {
         return true;
     }
     studio.closeAborted = 0;
+    m_host->CloseMacroEditors();
     if (m_modified || studio.projectModified) {
         const CString question = "Do you wish to save..." + ProjectName() + "?";
         const int answer = AppMessageBox(question.GetString(), nullptr, 3, 32);

@@ -28,6 +28,8 @@ public:
     virtual void SyncModeAfterLoad() {}
     // The navigator and macro manager refill themselves for the loaded project.
     virtual void RefreshProjectPanes() {}
+    // Before the close: modified macro editors offered for saving, then every editor closed.
+    virtual void CloseMacroEditors() {}
     // Before the close: the machine view alone in the child frame.
     virtual void ShowMachineViewOnly() {}
     // The framework's close of the document; the document is gone afterwards.

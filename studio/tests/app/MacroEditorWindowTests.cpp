@@ -1,0 +1,276 @@
+// The macro editor in the running studio: a macro opened from the Macro Manager on the sample
+// project, typed into, given a breakpoint with F9 and saved with Ctrl+S.
+#include "ChildFrame.h"
+#include "MainFrame.h"
+#include "QuintarApp.h"
+
+#include "../StudioTestFolder.h"
+
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+#include "debugger/EngineInterface.h"
+#include "macros/ui/MacroEditorDialog.h"
+#include "macros/ui/MacroEditorView.h"
+#include "macros/ui/MacroManagerPane.h"
+
+#include "UiTestKit.h"
+
+#include "fw/Reporter.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quintar;
+
+namespace {
+
+std::vector<std::string>& Assertions() {
+    static std::vector<std::string> failures;
+    return failures;
+}
+
+class CScenarioApp : public CQuintarApp {
+public:
+    explicit CScenarioApp(std::function<void(CScenarioApp&)> scenario) : m_scenario(std::move(scenario)) {
+        SetSplashDelay(10);
+    }
+    BOOL InitInstance() override {
+        if (!CQuintarApp::InitInstance()) return FALSE;
+        CallAfter([this] {
+            uitest::Settle(300);
+            m_scenario(*this);
+            if (m_pMainWnd && !m_pMainWnd->IsBeingDeleted()) m_pMainWnd->Close(true);
+        });
+        return TRUE;
+    }
+
+private:
+    std::function<void(CScenarioApp&)> m_scenario;
+};
+
+void RunStudio(const std::string& project, std::function<void(CScenarioApp&)> scenario) {
+    ASSERT_TRUE(uitest::HoldDisplay());
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& msg) {
+        Assertions().push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
+    });
+    std::vector<std::string> storage = {"quintar", project};
+    std::vector<char*> argv;
+    for (std::string& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
+    wxEntry(argc, argv.data());
+}
+
+std::vector<std::string> EngineLines(const ZelMacro* m) {
+    std::vector<std::string> lines;
+    for (const ZelLine* l = m ? m->first : nullptr; l; l = l->next) {
+        lines.push_back(l->text);
+        if (l == m->last) break;
+    }
+    return lines;
+}
+
+TEST(MacroEditorWindow, OpenTypeBreakAndSaveFromTheManager) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool opened = false, markedModified = false, markClearedAfterSave = false, localMarkerHollow = false;
+    COLORREF rowWhileModified = 0, rowAfterSave = 0;
+    int redPixels = 0, bkCount = -1, bkKind = -1;
+    std::vector<std::string> lines;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        uitest::Settle(200);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        ASSERT_NE(pane, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        const int row = pane->Model().Find(coolnt);
+        ASSERT_GE(row, 0);
+        pane->SelectRow(row);
+        wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, pane->Grid()->GetId());
+        activate.SetEventObject(pane->Grid());
+        pane->Grid()->ProcessWindowEvent(activate);
+        uitest::Settle(200);
+        CMacroEditorView* view = GetTabViewById(coolnt->tabId);
+        ASSERT_NE(view, nullptr);
+        opened = (coolnt->flags & ZM_OPEN) && view->IsShownOnScreen();
+        CCustomMacroEditCtrl* edit = view->Edit();
+
+        // A new line above RETURN, typed, then F9 on it and Ctrl+S.
+        edit->SetFocus();
+        const int returnRow = edit->GetLineCount() - 1;
+        edit->GotoPos(edit->PositionFromLine(returnRow));
+        wxUIActionSimulator sim;
+        sim.Text("global.y = 2");
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return edit->GetLineCount() == returnRow + 2; }, 3000));
+        sim.Char(WXK_UP);
+        uitest::Settle(100);
+        sim.Char(WXK_F9);
+        ASSERT_TRUE(
+            uitest::WaitUntil([&] { return edit->GetMarker(returnRow, EDIT_MARKER_BREAKPOINT); }, 3000));
+        DWORD data = 9;
+        edit->GetMarker(returnRow, EDIT_MARKER_BREAKPOINT, &data);
+        localMarkerHollow = data == 0;
+        CTabbedView* tabs = CChildFrame::Last()->TabbedView();
+        const int tab = tabs->GetPageIndex(view);
+        markedModified = tabs->GetTabIcon(tab) == 4;
+        rowWhileModified = pane->Model().rows[static_cast<size_t>(row)].colour;
+        edit->ColourRows(0, edit->GetLineCount() - 1);
+        uitest::Settle(200);
+        const wxImage shot = uitest::CaptureTopLevel(frame->GetTitle());
+        uitest::SavePng(shot, "quintar-macro-editor");
+        const wxImage editor = uitest::CaptureClient(edit);
+        for (int y = 0; y < editor.GetHeight(); ++y)
+            for (int x = 0; x < editor.GetWidth(); ++x)
+                if (uitest::SameColour(uitest::PixelAt(editor, x, y), RGB(192, 0, 0), 40)) ++redPixels;
+
+        sim.KeyDown('S', wxMOD_CONTROL);
+        sim.KeyUp('S', wxMOD_CONTROL);
+        ASSERT_TRUE(uitest::WaitUntil([&] { return !edit->IsModified(); }, 3000));
+        uitest::Settle(100);
+        markClearedAfterSave = tabs->GetTabIcon(tab) == -1;
+        rowAfterSave = pane->Model().rows[static_cast<size_t>(row)].colour;
+        lines = EngineLines(coolnt);
+        bkCount = coolnt->bkCount;
+        ZelLine* added = coolnt->last ? coolnt->last->prev : nullptr;
+        bkKind = added ? added->bkKind : -1;
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(localMarkerHollow) << "a marker on modified text waits for the save";
+    EXPECT_TRUE(markedModified);
+    EXPECT_EQ(rowWhileModified, kMacroModifiedColour);
+    EXPECT_GT(redPixels, 0) << "no variable name is drawn in red";
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], "GLOBAL.Y = 2");
+    EXPECT_EQ(lines.back(), "RETURN");
+    EXPECT_EQ(bkKind, 1);
+    EXPECT_EQ(bkCount, 1);
+    EXPECT_TRUE(markClearedAfterSave);
+    EXPECT_EQ(rowAfterSave, kMacroOpenColour);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, ModalEditorKeepsEmptyLinesAndCancelGoesBackToEditing) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool enterKeptOpen = false, openAfterCancel = false, closedAfterNo = false;
+    int boxesAsked = 0, bkKind = -1;
+    std::vector<std::string> saved, afterNo;
+    wxString caption;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        SetWorkMacro(context, coolnt);
+        fw::RecordingReporter boxes;
+        CMacroEditorDialog dialog(frame);
+        caption = dialog.GetTitle();
+        dialog.CallAfter([&] {
+            CCustomMacroEditCtrl* edit = dialog.Edit();
+            edit->SetFocus();
+            const int rows = edit->GetLineCount();
+            edit->GotoPos(edit->PositionFromLine(rows - 1));
+            wxUIActionSimulator sim;
+            sim.Text("a = 1");
+            sim.Char(WXK_RETURN);
+            sim.Char(WXK_RETURN);
+            uitest::WaitUntil([&] { return edit->GetLineCount() == rows + 2; }, 3000);
+            enterKeptOpen = dialog.IsShown() && dialog.IsModal();
+            edit->GotoPos(edit->PositionFromLine(rows - 1));
+            dialog.ToggleBreakpoint(); // on the engine at once as well
+            boxes.Answer(IDCANCEL);
+            dialog.AskAndClose();
+            openAfterCancel = dialog.IsModal();
+            dialog.Save();
+            saved = EngineLines(coolnt);
+            bkKind = coolnt->last->prev->prev->bkKind;
+            edit->AppendText("* more");
+            boxes.Answer(IDNO);
+            dialog.AskAndClose();
+            boxesAsked = static_cast<int>(boxes.Boxes().size());
+        });
+        dialog.ShowModal();
+        closedAfterNo = !dialog.IsModal();
+        afterNo = EngineLines(coolnt);
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(caption, "Macro : COOLNT/*");
+    EXPECT_TRUE(enterKeptOpen);
+    EXPECT_TRUE(openAfterCancel);
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(saved[saved.size() - 3], "A = 1");
+    EXPECT_EQ(saved[saved.size() - 2], ""); // the empty line stays
+    EXPECT_EQ(saved.back(), "RETURN");
+    EXPECT_EQ(bkKind, 1);
+    EXPECT_EQ(boxesAsked, 2);
+    EXPECT_TRUE(closedAfterNo);
+    EXPECT_EQ(afterNo, saved); // No keeps the saved lines
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, SearchListsWholeWordsAndOpensAHit) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    int hits = -1, hitsCase = -1;
+    long selFrom = -1, selTo = -1;
+    bool opened = false;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        ASSERT_NE(pane, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        SetTemporaryMacro(context, nullptr);
+        CMacroSearchDlg dialog(frame);
+        dialog.CallAfter([&] {
+            dialog.Pattern()->SetValue("modal");
+            dialog.Find();
+            hits = dialog.Count();
+            dialog.MatchCase()->SetValue(true);
+            dialog.Find();
+            hitsCase = dialog.Count();
+            dialog.MatchCase()->SetValue(false);
+            dialog.WholeWord()->SetValue(true);
+            dialog.Pattern()->SetValue("MODE.MODAL.COOLNT");
+            dialog.Find();
+            dialog.OpenHit(0);
+            uitest::Settle(100);
+            if (CMacroEditorView* view = GetTabViewById(coolnt->tabId)) {
+                opened = (coolnt->flags & ZM_OPEN) != 0;
+                view->Edit()->GetSel(selFrom, selTo);
+                selFrom -= view->Edit()->LineIndex(5);
+                selTo -= view->Edit()->LineIndex(5);
+            }
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        uitest::SavePng(uitest::CaptureTopLevel(frame->GetTitle()), "quintar-macro-search");
+    });
+    EXPECT_GT(hits, 0);
+    EXPECT_EQ(hitsCase, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(selFrom, 11);
+    EXPECT_EQ(selTo, 11 + 17);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
