@@ -4,6 +4,9 @@
 
 #include "core/NewPostWizard.h"
 
+#include <cstring>
+#include "settings/protocol/MenuBlocks.h"
+
 using namespace quintar;
 using namespace quintar::settings;
 
@@ -315,6 +318,100 @@ TEST_F(Protocol, NavigationResultsAndEscape) {
     EXPECT_EQ(wizard.result, kWizardClose);
     Studio().wizardActive = 0;
     EXPECT_EQ(WizardDialogClose(wizard), NavAction::Cancel);
+}
+
+} // namespace
+
+namespace {
+
+class NumberedBlocks : public SettingsFixture {};
+
+TEST_F(NumberedBlocks, TextsRoundTripThroughTheirOutputStatements) {
+    const MenuTexts texts = {"TOOL CHANGE\r\n  IT'S T1  \r\n", "\"(T\" + GLOBAL.TOOL + \")\"\r\n",
+                             "A, B, C\r\n\r\nM01\r\n", ""};
+    boxes.Answer(IDYES);
+    EXPECT_EQ(WriteNumberedBlocks(Ctx(), "LOADTL/*", texts, {"   X = 1"}, 0), BlockOutcome::Inserted);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    const std::string lines = Lines("LOADTL/*");
+    EXPECT_NE(lines.find("      OUTPUT('TOOL CHANGE', NEWLIN)\n      OUTPUT('IT''S T1', NEWLIN)\n"),
+              std::string::npos);
+    EXPECT_NE(lines.find("      OUTPUT(\"(T\" + GLOBAL.TOOL + \")\", NEWLIN)\n"), std::string::npos);
+    // An empty text still has its markers, guard and ENDIF.
+    EXPECT_NE(lines.find(MenuBlockMarker(3, true) + "\n" + MenuBlockGuard(3) + "\n   ENDIF\n" +
+                         MenuBlockMarker(3, false) + "\n" + kMenuEnd + "\nRETURN\n"),
+              std::string::npos);
+    ZelMacro* m = Macro("LOADTL/*");
+    ZelAPI_POST_DoComp(Ctx(), m->first);
+    EXPECT_TRUE(m->compiled);
+    const MenuTexts expected = {"TOOL CHANGE\r\nIT'S T1\r\n", "\"(T\" + GLOBAL.TOOL + \")\"\r\n",
+                                "A, B, C\r\nM01\r\n", ""};
+    for (int b = 0; b < 4; ++b) {
+        std::string scratch = "old";
+        EXPECT_EQ(ReadMenuBlock(Ctx(), "LOADTL/*", b, scratch, 0), 1);
+        EXPECT_EQ(scratch, expected[b]) << b;
+    }
+    Unload("LOADTL/*");
+    std::string scratch = "old";
+    EXPECT_EQ(ReadMenuBlock(Ctx(), "LOADTL/*", 0, scratch, 0), 0);
+    EXPECT_EQ(scratch, "");
+}
+
+TEST_F(NumberedBlocks, UserLinesKeepTheirPlaceOverRegenerations) {
+    boxes.Answer(IDYES);
+    ASSERT_EQ(WriteNumberedBlocks(Ctx(), "LOADTL/*", {"A", "B", "C", "D"}, {"   X = 1"}, 0),
+              BlockOutcome::Inserted);
+    ZelMacro* m = Macro("LOADTL/*");
+    ZelLine* x = m->first;
+    while (x && std::string(x->text) != "   X = 1")
+        x = x->next;
+    ASSERT_TRUE(x);
+    ZelAPI_POST_MacAlin(x, "   USER = 2");
+    std::string once;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(WriteNumberedBlocks(Ctx(), "LOADTL/*", {"A1", "B", "C", "D"}, {"   X = 1"}, 0),
+                  BlockOutcome::Replaced);
+        if (round == 0) once = Lines("LOADTL/*");
+        EXPECT_EQ(Lines("LOADTL/*"), once);
+    }
+    const size_t menu1End = once.find(MenuBlockMarker(1, false));
+    const size_t user = once.find("   X = 1\n   USER = 2\n");
+    const size_t menu2 = once.find(MenuBlockMarker(2, true));
+    EXPECT_LT(menu1End, user);
+    EXPECT_LT(user, menu2);
+    EXPECT_NE(once.find("OUTPUT('A1', NEWLIN)"), std::string::npos);
+    EXPECT_EQ(once.find("OUTPUT('A', NEWLIN)"), std::string::npos);
+}
+
+TEST_F(NumberedBlocks, AnEndMarkerOnTheLastLineIsSeen) {
+    Unload("LOADTL/*");
+    ASSERT_TRUE(CreateMacro(Ctx(), "LOADTL/*", {"   X = 1"}, kFixedPlacements));
+    ZelMacro* m = Macro("LOADTL/*");
+    ZelAPI_POST_MacDeLine(Ctx(), m->last->prev);
+    ZelAPI_POST_Free(reinterpret_cast<void**>(&m->last->text));
+    m->last->text = ZelAPI_POST_GetCharMalloc(static_cast<int>(kEnd.size()) + 1);
+    std::memcpy(m->last->text, kEnd.c_str(), kEnd.size() + 1);
+    ASSERT_STREQ(Macro("LOADTL/*")->last->text, kMenuEnd);
+    EXPECT_EQ(WriteNumberedBlocks(Ctx(), "LOADTL/*", {"A", "B", "C", "D"}, {}, 0), BlockOutcome::Replaced);
+    const std::string lines = Lines("LOADTL/*");
+    EXPECT_LT(lines.find("   X = 1"), lines.find(MenuBlockMarker(2, true)));
+    EXPECT_LT(lines.find(MenuBlockMarker(3, false)), lines.find(kMenuEnd));
+}
+
+TEST_F(NumberedBlocks, ANewMacroGetsGuardedBlocksAroundItsBody) {
+    Unload("LOADTL/*");
+    EXPECT_EQ(WriteNumberedBlocks(Ctx(), "LOADTL/*", {"A", "", "C", ""}, {"   X = 1"}, 0),
+              BlockOutcome::Created);
+    std::string expected = "LOADTL/*\n" + kStart + "\n";
+    const MenuTexts texts = {"A", "", "C", ""};
+    for (int b = 0; b < 4; ++b) {
+        if (b == 2) expected += "   X = 1\n";
+        for (const std::string& s : MenuBlockLines(b, texts[b], b))
+            expected += s + "\n";
+    }
+    expected += kEnd + "\nRETURN\n";
+    EXPECT_EQ(Lines("LOADTL/*"), expected);
+    EXPECT_NE(expected.find(MenuBlockGuard(0) + "\n      OUTPUT('A', NEWLIN)\n   ENDIF\n"),
+              std::string::npos);
 }
 
 } // namespace
