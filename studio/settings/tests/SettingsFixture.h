@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 class SettingsFixture : public testing::Test {
@@ -83,3 +85,17 @@ protected:
     fw::RecordingReporter boxes;
     quintar::CQuintarDoc doc;
 };
+
+// The NC of a case against its reviewed golden file; ZEL_UPDATE_SETTINGS_GOLDEN=1 writes the file
+// (review the difference to the sample's NC line by line before keeping it).
+inline void ExpectGoldenNc(const std::string& nc, const std::string& name) {
+    const std::string path = std::string(SETTINGS_GOLDEN) + "/" + name + ".nc";
+    if (std::getenv("ZEL_UPDATE_SETTINGS_GOLDEN")) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            std::fwrite(nc.data(), 1, nc.size(), f);
+            std::fclose(f);
+        }
+    }
+    EXPECT_EQ(nc, StudioTestFolder::Read(path)) << name;
+}
