@@ -20,7 +20,6 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-// Text lines split at CR LF (a lone LF too); empty pieces give nothing.
 std::vector<std::string> TextLines(const std::string& text) {
     std::vector<std::string> out;
     std::string piece;
@@ -63,6 +62,10 @@ MemberRegisterList& Handler() {
 }
 
 } // namespace
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+    return TextLines(text);
+}
 
 std::string MenuBlockName(int block) {
     return "Menu_" + std::to_string(block);

@@ -12,6 +12,9 @@
 
 namespace quintar::settings {
 
+// A multi-line text split at CR LF (a lone LF too), each piece trimmed; empty pieces give nothing.
+std::vector<std::string> SplitTextLines(const std::string& text);
+
 // "Menu_0" .. "Menu_3".
 std::string MenuBlockName(int block);
 std::string MenuBlockMarker(int block, bool start);

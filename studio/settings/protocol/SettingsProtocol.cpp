@@ -289,7 +289,8 @@ void AssignMemberFunction(GlVar ctx, int answer, const char* code, const char* p
 }
 
 bool RedefineModeGroup(GlVar ctx, const char* group, const std::vector<const char*>& addOrder,
-                       const std::vector<ModeField>& fields) {
+                       const std::vector<ModeField>& fields,
+                       const std::function<void(const ModeField&)>& afterAssign) {
     ZelModeGroup* g = ZelAPI_POST_ModeGtitle(ctx, group);
     if (!g) {
         for (const char* m : addOrder)
@@ -305,9 +306,22 @@ bool RedefineModeGroup(GlVar ctx, const char* group, const std::vector<const cha
         const int answer = AskReassignFunctionCode(ctx, f.code.c_str());
         AssignMemberFunction(ctx, answer, f.code.c_str(), f.hadPrevious ? f.previous.c_str() : nullptr, group,
                              f.member);
+        if (afterAssign) afterAssign(f);
     }
     if (!initial.empty()) ZelAPI_POST_IniMode(ctx, initial.c_str());
     return true;
+}
+
+int MemberUsesRegister(const ZelFunction* f, const char* name) {
+    if (!f) return 1;
+    if (!name) return 0;
+    for (const ZelUseEntry* u = f->use; u; u = u->next)
+        if (u->name && std::strcmp(u->name, name) == 0) return 1;
+    return 0;
+}
+
+bool IsTurningMachine(GlVar ctx) {
+    return ctx && ctx->settings && (ctx->settings->machType == 1 || ctx->settings->machType == 7);
 }
 
 // ---- macros ----
@@ -430,9 +444,10 @@ BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, int kind, con
         }
         if (!same.empty()) {
             // The last one is what runs: it takes the new statement, the earlier ones go.
+            for (size_t i = 0; i + 1 < same.size(); ++i)
+                ZelAPI_POST_MacDeLine(ctx, same[i]);
             ZelLine* before = same.back()->prev;
-            for (ZelLine* l : same)
-                ZelAPI_POST_MacDeLine(ctx, l);
+            ZelAPI_POST_MacDeLine(ctx, same.back());
             ZelAPI_POST_MacAlin(before, statement.c_str());
             RecompileIfCompiled(ctx, macro);
             return BlockOutcome::Replaced;

@@ -8,6 +8,7 @@
 
 #include "zelapi.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +92,14 @@ void AssignMemberFunction(GlVar ctx, int answer, const char* code, const char* p
                           const char* member);
 // Members added when the group is missing (addOrder), all removed, then assigned in the fields'
 // order; the initial member kept. False when the group cannot be made.
+// afterAssign runs after each member's assignment (register lists).
 bool RedefineModeGroup(GlVar ctx, const char* group, const std::vector<const char*>& addOrder,
-                       const std::vector<ModeField>& fields);
+                       const std::vector<ModeField>& fields,
+                       const std::function<void(const ModeField&)>& afterAssign = {});
+// 1 without a record, 0 without a name, else whether the record's register list holds the name.
+int MemberUsesRegister(const ZelFunction* f, const char* name);
+// The project's machine is a turning machine (lathe or mill-turn).
+bool IsTurningMachine(GlVar ctx);
 
 // ---- command macros and menu-generated blocks ----
 // First command macro whose command text matches whole (chars 0) or in its first chars characters;

@@ -2,7 +2,15 @@
 // NC that the sample posts after each.
 #include "SettingsFixture.h"
 
+#include "settings/BlockNum.h"
+#include "settings/Comments.h"
 #include "settings/Coolant.h"
+#include "settings/InitFini.h"
+#include "settings/PartNo.h"
+#include "settings/Spindle.h"
+#include "settings/protocol/MenuBlocks.h"
+
+#include <functional>
 
 using namespace quintar;
 using namespace quintar::settings;
@@ -12,7 +20,9 @@ namespace {
 class Dialogs : public SettingsFixture {
 protected:
     const std::string baseline = StudioTestFolder::Read(ENGINE_TESTDATA "/run/sample_mill3x.nc");
-    bool Has(const char* macro, const std::string& line) { return Lines(macro).find(line + "\n") != std::string::npos; }
+    bool Has(const char* macro, const std::string& line) {
+        return Lines(macro).find(line + "\n") != std::string::npos;
+    }
 };
 
 TEST_F(Dialogs, CoolantReadsDefaultsAndRefusesToCloseOnARefusedWrite) {
@@ -46,7 +56,8 @@ TEST_F(Dialogs, CoolantWritesItsVariablesModesAndBlock) {
     EXPECT_TRUE(Has("INIT/*", "   GLOBAL.COOLANT_BLOCK = 0"));
     EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), CCoolant::kCheckBit);
     EXPECT_EQ(Studio().projectModified, 1);
-    for (const std::string& line : CCoolant::GeneratedLines()) EXPECT_TRUE(Has("COOLNT/*", line)) << line;
+    for (const std::string& line : CCoolant::GeneratedLines())
+        EXPECT_TRUE(Has("COOLNT/*", line)) << line;
 
     // A second confirmation finds the block and writes nothing more.
     const std::string lines = Lines("COOLNT/*");
@@ -96,6 +107,245 @@ TEST_F(Dialogs, CoolantNcCases) {
             EXPECT_EQ(nc, baseline);
         else
             ExpectGoldenNc(nc, c.name);
+    }
+}
+
+TEST_F(Dialogs, SpindleRegisterChooserCodesAndBlock) {
+    std::vector<std::pair<ZelFunction*, std::vector<std::string>>> lists;
+    SetMemberRegisterListHandler([&](ZelFunction*, ZelFunction* f, const std::vector<std::string>& add,
+                                     const std::vector<std::string>& out) {
+        std::vector<std::string> names = add;
+        names.insert(names.end(), out.begin(), out.end());
+        lists.push_back({f, names});
+        return 1;
+    });
+    CSpindle dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_DOUBLE_EQ(dlg.defaultSpeed, 1000);
+    EXPECT_EQ(dlg.spindleRegister, "None");
+    EXPECT_EQ(dlg.registerIndex, 0);
+    EXPECT_EQ(dlg.outputMode, -1);
+    EXPECT_EQ(dlg.Code("CLW").code, ""); // the sample's group is SPINDL
+    dlg.registerIndex = FindRegisterChoice(dlg.registers, "S");
+    dlg.Code("CLW").code = "M03";
+    dlg.Code("CCLW").code = "M04";
+    dlg.Code("OFF").code = "M05";
+    dlg.outputMode = 0;
+    boxes.Answer(IDYES).Answer(IDYES).Answer(IDYES).Answer(IDYES);
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_EQ(boxes.Boxes().size(), 4u); // M03, M04, M05 held by SPINDL; the custom macro
+    EXPECT_TRUE(Has("INIT/*", "   SYSTEM.SPINDLE_NAME = \"S\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.SPINDLE_DEF = 'CLW'"));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.SPINDLE_RPM = 1000.000000"));
+    ASSERT_EQ(lists.size(), 2u); // after CLW and CCLW
+    EXPECT_EQ(lists[0].first, ZelAPI_POST_GpFunc(Ctx(), "M03"));
+    EXPECT_EQ(lists[0].second, (std::vector<std::string>{"S", "None"}));
+    EXPECT_EQ(dlg.lastOutcome, BlockOutcome::Inserted);
+    SetMemberRegisterListHandler({});
+
+    CSpindle again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.registers[static_cast<size_t>(again.registerIndex)].text, "S");
+    EXPECT_EQ(again.Code("CCLW").code, "M04");
+    again.registerIndex = 0; // "None" writes an empty name
+    ASSERT_TRUE(again.Confirm());
+    EXPECT_TRUE(Has("INIT/*", "   SYSTEM.SPINDLE_NAME = \"\""));
+}
+
+TEST_F(Dialogs, CommentTextsAreEscapedAndTheBlockDependsOnHowItIsWritten) {
+    CComments dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_EQ(dlg.resetSeqno, 1);
+    EXPECT_EQ(dlg.onOff, 0);
+    dlg.prefix = "(\"";
+    dlg.suffix = "it's)";
+    dlg.onOff = 1;
+    boxes.Answer(IDNO);
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_EQ(dlg.lastOutcome, BlockOutcome::Declined);
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.COMMENT_PREFIX = \"(\\\"\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.COMMENT_SUFFIX = \"it's)\""));
+    CComments again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.prefix, "(\"");
+    EXPECT_EQ(again.suffix, "it's)");
+    EXPECT_EQ(again.onOff, 1);
+
+    Unload("PPRINT/*");
+    ASSERT_TRUE(again.Confirm());
+    EXPECT_EQ(again.lastOutcome, BlockOutcome::Created);
+    EXPECT_FALSE(Has("PPRINT/*", "      !SYSTEM.CODE_SPACE = 0"));
+    EXPECT_TRUE(Has("PPRINT/*", "         OUTPUT(\" \",NEWLIN)"));
+    EXPECT_EQ(CComments::GeneratedLines(false).size(), CComments::GeneratedLines(true).size() + 1);
+    EXPECT_TRUE(again.LastWizardStep());
+}
+
+TEST_F(Dialogs, BlockNumberDefaultsStatementAndTwoSeqnoLines) {
+    CBlockNum dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_DOUBLE_EQ(dlg.start, 1.0);
+    EXPECT_DOUBLE_EQ(dlg.increment, 1.0);
+    EXPECT_DOUBLE_EQ(dlg.maximum, 9999.0);
+    EXPECT_EQ(dlg.onOff, 0);
+    EXPECT_EQ(dlg.registerName, "N");
+    EXPECT_EQ(dlg.registers[0].text, "None (value only)");
+    dlg.start = 100;
+    dlg.increment = 5;
+    dlg.onOff = 1;
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_EQ(dlg.lastOutcome, BlockOutcome::Created);
+    EXPECT_EQ(dlg.Statement(), "   SEQNO(START=100.000000,INCR=5.000000,SPACE=1,ON,ADDSPACE=0,\"N\")");
+    EXPECT_TRUE(Has("INIT_CFG/*", dlg.Statement()));
+
+    // Two SEQNO lines: the dialog shows the last, and OK leaves one line with the new values.
+    ZelLine* start = Macro("INIT_CFG/*")->first->next;
+    ZelAPI_POST_MacAlin(start, "   SEQNO(START=7,INCR=2,OFF)");
+    CBlockNum again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_DOUBLE_EQ(again.start, 100);
+    EXPECT_EQ(again.onOff, 1);
+    again.increment = 10;
+    ASSERT_TRUE(again.Confirm());
+    EXPECT_EQ(again.lastOutcome, BlockOutcome::Replaced);
+    const std::string lines = Lines("INIT_CFG/*");
+    EXPECT_EQ(lines.find("START=7"), std::string::npos);
+    EXPECT_NE(lines.find("INCR=10.000000"), std::string::npos) << lines;
+
+    again.registerIndex = 0; // value only
+    ASSERT_TRUE(again.Confirm());
+    EXPECT_TRUE(Has("INIT_CFG/*", "   SEQNO(START=100.000000,INCR=10.000000,SPACE=1,ON,ADDSPACE=0,\"@\")"));
+}
+
+TEST_F(Dialogs, StartupLinesRoundTripPerMode) {
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        CInitFini dlg;
+        dlg.SetMode(mode);
+        ASSERT_TRUE(dlg.Open());
+        EXPECT_EQ(dlg.text, "");
+        dlg.text = "  G40 G49 \r\n\r\n\"(\" + GLOBAL.X + \")\"\r\nIT'S, OK";
+        ASSERT_TRUE(dlg.Confirm());
+        EXPECT_EQ(dlg.lastOutcome, BlockOutcome::Created);
+        const char* macro = StartupModeOf(mode).macro;
+        EXPECT_TRUE(Has(macro, "   OUTPUT('G40 G49', NEWLIN)"));
+        EXPECT_TRUE(Has(macro, "   OUTPUT(\"(\" + GLOBAL.X + \")\", NEWLIN)"));
+        EXPECT_TRUE(Has(macro, "   OUTPUT('IT''S, OK', NEWLIN)"));
+        EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), StartupModeOf(mode).checkBit);
+        EXPECT_TRUE(doc.IsModified());
+        CInitFini again;
+        again.SetMode(mode);
+        ASSERT_TRUE(again.Open());
+        EXPECT_EQ(again.text, "G40 G49\r\n\"(\" + GLOBAL.X + \")\"\r\nIT'S, OK\r\n");
+        ZelMacro* m = Macro(macro);
+        ZelAPI_POST_DoComp(Ctx(), m->first);
+        EXPECT_TRUE(m->compiled);
+    }
+}
+
+TEST_F(Dialogs, PartNumberNoneWritesAnEmptyRegister) {
+    CPartnoDlg dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_EQ(dlg.registerName, "None");
+    EXPECT_EQ(dlg.handling, 1);
+    EXPECT_EQ(dlg.seqnoOff, 1);
+    dlg.prefix = "O";
+    dlg.defaultNumber = 1234;
+    dlg.handling = 0;
+    EXPECT_FALSE(dlg.FieldsEnabled());
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.PARTNO_REG = \"\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.PARTNO_FUNC = \"O\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.PARTNO_PROG = 1234"));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.PARTNO_GET = 0"));
+    EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), CPartnoDlg::kCheckBit);
+    dlg.defaultNumber = -1;
+    EXPECT_FALSE(dlg.Confirm());
+}
+
+// A dialog's change on the sample, the NC it posts compared with the reviewed golden file (or with the
+// sample's own NC where the change is one the sample's macros do not read).
+TEST_F(Dialogs, NcCases) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool sameNc;
+        const char* initShows;
+    } cases[] = {
+        {"spindle",
+         [&] {
+             CSpindle dlg;
+             dlg.Open();
+             dlg.registerIndex = FindRegisterChoice(dlg.registers, "S");
+             dlg.Code("CLW").code = "M03";
+             dlg.Code("CCLW").code = "M04";
+             dlg.Code("OFF").code = "M05";
+             dlg.outputMode = 0;
+             boxes.Answer(IDYES).Answer(IDYES).Answer(IDYES).Answer(IDYES);
+             dlg.Confirm();
+         },
+         false, nullptr},
+        {"comment",
+         [&] {
+             CComments dlg;
+             dlg.Open();
+             dlg.onOff = 1;
+             dlg.prefix = "(* ";
+             dlg.suffix = " *)";
+             Unload("PPRINT/*");
+             dlg.Confirm();
+         },
+         false, nullptr},
+        {"numbering",
+         [&] {
+             CBlockNum dlg;
+             dlg.Open();
+             dlg.start = 100;
+             dlg.increment = 5;
+             dlg.onOff = 1;
+             dlg.Confirm();
+         },
+         false, nullptr},
+        {"start-of-program",
+         [&] {
+             CInitFini dlg;
+             dlg.SetMode(0);
+             dlg.Open();
+             dlg.text = "G40 G49 G80\r\n\"(PROGRAM START)\"";
+             dlg.Confirm();
+         },
+         false, nullptr},
+        {"end-of-program",
+         [&] {
+             CInitFini dlg;
+             dlg.SetMode(1);
+             dlg.Open();
+             dlg.text = "G28 G91 Z0\r\nM01";
+             dlg.Confirm();
+         },
+         false, nullptr},
+        {"part-number",
+         [&] {
+             CPartnoDlg dlg;
+             dlg.Open();
+             dlg.prefix = "O";
+             dlg.defaultNumber = 77;
+             dlg.Confirm();
+         },
+         true, "   GLOBAL.PARTNO_PROG = 77"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        boxes.Clear();
+        c.change();
+        EXPECT_EQ(boxes.PendingAnswers(), 0u);
+        const std::string nc = Post();
+        if (c.sameNc)
+            EXPECT_EQ(nc, baseline);
+        else
+            ExpectGoldenNc(nc, c.name);
+        if (c.initShows) EXPECT_TRUE(Has("INIT/*", c.initShows));
     }
 }
 
