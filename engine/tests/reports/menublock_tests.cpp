@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.A = 2", "   SYSTEM.NEW = 'MIST'", kEnd, "RETURN"}},
         SetCase{"MakeBlock", false, "GLOBAL.NEW", "3", 2, {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.NEW = 3", kEnd, "RETURN"}},
         SetCase{"NotGlobal", true, "LOCAL.A", "1", 0, {}},
+        SetCase{"ComponentPath", true, "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO", "'0.0,1.0,0.0'", 2,
+                {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.A = 2",
+                 "   COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO = '0.0,1.0,0.0'", kEnd, "RETURN"}},
         SetCase{"DoesNotCompile", true, "GLOBAL.A", "1 +", 0, {}},
         SetCase{"UnterminatedText", true, "GLOBAL.A", "\"MM", 0, {}}),
     [](const auto& info) { return std::string(info.param.caseName); });

@@ -5,6 +5,9 @@
 #include "settings/BlockNum.h"
 #include "settings/Comments.h"
 #include "settings/Coolant.h"
+#include "settings/CutterComp.h"
+#include "settings/CycleDef.h"
+#include "settings/ThreadCycle.h"
 #include "settings/InitFini.h"
 #include "settings/PartNo.h"
 #include "settings/Spindle.h"
@@ -347,6 +350,144 @@ TEST_F(Dialogs, NcCases) {
             ExpectGoldenNc(nc, c.name);
         if (c.initShows) EXPECT_TRUE(Has("INIT/*", c.initShows));
     }
+}
+
+TEST_F(Dialogs, LatheInputPlaneAndADeclinedThreadCodeKeepsItsMember) {
+    ASSERT_TRUE(ZelAPI_POST_AdMode(Ctx(), "THREAD.CONSTANT.G32"));
+    CThreadCycle dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_EQ(dlg.inputPlane, 0);
+    EXPECT_EQ(dlg.useIK, 1);
+    EXPECT_FALSE(dlg.RegisterChooserShown());
+    EXPECT_EQ(dlg.threadRegister, "None");
+    EXPECT_EQ(dlg.codes[0].code, "G32");
+    dlg.codes[0].code = "M03"; // held by SPINDL.CLW: declined
+    dlg.codes[1].code = "G34";
+    dlg.inputPlane = 1;
+    dlg.registerIndex = FindRegisterChoice(dlg.registers, "Z");
+    dlg.OnRegisterChanged();
+    boxes.Answer(IDNO);
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_TRUE(
+        Has("INIT/*",
+            "   COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL = \"0.0,1.0,0.0\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.THREAD_REG = \"Z\""));
+    EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), 0u);
+    CThreadCycle again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.inputPlane, 1);
+    EXPECT_EQ(again.codes[0].code, "G32");
+    EXPECT_EQ(again.codes[1].code, "G34");
+    EXPECT_EQ(again.threadRegister, "Z");
+}
+
+TEST_F(Dialogs, CutterCompensationRegistersAndBlock) {
+    CCutterComp dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_EQ(dlg.compRegister, "None");
+    EXPECT_EQ(dlg.codeOutput, -1);
+    EXPECT_EQ(dlg.DiameterToolText(), "Macro : INIT/*\nGLOBAL.CUTCOM_DIAMVALUE");
+    dlg.codes[0].code = "G41";
+    dlg.codes[1].code = "G42";
+    dlg.codes[3].code = "G40";
+    dlg.compIndex = 0;
+    dlg.normalIndex[2] = FindRegisterChoice(dlg.registers, "Z");
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_EQ(dlg.lastOutcome, BlockOutcome::Created);
+    // "None" is no register name: nothing named "None" is addressed by the block.
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.CUTCOM_REG = \"\""));
+    EXPECT_TRUE(Has("INIT/*", "   SYSTEM.CUTCOM_X_NAME = \"\""));
+    EXPECT_TRUE(Has("INIT/*", "   SYSTEM.CUTCOM_Z_NAME = \"Z\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.CUTCOM_DIR = 'RIGHT'"));
+    for (const std::string& line : CCutterComp::GeneratedLines())
+        EXPECT_TRUE(Has("CUTCOM/*", line)) << line;
+
+    // A typed name that is no register is kept and comes back as an extra entry.
+    CCutterComp typed;
+    ASSERT_TRUE(typed.Open());
+    typed.compIndex = -1;
+    typed.compText = "DOFFS";
+    ASSERT_TRUE(typed.Confirm());
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.CUTCOM_REG = \"DOFFS\""));
+    CCutterComp again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.codes[1].code, "G42");
+    ASSERT_GE(again.extraEntry, 0);
+    EXPECT_EQ(again.registers[static_cast<size_t>(again.extraEntry)].text, "DOFFS");
+    EXPECT_EQ(again.compIndex, again.extraEntry);
+}
+
+TEST_F(Dialogs, CutterCompensationColumnsInEmulatorMode) {
+    const struct {
+        const char* lengthRegister; // null: none
+        const char* comp;
+        const char* column;
+    } rows[] = {{"D", "D", "2"}, {"H", "D", "1"}, {nullptr, "D", nullptr}};
+    for (const auto& row : rows) {
+        Load(SAMPLES_DIR "/mill3x_emu.ce");
+        AddEmulatorInit();
+        Studio().emulatorMode = 1;
+        if (row.lengthRegister) {
+            std::string l = row.lengthRegister;
+            ASSERT_TRUE(WriteVariables(Ctx(), {TextVar("GLOBAL.TOOLCHG_CE_LREG", &l, "")}, 1));
+        }
+        CCutterComp dlg;
+        ASSERT_TRUE(dlg.Open());
+        dlg.compIndex = -1;
+        dlg.compText = row.comp;
+        ASSERT_TRUE(dlg.Confirm());
+        std::string column = "-";
+        ReadVariable(Ctx(), TextVar("GLOBAL.CUTCOM_COLUMN", &column, "-"), 1);
+        EXPECT_EQ(column, row.column ? row.column : "-");
+        std::string reg;
+        ReadVariable(Ctx(), TextVar("GLOBAL.CUTCOM_CE_REG", &reg, ""), 1);
+        EXPECT_EQ(reg, row.comp);
+        Studio().emulatorMode = 0;
+    }
+}
+
+TEST_F(Dialogs, CyclesCreateTheFullBlockAndPassRegistersByRole) {
+    std::vector<std::vector<std::string>> adds;
+    SetMemberRegisterListHandler([&](ZelFunction*, ZelFunction*, const std::vector<std::string>& add,
+                                     const std::vector<std::string>&) {
+        adds.push_back(add);
+        return 1;
+    });
+    CCycleDef1 dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_FALSE(dlg.simDefined);
+    EXPECT_FALSE(dlg.posDefined);
+    EXPECT_EQ(dlg.reg[0], "None");
+    EXPECT_EQ(dlg.cycleOff, -1);
+    EXPECT_EQ(dlg.depthFormat, 0);
+    dlg.Code("OFF").code = "G80";
+    dlg.Code("DRILL").code = "G81";
+    dlg.Code("FACE").code = "G82";
+    dlg.regIndex[CCycleDef1::kDepth] = FindRegisterChoice(dlg.registers, "Z");
+    dlg.regIndex[CCycleDef1::kDwell] = FindRegisterChoice(dlg.registers, "F");
+    dlg.cycleOff = 0;
+    ASSERT_TRUE(dlg.Confirm());
+    SetMemberRegisterListHandler({});
+    EXPECT_EQ(dlg.lastOutcome, BlockOutcome::Created);
+    EXPECT_FALSE(Has("INIT/*", "   GLOBAL.SIMCYCLE = 0"));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.CYCLE_REG1 = \"Z\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.CYCLE_REG3 = \"\""));
+    ASSERT_EQ(adds.size(), 2u); // the members with a code, but OFF
+    EXPECT_EQ(adds[0], (std::vector<std::string>{"Z", ""}));
+    EXPECT_EQ(adds[1], (std::vector<std::string>{"Z", "", "F"}));
+    const std::string lines = Lines("CYCLE/*");
+    EXPECT_EQ(CCycleDef1::GeneratedLines().size(), 68u);
+    for (const std::string& line : CCycleDef1::GeneratedLines())
+        EXPECT_TRUE(Has("CYCLE/*", line)) << line;
+    EXPECT_EQ(lines.find("CTIME\n"), std::string::npos);
+    ZelMacro* m = Macro("CYCLE/*");
+    ZelAPI_POST_DoComp(Ctx(), m->first);
+    EXPECT_TRUE(m->compiled);
+
+    CCycleDef1 again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.Code("FACE").code, "G82");
+    EXPECT_EQ(again.reg[0], "Z");
 }
 
 } // namespace

@@ -69,6 +69,17 @@ protected:
         for (const char* line : body)
             at = ZelAPI_POST_MacAlin(at, line);
     }
+    // Empty start-up macros of both modes (the emulator sample has none).
+    void AddEmulatorInit() {
+        ZelAPI_POST_SetMacType(Ctx(), 1);
+        ZelAPI_POST_MacAddStat(Ctx(), "INIT/*", 1, 1, 1, 1, nullptr);
+        ZelAPI_POST_MacAddStat(Ctx(), "RETURN", 1, 1, 9, 2, nullptr);
+        ZelAPI_POST_SetMacType(Ctx(), 2);
+        ZelAPI_POST_MacAddStat(Ctx(), "INIT_REVPOST/*", 1, 1, 1, 1, nullptr);
+        ZelAPI_POST_MacAddStat(Ctx(), "RETURN", 1, 1, 9, 2, nullptr);
+        ZelAPI_POST_SortMac(Ctx());
+        ZelAPI_POST_SetMacType(Ctx(), 1);
+    }
     // The sample CL file posted through the execute pane.
     std::string Post(const char* apt = SAMPLES_DIR "/mill3x.apt") {
         const std::string out = folder.Path("out.nc");
