@@ -5,6 +5,8 @@
 #include "settings/BlockNum.h"
 #include "settings/Comments.h"
 #include "settings/Coolant.h"
+#include "settings/FeedrateTab.h"
+#include "settings/ToolChange.h"
 #include "settings/CutterComp.h"
 #include "settings/CycleDef.h"
 #include "settings/ThreadCycle.h"
@@ -488,6 +490,161 @@ TEST_F(Dialogs, CyclesCreateTheFullBlockAndPassRegistersByRole) {
     ASSERT_TRUE(again.Open());
     EXPECT_EQ(again.Code("FACE").code, "G82");
     EXPECT_EQ(again.reg[0], "Z");
+}
+
+TEST_F(Dialogs, FeedrateDefaultsAndAFormulaWithQuotes) {
+    CFeedrateTab dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_DOUBLE_EQ(dlg.defaultFeed, 100);
+    EXPECT_DOUBLE_EQ(dlg.minute.inchFormat, 4.4);
+    EXPECT_DOUBLE_EQ(dlg.minute.mmFormat, 5.3);
+    EXPECT_DOUBLE_EQ(dlg.revolution.inchFormat, 2.4);
+    EXPECT_DOUBLE_EQ(dlg.revolution.mmFormat, 3.3);
+    EXPECT_DOUBLE_EQ(dlg.inverse.format, 4.2);
+    EXPECT_EQ(dlg.feedRegister, "None");
+    EXPECT_EQ(FeedrateTab3::Formulas().size(), 4u);
+    dlg.inverse.formula = "SYSTEM.FEED/\"X\"";
+    dlg.minute.code.code = "G94";
+    dlg.revolution.code.code = "G95";
+    dlg.minute.modal = 5;
+    dlg.registerIndex = FindRegisterChoice(dlg.registers, "F");
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_TRUE(Has("INIT/*", "   SYSTEM.INV_TIME_FORMULA = \"SYSTEM.FEED/\\\"X\\\"\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.FEED_MODAL = 1"));
+    EXPECT_TRUE(Has("INIT/*", "   SYSTEM.FEEDRATE_NAME = \"F\""));
+    EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), CFeedrateTab::kCheckBit);
+    CFeedrateTab again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.inverse.formula, "SYSTEM.FEED/\"X\"");
+    EXPECT_EQ(again.revolution.code.code, "G95");
+    EXPECT_EQ(again.registers[static_cast<size_t>(again.registerIndex)].text, "F");
+    // What the sample's macros do not read leaves its NC as it was.
+    EXPECT_EQ(Post(), baseline);
+}
+
+TEST_F(Dialogs, ToolChangeReadsWritesAndRegeneratesItsBlocks) {
+    CToolChange dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_EQ(dlg.outputMode, 0);
+    EXPECT_EQ(dlg.toolRegister, "None");
+    EXPECT_EQ(dlg.lengthRegister, "None");
+    EXPECT_TRUE(dlg.AfterTextsEnabled());
+    EXPECT_EQ(dlg.firstBefore, "");
+    dlg.code = "M06";
+    dlg.toolIndex = FindRegisterChoice(dlg.registers, "T");
+    dlg.lengthIndex = 0;
+    dlg.firstBefore = "(FIRST TOOL)";
+    dlg.otherBefore = "M05\r\nIT'S NEXT";
+    dlg.firstAfter = "G43";
+    boxes.Answer(IDYES); // the custom LOADTL/*
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_EQ(dlg.lastOutcome, BlockOutcome::Inserted);
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.TOOLCHG_TREG = \"T\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.TOOLCHG_LREG = \"\""));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.TOOLCHG_TOOLLIST = 0"));
+    for (const std::string& line : CToolChange::ToolChangeBody())
+        EXPECT_TRUE(Has("LOADTL/*", line)) << line;
+
+    CToolChange again;
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.firstBefore, "(FIRST TOOL)\r\n");
+    EXPECT_EQ(again.otherBefore, "M05\r\nIT'S NEXT\r\n");
+    EXPECT_EQ(again.firstAfter, "G43\r\n");
+    EXPECT_EQ(again.registers[static_cast<size_t>(again.toolIndex)].text, "T");
+    again.outputMode = 1;
+    EXPECT_FALSE(again.AfterTextsEnabled());
+    const std::string before = Lines("LOADTL/*");
+    ASSERT_TRUE(again.Confirm());
+    EXPECT_EQ(again.lastOutcome, BlockOutcome::Replaced);
+    EXPECT_EQ(Lines("LOADTL/*"), before);
+
+    // The page keeps its tool list switch in its own variable.
+    CToolDefLoadtlPage page;
+    ASSERT_TRUE(page.Open());
+    page.toolList = 1;
+    ASSERT_TRUE(page.WriteSettings());
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.TOOL_LIST = 1"));
+    EXPECT_TRUE(Has("INIT/*", "   GLOBAL.TOOLCHG_TOOLLIST = 0"));
+}
+
+TEST_F(Dialogs, ToolChangeCutterCompensationAndCycleNcCases) {
+    const std::string apt = folder.Path("cutcom-cycle.apt");
+    {
+        std::string cl = StudioTestFolder::Read(SAMPLES_DIR "/mill3x.apt");
+        const std::string first = "FEDRAT/400\n";
+        cl.replace(cl.find(first), first.size(), "CUTCOM/LEFT\nFEDRAT/400\n");
+        const std::string up = "RAPID\nGOTO/15,15,50\n";
+        cl.replace(cl.find(up), up.size(),
+                   "CUTCOM/OFF\nRAPID\nGOTO/15,15,50\nCYCLE/DRILL,5,150,2\nGOTO/30,25,5\nCYCLE/OFF\n");
+        std::FILE* f = std::fopen(apt.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(cl.data(), 1, cl.size(), f);
+        std::fclose(f);
+    }
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool cutcomInput;
+    } cases[] = {
+        {"tool-change",
+         [&] {
+             CToolChange dlg;
+             dlg.Open();
+             dlg.code = "M06";
+             dlg.toolIndex = FindRegisterChoice(dlg.registers, "T");
+             dlg.firstBefore = "(FIRST TOOL)";
+             dlg.otherBefore = "M05";
+             dlg.firstAfter = "G43";
+             dlg.otherAfter = "(NEXT TOOL IN)";
+             Unload("LOADTL/*");
+             // Stand-in for the register lists of the controller definition: the code takes the
+             // tool register.
+             SetMemberRegisterListHandler([&](ZelFunction*, ZelFunction* f,
+                                              const std::vector<std::string>& add,
+                                              const std::vector<std::string>&) {
+                 ZelAPI_POST_ConFuncUse(Ctx(), f, add.empty() ? "" : add[0].c_str(), 0);
+                 ZelAPI_POST_ConConAddr(Ctx(), f, 0);
+                 return 1;
+             });
+             dlg.Confirm();
+             SetMemberRegisterListHandler({});
+             // The first-tool mark that the run keeps: -1 until the first change is through.
+             WriteVariables(Ctx(), {FixedVar("GLOBAL.FTOOL", "-1")});
+             ZelMacro* m = Macro("LOADTL/*");
+             ZelAPI_POST_MacAlin(m->last->prev->prev, "   GLOBAL.FTOOL = GLOBAL.TOOL");
+         },
+         false},
+        {"cutter-compensation",
+         [&] {
+             CCutterComp dlg;
+             dlg.Open();
+             dlg.codes[0].code = "G41";
+             dlg.codes[1].code = "G42";
+             dlg.codes[3].code = "G40";
+             dlg.codeOutput = 1;
+             dlg.Confirm();
+         },
+         true},
+        {"cycles",
+         [&] {
+             CCycleDef1 dlg;
+             dlg.Open();
+             dlg.Code("OFF").code = "G80";
+             dlg.Code("DRILL").code = "G81";
+             dlg.regIndex[CCycleDef1::kDepth] = FindRegisterChoice(dlg.registers, "Z");
+             dlg.cycleOff = 0;
+             dlg.Confirm();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        boxes.Clear();
+        c.change();
+        EXPECT_EQ(boxes.PendingAnswers(), 0u);
+        ExpectGoldenNc(c.cutcomInput ? Post(apt.c_str()) : Post(), c.name);
+    }
 }
 
 } // namespace
