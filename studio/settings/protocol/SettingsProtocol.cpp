@@ -535,6 +535,28 @@ std::string ProjectFingerprint(GlVar ctx) {
         }
         f += '\n';
     }
+    char buf[64];
+    for (const ZelCeTool* t = ctx && ctx->prj ? ctx->prj->ceTools : nullptr; t; t = t->next) {
+        f += "#T " + std::to_string(t->number) + " " + (t->name ? t->name : "") + " " +
+             std::to_string(t->type);
+        for (double v : {t->diameter, t->radius, t->length, t->gaugeX, t->gaugeY, t->corr[0], t->corr[1],
+                         t->corr[2], t->offset, t->dir[0], t->dir[1], t->dir[2]}) {
+            std::snprintf(buf, sizeof buf, " %.17g", v);
+            f += buf;
+        }
+        f += " " + std::to_string(t->lengthCorr) + " " + std::to_string(t->radiusCorr) + "\n";
+    }
+    ZelCeOrigin* o = ctx ? ZelAPI_POST_GetStCEorigin(ctx) : nullptr;
+    while (o && o->prev)
+        o = o->prev;
+    for (; o; o = o->next) {
+        f += "#O " + std::string(o->name ? o->name : "") + " " + std::to_string(o->index);
+        for (int i = 0; i < o->count; ++i) {
+            std::snprintf(buf, sizeof buf, " %s=%.17g", o->axes[i] ? o->axes[i] : "", o->values[i]);
+            f += buf;
+        }
+        f += "\n";
+    }
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include "settings/BlockNum.h"
 #include "settings/Comments.h"
 #include "settings/Coolant.h"
+#include "settings/DataTables.h"
 #include "settings/FeedrateTab.h"
 #include "settings/ToolChange.h"
 #include "settings/CutterComp.h"
@@ -645,6 +646,79 @@ TEST_F(Dialogs, ToolChangeCutterCompensationAndCycleNcCases) {
         EXPECT_EQ(boxes.PendingAnswers(), 0u);
         ExpectGoldenNc(c.cutcomInput ? Post(apt.c_str()) : Post(), c.name);
     }
+}
+
+TEST_F(Dialogs, ToolTableRoundTripOnTheEmulatorSample) {
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    Studio().emulatorMode = 1;
+    CToolData dlg;
+    ASSERT_TRUE(dlg.Open());
+    ASSERT_EQ(dlg.grid.rows.size(), 1u);
+    EXPECT_TRUE(dlg.grid.IsGrey(0));
+    EXPECT_EQ(dlg.grid.rows[0].cells[16], "1.000000");
+    dlg.grid.rows[0].cells[0] = "3";
+    dlg.grid.rows[0].cells[1] = "DRILL 8";
+    dlg.grid.rows[0].cells[3] = "8.000000";
+    dlg.grid.OnItemChanged(0, 0);
+    ASSERT_EQ(dlg.grid.rows.size(), 2u);
+    EXPECT_FALSE(dlg.grid.IsGrey(0));
+    dlg.grid.rows[1].cells[0] = "4"; // a tool without a name is kept
+    dlg.grid.rows[1].cells[2] = "Turn";
+    dlg.grid.OnItemChanged(1, 0);
+    ASSERT_TRUE(dlg.Confirm());
+    EXPECT_EQ(Studio().projectModified, 1);
+    EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()) & CToolData::kCheckBit, CToolData::kCheckBit);
+
+    CToolData again;
+    ASSERT_TRUE(again.Open());
+    ASSERT_EQ(again.grid.rows.size(), 3u);
+    EXPECT_EQ(again.grid.rows[0].cells, dlg.grid.rows[0].cells);
+    EXPECT_EQ(again.grid.rows[1].cells[1], "");
+    EXPECT_EQ(again.grid.rows[1].cells[2], "Turn");
+    // A tool with a missing value is shown, not dropped.
+    again.grid.rows[0].cells[5].clear();
+    boxes.Clear();
+    EXPECT_FALSE(again.Confirm());
+    EXPECT_NE(boxes.LastText().Find("3"), -1);
+    Studio().emulatorMode = 0;
+}
+
+TEST_F(Dialogs, OriginTableRoundTripResetAndDefault) {
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    Studio().emulatorMode = 1;
+    const char* axes[] = {"X", "Y", "Z"};
+    const double values[] = {1, 2, 3};
+    ZelAPI_POST_CEorgAppend(Ctx(), "G54", 1, axes, values, 3);
+    COriginData dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_EQ(dlg.grid.headers, (std::vector<std::string>{"Name", "Index", "X", "Y", "Z"}));
+    ASSERT_EQ(dlg.grid.rows.size(), 2u);
+    EXPECT_EQ(dlg.grid.rows[0].cells,
+              (std::vector<std::string>{"G54", "1", "1.000000", "2.000000", "3.000000"}));
+    dlg.grid.rows[1].cells = {"G55", "", "4", "5", "6"};
+    dlg.grid.OnItemChanged(1, 0);
+    ASSERT_TRUE(dlg.Confirm());
+    COriginData again;
+    ASSERT_TRUE(again.Open());
+    ASSERT_EQ(again.grid.rows.size(), 3u);
+    EXPECT_EQ(again.grid.rows[1].cells,
+              (std::vector<std::string>{"G55", "1", "4.000000", "5.000000", "6.000000"}));
+
+    // Reset and Default change nothing until OK; Default without a SYSTEM group keeps the empty row.
+    Studio().projectModified = 0;
+    again.OnReset();
+    EXPECT_EQ(again.grid.rows[1].cells[2], "0.000000");
+    again.OnDefault();
+    ASSERT_EQ(again.grid.rows.size(), 1u);
+    EXPECT_TRUE(again.grid.IsGrey(0));
+    EXPECT_EQ(Studio().projectModified, 0);
+    ASSERT_TRUE(ZelAPI_POST_AdMode(Ctx(), "SYSTEM1.A.G54"));
+    ASSERT_TRUE(ZelAPI_POST_AdMode(Ctx(), "SYSTEM1.B"));
+    again.OnDefault();
+    ASSERT_EQ(again.grid.rows.size(), 3u);
+    EXPECT_TRUE(again.grid.rows[0].readOnlyKey);
+    EXPECT_EQ(again.grid.rows[1].cells[0], " ");
+    Studio().emulatorMode = 0;
 }
 
 } // namespace
