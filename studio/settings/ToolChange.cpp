@@ -128,23 +128,12 @@ void CToolChange::Read(GlVar ctx) {
 }
 
 void CToolChange::AssignToolChangeCode(GlVar ctx) {
-    ZelModeGroup* g = ZelAPI_POST_ModeGtitle(ctx, "MACHINE");
-    if (!g) {
-        ZelAPI_POST_AdMode(ctx, "MACHINE.TOOLCHG");
-        g = ZelAPI_POST_ModeGtitle(ctx, "MACHINE");
-    }
-    if (g) {
-        std::string initial;
-        if (g->name && g->initial && g->initial->name)
-            initial = std::string(g->name) + "." + g->initial->name;
-        ZelAPI_POST_DelMode(ctx, "MACHINE.TOOLCHG");
-        const int answer = AskReassignFunctionCode(ctx, code.c_str());
-        AssignMemberFunction(ctx, answer, code.c_str(), hadCode ? codeAtOpening.c_str() : nullptr, "MACHINE",
-                             "TOOLCHG");
-        SetMemberRegisterList(hadCode ? ZelAPI_POST_GpFunc(ctx, codeAtOpening.c_str()) : nullptr,
-                              ZelAPI_POST_GpFunc(ctx, code.c_str()), {toolRegister}, {toolRegisterAtOpening});
-        if (!initial.empty()) ZelAPI_POST_IniMode(ctx, initial.c_str());
-    }
+    ModeField field{"TOOLCHG", code, codeAtOpening, hadCode};
+    RedefineModeGroup(ctx, "MACHINE", {"TOOLCHG"}, {field}, [&](const ModeField& f) {
+        SetMemberRegisterList(f.hadPrevious ? ZelAPI_POST_GpFunc(ctx, f.previous.c_str()) : nullptr,
+                              ZelAPI_POST_GpFunc(ctx, f.code.c_str()), {toolRegister},
+                              {toolRegisterAtOpening});
+    });
     if (cutLength) SetMemberRegisterList(cutLength, cutLength, {lengthRegister}, {lengthRegisterAtOpening});
 }
 

@@ -721,4 +721,67 @@ TEST_F(Dialogs, OriginTableRoundTripResetAndDefault) {
     Studio().emulatorMode = 0;
 }
 
+// Opening every dialog and changing every field, then Cancel (no confirmation), leaves the project
+// as it was read.
+TEST_F(Dialogs, CancelLeavesTheProjectAsItWas) {
+    CCoolant coolant;
+    CSpindle spindle;
+    CComments comments;
+    CBlockNum blockNum;
+    CInitFini startup;
+    CPartnoDlg partNo;
+    CThreadCycle lathe;
+    CCutterComp cutcom;
+    CCycleDef1 cycles;
+    CFeedrateTab feed;
+    CToolChange toolChange;
+    CToolDefLoadtlPage page;
+    CToolData tools;
+    COriginData origins;
+    SettingsDialog* all[] = {&coolant, &spindle, &comments, &blockNum,   &startup, &partNo, &lathe,
+                             &cutcom,  &cycles,  &feed,     &toolChange, &page,    &tools,  &origins};
+    for (SettingsDialog* d : all)
+        ASSERT_TRUE(d->Open());
+    for (ModeField& f : coolant.codes)
+        f.code = "M77";
+    coolant.outputMode = 1;
+    coolant.defaultCoolant = "AIR";
+    for (ModeField& f : spindle.codes)
+        f.code = "M78";
+    spindle.defaultSpeed = 9;
+    spindle.registerIndex = 1;
+    comments.prefix = comments.suffix = "'\"";
+    comments.onOff = comments.blank1 = comments.blank2 = comments.withSeqno = comments.upperCase = 1;
+    comments.resetSeqno = 0;
+    blockNum.start = blockNum.increment = blockNum.maximum = 3;
+    blockNum.onOff = blockNum.addSpace = 1;
+    blockNum.registerIndex = 0;
+    startup.text = "X";
+    partNo.prefix = "P";
+    partNo.defaultNumber = 5;
+    partNo.handling = 3;
+    for (ModeField& f : lathe.codes)
+        f.code = "G99";
+    lathe.inputPlane = 1;
+    for (ModeField& f : cutcom.codes)
+        f.code = "G98";
+    cutcom.compText = "Q";
+    for (ModeField& f : cycles.codes)
+        f.code = "G97";
+    cycles.otherCodes = "X";
+    feed.defaultFeed = 1;
+    feed.inverse.formula = "X";
+    toolChange.code = page.code = "M96";
+    toolChange.firstBefore = page.otherAfter = "X";
+    tools.grid.rows[0].cells[0] = "1";
+    origins.grid.rows[0].cells[0] = "G54";
+    origins.OnReset();
+    origins.OnDefault();
+    EXPECT_EQ(Studio().projectModified, 0);
+    EXPECT_FALSE(doc.IsModified());
+    const std::string copy = folder.Path("mill3x.prj");
+    ASSERT_TRUE(doc.SaveProject(copy.c_str()));
+    EXPECT_EQ(StudioTestFolder::Read(copy), StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj"));
+}
+
 } // namespace
