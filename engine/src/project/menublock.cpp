@@ -239,7 +239,10 @@ int SetInitialValue(GlVar ctx, const char* name, const char* source, int selecto
     ZelMacro* m = StartupMacro(ctx, selector);
     if (!m || !name || !source) return 0;
     std::string n = Trim(name);
-    if (!(n.size() > 7 && (Same(n.substr(0, 7), "GLOBAL.") || Same(n.substr(0, 7), "SYSTEM.")))) return 0;
+    // Post variables, and the component records the lathe settings keep their reference directions in.
+    if (!(n.size() > 7 && (Same(n.substr(0, 7), "GLOBAL.") || Same(n.substr(0, 7), "SYSTEM."))) &&
+        !(n.size() > 10 && Same(n.substr(0, 10), "COMPONENT.")))
+        return 0;
     if (n.find_first_of(" \t=") != std::string::npos) return 0;
     lang::ParseError err;
     if (!lang::parseExpression(source, ctx->settings->leftToRight != 0, err)) return 0;

@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"TwoSubscripts", true, "GLOBAL.WPLANE_AXIS[1,2]", "0.500000", 2,
                 {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.A = 2", "   GLOBAL.WPLANE_AXIS[1,2] = 0.500000", kEnd, "RETURN"}},
         SetCase{"NotGlobal", true, "LOCAL.A", "1", 0, {}},
+        SetCase{"ComponentPath", true, "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO", "'0.0,1.0,0.0'", 2,
+                {"INIT/*", "   GLOBAL.TOP = 1", kStart, "   GLOBAL.A = 2",
+                 "   COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO = '0.0,1.0,0.0'", kEnd, "RETURN"}},
         SetCase{"DoesNotCompile", true, "GLOBAL.A", "1 +", 0, {}},
         SetCase{"UnterminatedText", true, "GLOBAL.A", "\"MM", 0, {}}),
     [](const auto& info) { return std::string(info.param.caseName); });
