@@ -8,6 +8,9 @@
 #include "MyglView.h"
 #include "LightingDlg.h"
 #include "PlaceholderTools.h"
+#include "MacroDlg.h"
+#include "MimicAnimation.h"
+#include "MotionDlg.h"
 #include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
 
@@ -118,6 +121,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseFrame, this);
     Centre();
     SetApplicationLook(m_look);
+    // The model moves while the engine runs a macro for the builder.
+    dravik::RegisterMimicAnimation();
+    dravik::MimicMessagePump() = &CMessagePump::PumpMessages;
 }
 
 CMainFrame::~CMainFrame() {
@@ -314,6 +320,8 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     if (kind == ToolKind::Extrude)
         return new CProfileEditorPlaceholder(this, new C3dObjectSplineExtrude, onGone);
     if (kind == ToolKind::Sor) return new CProfileEditorPlaceholder(this, new C3dObjectSplineLathe, onGone);
+    if (kind == ToolKind::Motion)
+        return new CMotionModelessDlg(this, [this](CMotionModelessDlg* tool) { m_tools.ToolClosed(ToolKind::Motion, tool); });
     if (kind == ToolKind::Lighting)
         return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
@@ -379,13 +387,18 @@ void CMainFrame::BindFrameCommands() {
         UINT id;
         const char* caption;
     } modal[] = {
-        {ID_VARIABLES, "Variable Definition"}, {ID_MACROS, "Macros"}};
+        {ID_VARIABLES, "Variable Definition"}};
     for (const auto& m : modal) {
         const CString caption = m.caption;
         BindCommand(this, m.id, [this, caption] {
             if (GetActiveModelView()) RunPlaceholderDialog(this, caption);
         });
     }
+    BindCommand(this, ID_MACROS, [this] {
+        if (!GetActiveModelView()) return;
+        CDialogMacroDlg dlg(this);
+        dlg.DoModal();
+    });
     BindCommand(this, ID_PACKAGE, [this] {
         if (!GetActiveModelView()) return;
         CSuitCase dlg(this);

@@ -111,6 +111,39 @@ C3dObjectEngin* CopyEngineOfClass(const C3dObjectEngin* engine) {
     return nullptr;
 }
 
+namespace {
+
+class CMotionPickRouting : public PickTargetProtocol {
+public:
+    void GetPickRequest(PickRequest& request) override { Asked()->GetPickRequest(request); }
+    int CanPickObject(C3dObject* object) override { return Page()->CanPickObject(object); }
+    void OnObjectPicked(C3dObject* object, int& stop) override { Asked()->OnObjectPicked(object, stop); }
+    void OnFacePicked(int face, const CString& name) override { Page()->OnFacePicked(face, name); }
+    void OnPointPicked(int point, int face, const CString& name) override {
+        Page()->OnPointPicked(point, face, name);
+    }
+    void AdvancePickStep() override { Page()->AdvancePickStep(); }
+    void AfterPagePick() override { CurrentMotionDialog->AfterPagePick(); }
+    void RefreshAfterPick() override { Page()->RefreshAfterPick(); }
+
+private:
+    static PickTargetProtocol* Page() { return &CurrentMotionDialog->TabHost->Current(); }
+    static PickTargetProtocol* Asked() {
+        CModelDocument* doc = nullptr;
+        GetActiveDocWorld(&doc, nullptr);
+        const bool pageActive =
+            doc && (doc->MotionLinearPicking || doc->MotionRotaryPicking || doc->MotionTrackPicking);
+        return pageActive ? Page() : static_cast<PickTargetProtocol*>(CurrentMotionDialog);
+    }
+};
+
+} // namespace
+
+PickTargetProtocol* MotionPickTarget() {
+    static CMotionPickRouting routing;
+    return CurrentMotionDialog ? &routing : nullptr;
+}
+
 // ---- page host ------------------------------------------------------------------------------------
 
 CTabMotionCtrl::CTabMotionCtrl(CMotionModeless& dialog, std::vector<std::unique_ptr<CTabPage>> pages)

@@ -251,6 +251,11 @@ private:
 extern CMotionModeless* CurrentMotionDialog;
 extern CTabMotionCtrl* CurrentMotionTabHost;
 
+// The view's target for the motion tool: the open dialog until one of the document's page flags is
+// set, then the current page; the face, point and refresh calls always go to the current page. Null
+// while no motion dialog is open.
+PickTargetProtocol* MotionPickTarget();
+
 // A new engine of the same class as the engine (linear, rotary, point-vector track; null for others)
 // holding a copy of it with its attachments.
 C3dObjectEngin* CopyEngineOfClass(const C3dObjectEngin* engine);
