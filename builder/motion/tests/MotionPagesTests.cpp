@@ -48,6 +48,7 @@ protected:
         }
     }
     static void Points(C3dObject* object, std::initializer_list<std::array<double, 3>> points) {
+        delete object->AttachmentPoints;
         object->AttachmentPoints = new C3dPointArray;
         for (const auto& p : points) object->AttachmentPoints->Add(p[0], p[1], p[2]);
     }
