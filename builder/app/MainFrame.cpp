@@ -124,6 +124,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     // The model moves while the engine runs a macro for the builder.
     dravik::RegisterMimicAnimation();
     dravik::MimicMessagePump() = &CMessagePump::PumpMessages;
+    // A close asked for during a run waits until the run has returned.
+    BindDeferredClose(this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -328,7 +330,8 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
 }
 
 void CMainFrame::StartTool(ToolKind kind) {
-    if (!GetActiveModelView()) return;
+    // No tool starts while an engine run or a replay moves the model.
+    if (!GetActiveModelView() || CRunGuard::IsRunning()) return;
     switch (kind) {
     case ToolKind::MachineJog:
     case ToolKind::Lighting:
