@@ -237,3 +237,25 @@ TEST_F(Pages, APickOnAnObjectDeletedMeanwhileIsAbandoned) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Pages, TheViewAsksTheDialogUntilAPageIsActive) {
+    PickTargetProtocol* target = MotionPickTarget();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(doc->MotionLinearPicking, 1);
+    linear().DirectionMode = DirPick;
+    linear().DirectionObjectChosen = true;
+    PickRequest request;
+    target->GetPickRequest(request);
+    EXPECT_EQ(request.wantFace, 1);
+
+    doc->MotionLinearPicking = 0;
+    target->GetPickRequest(request);
+    EXPECT_EQ(request.wantObject, 1);
+    EXPECT_EQ(request.wantFace, 0);
+    dialog.reset();
+    EXPECT_EQ(MotionPickTarget(), nullptr);
+}
+
+} // namespace
