@@ -400,9 +400,9 @@ void CMotionModeless::LoadObject(C3dObject* object) {
         ObjectLoaded = 1;
         delete EngineBackup;
         EngineBackup = nullptr;
-        // The rows show the defaults before the new engine takes its limits from them.
-        ResetEngineRows();
         CreateDefaultEngine();
+        // The page shown now has the new engine to show.
+        ResetEngineRows();
         EnableEngineRows(1);
         LoadEngineRows();
     } else {
@@ -468,6 +468,8 @@ void CMotionModeless::CreateDefaultEngine() {
         Mirror.ToolChange = 0;
         Mirror.MoveOnToolChange = 0;
         Mirror.LimitMinimum = Mirror.LimitMaximum = 0;
+        // A new axis starts at 0, not where the slider of the engine before stood.
+        CurrentValue = 0;
         auto* engine = new C3dObjectEnginLinear;
         engine->m_Name.Empty();
         engine->m_RegName.Empty();

@@ -1,6 +1,7 @@
 #include "MotionDlg.h"
 
 #include "fw/NumText.h"
+#include "ui/Indicators.h"
 #include "ui/PropertyList.h"
 #include "ui/TabHost.h"
 #include "ui/WindowControls.h"
@@ -52,6 +53,13 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
         mode = new wxChoice(panel, wxID_ANY);
         for (const char* text : kDirectionModeTexts) mode->Append(text);
         row->Add(mode, 1, wxALL, 3);
+        objects = new wxChoice(panel, kDirectionObjectList);
+        objects->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { page.OnDirectionObjectListChange(objects->GetSelection()); });
+        row->Add(objects, 1, wxALL, 3);
+        for (int k = 0; k < 3; ++k) {
+            leds[k] = new CLed(panel, kDirectionLeds[k]);
+            row->Add(leds[k], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+        }
         sizer->Add(row, 0, wxEXPAND);
         auto* vector = new wxBoxSizer(wxHORIZONTAL);
         const char* const labels[3] = {"Vec I", "Vec J", "Vec K"};
@@ -82,7 +90,18 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
             centreMode = new wxChoice(panel, wxID_ANY);
             for (const char* text : kCentreModeTexts) centreMode->Append(text);
             centreMode->Bind(wxEVT_CHOICE, [this, &r](wxCommandEvent&) { r.OnCentreModeChange(centreMode->GetSelection()); });
-            sizer->Add(centreMode, 0, wxEXPAND | wxALL, 3);
+            auto* centreRow = new wxBoxSizer(wxHORIZONTAL);
+            centreRow->Add(centreMode, 1, wxALL, 3);
+            centreObjects = new wxChoice(panel, kCentreObjectList);
+            centreObjects->Bind(wxEVT_CHOICE, [this, &r](wxCommandEvent&) {
+                r.OnCentreObjectListChange(centreObjects->GetSelection());
+            });
+            centreRow->Add(centreObjects, 1, wxALL, 3);
+            for (int k = 0; k < 4; ++k) {
+                centreLeds[k] = new CLed(panel, kCentreLeds[k]);
+                centreRow->Add(centreLeds[k], 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+            }
+            sizer->Add(centreRow, 0, wxEXPAND);
             auto* centre = new wxBoxSizer(wxHORIZONTAL);
             const char* const names[3] = {"X", "Y", "Z"};
             for (int i = 0; i < 3; ++i) {
@@ -110,13 +129,32 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
             sizer->Add(spin, 0);
         }
         panel->SetSizer(sizer);
+        this->panel = panel;
         built = true;
         UpdateControls();
         return panel;
     }
 
+    // A list of the page's objects, shown while a pick needs it.
+    void ShowList(wxChoice* list, int id, int selection) {
+        if (list->GetCount() != page.ObjectList.size()) {
+            list->Clear();
+            for (const RowOption& entry : page.ObjectList) list->Append(Wx(entry.text));
+        }
+        if (selection >= 0 && selection < static_cast<int>(list->GetCount())) list->SetSelection(selection);
+        list->Show(page.Control(id).shown);
+        list->Enable(page.Control(id).enabled);
+    }
+    void ShowLed(CLed* led, int id) {
+        const PageControl& c = page.Control(id);
+        led->SetLed(c.green ? CLed::Green : CLed::Red, c.on ? CLed::On : CLed::Off);
+        led->Show(c.shown);
+    }
+
     void UpdateControls() override {
         if (!built) return;
+        ShowList(objects, kDirectionObjectList, page.DirectionListSelection);
+        for (int k = 0; k < 3; ++k) ShowLed(leds[k], kDirectionLeds[k]);
         mode->SetSelection(page.DirectionMode);
         mode->Enable(page.Control(kDirectionModeList).enabled);
         for (int i = 0; i < 3; ++i) {
@@ -124,8 +162,13 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
             edits[i]->Enable(page.Control(kDirectionEdits[i]).enabled);
             axis[i]->Enable(page.ControlsEnabled);
         }
-        if (!rotary) return;
+        if (!rotary) {
+            panel->Layout();
+            return;
+        }
         auto& r = static_cast<CMotionRotary&>(page);
+        ShowList(centreObjects, kCentreObjectList, r.CentreListSelection);
+        for (int k = 0; k < 4; ++k) ShowLed(centreLeds[k], kCentreLeds[k]);
         centreMode->SetSelection(r.CentreMode);
         centreMode->Enable(page.Control(kCentreModeList).enabled);
         for (int i = 0; i < 3; ++i) {
@@ -134,12 +177,18 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
         }
         spindle->ChangeValue(wxString::Format("%d", r.SpindleId));
         shortWay->SetValue(r.ShortWay != 0);
+        panel->Layout();
     }
 
     CMotionDirectionPage& page;
     bool rotary;
     bool built = false;
+    wxPanel* panel = nullptr;
     wxChoice* mode = nullptr;
+    wxChoice* objects = nullptr;
+    CLed* leds[3] = {};
+    wxChoice* centreObjects = nullptr;
+    CLed* centreLeds[4] = {};
     wxTextCtrl* edits[3] = {};
     wxButton* axis[3] = {};
     wxChoice* centreMode = nullptr;

@@ -192,6 +192,12 @@ TEST_F(Motion, SliderAndValueBoxStayInsideTheRange) {
     EXPECT_DOUBLE_EQ(dialog->CurrentValue, 100);
     EXPECT_EQ(dialog->SliderPos, 100);
 
+    // The next object's new axis starts at 0; the first stays where it was moved.
+    Pick(table);
+    EXPECT_DOUBLE_EQ(table->Engine->m_Home, 0);
+    EXPECT_DOUBLE_EQ(slide->Engine->m_Home, 100);
+    EXPECT_TRUE(dialog->TabHost->Page(0).ControlsEnabled);
+
     ASSERT_TRUE(dialog->OnPropertyChanged(RowMinimum, "100"));
     EXPECT_EQ(dialog->SliderPos, 0);
     EXPECT_DOUBLE_EQ(dialog->SliderValue(77), 100);

@@ -31,6 +31,7 @@
 
 #include <GL/glu.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <filesystem>
@@ -157,6 +158,27 @@ void Shot(const wxImage& image, const char* name) {
     image.SaveFile(wxString(UI_SHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
 }
 
+// What the screen shows over a window (Xvfb has no compositor: the root window holds it).
+wxImage Capture(wxWindow* window) {
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
+                                 static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
 template <class T> T* OpenWindow() {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* t = dynamic_cast<T*>(w); t && !t->IsBeingDeleted()) return t;
@@ -238,6 +260,9 @@ TEST_F(MotionWindows, ClickTheSlideComputeAndDragTheSlider) {
         const wxImage after = Draw(view);
         EXPECT_GT(Differing(before, after), 200);
         Shot(after, "motion-slider.png");
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "motion-dialog.png");
         dlg->Close();
         Pump(100);
     });
