@@ -627,14 +627,21 @@ bool CMotionModeless::CommitEngine() {
         SelectEngineRow(engine);
         if (m_view) m_view->RebuildTree(EditedObject);
         if (CModelDocument* doc = ActiveDocument()) doc->RebuildTree();
-        if (!EngineBackup) {
-            const int page = TabHost->CurrentPage;
-            EngineBackup = page == 1   ? static_cast<C3dObjectEngin*>(new C3dObjectEnginRotary)
-                           : page == 2 ? static_cast<C3dObjectEngin*>(new C3dObjectPointVecTrack)
-                                       : static_cast<C3dObjectEngin*>(new C3dObjectEnginLinear);
+        // The backup is the engine as committed, of its class and with its attachments, so that
+        // Reset after a committed type change does not bring back the class it had before.
+        if (C3dObjectEngin* copy = CopyEngineOfClass(engine)) {
+            delete EngineBackup;
+            EngineBackup = copy;
+        } else {
+            if (!EngineBackup) {
+                const int page = TabHost->CurrentPage;
+                EngineBackup = page == 1   ? static_cast<C3dObjectEngin*>(new C3dObjectEnginRotary)
+                               : page == 2 ? static_cast<C3dObjectEngin*>(new C3dObjectPointVecTrack)
+                                           : static_cast<C3dObjectEngin*>(new C3dObjectEnginLinear);
+            }
+            engine->Copy(EngineBackup);
+            EngineBackup->m_pTrack = nullptr;
         }
-        engine->Copy(EngineBackup);
-        EngineBackup->m_pTrack = nullptr;
         EditedObject->ClearSelectedHighLighted();
         world->ClearCalcHighLight();
         world->ClearHighLightLine();

@@ -221,3 +221,42 @@ TEST_F(Motion, WithoutAModelTheDialogStillCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// The track page's slot holds a page that records what the dialog asks of it.
+struct RecordingTrackPage : CMotionPage {
+    void OnTabSelected() override { ++selected; }
+    void RebuildTrackCurve() override { ++rebuilt; }
+    void ResetPage() override { ++reset; }
+    int selected = 0, rebuilt = 0, reset = 0;
+};
+
+class TrackSlot : public ActiveDocumentTest {};
+
+TEST_F(TrackSlot, TheTrackPageIsShownAndRebuildsItsCurveBeforeMovesAndCommits) {
+    C3dObject* carriage = Add(new C3dObjectCube, "CARRIAGE");
+    std::vector<std::unique_ptr<CTabPage>> pages(3);
+    auto* track = new RecordingTrackPage;
+    pages[2].reset(track);
+    CMotionModeless dialog(nullptr, std::move(pages));
+    dialog.OnInitDialog();
+    int stop = 0;
+    dialog.OnObjectPicked(carriage, stop);
+    ASSERT_TRUE(dialog.OnOptionChosen(RowAxisType, 2));
+    EXPECT_EQ(dialog.TabHost->CurrentPage, 2);
+    EXPECT_EQ(track->selected, 1);
+    dialog.OnSliderMoved(10);
+    EXPECT_EQ(track->rebuilt, 1);
+    ASSERT_TRUE(dialog.OnPropertyChanged(RowEngineName, "T"));
+    ASSERT_TRUE(dialog.CommitEngine());
+    EXPECT_EQ(track->rebuilt, 2);
+    // Reset after the commit keeps the committed track.
+    dialog.OnReset();
+    EXPECT_EQ(track->reset, 1);
+    auto* committed = dynamic_cast<C3dObjectPointVecTrack*>(carriage->Engine);
+    ASSERT_NE(committed, nullptr);
+    EXPECT_EQ(committed->m_Name, "T");
+}
+
+} // namespace
