@@ -50,7 +50,8 @@ void BuildMachine(C3dWorld& world) {
         cube->SetSize(1, 1, 1);
         cube->Origin[0] = (i % 10) * 3.0;
         cube->Origin[1] = (i / 10) * 3.0;
-        for (int k = 0; k < 3; ++k) cube->OriginExpr[k].Format("%g", cube->Origin[k]);
+        for (int k = 0; k < 3; ++k)
+            cube->OriginExpr[k].Format("%g", cube->Origin[k]);
         world.AddObject(cube, nullptr);
         C3dObjectEngin* axis = nullptr;
         if (i % 2 == 0) {
@@ -76,7 +77,9 @@ void BuildMachine(C3dWorld& world) {
         static_cast<C3dObjectEngin*>(world.m_EngineList.GetNext(pos))->m_Index = index++;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 } // namespace
 
@@ -118,7 +121,8 @@ int main(int argc, char** argv) {
 
     doc.frames = 0;
     auto t0 = Clock::now();
-    for (int f = 0; f < frames; ++f) world.m_MacroArray.RunMacro("ALL", ctx);
+    for (int f = 0; f < frames; ++f)
+        world.m_MacroArray.RunMacro("ALL", ctx);
     const double engine = Seconds(t0, Clock::now());
     const int engineFrames = doc.frames;
     const int copies = dravik::MimicUndoCount(&world);
@@ -127,7 +131,8 @@ int main(int argc, char** argv) {
     // The engine's share alone: the same macro with the frames not drawn.
     doc.draw = false;
     t0 = Clock::now();
-    for (int f = 0; f < frames; ++f) world.m_MacroArray.RunMacro("ALL", ctx);
+    for (int f = 0; f < frames; ++f)
+        world.m_MacroArray.RunMacro("ALL", ctx);
     const double records = Seconds(t0, Clock::now());
     dravik::ForgetMimicUndo(&world);
     doc.draw = true;

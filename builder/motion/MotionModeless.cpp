@@ -65,8 +65,12 @@ CString NumberText(double value) {
     return text;
 }
 
-double RowDouble(const EngineRow& row) { return fw::AtoF(row.value); }
-int RowInt(const EngineRow& row) { return fw::AtoI(row.value); }
+double RowDouble(const EngineRow& row) {
+    return fw::AtoF(row.value);
+}
+int RowInt(const EngineRow& row) {
+    return fw::AtoI(row.value);
+}
 
 CString EngineLabel(const C3dObjectEngin* engine) {
     CString text;
@@ -171,7 +175,8 @@ void CTabMotionCtrl::SelectEnginePage(int, int) {
 
 CMotionModeless::CMotionModeless(IMotionView* view, std::vector<std::unique_ptr<CTabPage>> pages)
     : m_view(view) {
-    while (pages.size() < 3) pages.push_back(nullptr);
+    while (pages.size() < 3)
+        pages.push_back(nullptr);
     if (!pages[0]) pages[0] = std::make_unique<CMotionLinear>();
     if (!pages[1]) pages[1] = std::make_unique<CMotionRotary>();
     if (!pages[2]) pages[2] = std::make_unique<CMotionPage>();
@@ -204,7 +209,8 @@ void CMotionModeless::OnInitDialog() {
     for (int i = 0; i < 2; ++i)
         if (auto* page = dynamic_cast<CMotionDirectionPage*>(&TabHost->Page(i))) page->FillObjectLists();
     EnableEngineButtons(0);
-    for (int i = 0; i < 3; ++i) TabHost->Page(i).EnablePageControls(false);
+    for (int i = 0; i < 3; ++i)
+        TabHost->Page(i).EnablePageControls(false);
     SetPickTransparency(1);
     SelectedObjectOption = 0;
     if (CModelDocument* doc = ActiveDocument()) {
@@ -311,7 +317,8 @@ bool CMotionModeless::ButtonEnabled(int id) const {
 }
 
 void CMotionModeless::EnableEngineButtons(int on) {
-    for (int id : {kNewButton, kResetButton, kDeleteButton, kResetEnginesButton, kComputeButton}) EnableButton(id, on);
+    for (int id : {kNewButton, kResetButton, kDeleteButton, kResetEnginesButton, kComputeButton})
+        EnableButton(id, on);
 }
 
 void CMotionModeless::SetPageCaption(int page) {
@@ -500,7 +507,8 @@ void CMotionModeless::ReplaceEngine(C3dObjectEngin* replacement) {
     // A listed engine keeps its place in the list with the new engine in it; no axis is left without
     // its object, and the old engine object is not leaked.
     if (world && old)
-        if (POSITION pos = world->m_EngineList.CObList::Find(old)) world->m_EngineList.SetAt(pos, replacement);
+        if (POSITION pos = world->m_EngineList.CObList::Find(old))
+            world->m_EngineList.SetAt(pos, replacement);
     delete old;
 }
 
@@ -544,8 +552,8 @@ void CMotionModeless::ChangeEngineType(int kind) {
         replacement = engine;
     } else if (kind == 3) {
         auto* engine = new C3dObjectPointVecTrack;
-        engine->m_pTrack =
-            ZelAPI_TrackNewCurve(world ? world->m_GlVar : nullptr, 0, nullptr, engine->m_Wheel1, engine->m_Wheel2);
+        engine->m_pTrack = ZelAPI_TrackNewCurve(world ? world->m_GlVar : nullptr, 0, nullptr,
+                                                engine->m_Wheel1, engine->m_Wheel2);
         engine->m_Maximum = 100;
         engine->m_Minimum = -100;
         engine->m_LimitMaximum = engine->m_LimitMinimum = 0;
@@ -571,7 +579,8 @@ void CMotionModeless::TakeEngineBackup(C3dObjectEngin* engine) {
 
 void CMotionModeless::RestoreEngineBackup() {
     C3dWorld* world = ActiveWorld();
-    if (!world || !EngineBackup || !EditedObject || !EditedObject->Engine || EngineBackup == EditedObject->Engine)
+    if (!world || !EngineBackup || !EditedObject || !EditedObject->Engine ||
+        EngineBackup == EditedObject->Engine)
         return;
     C3dObjectEngin* engine = EditedObject->Engine;
     if (engine->GetEngineType() == EngineBackup->GetEngineType()) {
@@ -598,8 +607,8 @@ int CMotionModeless::NextEngineIndex(C3dObjectEngin* engine) {
         for (POSITION pos = world->m_EngineList.GetHeadPosition(); pos;) {
             auto* listed = static_cast<C3dObjectEngin*>(world->m_EngineList.GetNext(pos));
             if (listed == engine || !world->GetObjectFromEngine(listed)) continue;
-            if (listed->m_Name == engine->m_Name.GetString() && listed->m_Channel == engine->m_Channel.GetString() &&
-                listed->m_Index > largest)
+            if (listed->m_Name == engine->m_Name.GetString() &&
+                listed->m_Channel == engine->m_Channel.GetString() && listed->m_Index > largest)
                 largest = listed->m_Index;
         }
     return static_cast<int>(largest) + 1;
@@ -772,7 +781,8 @@ void CMotionModeless::OnDeleteEngine() {
     C3dWorld* world = ActiveWorld();
     if (!world || !EditedObject) return;
     C3dObjectEngin* engine = EditedObject->Engine;
-    if (SelectedEngineOption < 0 || SelectedEngineOption >= static_cast<int>(Rows[RowEngine].options.size())) {
+    if (SelectedEngineOption < 0 ||
+        SelectedEngineOption >= static_cast<int>(Rows[RowEngine].options.size())) {
         // Not listed: the engine is the object's alone.
         if (engine && !IsListed(world, engine)) delete engine;
         EditedObject->Engine = nullptr;
@@ -840,9 +850,15 @@ bool CMotionModeless::OnClose() {
 
 // ---- property rows -------------------------------------------------------------------------------
 
-void CMotionModeless::SetRowValue(int row, const CString& value) { Rows[row].value = value; }
-void CMotionModeless::SetRowNumber(int row, double value) { Rows[row].value = NumberText(value); }
-void CMotionModeless::SetRowCheck(int row, int value) { Rows[row].value = value ? "1" : "0"; }
+void CMotionModeless::SetRowValue(int row, const CString& value) {
+    Rows[row].value = value;
+}
+void CMotionModeless::SetRowNumber(int row, double value) {
+    Rows[row].value = NumberText(value);
+}
+void CMotionModeless::SetRowCheck(int row, int value) {
+    Rows[row].value = value ? "1" : "0";
+}
 
 void CMotionModeless::BuildPropertyList() {
     if (m_propertyGuard) return;
@@ -861,7 +877,8 @@ void CMotionModeless::BuildPropertyList() {
     Rows[RowObject].enabled = true;
     FillEngineOptions();
     Rows[RowEngine].enabled = true;
-    for (const CString& name : TabNames) Rows[RowAxisType].options.push_back({name, nullptr});
+    for (const CString& name : TabNames)
+        Rows[RowAxisType].options.push_back({name, nullptr});
     for (int i = RowEngineName; i < RowCount; ++i) {
         if (Rows[i].kind == RowKind::Number) Rows[i].value = NumberText(0);
         if (Rows[i].kind == RowKind::Check) Rows[i].value = "1";
@@ -1030,12 +1047,14 @@ void CMotionModeless::LoadEngineRows() {
 }
 
 void CMotionModeless::EnableEngineRows(int on) {
-    for (int i = RowAxisType; i < RowCount; ++i) Rows[i].enabled = on != 0;
+    for (int i = RowAxisType; i < RowCount; ++i)
+        Rows[i].enabled = on != 0;
     if (EditedObject && EditedObject->Engine) {
         const bool limits = EditedObject->Engine->GetEngineType() != 2;
         Rows[RowLimitMinimum].enabled = Rows[RowLimitMaximum].enabled = limits;
     }
-    if (!Mirror.IsSlave) Rows[RowUseMacro].enabled = Rows[RowExpression].enabled = Rows[RowOrder].enabled = false;
+    if (!Mirror.IsSlave)
+        Rows[RowUseMacro].enabled = Rows[RowExpression].enabled = Rows[RowOrder].enabled = false;
 }
 
 void CMotionModeless::ResetEngineRows() {

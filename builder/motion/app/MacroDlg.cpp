@@ -10,8 +10,12 @@
 using namespace dravik;
 
 namespace {
-wxString Wx(const CString& text) { return wxString::FromUTF8(text.GetString()); }
-CString Cs(const wxString& text) { return CString(text.utf8_str().data()); }
+wxString Wx(const CString& text) {
+    return wxString::FromUTF8(text.GetString());
+}
+CString Cs(const wxString& text) {
+    return CString(text.utf8_str().data());
+}
 } // namespace
 
 bool AskNewMacroName(wxWindow* parent, CString& name) {
@@ -82,9 +86,11 @@ void CDialogMacroDlg::ShowState() {
     m_macro->ChangeValue(Wx(p.MacroText));
     m_init->ChangeValue(Wx(p.InitText));
     m_list->Clear();
-    for (const auto& entry : p.List) m_list->Append(Wx(entry.text));
+    for (const auto& entry : p.List)
+        m_list->Append(Wx(entry.text));
     if (p.Selection >= 0 && p.Selection < static_cast<int>(p.List.size())) m_list->SetSelection(p.Selection);
-    for (wxTextCtrl* edit : {m_apt, m_macro, m_init}) edit->Enable(p.EditsEnabled);
+    for (wxTextCtrl* edit : {m_apt, m_macro, m_init})
+        edit->Enable(p.EditsEnabled);
     m_list->Show(p.ListShown);
     m_list->Enable(p.ListEnabled);
     m_new->Show(p.NewShown);

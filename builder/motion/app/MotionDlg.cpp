@@ -22,8 +22,12 @@ using namespace dravik;
 
 namespace {
 
-wxString Wx(const CString& text) { return wxString::FromUTF8(text.GetString()); }
-CString Cs(const wxString& text) { return CString(text.utf8_str().data()); }
+wxString Wx(const CString& text) {
+    return wxString::FromUTF8(text.GetString());
+}
+CString Cs(const wxString& text) {
+    return CString(text.utf8_str().data());
+}
 
 } // namespace
 
@@ -51,10 +55,12 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         mode = new wxChoice(panel, wxID_ANY);
-        for (const char* text : kDirectionModeTexts) mode->Append(text);
+        for (const char* text : kDirectionModeTexts)
+            mode->Append(text);
         row->Add(mode, 1, wxALL, 3);
         objects = new wxChoice(panel, kDirectionObjectList);
-        objects->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { page.OnDirectionObjectListChange(objects->GetSelection()); });
+        objects->Bind(wxEVT_CHOICE,
+                      [this](wxCommandEvent&) { page.OnDirectionObjectListChange(objects->GetSelection()); });
         row->Add(objects, 1, wxALL, 3);
         for (int k = 0; k < 3; ++k) {
             leds[k] = new CLed(panel, kDirectionLeds[k]);
@@ -65,7 +71,8 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
         const char* const labels[3] = {"Vec I", "Vec J", "Vec K"};
         for (int i = 0; i < 3; ++i) {
             vector->Add(new wxStaticText(panel, wxID_ANY, labels[i]), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-            edits[i] = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), wxTE_PROCESS_ENTER);
+            edits[i] =
+                new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1), wxTE_PROCESS_ENTER);
             vector->Add(edits[i], 1, wxALL, 3);
             edits[i]->Bind(wxEVT_KILL_FOCUS, [this, i](wxFocusEvent& e) {
                 e.Skip();
@@ -75,7 +82,8 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
         }
         sizer->Add(vector, 0, wxEXPAND);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        buttons->Add(new wxStaticText(panel, wxID_ANY, "Select Attribute"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+        buttons->Add(new wxStaticText(panel, wxID_ANY, "Select Attribute"), 0,
+                     wxALIGN_CENTER_VERTICAL | wxALL, 3);
         const char* const letters[3] = {rotary ? "A" : "X", rotary ? "B" : "Y", rotary ? "C" : "Z"};
         for (int i = 0; i < 3; ++i) {
             axis[i] = new wxButton(panel, wxID_ANY, letters[i], wxDefaultPosition, wxSize(40, -1));
@@ -83,13 +91,17 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
             buttons->Add(axis[i], 0, wxALL, 3);
         }
         sizer->Add(buttons, 0);
-        mode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { page.OnDirectionModeChange(mode->GetSelection()); });
+        mode->Bind(wxEVT_CHOICE,
+                   [this](wxCommandEvent&) { page.OnDirectionModeChange(mode->GetSelection()); });
         if (rotary) {
             auto& r = static_cast<CMotionRotary&>(page);
             sizer->Add(new wxStaticText(panel, wxID_ANY, "Center of Rotation"), 0, wxALL, 3);
             centreMode = new wxChoice(panel, wxID_ANY);
-            for (const char* text : kCentreModeTexts) centreMode->Append(text);
-            centreMode->Bind(wxEVT_CHOICE, [this, &r](wxCommandEvent&) { r.OnCentreModeChange(centreMode->GetSelection()); });
+            for (const char* text : kCentreModeTexts)
+                centreMode->Append(text);
+            centreMode->Bind(wxEVT_CHOICE, [this, &r](wxCommandEvent&) {
+                r.OnCentreModeChange(centreMode->GetSelection());
+            });
             auto* centreRow = new wxBoxSizer(wxHORIZONTAL);
             centreRow->Add(centreMode, 1, wxALL, 3);
             centreObjects = new wxChoice(panel, kCentreObjectList);
@@ -105,7 +117,8 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
             auto* centre = new wxBoxSizer(wxHORIZONTAL);
             const char* const names[3] = {"X", "Y", "Z"};
             for (int i = 0; i < 3; ++i) {
-                centre->Add(new wxStaticText(panel, wxID_ANY, names[i]), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+                centre->Add(new wxStaticText(panel, wxID_ANY, names[i]), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+                            3);
                 centreEdits[i] = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxSize(80, -1));
                 centre->Add(centreEdits[i], 1, wxALL, 3);
                 centreEdits[i]->Bind(wxEVT_KILL_FOCUS, [this, &r, i](wxFocusEvent& e) {
@@ -124,7 +137,8 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
             });
             spin->Add(spindle, 0, wxALL, 3);
             shortWay = new wxCheckBox(panel, wxID_ANY, "Short Way");
-            shortWay->Bind(wxEVT_CHECKBOX, [this, &r](wxCommandEvent&) { r.OnShortWayClicked(shortWay->GetValue()); });
+            shortWay->Bind(wxEVT_CHECKBOX,
+                           [this, &r](wxCommandEvent&) { r.OnShortWayClicked(shortWay->GetValue()); });
             spin->Add(shortWay, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
             sizer->Add(spin, 0);
         }
@@ -139,7 +153,8 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
     void ShowList(wxChoice* list, int id, int selection) {
         if (list->GetCount() != page.ObjectList.size()) {
             list->Clear();
-            for (const RowOption& entry : page.ObjectList) list->Append(Wx(entry.text));
+            for (const RowOption& entry : page.ObjectList)
+                list->Append(Wx(entry.text));
         }
         if (selection >= 0 && selection < static_cast<int>(list->GetCount())) list->SetSelection(selection);
         list->Show(page.Control(id).shown);
@@ -154,7 +169,8 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
     void UpdateControls() override {
         if (!built) return;
         ShowList(objects, kDirectionObjectList, page.DirectionListSelection);
-        for (int k = 0; k < 3; ++k) ShowLed(leds[k], kDirectionLeds[k]);
+        for (int k = 0; k < 3; ++k)
+            ShowLed(leds[k], kDirectionLeds[k]);
         mode->SetSelection(page.DirectionMode);
         mode->Enable(page.Control(kDirectionModeList).enabled);
         for (int i = 0; i < 3; ++i) {
@@ -168,7 +184,8 @@ struct CMotionModelessDlg::PageView : IMotionPageView {
         }
         auto& r = static_cast<CMotionRotary&>(page);
         ShowList(centreObjects, kCentreObjectList, r.CentreListSelection);
-        for (int k = 0; k < 4; ++k) ShowLed(centreLeds[k], kCentreLeds[k]);
+        for (int k = 0; k < 4; ++k)
+            ShowLed(centreLeds[k], kCentreLeds[k]);
         centreMode->SetSelection(r.CentreMode);
         centreMode->Enable(page.Control(kCentreModeList).enabled);
         for (int i = 0; i < 3; ++i) {
@@ -238,7 +255,8 @@ CMotionModelessDlg::CMotionModelessDlg(wxWindow* frame, std::function<void(CMoti
                  {kResetEnginesButton, wxART_GO_HOME, "Reset Engines"},
                  {kComputeButton, wxART_TICK_MARK, "Compute"}};
     for (const auto& s : specs) {
-        auto* button = new wxBitmapButton(this, s.id, wxArtProvider::GetBitmap(s.art, wxART_BUTTON, wxSize(16, 16)));
+        auto* button =
+            new wxBitmapButton(this, s.id, wxArtProvider::GetBitmap(s.art, wxART_BUTTON, wxSize(16, 16)));
         button->SetToolTip(s.tip);
         button->SetName(s.tip);
         m_buttons[s.id] = button;
@@ -246,7 +264,8 @@ CMotionModelessDlg::CMotionModelessDlg(wxWindow* frame, std::function<void(CMoti
     }
     m_buttons[kResetButton]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_presenter.OnReset(); });
     m_buttons[kDeleteButton]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_presenter.OnDeleteEngine(); });
-    m_buttons[kResetEnginesButton]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_presenter.OnResetEngines(); });
+    m_buttons[kResetEnginesButton]->Bind(wxEVT_BUTTON,
+                                         [this](wxCommandEvent&) { m_presenter.OnResetEngines(); });
     m_buttons[kComputeButton]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         m_rows->CommitEdit();
         m_presenter.CommitEngine();
@@ -254,7 +273,8 @@ CMotionModelessDlg::CMotionModelessDlg(wxWindow* frame, std::function<void(CMoti
     right->Add(buttons, 0);
     auto* motion = new wxBoxSizer(wxHORIZONTAL);
     m_slider = new wxSlider(this, 1207, 0, 0, 100);
-    m_slider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { m_presenter.OnSliderMoved(m_slider->GetValue()); });
+    m_slider->Bind(wxEVT_SLIDER,
+                   [this](wxCommandEvent&) { m_presenter.OnSliderMoved(m_slider->GetValue()); });
     m_value = new wxTextCtrl(this, 2464, "0.000000", wxDefaultPosition, wxSize(100, -1));
     m_value->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
@@ -337,8 +357,8 @@ void CMotionModelessDlg::FillRows() {
                 labels.push_back(Wx(row.options[k].text));
                 data.push_back(static_cast<int>(k));
             }
-            p = m_rows->AddOptions(group, Wx(row.label), labels, data, row.options.empty() ? -1 : row.selected,
-                                   Wx(row.description));
+            p = m_rows->AddOptions(group, Wx(row.label), labels, data,
+                                   row.options.empty() ? -1 : row.selected, Wx(row.description));
             break;
         }
         case RowKind::Check:

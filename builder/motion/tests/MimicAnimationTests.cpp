@@ -86,11 +86,13 @@ protected:
         std::ofstream(path) << "#ZELMIMIC 1\n" << records;
         MimicRecord* first = ZelAPI_ReadMimicFile(path.c_str(), doc->GetEngineContext());
         ASSERT_NE(first, nullptr) << records;
-        for (MimicRecord* r = first; r; r = r->next) ApplyMimicRecord(r);
+        for (MimicRecord* r = first; r; r = r->next)
+            ApplyMimicRecord(r);
     }
     std::string UndoTypes() {
         std::string types;
-        for (MimicRecord* r = NewestMimicUndo(&World()); r; r = r->next) types += std::to_string(r->type) + " ";
+        for (MimicRecord* r = NewestMimicUndo(&World()); r; r = r->next)
+            types += std::to_string(r->type) + " ";
         return types;
     }
     double WorldX(C3dObject* object) {

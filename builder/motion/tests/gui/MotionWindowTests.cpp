@@ -53,7 +53,8 @@ void Pump(int ms) {
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < end) Pump(20);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        Pump(20);
     return done();
 }
 
@@ -64,7 +65,8 @@ public:
         const BOOL started = CMyglApp::InitInstance();
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             m_scenario(*this);
-            for (wxDocument* doc : GetDocManager()->GetDocumentsVector()) doc->Modify(false);
+            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
+                doc->Modify(false);
             if (m_pMainWnd) m_pMainWnd->Close();
         });
         m_timer.StartOnce(50);
@@ -87,7 +89,8 @@ int RunDravik(std::vector<std::string> args, std::function<void(CScriptedApp&)> 
     (void)held;
     std::vector<char*> argv;
     args.insert(args.begin(), "dravik");
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
     int argc = static_cast<int>(args.size());
@@ -131,7 +134,8 @@ void WriteMachine(const std::string& path) {
 wxPoint Project(CMyglView* view, const double p[3]) {
     C3dCamera& c = view->Camera();
     double model[16], projection[16];
-    for (int i = 0; i < 16; ++i) model[i] = c.m_dModelview[i], projection[i] = c.m_dProjection[i];
+    for (int i = 0; i < 16; ++i)
+        model[i] = c.m_dModelview[i], projection[i] = c.m_dProjection[i];
     double x = 0, y = 0, z = 0;
     gluProject(p[0], p[1], p[2], model, projection, c.m_nViewport, &x, &y, &z);
     return wxPoint(static_cast<int>(x), c.m_nViewport[3] - static_cast<int>(y));
@@ -149,7 +153,8 @@ int Differing(const wxImage& a, const wxImage& b) {
     if (a.GetSize() != b.GetSize()) return -1;
     int n = 0;
     const unsigned char *p = a.GetData(), *q = b.GetData();
-    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i) n += p[i] != q[i];
+    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i)
+        n += p[i] != q[i];
     return n;
 }
 
@@ -165,8 +170,9 @@ wxImage Capture(wxWindow* window) {
     wxImage image;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return image;
-    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
-                                 static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
+    if (XImage* shot =
+            XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
+                      static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
         image.Create(size.x, size.y, false);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x) {
@@ -198,13 +204,15 @@ protected:
         WriteMachine(model);
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
                               const wxString& msg) {
-            ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion in " << func.utf8_str().data() << ": "
-                                                         << cond.utf8_str().data() << " " << msg.utf8_str().data();
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+                << msg.utf8_str().data();
         });
     }
     void TearDown() override { fs::remove_all(dir); }
     static CMyglView* OpenedView(CScriptedApp& app) {
-        EXPECT_TRUE(WaitUntil([&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        EXPECT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
         Pump(300);
         CMyglView* view = GetActiveModelView();
         if (view) view->FitAll();
