@@ -18,6 +18,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -119,40 +120,60 @@ int main(int argc, char** argv) {
         ZelAPI_SetEnginIndex(axis->m_Name, static_cast<int>(axis->m_Index), ctx);
     }
 
-    doc.frames = 0;
-    auto t0 = Clock::now();
-    for (int f = 0; f < frames; ++f)
-        world.m_MacroArray.RunMacro("ALL", ctx);
-    const double engine = Seconds(t0, Clock::now());
-    const int engineFrames = doc.frames;
-    const int copies = dravik::MimicUndoCount(&world);
+    auto viaEngine = [&](int n) {
+        for (int f = 0; f < n; ++f)
+            world.m_MacroArray.RunMacro("ALL", ctx);
+    };
+    auto direct = [&](int n) {
+        for (int f = 0; f < n; ++f) {
+            for (POSITION pos = world.m_EngineList.GetHeadPosition(); pos;)
+                static_cast<C3dObjectEngin*>(world.m_EngineList.GetNext(pos))->m_Home += 0.1;
+            doc.RedrawViews();
+        }
+    };
+    // Warm both paths up, then alternate blocks of frames so that both see the same machine load.
+    viaEngine(10);
+    direct(10);
     dravik::ForgetMimicUndo(&world);
+    constexpr int kBlock = 10;
+    double engineTime = 0, directTime = 0;
+    int engineFrames = 0, copies = 0;
+    for (int done = 0; done < frames; done += kBlock) {
+        const int n = std::min(kBlock, frames - done);
+        doc.frames = 0;
+        auto t0 = Clock::now();
+        viaEngine(n);
+        engineTime += Seconds(t0, Clock::now());
+        engineFrames += doc.frames;
+        copies += dravik::MimicUndoCount(&world);
+        dravik::ForgetMimicUndo(&world);
+        t0 = Clock::now();
+        direct(n);
+        directTime += Seconds(t0, Clock::now());
+    }
 
     // The engine's share alone: the same macro with the frames not drawn.
     doc.draw = false;
-    t0 = Clock::now();
-    for (int f = 0; f < frames; ++f)
-        world.m_MacroArray.RunMacro("ALL", ctx);
+    auto t0 = Clock::now();
+    viaEngine(frames);
     const double records = Seconds(t0, Clock::now());
     dravik::ForgetMimicUndo(&world);
-    doc.draw = true;
-
-    doc.frames = 0;
+    // The engine alone: no callback takes the records.
+    ZelAPI_LoadPostMimicCallBack(nullptr);
     t0 = Clock::now();
-    for (int f = 0; f < frames; ++f) {
-        for (POSITION pos = world.m_EngineList.GetHeadPosition(); pos;)
-            static_cast<C3dObjectEngin*>(world.m_EngineList.GetNext(pos))->m_Home += 0.1;
-        doc.RedrawViews();
-    }
-    const double direct = Seconds(t0, Clock::now());
+    viaEngine(frames);
+    const double engineAlone = Seconds(t0, Clock::now());
+    dravik::RegisterMimicAnimation();
+    doc.draw = true;
 
     std::printf("%d axes, %d frames of 800 x 600 (Mesa, off-screen)\n", kAxes, frames);
     std::printf("engine macro + ApplyMimicRecord   %8.1f frames/s  (%d frames drawn, %d undo copies)\n",
-                engineFrames / engine, engineFrames, copies);
-    std::printf("values set directly + draw        %8.1f frames/s\n", frames / direct);
+                engineFrames / engineTime, engineFrames, copies);
+    std::printf("values set directly + draw        %8.1f frames/s\n", frames / directTime);
     std::printf("engine macro + records, no draw   %8.3f ms a frame\n", 1000 * records / frames);
-    std::printf("draw alone (direct path)          %8.3f ms a frame\n", 1000 * direct / frames);
-    std::printf("engine path / direct path time    %8.2f x  (goal: within 1.3 x)\n", engine / direct);
+    std::printf("engine macro alone, no callback   %8.3f ms a frame\n", 1000 * engineAlone / frames);
+    std::printf("direct path                       %8.3f ms a frame\n", 1000 * directTime / frames);
+    std::printf("engine path / direct path time    %8.2f x  (goal: within 1.3 x)\n", engineTime / directTime);
     dravik::ActiveModelRecord() = {};
     return 0;
 }
