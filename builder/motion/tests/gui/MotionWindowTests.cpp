@@ -14,6 +14,7 @@
 
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
+#include "ui/TabHost.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
@@ -246,6 +247,11 @@ TEST_F(MotionWindows, ClickTheSlideComputeAndDragTheSlider) {
         Pump(100);
         ASSERT_EQ(dlg->Presenter().EditedObject, slide) << p.x << "," << p.y;
         ASSERT_NE(slide->Engine, nullptr);
+        // The tabs follow the engine: a tab chosen by the user is refused.
+        auto* tabs = dynamic_cast<CTabHost*>(dlg->FindWindow(2358));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_FALSE(tabs->SetCurSel(1));
+        EXPECT_EQ(tabs->GetCurSel(), 0);
 
         // Named in its row, then Compute.
         ASSERT_TRUE(dlg->Presenter().OnPropertyChanged(dravik::RowEngineName, "X"));
