@@ -8,6 +8,9 @@
 #include "MyglView.h"
 #include "LightingDlg.h"
 #include "PlaceholderTools.h"
+#include "MacroDlg.h"
+#include "MimicAnimation.h"
+#include "MotionDlg.h"
 #include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
 
@@ -118,6 +121,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseFrame, this);
     Centre();
     SetApplicationLook(m_look);
+    // The model moves while the engine runs a macro for the builder.
+    dravik::RegisterMimicAnimation();
+    dravik::MimicMessagePump() = &CMessagePump::PumpMessages;
+    // A close asked for during a run waits until the run has returned.
+    BindDeferredClose(this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -314,13 +322,16 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     if (kind == ToolKind::Extrude)
         return new CProfileEditorPlaceholder(this, new C3dObjectSplineExtrude, onGone);
     if (kind == ToolKind::Sor) return new CProfileEditorPlaceholder(this, new C3dObjectSplineLathe, onGone);
+    if (kind == ToolKind::Motion)
+        return new CMotionModelessDlg(this, [this](CMotionModelessDlg* tool) { m_tools.ToolClosed(ToolKind::Motion, tool); });
     if (kind == ToolKind::Lighting)
         return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
 }
 
 void CMainFrame::StartTool(ToolKind kind) {
-    if (!GetActiveModelView()) return;
+    // No tool starts while an engine run or a replay moves the model.
+    if (!GetActiveModelView() || CRunGuard::IsRunning()) return;
     switch (kind) {
     case ToolKind::MachineJog:
     case ToolKind::Lighting:
@@ -379,13 +390,18 @@ void CMainFrame::BindFrameCommands() {
         UINT id;
         const char* caption;
     } modal[] = {
-        {ID_VARIABLES, "Variable Definition"}, {ID_MACROS, "Macros"}};
+        {ID_VARIABLES, "Variable Definition"}};
     for (const auto& m : modal) {
         const CString caption = m.caption;
         BindCommand(this, m.id, [this, caption] {
             if (GetActiveModelView()) RunPlaceholderDialog(this, caption);
         });
     }
+    BindCommand(this, ID_MACROS, [this] {
+        if (!GetActiveModelView()) return;
+        CDialogMacroDlg dlg(this);
+        dlg.DoModal();
+    });
     BindCommand(this, ID_PACKAGE, [this] {
         if (!GetActiveModelView()) return;
         CSuitCase dlg(this);

@@ -14,6 +14,7 @@
 #include "fw/File.h"
 #include "fw/FileRequest.h"
 #include "fw/Reporter.h"
+#include "ui/MessagePump.h"
 #include "ui/AppBase.h"
 #include "ui/Commands.h"
 #include "ui/WindowControls.h"
@@ -86,6 +87,11 @@ void CMyglDoc::Serialize(CArchive& ar) {
         ReportModelFileException(e);
         throw;
     }
+}
+
+bool CMyglDoc::Close() {
+    if (CRunGuard::IsRunning()) return false;
+    return CDocBase::Close();
 }
 
 bool CMyglDoc::OnCloseDocument() {

@@ -23,6 +23,8 @@ public:
     void Serialize(CArchive& ar) override;
     void ReportSaveLoadException(LPCTSTR lpszPathName, const CFileException& e, BOOL bSaving) override;
     bool OnCloseDocument() override;
+    // Refused while a macro test, a replay or a played file runs on the model.
+    bool Close() override;
     // Unsaved changes: Yes saves (a failed save keeps the model open), No discards, Cancel keeps it.
     bool OnSaveModified() override;
     // The world takes the title as its name; the main caption becomes "Dravik - <path>".

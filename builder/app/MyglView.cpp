@@ -1,6 +1,7 @@
 #include "MyglView.h"
 
 #include "MainFrame.h"
+#include "MimicFilePlayer.h"
 #include "ModelAccess.h"
 #include "MyglDoc.h"
 
@@ -15,6 +16,7 @@
 #include "vexel/Vexel.h"
 
 #include <wx/dcclient.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -97,6 +99,11 @@ bool CMyglView::OnCreate(wxDocument* doc, long flags) {
         e.Skip();
     });
     BindCommand(this, ID_EXPORT_IMAGE, [this] { OnExportImage(); });
+    BindCommand(this, dravik::kPlayMimicFileCommand, [this] {
+        wxFileDialog open(GetCanvas(), "Play Mimic File", "", "", "Mimic files (*.txt)|*.txt",
+                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (open.ShowModal() == wxID_OK) dravik::PlayMimicFile(open.GetPath().utf8_str().data());
+    });
     BindCommand(this, ID_FILE_PRINT, [this] { OnPrint(false); });
     BindCommand(this, ID_FILE_PRINT_DIRECT, [this] { OnPrint(false); });
     BindCommand(this, ID_FILE_PRINT_PREVIEW, [this] { OnPrint(true); });

@@ -28,6 +28,7 @@
 #include "vexel/3dObject.h"
 #include "vexel/3dSplinePath.h"
 #include "vexel/3dWorld.h"
+#include "MotionModeless.h"
 #include "vexel/Math3d.h"
 #include "vexel/Vexel.h"
 
@@ -45,7 +46,9 @@ namespace {
 // The open tools' pick targets: the tools register themselves here when they exist.
 class NoPickTargets : public PickTargets {
 public:
-    PickTargetProtocol* TargetFor(PickTool) override { return nullptr; }
+    PickTargetProtocol* TargetFor(PickTool tool) override {
+        return tool == PickTool::Motion ? MotionPickTarget() : nullptr;
+    }
 };
 
 class ViewPickScene : public PickScene {

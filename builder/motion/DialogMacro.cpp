@@ -29,19 +29,22 @@ CString FirstLine(const C3dMacro& macro) {
 C3dMacro* FindByFirstLine(C3dWorld* world, const CString& header) {
     for (int i = 0; i < world->m_MacroArray.GetCount(); ++i) {
         C3dMacro* macro = world->m_MacroArray.GetItemFromIndex(i);
-        if (macro && macro->m_BodyLines.GetSize() > 0 && macro->m_BodyLines[0] == header.GetString()) return macro;
+        if (macro && macro->m_BodyLines.GetSize() > 0 && macro->m_BodyLines[0] == header.GetString())
+            return macro;
     }
     return nullptr;
 }
 
 void SetLines(CStringArray& target, const std::vector<CString>& lines) {
     target.RemoveAll();
-    for (const CString& line : lines) target.Add(line);
+    for (const CString& line : lines)
+        target.Add(line);
 }
 
 CString JoinLines(const CStringArray& lines) {
     CString text;
-    for (int i = 0; i < lines.GetSize(); ++i) text += lines[i] + "\r\n";
+    for (int i = 0; i < lines.GetSize(); ++i)
+        text += lines[i] + "\r\n";
     return text;
 }
 
@@ -82,7 +85,8 @@ std::vector<CString> CDialogMacro::SplitLines(const CString& text) {
 
 CString CDialogMacro::TemporaryName(C3dWorld* world) {
     CString name = "TEMP";
-    for (int n = 1; world && world->m_MacroArray.GetMacro(name + "/*"); ++n) name.Format("TEMP_%d", n);
+    for (int n = 1; world && world->m_MacroArray.GetMacro(name + "/*"); ++n)
+        name.Format("TEMP_%d", n);
     return name;
 }
 
@@ -94,7 +98,8 @@ void CDialogMacro::FillMacroList() {
         C3dMacro* macro = world->m_MacroArray.GetItemFromIndex(i);
         if (macro && macro->m_BodyLines.GetSize() > 0) List.push_back({FirstLine(*macro), macro});
     }
-    std::stable_sort(List.begin(), List.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    std::stable_sort(List.begin(), List.end(),
+                     [](const Entry& a, const Entry& b) { return a.text < b.text; });
 }
 
 void CDialogMacro::ClearEditor() {
@@ -226,7 +231,8 @@ bool CDialogMacro::RunMacroTest() {
     else if (CallName(call) == "TEMP")
         call = temporary + call.Mid(CallName(call).GetLength());
     world->m_MacroArray.RunMacro(call, context);
-    for (const CString& axis : axes) ZelAPI_POST_DelEngn(context, axis);
+    for (const CString& axis : axes)
+        ZelAPI_POST_DelEngn(context, axis);
     // The table may have moved while the macro ran: find the temporary macro again.
     if (C3dMacro* added = world->m_MacroArray.GetMacro(temporary + "/*")) world->m_MacroArray.Remove(added);
     FillMacroList();

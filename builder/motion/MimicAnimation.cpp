@@ -132,8 +132,8 @@ void PrepareChainForMimic(C3dObjectChain* chain) {
     double normal[3];
     chain->EngineNormal(normal);
     CAttachPoint* connection = chain->m_CenterPoints.GetSize() > 0 ? chain->m_CenterPoints[0] : nullptr;
-    void* handle = chain->AddWheel(chain->m_EngineChain, chain->m_NumWheels, chain->m_Radius.data(), connection,
-                                   normal, chain->m_WheelDirection.get());
+    void* handle = chain->AddWheel(chain->m_EngineChain, chain->m_NumWheels, chain->m_Radius.data(),
+                                   connection, normal, chain->m_WheelDirection.get());
     chain->m_EngineChain = handle;
     chain->NewNormal(handle);
 }
@@ -240,7 +240,8 @@ void ApplyMimicRecord(MimicRecord* record) {
                 double origin[3] = {object->Origin[0] + data->x, object->Origin[1] + data->y,
                                     object->Origin[2] + data->z};
                 object->SetOrigin(origin[0], origin[1], origin[2], 0, 1);
-                for (int i = 0; i < 3; ++i) object->OriginExpr[i].Format("%f", origin[i]);
+                for (int i = 0; i < 3; ++i)
+                    object->OriginExpr[i].Format("%f", origin[i]);
             } else {
                 C3dColor colour;
                 object->Color.GetColor(&colour);
@@ -314,7 +315,8 @@ MimicRecord* NewestMimicUndo(C3dWorld* world) {
 
 int MimicUndoCount(C3dWorld* world) {
     int n = 0;
-    for (MimicRecord* r = NewestMimicUndo(world); r; r = r->next) ++n;
+    for (MimicRecord* r = NewestMimicUndo(world); r; r = r->next)
+        ++n;
     return n;
 }
 

@@ -33,13 +33,15 @@ bool IsCoordinateKey(const std::string& key) {
 
 } // namespace
 
-MimicFilePlayer::MimicFilePlayer(const char* path, void* engineContext, Clock clock, std::function<void()> pump)
+MimicFilePlayer::MimicFilePlayer(const char* path, void* engineContext, Clock clock,
+                                 std::function<void()> pump)
     : FileName(path ? path : ""), m_context(static_cast<GlVar>(engineContext)), m_clock(std::move(clock)),
       m_pump(std::move(pump)) {
     if (!m_clock) m_clock = &CMessagePump::SteadyNow;
-    if (!m_pump) m_pump = [] {
-        if (MimicPumpFunction p = MimicMessagePump()) p();
-    };
+    if (!m_pump)
+        m_pump = [] {
+            if (MimicPumpFunction p = MimicMessagePump()) p();
+        };
     CollectEngines();
     if (path && m_context) First = ZelAPI_ReadMimicFile(path, m_context);
 }
@@ -72,7 +74,8 @@ void MimicFilePlayer::AddEngine(C3dObjectEngin* engine) {
         if (GroupNames[g] != engine->m_Name.GetString()) continue;
         bool channel = false;
         for (unsigned s = 0; s < kSlots; ++s)
-            if (GroupAxes[g][s] && GroupAxes[g][s]->m_Channel == engine->m_Channel.GetString()) channel = true;
+            if (GroupAxes[g][s] && GroupAxes[g][s]->m_Channel == engine->m_Channel.GetString())
+                channel = true;
         if (!channel) continue;
         for (unsigned s = 0; s < kSlots; ++s)
             if (!GroupAxes[g][s]) {
@@ -121,7 +124,8 @@ void MimicFilePlayer::PlanMove() {
     }
     if (StepCount >= 2)
         for (unsigned g = 0; g < GroupCount; ++g)
-            for (unsigned s = 0; s < SlotCount; ++s) Deltas[g][s] /= StepCount;
+            for (unsigned s = 0; s < SlotCount; ++s)
+                Deltas[g][s] /= StepCount;
 }
 
 void MimicFilePlayer::Redraw() {
@@ -154,7 +158,8 @@ void MimicFilePlayer::RunMove() {
 
 void MimicFilePlayer::ClearDeltas() {
     for (unsigned g = 0; g < GroupCount; ++g)
-        for (unsigned s = 0; s < SlotCount; ++s) Deltas[g][s] = 0;
+        for (unsigned s = 0; s < SlotCount; ++s)
+            Deltas[g][s] = 0;
     Distance = 0;
     StepCount = 0;
 }
@@ -162,7 +167,8 @@ void MimicFilePlayer::ClearDeltas() {
 void MimicFilePlayer::Wait(double seconds) {
     const auto start = m_clock();
     const auto span = std::chrono::duration<double>(seconds);
-    while (m_clock() - start < span) m_pump();
+    while (m_clock() - start < span)
+        m_pump();
 }
 
 void MimicFilePlayer::SetObjectValue(const char* text, const char* value) {

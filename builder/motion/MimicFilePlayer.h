@@ -69,4 +69,7 @@ private:
 // way, or no model).
 bool PlayMimicFile(const char* path);
 
+// The view command that asks for a mimic file ("*.txt") and plays it.
+inline constexpr unsigned kPlayMimicFileCommand = 35257;
+
 } // namespace dravik

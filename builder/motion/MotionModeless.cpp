@@ -65,8 +65,12 @@ CString NumberText(double value) {
     return text;
 }
 
-double RowDouble(const EngineRow& row) { return fw::AtoF(row.value); }
-int RowInt(const EngineRow& row) { return fw::AtoI(row.value); }
+double RowDouble(const EngineRow& row) {
+    return fw::AtoF(row.value);
+}
+int RowInt(const EngineRow& row) {
+    return fw::AtoI(row.value);
+}
 
 CString EngineLabel(const C3dObjectEngin* engine) {
     CString text;
@@ -111,6 +115,39 @@ C3dObjectEngin* CopyEngineOfClass(const C3dObjectEngin* engine) {
     return nullptr;
 }
 
+namespace {
+
+class CMotionPickRouting : public PickTargetProtocol {
+public:
+    void GetPickRequest(PickRequest& request) override { Asked()->GetPickRequest(request); }
+    int CanPickObject(C3dObject* object) override { return Page()->CanPickObject(object); }
+    void OnObjectPicked(C3dObject* object, int& stop) override { Asked()->OnObjectPicked(object, stop); }
+    void OnFacePicked(int face, const CString& name) override { Page()->OnFacePicked(face, name); }
+    void OnPointPicked(int point, int face, const CString& name) override {
+        Page()->OnPointPicked(point, face, name);
+    }
+    void AdvancePickStep() override { Page()->AdvancePickStep(); }
+    void AfterPagePick() override { CurrentMotionDialog->AfterPagePick(); }
+    void RefreshAfterPick() override { Page()->RefreshAfterPick(); }
+
+private:
+    static PickTargetProtocol* Page() { return &CurrentMotionDialog->TabHost->Current(); }
+    static PickTargetProtocol* Asked() {
+        CModelDocument* doc = nullptr;
+        GetActiveDocWorld(&doc, nullptr);
+        const bool pageActive =
+            doc && (doc->MotionLinearPicking || doc->MotionRotaryPicking || doc->MotionTrackPicking);
+        return pageActive ? Page() : static_cast<PickTargetProtocol*>(CurrentMotionDialog);
+    }
+};
+
+} // namespace
+
+PickTargetProtocol* MotionPickTarget() {
+    static CMotionPickRouting routing;
+    return CurrentMotionDialog ? &routing : nullptr;
+}
+
 // ---- page host ------------------------------------------------------------------------------------
 
 CTabMotionCtrl::CTabMotionCtrl(CMotionModeless& dialog, std::vector<std::unique_ptr<CTabPage>> pages)
@@ -138,7 +175,8 @@ void CTabMotionCtrl::SelectEnginePage(int, int) {
 
 CMotionModeless::CMotionModeless(IMotionView* view, std::vector<std::unique_ptr<CTabPage>> pages)
     : m_view(view) {
-    while (pages.size() < 3) pages.push_back(nullptr);
+    while (pages.size() < 3)
+        pages.push_back(nullptr);
     if (!pages[0]) pages[0] = std::make_unique<CMotionLinear>();
     if (!pages[1]) pages[1] = std::make_unique<CMotionRotary>();
     if (!pages[2]) pages[2] = std::make_unique<CMotionPage>();
@@ -171,7 +209,8 @@ void CMotionModeless::OnInitDialog() {
     for (int i = 0; i < 2; ++i)
         if (auto* page = dynamic_cast<CMotionDirectionPage*>(&TabHost->Page(i))) page->FillObjectLists();
     EnableEngineButtons(0);
-    for (int i = 0; i < 3; ++i) TabHost->Page(i).EnablePageControls(false);
+    for (int i = 0; i < 3; ++i)
+        TabHost->Page(i).EnablePageControls(false);
     SetPickTransparency(1);
     SelectedObjectOption = 0;
     if (CModelDocument* doc = ActiveDocument()) {
@@ -278,7 +317,8 @@ bool CMotionModeless::ButtonEnabled(int id) const {
 }
 
 void CMotionModeless::EnableEngineButtons(int on) {
-    for (int id : {kNewButton, kResetButton, kDeleteButton, kResetEnginesButton, kComputeButton}) EnableButton(id, on);
+    for (int id : {kNewButton, kResetButton, kDeleteButton, kResetEnginesButton, kComputeButton})
+        EnableButton(id, on);
 }
 
 void CMotionModeless::SetPageCaption(int page) {
@@ -367,9 +407,9 @@ void CMotionModeless::LoadObject(C3dObject* object) {
         ObjectLoaded = 1;
         delete EngineBackup;
         EngineBackup = nullptr;
-        // The rows show the defaults before the new engine takes its limits from them.
-        ResetEngineRows();
         CreateDefaultEngine();
+        // The page shown now has the new engine to show.
+        ResetEngineRows();
         EnableEngineRows(1);
         LoadEngineRows();
     } else {
@@ -435,6 +475,8 @@ void CMotionModeless::CreateDefaultEngine() {
         Mirror.ToolChange = 0;
         Mirror.MoveOnToolChange = 0;
         Mirror.LimitMinimum = Mirror.LimitMaximum = 0;
+        // A new axis starts at 0, not where the slider of the engine before stood.
+        CurrentValue = 0;
         auto* engine = new C3dObjectEnginLinear;
         engine->m_Name.Empty();
         engine->m_RegName.Empty();
@@ -465,7 +507,8 @@ void CMotionModeless::ReplaceEngine(C3dObjectEngin* replacement) {
     // A listed engine keeps its place in the list with the new engine in it; no axis is left without
     // its object, and the old engine object is not leaked.
     if (world && old)
-        if (POSITION pos = world->m_EngineList.CObList::Find(old)) world->m_EngineList.SetAt(pos, replacement);
+        if (POSITION pos = world->m_EngineList.CObList::Find(old))
+            world->m_EngineList.SetAt(pos, replacement);
     delete old;
 }
 
@@ -509,8 +552,8 @@ void CMotionModeless::ChangeEngineType(int kind) {
         replacement = engine;
     } else if (kind == 3) {
         auto* engine = new C3dObjectPointVecTrack;
-        engine->m_pTrack =
-            ZelAPI_TrackNewCurve(world ? world->m_GlVar : nullptr, 0, nullptr, engine->m_Wheel1, engine->m_Wheel2);
+        engine->m_pTrack = ZelAPI_TrackNewCurve(world ? world->m_GlVar : nullptr, 0, nullptr,
+                                                engine->m_Wheel1, engine->m_Wheel2);
         engine->m_Maximum = 100;
         engine->m_Minimum = -100;
         engine->m_LimitMaximum = engine->m_LimitMinimum = 0;
@@ -536,7 +579,8 @@ void CMotionModeless::TakeEngineBackup(C3dObjectEngin* engine) {
 
 void CMotionModeless::RestoreEngineBackup() {
     C3dWorld* world = ActiveWorld();
-    if (!world || !EngineBackup || !EditedObject || !EditedObject->Engine || EngineBackup == EditedObject->Engine)
+    if (!world || !EngineBackup || !EditedObject || !EditedObject->Engine ||
+        EngineBackup == EditedObject->Engine)
         return;
     C3dObjectEngin* engine = EditedObject->Engine;
     if (engine->GetEngineType() == EngineBackup->GetEngineType()) {
@@ -563,8 +607,8 @@ int CMotionModeless::NextEngineIndex(C3dObjectEngin* engine) {
         for (POSITION pos = world->m_EngineList.GetHeadPosition(); pos;) {
             auto* listed = static_cast<C3dObjectEngin*>(world->m_EngineList.GetNext(pos));
             if (listed == engine || !world->GetObjectFromEngine(listed)) continue;
-            if (listed->m_Name == engine->m_Name.GetString() && listed->m_Channel == engine->m_Channel.GetString() &&
-                listed->m_Index > largest)
+            if (listed->m_Name == engine->m_Name.GetString() &&
+                listed->m_Channel == engine->m_Channel.GetString() && listed->m_Index > largest)
                 largest = listed->m_Index;
         }
     return static_cast<int>(largest) + 1;
@@ -592,14 +636,21 @@ bool CMotionModeless::CommitEngine() {
         SelectEngineRow(engine);
         if (m_view) m_view->RebuildTree(EditedObject);
         if (CModelDocument* doc = ActiveDocument()) doc->RebuildTree();
-        if (!EngineBackup) {
-            const int page = TabHost->CurrentPage;
-            EngineBackup = page == 1   ? static_cast<C3dObjectEngin*>(new C3dObjectEnginRotary)
-                           : page == 2 ? static_cast<C3dObjectEngin*>(new C3dObjectPointVecTrack)
-                                       : static_cast<C3dObjectEngin*>(new C3dObjectEnginLinear);
+        // The backup is the engine as committed, of its class and with its attachments, so that
+        // Reset after a committed type change does not bring back the class it had before.
+        if (C3dObjectEngin* copy = CopyEngineOfClass(engine)) {
+            delete EngineBackup;
+            EngineBackup = copy;
+        } else {
+            if (!EngineBackup) {
+                const int page = TabHost->CurrentPage;
+                EngineBackup = page == 1   ? static_cast<C3dObjectEngin*>(new C3dObjectEnginRotary)
+                               : page == 2 ? static_cast<C3dObjectEngin*>(new C3dObjectPointVecTrack)
+                                           : static_cast<C3dObjectEngin*>(new C3dObjectEnginLinear);
+            }
+            engine->Copy(EngineBackup);
+            EngineBackup->m_pTrack = nullptr;
         }
-        engine->Copy(EngineBackup);
-        EngineBackup->m_pTrack = nullptr;
         EditedObject->ClearSelectedHighLighted();
         world->ClearCalcHighLight();
         world->ClearHighLightLine();
@@ -730,7 +781,8 @@ void CMotionModeless::OnDeleteEngine() {
     C3dWorld* world = ActiveWorld();
     if (!world || !EditedObject) return;
     C3dObjectEngin* engine = EditedObject->Engine;
-    if (SelectedEngineOption < 0 || SelectedEngineOption >= static_cast<int>(Rows[RowEngine].options.size())) {
+    if (SelectedEngineOption < 0 ||
+        SelectedEngineOption >= static_cast<int>(Rows[RowEngine].options.size())) {
         // Not listed: the engine is the object's alone.
         if (engine && !IsListed(world, engine)) delete engine;
         EditedObject->Engine = nullptr;
@@ -798,9 +850,15 @@ bool CMotionModeless::OnClose() {
 
 // ---- property rows -------------------------------------------------------------------------------
 
-void CMotionModeless::SetRowValue(int row, const CString& value) { Rows[row].value = value; }
-void CMotionModeless::SetRowNumber(int row, double value) { Rows[row].value = NumberText(value); }
-void CMotionModeless::SetRowCheck(int row, int value) { Rows[row].value = value ? "1" : "0"; }
+void CMotionModeless::SetRowValue(int row, const CString& value) {
+    Rows[row].value = value;
+}
+void CMotionModeless::SetRowNumber(int row, double value) {
+    Rows[row].value = NumberText(value);
+}
+void CMotionModeless::SetRowCheck(int row, int value) {
+    Rows[row].value = value ? "1" : "0";
+}
 
 void CMotionModeless::BuildPropertyList() {
     if (m_propertyGuard) return;
@@ -819,7 +877,8 @@ void CMotionModeless::BuildPropertyList() {
     Rows[RowObject].enabled = true;
     FillEngineOptions();
     Rows[RowEngine].enabled = true;
-    for (const CString& name : TabNames) Rows[RowAxisType].options.push_back({name, nullptr});
+    for (const CString& name : TabNames)
+        Rows[RowAxisType].options.push_back({name, nullptr});
     for (int i = RowEngineName; i < RowCount; ++i) {
         if (Rows[i].kind == RowKind::Number) Rows[i].value = NumberText(0);
         if (Rows[i].kind == RowKind::Check) Rows[i].value = "1";
@@ -988,12 +1047,14 @@ void CMotionModeless::LoadEngineRows() {
 }
 
 void CMotionModeless::EnableEngineRows(int on) {
-    for (int i = RowAxisType; i < RowCount; ++i) Rows[i].enabled = on != 0;
+    for (int i = RowAxisType; i < RowCount; ++i)
+        Rows[i].enabled = on != 0;
     if (EditedObject && EditedObject->Engine) {
         const bool limits = EditedObject->Engine->GetEngineType() != 2;
         Rows[RowLimitMinimum].enabled = Rows[RowLimitMaximum].enabled = limits;
     }
-    if (!Mirror.IsSlave) Rows[RowUseMacro].enabled = Rows[RowExpression].enabled = Rows[RowOrder].enabled = false;
+    if (!Mirror.IsSlave)
+        Rows[RowUseMacro].enabled = Rows[RowExpression].enabled = Rows[RowOrder].enabled = false;
 }
 
 void CMotionModeless::ResetEngineRows() {

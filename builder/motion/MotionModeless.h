@@ -26,8 +26,8 @@ class CMotionModeless;
 struct EngineMirror {
     CString EngineName, RegisterName, Channel = "1";
     int Reverse = 0, Cut = 1;
-    double Minimum = -100, Maximum = 100, Acceleration = 0, Deceleration = 0, MaxSpeed = 2000, MinimumStep = 0,
-           ToolChange = 0;
+    double Minimum = -100, Maximum = 100, Acceleration = 0, Deceleration = 0, MaxSpeed = 2000,
+           MinimumStep = 0, ToolChange = 0;
     int LimitMinimum = 0, LimitMaximum = 0, UseAcceleration = 0, UseDeceleration = 0, MoveOnToolChange = 0;
     int IsSlave = 0, UseMacro = 0;
     CString Expression;
@@ -35,10 +35,31 @@ struct EngineMirror {
 };
 
 enum MotionRow {
-    RowObject, RowEngine, RowAxisType, RowEngineName, RowRegisterName, RowChannel, RowReverse, RowCut,
-    RowMinimum, RowMaximum, RowAcceleration, RowDeceleration, RowMaxSpeed, RowMinimumStep, RowToolChange,
-    RowLimitMinimum, RowLimitMaximum, RowUseAcceleration, RowUseDeceleration, RowMoveOnToolChange,
-    RowIsSlave, RowUseMacro, RowExpression, RowOrder, RowCount
+    RowObject,
+    RowEngine,
+    RowAxisType,
+    RowEngineName,
+    RowRegisterName,
+    RowChannel,
+    RowReverse,
+    RowCut,
+    RowMinimum,
+    RowMaximum,
+    RowAcceleration,
+    RowDeceleration,
+    RowMaxSpeed,
+    RowMinimumStep,
+    RowToolChange,
+    RowLimitMinimum,
+    RowLimitMaximum,
+    RowUseAcceleration,
+    RowUseDeceleration,
+    RowMoveOnToolChange,
+    RowIsSlave,
+    RowUseMacro,
+    RowExpression,
+    RowOrder,
+    RowCount
 };
 
 enum class RowKind { List, Text, Number, Check, Range };
@@ -106,7 +127,10 @@ public:
     virtual void SetSliderPosition(int position) { (void)position; }
     virtual void ShowValue(double value) { (void)value; }
     // The value box's text; the presenter's value when the view keeps none.
-    virtual bool ReadValue(double& value) { (void)value; return false; }
+    virtual bool ReadValue(double& value) {
+        (void)value;
+        return false;
+    }
     virtual void SetCaption(const CString& caption) { (void)caption; }
     virtual void RebuildTree(C3dObject* object) { (void)object; }
     // The window is to go (after a close that was not refused).
@@ -114,11 +138,12 @@ public:
 };
 
 // Button ids.
-inline constexpr int kResetButton = 2506, kDeleteButton = 2535, kResetEnginesButton = 132, kComputeButton = 131,
-                     kNewButton = 2508;
+inline constexpr int kResetButton = 2506, kDeleteButton = 2535, kResetEnginesButton = 132,
+                     kComputeButton = 131, kNewButton = 2508;
 
 // The texts of the tool.
-inline constexpr const char* kAskSaveOnMove = "Save current engine, before moving on to a new object's engine?";
+inline constexpr const char* kAskSaveOnMove =
+    "Save current engine, before moving on to a new object's engine?";
 inline constexpr const char* kAskSaveOnClose = "Save engine, before closing dialog?";
 inline constexpr const char* kNoEngineName = "Can't Save Engine without a name";
 inline constexpr const char* kOrderRange = "Incorrect value: the correct value should be between 1 and 999";
@@ -250,6 +275,11 @@ private:
 // The open dialog and its page host; null while none is open.
 extern CMotionModeless* CurrentMotionDialog;
 extern CTabMotionCtrl* CurrentMotionTabHost;
+
+// The view's target for the motion tool: the open dialog until one of the document's page flags is
+// set, then the current page; the face, point and refresh calls always go to the current page. Null
+// while no motion dialog is open.
+PickTargetProtocol* MotionPickTarget();
 
 // A new engine of the same class as the engine (linear, rotary, point-vector track; null for others)
 // holding a copy of it with its attachments.

@@ -20,9 +20,9 @@
 
 namespace dravik {
 
-const char* const kDirectionModeTexts[7] = {"Pick",         "X", "Y", "Z", "Three Points", "Vector Two Points",
+const char* const kDirectionModeTexts[7] = {"Pick",       "X", "Y", "Z", "Three Points", "Vector Two Points",
                                             "Vector Edit"};
-const char* const kCentreModeTexts[6] = {"Pick",      "2pt Center",         "3pt Center",
+const char* const kCentreModeTexts[6] = {"Pick",       "2pt Center",         "3pt Center",
                                          "4pt Center", "Lines Intersection", "Point Edit"};
 
 int CentrePointCount(int mode) {
@@ -46,9 +46,13 @@ void SetAlpha(C3dObject* object, double alpha) {
     object->SetColor4fv(&colour, 0);
 }
 
-void SetPickFlags(C3dWorld* world, int value) { world->m_PickHint = world->m_PickRetry = value; }
+void SetPickFlags(C3dWorld* world, int value) {
+    world->m_PickHint = world->m_PickRetry = value;
+}
 
-double Atof(const CString& text) { return std::atof(text.GetString()); }
+double Atof(const CString& text) {
+    return std::atof(text.GetString());
+}
 
 } // namespace
 
@@ -68,7 +72,9 @@ C3dWorld* CMotionDirectionPage::World() const {
     return world;
 }
 
-C3dObject* CMotionDirectionPage::Edited() const { return Dialog() ? Dialog()->EditedObject : nullptr; }
+C3dObject* CMotionDirectionPage::Edited() const {
+    return Dialog() ? Dialog()->EditedObject : nullptr;
+}
 
 C3dObjectEngin* CMotionDirectionPage::PageEngine() const {
     C3dObject* object = Edited();
@@ -110,7 +116,8 @@ void CMotionDirectionPage::FillObjectLists() {
 
 void CMotionDirectionPage::HideDirectionPickControls() {
     Control(kDirectionObjectList).shown = false;
-    for (int id : kDirectionLeds) Control(id).shown = false;
+    for (int id : kDirectionLeds)
+        Control(id).shown = false;
 }
 
 void CMotionDirectionPage::ResetWorldLock() {
@@ -124,8 +131,10 @@ void CMotionDirectionPage::ResetWorldLock() {
 void CMotionDirectionPage::EnablePageControls(bool enable) {
     ControlsEnabled = enable;
     Control(kDirectionModeList).enabled = enable;
-    for (int id : kDirectionEdits) Control(id).enabled = enable;
-    for (int id : kLinearAxisButtons) Control(id).enabled = enable;
+    for (int id : kDirectionEdits)
+        Control(id).enabled = enable;
+    for (int id : kLinearAxisButtons)
+        Control(id).enabled = enable;
     HideDirectionPickControls();
     Update();
 }
@@ -139,7 +148,8 @@ void CMotionDirectionPage::GetPickRequest(PickRequest& request) {
         return;
     }
     if (DirectionMode == DirPick) request.wantFace = 1;
-    if (DirectionMode == DirThreePoints || DirectionMode == DirTwoPoints) request.wantFace = request.wantFacePoint = 1;
+    if (DirectionMode == DirThreePoints || DirectionMode == DirTwoPoints)
+        request.wantFace = request.wantFacePoint = 1;
 }
 
 int CMotionDirectionPage::CanPickObject(C3dObject* object) {
@@ -215,7 +225,8 @@ void CMotionDirectionPage::AbandonDirectionPick() {
     DirectionObjectChosen = false;
     DirectionListSelection = 0;
     Control(kDirectionObjectList).enabled = true;
-    for (int id : kDirectionLeds) SetLed(id, false, true);
+    for (int id : kDirectionLeds)
+        SetLed(id, false, true);
     if (C3dWorld* world = World()) SetPickFlags(world, 0);
     Update();
     AfxMessageBox(kPickObjectGone, MB_OK | MB_ICONEXCLAMATION);
@@ -284,7 +295,8 @@ void CMotionDirectionPage::OnFacePicked(int face, const CString& objectName) {
             double constant = 0;
             ZelAPI_GetPlaneThreePoints(p[0], p[1], p[2], d, &constant);
         } else {
-            for (int i = 0; i < 3; ++i) d[i] = p[1][i] - p[0][i];
+            for (int i = 0; i < 3; ++i)
+                d[i] = p[1][i] - p[0][i];
             if (LengthVec3d(d) > 0) NormalizeVec3d(d);
         }
     }
@@ -304,7 +316,8 @@ void CMotionDirectionPage::OnFacePicked(int face, const CString& objectName) {
     world->m_AssemChild = Edited();
     SolveParametricModel();
     Dialog()->SetPickTransparency(0);
-    for (int id : kDirectionEdits) Control(id).enabled = true;
+    for (int id : kDirectionEdits)
+        Control(id).enabled = true;
     Dialog()->EnableComputeButton(1);
     Dialog()->SetEngineModified(true);
     ResetWorldLock();
@@ -320,7 +333,8 @@ void CMotionDirectionPage::ApplyTypedDirection() {
     if (!Edited()) return;
     C3dObjectEngin* engine = EnsureEngine();
     if (engine) {
-        auto* face = new CAttachFaceEdit(Atof(DirectionTexts[0]), Atof(DirectionTexts[1]), Atof(DirectionTexts[2]));
+        auto* face =
+            new CAttachFaceEdit(Atof(DirectionTexts[0]), Atof(DirectionTexts[1]), Atof(DirectionTexts[2]));
         for (int i = 0; i < 3; ++i) {
             face->m_EditExpr[i] = DirectionTexts[i];
             face->m_Edit[i] = Atof(DirectionTexts[i]);
@@ -332,7 +346,8 @@ void CMotionDirectionPage::ApplyTypedDirection() {
         engine->CalcMove(world);
     }
     DirectionMode = DirVectorEdit;
-    for (int id : kDirectionEdits) Control(id).enabled = true;
+    for (int id : kDirectionEdits)
+        Control(id).enabled = true;
     Update();
 }
 
@@ -344,10 +359,12 @@ void CMotionDirectionPage::ToPartFrame() {
     if (!frame) frame = world->GetToolObject(edited);
     if (!frame) return;
     double v[3], out[3], matrix[16];
-    for (int i = 0; i < 3; ++i) v[i] = fw::AtoF(DirectionTexts[i]);
+    for (int i = 0; i < 3; ++i)
+        v[i] = fw::AtoF(DirectionTexts[i]);
     frame->GetStaticWorldMatrix(matrix);
     TransformPoint4d(v, out, matrix, 0);
-    for (int i = 0; i < 3; ++i) DirectionTexts[i] = Text(out[i]);
+    for (int i = 0; i < 3; ++i)
+        DirectionTexts[i] = Text(out[i]);
 }
 
 void CMotionDirectionPage::OnDirectionModeChange(int mode) {
@@ -356,13 +373,15 @@ void CMotionDirectionPage::OnDirectionModeChange(int mode) {
     DirectionMode = mode;
     world->ClearSelectedObject();
     HideDirectionPickControls();
-    for (int id : kDirectionLeds) SetLed(id, false, true);
+    for (int id : kDirectionLeds)
+        SetLed(id, false, true);
     PickStep = 0;
     if (mode == DirPick) {
         Control(kDirectionObjectList).shown = Control(kDirectionLeds[0]).shown = true;
     } else if (mode >= DirX && mode <= DirZ) {
         static const char* const letters[3] = {"X", "Y", "Z"};
-        for (int i = 0; i < 3; ++i) DirectionTexts[i] = i == mode - 1 ? "1.0" : "0.0";
+        for (int i = 0; i < 3; ++i)
+            DirectionTexts[i] = i == mode - 1 ? "1.0" : "0.0";
         if (Dialog() && Dialog()->Mirror.EngineName.IsEmpty()) {
             Dialog()->Mirror.EngineName = letters[mode - 1];
             Dialog()->Rows[RowEngineName].value = letters[mode - 1];
@@ -370,7 +389,8 @@ void CMotionDirectionPage::OnDirectionModeChange(int mode) {
         ToPartFrame();
     } else if (mode == DirThreePoints || mode == DirTwoPoints) {
         Control(kDirectionObjectList).shown = true;
-        for (int k = 0; k < (mode == DirThreePoints ? 3 : 2); ++k) Control(kDirectionLeds[k]).shown = true;
+        for (int k = 0; k < (mode == DirThreePoints ? 3 : 2); ++k)
+            Control(kDirectionLeds[k]).shown = true;
     }
     if (mode == DirPick || mode == DirThreePoints || mode == DirTwoPoints) {
         SetPickFlags(world, 0);
@@ -378,9 +398,11 @@ void CMotionDirectionPage::OnDirectionModeChange(int mode) {
         DirectionListSelection = 0;
     }
     if (mode == DirVectorEdit) {
-        for (int id : kDirectionEdits) Control(id).enabled = true;
+        for (int id : kDirectionEdits)
+            Control(id).enabled = true;
     } else {
-        for (int id : kDirectionEdits) Control(id).enabled = false;
+        for (int id : kDirectionEdits)
+            Control(id).enabled = false;
         Control(kDirectionObjectList).enabled = true;
         PickStage = 1;
         DirectionObjectChosen = false;
@@ -389,7 +411,8 @@ void CMotionDirectionPage::OnDirectionModeChange(int mode) {
     DirectionMode = mode;
     if (Dialog()) Dialog()->SetEngineModified(true);
     if (mode != DirVectorEdit)
-        for (int id : kDirectionEdits) Control(id).enabled = false;
+        for (int id : kDirectionEdits)
+            Control(id).enabled = false;
     if ((mode >= DirX && mode <= DirZ) || mode == DirVectorEdit) {
         PickStep = 0;
         world->SetOldSeletedObj(nullptr);
@@ -401,9 +424,11 @@ void CMotionDirectionPage::OnAxisButton(int axis) {
     if (axis < 0 || axis > 2) return;
     static const char* const letters[3] = {"X", "Y", "Z"};
     DirectionMode = DirX + axis;
-    for (int i = 0; i < 3; ++i) DirectionTexts[i] = i == axis ? "1.0" : "0.0";
+    for (int i = 0; i < 3; ++i)
+        DirectionTexts[i] = i == axis ? "1.0" : "0.0";
     if (Dialog()) Dialog()->SetEngineNames(letters[axis], letters[axis]);
-    for (int id : kDirectionLeds) Control(id).shown = false;
+    for (int id : kDirectionLeds)
+        Control(id).shown = false;
     if (C3dWorld* world = World()) world->SetOldSeletedObj(nullptr);
     Update();
     ApplyTypedDirection();
@@ -463,7 +488,8 @@ void CMotionDirectionPage::OnTabSelected() {
     EnablePageControls(true);
     CAttachFace* face = DirectionFace(engine);
     const double* d = face ? face->m_Direction : engine->m_Direction;
-    for (int i = 0; i < 3; ++i) DirectionTexts[i] = Text(d[i]);
+    for (int i = 0; i < 3; ++i)
+        DirectionTexts[i] = Text(d[i]);
     // 0, 1 and 2 stand for the axis letters X, Y and Z: the modes after "Pick".
     if (engine->m_DirFlag >= 0 && engine->m_DirFlag <= 2) DirectionMode = engine->m_DirFlag + 1;
     if (Dialog()) {
@@ -491,7 +517,8 @@ void CMotionDirectionPage::RestoreEngine() {
     if (auto* l = dynamic_cast<C3dObjectEnginLinear*>(backup)) face = l->m_DirectionFace;
     if (auto* r = dynamic_cast<C3dObjectEnginRotary*>(backup)) face = r->m_DirectionFace;
     const double* d = face ? face->m_Direction : backup->m_Direction;
-    for (int i = 0; i < 3; ++i) DirectionTexts[i] = Text(d[i]);
+    for (int i = 0; i < 3; ++i)
+        DirectionTexts[i] = Text(d[i]);
 }
 
 void CMotionDirectionPage::ResetPage() {
@@ -511,17 +538,21 @@ void CMotionDirectionPage::ResetPage() {
 
 void CMotionRotary::EnableDirectionControls(bool enable) {
     Control(kDirectionModeList).enabled = enable;
-    for (int id : kDirectionEdits) Control(id).enabled = enable;
+    for (int id : kDirectionEdits)
+        Control(id).enabled = enable;
     Control(kSpindleEdit).enabled = Control(kShortWayCheck).enabled = enable;
-    for (int id : kRotaryAxisButtons) Control(id).enabled = enable;
+    for (int id : kRotaryAxisButtons)
+        Control(id).enabled = enable;
     HideDirectionPickControls();
 }
 
 void CMotionRotary::EnableCentreControls(bool enable) {
     Control(kCentreModeList).enabled = enable;
-    for (int id : kCentreEdits) Control(id).enabled = enable;
+    for (int id : kCentreEdits)
+        Control(id).enabled = enable;
     Control(kCentreObjectList).shown = false;
-    for (int id : kCentreLeds) Control(id).shown = false;
+    for (int id : kCentreLeds)
+        Control(id).shown = false;
 }
 
 void CMotionRotary::EnablePageControls(bool enable) {
@@ -629,7 +660,8 @@ void CMotionRotary::CompleteCentrePick() {
         if (!SlotPoint(world->m_CenterPicks[k], p[k])) {
             PickStep = 0;
             CentreObjectChosen = false;
-            for (int id : kCentreLeds) SetLed(id, false, true);
+            for (int id : kCentreLeds)
+                SetLed(id, false, true);
             Update();
             AfxMessageBox(kPickObjectGone, MB_OK | MB_ICONEXCLAMATION);
             return;
@@ -637,10 +669,12 @@ void CMotionRotary::CompleteCentrePick() {
     double c[3] = {0, 0, 0};
     switch (CentreMode) {
     case CentrePick:
-        for (int i = 0; i < 3; ++i) c[i] = p[0][i];
+        for (int i = 0; i < 3; ++i)
+            c[i] = p[0][i];
         break;
     case CentreTwoPoints:
-        for (int i = 0; i < 3; ++i) c[i] = p[0][i] + (p[1][i] - p[0][i]) / 2;
+        for (int i = 0; i < 3; ++i)
+            c[i] = p[0][i] + (p[1][i] - p[0][i]) / 2;
         break;
     case CentreThreePoints:
         ZelAPI_CenterThreePoint(p[0], p[1], p[2], c);
@@ -657,7 +691,8 @@ void CMotionRotary::CompleteCentrePick() {
     double matrix[16];
     edited->GetStaticWorldMatrix(matrix);
     const double stored[3] = {c[0] - matrix[3], c[1] - matrix[7], c[2] - matrix[11]};
-    for (int i = 0; i < 3; ++i) CentreTexts[i] = Text(stored[i]);
+    for (int i = 0; i < 3; ++i)
+        CentreTexts[i] = Text(stored[i]);
     auto* centre = new CAttachPointEdit(Atof(CentreTexts[0]), Atof(CentreTexts[1]), Atof(CentreTexts[2]));
     for (int i = 0; i < 3; ++i) {
         centre->m_EditExpr[i] = CentreTexts[i];
@@ -669,7 +704,8 @@ void CMotionRotary::CompleteCentrePick() {
     CentreMode = CentreEdit;
     PickTarget = 0;
     Control(kCentreObjectList).shown = false;
-    for (int id : kCentreLeds) Control(id).shown = false;
+    for (int id : kCentreLeds)
+        Control(id).shown = false;
     world->SetSelectedObject(edited);
     world->m_AssemChild = edited;
     SolveParametricModel();
@@ -678,7 +714,8 @@ void CMotionRotary::CompleteCentrePick() {
     world->m_CalcPoints[0].SetOrigin(stored[0] + edited->Origin[0], stored[1] + edited->Origin[1],
                                      stored[2] + edited->Origin[2]);
     world->m_CalcPointShown[0] = 1;
-    for (int id : kCentreEdits) Control(id).enabled = true;
+    for (int id : kCentreEdits)
+        Control(id).enabled = true;
     if (Dialog()) Dialog()->SetEngineModified(true);
     ResetWorldLock();
     SetPickFlags(world, 1);
@@ -713,7 +750,8 @@ void CMotionRotary::ApplyTypedAxis() {
     auto* engine = dynamic_cast<C3dObjectEnginRotary*>(PageEngine());
     if (!world || !engine) return;
     auto* centre = new CAttachPointEdit(Atof(CentreTexts[0]), Atof(CentreTexts[1]), Atof(CentreTexts[2]));
-    for (int i = 0; i < 3; ++i) centre->m_EditExpr[i] = CentreTexts[i];
+    for (int i = 0; i < 3; ++i)
+        centre->m_EditExpr[i] = CentreTexts[i];
     delete engine->m_CenterPoint;
     engine->m_CenterPoint = centre;
     if (!world->m_AssemChild) world->m_AssemChild = Edited();
@@ -726,19 +764,22 @@ void CMotionRotary::OnDirectionModeChange(int mode) {
     DirectionMode = mode;
     world->m_AssemChild = world->m_SelectedObject;
     HideDirectionPickControls();
-    for (int id : kDirectionLeds) SetLed(id, false, true);
+    for (int id : kDirectionLeds)
+        SetLed(id, false, true);
     PickStep = 0;
     if (mode == DirPick || mode == DirThreePoints || mode == DirTwoPoints) {
         Control(kDirectionObjectList).shown = true;
         const int leds = mode == DirPick ? 1 : mode == DirThreePoints ? 3 : 2;
-        for (int k = 0; k < leds; ++k) Control(kDirectionLeds[k]).shown = true;
+        for (int k = 0; k < leds; ++k)
+            Control(kDirectionLeds[k]).shown = true;
         EnableCentreControls(false);
         PickTarget = 0;
         SetPickFlags(world, 0);
         if (Dialog()) Dialog()->SetPickTransparency(1);
         DirectionListSelection = 0;
     } else if (mode >= DirX && mode <= DirZ) {
-        for (int i = 0; i < 3; ++i) DirectionTexts[i] = i == mode - 1 ? "1.0" : "0.0";
+        for (int i = 0; i < 3; ++i)
+            DirectionTexts[i] = i == mode - 1 ? "1.0" : "0.0";
         ToPartFrame();
         ApplyTypedAxis();
     } else if (world->m_SelectedObject) {
@@ -746,7 +787,8 @@ void CMotionRotary::OnDirectionModeChange(int mode) {
         world->m_AssemChild = nullptr;
     }
     if (mode != DirVectorEdit) {
-        for (int id : kDirectionEdits) Control(id).enabled = false;
+        for (int id : kDirectionEdits)
+            Control(id).enabled = false;
         Control(kDirectionObjectList).enabled = true;
         DirectionObjectChosen = false;
         CentreMode = CentreEdit;
@@ -755,7 +797,8 @@ void CMotionRotary::OnDirectionModeChange(int mode) {
     DirectionMode = mode;
     if (Dialog()) Dialog()->SetEngineModified(true);
     if (mode != DirVectorEdit)
-        for (int id : kDirectionEdits) Control(id).enabled = false;
+        for (int id : kDirectionEdits)
+            Control(id).enabled = false;
     if ((mode >= DirX && mode <= DirZ) || mode == DirVectorEdit) RefreshAfterPick();
     Update();
 }
@@ -763,7 +806,8 @@ void CMotionRotary::OnDirectionModeChange(int mode) {
 void CMotionRotary::OnAxisButton(int axis) {
     if (axis < 0 || axis > 2) return;
     static const char* const letters[3] = {"A", "B", "C"};
-    for (int i = 0; i < 3; ++i) DirectionTexts[i] = i == axis ? "1.0" : "0.0";
+    for (int i = 0; i < 3; ++i)
+        DirectionTexts[i] = i == axis ? "1.0" : "0.0";
     if (Dialog()) Dialog()->SetEngineNames(letters[axis], letters[axis]);
     Update();
     ApplyTypedDirection();
@@ -790,11 +834,14 @@ void CMotionRotary::OnCentreModeChange(int mode) {
             world->ClearSelectedObject();
             world->m_AssemChild = nullptr;
         }
-        for (int id : kCentreEdits) Control(id).enabled = true;
+        for (int id : kCentreEdits)
+            Control(id).enabled = true;
     } else {
         Control(kCentreObjectList).shown = true;
-        for (int k = 0; k < CentrePointCount(mode); ++k) Control(kCentreLeds[k]).shown = true;
-        for (int id : kCentreEdits) Control(id).enabled = false;
+        for (int k = 0; k < CentrePointCount(mode); ++k)
+            Control(kCentreLeds[k]).shown = true;
+        for (int id : kCentreEdits)
+            Control(id).enabled = false;
         Control(kCentreObjectList).enabled = true;
         SetPickFlags(world, 0);
         if (Dialog()) Dialog()->SetPickTransparency(1);
@@ -829,7 +876,8 @@ void CMotionRotary::OnCentreKillFocus(int coordinate) {
     if (!engine) return;
     if (!engine->m_CenterPoint) {
         auto* centre = new CAttachPointEdit(Atof(CentreTexts[0]), Atof(CentreTexts[1]), Atof(CentreTexts[2]));
-        for (int i = 0; i < 3; ++i) centre->m_EditExpr[i] = CentreTexts[i];
+        for (int i = 0; i < 3; ++i)
+            centre->m_EditExpr[i] = CentreTexts[i];
         engine->m_CenterPoint = centre;
     }
     if (auto* edit = dynamic_cast<CAttachPointEdit*>(engine->m_CenterPoint)) {
@@ -867,7 +915,8 @@ void CMotionRotary::ShowCentreFromEngine(const C3dObjectEngin* engine) {
     auto* rotary = dynamic_cast<const C3dObjectEnginRotary*>(engine);
     if (!rotary) return;
     const double* c = rotary->m_CenterPoint ? rotary->m_CenterPoint->m_Point : rotary->m_Center;
-    for (int i = 0; i < 3; ++i) CentreTexts[i] = Text(c[i]);
+    for (int i = 0; i < 3; ++i)
+        CentreTexts[i] = Text(c[i]);
 }
 
 void CMotionRotary::OnTabSelected() {
@@ -880,7 +929,8 @@ void CMotionRotary::OnTabSelected() {
         SpindleId = engine->m_Spin;
         ShortWay = engine->m_ShortWay;
     } else {
-        for (int id : kCentreLeds) Control(id).shown = false;
+        for (int id : kCentreLeds)
+            Control(id).shown = false;
     }
     Update();
 }
@@ -890,7 +940,8 @@ void CMotionRotary::ResetPage() {
     if (!world) return;
     SetPickFlags(world, 1);
     RestoreEngine();
-    for (int id : kCentreLeds) Control(id).shown = false;
+    for (int id : kCentreLeds)
+        Control(id).shown = false;
     if (Dialog() && Dialog()->EngineBackup) ShowCentreFromEngine(Dialog()->EngineBackup);
     OnTabSelected();
     Control(kDirectionObjectList).shown = false;

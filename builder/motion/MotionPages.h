@@ -32,7 +32,8 @@ extern const char* const kDirectionModeTexts[7];
 extern const char* const kCentreModeTexts[6];
 inline constexpr const char* kPickObjectEntry = "Pick Object";
 // A pick whose object left the model meanwhile.
-inline constexpr const char* kPickObjectGone = "The object of this pick is no longer in the model. Pick again.";
+inline constexpr const char* kPickObjectGone =
+    "The object of this pick is no longer in the model. Pick again.";
 
 // The shown, enabled and LED state of one control.
 struct PageControl {

@@ -109,9 +109,22 @@ C3dWorld::C3dWorld() {
     ClearHighLightLine();
 }
 
+namespace {
+// An axis that an object carries but the list does not hold (given, never committed) is the object's.
+void DeleteUnlistedEngines(C3dObject* object, C3dEngineList& list) {
+    if (!object) return;
+    if (object->Engine && !list.CObList::Find(object->Engine)) {
+        delete object->Engine;
+        object->Engine = nullptr;
+    }
+    for (int i = 0; i < object->Children.GetSize(); ++i) DeleteUnlistedEngines(object->Children.GetAt(i), list);
+}
+} // namespace
+
 C3dWorld::~C3dWorld() {
     delete m_Grid;
     m_LightArray.SetObjectAmount(0);
+    for (int i = 0; i < m_ObjectArray.GetSize(); ++i) DeleteUnlistedEngines(m_ObjectArray.GetAt(i), m_EngineList);
     m_ObjectArray.DeleteAll();
     m_ColorList.DeleteAll();
     m_MaterialList.DeleteAll();

@@ -37,7 +37,8 @@ protected:
         const int i = World().m_MacroArray.Add("");
         C3dMacro* macro = World().m_MacroArray.GetItemFromIndex(i);
         macro->m_BodyLines.Add(first);
-        for (const char* line : rest) macro->m_BodyLines.Add(line);
+        for (const char* line : rest)
+            macro->m_BodyLines.Add(line);
         return macro;
     }
     std::vector<std::string> Heads() {
@@ -109,7 +110,8 @@ int DuringRun() {
     CModelDocument* doc = nullptr;
     C3dWorld* world = nullptr;
     GetActiveDocWorld(&doc, &world);
-    g_valueDuringRun = world->GetObjectFromEngine(world->m_EngineList.Find("X")) ? world->m_EngineList.Find("X")->m_Home : 0;
+    g_valueDuringRun =
+        world->GetObjectFromEngine(world->m_EngineList.Find("X")) ? world->m_EngineList.Find("X")->m_Home : 0;
     g_secondTest = g_dialog->RunMacroTest();
     g_replay = ReplayMimicUndo();
     return 0;

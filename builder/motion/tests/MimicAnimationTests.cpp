@@ -86,11 +86,13 @@ protected:
         std::ofstream(path) << "#ZELMIMIC 1\n" << records;
         MimicRecord* first = ZelAPI_ReadMimicFile(path.c_str(), doc->GetEngineContext());
         ASSERT_NE(first, nullptr) << records;
-        for (MimicRecord* r = first; r; r = r->next) ApplyMimicRecord(r);
+        for (MimicRecord* r = first; r; r = r->next)
+            ApplyMimicRecord(r);
     }
     std::string UndoTypes() {
         std::string types;
-        for (MimicRecord* r = NewestMimicUndo(&World()); r; r = r->next) types += std::to_string(r->type) + " ";
+        for (MimicRecord* r = NewestMimicUndo(&World()); r; r = r->next)
+            types += std::to_string(r->type) + " ";
         return types;
     }
     double WorldX(C3dObject* object) {
@@ -152,6 +154,13 @@ TEST_F(Animation, RecordsApplyAndTheReplayPutsEverythingBack) {
              EXPECT_FLOAT_EQ(door->Color.m_fGreen, 0.5f);
              EXPECT_DOUBLE_EQ(door->Origin[2], 0);
          }},
+        // Records the player alone acts on: copied and freed, nothing moves.
+        {"DELAY 0.5\nVALUE \"DOOR.ORIGIN_X\" \"2\"\nFEED 100\nSTEP 1\nAXIS_MAX \"B\" 2\n",
+         [&] {
+             EXPECT_EQ(UndoTypes(), "2 16 15 6 5 ");
+             EXPECT_DOUBLE_EQ(door->Origin[0], 0);
+         },
+         [&] { EXPECT_EQ(b->m_Home, 5); }},
         {"SHOW \"NOBODY\" 0\nAXIS_POS \"Q\" 1 99\n", [&] { EXPECT_EQ(MimicRedrawCount(), 1); },
          [&] { EXPECT_EQ(door->ShowObjectFlag, 1); }},
         // Pocket 1: no travel, still prepared, detached and put back under its wheel.

@@ -84,7 +84,8 @@ TEST_F(Player, IncrementsAddUpAndAxesGroupByNameAndChannel) {
     auto player = Play("AXIS_POS \"Z\" 4 0\nREFRESH\n");
     EXPECT_EQ(player->GroupCount, 3u); // X, Z on channel 1, Z on channel 2
     EXPECT_EQ(player->SlotCount, 2u);
-    for (C3dObjectEngin* z : {z1, z2, z3}) EXPECT_DOUBLE_EQ(z->m_Home, 4);
+    for (C3dObjectEngin* z : {z1, z2, z3})
+        EXPECT_DOUBLE_EQ(z->m_Home, 4);
 }
 
 TEST_F(Player, ObjectValuesReachTheObjectAsNumbers) {

@@ -192,6 +192,12 @@ TEST_F(Motion, SliderAndValueBoxStayInsideTheRange) {
     EXPECT_DOUBLE_EQ(dialog->CurrentValue, 100);
     EXPECT_EQ(dialog->SliderPos, 100);
 
+    // The next object's new axis starts at 0; the first stays where it was moved.
+    Pick(table);
+    EXPECT_DOUBLE_EQ(table->Engine->m_Home, 0);
+    EXPECT_DOUBLE_EQ(slide->Engine->m_Home, 100);
+    EXPECT_TRUE(dialog->TabHost->Page(0).ControlsEnabled);
+
     ASSERT_TRUE(dialog->OnPropertyChanged(RowMinimum, "100"));
     EXPECT_EQ(dialog->SliderPos, 0);
     EXPECT_DOUBLE_EQ(dialog->SliderValue(77), 100);
@@ -212,6 +218,45 @@ TEST_F(Motion, WithoutAModelTheDialogStillCloses) {
     ActiveModelRecord().document = nullptr;
     EXPECT_TRUE(dialog->OnClose());
     EXPECT_EQ(view.destroyed, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The track page's slot holds a page that records what the dialog asks of it.
+struct RecordingTrackPage : CMotionPage {
+    void OnTabSelected() override { ++selected; }
+    void RebuildTrackCurve() override { ++rebuilt; }
+    void ResetPage() override { ++reset; }
+    int selected = 0, rebuilt = 0, reset = 0;
+};
+
+class TrackSlot : public ActiveDocumentTest {};
+
+TEST_F(TrackSlot, TheTrackPageIsShownAndRebuildsItsCurveBeforeMovesAndCommits) {
+    C3dObject* carriage = Add(new C3dObjectCube, "CARRIAGE");
+    std::vector<std::unique_ptr<CTabPage>> pages(3);
+    auto* track = new RecordingTrackPage;
+    pages[2].reset(track);
+    CMotionModeless dialog(nullptr, std::move(pages));
+    dialog.OnInitDialog();
+    int stop = 0;
+    dialog.OnObjectPicked(carriage, stop);
+    ASSERT_TRUE(dialog.OnOptionChosen(RowAxisType, 2));
+    EXPECT_EQ(dialog.TabHost->CurrentPage, 2);
+    EXPECT_EQ(track->selected, 1);
+    dialog.OnSliderMoved(10);
+    EXPECT_EQ(track->rebuilt, 1);
+    ASSERT_TRUE(dialog.OnPropertyChanged(RowEngineName, "T"));
+    ASSERT_TRUE(dialog.CommitEngine());
+    EXPECT_EQ(track->rebuilt, 2);
+    // Reset after the commit keeps the committed track.
+    dialog.OnReset();
+    EXPECT_EQ(track->reset, 1);
+    auto* committed = dynamic_cast<C3dObjectPointVecTrack*>(carriage->Engine);
+    ASSERT_NE(committed, nullptr);
+    EXPECT_EQ(committed->m_Name, "T");
 }
 
 } // namespace

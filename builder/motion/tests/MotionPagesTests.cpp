@@ -48,8 +48,10 @@ protected:
         }
     }
     static void Points(C3dObject* object, std::initializer_list<std::array<double, 3>> points) {
+        delete object->AttachmentPoints;
         object->AttachmentPoints = new C3dPointArray;
-        for (const auto& p : points) object->AttachmentPoints->Add(p[0], p[1], p[2]);
+        for (const auto& p : points)
+            object->AttachmentPoints->Add(p[0], p[1], p[2]);
     }
     CMotionLinear& linear() { return static_cast<CMotionLinear&>(dialog->TabHost->Page(0)); }
     CMotionRotary& rotary() { return static_cast<CMotionRotary&>(dialog->TabHost->Page(1)); }
@@ -84,8 +86,9 @@ TEST_F(Pages, PickRequestsFollowModeAndChosenObject) {
         PickRequest expected;
     };
     const Case cases[] = {
-        {DirPick, false, {1, 0, 0, 0}},        {DirPick, true, {0, 1, 0, 0}},     {DirX, true, {0, 0, 0, 0}},
-        {DirThreePoints, true, {0, 1, 0, 1}}, {DirTwoPoints, true, {0, 1, 0, 1}}, {DirVectorEdit, true, {0, 0, 0, 0}},
+        {DirPick, false, {1, 0, 0, 0}},       {DirPick, true, {0, 1, 0, 0}},
+        {DirX, true, {0, 0, 0, 0}},           {DirThreePoints, true, {0, 1, 0, 1}},
+        {DirTwoPoints, true, {0, 1, 0, 1}},   {DirVectorEdit, true, {0, 0, 0, 0}},
         {DirVectorEdit, false, {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -127,7 +130,8 @@ TEST_F(Pages, ThreePointsOnTwoPlacementsCompleteOnTheFaceAfterTheThirdPoint) {
     EXPECT_EQ(page.PickStep, 0);
     // The riser's point lies 10 above its own origin's floor: in world coordinates all three are in z = 0.
     EXPECT_EQ(Texts(page.DirectionTexts), "0.000000,0.000000,1.000000");
-    auto* face = dynamic_cast<CAttachFaceEdit*>(static_cast<C3dObjectEnginLinear*>(slide->Engine)->m_DirectionFace);
+    auto* face =
+        dynamic_cast<CAttachFaceEdit*>(static_cast<C3dObjectEnginLinear*>(slide->Engine)->m_DirectionFace);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->m_EditExpr[2], "1.000000");
     EXPECT_DOUBLE_EQ(face->m_Edit[2], 1);
@@ -191,7 +195,8 @@ TEST_F(Pages, RotaryTwoPointCentreIsStoredRelativeToTheEditedObject) {
     EXPECT_EQ(Texts(page.CentreTexts), "9.000000,3.000000,2.000000");
     EXPECT_EQ(page.CentreMode, CentreEdit);
     EXPECT_EQ(page.PickTarget, 0);
-    auto* centre = dynamic_cast<CAttachPointEdit*>(static_cast<C3dObjectEnginRotary*>(slide->Engine)->m_CenterPoint);
+    auto* centre =
+        dynamic_cast<CAttachPointEdit*>(static_cast<C3dObjectEnginRotary*>(slide->Engine)->m_CenterPoint);
     ASSERT_NE(centre, nullptr);
     EXPECT_DOUBLE_EQ(centre->m_Edit[0], 9);
     EXPECT_EQ(World().m_CalcPointShown[0], 1);
@@ -233,6 +238,28 @@ TEST_F(Pages, APickOnAnObjectDeletedMeanwhileIsAbandoned) {
     page.DirectionObjectChosen = true;
     page.OnFacePicked(0, "BASE");
     EXPECT_EQ(reporter.Boxes().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Pages, TheViewAsksTheDialogUntilAPageIsActive) {
+    PickTargetProtocol* target = MotionPickTarget();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(doc->MotionLinearPicking, 1);
+    linear().DirectionMode = DirPick;
+    linear().DirectionObjectChosen = true;
+    PickRequest request;
+    target->GetPickRequest(request);
+    EXPECT_EQ(request.wantFace, 1);
+
+    doc->MotionLinearPicking = 0;
+    target->GetPickRequest(request);
+    EXPECT_EQ(request.wantObject, 1);
+    EXPECT_EQ(request.wantFace, 0);
+    dialog.reset();
+    EXPECT_EQ(MotionPickTarget(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,326 @@
+// dravik started for real on a small machine (a base, a slide on X, a table turning about Z): the
+// Machine Motion window gives the slide its axis and the slider moves it; the Macro window's Test
+// turns the table and Reset turns it back.
+#include "MacroDlg.h"
+#include "MainFrame.h"
+#include "MimicAnimation.h"
+#include "ModelAccess.h"
+#include "MotionDlg.h"
+#include "MyglApp.h"
+#include "MyglDoc.h"
+#include "MyglView.h"
+
+#include "core/BuilderIds.h"
+
+#include "ui/Commands.h"
+#include "ui/GLViewCanvas.h"
+#include "ui/TabHost.h"
+#include "vexel/3dCamera.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dWorld.h"
+#include "vexel/AttachBase.h"
+#include "vexel/Vexel.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/slider.h>
+#include <wx/timer.h>
+
+#include <GL/glu.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(10);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        Pump(20);
+    return done();
+}
+
+class CScriptedApp : public CMyglApp {
+public:
+    explicit CScriptedApp(std::function<void(CScriptedApp&)> scenario) : m_scenario(std::move(scenario)) {}
+    BOOL InitInstance() override {
+        const BOOL started = CMyglApp::InitInstance();
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            m_scenario(*this);
+            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
+                doc->Modify(false);
+            if (m_pMainWnd) m_pMainWnd->Close();
+        });
+        m_timer.StartOnce(50);
+        return started;
+    }
+
+private:
+    std::function<void(CScriptedApp&)> m_scenario;
+    wxTimer m_timer;
+};
+
+int RunDravik(std::vector<std::string> args, std::function<void(CScriptedApp&)> scenario) {
+    static Display* held = [] {
+        for (int i = 0; i < 200; ++i) {
+            if (Display* d = XOpenDisplay(nullptr)) return d;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return static_cast<Display*>(nullptr);
+    }();
+    (void)held;
+    std::vector<char*> argv;
+    args.insert(args.begin(), "dravik");
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
+    int argc = static_cast<int>(args.size());
+    return wxEntry(argc, argv.data());
+}
+
+C3dObjectCube* Cube(C3dWorld& world, const char* name, C3dObject* parent, double x, double y, double z,
+                    double size, float r, float g, float b) {
+    auto* cube = new C3dObjectCube;
+    cube->Name = name;
+    cube->SetSize(size, size, size);
+    cube->Color.SetColor4f(r, g, b, 1);
+    world.AddObject(cube, parent);
+    const double at[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        cube->Origin[i] = at[i];
+        cube->OriginExpr[i].Format("%g", at[i]);
+    }
+    return cube;
+}
+
+// The machine: a grey base, a red slide without axis yet, a blue table on the base turning about Z.
+void WriteMachine(const std::string& path) {
+    C3dWorld world;
+    C3dObject* base = Cube(world, "BASE", nullptr, 0, 0, 0, 20, 0.6f, 0.6f, 0.6f);
+    Cube(world, "SLIDE", base, 0, 0, 15, 8, 0.9f, 0.1f, 0.1f);
+    C3dObject* table = Cube(world, "TABLE", base, 0, 20, 12, 10, 0.1f, 0.2f, 0.9f);
+    auto* axis = new C3dObjectEnginRotary;
+    axis->m_Name = axis->m_RegName = "C";
+    axis->m_Channel = "1";
+    axis->m_DirectionFace = new CAttachFaceEdit(0, 0, 1);
+    axis->m_CenterPoint = new CAttachPointEdit(0, 0, 0);
+    table->Engine = axis;
+    world.m_EngineList.Append(axis);
+    world.m_EngineList.SetIndex();
+    C3dCamera camera;
+    CString error;
+    ASSERT_TRUE(world.SaveWorldFile(path.c_str(), &camera, &error)) << error.GetString();
+}
+
+wxPoint Project(CMyglView* view, const double p[3]) {
+    C3dCamera& c = view->Camera();
+    double model[16], projection[16];
+    for (int i = 0; i < 16; ++i)
+        model[i] = c.m_dModelview[i], projection[i] = c.m_dProjection[i];
+    double x = 0, y = 0, z = 0;
+    gluProject(p[0], p[1], p[2], model, projection, c.m_nViewport, &x, &y, &z);
+    return wxPoint(static_cast<int>(x), c.m_nViewport[3] - static_cast<int>(y));
+}
+
+wxImage Draw(CMyglView* view) {
+    EXPECT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+    view->GetModelDocument()->GetWorld()->DisplayWorld(&view->Camera());
+    wxImage image = view->GetCanvas()->ReadImage();
+    Vexel.EnableRC(nullptr, 0);
+    return image;
+}
+
+int Differing(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return -1;
+    int n = 0;
+    const unsigned char *p = a.GetData(), *q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i)
+        n += p[i] != q[i];
+    return n;
+}
+
+void Shot(const wxImage& image, const char* name) {
+    wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    image.SaveFile(wxString(UI_SHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+// What the screen shows over a window (Xvfb has no compositor: the root window holds it).
+wxImage Capture(wxWindow* window) {
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot =
+            XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
+                      static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+template <class T> T* OpenWindow() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w); t && !t->IsBeingDeleted()) return t;
+    return nullptr;
+}
+
+class MotionWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("dravik motion " + std::string(info->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        model = (dir / "machine.zelmdl").string();
+        WriteMachine(model);
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+                << msg.utf8_str().data();
+        });
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    static CMyglView* OpenedView(CScriptedApp& app) {
+        EXPECT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        if (view) view->FitAll();
+        return view;
+    }
+
+    fs::path dir;
+    std::string model;
+};
+
+TEST_F(MotionWindows, ClickTheSlideComputeAndDragTheSlider) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        C3dObject* slide = world->FindObject("SLIDE");
+        ASSERT_NE(slide, nullptr);
+        wxCommandEvent start(wxEVT_MENU, WxCommandId(dravik::ID_MOTION));
+        TheMainFrame()->ProcessWindowEvent(start);
+        auto* dlg = OpenWindow<CMotionModelessDlg>();
+        ASSERT_NE(dlg, nullptr);
+        Pump(200);
+
+        // A click on the slide in the view loads it with a new axis.
+        Draw(view);
+        double at[3];
+        slide->GetOrigin(&at[0], &at[1], &at[2], 1);
+        const wxPoint p = Project(view, at);
+        view->OnLButtonDown(false, false, p.x, p.y);
+        view->OnLButtonUp(p.x, p.y);
+        Pump(100);
+        ASSERT_EQ(dlg->Presenter().EditedObject, slide) << p.x << "," << p.y;
+        ASSERT_NE(slide->Engine, nullptr);
+        // The tabs follow the engine: a tab chosen by the user is refused.
+        auto* tabs = dynamic_cast<CTabHost*>(dlg->FindWindow(2358));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_FALSE(tabs->SetCurSel(1));
+        EXPECT_EQ(tabs->GetCurSel(), 0);
+
+        // Named in its row, then Compute.
+        ASSERT_TRUE(dlg->Presenter().OnPropertyChanged(dravik::RowEngineName, "X"));
+        auto* compute = dynamic_cast<wxButton*>(dlg->FindWindow(dravik::kComputeButton));
+        ASSERT_NE(compute, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, dravik::kComputeButton);
+        click.SetEventObject(compute);
+        compute->ProcessWindowEvent(click);
+        Pump(100);
+        EXPECT_EQ(world->m_EngineList.Find("X"), slide->Engine);
+
+        const wxImage before = Draw(view);
+        dlg->Slider()->SetValue(60);
+        wxCommandEvent moved(wxEVT_SLIDER, dlg->Slider()->GetId());
+        moved.SetInt(60);
+        moved.SetEventObject(dlg->Slider());
+        dlg->Slider()->ProcessWindowEvent(moved);
+        Pump(100);
+        EXPECT_DOUBLE_EQ(slide->Engine->m_Home, 20);
+        const wxImage after = Draw(view);
+        EXPECT_GT(Differing(before, after), 200);
+        Shot(after, "motion-slider.png");
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "motion-dialog.png");
+        dlg->Close();
+        Pump(100);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, MacroTestTurnsTheTableAndResetTurnsItBack) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        C3dObjectEngin* c = world->m_EngineList.Find("C");
+        ASSERT_NE(c, nullptr);
+        const wxImage start = Draw(view);
+
+        auto* dlg = new CDialogMacroDlg(TheMainFrame());
+        dlg->Show();
+        Pump(100);
+        dlg->Presenter().OnInitDialog();
+        dlg->Presenter().MacroText = "TURN/*\r\nMIMIC(AXIS, \"C\", INCR, 45)\r\nMIMIC(REFRESH)\r\nRETURN";
+        dlg->ShowState();
+        // A second Test that arrives while the macro runs is refused.
+        auto* test = dynamic_cast<wxButton*>(dlg->FindWindow(2507));
+        ASSERT_NE(test, nullptr);
+        auto* posted = new wxCommandEvent(wxEVT_BUTTON, 2507);
+        posted->SetEventObject(test);
+        test->GetEventHandler()->QueueEvent(posted);
+        dlg->OnTest();
+        Pump(100);
+        EXPECT_DOUBLE_EQ(c->m_Home, 45);
+        EXPECT_EQ(dravik::MimicUndoCount(world), 2);
+        EXPECT_TRUE(dlg->Presenter().ResetShown);
+        const wxImage turned = Draw(view);
+        EXPECT_GT(Differing(start, turned), 200);
+        Shot(turned, "macro-test.png");
+
+        dlg->OnReset();
+        Pump(100);
+        EXPECT_DOUBLE_EQ(c->m_Home, 0);
+        EXPECT_EQ(Differing(start, Draw(view)), 0);
+        dlg->Destroy();
+        Pump(100);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace
