@@ -20,8 +20,10 @@ namespace {
 constexpr int kMargin = 5, kSampleHeight = 22, kShadeBarWidth = 16, kSliderWidth = 20;
 } // namespace
 
-CTabColorSelect::CTabColorSelect(wxWindow* parent, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS) {
+wxIMPLEMENT_DYNAMIC_CLASS(CTabColorSelect, wxPanel);
+
+bool CTabColorSelect::Create(wxWindow* parent, wxWindowID id) {
+    if (!wxPanel::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS)) return false;
     CurrentColor.SetColor4f(1, 1, 1, 1);
     CurrentColor.m_strName = "White";
     BaseColor.SetColor4f(1, 1, 1, 1);
@@ -91,6 +93,7 @@ CTabColorSelect::CTabColorSelect(wxWindow* parent, wxWindowID id)
         ShowColorList(reinterpret_cast<C3dWorld*>(world));
         return 0;
     });
+    return true;
 }
 
 bool CTabColorSelect::Layout() {

@@ -18,8 +18,14 @@ class wxSlider;
 inline constexpr unsigned WM_SHOW_COLOR_LIST = 1134;
 
 class CTabColorSelect : public wxPanel {
+    wxDECLARE_DYNAMIC_CLASS(CTabColorSelect);
+
 public:
-    explicit CTabColorSelect(wxWindow* parent, wxWindowID id = wxID_ANY);
+    // Made by its run-time class (wxCreateDynamicObject), then Create.
+    CTabColorSelect() = default;
+    explicit CTabColorSelect(wxWindow* parent, wxWindowID id = wxID_ANY) { Create(parent, id); }
+    // The view with its five children.
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY);
 
     CWndColorPallet* Cube = nullptr;
     wxWindow* SampleWnd = nullptr;

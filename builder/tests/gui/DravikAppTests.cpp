@@ -1345,7 +1345,10 @@ TEST_F(DravikApp, PaletteViewColoursTheSelectedObject) {
         world->SetSelectedObject(box);
 
         auto* frame = new wxFrame(TheMainFrame(), wxID_ANY, "Palette", wxDefaultPosition, wxSize(320, 360));
-        auto* palette = new CTabColorSelect(frame);
+        // Made by its run-time class, as a host would.
+        auto* palette = dynamic_cast<CTabColorSelect*>(wxCreateDynamicObject("CTabColorSelect"));
+        ASSERT_NE(palette, nullptr);
+        ASSERT_TRUE(palette->Create(frame));
         frame->Show();
         ASSERT_TRUE(WaitUntil([&] { return palette->Cube->IsShownOnScreen(); }));
         Pump(200);
