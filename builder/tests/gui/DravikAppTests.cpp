@@ -30,6 +30,7 @@
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dLight.h"
+#include "vexel/3dObjectGrid.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
@@ -1308,10 +1309,32 @@ TEST_F(DravikApp, PreviewWindowsDrawTheirThings) {
         EXPECT_EQ(look[2], 100);
         EXPECT_DOUBLE_EQ(skybox->Camera()->GetFocalLength(), 50);
         EXPECT_EQ(skybox->Camera()->m_dFar, 1000000);
-        // A height map without bounds keeps its camera on FitView.
+        // A height map without bounds keeps its camera on FitView; with its image it is fitted and drawn.
         const double focal = heightMap->Camera()->GetFocalLength();
         heightMap->FitView();
         EXPECT_EQ(heightMap->Camera()->GetFocalLength(), focal);
+        const std::string heights = (dir / "heights.bmp").string();
+        {
+            wxImage ramp(32, 32);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ramp.SetRGB(x, y, x * 8, x * 8, x * 8);
+            ASSERT_TRUE(ramp.SaveFile(heights, wxBITMAP_TYPE_BMP));
+        }
+        ASSERT_EQ(heightMap->PreviewObject->SetHeightMap(heights.c_str(), 1, 50, 50), 1);
+        heightMap->FitView();
+        EXPECT_NE(heightMap->Camera()->GetFocalLength(), focal);
+        ASSERT_TRUE(heightMap->RenderFrame(false));
+        ASSERT_TRUE(heightMap->MakeCurrent());
+        pictures["heightmap"] = heightMap->ReadImage();
+        heightMap->Release();
+        pictures["heightmap"].SaveFile(wxString(UI_SHOT_DIR) + "/preview-heightmap.png", wxBITMAP_TYPE_PNG);
+        long surface = 0;
+        const wxImage& drawn = pictures["heightmap"];
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x)
+                surface += rgb(drawn, x, y) != std::array<int, 3>{0, 0, 0};
+        EXPECT_GT(surface, long(drawn.GetWidth()) * drawn.GetHeight() / 10);
         // The picture: an empty path changes nothing.
         EXPECT_FALSE(dib->SetImageFile(""));
         EXPECT_TRUE(dib->SetImageFile(bmp.c_str()));
