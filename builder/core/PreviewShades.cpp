@@ -1,5 +1,6 @@
 #include "core/PreviewShades.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace dravik {
@@ -13,6 +14,25 @@ Shades UpdateShades(float r, float g, float b) {
         s.down[i] = s.level != 0 ? c[i] / static_cast<float>(s.level) : 0;
     }
     return s;
+}
+
+void ShadeBandColour(const float colour[3], const Shades& shades, int band, unsigned char out[3]) {
+    for (int k = 0; k < 3; ++k) {
+        float v = 0;
+        if (band < shades.level)
+            v = colour[k] * (static_cast<float>(band) / static_cast<float>(shades.level));
+        else
+            v = colour[k] + shades.up[k] * static_cast<float>(band - shades.level);
+        out[k] = static_cast<unsigned char>(std::clamp(static_cast<int>(v * 255), 0, 255));
+    }
+}
+
+void ShadeSliderColour(const float base[3], const Shades& shades, int position, float out[3]) {
+    const int delta = position - shades.level;
+    for (int k = 0; k < 3; ++k) {
+        const float step = delta > 0 ? shades.up[k] : shades.down[k];
+        out[k] = std::clamp(base[k] + step * static_cast<float>(delta), 0.f, 1.f);
+    }
 }
 
 BackdropSize TextureBackdrop(double farPlane, double focal, double fieldOfViewY, int viewportWidth, int viewportHeight) {

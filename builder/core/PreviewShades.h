@@ -12,6 +12,12 @@ struct Shades {
 };
 // The brightness level of a colour and its steps towards white and black.
 Shades UpdateShades(float r, float g, float b);
+// Band i (0 to kMaxShadeLevel) of the shade bar, as bytes: from black at band 0 to the colour at
+// its level, then towards white.
+void ShadeBandColour(const float colour[3], const Shades& shades, int band, unsigned char out[3]);
+// The shade slider at a position: the base colour moved by the steps of the last recomputation, each
+// part kept within 0..1.
+void ShadeSliderColour(const float base[3], const Shades& shades, int position, float out[3]);
 
 struct BackdropSize {
     float d = 0, h = 0, w = 0;

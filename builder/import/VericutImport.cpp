@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "VendorPolygon.h"
 #include "XmlImportShared.h"
@@ -143,6 +144,9 @@ private:
     ImportStaging m_staging;
     // The axis made for each component (index of the component).
     std::vector<std::pair<VendorComponent*, C3dObjectEngin*>> m_axes;
+    // The object this import made for each component name: an object of the world that only shares
+    // the name is neither changed nor taken for the component.
+    std::map<std::string, C3dObject*> m_made;
 };
 
 std::string Importer::Run() {
@@ -288,7 +292,12 @@ void Importer::FirstPass(VendorComponent& c) {
     for (int i = 0; i < 3; ++i)
         c.worldOrigin[i] += parentOrigin[i];
 
-    C3dObject* parent = c.parentName ? m_world->FindObject(CString(c.parentName->c_str())) : nullptr;
+    // A parent this import made comes first; else one of the world's of that name.
+    C3dObject* parent = nullptr;
+    if (c.parentName) {
+        const auto made = m_made.find(*c.parentName);
+        parent = made != m_made.end() ? made->second : m_world->FindObject(CString(c.parentName->c_str()));
+    }
     C3dObjectEngin* axis = nullptr;
     if (c.link && c.type && !IsOneOf(*c.type, {"Tool", "tool", "spindle", "attach"})) {
         axis = CreateVendorAxis(*c.link, *c.type, c.subsystemId);
@@ -306,6 +315,7 @@ void Importer::FirstPass(VendorComponent& c) {
         }
         object->Name = c.name.c_str();
         m_staging.AddObject(object, parent);
+        m_made.emplace(c.name, object);
         double m[16];
         if (c.assembly)
             Multiply(c.worldOrientation, c.assembly->orientation, m);
@@ -326,9 +336,10 @@ void Importer::FirstPass(VendorComponent& c) {
     for (const VendorModel& m : a.models) {
         C3dObject* object = MakeModel(m, c.name);
         if (!object) continue;
-        if (made == 0)
+        if (made == 0) {
             object->Name = c.name.c_str();
-        else
+            m_made.emplace(c.name, object);
+        } else
             object->Name.Format("%s_V%d", c.name.c_str(), made);
         ++made;
         m_staging.AddObject(object, current);
@@ -385,7 +396,8 @@ const VendorTableRow* Importer::FindTableRow(const char* table, const std::strin
 }
 
 bool Importer::SecondPass(VendorComponent& c) {
-    C3dObject* object = m_world->FindObject(CString(c.name.c_str()));
+    const auto found = m_made.find(c.name);
+    C3dObject* object = found != m_made.end() ? found->second : nullptr;
     if (!object) return true;
     object->CalcObjectWorld(m_world, false);
     if (!c.link || !object->Engine) return true;

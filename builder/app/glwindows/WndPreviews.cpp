@@ -96,6 +96,12 @@ void CWndWorldPreview::DrawWorld() {
         m_world->Initialize(m_camera.get());
         m_worldReady = true;
     }
+    // An object the host changed since the last frame is made again first, as drawing an object does.
+    for (int i = 0; i < m_world->m_ObjectArray.GetCount(); ++i)
+        if (C3dObject* o = m_world->m_ObjectArray.GetAt(i); o->InitFlags) {
+            o->SetInitFlags(kInitGpuBuffers);
+            o->Initialize(m_world.get());
+        }
     m_world->RenderScene(m_camera.get(), 0);
     PlainState();
 }

@@ -202,6 +202,28 @@ TEST_F(VericutImport, ComponentsBecomeObjectsAndAxes) {
     }
 }
 
+// An object of the world that shares a component's name is left alone; the component's own object
+// gets its axis placed and sized.
+TEST_F(VericutImport, AnObjectOfTheSameNameInTheWorldIsNotTheComponents) {
+    fw::RecordingReporter reporter;
+    C3dWorld world;
+    world.m_Unit = 1;
+    auto* old = new C3dObjectCube;
+    old->Name = "X_Slide";
+    world.AddObject(old, nullptr);
+    ASSERT_EQ(Import("MACHINE \"m\" {\nCOMPONENT \"X_Slide\" {\nCOMPTYPE Translation\nORIGIN (5,6,7)\nLINK {\n"
+                     "AXIS Y REGISTER \"Y\"\n}\nASSEMBLY {\nBLOCK {\nLENGTHS (300,400,0)\n}\n}\n}\n}\n",
+                     world),
+              1);
+    ASSERT_EQ(world.m_ObjectArray.GetCount(), 2);
+    C3dObject* made = world.m_ObjectArray.GetAt(1);
+    EXPECT_EQ(old->Engine, nullptr);
+    ASSERT_NE(made->Engine, nullptr);
+    EXPECT_EQ(made->Engine->m_Maximum, 500); // sized from its own box
+    EXPECT_EQ(made->Engine->m_DirFlag, 4);
+    EXPECT_EQ(made->Engine->m_StoredOrigin[2], made->Origin[2]);
+}
+
 TEST_F(VericutImport, AFailedImportLeavesTheWorldAndSaysWhy) {
     struct Case {
         const char* what;

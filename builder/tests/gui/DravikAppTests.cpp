@@ -16,6 +16,7 @@
 #include "glwindows/WndPreviews.h"
 #include "PreferencesDlg.h"
 #include "SuitCaseDlg.h"
+#include "TabColorSelect.h"
 
 #include "core/BuilderIds.h"
 #include "core/BuilderTexts.h"
@@ -29,6 +30,7 @@
 #include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dLight.h"
+#include "vexel/3dObjectGrid.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
@@ -36,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -46,6 +49,7 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -1055,8 +1059,8 @@ TEST_F(DravikApp, ImportedStlIsNamedSelectedFittedAndDrawn) {
 
 namespace {
 
-// An ASCII STL box of the size centred on the origin (zoom all fits boxes about the origin).
-void WriteStlBox(const fs::path& path, double sx, double sy, double sz) {
+// An ASCII STL box of the size centred on the origin (zoom all fits boxes about the origin), raised by lift.
+void WriteStlBox(const fs::path& path, double sx, double sy, double sz, double lift = 0) {
     std::ofstream stl(path);
     stl << "solid box\n";
     const int quads[6][4][3] = {
@@ -1072,7 +1076,7 @@ void WriteStlBox(const fs::path& path, double sx, double sy, double sz) {
             stl << "facet normal " << e1[1] * e2[2] - e1[2] * e2[1] << " " << e1[2] * e2[0] - e1[0] * e2[2] << " "
                 << e1[0] * e2[1] - e1[1] * e2[0] << "\nouter loop\n";
             for (int c : {0, t, t + 1})
-                stl << "vertex " << (q[c][0] - 0.5) * sx << " " << (q[c][1] - 0.5) * sy << " " << (q[c][2] - 0.5) * sz
+                stl << "vertex " << (q[c][0] - 0.5) * sx << " " << (q[c][1] - 0.5) * sy << " " << (q[c][2] - 0.5) * sz + lift
                     << "\n";
             stl << "endloop\nendfacet\n";
         }
@@ -1085,7 +1089,7 @@ void WriteStlBox(const fs::path& path, double sx, double sy, double sz) {
 // the axis rows name their axes, and the view draws the machine.
 TEST_F(DravikApp, MachineFilesImportThroughTheImportCommand) {
     WriteStlBox(dir / "bed.stl", 400, 300, 50);
-    WriteStlBox(dir / "slide.stl", 200, 150, 40);
+    WriteStlBox(dir / "slide.stl", 200, 150, 40, 45);
     const std::string bed = (dir / "bed.stl").string(), slide = (dir / "slide.stl").string();
     struct Case {
         const char* shot;
@@ -1305,10 +1309,32 @@ TEST_F(DravikApp, PreviewWindowsDrawTheirThings) {
         EXPECT_EQ(look[2], 100);
         EXPECT_DOUBLE_EQ(skybox->Camera()->GetFocalLength(), 50);
         EXPECT_EQ(skybox->Camera()->m_dFar, 1000000);
-        // A height map without bounds keeps its camera on FitView.
+        // A height map without bounds keeps its camera on FitView; with its image it is fitted and drawn.
         const double focal = heightMap->Camera()->GetFocalLength();
         heightMap->FitView();
         EXPECT_EQ(heightMap->Camera()->GetFocalLength(), focal);
+        const std::string heights = (dir / "heights.bmp").string();
+        {
+            wxImage ramp(32, 32);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    ramp.SetRGB(x, y, x * 8, x * 8, x * 8);
+            ASSERT_TRUE(ramp.SaveFile(heights, wxBITMAP_TYPE_BMP));
+        }
+        ASSERT_EQ(heightMap->PreviewObject->SetHeightMap(heights.c_str(), 1, 50, 50), 1);
+        heightMap->FitView();
+        EXPECT_NE(heightMap->Camera()->GetFocalLength(), focal);
+        ASSERT_TRUE(heightMap->RenderFrame(false));
+        ASSERT_TRUE(heightMap->MakeCurrent());
+        pictures["heightmap"] = heightMap->ReadImage();
+        heightMap->Release();
+        pictures["heightmap"].SaveFile(wxString(UI_SHOT_DIR) + "/preview-heightmap.png", wxBITMAP_TYPE_PNG);
+        long surface = 0;
+        const wxImage& drawn = pictures["heightmap"];
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x)
+                surface += rgb(drawn, x, y) != std::array<int, 3>{0, 0, 0};
+        EXPECT_GT(surface, long(drawn.GetWidth()) * drawn.GetHeight() / 10);
         // The picture: an empty path changes nothing.
         EXPECT_FALSE(dib->SetImageFile(""));
         EXPECT_TRUE(dib->SetImageFile(bmp.c_str()));
@@ -1321,5 +1347,89 @@ TEST_F(DravikApp, PreviewWindowsDrawTheirThings) {
         CaptureFrame(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-windows.png", wxBITMAP_TYPE_PNG);
         frame->Destroy();
         Pump(100);
+    });
+}
+
+// The palette view over the active model: its colour list, a pick on the cube, the shade slider and a
+// click on the sample that colours the selected object.
+TEST_F(DravikApp, PaletteViewColoursTheSelectedObject) {
+    RunDravik({}, [&](CScriptedApp& app) {
+        AnswerNewModel();
+        app.OnFileNew();
+        CMyglDoc* doc = GetActiveModelDocument();
+        ASSERT_NE(doc, nullptr);
+        C3dWorld* world = doc->GetWorld();
+        auto* box = new C3dObjectCube;
+        box->Name = "BOX";
+        auto* child = new C3dObjectCube;
+        child->Name = "LID";
+        world->AddObject(box, nullptr);
+        world->AddObject(child, box);
+        world->SetSelectedObject(box);
+
+        auto* frame = new wxFrame(TheMainFrame(), wxID_ANY, "Palette", wxDefaultPosition, wxSize(320, 360));
+        // Made by its run-time class, as a host would.
+        auto* palette = dynamic_cast<CTabColorSelect*>(wxCreateDynamicObject("CTabColorSelect"));
+        ASSERT_NE(palette, nullptr);
+        ASSERT_TRUE(palette->Create(frame));
+        frame->Show();
+        ASSERT_TRUE(WaitUntil([&] { return palette->Cube->IsShownOnScreen(); }));
+        Pump(200);
+        // The layout: combo at the bottom, the sample above it, the bar and slider at the right.
+        const wxSize client = palette->GetClientSize();
+        EXPECT_EQ(palette->SampleRect.x, 5);
+        EXPECT_EQ(palette->SampleRect.height, 22);
+        EXPECT_EQ(palette->ShadeSlider->GetRect().GetRight() + 1, client.x - 5);
+        EXPECT_EQ(palette->ShadeBar->GetRect().GetRight() + 1, palette->ShadeSlider->GetRect().x);
+
+        SendMessage(palette, WM_SHOW_COLOR_LIST, 0, reinterpret_cast<LPARAM>(world));
+        ASSERT_EQ(palette->ColorCombo->GetCount(), static_cast<unsigned>(world->m_ColorList.GetCount() + 1));
+        EXPECT_EQ(palette->ColorCombo->GetString(0), "<None>");
+        // A named colour becomes the current and the base colour; "<None>" changes nothing.
+        palette->OnColorSelected(1);
+        const auto* first = static_cast<C3dColor*>(palette->ColorCombo->GetClientData(1));
+        EXPECT_EQ(palette->CurrentColor.m_strName, first->m_strName);
+        palette->OnColorSelected(0);
+        EXPECT_EQ(palette->CurrentColor.m_strName, first->m_strName);
+
+        // A pick on the cube: the colour there, the list back on "<None>".
+        ASSERT_TRUE(palette->Cube->RenderFrame(false));
+        C3dCamera& c = *palette->Cube->Camera();
+        double wx = 0, wy = 0, wz = 0, cx = 0, cy = 0, cz = 0;
+        gluProject(50, -50, -50, c.m_dModelview, c.m_dProjection, c.m_nViewport, &wx, &wy, &wz);
+        gluProject(0, 0, 0, c.m_dModelview, c.m_dProjection, c.m_nViewport, &cx, &cy, &cz);
+        const int px = static_cast<int>(wx + (cx > wx ? 3 : -3));
+        const int py = c.m_nViewport[3] - static_cast<int>(wy + (cy > wy ? 3 : -3));
+        palette->Cube->PickAt(px, py);
+        EXPECT_NEAR(palette->CurrentColor.m_fRed, 1, 0.06);
+        EXPECT_NEAR(palette->CurrentColor.m_fGreen + palette->CurrentColor.m_fBlue, 0, 0.1);
+        EXPECT_EQ(palette->ColorCombo->GetSelection(), 0);
+        EXPECT_EQ(palette->ShadeSlider->GetValue(), palette->Level);
+        // The slider to the top: black.
+        palette->OnShadeSlider(0);
+        EXPECT_FLOAT_EQ(palette->CurrentColor.m_fRed, 0);
+        palette->OnShadeSlider(palette->Level);
+        EXPECT_NEAR(palette->CurrentColor.m_fRed, 1, 0.06);
+
+        // A click on the border does nothing; inside it colours the object, with Shift its child too.
+        const wxRect r = palette->SampleRect;
+        box->SetColor4f(0, 0, 1, 1, 1);
+        palette->OnSampleClick(wxPoint(r.x, r.y + 5), true);
+        EXPECT_EQ(box->Color.m_fBlue, 1.0f);
+        palette->OnSampleClick(wxPoint(r.x + 10, r.y + 5), false);
+        EXPECT_NEAR(box->Color.m_fRed, palette->CurrentColor.m_fRed, 1e-6);
+        EXPECT_EQ(child->Color.m_fBlue, 1.0f);
+        palette->OnSampleClick(wxPoint(r.x + 10, r.y + 5), true);
+        EXPECT_NEAR(child->Color.m_fRed, palette->CurrentColor.m_fRed, 1e-6);
+        Pump(200);
+        wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        CaptureFrame(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-palette.png", wxBITMAP_TYPE_PNG);
+
+        // Without a world the list is disabled.
+        SendMessage(palette, WM_SHOW_COLOR_LIST, 0, 0);
+        EXPECT_FALSE(palette->ColorCombo->IsEnabled());
+        frame->Destroy();
+        Pump(100);
+        doc->Modify(false);
     });
 }

@@ -110,6 +110,41 @@ TEST(PreviewShades, ShadeStepsOfWhiteBlackAndAColour) {
     EXPECT_FLOAT_EQ(dravik::UpdateShades(1, 0, 0).up[1], 1.f / 170);
 }
 
+TEST(PreviewShades, ShadeBarBandsAndSliderMoves) {
+    // White: black at the top, the colour itself at the bottom band.
+    const float white[3] = {1, 1, 1}, black[3] = {0, 0, 0}, red[3] = {1, 0, 0};
+    const dravik::Shades w = dravik::UpdateShades(1, 1, 1);
+    unsigned char band[3];
+    dravik::ShadeBandColour(white, w, 0, band);
+    EXPECT_EQ(band[0], 0);
+    dravik::ShadeBandColour(white, w, 255, band);
+    EXPECT_EQ(band[2], 255);
+    // Red: its own colour at its level, white at the bottom.
+    const dravik::Shades r = dravik::UpdateShades(1, 0, 0);
+    dravik::ShadeBandColour(red, r, r.level, band);
+    EXPECT_EQ(band[0], 255);
+    EXPECT_EQ(band[1], 0);
+    dravik::ShadeBandColour(red, r, 255, band);
+    EXPECT_GE(band[1], 254); // 170 steps of 1/170, in single precision
+    // The slider: up from white darkens by 1/255 a step; down from black lightens; both stay in 0..1.
+    const struct {
+        const float* base;
+        dravik::Shades shades;
+        int position;
+        float expect;
+    } moves[] = {
+        {white, w, 254, 1 - 1.f / 255}, {white, w, 0, 0},        {black, dravik::UpdateShades(0, 0, 0), 1, 1.f / 255},
+        {black, dravik::UpdateShades(0, 0, 0), 255, 1},           {red, r, 300, 1},
+    };
+    for (const auto& m : moves) {
+        float out[3];
+        dravik::ShadeSliderColour(m.base, m.shades, m.position, out);
+        EXPECT_NEAR(out[2], m.expect, 1e-6) << m.position;
+        EXPECT_GE(out[0], 0);
+        EXPECT_LE(out[0], 1);
+    }
+}
+
 TEST(PreviewShades, BackdropFillsTheFieldOfView) {
     const dravik::BackdropSize b = dravik::TextureBackdrop(50, 15, 45, 200, 100);
     EXPECT_FLOAT_EQ(b.d, 35);
