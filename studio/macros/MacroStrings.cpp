@@ -3,6 +3,7 @@
 #include "macros/ErrorDefinitions.h"
 #include "macros/FreeVar.h"
 #include "macros/GetData.h"
+#include "macros/NewCommand.h"
 
 #include "debugger/StatementBreakpoints.h"
 
@@ -27,6 +28,13 @@ void RegisterMacroStrings() {
                                              {IDS_DEFINITION_CHANGED, "Definition has changed.\nDo you want to save the changes?"},
             {IDS_DELETE_QUESTION, "Do you wish to delete "},
             {IDS_ERROR_FILE_FAILED, "The error definition file %s could not be written."},
+            {IDS_MACRO_EXISTS, "macro already exists! The macro will not be created"},
+            {IDS_CANNOT_ATTACH, "Cannot attach"},
+            {IDS_FUNCTION_ASSIGNED, "Function is already assigned to another sub-group."},
+            {IDS_NOT_ALL_FILLED, "Not all editboxes been filled!"},
+            {33406, "Minor Word"},
+            {33407, "Function"},
+            {33408, "Register"},
             {33307, "Macro"},
             {33807, "Syntax"},
             {33978, "Description"},
