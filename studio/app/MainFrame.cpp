@@ -16,6 +16,7 @@
 #include "core/StudioStrings.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
+#include "macros/ui/NewCommandDlg.h"
 
 #include "fw/Process.h"
 #include "fw/Reporter.h"
@@ -174,7 +175,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                          [](int index, bool modified) {
                              if (CChildFrame* child = CChildFrame::Last()) child->TabbedView()->MarkTabModified(index, modified);
                          },
-                         [this] { return WorkspaceMode(); }, [this] { return GetGoToLineNumber(); }, {}});
+                         [this] { return WorkspaceMode(); }, [this] { return GetGoToLineNumber(); }, {},
+                         [this](const char* text) { m_runs.panes.testText = text; }});
     HideAllPanes();
     m_docking.Update();
     {
@@ -590,6 +592,10 @@ void CMainFrame::BindCommands() {
         const int mode = m_runs.state.workspaceMode;
         m_runs.StartDebugging(ActiveProject());
         ShowWorkspace(mode);
+    });
+    BindCommand(this, ID_NEW_COMMAND, [this] {
+        CDesignNewMacroDlg dialog(this);
+        dialog.ShowModal();
     });
     BindCommand(this, ID_STOP_PROCESSING, [this] { m_runs.StopProcessing(ActiveProject()); });
     for (UINT id : {ID_START_WITHOUT_DEBUGGING, ID_START_DEBUGGING})

@@ -12,6 +12,7 @@
 #include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
+#include "macros/ui/NewCommandDlg.h"
 
 #include "UiTestKit.h"
 
@@ -21,6 +22,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
@@ -270,6 +272,53 @@ TEST(MacroEditorWindow, SearchListsWholeWordsAndOpensAHit) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(selFrom, 11);
     EXPECT_EQ(selTo, 11 + 17);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, NewCommandThroughCreateIsListedInTheManager) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool applyFirst = true, createAfterApply = false, okAfterCreate = false;
+    int gridRows = -1;
+    CString testText;
+    bool listed = false;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        uitest::Settle(100);
+        CDesignNewMacroDlg dialog(frame);
+        dialog.CallAfter([&] {
+            applyFirst = dialog.IsButtonEnabled(1515);
+            dialog.Command()->SetValue("major/#,[ON,#],[OFF],#");
+            dialog.OnApply();
+            gridRows = dialog.Grid()->GetNumberRows();
+            createAfterApply = dialog.IsButtonEnabled(1874) && !dialog.IsButtonEnabled(1515);
+            wxGrid* grid = dialog.Grid();
+            grid->SetCellValue(0, 1, "M1");
+            grid->SetCellValue(0, 2, "R1");
+            grid->SetCellValue(1, 1, "M2");
+            grid->SetCellValue(2, 2, "X");
+            grid->SetCellValue(2, 3, "Y");
+            dialog.OnCreate();
+            okAfterCreate = dialog.IsButtonEnabled(1856) && !dialog.IsButtonEnabled(1874);
+            dialog.OnTest();
+            testText = frame->Runs().panes.testText;
+            uitest::SavePng(uitest::CaptureClient(&dialog), "quintar-new-command");
+            dialog.OnOk();
+        });
+        dialog.ShowModal();
+        for (const MacroRow& row : MacroManagerPane()->Model().rows)
+            if (row.name == "MAJOR/*") listed = true;
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_FALSE(applyFirst);
+    EXPECT_EQ(gridRows, 3);
+    EXPECT_TRUE(createAfterApply);
+    EXPECT_TRUE(okAfterCreate);
+    EXPECT_EQ(testText, "MAJOR/1,ON,2,3\r\nMAJOR/1,OFF,2\r\n");
+    EXPECT_TRUE(listed);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
