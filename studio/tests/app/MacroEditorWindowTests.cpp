@@ -9,6 +9,7 @@
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
 #include "debugger/EngineInterface.h"
+#include "macros/MacroTools.h"
 #include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
@@ -319,6 +320,54 @@ TEST(MacroEditorWindow, NewCommandThroughCreateIsListedInTheManager) {
     EXPECT_TRUE(okAfterCreate);
     EXPECT_EQ(testText, "MAJOR/1,ON,2,3\r\nMAJOR/1,OFF,2\r\n");
     EXPECT_TRUE(listed);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, SyntaxFileFromTheManagerAndBack) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    setenv("VISUAL", "true", 1); // the editor the export starts
+    const std::string path = folder.Path("syntax.txt");
+    bool exported = false, askedSecondTime = false, keptOnNo = false, imported = false,
+         missingReported = false;
+    bool disabledInEmulator = false;
+    CString linesAfter;
+    int checkAfter = -1;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        ApplySyntaxText(context, coolnt, "COOLNT/ON\r\nCOOLNT/OFF", true);
+        pane->RefreshMacroList();
+        pane->SelectRow(pane->Model().Find(coolnt));
+        fw::RecordingReporter boxes;
+        exported = pane->ExportSyntaxTo(path) && boxes.Boxes().empty();
+        const std::string first = StudioTestFolder::Read(path);
+        boxes.Answer(IDNO);
+        keptOnNo = !pane->ExportSyntaxTo(path) && StudioTestFolder::Read(path) == first;
+        askedSecondTime = boxes.Boxes().size() == 1;
+        ApplySyntaxText(context, coolnt, "", false);
+        imported = pane->ImportSyntaxFrom(path);
+        linesAfter = SyntaxTextOf(coolnt);
+        checkAfter = (coolnt->flags & ZM_SYNTAX) ? 1 : 0;
+        missingReported = !pane->ImportSyntaxFrom(folder.Path("missing.txt")) && boxes.Boxes().size() == 2;
+        Studio().emulatorMode = 1;
+        disabledInEmulator = !pane->IsCommandEnabled(ID_MACRO_EXPORT_SYNTAX) &&
+                             !pane->IsCommandEnabled(ID_MACRO_IMPORT_SYNTAX) && !pane->ExportSyntaxTo(path);
+        Studio().emulatorMode = 0;
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(exported);
+    EXPECT_TRUE(askedSecondTime);
+    EXPECT_TRUE(keptOnNo);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(linesAfter, "COOLNT/ON\r\nCOOLNT/OFF\r\n");
+    EXPECT_EQ(checkAfter, 1);
+    EXPECT_TRUE(missingReported);
+    EXPECT_TRUE(disabledInEmulator);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
