@@ -16,6 +16,7 @@
 #include "core/StudioStrings.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
+#include "macros/ui/MacroSheets.h"
 #include "macros/ui/NewCommandDlg.h"
 
 #include "fw/Process.h"
@@ -592,6 +593,11 @@ void CMainFrame::BindCommands() {
         const int mode = m_runs.state.workspaceMode;
         m_runs.StartDebugging(ActiveProject());
         ShowWorkspace(mode);
+    });
+    BindCommand(this, ID_ERROR_DEFINITIONS, [this] {
+        if (!ActiveProject()) return;
+        CErrorDefPropertySheet sheet(this);
+        sheet.ShowModal();
     });
     BindCommand(this, ID_NEW_COMMAND, [this] {
         CDesignNewMacroDlg dialog(this);

@@ -4,6 +4,7 @@
 #include "macros/MacroFiles.h"
 #include "macros/ui/MacroDialogs.h"
 #include "macros/ui/MacroEditorDialog.h"
+#include "macros/ui/MacroSheets.h"
 #include "macros/ui/MacroEditorView.h"
 
 #include "debugger/EngineInterface.h"
@@ -223,6 +224,8 @@ bool CDynamicPaneMacroMgr::IsCommandEnabled(int id) const {
     case ID_MACRO_SEARCH:
     case ID_MACRO_EXPORT:
         return ActiveContext() != nullptr;
+    case ID_MACRO_MSP:
+        return true;
     case ID_MACRO_EXPORT_SYNTAX:
     case ID_MACRO_IMPORT_SYNTAX:
         return ActiveContext() != nullptr && !Studio().emulatorMode;
@@ -301,6 +304,12 @@ bool CDynamicPaneMacroMgr::RunCommand(int id) {
             ExportSyntaxTo(path);
         else
             ImportSyntaxFrom(path);
+        break;
+    }
+    case ID_MACRO_MSP: {
+        if (!context) break;
+        CMacroMSPDlg dialog(wxGetTopLevelParent(this));
+        dialog.ShowModal();
         break;
     }
     case ID_MACRO_SEARCH: {

@@ -13,6 +13,7 @@
 #include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
+#include "macros/ui/MacroSheets.h"
 #include "macros/ui/NewCommandDlg.h"
 
 #include "UiTestKit.h"
@@ -25,6 +26,7 @@
 #include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -368,6 +370,74 @@ TEST(MacroEditorWindow, SyntaxFileFromTheManagerAndBack) {
     EXPECT_EQ(checkAfter, 1);
     EXPECT_TRUE(missingReported);
     EXPECT_TRUE(disabledInEmulator);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, ErrorFreeVariableListVariableAndLibraryWindows) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    const std::string errDir = folder.Path("errfiles/");
+    bool filesWritten = false, blankRowAdded = false, libraryDefaults = false, emptyCellKeepsOpen = false;
+    int definitionsAfter = -1;
+    std::string listBack;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        ZelAPI_POST_SetErrDir(errDir.c_str());
+        {
+            CErrorDefPropertySheet sheet(frame);
+            sheet.Show();
+            sheet.SelectPage(1);
+            wxGrid* user = sheet.Grid(false);
+            const int rows = user->GetNumberRows();
+            user->SetCellValue(rows - 1, 0, "7001");
+            user->SetCellValue(rows - 1, 1, "Typed, with a comma");
+            wxGridEvent changed(user->GetId(), wxEVT_GRID_CELL_CHANGED, user, rows - 1, 1);
+            user->ProcessWindowEvent(changed);
+            blankRowAdded = user->GetNumberRows() == rows + 1;
+            uitest::Settle(100);
+            uitest::SavePng(uitest::CaptureClient(&sheet), "quintar-error-definitions");
+            filesWritten =
+                sheet.WriteErrorDefinitionFiles() &&
+                StudioTestFolder::Read(errDir + "user.err").find("7001,Typed, with a comma,   0") !=
+                    std::string::npos &&
+                !StudioTestFolder::Read(errDir + "system.err").empty();
+        }
+        {
+            CFreeVarDlg dialog(frame);
+            dialog.Press(1298); // New
+            FreeVarValues v = dialog.Model().values;
+            v.texts[FreeVarValues::kStart] = "#";
+            dialog.Model().Edit(v);
+            dialog.Press(wxID_OK);
+            definitionsAfter = 0;
+            for (ZelFreeVar* d = ZelAPI_POST_GetStFreeVarDef(context); d; d = d->next)
+                ++definitionsAfter;
+        }
+        {
+            ZelStrNode* templates = ZelAPI_POST_AddToList(nullptr, "X ###.### Y ###.###");
+            ZelAPI_POST_SetemPlat1(context, templates);
+            CListVariableDlg dialog(frame, ZelAPI_POST_AddToList(nullptr, "a"));
+            emptyCellKeepsOpen = !dialog.PressOk();
+            dialog.Grid()->SetCellValue(0, 2, "b");
+            if (dialog.PressOk() && dialog.Variables()) listBack = dialog.Variables()->text;
+            ZelAPI_POST_DspModl(dialog.Variables());
+        }
+        {
+            CMacroMSPDlg dialog(frame);
+            const MacroLibrarySetting s = dialog.Setting();
+            libraryDefaults = s.replacement == "MSP@" && s.protect && s.hide && !s.save;
+        }
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(blankRowAdded);
+    EXPECT_TRUE(filesWritten);
+    EXPECT_EQ(definitionsAfter, 1);
+    EXPECT_TRUE(emptyCellKeepsOpen);
+    EXPECT_EQ(listBack, "A,B");
+    EXPECT_TRUE(libraryDefaults);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
