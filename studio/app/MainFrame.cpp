@@ -14,6 +14,7 @@
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
+#include "debugger/StatementBreakpoints.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
 #include "macros/ui/MacroSheets.h"
@@ -174,9 +175,12 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                              return child ? static_cast<CTabWnd*>(child->TabbedView()) : nullptr;
                          },
                          [](int index, bool modified) {
-                             if (CChildFrame* child = CChildFrame::Last()) child->TabbedView()->MarkTabModified(index, modified);
+                             if (CChildFrame* child = CChildFrame::Last())
+                                 child->TabbedView()->MarkTabModified(index, modified);
                          },
-                         [this] { return WorkspaceMode(); }, [this] { return GetGoToLineNumber(); }, {},
+                         [this] { return WorkspaceMode(); },
+                         [this] { return GetGoToLineNumber(); },
+                         {},
                          [this](const char* text) { m_runs.panes.testText = text; }});
     HideAllPanes();
     m_docking.Update();
@@ -270,7 +274,8 @@ bool CMainFrame::CreateStatusBarPanes() {
 
 void CMainFrame::CreatePanes() {
     for (Pane p : kCreationOrder) {
-        m_panes[p] = p == kPaneMacroManager ? new CDynamicPaneMacroMgr(this) : MakePaneBody(this, kPaneInfo[p].caption);
+        m_panes[p] = p == kPaneMacroManager ? new CDynamicPaneMacroMgr(this)
+                                            : MakePaneBody(this, kPaneInfo[p].caption);
         m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
     }
     m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
@@ -629,25 +634,30 @@ void CMainFrame::BindCommands() {
         BindCommand(this, look, [this, look] { SetApplicationLook(look); });
         BindCommandUI(this, look, [this, look](wxUpdateUIEvent& e) { e.Check(m_look == look); });
     }
-    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
-                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP}) {
+    for (unsigned id :
+         {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+          ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP}) {
         BindCommand(this, id, [this, id] {
             CQuintarDoc* doc = ActiveProject();
             if (!doc || !DebugCommandEnabled(id, CurrentDebugState())) return;
-            RunDebugCommand(id, doc->Context(), [] { CNestedLoop::Wake(); }, m_examine);
+            RunDebugCommand(
+                id, doc->Context(), [] { CNestedLoop::Wake(); }, m_examine);
         });
     }
-    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
-                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP})
-        BindCommandUI(this, id,
-                      [this, id](wxUpdateUIEvent& e) { e.Enable(DebugCommandEnabled(id, CurrentDebugState())); });
+    for (unsigned id :
+         {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+          ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP})
+        BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
+            e.Enable(DebugCommandEnabled(id, CurrentDebugState()));
+        });
     wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, WxCommandId(ID_DEBUG_GO)},
                                  {wxACCEL_NORMAL, WXK_F10, WxCommandId(ID_DEBUG_STEP_OVER)},
                                  {wxACCEL_NORMAL, WXK_F11, WxCommandId(ID_DEBUG_STEP_IN)}};
     SetAcceleratorTable(wxAcceleratorTable(3, keys));
     BindCommand(this, 57666, [] {
         const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
-        if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell
+        if (CheckFileCanOpen(path.GetString()))
+            fw::ShellOpen(path.GetString()); // an argument vector, no shell
     });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
     BindCommand(this, 32863, [this] { OnJobFile(false); });
@@ -722,6 +732,12 @@ public:
     }
     RunPaneModel& Panes() override { return m_frame->Runs().panes; }
     void SetEmulatorMode(int mode) override { m_frame->SetEmulatorMode(mode); }
+    // The debugger's own operation, with its refusals and its count.
+    ZelLine* SetMacroBreakpoint(CQuintarDoc& doc, ZelMacro* macro, int line, int kind) override {
+        SetStatementBreakpoint(macro, line, kind, nullptr, 0);
+        ZelLine* l = BreakpointLine(doc.Context(), macro, line);
+        return l && l->bkKind == kind ? l : nullptr;
+    }
 
 private:
     CMainFrame* m_frame;
@@ -753,7 +769,8 @@ void CMainFrame::OnImportMachineFile() {
     }
     const CString name = EngineText(1110, "Machine files");
     const wxString filter = wxString::FromUTF8(
-        (name + " (*.zelmdl)|*.zelmdl|" + name + " (*.MCH)|*.mch|Catia Machines (*.catmch)|*.catmch").GetString());
+        (name + " (*.zelmdl)|*.zelmdl|" + name + " (*.MCH)|*.mch|Catia Machines (*.catmch)|*.catmch")
+            .GetString());
     wxFileDialog dialog(this, wxString::FromUTF8(EngineText(1111, "Import Machine").GetString()),
                         wxString::FromUTF8(m_machineFolder.GetString()), wxEmptyString, filter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -791,12 +808,13 @@ void CMainFrame::OnJobFile(bool save) {
         m_jobFilter = 1;
         m_jobFirstUse = false;
     }
-    const wxString filter = wxString::FromUTF8((EngineText(1112, "Job files") + " (*.JOB)|*.job|" +
-                                                EngineText(1105, "All files") + " (*.*)|*")
-                                                   .GetString());
-    wxFileDialog dialog(this, wxString::FromUTF8(EngineText(save ? 1114 : 1113, save ? "Save Job" : "Load Job").GetString()),
-                        wxString::FromUTF8(m_jobFolder.GetString()), wxEmptyString, filter,
-                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString filter = wxString::FromUTF8(
+        (EngineText(1112, "Job files") + " (*.JOB)|*.job|" + EngineText(1105, "All files") + " (*.*)|*")
+            .GetString());
+    wxFileDialog dialog(
+        this, wxString::FromUTF8(EngineText(save ? 1114 : 1113, save ? "Save Job" : "Load Job").GetString()),
+        wxString::FromUTF8(m_jobFolder.GetString()), wxEmptyString, filter,
+        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(m_jobFilter - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     wxFileName name(dialog.GetPath());
