@@ -178,9 +178,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                              if (CChildFrame* child = CChildFrame::Last())
                                  child->TabbedView()->MarkTabModified(index, modified);
                          },
-                         [this] { return WorkspaceMode(); },
-                         [this] { return GetGoToLineNumber(); },
-                         {},
+                         [this] { return WorkspaceMode(); }, [this] { return GetGoToLineNumber(); }, {},
                          [this](const char* text) { m_runs.panes.testText = text; }});
     HideAllPanes();
     m_docking.Update();
@@ -634,30 +632,25 @@ void CMainFrame::BindCommands() {
         BindCommand(this, look, [this, look] { SetApplicationLook(look); });
         BindCommandUI(this, look, [this, look](wxUpdateUIEvent& e) { e.Check(m_look == look); });
     }
-    for (unsigned id :
-         {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
-          ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP}) {
+    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP}) {
         BindCommand(this, id, [this, id] {
             CQuintarDoc* doc = ActiveProject();
             if (!doc || !DebugCommandEnabled(id, CurrentDebugState())) return;
-            RunDebugCommand(
-                id, doc->Context(), [] { CNestedLoop::Wake(); }, m_examine);
+            RunDebugCommand(id, doc->Context(), [] { CNestedLoop::Wake(); }, m_examine);
         });
     }
-    for (unsigned id :
-         {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
-          ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP})
-        BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
-            e.Enable(DebugCommandEnabled(id, CurrentDebugState()));
-        });
+    for (unsigned id : {ID_DEBUG_GO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT, ID_DEBUG_NEXT_INPUT,
+                        ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP})
+        BindCommandUI(this, id,
+                      [this, id](wxUpdateUIEvent& e) { e.Enable(DebugCommandEnabled(id, CurrentDebugState())); });
     wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, WxCommandId(ID_DEBUG_GO)},
                                  {wxACCEL_NORMAL, WXK_F10, WxCommandId(ID_DEBUG_STEP_OVER)},
                                  {wxACCEL_NORMAL, WXK_F11, WxCommandId(ID_DEBUG_STEP_IN)}};
     SetAcceleratorTable(wxAcceleratorTable(3, keys));
     BindCommand(this, 57666, [] {
         const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
-        if (CheckFileCanOpen(path.GetString()))
-            fw::ShellOpen(path.GetString()); // an argument vector, no shell
+        if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell
     });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
     BindCommand(this, 32863, [this] { OnJobFile(false); });
@@ -769,8 +762,7 @@ void CMainFrame::OnImportMachineFile() {
     }
     const CString name = EngineText(1110, "Machine files");
     const wxString filter = wxString::FromUTF8(
-        (name + " (*.zelmdl)|*.zelmdl|" + name + " (*.MCH)|*.mch|Catia Machines (*.catmch)|*.catmch")
-            .GetString());
+        (name + " (*.zelmdl)|*.zelmdl|" + name + " (*.MCH)|*.mch|Catia Machines (*.catmch)|*.catmch").GetString());
     wxFileDialog dialog(this, wxString::FromUTF8(EngineText(1111, "Import Machine").GetString()),
                         wxString::FromUTF8(m_machineFolder.GetString()), wxEmptyString, filter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -808,13 +800,12 @@ void CMainFrame::OnJobFile(bool save) {
         m_jobFilter = 1;
         m_jobFirstUse = false;
     }
-    const wxString filter = wxString::FromUTF8(
-        (EngineText(1112, "Job files") + " (*.JOB)|*.job|" + EngineText(1105, "All files") + " (*.*)|*")
-            .GetString());
-    wxFileDialog dialog(
-        this, wxString::FromUTF8(EngineText(save ? 1114 : 1113, save ? "Save Job" : "Load Job").GetString()),
-        wxString::FromUTF8(m_jobFolder.GetString()), wxEmptyString, filter,
-        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString filter = wxString::FromUTF8((EngineText(1112, "Job files") + " (*.JOB)|*.job|" +
+                                                EngineText(1105, "All files") + " (*.*)|*")
+                                                   .GetString());
+    wxFileDialog dialog(this, wxString::FromUTF8(EngineText(save ? 1114 : 1113, save ? "Save Job" : "Load Job").GetString()),
+                        wxString::FromUTF8(m_jobFolder.GetString()), wxEmptyString, filter,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     dialog.SetFilterIndex(m_jobFilter - 1);
     if (dialog.ShowModal() != wxID_OK) return;
     wxFileName name(dialog.GetPath());
