@@ -441,4 +441,56 @@ TEST(MacroEditorWindow, ErrorFreeVariableListVariableAndLibraryWindows) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+TEST(MacroEditorWindow, EditorCommandsDuringAndOutsideADebugRun) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool f9OnHeadSetsLineTwo = false, refusedDuringRun = false, keptModified = false, closedAfterYes = false;
+    bool commented = false;
+    std::string savedSecondLine;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        pane->SelectRow(pane->Model().Find(coolnt));
+        pane->RunCommand(ID_MACRO_EDIT);
+        uitest::Settle(100);
+        CMacroEditorView* view = GetTabViewById(coolnt->tabId);
+        ASSERT_NE(view, nullptr);
+        view->Edit()->GoToLine(0);
+        view->RunCommand(ID_MACRO_TOGGLE_BREAK); // unmodified text: straight into the engine
+        f9OnHeadSetsLineTwo = coolnt->first->next->bkKind == 1 && coolnt->bkCount == 1 &&
+                              view->Edit()->GetMarker(1, EDIT_MARKER_BREAKPOINT);
+
+        view->Edit()->GoToLine(1);
+        view->RunCommand(ID_MACRO_COMMENT);
+        commented = view->Edit()->GetLine(1).Left(1) == "*" && view->Edit()->IsModified();
+        fw::RecordingReporter boxes;
+        Studio().debugRunRequested = 1;
+        view->SaveMacro();
+        refusedDuringRun = boxes.LastText() == "Macro cannot be saved during execution.";
+        keptModified = view->Edit()->IsModified();
+        view->RunCommand(ID_MACRO_CLOSE_ALL); // a modified editor stays open during a run
+        keptModified = keptModified && GetTabViewById(coolnt->tabId) == view;
+        Studio().debugRunRequested = 0;
+
+        boxes.Answer(IDYES);
+        view->RunCommand(ID_MACRO_CLOSE);
+        uitest::Settle(100);
+        closedAfterYes = !(coolnt->flags & ZM_OPEN) && MacroEditorViews().empty();
+        savedSecondLine = coolnt->first->next->text;
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(f9OnHeadSetsLineTwo);
+    EXPECT_TRUE(commented);
+    EXPECT_TRUE(refusedDuringRun);
+    EXPECT_TRUE(keptModified);
+    EXPECT_TRUE(closedAfterYes);
+    EXPECT_EQ(savedSecondLine, "*   CASE (CLDATAM)");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 } // namespace
