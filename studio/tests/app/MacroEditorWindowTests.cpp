@@ -10,6 +10,7 @@
 #include "core/StudioState.h"
 #include "debugger/EngineInterface.h"
 #include "macros/MacroTools.h"
+#include "macros/ui/MacroDialogs.h"
 #include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
@@ -75,6 +76,13 @@ void RunStudio(const std::string& project, std::function<void(CScenarioApp&)> sc
     int argc = static_cast<int>(storage.size());
     wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
     wxEntry(argc, argv.data());
+}
+
+// The open modal dialog of that class, or null.
+template <class T> T* OpenModal() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<T*>(w); d && d->IsModal()) return d;
+    return nullptr;
 }
 
 std::vector<std::string> EngineLines(const ZelMacro* m) {
@@ -490,6 +498,63 @@ TEST(MacroEditorWindow, EditorCommandsDuringAndOutsideADebugRun) {
     EXPECT_TRUE(keptModified);
     EXPECT_TRUE(closedAfterYes);
     EXPECT_EQ(savedSecondLine, "*   CASE (CLDATAM)");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, NewMacroFromTheManagerAndTheErrorsOfASave) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool entryShown = false, opened = false, errorsShown = false;
+    int errorRows = -1;
+    std::vector<std::string> linesAfter;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        GlVar context = frame->ActiveProject()->Context();
+        pane->CallAfter([&] {
+            uitest::Settle(100);
+            if (auto* dialog = OpenModal<CGetDataDlg>()) {
+                entryShown = true;
+                dialog->Entry()->SetValue("drill");
+                dialog->PressOk();
+            }
+        });
+        pane->RunCommand(ID_MACRO_NEW);
+        uitest::Settle(100);
+        ZelMacro* drill = FindMacroOfMode(context, "DRILL/*");
+        ASSERT_NE(drill, nullptr);
+        CMacroEditorView* view = GetTabViewById(drill->tabId);
+        opened = view && pane->SelectedRow() == pane->Model().Find(drill);
+        ASSERT_NE(view, nullptr);
+
+        ASSERT_NE(ZelAPI_POST_DoComp(context, drill->first), 0); // compiled: a save checks it again
+        view->Edit()->GotoPos(view->Edit()->PositionFromLine(1));
+        view->Edit()->AddText("A = (1\n");
+        view->CallAfter([&] {
+            uitest::Settle(100);
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w);
+                    d && d->IsModal() && d->GetTitle() == "Macro Error(s)") {
+                    errorsShown = true;
+                    if (auto* list = dynamic_cast<wxListCtrl*>(d->FindWindow(1419)))
+                        errorRows = list->GetItemCount();
+                    uitest::SavePng(uitest::CaptureClient(d), "quintar-macro-errors");
+                    d->EndModal(wxID_OK);
+                }
+        });
+        view->SaveMacro();
+        linesAfter = EngineLines(drill);
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(entryShown);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(errorsShown);
+    EXPECT_GT(errorRows, 0);
+    EXPECT_EQ(linesAfter,
+              (std::vector<std::string>{"DRILL/*", "A = (1", "RETURN"})); // kept despite the errors
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
