@@ -588,11 +588,15 @@ void CMainFrame::BindCommands() {
             e.Check(m_runs.state.workspaceMode == mode);
         });
     }
+    // A run takes the macros as saved: modified editors are offered for saving first.
     BindCommand(this, ID_START_WITHOUT_DEBUGGING, [this] {
-        if (StartCommandEnabled(CurrentRunState())) m_runs.StartWithoutDebugging(ActiveProject());
+        if (!StartCommandEnabled(CurrentRunState())) return;
+        SaveModifiedMacroEditors();
+        m_runs.StartWithoutDebugging(ActiveProject());
     });
     BindCommand(this, ID_START_DEBUGGING, [this] {
         if (!StartCommandEnabled(CurrentRunState())) return;
+        SaveModifiedMacroEditors();
         const int mode = m_runs.state.workspaceMode;
         m_runs.StartDebugging(ActiveProject());
         ShowWorkspace(mode);
