@@ -87,6 +87,10 @@ void CQuintarDocument::CloseMacroEditors() {
     if (quintar::CDynamicPaneMacroMgr* pane = quintar::MacroManagerPane()) pane->RefreshMacroList();
 }
 
+void CQuintarDocument::SaveModifiedMacroEditors() {
+    quintar::SaveModifiedMacroEditors();
+}
+
 void CQuintarDocument::ShowMachineViewOnly() {
     if (CChildFrame* child = CChildFrame::Last()) {
         child->ShowSplitterPanes(false, true);

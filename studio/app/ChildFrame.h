@@ -37,6 +37,7 @@ public:
     void RemoveRibbonModes(unsigned bits) override;
     void SyncModeAfterLoad() override;
     void CloseMacroEditors() override;
+    void SaveModifiedMacroEditors() override;
     void ShowMachineViewOnly() override;
     void CloseDocument() override;
     int ApplicationLook() override;

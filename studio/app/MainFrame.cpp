@@ -14,8 +14,11 @@
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
+#include "debugger/StatementBreakpoints.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
+#include "macros/ui/MacroSheets.h"
+#include "macros/ui/NewCommandDlg.h"
 
 #include "fw/Process.h"
 #include "fw/Reporter.h"
@@ -172,9 +175,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                              return child ? static_cast<CTabWnd*>(child->TabbedView()) : nullptr;
                          },
                          [](int index, bool modified) {
-                             if (CChildFrame* child = CChildFrame::Last()) child->TabbedView()->MarkTabModified(index, modified);
+                             if (CChildFrame* child = CChildFrame::Last())
+                                 child->TabbedView()->MarkTabModified(index, modified);
                          },
-                         [this] { return WorkspaceMode(); }, [this] { return GetGoToLineNumber(); }, {}});
+                         [this] { return WorkspaceMode(); }, [this] { return GetGoToLineNumber(); }, {},
+                         [this](const char* text) { m_runs.panes.testText = text; }});
     HideAllPanes();
     m_docking.Update();
     {
@@ -267,7 +272,8 @@ bool CMainFrame::CreateStatusBarPanes() {
 
 void CMainFrame::CreatePanes() {
     for (Pane p : kCreationOrder) {
-        m_panes[p] = p == kPaneMacroManager ? new CDynamicPaneMacroMgr(this) : MakePaneBody(this, kPaneInfo[p].caption);
+        m_panes[p] = p == kPaneMacroManager ? new CDynamicPaneMacroMgr(this)
+                                            : MakePaneBody(this, kPaneInfo[p].caption);
         m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
     }
     m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
@@ -582,14 +588,27 @@ void CMainFrame::BindCommands() {
             e.Check(m_runs.state.workspaceMode == mode);
         });
     }
+    // A run takes the macros as saved: modified editors are offered for saving first.
     BindCommand(this, ID_START_WITHOUT_DEBUGGING, [this] {
-        if (StartCommandEnabled(CurrentRunState())) m_runs.StartWithoutDebugging(ActiveProject());
+        if (!StartCommandEnabled(CurrentRunState())) return;
+        SaveModifiedMacroEditors();
+        m_runs.StartWithoutDebugging(ActiveProject());
     });
     BindCommand(this, ID_START_DEBUGGING, [this] {
         if (!StartCommandEnabled(CurrentRunState())) return;
+        SaveModifiedMacroEditors();
         const int mode = m_runs.state.workspaceMode;
         m_runs.StartDebugging(ActiveProject());
         ShowWorkspace(mode);
+    });
+    BindCommand(this, ID_ERROR_DEFINITIONS, [this] {
+        if (!ActiveProject()) return;
+        CErrorDefPropertySheet sheet(this);
+        sheet.ShowModal();
+    });
+    BindCommand(this, ID_NEW_COMMAND, [this] {
+        CDesignNewMacroDlg dialog(this);
+        dialog.ShowModal();
     });
     BindCommand(this, ID_STOP_PROCESSING, [this] { m_runs.StopProcessing(ActiveProject()); });
     for (UINT id : {ID_START_WITHOUT_DEBUGGING, ID_START_DEBUGGING})
@@ -710,6 +729,12 @@ public:
     }
     RunPaneModel& Panes() override { return m_frame->Runs().panes; }
     void SetEmulatorMode(int mode) override { m_frame->SetEmulatorMode(mode); }
+    // The debugger's own operation, with its refusals and its count.
+    ZelLine* SetMacroBreakpoint(CQuintarDoc& doc, ZelMacro* macro, int line, int kind) override {
+        SetStatementBreakpoint(macro, line, kind, nullptr, 0);
+        ZelLine* l = BreakpointLine(doc.Context(), macro, line);
+        return l && l->bkKind == kind ? l : nullptr;
+    }
 
 private:
     CMainFrame* m_frame;

@@ -103,6 +103,7 @@ void CQuintarDoc::LoadProject(const char* path, const char* name) {
 }
 
 bool CQuintarDoc::SaveProject(const char* newName) {
+    m_host->SaveModifiedMacroEditors();
     if (newName && *newName) ZelAPI_POST_SetProjna(m_context, newName);
     const CString name = ProjectName();
     if (name.IsEmpty()) return false;

@@ -30,6 +30,8 @@ public:
     virtual void RefreshProjectPanes() {}
     // Before the close: modified macro editors offered for saving, then every editor closed.
     virtual void CloseMacroEditors() {}
+    // Before a save: modified macro editors offered for saving.
+    virtual void SaveModifiedMacroEditors() {}
     // Before the close: the machine view alone in the child frame.
     virtual void ShowMachineViewOnly() {}
     // The framework's close of the document; the document is gone afterwards.

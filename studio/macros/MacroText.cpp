@@ -186,7 +186,8 @@ SaveResult SaveMacroLines(GlVar context, ZelMacro* macro, const std::string& tex
     for (const EditorBreakpoint& marker : markers) {
         if (marker.row <= 0 || marker.row >= static_cast<int>(rowLines.size())) continue;
         ZelLine* line = rowLines[static_cast<size_t>(marker.row)];
-        if (!line) continue;
+        // A comment or an empty line never breaks: its marker is not kept.
+        if (!line || !line->text || line->text[0] == '*' || ZelAPI_POST_EmptyBuf(line->text)) continue;
         const std::string lineText = line->text ? line->text : "";
         OldBreakpoint* match = nullptr;
         for (OldBreakpoint& o : old)

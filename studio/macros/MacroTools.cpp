@@ -115,7 +115,7 @@ CString SyntaxTextOf(const ZelMacro* macro) {
     return text;
 }
 
-void ApplySyntaxText(GlVar context, ZelMacro* macro, const std::string& text, bool active) {
+void ApplySyntaxText(GlVar context, ZelMacro* macro, const std::string& text, bool active, bool upperCase) {
     if (!context || !macro) return;
     // The forms are registered in a command environment of their own.
     ZelEnv* env = ZelAPI_POST_EnvNew(context, "");
@@ -134,7 +134,7 @@ void ApplySyntaxText(GlVar context, ZelMacro* macro, const std::string& text, bo
         start = nl + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (ZelAPI_POST_EmptyBuf(line.c_str())) continue;
-        line = Upper(line, 1);
+        if (upperCase) line = Upper(line, 1);
         last = ZelAPI_POST_SynAddSynTxt(last, line.c_str());
         if (!macro->syntaxText) macro->syntaxText = last;
         for (const std::string& form : SyntaxForms(line))

@@ -41,9 +41,10 @@ private:
 std::vector<std::string> SyntaxForms(const std::string& line);
 // The macro's syntax lines, each followed by "\r\n".
 CString SyntaxTextOf(const ZelMacro* macro);
-// Replaces the macro's syntax lines by the text's (upper case, empty lines skipped), registers their
-// forms and sets the syntax-check flag.
-void ApplySyntaxText(GlVar context, ZelMacro* macro, const std::string& text, bool active);
+// Replaces the macro's syntax lines by the text's (upper-cased unless told otherwise, empty lines
+// skipped), registers their forms and sets the syntax-check flag.
+void ApplySyntaxText(GlVar context, ZelMacro* macro, const std::string& text, bool active,
+                     bool upperCase = true);
 
 // The macro's description, its lines joined with "\r\n".
 CString DescriptionTextOf(GlVar context, const ZelMacro* macro);

@@ -5,6 +5,7 @@
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
@@ -169,6 +170,11 @@ void ShowMacroErrors(wxWindow* parent, const CString& macro, const std::vector<M
     sizer->Add(row);
     dialog.SetSizer(sizer);
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&dialog](wxListEvent&) { dialog.EndModal(wxID_OK); });
+    // At the screen's left edge, its bottom level with the main window's.
+    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
+        const wxRect frame = top->GetScreenRect();
+        dialog.Move(0, std::max(0, frame.GetBottom() - dialog.GetSize().y));
+    }
     dialog.ShowModal();
 }
 

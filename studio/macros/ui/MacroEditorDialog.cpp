@@ -13,6 +13,7 @@
 #include "core/Services.h"
 #include "core/StudioState.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -159,6 +160,27 @@ CMacroSearchDlg::CMacroSearchDlg(wxWindow* parent)
     m_count->Hide();
     m_label->Hide();
     FillHistory();
+    // Placed once beside the main window; later openings come back where the last one was left.
+    static wxPoint lastPosition(-1, -1);
+    static wxSize lastSize(-1, -1);
+    if (lastPosition.x <= 0 || lastPosition.y <= 0) {
+        if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
+            const wxPoint origin = top->GetScreenPosition();
+            const wxSize client = top->GetClientSize();
+            Move(origin.x + client.x * 4 / 10, origin.y + client.y / 4);
+        }
+    } else {
+        Move(lastPosition);
+    }
+    if (lastSize.x > 0 && lastSize.y > 0) SetSize(lastSize);
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        lastPosition = GetPosition();
+        e.Skip();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        lastSize = GetSize();
+        e.Skip();
+    });
     find->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Find(); });
     m_pattern->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { Find(); });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED,

@@ -61,6 +61,10 @@ void SetMacroEditorShell(MacroEditorShell shell) {
     Shell() = std::move(shell);
 }
 
+void SetTestCommandText(const char* text) {
+    if (Shell().setTestCommandText) Shell().setTestCommandText(text);
+}
+
 CMacroEditorView::CMacroEditorView(wxWindow* parent) : wxPanel(parent) {
     Views().insert(this);
     m_edit = new CCustomMacroEditCtrl(this);

@@ -51,8 +51,11 @@ struct MacroEditorShell {
     std::function<int()> runMode;
     std::function<int()> goToLineNumber;
     std::function<void(const CString& name)> addWatch;
+    std::function<void(const char* text)> setTestCommandText;
 };
 void SetMacroEditorShell(MacroEditorShell shell);
+// Replaces the text of the test command pane (nothing without the pane).
+void SetTestCommandText(const char* text);
 
 class CMacroEditorView : public wxPanel {
 public:

@@ -1,8 +1,10 @@
 #include "macros/ui/MacroManagerPane.h"
 
 #include "macros/GetData.h"
+#include "macros/MacroFiles.h"
 #include "macros/ui/MacroDialogs.h"
 #include "macros/ui/MacroEditorDialog.h"
+#include "macros/ui/MacroSheets.h"
 #include "macros/ui/MacroEditorView.h"
 
 #include "debugger/EngineInterface.h"
@@ -11,13 +13,22 @@
 #include "core/Services.h"
 #include "core/StudioState.h"
 
+#include "fw/File.h"
+#include "fw/FileSystem.h"
+#include "fw/Process.h"
 #include "ui/ImageStore.h"
 
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
 
 namespace quintar {
 
@@ -211,9 +222,15 @@ bool CDynamicPaneMacroMgr::IsCommandEnabled(int id) const {
     case ID_MACRO_SAVE_ALL:
         return !m_model.rows.empty();
     case ID_MACRO_SEARCH:
+    case ID_MACRO_EXPORT:
         return ActiveContext() != nullptr;
+    case ID_MACRO_MSP:
+        return true;
+    case ID_MACRO_EXPORT_SYNTAX:
+    case ID_MACRO_IMPORT_SYNTAX:
+        return ActiveContext() != nullptr && !Studio().emulatorMode;
     default:
-        return false; // export, import, syntax files and libraries are not here yet
+        return false; // import from another project and the libraries are not here yet
     }
 }
 
@@ -276,6 +293,25 @@ bool CDynamicPaneMacroMgr::RunCommand(int id) {
             return AskConfirmMacroType(wxGetTopLevelParent(this), choice);
         });
         break;
+    case ID_MACRO_EXPORT:
+    case ID_MACRO_EXPORT_SYNTAX:
+    case ID_MACRO_IMPORT_SYNTAX: {
+        const std::string path = ChooseFile(id != ID_MACRO_IMPORT_SYNTAX);
+        if (path.empty()) break;
+        if (id == ID_MACRO_EXPORT)
+            ExportMacrosTo(path);
+        else if (id == ID_MACRO_EXPORT_SYNTAX)
+            ExportSyntaxTo(path);
+        else
+            ImportSyntaxFrom(path);
+        break;
+    }
+    case ID_MACRO_MSP: {
+        if (!context) break;
+        CMacroMSPDlg dialog(wxGetTopLevelParent(this));
+        dialog.ShowModal();
+        break;
+    }
     case ID_MACRO_SEARCH: {
         SetTemporaryMacro(context, nullptr);
         CMacroSearchDlg dialog(wxGetTopLevelParent(this));
@@ -286,6 +322,71 @@ bool CDynamicPaneMacroMgr::RunCommand(int id) {
         return false;
     }
     UpdateToolbar();
+    return true;
+}
+
+std::string CDynamicPaneMacroMgr::ChooseFile(bool save) {
+    const ZelMfg* mfg = ZelAPI_Get_Mfg();
+    const wxString folder = mfg && mfg->TmpDirectory ? wxString::FromUTF8(mfg->TmpDirectory) : wxString();
+    wxFileDialog dialog(this, save ? "Export" : "Import", folder, "", "All files (*.*)|*",
+                        save ? wxFD_SAVE : wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK) return std::string();
+    return dialog.GetPath().utf8_string();
+}
+
+std::vector<ZelMacro*> CDynamicPaneMacroMgr::SelectedMacros() {
+    ReadSelection();
+    std::vector<ZelMacro*> macros;
+    for (const MacroRow& row : m_model.rows)
+        if (row.selected && row.macro && !MacroCommandText(row.macro).IsEmpty()) macros.push_back(row.macro);
+    return macros;
+}
+
+bool CDynamicPaneMacroMgr::WriteAndShow(const std::string& path, const std::string& text) {
+    // Both exports ask before they replace a file.
+    if (wxFileExists(wxString::FromUTF8(path))) {
+        const CString question = CString(path.c_str()) + LoadStudioString(33541);
+        if (AppMessageBox(question.GetString(), nullptr, 4, 32) != 6) return false;
+    }
+    CFileException error;
+    if (!fw::WriteFileAtomically(path.c_str(), text, &error)) {
+        AppMessageBox(("Cannot write " + path).c_str(), nullptr, 0, 16);
+        return false;
+    }
+    const ZelMfg* mfg = ZelAPI_Get_Mfg();
+    if (!fw::StartEditor(mfg ? mfg->CnfEdit : "", path.c_str()))
+        AppMessageBox(("The editor could not be started for " + path).c_str(), nullptr, 0, 48);
+    return true;
+}
+
+bool CDynamicPaneMacroMgr::ExportMacrosTo(const std::string& path) {
+    CQuintarDoc* doc = GetActiveProjectDoc();
+    if (!doc) return false;
+    return WriteAndShow(
+        path, MacroExportText(doc->ProjectName().GetString(), SelectedMacros(), std::time(nullptr)));
+}
+
+bool CDynamicPaneMacroMgr::ExportSyntaxTo(const std::string& path) {
+    CQuintarDoc* doc = GetActiveProjectDoc();
+    if (!doc || Studio().emulatorMode) return false;
+    return WriteAndShow(
+        path, MacroSyntaxText(doc->ProjectName().GetString(), SelectedMacros(), std::time(nullptr)));
+}
+
+bool CDynamicPaneMacroMgr::ImportSyntaxFrom(const std::string& path) {
+    GlVar context = ActiveContext();
+    if (!context || Studio().emulatorMode || !ZelAPI_POST_GetStPntm(context)) return false;
+    std::ifstream in(fw::ResolveExistingPath(path.c_str()).GetString(), std::ios::binary);
+    if (!in) {
+        AppMessageBox(("Cannot open " + path).c_str(), nullptr, 0, 16);
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const SyntaxImportResult result = ImportSyntaxText(context, bytes.str());
+    RefreshMacroList();
+    const std::string summary = DescribeSyntaxImport(result);
+    if (!summary.empty()) AppMessageBox(summary.c_str(), nullptr, 0, 64);
     return true;
 }
 

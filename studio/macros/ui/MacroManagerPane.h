@@ -7,6 +7,9 @@
 
 #include <wx/panel.h>
 
+#include <string>
+#include <vector>
+
 class wxListCtrl;
 class wxToolBar;
 
@@ -47,8 +50,17 @@ public:
     bool IsCommandEnabled(int id) const;
     void TypeAhead(char letter);
 
+    // The file commands once their file is chosen; false when nothing was written or read (the
+    // reason was shown).
+    bool ExportMacrosTo(const std::string& path);
+    bool ExportSyntaxTo(const std::string& path);
+    bool ImportSyntaxFrom(const std::string& path);
+
 private:
     void NewMacro();
+    std::string ChooseFile(bool save);
+    std::vector<ZelMacro*> SelectedMacros();
+    bool WriteAndShow(const std::string& path, const std::string& text);
     void UpdateToolbar();
 
     wxToolBar* m_toolbar = nullptr;

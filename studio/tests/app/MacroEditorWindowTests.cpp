@@ -9,9 +9,13 @@
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
 #include "debugger/EngineInterface.h"
+#include "macros/MacroTools.h"
+#include "macros/ui/MacroDialogs.h"
 #include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
+#include "macros/ui/MacroSheets.h"
+#include "macros/ui/NewCommandDlg.h"
 
 #include "UiTestKit.h"
 
@@ -21,7 +25,9 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -70,6 +76,13 @@ void RunStudio(const std::string& project, std::function<void(CScenarioApp&)> sc
     int argc = static_cast<int>(storage.size());
     wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
     wxEntry(argc, argv.data());
+}
+
+// The open modal dialog of that class, or null.
+template <class T> T* OpenModal() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<T*>(w); d && d->IsModal()) return d;
+    return nullptr;
 }
 
 std::vector<std::string> EngineLines(const ZelMacro* m) {
@@ -270,6 +283,278 @@ TEST(MacroEditorWindow, SearchListsWholeWordsAndOpensAHit) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(selFrom, 11);
     EXPECT_EQ(selTo, 11 + 17);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, NewCommandThroughCreateIsListedInTheManager) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool applyFirst = true, createAfterApply = false, okAfterCreate = false;
+    int gridRows = -1;
+    CString testText;
+    bool listed = false;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        uitest::Settle(100);
+        CDesignNewMacroDlg dialog(frame);
+        dialog.CallAfter([&] {
+            applyFirst = dialog.IsButtonEnabled(1515);
+            dialog.Command()->SetValue("major/#,[ON,#],[OFF],#");
+            dialog.OnApply();
+            gridRows = dialog.Grid()->GetNumberRows();
+            createAfterApply = dialog.IsButtonEnabled(1874) && !dialog.IsButtonEnabled(1515);
+            wxGrid* grid = dialog.Grid();
+            grid->SetCellValue(0, 1, "M1");
+            grid->SetCellValue(0, 2, "R1");
+            grid->SetCellValue(1, 1, "M2");
+            grid->SetCellValue(2, 2, "X");
+            grid->SetCellValue(2, 3, "Y");
+            dialog.OnCreate();
+            okAfterCreate = dialog.IsButtonEnabled(1856) && !dialog.IsButtonEnabled(1874);
+            dialog.OnTest();
+            testText = frame->Runs().panes.testText;
+            uitest::SavePng(uitest::CaptureClient(&dialog), "quintar-new-command");
+            dialog.OnOk();
+        });
+        dialog.ShowModal();
+        for (const MacroRow& row : MacroManagerPane()->Model().rows)
+            if (row.name == "MAJOR/*") listed = true;
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_FALSE(applyFirst);
+    EXPECT_EQ(gridRows, 3);
+    EXPECT_TRUE(createAfterApply);
+    EXPECT_TRUE(okAfterCreate);
+    EXPECT_EQ(testText, "MAJOR/1,ON,2,3\r\nMAJOR/1,OFF,2\r\n");
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, SyntaxFileFromTheManagerAndBack) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    setenv("VISUAL", "true", 1); // the editor the export starts
+    const std::string path = folder.Path("syntax.txt");
+    bool exported = false, askedSecondTime = false, keptOnNo = false, imported = false,
+         missingReported = false;
+    bool disabledInEmulator = false;
+    CString linesAfter;
+    int checkAfter = -1;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        ApplySyntaxText(context, coolnt, "COOLNT/ON\r\nCOOLNT/OFF", true);
+        pane->RefreshMacroList();
+        pane->SelectRow(pane->Model().Find(coolnt));
+        fw::RecordingReporter boxes;
+        exported = pane->ExportSyntaxTo(path) && boxes.Boxes().empty();
+        const std::string first = StudioTestFolder::Read(path);
+        boxes.Answer(IDNO);
+        keptOnNo = !pane->ExportSyntaxTo(path) && StudioTestFolder::Read(path) == first;
+        askedSecondTime = boxes.Boxes().size() == 1;
+        ApplySyntaxText(context, coolnt, "", false);
+        imported = pane->ImportSyntaxFrom(path);
+        linesAfter = SyntaxTextOf(coolnt);
+        checkAfter = (coolnt->flags & ZM_SYNTAX) ? 1 : 0;
+        missingReported = !pane->ImportSyntaxFrom(folder.Path("missing.txt")) && boxes.Boxes().size() == 2;
+        Studio().emulatorMode = 1;
+        disabledInEmulator = !pane->IsCommandEnabled(ID_MACRO_EXPORT_SYNTAX) &&
+                             !pane->IsCommandEnabled(ID_MACRO_IMPORT_SYNTAX) && !pane->ExportSyntaxTo(path);
+        Studio().emulatorMode = 0;
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(exported);
+    EXPECT_TRUE(askedSecondTime);
+    EXPECT_TRUE(keptOnNo);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(linesAfter, "COOLNT/ON\r\nCOOLNT/OFF\r\n");
+    EXPECT_EQ(checkAfter, 1);
+    EXPECT_TRUE(missingReported);
+    EXPECT_TRUE(disabledInEmulator);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, ErrorFreeVariableListVariableAndLibraryWindows) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    const std::string errDir = folder.Path("errfiles/");
+    bool filesWritten = false, blankRowAdded = false, libraryDefaults = false, emptyCellKeepsOpen = false;
+    int definitionsAfter = -1;
+    std::string listBack;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        ZelAPI_POST_SetErrDir(errDir.c_str());
+        {
+            CErrorDefPropertySheet sheet(frame);
+            sheet.Show();
+            sheet.SelectPage(1);
+            wxGrid* user = sheet.Grid(false);
+            const int rows = user->GetNumberRows();
+            user->SetCellValue(rows - 1, 0, "7001");
+            user->SetCellValue(rows - 1, 1, "Typed, with a comma");
+            wxGridEvent changed(user->GetId(), wxEVT_GRID_CELL_CHANGED, user, rows - 1, 1);
+            user->ProcessWindowEvent(changed);
+            blankRowAdded = user->GetNumberRows() == rows + 1;
+            uitest::Settle(100);
+            uitest::SavePng(uitest::CaptureClient(&sheet), "quintar-error-definitions");
+            filesWritten =
+                sheet.WriteErrorDefinitionFiles() &&
+                StudioTestFolder::Read(errDir + "user.err").find("7001,Typed, with a comma,   0") !=
+                    std::string::npos &&
+                !StudioTestFolder::Read(errDir + "system.err").empty();
+        }
+        {
+            CFreeVarDlg dialog(frame);
+            dialog.Press(1298); // New
+            FreeVarValues v = dialog.Model().values;
+            v.texts[FreeVarValues::kStart] = "#";
+            dialog.Model().Edit(v);
+            dialog.Press(wxID_OK);
+            definitionsAfter = 0;
+            for (ZelFreeVar* d = ZelAPI_POST_GetStFreeVarDef(context); d; d = d->next)
+                ++definitionsAfter;
+        }
+        {
+            ZelStrNode* templates = ZelAPI_POST_AddToList(nullptr, "X ###.### Y ###.###");
+            ZelAPI_POST_SetemPlat1(context, templates);
+            CListVariableDlg dialog(frame, ZelAPI_POST_AddToList(nullptr, "a"));
+            emptyCellKeepsOpen = !dialog.PressOk();
+            dialog.Grid()->SetCellValue(0, 2, "b");
+            if (dialog.PressOk() && dialog.Variables()) listBack = dialog.Variables()->text;
+            ZelAPI_POST_DspModl(dialog.Variables());
+        }
+        {
+            CMacroMSPDlg dialog(frame);
+            const MacroLibrarySetting s = dialog.Setting();
+            libraryDefaults = s.replacement == "MSP@" && s.protect && s.hide && !s.save;
+        }
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(blankRowAdded);
+    EXPECT_TRUE(filesWritten);
+    EXPECT_EQ(definitionsAfter, 1);
+    EXPECT_TRUE(emptyCellKeepsOpen);
+    EXPECT_EQ(listBack, "A,B");
+    EXPECT_TRUE(libraryDefaults);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, EditorCommandsDuringAndOutsideADebugRun) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool f9OnHeadSetsLineTwo = false, refusedDuringRun = false, keptModified = false, closedAfterYes = false;
+    bool commented = false;
+    std::string savedSecondLine;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        GlVar context = frame->ActiveProject()->Context();
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        pane->SelectRow(pane->Model().Find(coolnt));
+        pane->RunCommand(ID_MACRO_EDIT);
+        uitest::Settle(100);
+        CMacroEditorView* view = GetTabViewById(coolnt->tabId);
+        ASSERT_NE(view, nullptr);
+        view->Edit()->GoToLine(0);
+        view->RunCommand(ID_MACRO_TOGGLE_BREAK); // unmodified text: straight into the engine
+        f9OnHeadSetsLineTwo = coolnt->first->next->bkKind == 1 && coolnt->bkCount == 1 &&
+                              view->Edit()->GetMarker(1, EDIT_MARKER_BREAKPOINT);
+
+        view->Edit()->GoToLine(1);
+        view->RunCommand(ID_MACRO_COMMENT);
+        commented = view->Edit()->GetLine(1).Left(1) == "*" && view->Edit()->IsModified();
+        fw::RecordingReporter boxes;
+        Studio().debugRunRequested = 1;
+        view->SaveMacro();
+        refusedDuringRun = boxes.LastText() == "Macro cannot be saved during execution.";
+        keptModified = view->Edit()->IsModified();
+        view->RunCommand(ID_MACRO_CLOSE_ALL); // a modified editor stays open during a run
+        keptModified = keptModified && GetTabViewById(coolnt->tabId) == view;
+        Studio().debugRunRequested = 0;
+
+        boxes.Answer(IDYES);
+        view->RunCommand(ID_MACRO_CLOSE);
+        uitest::Settle(100);
+        closedAfterYes = !(coolnt->flags & ZM_OPEN) && MacroEditorViews().empty();
+        savedSecondLine = coolnt->first->next->text;
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(f9OnHeadSetsLineTwo);
+    EXPECT_TRUE(commented);
+    EXPECT_TRUE(refusedDuringRun);
+    EXPECT_TRUE(keptModified);
+    EXPECT_TRUE(closedAfterYes);
+    EXPECT_EQ(savedSecondLine, "*   CASE (CLDATAM)");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MacroEditorWindow, NewMacroFromTheManagerAndTheErrorsOfASave) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    bool entryShown = false, opened = false, errorsShown = false;
+    int errorRows = -1;
+    std::vector<std::string> linesAfter;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        GlVar context = frame->ActiveProject()->Context();
+        pane->CallAfter([&] {
+            uitest::Settle(100);
+            if (auto* dialog = OpenModal<CGetDataDlg>()) {
+                entryShown = true;
+                dialog->Entry()->SetValue("drill");
+                dialog->PressOk();
+            }
+        });
+        pane->RunCommand(ID_MACRO_NEW);
+        uitest::Settle(100);
+        ZelMacro* drill = FindMacroOfMode(context, "DRILL/*");
+        ASSERT_NE(drill, nullptr);
+        CMacroEditorView* view = GetTabViewById(drill->tabId);
+        opened = view && pane->SelectedRow() == pane->Model().Find(drill);
+        ASSERT_NE(view, nullptr);
+
+        ASSERT_NE(ZelAPI_POST_DoComp(context, drill->first), 0); // compiled: a save checks it again
+        view->Edit()->GotoPos(view->Edit()->PositionFromLine(1));
+        view->Edit()->AddText("A = (1\n");
+        view->CallAfter([&] {
+            uitest::Settle(100);
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w);
+                    d && d->IsModal() && d->GetTitle() == "Macro Error(s)") {
+                    errorsShown = true;
+                    if (auto* list = dynamic_cast<wxListCtrl*>(d->FindWindow(1419)))
+                        errorRows = list->GetItemCount();
+                    uitest::SavePng(uitest::CaptureClient(d), "quintar-macro-errors");
+                    d->EndModal(wxID_OK);
+                }
+        });
+        view->SaveMacro();
+        linesAfter = EngineLines(drill);
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(entryShown);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(errorsShown);
+    EXPECT_GT(errorRows, 0);
+    EXPECT_EQ(linesAfter,
+              (std::vector<std::string>{"DRILL/*", "A = (1", "RETURN"})); // kept despite the errors
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 

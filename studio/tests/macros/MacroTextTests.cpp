@@ -82,6 +82,11 @@ TEST_F(MacroText, BreakpointsKeepKindConditionAndOneShotAcrossASave) {
     }
     EXPECT_EQ(coolnt->bkCount, 4);
 
+    // Markers on a comment or an empty line are not kept.
+    Save("COOLNT/*\r\n* note\r\n\r\nA = 1\r\nRETURN", {{1, 0}, {2, 0}, {3, 0}});
+    EXPECT_EQ(coolnt->bkCount, 1);
+    EXPECT_EQ(LineAt(coolnt, 4)->bkKind, 1);
+
     // Removing all but the closing line's marker leaves a count of 1, not 0.
     Save("COOLNT/*\r\nA = 1\r\nRETURN", {{2, 1}});
     EXPECT_EQ(coolnt->bkCount, 1);
