@@ -8,6 +8,7 @@
 #include "QuintarApp.h"
 
 #include "../StudioTestFolder.h"
+#include "../VendorMachineFixture.h"
 
 #include "core/MachineLoad.h"
 #include "core/Preferences.h"
@@ -596,6 +597,54 @@ TEST(QuintarWindow, LoadJobOpensItsProjectWithBreakpointsAndRunNames) {
     EXPECT_EQ(input, "part.apt");
     EXPECT_EQ(output, "part.nc");
     EXPECT_EQ(test, "GOTO/1,2,3\r\n");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, AVendorMachineIsShownAndMarksTheProject) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string vendor = folder.Write("mill.mch", kVendorMill);
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    bool loaded = false, modified = false;
+    int before = -1;
+    long centre = -1, corner = -1;
+    DWORD modes = 0;
+    size_t texts = 0;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            CQuintarDoc* doc = frame->ActiveProject();
+            ASSERT_NE(doc, nullptr);
+            before = doc->WorldObjectCount();
+            fw::RecordingReporter boxes;
+            loaded = frame->LoadMachineModelFile(vendor.c_str(), kVendorMachineFile);
+            texts = boxes.Boxes().size();
+            CMyglView* view = CChildFrame::Last()->MachineView();
+            view->Refresh();
+            Settle();
+            modified = doc->IsModified();
+            modes = frame->Ribbon().GetModes();
+            const wxImage shot = Shot(frame);
+            wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-vendor-machine.png", wxBITMAP_TYPE_PNG);
+            const wxSize size = view->GetClientSize();
+            auto pixel = [&](int x, int y) {
+                const wxPoint p = view->ClientToScreen(wxPoint(x, y)) - frame->GetScreenPosition();
+                return shot.GetRed(p.x, p.y) | (shot.GetGreen(p.x, p.y) << 8) | (shot.GetBlue(p.x, p.y) << 16);
+            };
+            centre = pixel(size.x / 2, size.y / 2);
+            corner = pixel(3, 3);
+            doc->SetModifiedFlag(false);
+        },
+        10);
+    EXPECT_EQ(before, 0);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(texts, 0u);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(modes & kModeMachine, kModeMachine);
+    EXPECT_EQ(corner, 0xCCCCCC) << std::hex << corner;
+    EXPECT_NE(centre, 0xCCCCCC) << "the machine is not drawn";
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
