@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "ChildFrame.h"
+#include "NavigatorPane.h"
 #include "QuintarApp.h"
 
 #include "core/DebugCommands.h"
@@ -257,7 +258,18 @@ bool CMainFrame::CreateStatusBarPanes() {
 
 void CMainFrame::CreatePanes() {
     for (Pane p : kCreationOrder) {
-        m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
+        if (p == kPaneNavigator) {
+            m_navigator = new CDynamicPane(
+                this, m_openers,
+                [this] {
+                    const CQuintarDoc* doc = ActiveProject();
+                    return doc && doc->Context() ? doc->Context()->settings->machType : -1;
+                },
+                [this](int form) { m_startupForm = form; });
+            m_panes[p] = m_navigator;
+        } else {
+            m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
+        }
         m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
     }
     m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
@@ -433,6 +445,7 @@ void CMainFrame::SetEmulatorMode(int mode) {
     if (doc) ZelAPI_POST_SetEiSo2aPt(doc->Context(), mode);
     Studio().emulatorMode = mode;
     SetRibbonCommandMode(mode);
+    if (m_navigator && Studio().projectLoaded) m_navigator->RebuildNavigator();
     ShowWorkspace(kChecklist);
     m_docking.Aui()
         .GetPane(m_panes[kPaneExecute])

@@ -4,6 +4,7 @@
 
 #include "core/DebugCommands.h"
 #include "core/FrameModel.h"
+#include "core/Navigator.h"
 #include "core/Runs.h"
 
 #include "fw/String.h"
@@ -20,6 +21,7 @@
 
 class CCaptionBar;
 class CChildFrame;
+class CDynamicPane;
 class CProgressBar;
 class CRibbonFrameBar;
 class CStatusBarEx;
@@ -90,6 +92,12 @@ public:
 
     quintar::CQuintarDoc* ActiveProject() const;
 
+    // The navigator and the table of the editors its topics and the frame's commands open.
+    CDynamicPane* Navigator() const { return m_navigator; }
+    quintar::DialogOpeners& Openers() { return m_openers; }
+    // The form the "Startup " dialog opens in, as the last topic set it.
+    int StartupForm() const { return m_startupForm; }
+
     // Machine files and job files; the commands ask for the file first.
     bool LoadMachineModelFile(const char* path, int type);
     int LoadJob(const char* path);
@@ -123,6 +131,9 @@ private:
     quintar::RunController m_runs;
     UINT m_look = 34116;
     std::array<wxWindow*, quintar::kPaneCount> m_panes{};
+    quintar::DialogOpeners m_openers;
+    CDynamicPane* m_navigator = nullptr;
+    int m_startupForm = -1;
     std::function<void()> m_examine; // the examine sheet, modal
     CString m_machineFolder;
     int m_machineFilter = 1;

@@ -4,6 +4,7 @@
 #include "ChildFrame.h"
 #include "CustomGridCtrl.h"
 #include "MainFrame.h"
+#include "NavigatorPane.h"
 #include "PreferencesDlg.h"
 #include "QuintarApp.h"
 
@@ -11,6 +12,7 @@
 #include "../VendorMachineFixture.h"
 
 #include "core/MachineLoad.h"
+#include "core/Navigator.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioRibbon.h"
@@ -597,6 +599,67 @@ TEST(QuintarWindow, LoadJobOpensItsProjectWithBreakpointsAndRunNames) {
     EXPECT_EQ(input, "part.apt");
     EXPECT_EQ(output, "part.nc");
     EXPECT_EQ(test, "GOTO/1,2,3\r\n");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The checklist of both modes; a double click on a topic opens its editor, on a group nothing.
+TEST(QuintarWindow, TheNavigatorListsTheTopicsAndOpensThem) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    std::vector<CString> postLabels, emulatorLabels;
+    bool groupBold = false, topicBold = true;
+    COLORREF groupColour = 0;
+    int topicIcon = -1, opened = 0, form = -2;
+    bool groupOpened = true;
+    CString toolLabel, expectedToolLabel;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            CDynamicPane* pane = frame->Navigator();
+            ASSERT_NE(pane, nullptr);
+            CGridModel& model = pane->Grid()->Model();
+            for (int r = 0; r < model.GetRowCount(); ++r) postLabels.push_back(model.ReadCell(r, 1));
+            groupBold = model.GetCell(0, 1)->bold;
+            groupColour = model.GetCell(0, 1)->textColour;
+            topicBold = model.GetCell(1, 1)->bold;
+            topicIcon = model.GetCell(1, 0)->icon;
+            toolLabel = model.ReadCell(6, 1);
+            expectedToolLabel = quintar::ToolTopicLabel(frame->ActiveProject()->Context()->settings->machType);
+            frame->Openers().Set(quintar::TopicOpenerKey(0, 1001), [&] { ++opened; });
+            auto doubleClick = [&](int row) {
+                wxGridEvent event(pane->Grid()->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, pane->Grid(), row, 1);
+                pane->Grid()->GetEventHandler()->ProcessEvent(event);
+            };
+            doubleClick(1);
+            form = frame->StartupForm();
+            const int before = opened;
+            doubleClick(0);
+            groupOpened = opened != before;
+            frame->ShowPane(quintar::kPaneNavigator, true);
+            Settle();
+            wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            Shot(frame).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-navigator.png", wxBITMAP_TYPE_PNG);
+            frame->SetEmulatorMode(1);
+            for (int r = 0; r < model.GetRowCount(); ++r) emulatorLabels.push_back(model.ReadCell(r, 1));
+            frame->SetEmulatorMode(0);
+        },
+        10);
+    ASSERT_EQ(postLabels.size(), 23u);
+    EXPECT_EQ(postLabels[0], "Program Codes");
+    EXPECT_EQ(postLabels[1], "Start of Program");
+    EXPECT_EQ(postLabels[22], "Reference Points");
+    EXPECT_TRUE(groupBold);
+    EXPECT_EQ(groupColour, RGB(128, 128, 128));
+    EXPECT_FALSE(topicBold);
+    EXPECT_EQ(topicIcon, quintar::kTopicImage);
+    EXPECT_EQ(toolLabel, expectedToolLabel);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(form, 0);
+    EXPECT_FALSE(groupOpened);
+    ASSERT_EQ(emulatorLabels.size(), 18u);
+    EXPECT_EQ(emulatorLabels[15], "Job Data");
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
