@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "ChildFrame.h"
+#include "DescriptionSheet.h"
 #include "NavigatorPane.h"
 #include "QuintarApp.h"
 
@@ -637,10 +638,22 @@ void CMainFrame::BindCommands() {
         const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
         if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell
     });
+    BindCommand(this, 32814, [this] {
+        CQuintarDoc* doc = ActiveProject();
+        if (!doc || !doc->Context()) return;
+        CDescripPropertySheet sheet(this, doc->Context());
+        sheet.ShowModal();
+    });
+    BindCommand(this, 34309, [this] {
+        CQuintarDoc* doc = ActiveProject();
+        if (!doc || !doc->World()) return;
+        doc->World()->ChangeGroop();
+        RedrawMachineView(true);
+    });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
     BindCommand(this, 32863, [this] { OnJobFile(false); });
     BindCommand(this, 32864, [this] { OnJobFile(true); });
-    for (UINT id : {32858u, 32863u, 32864u, 57666u})
+    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u})
         BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
             FrameRuleState state;
             state.projectLoaded = Studio().projectLoaded;

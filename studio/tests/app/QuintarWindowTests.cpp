@@ -3,6 +3,7 @@
 // combo switches the ribbon to the controller emulator's commands.
 #include "ChildFrame.h"
 #include "CustomGridCtrl.h"
+#include "DescriptionSheet.h"
 #include "MainFrame.h"
 #include "NavigatorPane.h"
 #include "PreferencesDlg.h"
@@ -30,7 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -660,6 +664,80 @@ TEST(QuintarWindow, TheNavigatorListsTheTopicsAndOpensThem) {
     EXPECT_FALSE(groupOpened);
     ASSERT_EQ(emulatorLabels.size(), 18u);
     EXPECT_EQ(emulatorLabels[15], "Job Data");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// Done stores the pages, a refused version keeps the sheet open, Escape changes nothing.
+TEST(QuintarWindow, TheDescriptionSheetStoresOnDoneOnly) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    CString userAfterDone, userAfterEscape, lastHistory, doneCaption;
+    bool refused = false;
+    size_t refusalBoxes = 0;
+    int historyBefore = -1, historyAfter = -1;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            GlVar ctx = frame->ActiveProject()->Context();
+            ZelDescription* d = ZelAPI_POST_GetPostDescr(ctx);
+            auto count = [&] {
+                int n = 0;
+                for (ZelHistory* h = d->history; h; h = h->next) ++n;
+                return n;
+            };
+            historyBefore = count();
+            {
+                CDescripPropertySheet sheet(frame, ctx);
+                sheet.CallAfter([&] {
+                    doneCaption = static_cast<wxButton*>(sheet.FindWindow(wxID_OK))->GetLabel().utf8_str().data();
+                    static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(0)->FindWindow(1296))->SetValue("Three-axis mill");
+                    sheet.Pages()->SetSelection(1);
+                    Click(sheet.Pages()->GetPage(1), 1298);
+                    static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(1)->FindWindow(1296))->SetValue("Vendor machine");
+                    sheet.Pages()->SetSelection(2);
+                    auto* version = static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(2)->FindWindow(1314));
+                    version->SetValue("10000");
+                    {
+                        fw::RecordingReporter boxes;
+                        refused = !sheet.Store();
+                        refusalBoxes = boxes.Boxes().size();
+                    }
+                    version->SetValue("2.5");
+                    sheet.Pages()->SetSelection(1);
+                    Settle();
+                    wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                    Shot(&sheet).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-description.png", wxBITMAP_TYPE_PNG);
+                    Click(&sheet, wxID_OK);
+                });
+                sheet.ShowModal();
+            }
+            userAfterDone = quintar::LinesToText(d->user);
+            historyAfter = count();
+            ZelHistory* last = d->history;
+            while (last && last->next) last = last->next;
+            if (last) lastHistory = quintar::LinesToText(last->text);
+            {
+                CDescripPropertySheet sheet(frame, ctx);
+                sheet.CallAfter([&] {
+                    static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(0)->FindWindow(1296))->SetValue("dropped");
+                    Click(sheet.Pages()->GetPage(1), 1298);
+                    sheet.EndModal(wxID_CANCEL);
+                });
+                sheet.ShowModal();
+            }
+            userAfterEscape = quintar::LinesToText(d->user);
+            frame->ActiveProject()->SetModifiedFlag(false);
+        },
+        10);
+    EXPECT_EQ(doneCaption, "Done");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(refusalBoxes, 1u);
+    EXPECT_EQ(userAfterDone, "Three-axis mill");
+    EXPECT_EQ(historyAfter, historyBefore + 1);
+    EXPECT_EQ(lastHistory, "Vendor machine");
+    EXPECT_EQ(userAfterEscape, "Three-axis mill");
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
