@@ -4,6 +4,7 @@
 #include "ChildFrame.h"
 #include "CustomGridCtrl.h"
 #include "DescriptionSheet.h"
+#include "ImportDialogs.h"
 #include "MainFrame.h"
 #include "NavigatorPane.h"
 #include "PreferencesDlg.h"
@@ -12,6 +13,7 @@
 #include "../StudioTestFolder.h"
 #include "../VendorMachineFixture.h"
 
+#include "core/ImportMacro.h"
 #include "core/MachineLoad.h"
 #include "core/Navigator.h"
 #include "core/Preferences.h"
@@ -32,7 +34,9 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/filename.h>
@@ -738,6 +742,81 @@ TEST(QuintarWindow, TheDescriptionSheetStoresOnDoneOnly) {
     EXPECT_EQ(historyAfter, historyBefore + 1);
     EXPECT_EQ(lastHistory, "Vendor machine");
     EXPECT_EQ(userAfterEscape, "Three-axis mill");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// Import Macro: View shows the macro in place of the list, Back returns, OK takes the chosen macro.
+// Import User Dialog: only the mode's dialogs are offered, OK moves the chosen one to the project.
+TEST(QuintarWindow, ImportWindowsTakeTheChosenMacrosAndDialogs) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    std::string text = Read(kProject);
+    const std::string from = "|   CASE (CLDATAM)";
+    text.replace(text.find(from), from.size(), from + "\n|   ; imported");
+    const std::string source = folder.Write("source.prj", text);
+    CString viewed, coolantAfter;
+    bool listHiddenInView = false, listBackAfter = false, modified = false;
+    std::vector<std::string> offered;
+    std::string ownAfter;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            CQuintarDoc* doc = frame->ActiveProject();
+            GlVar ctx = doc->Context();
+            ASSERT_NE(ZelAPI_POST_Import(ctx, source.c_str(), 1, 0, 0, 0, 1, 0, 0, 0, 0, 0), 0);
+            {
+                CImportMacroDlg dialog(frame, ctx, source.c_str());
+                dialog.CallAfter([&] {
+                    const int item = dialog.List()->FindString("COOLNT/*");
+                    ASSERT_NE(item, wxNOT_FOUND);
+                    dialog.List()->SetSelection(item);
+                    Click(&dialog, 1339);
+                    listHiddenInView = !dialog.List()->IsShown();
+                    viewed = static_cast<wxTextCtrl*>(dialog.FindWindow(1329))->GetValue().utf8_str().data();
+                    Settle();
+                    wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                    Shot(&dialog).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-import-macro.png", wxBITMAP_TYPE_PNG);
+                    Click(&dialog, 1340);
+                    listBackAfter = dialog.List()->IsShown() && dialog.List()->IsSelected(item);
+                    static_cast<wxCheckBox*>(dialog.FindWindow(1342))->SetValue(false);
+                    Click(&dialog, wxID_OK);
+                });
+                dialog.ShowModal();
+            }
+            modified = doc->IsModified();
+            ZelMacro* coolant = quintar::ProjectMacroNamed(ctx, "COOLNT/*", 0);
+            for (ZelLine* l = coolant ? coolant->first : nullptr; l; l = l->next) coolantAfter += CString(l->text) + "\n";
+
+            ZelAPI_POST_SetfDlgSt(ctx, nullptr);
+            ZelAPI_POST_AdNod(ctx, "SETUP");
+            ZelUserDialog* own = ZelAPI_POST_GetfDlgSt(ctx);
+            ZelAPI_POST_SetfDlgSt(ctx, nullptr);
+            for (const char* name : {"TOOLS", "JOG"}) ZelAPI_POST_AdNod(ctx, name)->mode = std::string(name) == "JOG";
+            {
+                CImportUserDlg dialog(frame, ctx, source.c_str(), own);
+                dialog.CallAfter([&] {
+                    for (unsigned i = 0; i < dialog.List()->GetCount(); ++i)
+                        offered.push_back(dialog.List()->GetString(i).utf8_str().data());
+                    Click(&dialog, 1337);
+                    Click(&dialog, wxID_OK);
+                });
+                dialog.ShowModal();
+                for (ZelUserDialog* d = dialog.Own(); d; d = d->next) ownAfter += std::string(d->name) + " ";
+                ZelAPI_POST_DelAllNode(ZelAPI_POST_GetfDlgSt(ctx));
+                ZelAPI_POST_SetPdlgLst(ctx, dialog.Own());
+            }
+            doc->SetModifiedFlag(false);
+        },
+        10);
+    EXPECT_TRUE(listHiddenInView);
+    EXPECT_NE(viewed.Find("COOLNT/*"), -1) << viewed.GetString();
+    EXPECT_TRUE(listBackAfter);
+    EXPECT_TRUE(modified);
+    EXPECT_NE(coolantAfter.Find("; imported"), -1) << coolantAfter.GetString();
+    EXPECT_EQ(offered, (std::vector<std::string>{"TOOLS"}));
+    EXPECT_EQ(ownAfter, "SETUP TOOLS ");
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
