@@ -58,6 +58,24 @@ constexpr Pane kCreationOrder[] = {kPaneNavigator,    kPaneMacroManager, kPaneAp
                                    kPaneTestCommands, kPaneTestOutput,   kPaneExecute};
 constexpr Pane kAutosGroup[] = {kPaneAutos, kPaneWatch, kPaneCallStack, kPaneJournal, kPaneErrors};
 
+// Commands of the frame's table that show a dialog or sheet of their own.
+constexpr UINT kTableDialogCommands[] = {
+    32787, 32792, 32788, 32789, 32809, 32812, 32790, 32791, 32890, 32869, 32779, 32780, 34107, 34108,
+    32862, 32859, 34223, 32784, 32808, 32811, 32785, 32782, 32901, 32842, 32815, 34296, 34088, 32796,
+    32797, 32798, 32918, 32919, 34235, 34237, 34239, 32836, 32837, 32856, 32861, 34077, 34078, 32781,
+    32902, 34205};
+
+// The section of the start and end dialog a command opens, -1 for other commands.
+int InitFiniSection(UINT id) {
+    switch (id) {
+    case 32779: return 0;
+    case 32780: return 1;
+    case 34107: return 2;
+    case 34108: return 3;
+    default: return -1;
+    }
+}
+
 wxString Text(UINT id) {
     return wxString::FromUTF8(LoadStudioString(id).GetString());
 }
@@ -266,7 +284,10 @@ void CMainFrame::CreatePanes() {
                     const CQuintarDoc* doc = ActiveProject();
                     return doc && doc->Context() ? doc->Context()->settings->machType : -1;
                 },
-                [this](int form) { m_startupForm = form; });
+                [this](int form) {
+                    m_startupForm = form;
+                    Studio().initFiniSection = form;
+                });
             m_panes[p] = m_navigator;
         } else {
             m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
@@ -651,9 +672,25 @@ void CMainFrame::BindCommands() {
         RedrawMachineView(true);
     });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
+    BindCommand(this, 32816, [this] { OnImportFromProject(kImportController); });
+    BindCommand(this, 32818, [this] { OnImportFromProject(kImportMachine); });
+    // The dialogs and sheets of the frame's table open through the editor table their windows fill;
+    // the start and end dialog learns its section first.
+    for (UINT id : kTableDialogCommands) {
+        BindCommand(this, id, [this, id] {
+            if (const int section = InitFiniSection(id); section >= 0) Studio().initFiniSection = section;
+            m_openers.Open(static_cast<int>(id));
+        });
+        BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
+            FrameRuleState state;
+            state.projectLoaded = Studio().projectLoaded;
+            state.runInProgress = m_runs.state.runInProgress;
+            e.Enable(m_openers.Has(static_cast<int>(id)) && FrameCommandEnabled(id, state));
+        });
+    }
     BindCommand(this, 32863, [this] { OnJobFile(false); });
     BindCommand(this, 32864, [this] { OnJobFile(true); });
-    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u})
+    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u, 32816u, 32818u})
         BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
             FrameRuleState state;
             state.projectLoaded = Studio().projectLoaded;
@@ -736,6 +773,8 @@ bool CMainFrame::LoadMachineModelFile(const char* path, int type) {
     CWaitCursor wait;
     MachineLoadHost host;
     host.setProgress = [this](int kind, int value) { SetProgress(kind, value); };
+    host.syncAxisRegisters = m_syncAxisRegisters;
+    host.refreshMacroManager = m_refreshMacroManager;
     host.setMachineMode = [this](bool on) {
         if (on)
             AddRibbonModes(kModeMachine);
@@ -743,6 +782,30 @@ bool CMainFrame::LoadMachineModelFile(const char* path, int type) {
             RemoveRibbonModes(kModeMachine);
     };
     return quintar::LoadMachineModelFile(*doc, path, type, host);
+}
+
+bool CMainFrame::ImportFromProject(const char* path, int kind) {
+    CQuintarDoc* doc = ActiveProject();
+    if (!doc) return false;
+    CWaitCursor wait;
+    MachineLoadHost host;
+    host.setMachineMode = [this](bool on) {
+        if (on)
+            AddRibbonModes(kModeMachine);
+        else
+            RemoveRibbonModes(kModeMachine);
+    };
+    const bool done = quintar::ImportFromProjectFile(*doc, path, kind, host);
+    if (done && kind == kImportMachine) RedrawMachineView(true);
+    return done;
+}
+
+void CMainFrame::OnImportFromProject(int kind) {
+    const char* projects = ZelAPI_Get_Mfg()->ProjDirectory;
+    wxFileDialog dialog(this, kind == kImportMachine ? "Import Machine" : "Import Controller",
+                        wxString::FromUTF8(projects ? projects : ""), wxEmptyString,
+                        "Projects and libraries (*.lib;*.prj;*.ce)|*.lib;*.prj;*.ce", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK) ImportFromProject(dialog.GetPath().utf8_str().data(), kind);
 }
 
 void CMainFrame::OnImportMachineFile() {

@@ -100,11 +100,20 @@ public:
 
     // Machine files and job files; the commands ask for the file first.
     bool LoadMachineModelFile(const char* path, int type);
+    // What a machine load calls besides the engine: every axis its register, the macro manager pane
+    // refilled. The machine dialogs and the macro manager set them.
+    void SetMachineLoadHooks(std::function<void()> syncAxisRegisters, std::function<void()> refreshMacroManager) {
+        m_syncAxisRegisters = std::move(syncAxisRegisters);
+        m_refreshMacroManager = std::move(refreshMacroManager);
+    }
+    // Commands 32816 (kind 1, controller) and 32818 (kind 2, machine) after the file was chosen.
+    bool ImportFromProject(const char* path, int kind);
     int LoadJob(const char* path);
     int SaveJob(const char* path);
 
 private:
     void OnImportMachineFile();
+    void OnImportFromProject(int kind);
     void OnJobFile(bool save);
     bool CreateStatusBarPanes();
     int RibbonHeight();
@@ -134,6 +143,8 @@ private:
     quintar::DialogOpeners m_openers;
     CDynamicPane* m_navigator = nullptr;
     int m_startupForm = -1;
+    std::function<void()> m_syncAxisRegisters;
+    std::function<void()> m_refreshMacroManager;
     std::function<void()> m_examine; // the examine sheet, modal
     CString m_machineFolder;
     int m_machineFilter = 1;

@@ -103,6 +103,30 @@ TEST_F(MachineLoad, AVendorFileReplacesTheMachineAndBuildsItsScene) {
     EXPECT_NE(doc.World()->FindObject("Tool_V1"), nullptr);
 }
 
+// Command 32818: the machine of another project comes with its model file; a file the engine
+// cannot read changes nothing.
+TEST_F(MachineLoad, AnotherProjectsMachineIsImported) {
+    fw::RecordingReporter boxes;
+    const std::string source = folder.Path("source.prj");
+    {
+        CQuintarDoc other;
+        other.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+        ASSERT_TRUE(LoadMachineModelFile(other, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile));
+        ASSERT_TRUE(other.SaveProject(source.c_str()));
+    }
+    CQuintarDoc doc;
+    doc.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+    ASSERT_EQ(doc.WorldObjectCount(), 0);
+    EXPECT_FALSE(ImportFromProjectFile(doc, folder.Path("gone.prj").c_str(), kImportMachine, Host()));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(machineMode, -1);
+    ASSERT_TRUE(ImportFromProjectFile(doc, source.c_str(), kImportMachine, Host()));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_GT(ComponentCount(doc.Context()), 0);
+    EXPECT_GT(doc.WorldObjectCount(), 0);
+    EXPECT_EQ(machineMode, 1);
+}
+
 TEST_F(MachineLoad, RefusedFilesKeepTheOldMachine) {
     const std::string damaged = folder.Write("damaged.zelmdl", "not a machine\n");
     const std::string vendor = folder.Write("mill.mch", "MACHINE\nCOMPONENT Base\n");

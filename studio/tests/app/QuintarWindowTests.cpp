@@ -820,6 +820,59 @@ TEST(QuintarWindow, ImportWindowsTakeTheChosenMacrosAndDialogs) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+// The frame's dialog commands open through the editor table, the start and end commands with their
+// section; a command nobody registered is disabled. Import from a project brings its machine.
+TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    std::string text = Read(kProject);
+    const std::string project = folder.Write("mill.prj", text);
+    std::vector<int> sections;
+    bool registeredEnabled = false, unregisteredEnabled = true, imported = false, modified = false;
+    int before = -1, after = -1;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            for (UINT id : {32779u, 34108u})
+                frame->Openers().Set(static_cast<int>(id), [&] { sections.push_back(Studio().initFiniSection); });
+            Command(frame, 34108);
+            Command(frame, 32779);
+            auto enabled = [&](UINT id) {
+                wxUpdateUIEvent event(WxCommandId(id));
+                event.SetEventObject(frame);
+                frame->ProcessWindowEvent(event);
+                return event.GetEnabled();
+            };
+            registeredEnabled = enabled(32779);
+            unregisteredEnabled = enabled(32784);
+
+            CQuintarDoc* doc = frame->ActiveProject();
+            const std::string source = folder.Path("source.prj");
+            {
+                fw::RecordingReporter boxes;
+                CQuintarDoc other;
+                other.LoadProject(kProject.c_str(), kProject.c_str());
+                quintar::LoadMachineModelFile(other, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile);
+                other.SaveProject(source.c_str());
+            }
+            before = doc->WorldObjectCount();
+            imported = frame->ImportFromProject(source.c_str(), quintar::kImportMachine);
+            after = doc->WorldObjectCount();
+            modified = doc->IsModified();
+            doc->SetModifiedFlag(false);
+        },
+        10);
+    EXPECT_EQ(sections, (std::vector<int>{3, 0}));
+    EXPECT_TRUE(registeredEnabled);
+    EXPECT_FALSE(unregisteredEnabled);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, 0);
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 TEST(QuintarWindow, AVendorMachineIsShownAndMarksTheProject) {
     Assertions().clear();
     StudioTestFolder folder;
@@ -830,6 +883,7 @@ TEST(QuintarWindow, AVendorMachineIsShownAndMarksTheProject) {
     long centre = -1, corner = -1;
     DWORD modes = 0;
     size_t texts = 0;
+    int synced = 0, refreshed = 0;
     RunApp(
         {project},
         [&](CScenarioApp& app) {
@@ -838,6 +892,7 @@ TEST(QuintarWindow, AVendorMachineIsShownAndMarksTheProject) {
             ASSERT_NE(doc, nullptr);
             before = doc->WorldObjectCount();
             fw::RecordingReporter boxes;
+            frame->SetMachineLoadHooks([&] { ++synced; }, [&] { ++refreshed; });
             loaded = frame->LoadMachineModelFile(vendor.c_str(), kVendorMachineFile);
             texts = boxes.Boxes().size();
             CMyglView* view = CChildFrame::Last()->MachineView();
@@ -856,11 +911,14 @@ TEST(QuintarWindow, AVendorMachineIsShownAndMarksTheProject) {
             centre = pixel(size.x / 2, size.y / 2);
             corner = pixel(3, 3);
             doc->SetModifiedFlag(false);
+            frame->SetMachineLoadHooks({}, {});
         },
         10);
     EXPECT_EQ(before, 0);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(texts, 0u);
+    EXPECT_EQ(synced, 1);
+    EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(modified);
     EXPECT_EQ(modes & kModeMachine, kModeMachine);
     EXPECT_EQ(corner, 0xCCCCCC) << std::hex << corner;
