@@ -585,6 +585,7 @@ DebugState CMainFrame::CurrentDebugState() const {
 RunState CMainFrame::CurrentRunState() const {
     RunState s = m_runs.state;
     s.projectLoaded = Studio().projectLoaded;
+    s.jogWindowOpen = m_jog != nullptr;
     return s;
 }
 
@@ -672,6 +673,21 @@ void CMainFrame::BindCommands() {
         RedrawMachineView(true);
     });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
+    BindCommand(this, 34202, [this] { ToggleJogWindow(); });
+    BindCommand(this, 34240, [this] { OpenHomeWindow(); });
+    BindCommandUI(this, 34202, [this](wxUpdateUIEvent& e) {
+        FrameRuleState state;
+        state.projectLoaded = Studio().projectLoaded;
+        state.runInProgress = m_runs.state.runInProgress;
+        e.Enable(static_cast<bool>(m_makeJog) && FrameCommandEnabled(34202, state));
+        e.Check(m_jog != nullptr);
+    });
+    BindCommandUI(this, 34240, [this](wxUpdateUIEvent& e) {
+        FrameRuleState state;
+        state.projectLoaded = Studio().projectLoaded;
+        state.runInProgress = m_runs.state.runInProgress;
+        e.Enable(static_cast<bool>(m_makeHome) && FrameCommandEnabled(34240, state));
+    });
     BindCommand(this, 32816, [this] { OnImportFromProject(kImportController); });
     BindCommand(this, 32818, [this] { OnImportFromProject(kImportMachine); });
     // The dialogs and sheets of the frame's table open through the editor table their windows fill;
@@ -782,6 +798,28 @@ bool CMainFrame::LoadMachineModelFile(const char* path, int type) {
             RemoveRibbonModes(kModeMachine);
     };
     return quintar::LoadMachineModelFile(*doc, path, type, host);
+}
+
+void CMainFrame::ToggleJogWindow() {
+    if (m_jog) {
+        m_jog->Destroy(); // forgets itself
+        return;
+    }
+    if (!m_makeJog) return;
+    wxWindow* jog = m_makeJog(this);
+    if (!jog) return;
+    m_jog = jog;
+    jog->Bind(wxEVT_DESTROY, [this, jog](wxWindowDestroyEvent& e) {
+        if (e.GetWindow() == jog && m_jog == jog) m_jog = nullptr;
+        e.Skip();
+    });
+    jog->Show();
+}
+
+wxWindow* CMainFrame::OpenHomeWindow() {
+    wxWindow* home = m_makeHome ? m_makeHome(this) : nullptr;
+    if (home) home->Show();
+    return home;
 }
 
 bool CMainFrame::ImportFromProject(const char* path, int kind) {

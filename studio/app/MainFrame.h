@@ -26,6 +26,7 @@ class CProgressBar;
 class CRibbonFrameBar;
 class CStatusBarEx;
 class wxChoice;
+class wxWindow;
 
 namespace quintar {
 class CQuintarDoc;
@@ -106,6 +107,14 @@ public:
         m_syncAxisRegisters = std::move(syncAxisRegisters);
         m_refreshMacroManager = std::move(refreshMacroManager);
     }
+    // Machine Jog (34202): one window at a time, the command closes it again; Home (34240): a new
+    // modeless window at every call. The machine dialogs give the windows' makers.
+    using WindowMaker = std::function<wxWindow*(wxWindow* parent)>;
+    void SetJogWindowMaker(WindowMaker make) { m_makeJog = std::move(make); }
+    void SetHomeWindowMaker(WindowMaker make) { m_makeHome = std::move(make); }
+    void ToggleJogWindow();
+    wxWindow* JogWindow() const { return m_jog; }
+    wxWindow* OpenHomeWindow();
     // Commands 32816 (kind 1, controller) and 32818 (kind 2, machine) after the file was chosen.
     bool ImportFromProject(const char* path, int kind);
     int LoadJob(const char* path);
@@ -144,6 +153,9 @@ private:
     CDynamicPane* m_navigator = nullptr;
     int m_startupForm = -1;
     std::function<void()> m_syncAxisRegisters;
+    WindowMaker m_makeJog;
+    WindowMaker m_makeHome;
+    wxWindow* m_jog = nullptr;
     std::function<void()> m_refreshMacroManager;
     std::function<void()> m_examine; // the examine sheet, modal
     CString m_machineFolder;

@@ -829,6 +829,7 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
     const std::string project = folder.Write("mill.prj", text);
     std::vector<int> sections;
     bool registeredEnabled = false, unregisteredEnabled = true, imported = false, modified = false;
+    bool runBefore = false, jogOpen = false, runWhileJog = true, jogClosed = false, twoHomes = false;
     int before = -1, after = -1;
     RunApp(
         {project},
@@ -846,6 +847,26 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
             };
             registeredEnabled = enabled(32779);
             unregisteredEnabled = enabled(32784);
+
+            // Jog toggles one window and holds the runs; Home makes another window each time.
+            auto makeWindow = [](wxWindow* parent) -> wxWindow* { return new wxDialog(parent, wxID_ANY, "machine"); };
+            frame->SetJogWindowMaker(makeWindow);
+            frame->SetHomeWindowMaker(makeWindow);
+            frame->ShowWorkspace(quintar::kExecute);
+            runBefore = enabled(ID_START_WITHOUT_DEBUGGING);
+            Command(frame, 34202);
+            jogOpen = frame->JogWindow() != nullptr;
+            runWhileJog = enabled(ID_START_WITHOUT_DEBUGGING);
+            Command(frame, 34202);
+            Settle();
+            jogClosed = frame->JogWindow() == nullptr;
+            wxWindow* home1 = frame->OpenHomeWindow();
+            wxWindow* home2 = frame->OpenHomeWindow();
+            twoHomes = home1 && home2 && home1 != home2;
+            if (home1) home1->Destroy();
+            if (home2) home2->Destroy();
+            frame->SetJogWindowMaker({});
+            frame->SetHomeWindowMaker({});
 
             CQuintarDoc* doc = frame->ActiveProject();
             const std::string source = folder.Path("source.prj");
@@ -866,6 +887,11 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
     EXPECT_EQ(sections, (std::vector<int>{3, 0}));
     EXPECT_TRUE(registeredEnabled);
     EXPECT_FALSE(unregisteredEnabled);
+    EXPECT_TRUE(runBefore);
+    EXPECT_TRUE(jogOpen);
+    EXPECT_FALSE(runWhileJog);
+    EXPECT_TRUE(jogClosed);
+    EXPECT_TRUE(twoHomes);
     EXPECT_TRUE(imported);
     EXPECT_EQ(before, 0);
     EXPECT_GT(after, 0);
