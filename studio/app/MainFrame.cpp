@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
 #include "ChildFrame.h"
+#include "DescriptionSheet.h"
+#include "NavigatorPane.h"
 #include "QuintarApp.h"
 
 #include "core/DebugCommands.h"
@@ -60,6 +62,24 @@ constexpr PaneInfo kPaneInfo[kPaneCount] = {
 constexpr Pane kCreationOrder[] = {kPaneNavigator,    kPaneMacroManager, kPaneAptListing, kPaneIsoListing,
                                    kPaneTestCommands, kPaneTestOutput,   kPaneExecute};
 constexpr Pane kAutosGroup[] = {kPaneAutos, kPaneWatch, kPaneCallStack, kPaneJournal, kPaneErrors};
+
+// Commands of the frame's table that show a dialog or sheet of their own.
+constexpr UINT kTableDialogCommands[] = {
+    32787, 32792, 32788, 32789, 32809, 32812, 32790, 32791, 32890, 32869, 32779, 32780, 34107, 34108,
+    32862, 32859, 34223, 32784, 32808, 32811, 32785, 32782, 32901, 32842, 32815, 34296, 34088, 32796,
+    32797, 32798, 32918, 32919, 34235, 34237, 34239, 32836, 32837, 32856, 32861, 34077, 34078, 32781,
+    32902, 34205};
+
+// The section of the start and end dialog a command opens, -1 for other commands.
+int InitFiniSection(UINT id) {
+    switch (id) {
+    case 32779: return 0;
+    case 32780: return 1;
+    case 34107: return 2;
+    case 34108: return 3;
+    default: return -1;
+    }
+}
 
 wxString Text(UINT id) {
     return wxString::FromUTF8(LoadStudioString(id).GetString());
@@ -272,8 +292,23 @@ bool CMainFrame::CreateStatusBarPanes() {
 
 void CMainFrame::CreatePanes() {
     for (Pane p : kCreationOrder) {
-        m_panes[p] = p == kPaneMacroManager ? new CDynamicPaneMacroMgr(this)
-                                            : MakePaneBody(this, kPaneInfo[p].caption);
+        if (p == kPaneNavigator) {
+            m_navigator = new CDynamicPane(
+                this, m_openers,
+                [this] {
+                    const CQuintarDoc* doc = ActiveProject();
+                    return doc && doc->Context() ? doc->Context()->settings->machType : -1;
+                },
+                [this](int form) {
+                    m_startupForm = form;
+                    Studio().initFiniSection = form;
+                });
+            m_panes[p] = m_navigator;
+        } else if (p == kPaneMacroManager) {
+            m_panes[p] = new CDynamicPaneMacroMgr(this);
+        } else {
+            m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
+        }
         m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
     }
     m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
@@ -452,6 +487,7 @@ void CMainFrame::SetEmulatorMode(int mode) {
     Studio().emulatorMode = mode;
     if (CDynamicPaneMacroMgr* pane = MacroManagerPane()) pane->RefreshMacroList();
     SetRibbonCommandMode(mode);
+    if (m_navigator && Studio().projectLoaded) m_navigator->RebuildNavigator();
     ShowWorkspace(kChecklist);
     m_docking.Aui()
         .GetPane(m_panes[kPaneExecute])
@@ -569,6 +605,7 @@ DebugState CMainFrame::CurrentDebugState() const {
 RunState CMainFrame::CurrentRunState() const {
     RunState s = m_runs.state;
     s.projectLoaded = Studio().projectLoaded;
+    s.jogWindowOpen = m_jog != nullptr;
     return s;
 }
 
@@ -656,10 +693,53 @@ void CMainFrame::BindCommands() {
         const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
         if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell
     });
+    BindCommand(this, 32814, [this] {
+        CQuintarDoc* doc = ActiveProject();
+        if (!doc || !doc->Context()) return;
+        CDescripPropertySheet sheet(this, doc->Context());
+        sheet.ShowModal();
+    });
+    BindCommand(this, 34309, [this] {
+        CQuintarDoc* doc = ActiveProject();
+        if (!doc || !doc->World()) return;
+        doc->World()->ChangeGroop();
+        RedrawMachineView(true);
+    });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
+    BindCommand(this, 34202, [this] { ToggleJogWindow(); });
+    BindCommand(this, 34240, [this] { OpenHomeWindow(); });
+    BindCommandUI(this, 34202, [this](wxUpdateUIEvent& e) {
+        FrameRuleState state;
+        state.projectLoaded = Studio().projectLoaded;
+        state.runInProgress = m_runs.state.runInProgress;
+        e.Enable(static_cast<bool>(m_makeJog) && FrameCommandEnabled(34202, state));
+        e.Check(m_jog != nullptr);
+    });
+    BindCommandUI(this, 34240, [this](wxUpdateUIEvent& e) {
+        FrameRuleState state;
+        state.projectLoaded = Studio().projectLoaded;
+        state.runInProgress = m_runs.state.runInProgress;
+        e.Enable(static_cast<bool>(m_makeHome) && FrameCommandEnabled(34240, state));
+    });
+    BindCommand(this, 32816, [this] { OnImportFromProject(kImportController); });
+    BindCommand(this, 32818, [this] { OnImportFromProject(kImportMachine); });
+    // The dialogs and sheets of the frame's table open through the editor table their windows fill;
+    // the start and end dialog learns its section first.
+    for (UINT id : kTableDialogCommands) {
+        BindCommand(this, id, [this, id] {
+            if (const int section = InitFiniSection(id); section >= 0) Studio().initFiniSection = section;
+            m_openers.Open(static_cast<int>(id));
+        });
+        BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
+            FrameRuleState state;
+            state.projectLoaded = Studio().projectLoaded;
+            state.runInProgress = m_runs.state.runInProgress;
+            e.Enable(m_openers.Has(static_cast<int>(id)) && FrameCommandEnabled(id, state));
+        });
+    }
     BindCommand(this, 32863, [this] { OnJobFile(false); });
     BindCommand(this, 32864, [this] { OnJobFile(true); });
-    for (UINT id : {32858u, 32863u, 32864u, 57666u})
+    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u, 32816u, 32818u})
         BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
             FrameRuleState state;
             state.projectLoaded = Studio().projectLoaded;
@@ -748,6 +828,8 @@ bool CMainFrame::LoadMachineModelFile(const char* path, int type) {
     CWaitCursor wait;
     MachineLoadHost host;
     host.setProgress = [this](int kind, int value) { SetProgress(kind, value); };
+    host.syncAxisRegisters = m_syncAxisRegisters;
+    host.refreshMacroManager = m_refreshMacroManager;
     host.setMachineMode = [this](bool on) {
         if (on)
             AddRibbonModes(kModeMachine);
@@ -755,6 +837,52 @@ bool CMainFrame::LoadMachineModelFile(const char* path, int type) {
             RemoveRibbonModes(kModeMachine);
     };
     return quintar::LoadMachineModelFile(*doc, path, type, host);
+}
+
+void CMainFrame::ToggleJogWindow() {
+    if (m_jog) {
+        m_jog->Destroy(); // forgets itself
+        return;
+    }
+    if (!m_makeJog) return;
+    wxWindow* jog = m_makeJog(this);
+    if (!jog) return;
+    m_jog = jog;
+    jog->Bind(wxEVT_DESTROY, [this, jog](wxWindowDestroyEvent& e) {
+        if (e.GetWindow() == jog && m_jog == jog) m_jog = nullptr;
+        e.Skip();
+    });
+    jog->Show();
+}
+
+wxWindow* CMainFrame::OpenHomeWindow() {
+    wxWindow* home = m_makeHome ? m_makeHome(this) : nullptr;
+    if (home) home->Show();
+    return home;
+}
+
+bool CMainFrame::ImportFromProject(const char* path, int kind) {
+    CQuintarDoc* doc = ActiveProject();
+    if (!doc) return false;
+    CWaitCursor wait;
+    MachineLoadHost host;
+    host.setMachineMode = [this](bool on) {
+        if (on)
+            AddRibbonModes(kModeMachine);
+        else
+            RemoveRibbonModes(kModeMachine);
+    };
+    const bool done = quintar::ImportFromProjectFile(*doc, path, kind, host);
+    if (done && kind == kImportMachine) RedrawMachineView(true);
+    return done;
+}
+
+void CMainFrame::OnImportFromProject(int kind) {
+    const char* projects = ZelAPI_Get_Mfg()->ProjDirectory;
+    wxFileDialog dialog(this, kind == kImportMachine ? "Import Machine" : "Import Controller",
+                        wxString::FromUTF8(projects ? projects : ""), wxEmptyString,
+                        "Projects and libraries (*.lib;*.prj;*.ce)|*.lib;*.prj;*.ce", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() == wxID_OK) ImportFromProject(dialog.GetPath().utf8_str().data(), kind);
 }
 
 void CMainFrame::OnImportMachineFile() {

@@ -4,6 +4,7 @@
 
 #include "core/DebugCommands.h"
 #include "core/FrameModel.h"
+#include "core/Navigator.h"
 #include "core/Runs.h"
 
 #include "fw/String.h"
@@ -20,10 +21,12 @@
 
 class CCaptionBar;
 class CChildFrame;
+class CDynamicPane;
 class CProgressBar;
 class CRibbonFrameBar;
 class CStatusBarEx;
 class wxChoice;
+class wxWindow;
 
 namespace quintar {
 class CQuintarDoc;
@@ -90,13 +93,36 @@ public:
 
     quintar::CQuintarDoc* ActiveProject() const;
 
+    // The navigator and the table of the editors its topics and the frame's commands open.
+    CDynamicPane* Navigator() const { return m_navigator; }
+    quintar::DialogOpeners& Openers() { return m_openers; }
+    // The form the "Startup " dialog opens in, as the last topic set it.
+    int StartupForm() const { return m_startupForm; }
+
     // Machine files and job files; the commands ask for the file first.
     bool LoadMachineModelFile(const char* path, int type);
+    // What a machine load calls besides the engine: every axis its register, the macro manager pane
+    // refilled. The machine dialogs and the macro manager set them.
+    void SetMachineLoadHooks(std::function<void()> syncAxisRegisters, std::function<void()> refreshMacroManager) {
+        m_syncAxisRegisters = std::move(syncAxisRegisters);
+        m_refreshMacroManager = std::move(refreshMacroManager);
+    }
+    // Machine Jog (34202): one window at a time, the command closes it again; Home (34240): a new
+    // modeless window at every call. The machine dialogs give the windows' makers.
+    using WindowMaker = std::function<wxWindow*(wxWindow* parent)>;
+    void SetJogWindowMaker(WindowMaker make) { m_makeJog = std::move(make); }
+    void SetHomeWindowMaker(WindowMaker make) { m_makeHome = std::move(make); }
+    void ToggleJogWindow();
+    wxWindow* JogWindow() const { return m_jog; }
+    wxWindow* OpenHomeWindow();
+    // Commands 32816 (kind 1, controller) and 32818 (kind 2, machine) after the file was chosen.
+    bool ImportFromProject(const char* path, int kind);
     int LoadJob(const char* path);
     int SaveJob(const char* path);
 
 private:
     void OnImportMachineFile();
+    void OnImportFromProject(int kind);
     void OnJobFile(bool save);
     bool CreateStatusBarPanes();
     int RibbonHeight();
@@ -123,6 +149,14 @@ private:
     quintar::RunController m_runs;
     UINT m_look = 34116;
     std::array<wxWindow*, quintar::kPaneCount> m_panes{};
+    quintar::DialogOpeners m_openers;
+    CDynamicPane* m_navigator = nullptr;
+    int m_startupForm = -1;
+    std::function<void()> m_syncAxisRegisters;
+    WindowMaker m_makeJog;
+    WindowMaker m_makeHome;
+    wxWindow* m_jog = nullptr;
+    std::function<void()> m_refreshMacroManager;
     std::function<void()> m_examine; // the examine sheet, modal
     CString m_machineFolder;
     int m_machineFilter = 1;

@@ -6,6 +6,7 @@
 
 #include "zelapi.h"
 
+#include <optional>
 #include <vector>
 
 namespace quintar {
@@ -43,6 +44,52 @@ private:
     std::vector<CString> m_years;
     int m_day, m_month, m_year;
     bool m_changed = false;
+};
+
+// The engine keeps the description's lists at their last entries: each pointer is moved back to the
+// first entry, the line lists of every history and macro entry with them.
+void RewindDescription(ZelDescription& d);
+
+// What the description sheet edits, read from the project's record; nothing reaches the record
+// before Apply, so a sheet left with Escape changes nothing.
+class DescriptionEdit {
+public:
+    struct History {
+        ZelDate date{};
+        CString text;
+        ZelHistory* entry = nullptr; // null for an entry made in the sheet
+    };
+    struct Macro {
+        CString name;
+        CString text;
+        ZelMacDesc* entry = nullptr;
+    };
+
+    // The record is rewound first. Every macro of the project gets a row (its description matched by
+    // name, letter case ignored); descriptions of names without a macro follow, kept as they are.
+    DescriptionEdit(GlVar ctx, int currentYear);
+
+    CString user, iso;
+    std::vector<History> history;
+    std::vector<Macro> macros; // sorted by name, letter case ignored
+    CString controller, machine;
+    double projectVersion = 1, postVersion = 1, userVersion = 1;
+    int cam[5] = {0, 0, 0, 0, 0}; // APT, EUCLID, STRIM, PRELUDE, MACHINIST
+    int confidence = 0;
+    std::optional<DateLists> created, modified, frozen;
+
+    // A new history entry dated today, last in the list; its index.
+    int NewHistory(const ZelDate& today);
+    void DeleteHistory(int index);
+
+    // Writes everything into the record: the texts as line lists, the history in its order (entries
+    // deleted in the sheet freed), the macro descriptions that have text (the others freed), the
+    // details and the dates (a date the user did not change stays as it was).
+    void Apply();
+
+private:
+    GlVar m_ctx;
+    std::vector<ZelHistory*> m_deletedHistory;
 };
 
 } // namespace quintar

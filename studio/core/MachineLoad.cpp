@@ -82,4 +82,18 @@ bool LoadMachineModelFile(CQuintarDoc& doc, const char* path, int type, const Ma
     return true;
 }
 
+bool ImportFromProjectFile(CQuintarDoc& doc, const char* path, int kind, const MachineLoadHost& host) {
+    GlVar ctx = doc.Context();
+    if (!ctx || !path || !*path || (kind != kImportController && kind != kImportMachine)) return false;
+    const int controller = kind == kImportController ? 1 : 0;
+    const int machine = kind == kImportMachine ? 1 : 0;
+    if (!ZelAPI_POST_Import(ctx, path, 1, 0, controller, machine, 0, 0, 0, 0, 0, 0)) return false;
+    doc.SetModifiedFlag();
+    if (machine) {
+        doc.LoadMachineModel();
+        if (host.setMachineMode) host.setMachineMode(doc.WorldObjectCount() > 0);
+    }
+    return true;
+}
+
 } // namespace quintar

@@ -31,4 +31,12 @@ struct MachineLoadHost {
 // project modified.
 bool LoadMachineModelFile(CQuintarDoc& doc, const char* path, int type, const MachineLoadHost& host = {});
 
+// What ImportFromProjectFile takes from another project, library or emulator file.
+enum ProjectImportKind { kImportController = 1, kImportMachine = 2 };
+
+// The engine imports the chosen part of the file into the project (a refused file changes nothing
+// and answers false); the project is marked modified. After a machine the scene is loaded again
+// from what the engine now names and the ribbon's machine bit follows it.
+bool ImportFromProjectFile(CQuintarDoc& doc, const char* path, int kind, const MachineLoadHost& host = {});
+
 } // namespace quintar

@@ -1,5 +1,6 @@
 #include "core/QuintarDoc.h"
 
+#include "core/MachineWorld.h"
 #include "core/Services.h"
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
@@ -7,6 +8,7 @@
 #include "fw/BusyCursor.h"
 #include "fw/FileSystem.h"
 #include "fw/Reporter.h"
+#include "vexel/3dBoundingBox.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dToolChain.h"
@@ -19,6 +21,14 @@
 
 namespace quintar {
 namespace {
+
+// ".mch", any letter case.
+bool IsVendorMachinePath(const char* path) {
+    const size_t n = path ? std::strlen(path) : 0;
+    if (n < 4 || path[n - 4] != '.') return false;
+    const char* ext = path + n - 3;
+    return (ext[0] | 0x20) == 'm' && (ext[1] | 0x20) == 'c' && (ext[2] | 0x20) == 'h';
+}
 
 char* EngineCopy(const char* text) {
     const char* s = text ? text : "";
@@ -166,7 +176,13 @@ void CQuintarDoc::LoadMachineModel() {
     if (!camera) camera = m_camera.get();
     const char* model = ZelAPI_POST_GetOrvelloFileName(m_context);
     const CString path = model ? fw::ResolveExistingPath(model) : CString();
-    if (!path.IsEmpty() && fw::CanOpenForReading(path.GetString())) {
+    if (IsVendorMachinePath(model)) {
+        // A vendor machine file has no world file: the scene is built from the engine's machine and
+        // the camera takes in all of it.
+        BuildWorldFromMachine(*m_world, m_context);
+        C3dBoundingBox box;
+        if (camera && m_world->GetBounds(&box)) camera->FitBounds(&box);
+    } else if (!path.IsEmpty() && fw::CanOpenForReading(path.GetString())) {
         CString error, warnings;
         C3dWorld* read = C3dWorld::ReadWorldFile(path.GetString(), camera, &error, &warnings);
         if (read) {

@@ -34,6 +34,9 @@ struct StudioGlobals {
     int preferencesChanged = 0;
     int languageChoiceClicked = 0;
     CString lineDelimiters = "\r\n";
+    // The macro section the shared start/end dialog edits: 0 program start, 1 program end,
+    // 2 operation start, 3 operation end; set just before the dialog is shown.
+    int initFiniSection = 0;
 };
 StudioGlobals& Studio();
 

@@ -25,6 +25,8 @@ void RegisterStudioStrings() {
          {IDS_FILE, "File"},
          {IDS_OPTIONS, "Options"},
          {63, "Search for string"},
+         {33978, "Description"},
+         {34045, "Done"},
          // Pane captions.
          {IDS_CHECKLIST_CAPTION, "Quintar Checklist"},
          {38, "APT/CL View"},

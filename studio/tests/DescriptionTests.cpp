@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <string>
+
 using namespace quintar;
 
 namespace {
@@ -81,6 +85,70 @@ TEST(Description, DatesAreShownAndNeverRewrittenUnchanged) {
     EXPECT_EQ(chosen.year, 2026);
     EXPECT_EQ(chosen.month, 12);
     EXPECT_EQ(chosen.day, 25);
+}
+
+// The sheet's edits reach the project's record only through Apply.
+TEST(Description, EditsReachTheRecordOnlyWhenApplied) {
+    GlVar ctx = ZelAPI_CreatGlobalVar();
+    ZelAPI_POST_Initial(ctx, 0, nullptr);
+    ASSERT_EQ(ZelAPI_LoadProject(SAMPLES_DIR "/mill3x.prj", ctx), 1);
+    ZelDescription* d = ZelAPI_POST_GetPostDescr(ctx);
+    ASSERT_NE(d, nullptr);
+    auto historyCount = [&] {
+        int n = 0;
+        for (ZelHistory* h = d->history; h; h = h->next) ++n;
+        return n;
+    };
+    const int historyBefore = historyCount();
+    auto description = [&](const CString& name) -> ZelMacDesc* {
+        for (ZelMacDesc* m = d->macros; m; m = m->next)
+            if (strcasecmp(m->name, name.GetString()) == 0) return m;
+        return nullptr;
+    };
+    {
+        DescriptionEdit discarded(ctx, 2026);
+        discarded.user = "never stored";
+        discarded.NewHistory({2026, 12, 27});
+        ASSERT_FALSE(discarded.macros.empty());
+        discarded.macros.front().text = "never stored";
+    } // left with Escape
+    EXPECT_EQ(LinesToText(d->user).Find("never stored"), -1);
+    EXPECT_EQ(historyCount(), historyBefore);
+
+    DescriptionEdit edit(ctx, 2026);
+    const CString firstMacro = edit.macros.front().name;
+    EXPECT_EQ(description(firstMacro) ? LinesToText(description(firstMacro)->text).Find("never stored") : -1, -1);
+    edit.user = "Mill\r\n\r\npost";
+    edit.macros.front().text = "Start of the program";
+    const int added = edit.NewHistory({2026, 12, 27});
+    edit.history[static_cast<size_t>(added)].text = "Vendor machine";
+    edit.controller = "ISO";
+    edit.created->Select(6, 2, 2014 - 1997); // 7 March 2014
+    const ZelDate modifiedBefore = d->modified;
+    edit.Apply();
+    EXPECT_EQ(LinesToText(d->user), "Mill\r\n\r\npost");
+    EXPECT_EQ(historyCount(), historyBefore + 1);
+    ZelHistory* last = d->history;
+    while (last->next) last = last->next;
+    EXPECT_EQ(FormatHistoryDate(last->date), "Dec  27  2026");
+    EXPECT_EQ(LinesToText(last->text), "Vendor machine");
+    ASSERT_NE(description(firstMacro), nullptr);
+    EXPECT_EQ(LinesToText(description(firstMacro)->text), "Start of the program");
+    EXPECT_EQ(std::string(d->controller), "ISO");
+    EXPECT_EQ(FormatHistoryDate(d->created), "Mar  7  2014");
+    EXPECT_EQ(d->modified.year, modifiedBefore.year); // untouched dates stay
+    EXPECT_EQ(d->modified.day, modifiedBefore.day);
+
+    // Read back; a cleared description loses its entry, a deleted history entry goes.
+    DescriptionEdit again(ctx, 2026);
+    EXPECT_EQ(again.macros.front().text, "Start of the program");
+    EXPECT_EQ(again.history.back().text, "Vendor machine");
+    again.macros.front().text = "\r\n";
+    again.DeleteHistory(static_cast<int>(again.history.size()) - 1);
+    again.Apply();
+    EXPECT_EQ(description(firstMacro), nullptr);
+    EXPECT_EQ(historyCount(), historyBefore);
+    ZelAPI_DeleteGlobalVar(ctx);
 }
 
 } // namespace

@@ -7,8 +7,12 @@
 #include "core/StudioStrings.h"
 
 #include "StudioTestFolder.h"
+#include "VendorMachineFixture.h"
 
 #include "fw/Reporter.h"
+#include "vexel/3dObject.h"
+#include "vexel/3dObjectEngin.h"
+#include "vexel/3dWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,67 @@ TEST_F(MachineLoad, AModelFileReplacesTheMachineAndMarksTheProject) {
     // Loading it again replaces the machine rather than adding to it.
     ASSERT_TRUE(LoadMachineModelFile(doc, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile, Host()));
     EXPECT_EQ(ComponentCount(doc.Context()), components);
+}
+
+// The scene of a vendor machine comes from the engine's machine: objects below their mounts, axes on
+// the objects their components carry.
+TEST_F(MachineLoad, AVendorFileReplacesTheMachineAndBuildsItsScene) {
+    fw::RecordingReporter boxes;
+    CQuintarDoc doc;
+    doc.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+    ASSERT_TRUE(LoadMachineModelFile(doc, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile, Host()));
+    doc.SetModifiedFlag(false);
+    const std::string vendor = folder.Write("mill.mch", kVendorMill);
+    ASSERT_TRUE(LoadMachineModelFile(doc, vendor.c_str(), kVendorMachineFile, Host()));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(machineMode, 1);
+    EXPECT_EQ(ComponentCount(doc.Context()), 12);  // six components and their six models
+    int axes = 0;
+    for (ZelAxis* a = doc.Context()->mach->axes; a; a = a->next) ++axes;
+    EXPECT_EQ(axes, 3);
+    C3dWorld* world = doc.World();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(doc.WorldObjectCount(), 1);  // the bed, with everything below it
+    C3dObject* stock = world->FindObject("Stock_V1");
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(stock->Parent, nullptr);
+    EXPECT_EQ(stock->Parent->Name, "Stock");
+    // X moves the table carrying the stock, the other way in the world (workpiece side).
+    C3dObject* xTable = world->FindObject("X_Table");
+    ASSERT_NE(xTable, nullptr);
+    ASSERT_NE(xTable->Engine, nullptr);
+    EXPECT_EQ(xTable->Engine->m_Name, "X");
+    EXPECT_EQ(xTable->Engine->m_Direction[0], -1);
+    EXPECT_NEAR(xTable->Engine->m_Maximum, 152.4, 1e-9);
+    EXPECT_NEAR(world->FindObject("Z_Column")->Engine->m_Home, 101.6, 1e-9);
+    // The project names the vendor file; the scene is built again from the machine.
+    EXPECT_NE(std::string(ZelAPI_POST_GetOrvelloFileName(doc.Context())).find("mill.mch"), std::string::npos);
+    doc.LoadMachineModel();
+    EXPECT_NE(doc.World()->FindObject("Tool_V1"), nullptr);
+}
+
+// Command 32818: the machine of another project comes with its model file; a file the engine
+// cannot read changes nothing.
+TEST_F(MachineLoad, AnotherProjectsMachineIsImported) {
+    fw::RecordingReporter boxes;
+    const std::string source = folder.Path("source.prj");
+    {
+        CQuintarDoc other;
+        other.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+        ASSERT_TRUE(LoadMachineModelFile(other, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile));
+        ASSERT_TRUE(other.SaveProject(source.c_str()));
+    }
+    CQuintarDoc doc;
+    doc.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+    ASSERT_EQ(doc.WorldObjectCount(), 0);
+    EXPECT_FALSE(ImportFromProjectFile(doc, folder.Path("gone.prj").c_str(), kImportMachine, Host()));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(machineMode, -1);
+    ASSERT_TRUE(ImportFromProjectFile(doc, source.c_str(), kImportMachine, Host()));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_GT(ComponentCount(doc.Context()), 0);
+    EXPECT_GT(doc.WorldObjectCount(), 0);
+    EXPECT_EQ(machineMode, 1);
 }
 
 TEST_F(MachineLoad, RefusedFilesKeepTheOldMachine) {

@@ -3,13 +3,19 @@
 // combo switches the ribbon to the controller emulator's commands.
 #include "ChildFrame.h"
 #include "CustomGridCtrl.h"
+#include "DescriptionSheet.h"
+#include "ImportDialogs.h"
 #include "MainFrame.h"
+#include "NavigatorPane.h"
 #include "PreferencesDlg.h"
 #include "QuintarApp.h"
 
 #include "../StudioTestFolder.h"
+#include "../VendorMachineFixture.h"
 
+#include "core/ImportMacro.h"
 #include "core/MachineLoad.h"
+#include "core/Navigator.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioRibbon.h"
@@ -27,7 +33,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/panel.h>
@@ -596,6 +607,348 @@ TEST(QuintarWindow, LoadJobOpensItsProjectWithBreakpointsAndRunNames) {
     EXPECT_EQ(input, "part.apt");
     EXPECT_EQ(output, "part.nc");
     EXPECT_EQ(test, "GOTO/1,2,3\r\n");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The checklist of both modes; a double click on a topic opens its editor, on a group nothing.
+TEST(QuintarWindow, TheNavigatorListsTheTopicsAndOpensThem) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    std::vector<CString> postLabels, emulatorLabels;
+    bool groupBold = false, topicBold = true;
+    COLORREF groupColour = 0;
+    int topicIcon = -1, opened = 0, form = -2;
+    bool groupOpened = true;
+    CString toolLabel, expectedToolLabel;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            CDynamicPane* pane = frame->Navigator();
+            ASSERT_NE(pane, nullptr);
+            CGridModel& model = pane->Grid()->Model();
+            for (int r = 0; r < model.GetRowCount(); ++r) postLabels.push_back(model.ReadCell(r, 1));
+            groupBold = model.GetCell(0, 1)->bold;
+            groupColour = model.GetCell(0, 1)->textColour;
+            topicBold = model.GetCell(1, 1)->bold;
+            topicIcon = model.GetCell(1, 0)->icon;
+            toolLabel = model.ReadCell(6, 1);
+            expectedToolLabel = quintar::ToolTopicLabel(frame->ActiveProject()->Context()->settings->machType);
+            frame->Openers().Set(quintar::TopicOpenerKey(0, 1001), [&] { ++opened; });
+            auto doubleClick = [&](int row) {
+                wxGridEvent event(pane->Grid()->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, pane->Grid(), row, 1);
+                pane->Grid()->GetEventHandler()->ProcessEvent(event);
+            };
+            doubleClick(1);
+            form = frame->StartupForm();
+            const int before = opened;
+            doubleClick(0);
+            groupOpened = opened != before;
+            frame->ShowPane(quintar::kPaneNavigator, true);
+            Settle();
+            wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            Shot(frame).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-navigator.png", wxBITMAP_TYPE_PNG);
+            frame->SetEmulatorMode(1);
+            for (int r = 0; r < model.GetRowCount(); ++r) emulatorLabels.push_back(model.ReadCell(r, 1));
+            frame->SetEmulatorMode(0);
+        },
+        10);
+    ASSERT_EQ(postLabels.size(), 23u);
+    EXPECT_EQ(postLabels[0], "Program Codes");
+    EXPECT_EQ(postLabels[1], "Start of Program");
+    EXPECT_EQ(postLabels[22], "Reference Points");
+    EXPECT_TRUE(groupBold);
+    EXPECT_EQ(groupColour, RGB(128, 128, 128));
+    EXPECT_FALSE(topicBold);
+    EXPECT_EQ(topicIcon, quintar::kTopicImage);
+    EXPECT_EQ(toolLabel, expectedToolLabel);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(form, 0);
+    EXPECT_FALSE(groupOpened);
+    ASSERT_EQ(emulatorLabels.size(), 18u);
+    EXPECT_EQ(emulatorLabels[15], "Job Data");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// Done stores the pages, a refused version keeps the sheet open, Escape changes nothing.
+TEST(QuintarWindow, TheDescriptionSheetStoresOnDoneOnly) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    CString userAfterDone, userAfterEscape, lastHistory, doneCaption;
+    bool refused = false;
+    size_t refusalBoxes = 0;
+    int historyBefore = -1, historyAfter = -1;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            GlVar ctx = frame->ActiveProject()->Context();
+            ZelDescription* d = ZelAPI_POST_GetPostDescr(ctx);
+            auto count = [&] {
+                int n = 0;
+                for (ZelHistory* h = d->history; h; h = h->next) ++n;
+                return n;
+            };
+            historyBefore = count();
+            {
+                CDescripPropertySheet sheet(frame, ctx);
+                sheet.CallAfter([&] {
+                    doneCaption = static_cast<wxButton*>(sheet.FindWindow(wxID_OK))->GetLabel().utf8_str().data();
+                    static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(0)->FindWindow(1296))->SetValue("Three-axis mill");
+                    sheet.Pages()->SetSelection(1);
+                    Click(sheet.Pages()->GetPage(1), 1298);
+                    static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(1)->FindWindow(1296))->SetValue("Vendor machine");
+                    sheet.Pages()->SetSelection(2);
+                    auto* version = static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(2)->FindWindow(1314));
+                    version->SetValue("10000");
+                    {
+                        fw::RecordingReporter boxes;
+                        refused = !sheet.Store();
+                        refusalBoxes = boxes.Boxes().size();
+                    }
+                    version->SetValue("2.5");
+                    sheet.Pages()->SetSelection(1);
+                    Settle();
+                    wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                    Shot(&sheet).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-description.png", wxBITMAP_TYPE_PNG);
+                    Click(&sheet, wxID_OK);
+                });
+                sheet.ShowModal();
+            }
+            userAfterDone = quintar::LinesToText(d->user);
+            historyAfter = count();
+            ZelHistory* last = d->history;
+            while (last && last->next) last = last->next;
+            if (last) lastHistory = quintar::LinesToText(last->text);
+            {
+                CDescripPropertySheet sheet(frame, ctx);
+                sheet.CallAfter([&] {
+                    static_cast<wxTextCtrl*>(sheet.Pages()->GetPage(0)->FindWindow(1296))->SetValue("dropped");
+                    Click(sheet.Pages()->GetPage(1), 1298);
+                    sheet.EndModal(wxID_CANCEL);
+                });
+                sheet.ShowModal();
+            }
+            userAfterEscape = quintar::LinesToText(d->user);
+            frame->ActiveProject()->SetModifiedFlag(false);
+        },
+        10);
+    EXPECT_EQ(doneCaption, "Done");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(refusalBoxes, 1u);
+    EXPECT_EQ(userAfterDone, "Three-axis mill");
+    EXPECT_EQ(historyAfter, historyBefore + 1);
+    EXPECT_EQ(lastHistory, "Vendor machine");
+    EXPECT_EQ(userAfterEscape, "Three-axis mill");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// Import Macro: View shows the macro in place of the list, Back returns, OK takes the chosen macro.
+// Import User Dialog: only the mode's dialogs are offered, OK moves the chosen one to the project.
+TEST(QuintarWindow, ImportWindowsTakeTheChosenMacrosAndDialogs) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    std::string text = Read(kProject);
+    const std::string from = "|   CASE (CLDATAM)";
+    text.replace(text.find(from), from.size(), from + "\n|   ; imported");
+    const std::string source = folder.Write("source.prj", text);
+    CString viewed, coolantAfter;
+    bool listHiddenInView = false, listBackAfter = false, modified = false;
+    std::vector<std::string> offered;
+    std::string ownAfter;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            CQuintarDoc* doc = frame->ActiveProject();
+            GlVar ctx = doc->Context();
+            ASSERT_NE(ZelAPI_POST_Import(ctx, source.c_str(), 1, 0, 0, 0, 1, 0, 0, 0, 0, 0), 0);
+            {
+                CImportMacroDlg dialog(frame, ctx, source.c_str());
+                dialog.CallAfter([&] {
+                    const int item = dialog.List()->FindString("COOLNT/*");
+                    ASSERT_NE(item, wxNOT_FOUND);
+                    dialog.List()->SetSelection(item);
+                    Click(&dialog, 1339);
+                    listHiddenInView = !dialog.List()->IsShown();
+                    viewed = static_cast<wxTextCtrl*>(dialog.FindWindow(1329))->GetValue().utf8_str().data();
+                    Settle();
+                    wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                    Shot(&dialog).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-import-macro.png", wxBITMAP_TYPE_PNG);
+                    Click(&dialog, 1340);
+                    listBackAfter = dialog.List()->IsShown() && dialog.List()->IsSelected(item);
+                    static_cast<wxCheckBox*>(dialog.FindWindow(1342))->SetValue(false);
+                    Click(&dialog, wxID_OK);
+                });
+                dialog.ShowModal();
+            }
+            modified = doc->IsModified();
+            ZelMacro* coolant = quintar::ProjectMacroNamed(ctx, "COOLNT/*", 0);
+            for (ZelLine* l = coolant ? coolant->first : nullptr; l; l = l->next) coolantAfter += CString(l->text) + "\n";
+
+            ZelAPI_POST_SetfDlgSt(ctx, nullptr);
+            ZelAPI_POST_AdNod(ctx, "SETUP");
+            ZelUserDialog* own = ZelAPI_POST_GetfDlgSt(ctx);
+            ZelAPI_POST_SetfDlgSt(ctx, nullptr);
+            for (const char* name : {"TOOLS", "JOG"}) ZelAPI_POST_AdNod(ctx, name)->mode = std::string(name) == "JOG";
+            {
+                CImportUserDlg dialog(frame, ctx, source.c_str(), own);
+                dialog.CallAfter([&] {
+                    for (unsigned i = 0; i < dialog.List()->GetCount(); ++i)
+                        offered.push_back(dialog.List()->GetString(i).utf8_str().data());
+                    Click(&dialog, 1337);
+                    Click(&dialog, wxID_OK);
+                });
+                dialog.ShowModal();
+                for (ZelUserDialog* d = dialog.Own(); d; d = d->next) ownAfter += std::string(d->name) + " ";
+                ZelAPI_POST_DelAllNode(ZelAPI_POST_GetfDlgSt(ctx));
+                ZelAPI_POST_SetPdlgLst(ctx, dialog.Own());
+            }
+            doc->SetModifiedFlag(false);
+        },
+        10);
+    EXPECT_TRUE(listHiddenInView);
+    EXPECT_NE(viewed.Find("COOLNT/*"), -1) << viewed.GetString();
+    EXPECT_TRUE(listBackAfter);
+    EXPECT_TRUE(modified);
+    EXPECT_NE(coolantAfter.Find("; imported"), -1) << coolantAfter.GetString();
+    EXPECT_EQ(offered, (std::vector<std::string>{"TOOLS"}));
+    EXPECT_EQ(ownAfter, "SETUP TOOLS ");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The frame's dialog commands open through the editor table, the start and end commands with their
+// section; a command nobody registered is disabled. Import from a project brings its machine.
+TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    std::string text = Read(kProject);
+    const std::string project = folder.Write("mill.prj", text);
+    std::vector<int> sections;
+    bool registeredEnabled = false, unregisteredEnabled = true, imported = false, modified = false;
+    bool runBefore = false, jogOpen = false, runWhileJog = true, jogClosed = false, twoHomes = false;
+    int before = -1, after = -1;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            for (UINT id : {32779u, 34108u})
+                frame->Openers().Set(static_cast<int>(id), [&] { sections.push_back(Studio().initFiniSection); });
+            Command(frame, 34108);
+            Command(frame, 32779);
+            auto enabled = [&](UINT id) {
+                wxUpdateUIEvent event(WxCommandId(id));
+                event.SetEventObject(frame);
+                frame->ProcessWindowEvent(event);
+                return event.GetEnabled();
+            };
+            registeredEnabled = enabled(32779);
+            unregisteredEnabled = enabled(32784);
+
+            // Jog toggles one window and holds the runs; Home makes another window each time.
+            auto makeWindow = [](wxWindow* parent) -> wxWindow* { return new wxDialog(parent, wxID_ANY, "machine"); };
+            frame->SetJogWindowMaker(makeWindow);
+            frame->SetHomeWindowMaker(makeWindow);
+            frame->ShowWorkspace(quintar::kExecute);
+            runBefore = enabled(ID_START_WITHOUT_DEBUGGING);
+            Command(frame, 34202);
+            jogOpen = frame->JogWindow() != nullptr;
+            runWhileJog = enabled(ID_START_WITHOUT_DEBUGGING);
+            Command(frame, 34202);
+            Settle();
+            jogClosed = frame->JogWindow() == nullptr;
+            wxWindow* home1 = frame->OpenHomeWindow();
+            wxWindow* home2 = frame->OpenHomeWindow();
+            twoHomes = home1 && home2 && home1 != home2;
+            if (home1) home1->Destroy();
+            if (home2) home2->Destroy();
+            frame->SetJogWindowMaker({});
+            frame->SetHomeWindowMaker({});
+
+            CQuintarDoc* doc = frame->ActiveProject();
+            const std::string source = folder.Path("source.prj");
+            {
+                fw::RecordingReporter boxes;
+                CQuintarDoc other;
+                other.LoadProject(kProject.c_str(), kProject.c_str());
+                quintar::LoadMachineModelFile(other, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile);
+                other.SaveProject(source.c_str());
+            }
+            before = doc->WorldObjectCount();
+            imported = frame->ImportFromProject(source.c_str(), quintar::kImportMachine);
+            after = doc->WorldObjectCount();
+            modified = doc->IsModified();
+            doc->SetModifiedFlag(false);
+        },
+        10);
+    EXPECT_EQ(sections, (std::vector<int>{3, 0}));
+    EXPECT_TRUE(registeredEnabled);
+    EXPECT_FALSE(unregisteredEnabled);
+    EXPECT_TRUE(runBefore);
+    EXPECT_TRUE(jogOpen);
+    EXPECT_FALSE(runWhileJog);
+    EXPECT_TRUE(jogClosed);
+    EXPECT_TRUE(twoHomes);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, 0);
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(QuintarWindow, AVendorMachineIsShownAndMarksTheProject) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string vendor = folder.Write("mill.mch", kVendorMill);
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    bool loaded = false, modified = false;
+    int before = -1;
+    long centre = -1, corner = -1;
+    DWORD modes = 0;
+    size_t texts = 0;
+    int synced = 0, refreshed = 0;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            CQuintarDoc* doc = frame->ActiveProject();
+            ASSERT_NE(doc, nullptr);
+            before = doc->WorldObjectCount();
+            fw::RecordingReporter boxes;
+            frame->SetMachineLoadHooks([&] { ++synced; }, [&] { ++refreshed; });
+            loaded = frame->LoadMachineModelFile(vendor.c_str(), kVendorMachineFile);
+            texts = boxes.Boxes().size();
+            CMyglView* view = CChildFrame::Last()->MachineView();
+            view->Refresh();
+            Settle();
+            modified = doc->IsModified();
+            modes = frame->Ribbon().GetModes();
+            const wxImage shot = Shot(frame);
+            wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-vendor-machine.png", wxBITMAP_TYPE_PNG);
+            const wxSize size = view->GetClientSize();
+            auto pixel = [&](int x, int y) {
+                const wxPoint p = view->ClientToScreen(wxPoint(x, y)) - frame->GetScreenPosition();
+                return shot.GetRed(p.x, p.y) | (shot.GetGreen(p.x, p.y) << 8) | (shot.GetBlue(p.x, p.y) << 16);
+            };
+            centre = pixel(size.x / 2, size.y / 2);
+            corner = pixel(3, 3);
+            doc->SetModifiedFlag(false);
+            frame->SetMachineLoadHooks({}, {});
+        },
+        10);
+    EXPECT_EQ(before, 0);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(texts, 0u);
+    EXPECT_EQ(synced, 1);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(modes & kModeMachine, kModeMachine);
+    EXPECT_EQ(corner, 0xCCCCCC) << std::hex << corner;
+    EXPECT_NE(centre, 0xCCCCCC) << "the machine is not drawn";
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
