@@ -8,6 +8,7 @@
 #include "core/JobFile.h"
 #include "core/MachineLoad.h"
 #include "core/NewPostWizard.h"
+#include "settings/app/SettingsCommands.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -624,6 +625,8 @@ void CMainFrame::BindCommands() {
         const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
         if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell
     });
+    quintar::settings::BindSettingsCommands(this);
+    quintar::settings::SetMachineViewSource([]() -> wxWindow* { return GetActiveMachineView(); });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
     BindCommand(this, 32863, [this] { OnJobFile(false); });
     BindCommand(this, 32864, [this] { OnJobFile(true); });
