@@ -784,4 +784,27 @@ TEST_F(Dialogs, CancelLeavesTheProjectAsItWas) {
     EXPECT_EQ(StudioTestFolder::Read(copy), StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj"));
 }
 
+TEST_F(Dialogs, SpindleSpeedCodesOnlyOnATurningMachine) {
+    for (int machType : {0, 1}) {
+        SCOPED_TRACE(machType);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        ZelAPI_POST_SetMachType(Ctx(), machType);
+        CSpindle dlg;
+        ASSERT_TRUE(dlg.Open());
+        EXPECT_EQ(dlg.turning, machType == 1);
+        dlg.Code("RPM").code = "G97";
+        dlg.Code("SFM").code = "G96";
+        dlg.Code("MAXRPM").code = "G50";
+        boxes.Clear();
+        boxes.Answer(IDNO);
+        ASSERT_TRUE(dlg.Confirm());
+        std::vector<ModeField> speed{{"RPM"}, {"SFM"}}, max{{"MAXRPM"}};
+        ReadModeGroup(Ctx(), "SPEED", speed);
+        ReadModeGroup(Ctx(), "MACHINE", max);
+        EXPECT_EQ(speed[0].code, machType == 1 ? "G97" : "");
+        EXPECT_EQ(speed[1].code, machType == 1 ? "G96" : "");
+        EXPECT_EQ(max[0].code, machType == 1 ? "G50" : "");
+    }
+}
+
 } // namespace
