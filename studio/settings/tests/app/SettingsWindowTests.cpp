@@ -9,6 +9,7 @@
 #include "core/QuintarDoc.h"
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
+#include "settings/app/SettingsCommands.h"
 #include "settings/app/SettingsView.h"
 
 #include "fw/Reporter.h"
@@ -19,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
@@ -230,6 +232,62 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
     const unsigned expected = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40000 | 0x800000 | 0x80 | 0x400 | 0x800;
     EXPECT_EQ(checks & expected, expected) << std::hex << checks;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-tool-change.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The dialog whose title is given, among the open top-level windows.
+wxWindow* TopLevel(const wxString& title) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetLabel() == title && w->IsShown()) return w;
+    return nullptr;
+}
+
+TEST(SettingsWindow, ToolDataTableTypedRowIsStored) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Path("mill3x_emu.ce");
+    {
+        const std::string text = StudioTestFolder::Read(SAMPLES_DIR "/mill3x_emu.ce");
+        std::FILE* f = std::fopen(project.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    int rowsAfterTyping = 0, stored = -1;
+    std::string name;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            wxWindow* dialog = TopLevel("Tool Data Table");
+            if (!dialog) return;
+            auto* grid = dynamic_cast<wxGrid*>(dialog->FindWindow(2405));
+            if (!grid) return;
+            grid->SetCellValue(0, 0, "5");
+            wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);
+            grid->ProcessWindowEvent(changed);
+            grid->SetCellValue(0, 1, "CENTER DRILL");
+            rowsAfterTyping = grid->GetNumberRows();
+            Settle(2);
+            Keep(dialog, "quintar-tool-data.png");
+            wxCommandEvent ok(wxEVT_BUTTON, 1856);
+            ok.SetEventObject(dialog->FindWindow(1856));
+            dialog->FindWindow(1856)->ProcessWindowEvent(ok);
+        });
+        ShowToolDataTable(frame);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            if (const ZelCeTool* t = doc->Context()->prj->ceTools) {
+                stored = t->number;
+                name = t->name ? t->name : "";
+            }
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(rowsAfterTyping, 2); // a new empty row below the typed one
+    EXPECT_EQ(stored, 5);
+    EXPECT_EQ(name, "CENTER DRILL");
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
