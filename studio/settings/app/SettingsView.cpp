@@ -506,6 +506,8 @@ const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
 CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
                                          NewPostWizardState& wizard)
     : m_model(model), m_form(std::move(form)), m_wizard(wizard) {
+    static const bool registered = (RegisterSettingsStrings(), true);
+    (void)registered;
     CreateFromTemplate(parent, W(m_form.caption), CSize(260, 200), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 }
 
@@ -566,6 +568,7 @@ void CSettingsDialogView::Build() {
     }
     scroll->SetSizer(grid);
     scroll->SetScrollRate(0, 10);
+    scroll->FitInside();
     top->Add(scroll, 1, wxEXPAND | wxALL, 8);
 
     const NavButtons nav = NavigationButtons(Studio().wizardActive != 0, m_model.LastWizardStep());
@@ -582,7 +585,7 @@ void CSettingsDialogView::Build() {
     }
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(top);
-    SetSize(wxSize(560, 640));
+    SetSize(wxSize(660, 680));
     if (MachineViewSource())
         if (wxWindow* view = MachineViewSource()())
             if (view->IsShownOnScreen()) Move(view->ClientToScreen(wxPoint(0, 0)));

@@ -291,4 +291,42 @@ TEST(SettingsWindow, ToolDataTableTypedRowIsStored) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+TEST(SettingsWindow, EscapeInAWizardStepEndsTheWizardUnwritten) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    int result = 0, returned = 0;
+    unsigned checks = 1;
+    std::string nextCaption;
+    bool backShown = false;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        NewPostWizardState state;
+        state.result = kWizardNext; // what the previous step left
+        Studio().wizardActive = 1;
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            backShown = view->FindWindow(kBackId)->IsShown();
+            nextCaption = view->FindWindow(kNextId)->GetLabel().ToStdString();
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(view);
+            view->ProcessWindowEvent(escape);
+        });
+        returned = RunWizardStepDialog(frame, WizardPageOfStep(9, state, 0), state);
+        result = state.result;
+        Studio().wizardActive = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) checks = ZelAPI_POST_GetCheckList(doc->Context());
+    });
+    EXPECT_TRUE(backShown);
+    EXPECT_EQ(nextCaption, "Next");
+    EXPECT_EQ(result, kWizardClose);
+    EXPECT_EQ(returned, kWizardClose);
+    EXPECT_EQ(checks, 0u);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 } // namespace
