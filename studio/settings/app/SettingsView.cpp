@@ -740,6 +740,20 @@ bool OpenSettingsCommand(wxWindow* parent, int command) {
 }
 
 void BindSettingsCommands(wxWindow* frame) {
+    // The second cycles dialog is an empty placeholder with OK and Cancel.
+    BindCommand(frame, static_cast<UINT>(CCycleDef80::kCommand), [frame] {
+        CDialogBase dialog;
+        dialog.CreateFromTemplate(frame, "Dialog", CSize(186, 95));
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->AddStretchSpacer();
+        buttons->Add(new wxButton(&dialog, wxID_OK, "OK"));
+        buttons->Add(new wxButton(&dialog, wxID_CANCEL, "Cancel"), 0, wxLEFT, 6);
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->AddStretchSpacer();
+        top->Add(buttons, 0, wxEXPAND | wxALL, 7);
+        dialog.SetSizer(top);
+        dialog.DoModal();
+    });
     for (int command : kCommands)
         BindCommand(frame, static_cast<UINT>(command),
                     [frame, command] { OpenSettingsCommand(frame, command); });
