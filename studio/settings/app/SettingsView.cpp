@@ -196,7 +196,8 @@ SettingsForm StartupForm(CInitFini& m) {
     return {StartupModeOf(m.Mode()).title,
             [&m] {
                 FormField text{1151, FormField::Multiline, "", &m.text};
-                text.tip = m.ToolText();
+                text.tip =
+                    m.ToolText() + "\n" + LoadStudioString(63).GetString() + "\"Menu-generated code start\"";
                 return std::vector<FormField>{text};
             },
             {}};

@@ -390,6 +390,7 @@ TEST_F(Dialogs, CutterCompensationRegistersAndBlock) {
     EXPECT_EQ(dlg.compRegister, "None");
     EXPECT_EQ(dlg.codeOutput, -1);
     EXPECT_EQ(dlg.DiameterToolText(), "Macro : INIT/*\nGLOBAL.CUTCOM_DIAMVALUE");
+    EXPECT_FALSE(dlg.LastWizardStep());
     dlg.codes[0].code = "G41";
     dlg.codes[1].code = "G42";
     dlg.codes[3].code = "G40";
@@ -436,6 +437,7 @@ TEST_F(Dialogs, CutterCompensationColumnsInEmulatorMode) {
         }
         CCutterComp dlg;
         ASSERT_TRUE(dlg.Open());
+        EXPECT_TRUE(dlg.LastWizardStep());
         dlg.compIndex = -1;
         dlg.compText = row.comp;
         ASSERT_TRUE(dlg.Confirm());
