@@ -16,6 +16,7 @@
 #include "settings/Spindle.h"
 #include "settings/protocol/MenuBlocks.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace quintar;
@@ -807,6 +808,29 @@ TEST_F(Dialogs, SpindleSpeedCodesOnlyOnATurningMachine) {
         EXPECT_EQ(speed[1].code, machType == 1 ? "G96" : "");
         EXPECT_EQ(max[0].code, machType == 1 ? "G50" : "");
     }
+}
+
+TEST_F(Dialogs, OriginAxesFollowTheMachine) {
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    SyncOriginDataAxes(); // no origin data: nothing happens
+    EXPECT_EQ(ZelAPI_POST_GetStCEorigin(Ctx()), nullptr);
+    for (const char* name : {"X", "Y", "Z", "A", "S", "W"}) {
+        ZelAxis* a = ZelAPI_POST_NewEngin(Ctx(), name);
+        ASSERT_TRUE(a);
+        a->flagsA |= 1u << 30;
+        if (std::string(name) == "S") a->flagsB |= 1u << 8;     // a slave axis
+        if (std::string(name) == "W") a->flagsA &= ~(1u << 30); // not an output axis
+    }
+    const char* axes[] = {"X", "Y", "Z", "B"};
+    const double values[] = {1, 2, 3, 4};
+    ZelAPI_POST_CEorgAppend(Ctx(), "G54", 1, axes, values, 4);
+    EXPECT_EQ(OriginAxisKeys(Ctx()), (std::vector<std::string>{"X", "Y", "Z", "A"}));
+    SyncOriginDataAxes();
+    COriginData dlg;
+    ASSERT_TRUE(dlg.Open());
+    std::vector<std::string> headers(dlg.grid.headers.begin() + 2, dlg.grid.headers.end());
+    std::sort(headers.begin(), headers.end());
+    EXPECT_EQ(headers, (std::vector<std::string>{"A", "X", "Y", "Z"}));
 }
 
 } // namespace
