@@ -539,6 +539,34 @@ void DeleteMenuVariableLine(GlVar ctx, const char* variable, int emulator) {
     }
 }
 
+StartupSnapshot::StartupSnapshot(GlVar ctx) : m_ctx(ctx) {
+    ZelMacro* first = ZelAPI_POST_GetStPntm(ctx);
+    for (int selector : {0, 1}) {
+        ZelMacro* m = first
+                          ? ZelAPI_POST_GetMacPntp(first, selector ? "INIT_REVPOST/*" : "INIT/*", 0, selector)
+                          : nullptr;
+        if (!m || !m->first || !m->last) continue;
+        Kept k{m, {}};
+        for (ZelLine* l = m->first->next; l && l != m->last; l = l->next)
+            k.body.push_back(l->text ? l->text : "");
+        m_kept.push_back(std::move(k));
+    }
+}
+
+void StartupSnapshot::Restore() const {
+    for (const Kept& k : m_kept) {
+        ZelMacro* m = k.macro;
+        std::vector<std::string> now;
+        for (ZelLine* l = m->first->next; l && l != m->last; l = l->next)
+            now.push_back(l->text ? l->text : "");
+        if (now == k.body) continue;
+        while (m->first->next && m->first->next != m->last)
+            ZelAPI_POST_MacDeLine(m_ctx, m->first->next);
+        InsertLines(m->first, k.body);
+        RecompileIfCompiled(m_ctx, m);
+    }
+}
+
 // ---- modified flag ----
 
 std::string ProjectFingerprint(GlVar ctx) {

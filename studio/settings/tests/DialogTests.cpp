@@ -833,4 +833,24 @@ TEST_F(Dialogs, OriginAxesFollowTheMachine) {
     EXPECT_EQ(headers, (std::vector<std::string>{"A", "X", "Y", "Z"}));
 }
 
+TEST_F(Dialogs, ARefusedLaterWriteLeavesNoEarlierValueBehind) {
+    // An emulator project with a post start-up macro but no emulator one: the first value goes to
+    // "INIT/*", the second is refused.
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    ZelAPI_POST_SetMacType(Ctx(), 1);
+    ZelAPI_POST_MacAddStat(Ctx(), "INIT/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(Ctx(), "RETURN", 1, 1, 9, 2, nullptr);
+    ZelAPI_POST_SortMac(Ctx());
+    Studio().emulatorMode = 1;
+    const std::string init = Lines("INIT/*");
+    CCutterComp dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_FALSE(dlg.Confirm());
+    EXPECT_EQ(Lines("INIT/*"), init);
+    EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), 0u);
+    EXPECT_EQ(Studio().projectModified, 0);
+    EXPECT_NE(boxes.LastText().Find("GLOBAL.CUTCOM_CE_REG"), -1);
+    Studio().emulatorMode = 0;
+}
+
 } // namespace
