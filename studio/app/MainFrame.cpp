@@ -10,6 +10,7 @@
 #include "core/JobFile.h"
 #include "core/MachineLoad.h"
 #include "core/NewPostWizard.h"
+#include "settings/app/SettingsCommands.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -705,6 +706,12 @@ void CMainFrame::BindCommands() {
         doc->World()->ChangeGroop();
         RedrawMachineView(true);
     });
+    quintar::settings::BindSettingsCommands(this);
+    quintar::settings::SetMachineViewSource([]() -> wxWindow* { return GetActiveMachineView(); });
+    // The settings dialogs open from the checklist's topics and through the frame's command table.
+    quintar::settings::RegisterSettingsOpeners(m_openers, this);
+    for (int c : {32779, 32780, 34107, 34108, 32859, 32784, 32785, 32787, 32792, 32782, 32808, 32811, 32781, 32901})
+        m_openers.Set(c, [this, c] { quintar::settings::OpenSettingsCommand(this, c); });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });
     BindCommand(this, 34202, [this] { ToggleJogWindow(); });
     BindCommand(this, 34240, [this] { OpenHomeWindow(); });

@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "PreferencesDlg.h"
 
+#include "core/NewPostWizard.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -13,6 +14,7 @@
 #include "core/StudioStart.h"
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
+#include "settings/app/SettingsCommands.h"
 
 #include "fw/FileSystem.h"
 #include "fw/Reporter.h"
@@ -212,8 +214,9 @@ void CQuintarApp::OnPreferences() {
 }
 
 int CQuintarApp::PostWizardStepDialog(int step) {
-    (void)step;
-    return -1;
+    // The settings dialogs are the pages of steps 6 to 18.
+    const WizardPage page = WizardPageOfStep(step, WizardState(), Studio().emulatorMode);
+    return quintar::settings::RunWizardStepDialog(m_pMainWnd, page, WizardState());
 }
 
 void CQuintarApp::ShowUserDialog(ZelUserDialog* dialog) {

@@ -33,6 +33,9 @@ public:
     // The extra entry of a stored name that is no register; -1 when none.
     int extraEntry = -1;
 
+    // In controller-emulator mode this is the wizard's last page (Back and Finish).
+    bool LastWizardStep() const override { return Emulator() != 0; }
+
     void OnCompRegisterChanged();
     void OnNormalRegisterChanged(int axis);
     static const std::vector<std::string>& GeneratedLines();

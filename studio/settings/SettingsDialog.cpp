@@ -22,7 +22,9 @@ bool SettingsDialog::Confirm() {
     CQuintarDoc* doc = GetActiveProjectDoc();
     if (!doc || !doc->Context()) return false;
     const std::string before = ProjectFingerprint(doc->Context());
+    const StartupSnapshot startup(doc->Context());
     const bool done = Write(doc->Context());
+    if (!done) startup.Restore(); // a refused write leaves none of the values behind
     MarkModifiedIfChanged(doc->Context(), before);
     return done;
 }

@@ -154,6 +154,30 @@ SettingVar FixedVar(const char* name, const char* source) {
     return v;
 }
 
+// The right-hand side of the variable's assignment in the start-up macro's block, one pair of quotes
+// removed; the short value when no such line is found.
+std::string LongInitialValue(GlVar ctx, const char* name, int selector, const std::string& shortValue) {
+    ZelMacro* first = ZelAPI_POST_GetStPntm(ctx);
+    ZelMacro* m =
+        first ? ZelAPI_POST_GetMacPntp(first, selector ? "INIT_REVPOST/*" : "INIT/*", 0, selector) : nullptr;
+    for (ZelLine* l = m ? m->first : nullptr; l; l = l->next) {
+        if (l->text && ZelAPI_POST_IsVarStr(ctx, l->text, name)) {
+            std::string line = l->text;
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos) break;
+            size_t a = eq + 1, b = line.size();
+            while (a < b && (line[a] == ' ' || line[a] == '\t'))
+                ++a;
+            while (b > a && (line[b - 1] == ' ' || line[b - 1] == '\t'))
+                --b;
+            if (b - a >= 2 && (line[a] == '"' || line[a] == '\'') && line[b - 1] == line[a]) ++a, --b;
+            return line.substr(a, b - a);
+        }
+        if (l == m->last) break;
+    }
+    return shortValue;
+}
+
 void ReadVariable(GlVar ctx, const SettingVar& var, int selector) {
     if (var.i) *var.i = var.defInt;
     if (var.d) *var.d = var.defDouble;
@@ -161,18 +185,22 @@ void ReadVariable(GlVar ctx, const SettingVar& var, int selector) {
     char buf[256] = {0};
     ZelAPI_POST_GetInit(ctx, var.name, buf, selector);
     if (!buf[0]) return;
+    // The engine hands back at most 255 characters: a longer value is taken from its line.
+    std::string value = buf;
+    if (value.size() >= 255) value = LongInitialValue(ctx, var.name, selector, value);
+    const char* text = value.c_str();
     switch (var.form) {
     case VarForm::Int:
-        if (var.i) *var.i = static_cast<int>(ZelAPI_POST_GetRel(buf));
+        if (var.i) *var.i = static_cast<int>(ZelAPI_POST_GetRel(text));
         break;
     case VarForm::Double:
-        if (var.d) *var.d = ZelAPI_POST_GetRel(buf);
+        if (var.d) *var.d = ZelAPI_POST_GetRel(text);
         break;
     case VarForm::Text:
-        if (var.s) *var.s = FromDoubleQuoted(buf);
+        if (var.s) *var.s = FromDoubleQuoted(text);
         break;
     case VarForm::Word:
-        if (var.s) *var.s = FromSingleQuoted(buf);
+        if (var.s) *var.s = FromSingleQuoted(text);
         break;
     }
 }
@@ -508,6 +536,34 @@ void DeleteMenuVariableLine(GlVar ctx, const char* variable, int emulator) {
             return;
         }
         if (l == macro->last) return;
+    }
+}
+
+StartupSnapshot::StartupSnapshot(GlVar ctx) : m_ctx(ctx) {
+    ZelMacro* first = ZelAPI_POST_GetStPntm(ctx);
+    for (int selector : {0, 1}) {
+        ZelMacro* m = first
+                          ? ZelAPI_POST_GetMacPntp(first, selector ? "INIT_REVPOST/*" : "INIT/*", 0, selector)
+                          : nullptr;
+        if (!m || !m->first || !m->last) continue;
+        Kept k{m, {}};
+        for (ZelLine* l = m->first->next; l && l != m->last; l = l->next)
+            k.body.push_back(l->text ? l->text : "");
+        m_kept.push_back(std::move(k));
+    }
+}
+
+void StartupSnapshot::Restore() const {
+    for (const Kept& k : m_kept) {
+        ZelMacro* m = k.macro;
+        std::vector<std::string> now;
+        for (ZelLine* l = m->first->next; l && l != m->last; l = l->next)
+            now.push_back(l->text ? l->text : "");
+        if (now == k.body) continue;
+        while (m->first->next && m->first->next != m->last)
+            ZelAPI_POST_MacDeLine(m_ctx, m->first->next);
+        InsertLines(m->first, k.body);
+        RecompileIfCompiled(m_ctx, m);
     }
 }
 

@@ -161,6 +161,22 @@ int LineStatementKind(GlVar ctx, const char* text);
 // Removes the line that assigns the variable in its generated block.
 void DeleteMenuVariableLine(GlVar ctx, const char* variable, int emulator);
 
+// The lines of the start-up macros ("INIT/*", "INIT_REVPOST/*") before a confirmation, put back when
+// a write was refused so that no half of the values stays behind.
+class StartupSnapshot {
+public:
+    explicit StartupSnapshot(GlVar ctx);
+    void Restore() const;
+
+private:
+    struct Kept {
+        ZelMacro* macro;
+        std::vector<std::string> body;
+    };
+    GlVar m_ctx;
+    std::vector<Kept> m_kept;
+};
+
 // ---- what the shell sees ----
 // Text of the project that a dialog may change: macros, modes, check list. Compared around a
 // confirmation so the modified flag is set only when something was written.

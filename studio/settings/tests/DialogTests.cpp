@@ -16,6 +16,7 @@
 #include "settings/Spindle.h"
 #include "settings/protocol/MenuBlocks.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace quintar;
@@ -390,6 +391,7 @@ TEST_F(Dialogs, CutterCompensationRegistersAndBlock) {
     EXPECT_EQ(dlg.compRegister, "None");
     EXPECT_EQ(dlg.codeOutput, -1);
     EXPECT_EQ(dlg.DiameterToolText(), "Macro : INIT/*\nGLOBAL.CUTCOM_DIAMVALUE");
+    EXPECT_FALSE(dlg.LastWizardStep());
     dlg.codes[0].code = "G41";
     dlg.codes[1].code = "G42";
     dlg.codes[3].code = "G40";
@@ -436,6 +438,7 @@ TEST_F(Dialogs, CutterCompensationColumnsInEmulatorMode) {
         }
         CCutterComp dlg;
         ASSERT_TRUE(dlg.Open());
+        EXPECT_TRUE(dlg.LastWizardStep());
         dlg.compIndex = -1;
         dlg.compText = row.comp;
         ASSERT_TRUE(dlg.Confirm());
@@ -782,6 +785,72 @@ TEST_F(Dialogs, CancelLeavesTheProjectAsItWas) {
     const std::string copy = folder.Path("mill3x.prj");
     ASSERT_TRUE(doc.SaveProject(copy.c_str()));
     EXPECT_EQ(StudioTestFolder::Read(copy), StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj"));
+}
+
+TEST_F(Dialogs, SpindleSpeedCodesOnlyOnATurningMachine) {
+    for (int machType : {0, 1}) {
+        SCOPED_TRACE(machType);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        ZelAPI_POST_SetMachType(Ctx(), machType);
+        CSpindle dlg;
+        ASSERT_TRUE(dlg.Open());
+        EXPECT_EQ(dlg.turning, machType == 1);
+        dlg.Code("RPM").code = "G97";
+        dlg.Code("SFM").code = "G96";
+        dlg.Code("MAXRPM").code = "G50";
+        boxes.Clear();
+        boxes.Answer(IDNO);
+        ASSERT_TRUE(dlg.Confirm());
+        std::vector<ModeField> speed{{"RPM"}, {"SFM"}}, max{{"MAXRPM"}};
+        ReadModeGroup(Ctx(), "SPEED", speed);
+        ReadModeGroup(Ctx(), "MACHINE", max);
+        EXPECT_EQ(speed[0].code, machType == 1 ? "G97" : "");
+        EXPECT_EQ(speed[1].code, machType == 1 ? "G96" : "");
+        EXPECT_EQ(max[0].code, machType == 1 ? "G50" : "");
+    }
+}
+
+TEST_F(Dialogs, OriginAxesFollowTheMachine) {
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    SyncOriginDataAxes(); // no origin data: nothing happens
+    EXPECT_EQ(ZelAPI_POST_GetStCEorigin(Ctx()), nullptr);
+    for (const char* name : {"X", "Y", "Z", "A", "S", "W"}) {
+        ZelAxis* a = ZelAPI_POST_NewEngin(Ctx(), name);
+        ASSERT_TRUE(a);
+        a->flagsA |= 1u << 30;
+        if (std::string(name) == "S") a->flagsB |= 1u << 8;     // a slave axis
+        if (std::string(name) == "W") a->flagsA &= ~(1u << 30); // not an output axis
+    }
+    const char* axes[] = {"X", "Y", "Z", "B"};
+    const double values[] = {1, 2, 3, 4};
+    ZelAPI_POST_CEorgAppend(Ctx(), "G54", 1, axes, values, 4);
+    EXPECT_EQ(OriginAxisKeys(Ctx()), (std::vector<std::string>{"X", "Y", "Z", "A"}));
+    SyncOriginDataAxes();
+    COriginData dlg;
+    ASSERT_TRUE(dlg.Open());
+    std::vector<std::string> headers(dlg.grid.headers.begin() + 2, dlg.grid.headers.end());
+    std::sort(headers.begin(), headers.end());
+    EXPECT_EQ(headers, (std::vector<std::string>{"A", "X", "Y", "Z"}));
+}
+
+TEST_F(Dialogs, ARefusedLaterWriteLeavesNoEarlierValueBehind) {
+    // An emulator project with a post start-up macro but no emulator one: the first value goes to
+    // "INIT/*", the second is refused.
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    ZelAPI_POST_SetMacType(Ctx(), 1);
+    ZelAPI_POST_MacAddStat(Ctx(), "INIT/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(Ctx(), "RETURN", 1, 1, 9, 2, nullptr);
+    ZelAPI_POST_SortMac(Ctx());
+    Studio().emulatorMode = 1;
+    const std::string init = Lines("INIT/*");
+    CCutterComp dlg;
+    ASSERT_TRUE(dlg.Open());
+    EXPECT_FALSE(dlg.Confirm());
+    EXPECT_EQ(Lines("INIT/*"), init);
+    EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), 0u);
+    EXPECT_EQ(Studio().projectModified, 0);
+    EXPECT_NE(boxes.LastText().Find("GLOBAL.CUTCOM_CE_REG"), -1);
+    Studio().emulatorMode = 0;
 }
 
 } // namespace

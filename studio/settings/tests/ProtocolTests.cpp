@@ -20,10 +20,15 @@ class Protocol : public SettingsFixture {};
 TEST_F(Protocol, TextsWithQuotesAndBackslashesRoundTripThroughTheStartupMacro) {
     const struct {
         VarForm form;
-        const char* value;
+        std::string value;
     } rows[] = {
-        {VarForm::Text, "say \"hi\""}, {VarForm::Text, "C:\\nc\\"}, {VarForm::Text, "it's \"both\" \\"},
-        {VarForm::Word, "it's"},       {VarForm::Word, "''"},       {VarForm::Word, "a \"b\" \\c"},
+        {VarForm::Text, "say \"hi\""},
+        {VarForm::Text, "C:\\nc\\"},
+        {VarForm::Text, "it's \"both\" \\"},
+        {VarForm::Text, std::string(300, 'x') + "\"end\""},
+        {VarForm::Word, "it's"},
+        {VarForm::Word, "''"},
+        {VarForm::Word, "a \"b\" \\c"},
     };
     for (const auto& row : rows) {
         std::string value = row.value, back;

@@ -1,0 +1,778 @@
+#include "settings/app/SettingsView.h"
+
+#include "settings/BlockNum.h"
+#include "settings/Comments.h"
+#include "settings/Coolant.h"
+#include "settings/CutterComp.h"
+#include "settings/CycleDef.h"
+#include "settings/FeedrateTab.h"
+#include "settings/InitFini.h"
+#include "settings/PartNo.h"
+#include "settings/Spindle.h"
+#include "settings/ThreadCycle.h"
+#include "settings/ToolChange.h"
+
+#include "core/Services.h"
+#include "core/StudioState.h"
+
+#include "ui/Commands.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace quintar::settings {
+namespace {
+
+std::function<wxWindow*()>& MachineViewSource() {
+    static std::function<wxWindow*()> source;
+    return source;
+}
+
+CSettingsDialogView*& Active() {
+    static CSettingsDialogView* view = nullptr;
+    return view;
+}
+
+wxString W(const std::string& s) {
+    return wxString::FromUTF8(s.c_str());
+}
+
+std::string S(const wxString& s) {
+    return std::string(s.utf8_str().data());
+}
+
+std::vector<std::string> Names(const std::vector<RegisterChoice>& choices) {
+    std::vector<std::string> out;
+    for (const RegisterChoice& c : choices)
+        out.push_back(c.text);
+    return out;
+}
+
+FormField Code(int id, const char* label, ModeField& f, const char* group) {
+    FormField x{id, FormField::Text, label, &f.code};
+    x.tip = ModeToolText(group, f.member);
+    x.upper = true;
+    return x;
+}
+
+FormField Var(int id, FormField::Kind kind, const char* label, const char* variable,
+              const char* macro = "INIT/*") {
+    FormField x{id, kind, label};
+    x.tip = VariableToolText(variable, macro);
+    return x;
+}
+
+FormField IntField(int id, FormField::Kind kind, const char* label, int* member, const char* variable) {
+    FormField x = Var(id, kind, label, variable);
+    x.i = member;
+    return x;
+}
+
+FormField DoubleField(int id, const char* label, double* member, const char* variable) {
+    FormField x = Var(id, FormField::Double, label, variable);
+    x.d = member;
+    return x;
+}
+
+FormField TextField(int id, FormField::Kind kind, const char* label, std::string* member,
+                    const char* variable, const char* macro = "INIT/*") {
+    FormField x = Var(id, kind, label, variable, macro);
+    x.s = member;
+    return x;
+}
+
+FormField Radio(int id, const char* label, int* member, std::vector<std::string> options,
+                const char* variable) {
+    FormField x = IntField(id, FormField::Radio, label, member, variable);
+    x.options = std::move(options);
+    return x;
+}
+
+FormField Registers(int id, const char* label, int* index, const std::vector<RegisterChoice>& choices,
+                    const char* variable) {
+    FormField x = IntField(id, FormField::Choice, label, index, variable);
+    x.options = Names(choices);
+    return x;
+}
+
+const std::vector<std::string> kBlockRadio = {"Output codes on a separate block",
+                                              "Output codes on the next motion block"};
+
+SettingsForm CoolantForm(CCoolant& m) {
+    return {"Coolant",
+            [&m] {
+                std::vector<FormField> f = {Code(1139, "Coolant off :", m.Code("OFF"), "COOLNT"),
+                                            Code(1137, "Mist coolant :", m.Code("MIST"), "COOLNT"),
+                                            Code(1138, "Flood coolant :", m.Code("FLOOD"), "COOLNT"),
+                                            Code(1328, "Thru coolant :", m.Code("THRU"), "COOLNT"),
+                                            Code(1487, "Air coolant :", m.Code("AIR"), "COOLNT")};
+                if (!Studio().emulatorMode)
+                    f.push_back(Radio(1140, "", &m.outputMode,
+                                      {"Output code on a separate block", "Output on the next motion block"},
+                                      "GLOBAL.COOLANT_BLOCK"));
+                return f;
+            },
+            {}};
+}
+
+SettingsForm SpindleForm(CSpindle& m) {
+    return {
+        "Spindle",
+        [&m] {
+            std::vector<FormField> f = {
+                Code(1144, "Clockwise rotation:", m.Code("CLW"), "SPINDLE"),
+                Code(1145, "Counter-clockwise rotation:", m.Code("CCLW"), "SPINDLE"),
+                Code(1146, "Spindle off:", m.Code("OFF"), "SPINDLE"),
+                Registers(1148, "Spindle register :", &m.registerIndex, m.registers, "SYSTEM.SPINDLE_NAME"),
+                DoubleField(1147, "Default value (rpm):", &m.defaultSpeed, "GLOBAL.SPINDLE_RPM")};
+            if (!Studio().emulatorMode)
+                f.push_back(Radio(1149, "", &m.outputMode, kBlockRadio, "GLOBAL.SPINDLE_BLOCK"));
+            if (m.turning || Studio().emulatorMode) {
+                f.push_back(Code(1694, "RPM Code : ", m.Code("RPM"), "SPEED"));
+                f.push_back(Code(1695, "SFM Code :", m.Code("SFM"), "SPEED"));
+                f.push_back(Code(1696, "MAXRPM Code :", m.Code("MAXRPM"), "MACHINE"));
+            }
+            return f;
+        },
+        [&m] { m.OnRegisterChanged(); }};
+}
+
+SettingsForm CommentsForm(CComments& m) {
+    return {
+        "Comment Block",
+        [&m] {
+            return std::vector<FormField>{
+                TextField(1133, FormField::Text, "Prefix string:", &m.prefix, "GLOBAL.COMMENT_PREFIX"),
+                TextField(1134, FormField::Text, "Suffix string:", &m.suffix, "GLOBAL.COMMENT_SUFFIX"),
+                IntField(1223, FormField::Check, "Output comment blocks", &m.onOff, "GLOBAL.COMMENT_ONOFF"),
+                IntField(1131, FormField::Check, "Output empty line before comment", &m.blank1,
+                         "GLOBAL.COMMENT_BLANK1"),
+                IntField(1132, FormField::Check, "Output empty line after comment", &m.blank2,
+                         "GLOBAL.COMMENT_BLANK2"),
+                IntField(1130, FormField::Check, "Output with block number", &m.withSeqno,
+                         "GLOBAL.COMMENT_WSEQNO"),
+                IntField(1135, FormField::Check, "Set block numbers on after comment block", &m.resetSeqno,
+                         "GLOBAL.COMMENT_RSEQNO"),
+                IntField(1136, FormField::Check, "Convert to uppercase", &m.upperCase,
+                         "GLOBAL.COMMENT_UPERCASE")};
+        },
+        {}};
+}
+
+SettingsForm BlockNumForm(CBlockNum& m) {
+    return {"Block Number",
+            [&m] {
+                FormField reg = Registers(1122, "Register Used", &m.registerIndex, m.registers, "");
+                reg.tip = VariableToolText("SEQNO(,,,,,,,,,,,name)", "INIT_CFG/*");
+                FormField start = DoubleField(1123, "Start value", &m.start, "");
+                start.tip = VariableToolText("SEQNO(START=#,,,,,,,,,)", "INIT_CFG/*");
+                FormField incr = DoubleField(1124, "Increment value", &m.increment, "");
+                incr.tip = VariableToolText("SEQNO(,,,,,INCR=#,,,,,,)\nSYSTEM.SEQNO_INCR", "INIT_CFG/*");
+                FormField max = DoubleField(1125, "Maximum value", &m.maximum, "");
+                max.tip = VariableToolText("REGISTER.name.MAXIMUM", "INIT_CFG/*");
+                FormField step = IntField(1126, FormField::Int, "Block step", &m.blockStep, "");
+                step.tip = VariableToolText("SEQNO(,,,,SPACE=#,,,,,)", "INIT_CFG/*");
+                FormField on = Radio(1128, "Block numbers", &m.onOff, {"OFF", "ON"}, "");
+                on.tip = VariableToolText("SEQNO(,,,,ON,,,,,)\nSYSTEM.SEQNO_ON=1", "INIT_CFG/*");
+                FormField space =
+                    IntField(1613, FormField::Check, "Output space after block number", &m.addSpace, "");
+                space.tip = VariableToolText("SEQNO(,,,,ADDSPACE=#,,,,,)", "INIT_CFG/*");
+                return std::vector<FormField>{reg, start, incr, max, step, on, space};
+            },
+            {}};
+}
+
+SettingsForm StartupForm(CInitFini& m) {
+    return {StartupModeOf(m.Mode()).title,
+            [&m] {
+                FormField text{1151, FormField::Multiline, "", &m.text};
+                text.tip =
+                    m.ToolText() + "\n" + LoadStudioString(63).GetString() + "\"Menu-generated code start\"";
+                return std::vector<FormField>{text};
+            },
+            {}};
+}
+
+SettingsForm PartNoForm(CPartnoDlg& m) {
+    return {
+        "Part Number",
+        [&m] {
+            return std::vector<FormField>{
+                Radio(1543, "Part Number Options ", &m.handling,
+                      {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
+                       "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
+                      "GLOBAL.PARTNO_GET"),
+                TextField(1329, FormField::Text, "Prefix string for output with Part number", &m.prefix,
+                          "GLOBAL.PARTNO_FUNC"),
+                Registers(1332, "Part number register", &m.registerIndex, m.registers, "GLOBAL.PARTNO_REG"),
+                IntField(1328, FormField::Int, "Default Part number value", &m.defaultNumber,
+                         "GLOBAL.PARTNO_PROG"),
+                IntField(1544, FormField::Check, "Sequence numbers off with part number", &m.seqnoOff,
+                         "GLOBAL.PARTNO_SEQNO")};
+        },
+        {}};
+}
+
+SettingsForm LatheForm(CThreadCycle& m) {
+    return {
+        "Lathe Parameters",
+        [&m] {
+            return std::vector<FormField>{
+                Code(1684, "Constant Lead", m.codes[0], "THREAD"),
+                Code(1685, "Increasing Lead", m.codes[1], "THREAD"),
+                Code(1686, "Decreasing Lead", m.codes[2], "THREAD"),
+                Registers(1689, "Register for Threading", &m.registerIndex, m.registers, "GLOBAL.THREAD_REG"),
+                Radio(1681, "", &m.inputPlane, {"APT/CL data input is X & Y", "APT/CL data input is X & Z"},
+                      "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL\n"
+                      "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO"),
+                Radio(1682, "", &m.leadType, {"Thread lead as threads/inch", "Thread lead as actual lead"},
+                      "GLOBAL.THREAD_LEAD_TYPE"),
+                IntField(1683, FormField::Check, "Output G76 type threading cycle", &m.g76,
+                         "GLOBAL.THREAD_G76"),
+                IntField(1688, FormField::Check, "Use I/K registers for threading", &m.useIK,
+                         "GLOBAL.THREAD_USEIK")};
+        },
+        [&m] { m.OnRegisterChanged(); }};
+}
+
+SettingsForm CutterCompForm(CCutterComp& m) {
+    return {
+        "Cutter Compensation",
+        [&m] {
+            std::vector<FormField> f = {
+                Code(1161, "Cutter compensation left code:", m.codes[0], "CUTCOM"),
+                Code(1162, "Cutter compensation right code:", m.codes[1], "CUTCOM"),
+                Code(1167, "Cutter compensation 3d code:", m.codes[2], "CUTCOM"),
+                Code(1163, "Cutter compensation off code:", m.codes[3], "CUTCOM"),
+                Registers(1164, "Compensation register name:", &m.compIndex, m.registers,
+                          "GLOBAL.CUTCOM_REG"),
+                Registers(1168, "Normal X Register", &m.normalIndex[0], m.registers, "SYSTEM.CUTCOM_X_NAME"),
+                Registers(1169, "Normal Y Register", &m.normalIndex[1], m.registers, "SYSTEM.CUTCOM_Y_NAME"),
+                Registers(1170, "Normal Z Register", &m.normalIndex[2], m.registers, "SYSTEM.CUTCOM_Z_NAME")};
+            if (Studio().emulatorMode) {
+                f.push_back(IntField(1924, FormField::Check,
+                                     "Controller uses same index number for different  tools", &m.sameIndex,
+                                     "GLOBAL.CUTCOM_CHECK"));
+            } else {
+                f.push_back(Radio(1165, "", &m.codeOutput, kBlockRadio, "GLOBAL.CUTCOM_BLOCK"));
+                f.push_back(IntField(1927, FormField::Check,
+                                     "Output cutter compensation off on the next motion block",
+                                     &m.offNextMove, "GLOBAL.CUTCOM_OFF_CHECK"));
+                FormField diam =
+                    IntField(1928, FormField::Check, "Diameter compensation value same as tool number",
+                             &m.diamValue, "GLOBAL.CUTCOM_DIAMVALUE");
+                f.push_back(diam);
+            }
+            return f;
+        },
+        [&m] {
+            if (m.compIndex >= 0 && m.compIndex < static_cast<int>(m.registers.size()))
+                m.compText = m.registers[static_cast<size_t>(m.compIndex)].text;
+        }};
+}
+
+SettingsForm CyclesForm(CCycleDef1& m) {
+    return {"Cycles",
+            [&m] {
+                const int ids[14] = {1198, 1199, 1200, 1202, 1203, 1204, 1205,
+                                     1206, 1210, 1211, 1489, 1490, 1492, 1494};
+                std::vector<FormField> f;
+                for (size_t i = 0; i < m.codes.size(); ++i)
+                    f.push_back(Code(ids[i], m.codes[i].member, m.codes[i], "CYCLE"));
+                f.push_back(Radio(
+                    1196, "Cycle off output", &m.cycleOff,
+                    {"Output cycle off on a separate block", "Output cycle off on the next motion block"},
+                    "GLOBAL.CYCLE_BLOCK"));
+                const int regIds[5] = {1201, 1207, 1216, 1217, 1495};
+                const char* labels[5] = {"Register for total depth", "Register for deep increment",
+                                         "Register for clearance plane", "Register for dwell",
+                                         "Register for deep retract"};
+                const char* vars[5] = {"GLOBAL.CYCLE_REG1", "GLOBAL.CYCLE_REG2", "GLOBAL.CYCLE_REG3",
+                                       "GLOBAL.CYCLE_REG4", "GLOBAL.CYCLE_REG5"};
+                for (int r = 0; r < 5; ++r)
+                    f.push_back(Registers(regIds[r], labels[r], &m.regIndex[static_cast<size_t>(r)],
+                                          m.registers, vars[r]));
+                const std::vector<std::string> formats = {"Absolute", "Incremental",
+                                                          "Absolute or Incremental", "Inverted sign (+/-)"};
+                FormField d =
+                    IntField(1209, FormField::Choice, "Format", &m.depthFormat, "GLOBAL.CYCLE_DFORM");
+                d.options = formats;
+                FormField c =
+                    IntField(1208, FormField::Choice, "Format", &m.clearanceFormat, "GLOBAL.CYCLE_CFORM");
+                c.options = formats;
+                f.push_back(d);
+                f.push_back(c);
+                f.push_back(TextField(1220, FormField::Text, "Cycle block codes", &m.otherCodes,
+                                      "GLOBAL.CYCLE_OTHER"));
+                if (m.simDefined)
+                    f.push_back(
+                        IntField(1483, FormField::Check, "Simulated Cycle", &m.simulated, "GLOBAL.SIMCYCLE"));
+                if (m.posDefined)
+                    f.push_back(IntField(1530, FormField::Check, "Position Before Cycle", &m.positionFirst,
+                                         "GLOBAL.POSCYCLE"));
+                return f;
+            },
+            {}};
+}
+
+SettingsForm FeedForm(CFeedrateTab& m) {
+    return {
+        "Feedrate",
+        [&m] {
+            return std::vector<FormField>{
+                Radio(1263, "", &m.codeOutput, kBlockRadio, "GLOBAL.FEED_BLOCK"),
+                DoubleField(1265, "Default feedrate value :", &m.defaultFeed, "GLOBAL.FEED_PROG"),
+                Registers(1266, "Register for feedrate value:", &m.registerIndex, m.registers,
+                          "SYSTEM.FEEDRATE_NAME"),
+                Code(1268, "Function code (Feed/Minute)", m.minute.code, "FEED"),
+                DoubleField(1276, "Register format (inch)", &m.minute.inchFormat, "GLOBAL.FEED_INCH_MIN"),
+                DoubleField(1273, "Register format (mm)", &m.minute.mmFormat, "GLOBAL.FEED_MM_MIN"),
+                IntField(2003, FormField::Check, "Per minute feedrate is modal", &m.minute.modal,
+                         "GLOBAL.FEED_MODAL"),
+                Code(1269, "Function code (Feed/Revolution)", m.revolution.code, "FEED"),
+                DoubleField(1277, "Register format (inch)", &m.revolution.inchFormat, "GLOBAL.FEED_INCH_REV"),
+                DoubleField(1274, "Register format (mm)", &m.revolution.mmFormat, "GLOBAL.FEED_MM_REV"),
+                Code(1271, "Function code (Inverse Time)", m.inverse.code, "FEED"),
+                DoubleField(1275, "Register format", &m.inverse.format, "GLOBAL.FEED_INV_TIME"),
+                TextField(1789, FormField::Text, "Inverse time formula", &m.inverse.formula,
+                          "SYSTEM.INV_TIME_FORMULA")};
+        },
+        [&m] { m.OnRegisterChanged(); }};
+}
+
+SettingsForm ToolChangeForm(CToolChange& m) {
+    return {
+        "Tool Change",
+        [&m] {
+            FormField code{1168, FormField::Text, "Auto tool change function:", &m.code};
+            code.tip = ModeToolText("MACHINE", "TOOLCHG");
+            code.upper = true;
+            std::vector<FormField> f = {
+                code,
+                Registers(1172, "Tool number register :", &m.toolIndex, m.registers, "GLOBAL.TOOLCHG_TREG"),
+                Registers(1171, "Length compensation register :", &m.lengthIndex, m.registers,
+                          "GLOBAL.TOOLCHG_LREG"),
+                DoubleField(1411, "Time (mins) to change tools :", &m.changeTime, "GLOBAL.TOOLCHG_TIME")};
+            if (!Studio().emulatorMode) {
+                const std::string search = std::string(LoadStudioString(63).GetString());
+                auto block = [&](int id, const char* label, std::string* text, int n) {
+                    FormField x{id, FormField::Multiline, label, text};
+                    x.tip = VariableToolText(
+                        (search + "\"Menu_" + std::to_string(n) + "-generated code start\"").c_str(),
+                        "LOADTL/*");
+                    return x;
+                };
+                f.push_back(IntField(1169, FormField::Check, "Cancel coolant before tool change", &m.coolOff,
+                                     "GLOBAL.TOOLCHG_COOLOFF"));
+                f.push_back(IntField(1170, FormField::Check, "Cancel spindle before tool change", &m.spinOff,
+                                     "GLOBAL.TOOLCHG_SPINOFF"));
+                f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
+                f.push_back(block(1328, "First Tool: Output before tool change :", &m.firstBefore, 0));
+                f.push_back(block(1329, "First Tool: Output after tool change :", &m.firstAfter, 2));
+                f.push_back(block(1330, "Other Tools: Output before tool change :", &m.otherBefore, 1));
+                f.push_back(block(1331, "Other Tools: Output after tool change :", &m.otherAfter, 3));
+                f.push_back(TextField(1593, FormField::Text, "Force Register Output after Tool Change",
+                                      &m.forceRegisters, "GLOBAL.TOOLCHG_FORCE_OUTREG"));
+            } else {
+                f.push_back(IntField(1925, FormField::Check,
+                                     "Controller may use same index number for different  tools",
+                                     &m.sameIndex, "GLOBAL.LOADTL_CHECK"));
+            }
+            return f;
+        },
+        [&m] {
+            if (m.lengthIndex >= 0 && m.lengthIndex < static_cast<int>(m.registers.size()))
+                m.lengthText = m.registers[static_cast<size_t>(m.lengthIndex)].text;
+        }};
+}
+
+// A dialog and how to show it.
+struct Entry {
+    std::unique_ptr<SettingsDialog> model;
+    SettingsForm form;
+};
+
+Entry MakeEntry(int command, int startupMode = 0) {
+    Entry e;
+    switch (command) {
+    case CCoolant::kCommand: {
+        auto* m = new CCoolant;
+        e.model.reset(m);
+        e.form = CoolantForm(*m);
+        break;
+    }
+    case CSpindle::kCommand: {
+        auto* m = new CSpindle;
+        e.model.reset(m);
+        e.form = SpindleForm(*m);
+        break;
+    }
+    case CComments::kCommand: {
+        auto* m = new CComments;
+        e.model.reset(m);
+        e.form = CommentsForm(*m);
+        break;
+    }
+    case CBlockNum::kCommand: {
+        auto* m = new CBlockNum;
+        e.model.reset(m);
+        e.form = BlockNumForm(*m);
+        break;
+    }
+    case 32779:
+    case 32780:
+    case 34107:
+    case 34108: {
+        auto* m = new CInitFini;
+        m->SetMode(startupMode);
+        e.model.reset(m);
+        e.form = StartupForm(*m);
+        break;
+    }
+    case CPartnoDlg::kCommand: {
+        auto* m = new CPartnoDlg;
+        e.model.reset(m);
+        e.form = PartNoForm(*m);
+        break;
+    }
+    case CThreadCycle::kCommand: {
+        auto* m = new CThreadCycle;
+        e.model.reset(m);
+        e.form = LatheForm(*m);
+        break;
+    }
+    case CCutterComp::kCommand: {
+        auto* m = new CCutterComp;
+        e.model.reset(m);
+        e.form = CutterCompForm(*m);
+        break;
+    }
+    case CCycleDef1::kCommand: {
+        auto* m = new CCycleDef1;
+        e.model.reset(m);
+        e.form = CyclesForm(*m);
+        break;
+    }
+    case CFeedrateTab::kCommand: {
+        auto* m = new CFeedrateTab;
+        e.model.reset(m);
+        e.form = FeedForm(*m);
+        break;
+    }
+    case CToolChange::kCommand: {
+        auto* m = new CToolChange;
+        e.model.reset(m);
+        e.form = ToolChangeForm(*m);
+        break;
+    }
+    default:
+        break;
+    }
+    return e;
+}
+
+int StartupModeOfCommand(int command) {
+    switch (command) {
+    case 32780:
+        return 1;
+    case 34107:
+        return 2;
+    case 34108:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::map<int, Entry>& ProgramDialogs() {
+    static std::map<int, Entry> dialogs;
+    return dialogs;
+}
+
+const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
+                         32787, 32792, 32782, 32808, 32811, 32781, 32901};
+
+} // namespace
+
+CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
+                                         NewPostWizardState& wizard)
+    : m_model(model), m_form(std::move(form)), m_wizard(wizard) {
+    static const bool registered = (RegisterSettingsStrings(), true);
+    (void)registered;
+    CreateFromTemplate(parent, W(m_form.caption), CSize(260, 200), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+}
+
+void CSettingsDialogView::Build() {
+    m_fields = m_form.fields();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* scroll = new wxScrolledWindow(this, wxID_ANY);
+    auto* grid = new wxFlexGridSizer(2, 4, 8);
+    grid->AddGrowableCol(1, 1);
+    for (const FormField& f : m_fields) {
+        wxWindow* control = nullptr;
+        switch (f.kind) {
+        case FormField::Text:
+        case FormField::Int:
+        case FormField::Double:
+            grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)), 0, wxALIGN_CENTER_VERTICAL);
+            control = new wxTextCtrl(scroll, f.id);
+            grid->Add(control, 1, wxEXPAND);
+            break;
+        case FormField::Multiline:
+            grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)), 0, wxALIGN_TOP);
+            control = new wxTextCtrl(scroll, f.id, wxEmptyString, wxDefaultPosition, wxSize(-1, 70),
+                                     wxTE_MULTILINE | wxHSCROLL);
+            grid->Add(control, 1, wxEXPAND);
+            break;
+        case FormField::Check:
+            grid->AddSpacer(1);
+            control = new wxCheckBox(scroll, f.id, W(f.label));
+            grid->Add(control);
+            break;
+        case FormField::Radio: {
+            grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)), 0, wxALIGN_TOP);
+            auto* column = new wxBoxSizer(wxVERTICAL);
+            for (size_t n = 0; n < f.options.size(); ++n) {
+                auto* radio = new wxRadioButton(scroll, f.id + static_cast<int>(n) * 10000, W(f.options[n]),
+                                                wxDefaultPosition, wxDefaultSize, n == 0 ? wxRB_GROUP : 0);
+                radio->SetToolTip(W(f.tip));
+                column->Add(radio);
+            }
+            grid->Add(column);
+            break;
+        }
+        case FormField::Choice: {
+            grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)), 0, wxALIGN_CENTER_VERTICAL);
+            auto* choice = new wxChoice(scroll, f.id);
+            for (const std::string& o : f.options)
+                choice->Append(W(o));
+            control = choice;
+            grid->Add(control, 1, wxEXPAND);
+            break;
+        }
+        case FormField::Label:
+            grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)));
+            grid->AddSpacer(1);
+            break;
+        }
+        if (control && !f.tip.empty()) control->SetToolTip(W(f.tip));
+    }
+    scroll->SetSizer(grid);
+    scroll->SetScrollRate(0, 10);
+    scroll->FitInside();
+    top->Add(scroll, 1, wxEXPAND | wxALL, 8);
+
+    const NavButtons nav = NavigationButtons(Studio().wizardActive != 0, m_model.LastWizardStep());
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* back = new wxButton(this, kBackId, "Back");
+    auto* next = new wxButton(this, kNextId, W(nav.nextCaption));
+    auto* close = new wxButton(this, kCloseId, W(nav.closeCaption));
+    back->Show(nav.backShown);
+    next->Show(nav.nextShown);
+    buttons->AddStretchSpacer();
+    for (wxButton* b : {back, next, close}) {
+        buttons->Add(b, 0, wxLEFT, 6);
+        b->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { Press(e.GetId()); });
+    }
+    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizer(top);
+    SetSize(wxSize(660, 680));
+    if (MachineViewSource())
+        if (wxWindow* view = MachineViewSource()())
+            if (view->IsShownOnScreen()) Move(view->ClientToScreen(wxPoint(0, 0)));
+}
+
+void CSettingsDialogView::ToControls() {
+    for (const FormField& f : m_fields) {
+        switch (f.kind) {
+        case FormField::Text:
+        case FormField::Multiline: {
+            auto* t = static_cast<wxTextCtrl*>(FindWindow(f.id));
+            std::string text = f.s ? *f.s : std::string();
+            if (f.kind == FormField::Multiline) {
+                std::string plain;
+                for (char c : text)
+                    if (c != '\r') plain += c;
+                text = plain;
+            }
+            t->ChangeValue(W(text));
+            break;
+        }
+        case FormField::Int:
+            static_cast<wxTextCtrl*>(FindWindow(f.id))->ChangeValue(std::to_string(f.i ? *f.i : 0));
+            break;
+        case FormField::Double: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", f.d ? *f.d : 0.0);
+            static_cast<wxTextCtrl*>(FindWindow(f.id))->ChangeValue(buf);
+            break;
+        }
+        case FormField::Check:
+            static_cast<wxCheckBox*>(FindWindow(f.id))->SetValue(f.i && *f.i);
+            break;
+        case FormField::Radio:
+            for (size_t n = 0; n < f.options.size(); ++n)
+                static_cast<wxRadioButton*>(FindWindow(f.id + static_cast<int>(n) * 10000))
+                    ->SetValue(f.i && *f.i == static_cast<int>(n));
+            break;
+        case FormField::Choice: {
+            auto* c = static_cast<wxChoice*>(FindWindow(f.id));
+            const int index = f.i ? *f.i : -1;
+            c->SetSelection(index >= 0 && index < static_cast<int>(c->GetCount()) ? index : wxNOT_FOUND);
+            break;
+        }
+        case FormField::Label:
+            break;
+        }
+    }
+}
+
+bool CSettingsDialogView::FromControls() {
+    for (const FormField& f : m_fields) {
+        switch (f.kind) {
+        case FormField::Text:
+        case FormField::Multiline: {
+            std::string text = S(static_cast<wxTextCtrl*>(FindWindow(f.id))->GetValue());
+            if (f.upper)
+                for (char& c : text)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (f.kind == FormField::Multiline) {
+                std::string crlf;
+                for (char c : text)
+                    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+                text = crlf;
+            }
+            if (f.s) *f.s = text;
+            break;
+        }
+        case FormField::Int:
+        case FormField::Double: {
+            const std::string text = S(static_cast<wxTextCtrl*>(FindWindow(f.id))->GetValue());
+            if (ZelAPI_POST_InReal(text.c_str()) != 0) {
+                AppMessageBox((f.label + " Please enter a number.").c_str(), nullptr, 0, 48);
+                FindWindow(f.id)->SetFocus();
+                return false;
+            }
+            if (f.i) *f.i = static_cast<int>(ZelAPI_POST_GetRel(text.c_str()));
+            if (f.d) *f.d = ZelAPI_POST_GetRel(text.c_str());
+            break;
+        }
+        case FormField::Check:
+            if (f.i) *f.i = static_cast<wxCheckBox*>(FindWindow(f.id))->GetValue() ? 1 : 0;
+            break;
+        case FormField::Radio:
+            for (size_t n = 0; n < f.options.size(); ++n)
+                if (static_cast<wxRadioButton*>(FindWindow(f.id + static_cast<int>(n) * 10000))->GetValue() &&
+                    f.i)
+                    *f.i = static_cast<int>(n);
+            break;
+        case FormField::Choice:
+            if (f.i) *f.i = static_cast<wxChoice*>(FindWindow(f.id))->GetSelection();
+            break;
+        case FormField::Label:
+            break;
+        }
+    }
+    if (m_form.beforeConfirm) m_form.beforeConfirm();
+    return true;
+}
+
+void CSettingsDialogView::Press(int button) {
+    NavAction action = NavAction::Confirm;
+    if (button == kBackId) action = WizardDialogBack(m_wizard);
+    if (button == kNextId) action = WizardDialogNext(m_wizard);
+    if (button == kCloseId) action = WizardDialogClose(m_wizard);
+    if (action == NavAction::Cancel) {
+        EndModal(wxID_CANCEL);
+        return;
+    }
+    if (!FromControls()) return;
+    if (!m_model.Confirm()) return; // a refused write was reported: the dialog stays
+    EndModal(wxID_OK);
+}
+
+void CSettingsDialogView::OnCancel() {
+    WizardDialogEscape(m_wizard);
+    EndModal(wxID_CANCEL);
+}
+
+int CSettingsDialogView::Run() {
+    if (!m_model.Open()) return wxID_CANCEL;
+    Build();
+    ToControls();
+    CSettingsDialogView* outer = Active();
+    Active() = this;
+    const int result = ShowModal();
+    Active() = outer;
+    return result;
+}
+
+void SetMachineViewSource(std::function<wxWindow*()> source) {
+    MachineViewSource() = std::move(source);
+}
+
+CSettingsDialogView* ActiveSettingsView() {
+    return Active();
+}
+
+bool OpenSettingsCommand(wxWindow* parent, int command) {
+    std::map<int, Entry>& dialogs = ProgramDialogs();
+    // The lathe parameters dialog is built for each opening; the others live as long as the program.
+    if (command == CThreadCycle::kCommand) dialogs.erase(command);
+    auto it = dialogs.find(command);
+    if (it == dialogs.end()) {
+        Entry e = MakeEntry(command, StartupModeOfCommand(command));
+        if (!e.model) return false;
+        it = dialogs.emplace(command, std::move(e)).first;
+    }
+    CSettingsDialogView view(parent, *it->second.model, it->second.form, WizardState());
+    view.Run();
+    return true;
+}
+
+void BindSettingsCommands(wxWindow* frame) {
+    // The second cycles dialog is an empty placeholder with OK and Cancel.
+    BindCommand(frame, static_cast<UINT>(CCycleDef80::kCommand), [frame] {
+        CDialogBase dialog;
+        dialog.CreateFromTemplate(frame, "Dialog", CSize(186, 95));
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->AddStretchSpacer();
+        buttons->Add(new wxButton(&dialog, wxID_OK, "OK"));
+        buttons->Add(new wxButton(&dialog, wxID_CANCEL, "Cancel"), 0, wxLEFT, 6);
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->AddStretchSpacer();
+        top->Add(buttons, 0, wxEXPAND | wxALL, 7);
+        dialog.SetSizer(top);
+        dialog.DoModal();
+    });
+    for (int command : kCommands)
+        BindCommand(frame, static_cast<UINT>(command),
+                    [frame, command] { OpenSettingsCommand(frame, command); });
+}
+
+int RunWizardStepDialog(wxWindow* parent, const WizardPage& page, NewPostWizardState& wizard) {
+    const int step = page.step;
+    if (!page.pageClass || std::strcmp(page.pageClass, "CTurretIndex") == 0) return -1;
+    static const int kStepCommands[21] = {0,     0,     0,     0,     0,     0,     32779,
+                                          32859, 34107, 32784, 32785, 32781, 32811, 32808,
+                                          32782, 34108, 32780, 32787, 32792, 0,     0};
+    const int command = step >= 0 && step <= 20 ? kStepCommands[step] : 0;
+    if (!command) return -1;
+    Entry e = MakeEntry(command, StartupModeOfCommand(command));
+    if (!e.model) return -1;
+    CSettingsDialogView view(parent, *e.model, e.form, wizard);
+    view.Run();
+    return wizard.result;
+}
+
+} // namespace quintar::settings

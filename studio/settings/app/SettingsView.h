@@ -1,0 +1,68 @@
+// The wx views of the settings dialogs: one form per dialog over its model, the navigation buttons,
+// tool texts, placement at the machine view; the commands and wizard steps that open them.
+#pragma once
+
+#include "core/NewPostWizard.h"
+#include "settings/app/SettingsCommands.h"
+#include "settings/SettingsDialog.h"
+
+#include "ui/DialogBase.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxTextCtrl;
+class wxWindow;
+
+namespace quintar::settings {
+
+struct FormField {
+    enum Kind { Text, Multiline, Int, Double, Check, Radio, Choice, Label };
+    int id = 0;
+    Kind kind = Text;
+    std::string label;
+    std::string* s = nullptr;
+    int* i = nullptr;
+    double* d = nullptr;
+    std::vector<std::string> options; // radio captions or list entries
+    std::string tip;
+    bool upper = false; // code fields
+};
+
+// One dialog: caption, model and its form. The form is made after the model was read.
+struct SettingsForm {
+    std::string caption;
+    std::function<std::vector<FormField>()> fields;
+    std::function<void()> beforeConfirm; // list selections into names
+};
+
+class CSettingsDialogView : public CDialogBase {
+public:
+    CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
+                        NewPostWizardState& wizard);
+    // Opens the model, builds the form and runs modally; wxID_OK when the model was written.
+    int Run();
+
+    wxWindow* Field(int id) const { return FindWindow(id); }
+
+protected:
+    void OnCancel() override;
+
+private:
+    void Build();
+    void ToControls();
+    bool FromControls();
+    void Press(int button);
+
+    SettingsDialog& m_model;
+    SettingsForm m_form;
+    NewPostWizardState& m_wizard;
+    std::vector<FormField> m_fields;
+};
+
+// The dialog being shown, for tests; null when none.
+CSettingsDialogView* ActiveSettingsView();
+
+} // namespace quintar::settings

@@ -1,0 +1,332 @@
+// The settings dialogs in the running studio: the coolant dialog from the ribbon, then a post run that
+// shows its code; the new-post wizard's settings steps walked with Next.
+#include "MainFrame.h"
+#include "QuintarApp.h"
+
+#include "StudioTestFolder.h"
+
+#include "core/NewPostWizard.h"
+#include "core/QuintarDoc.h"
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+#include "settings/app/SettingsCommands.h"
+#include "settings/app/SettingsView.h"
+
+#include "fw/Reporter.h"
+#include "ui/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+using namespace quintar;
+using namespace quintar::settings;
+
+namespace {
+
+Display* HoldDisplay() {
+    for (int i = 0; i < 200; ++i) {
+        if (Display* d = XOpenDisplay(nullptr)) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+
+// Xvfb has no compositor: the root window holds what a window shows.
+wxImage Shot(wxWindow* window) {
+    const wxPoint origin = window->GetScreenPosition();
+    const wxSize size = window->GetSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y,
+                                 AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+void Keep(wxWindow* window, const char* name) {
+    const wxImage shot = Shot(window);
+    wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (shot.IsOk()) shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+void Settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+std::vector<std::string>& Assertions() {
+    static std::vector<std::string> failures;
+    return failures;
+}
+
+class CScenarioApp : public CQuintarApp {
+public:
+    explicit CScenarioApp(std::function<void(CScenarioApp&)> scenario) : m_scenario(std::move(scenario)) {
+        SetSplashDelay(10);
+    }
+    BOOL InitInstance() override {
+        if (!CQuintarApp::InitInstance()) return FALSE;
+        CallAfter([this] {
+            Settle();
+            m_scenario(*this);
+            if (m_pMainWnd && !m_pMainWnd->IsBeingDeleted()) m_pMainWnd->Close(true);
+        });
+        return TRUE;
+    }
+
+private:
+    std::function<void(CScenarioApp&)> m_scenario;
+};
+
+int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp&)> scenario) {
+    static Display* held = HoldDisplay();
+    (void)held;
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& msg) {
+        Assertions().push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
+    });
+    std::vector<std::string> storage = {"quintar"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
+    return wxEntry(argc, argv.data());
+}
+
+void Command(wxWindow* frame, UINT id) {
+    wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+void Press(wxWindow* dialog, int id) {
+    auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
+    if (!button) return;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+std::string CopyOfSample(StudioTestFolder& folder) {
+    const std::string copy = folder.Path("mill3x.prj");
+    std::FILE* f = std::fopen(copy.c_str(), "wb");
+    const std::string text = StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj");
+    if (f) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return copy;
+}
+
+TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder), output = folder.Path("coolant.nc");
+    bool shown = false, placed = false;
+    std::string tip;
+    size_t questions = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        boxes.Answer(IDYES);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            shown = view->IsShownOnScreen();
+            tip = view->Field(1138)->GetToolTipText().ToStdString();
+            static_cast<wxTextCtrl*>(view->Field(1138))->SetValue("m07");
+            static_cast<wxTextCtrl*>(view->Field(1137))->SetValue("M07");
+            static_cast<wxTextCtrl*>(view->Field(1137))->SetValue("");
+            Settle(2);
+            Keep(view, "quintar-coolant.png");
+            placed = view->GetScreenPosition().x >= 0;
+            Press(view, kNextId);
+        });
+        Command(frame, 32784);
+        questions = boxes.Boxes().size();
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = output.c_str();
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        Command(frame, ID_START_WITHOUT_DEBUGGING);
+        Settle();
+        // The closing question is not this test's.
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(placed);
+    EXPECT_EQ(tip, "MODE.COOLNT.FLOOD");
+    EXPECT_EQ(questions, 1u); // the sample's own COOLNT/* has no generated block
+    const std::string nc = StudioTestFolder::Read(output);
+    EXPECT_NE(nc.find("M07"), std::string::npos) << nc;
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-coolant.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(SettingsWindow, WizardSettingsStepsWithNext) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    std::vector<int> shown;
+    unsigned checks = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes; // custom macros: each question answers Yes
+        NewPostWizardState& state = WizardState();
+        RunNewPostWizard(state, frame->ActiveProject(), 0,
+                         [&](const WizardPage& page, NewPostWizardState& s) {
+                             s.result = kWizardNext;
+                             if (page.step < 9 || page.step > 18) return;
+                             const int step = page.step;
+                             wxTheApp->CallAfter([&, step] {
+                                 Settle(3);
+                                 CSettingsDialogView* view = ActiveSettingsView();
+                                 if (!view) return;
+                                 shown.push_back(step);
+                                 if (step == 11) Keep(view, "quintar-tool-change.png");
+                                 // The last step shows Back and Finish.
+                                 Press(view, step == 18 ? kCloseId : kNextId);
+                             });
+                             RunWizardStepDialog(frame, page, s);
+                             if (step == 18 && s.result == kWizardClose) s.result = kWizardNext;
+                         });
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            checks = ZelAPI_POST_GetCheckList(doc->Context());
+            doc->SetModifiedFlag(false);
+        }
+    });
+    EXPECT_EQ(shown, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    const unsigned expected = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40000 | 0x800000 | 0x80 | 0x400 | 0x800;
+    EXPECT_EQ(checks & expected, expected) << std::hex << checks;
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-tool-change.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The dialog whose title is given, among the open top-level windows.
+wxWindow* TopLevel(const wxString& title) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->GetLabel() == title && w->IsShown()) return w;
+    return nullptr;
+}
+
+TEST(SettingsWindow, ToolDataTableTypedRowIsStored) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Path("mill3x_emu.ce");
+    {
+        const std::string text = StudioTestFolder::Read(SAMPLES_DIR "/mill3x_emu.ce");
+        std::FILE* f = std::fopen(project.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    int rowsAfterTyping = 0, stored = -1;
+    std::string name;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            wxWindow* dialog = TopLevel("Tool Data Table");
+            if (!dialog) return;
+            auto* grid = dynamic_cast<wxGrid*>(dialog->FindWindow(2405));
+            if (!grid) return;
+            grid->SetCellValue(0, 0, "5");
+            wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);
+            grid->ProcessWindowEvent(changed);
+            grid->SetCellValue(0, 1, "CENTER DRILL");
+            rowsAfterTyping = grid->GetNumberRows();
+            Settle(2);
+            Keep(dialog, "quintar-tool-data.png");
+            wxCommandEvent ok(wxEVT_BUTTON, 1856);
+            ok.SetEventObject(dialog->FindWindow(1856));
+            dialog->FindWindow(1856)->ProcessWindowEvent(ok);
+        });
+        ShowToolDataTable(frame);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            if (const ZelCeTool* t = doc->Context()->prj->ceTools) {
+                stored = t->number;
+                name = t->name ? t->name : "";
+            }
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(rowsAfterTyping, 2); // a new empty row below the typed one
+    EXPECT_EQ(stored, 5);
+    EXPECT_EQ(name, "CENTER DRILL");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(SettingsWindow, EscapeInAWizardStepEndsTheWizardUnwritten) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    int result = 0, returned = 0;
+    unsigned checks = 1;
+    std::string nextCaption;
+    bool backShown = false;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        NewPostWizardState state;
+        state.result = kWizardNext; // what the previous step left
+        Studio().wizardActive = 1;
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            backShown = view->FindWindow(kBackId)->IsShown();
+            nextCaption = view->FindWindow(kNextId)->GetLabel().ToStdString();
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(view);
+            view->ProcessWindowEvent(escape);
+        });
+        returned = RunWizardStepDialog(frame, WizardPageOfStep(9, state, 0), state);
+        result = state.result;
+        Studio().wizardActive = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) checks = ZelAPI_POST_GetCheckList(doc->Context());
+    });
+    EXPECT_TRUE(backShown);
+    EXPECT_EQ(nextCaption, "Next");
+    EXPECT_EQ(result, kWizardClose);
+    EXPECT_EQ(returned, kWizardClose);
+    EXPECT_EQ(checks, 0u);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
