@@ -18,6 +18,7 @@
 #include "fw/Process.h"
 #include "ui/ImageStore.h"
 
+#include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -93,6 +94,35 @@ const std::pair<int, const char*> kButtons[] = {
     {ID_MACRO_MSP, "MSP"},
 };
 
+wxArtID ToolArt(int id) {
+    switch (id) {
+    case ID_MACRO_NEW:
+        return wxART_NEW;
+    case ID_MACRO_EDIT:
+        return wxART_EDIT;
+    case ID_MACRO_MGR_SAVE:
+        return wxART_FILE_SAVE;
+    case ID_MACRO_SAVE_ALL:
+        return wxART_FILE_SAVE_AS;
+    case ID_MACRO_DELETE:
+        return wxART_DELETE;
+    case ID_MACRO_EXPORT:
+        return wxART_GO_FORWARD;
+    case ID_MACRO_IMPORT:
+        return wxART_GO_BACK;
+    case ID_MACRO_EXPORT_SYNTAX:
+        return wxART_GO_UP;
+    case ID_MACRO_IMPORT_SYNTAX:
+        return wxART_GO_DOWN;
+    case ID_MACRO_PROPERTIES:
+        return wxART_REPORT_VIEW;
+    case ID_MACRO_SEARCH:
+        return wxART_FIND;
+    default:
+        return wxART_HELP_BOOK;
+    }
+}
+
 EditorMark MarkOf(ZelMacro* macro) {
     CMacroEditorView* view = GetTabViewById(macro->tabId);
     if (!view || !view->Edit()) return EditorMark::NoView;
@@ -107,8 +137,8 @@ CDynamicPaneMacroMgr* MacroManagerPane() {
 
 CDynamicPaneMacroMgr::CDynamicPaneMacroMgr(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     g_pane = this;
-    m_toolbar = new wxToolBar(this, 422, wxDefaultPosition, wxDefaultSize,
-                              wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS | wxTB_FLAT);
+    m_toolbar = new wxToolBar(this, 422, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+    m_toolbar->SetToolBitmapSize(wxSize(16, 16));
     for (const auto& [id, label] : kButtons) {
         if (!id) {
             m_toolbar->AddSeparator();
@@ -116,7 +146,9 @@ CDynamicPaneMacroMgr::CDynamicPaneMacroMgr(wxWindow* parent) : wxPanel(parent, w
         }
         const CString prompt = LoadStudioString(static_cast<UINT>(id));
         const int nl = prompt.Find('\n');
-        m_toolbar->AddTool(id, label, wxNullBitmap,
+        // The buttons' own images are not in the tree: the desktop's stock images stand in.
+        m_toolbar->AddTool(id, label,
+                           wxArtProvider::GetBitmapBundle(ToolArt(id), wxART_TOOLBAR, wxSize(16, 16)),
                            nl > 0 ? wxString::FromUTF8(prompt.Mid(nl + 1).GetString()) : wxString(label));
     }
     m_toolbar->Realize();

@@ -55,6 +55,8 @@ protected:
         ZelStrNode* list = nullptr;
         for (const char* l : lines)
             list = ZelAPI_POST_AddToList(list, l);
+        // The context keeps the list it is given; the one it had goes.
+        if (ZelStrNode* old = ZelAPI_POST_GetemPlat1(Context())) ZelAPI_POST_DspModl(old);
         ZelAPI_POST_SetemPlat1(Context(), list);
     }
     static ZelStrNode* List(std::initializer_list<const char*> lines) {
