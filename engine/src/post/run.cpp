@@ -1,4 +1,5 @@
 #include "post/run.h"
+#include "post/runfns.h"
 
 #include <chrono>
 #include <cmath>
@@ -410,6 +411,7 @@ private:
     RunState& rs_;
     bool fromList_;
     std::unique_ptr<ClReader> reader_;
+    int inputLine_ = 0;  // first physical line of the statement being run
     ZelStream* tape_ = nullptr;
     ZelStream* list_ = nullptr;
     long statements_ = 0;
@@ -458,7 +460,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
     ZelRunRecord* run = ctx_->run;
     ZelDebugBlock* dbg = ctx_->debug;
     run->curStmt = s;
-    rs_.lineIndex = reader_->StatementLine();
+    rs_.lineIndex = inputLine_;
     if (dbg->debuggerOn) {
         // The statement's physical lines as line records for the input-line callback.
         std::vector<ZelLine> lines;
@@ -652,6 +654,11 @@ int Run::Go() {
 
     ActiveRun active(ctx_, rs_);
     ctx_->output->stream = tape_;
+    struct InputFunctions {
+        GlVar ctx;
+        InputFunctions(GlVar c, ClReader* r) : ctx(c) { RegisterRunFunctions(c, r, true); }
+        ~InputFunctions() { RegisterRunFunctions(ctx, nullptr, false); }
+    } inputFunctions(ctx_, reader_.get());
 
     bool damaged = false, aborted = false, closingRan = false;
     try {
@@ -667,7 +674,7 @@ int Run::Go() {
                 break;
             }
             ZelStatement* s = nullptr;
-            ClReader::Result r = reader_->Next(s);
+            ClReader::Result r = NextInput(ctx_, *reader_, s, inputLine_);
             if (r == ClReader::Result::End) break;
             if (r == ClReader::Result::Damaged) {
                 std::string where = fromList_ ? std::string("test lines") : GetRunName(ctx_, RunName::Cl);
@@ -927,7 +934,7 @@ int RunPost(GlVar ctx, const char* project, const char* input, const char* outpu
 
 int AptLineIndex(GlVar ctx) { return StateOf(ctx).active ? StateOf(ctx).lineIndex : EmulatorLineIndex(ctx); }
 
-int AptLineIsClread(GlVar) { return 0; }
+int AptLineIsClread(GlVar ctx) { return StateOf(ctx).active && CurrentWasReadAhead(ctx) ? 1 : 0; }
 
 int InputLinesProcessed(GlVar ctx) { return Emulator(ctx) ? EmulatorLinesRead(ctx) : StateOf(ctx).lines; }
 

@@ -1,0 +1,128 @@
+// Reading ahead in the input (CLREAD, CLRETURN), the input and output getters and the XML
+// statements and functions of a run.
+#include "run_fixture.h"
+
+#include <fstream>
+
+namespace {
+
+using runtest::RunFixture;
+using Events = std::vector<std::string>;
+
+const char* const kInput = "LOADTL/1\nGOTO/1,2,3\nCOOLNT/ON\nGOTO/4,5,6\nFINI\n";
+
+class InputFunctions : public RunFixture {
+protected:
+    // The input statements run ("> ..." with * when read ahead before) and the "=" displays.
+    Events RunWith(const std::vector<const char*>& loadtl) {
+        std::vector<const char*> m = {"LOADTL/*"};
+        m.insert(m.end(), loadtl.begin(), loadtl.end());
+        m.push_back("RETURN");
+        Macro(m);
+        for (const char* h : {"GOTO/*", "COOLNT/*", "FINI/*"}) Macro({h, "RETURN"});
+        Events seen;
+        rec.onJournal = [&](const std::string& t) {
+            if (t.rfind("> ", 0) == 0) seen.push_back(t + (ZelAPI_GetAptLineIndexIsClread(ctx) ? " *" : ""));
+            if (t.rfind("=", 0) == 0) seen.push_back(t);
+        };
+        Input(kInput);
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        return seen;
+    }
+};
+
+TEST_F(InputFunctions, ClreadReadsAheadAndTheRunResumesWhereItShould) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> body;
+        Events want;
+    } cases[] = {
+        {"second GOTO, looking only",
+         {"R = CLREAD('GOTO', 2, 0, 0)", "DISPLAY ('=' + R + ' ' + CLREADN.1 + ' ' + CLREADN.0)"},
+         {"> LOADTL/1", "=1 4.000000 3", "> GOTO/1,2,3 *", "> COOLNT/ON *", "> GOTO/4,5,6 *", "> FINI"}},
+        {"any statement",
+         {"R = CLREAD(0, 2, 0, 0)", "DISPLAY ('=' + R + CLREADS + CLREADM.1)"},
+         {"> LOADTL/1", "=1COOLNTON", "> GOTO/1,2,3 *", "> COOLNT/ON *", "> GOTO/4,5,6", "> FINI"}},
+        {"staying passes over what it read",
+         {"R = CLREAD('COOLNT', 1, 1, 0)", "DISPLAY ('=' + R)"},
+         {"> LOADTL/1", "=1", "> GOTO/4,5,6", "> FINI"}},
+        {"back again",
+         {"CLREAD (COOLNT, 1, 1, 0)", "CLRETURN", "DISPLAY ('=' + CLREADM.1)"},
+         {"> LOADTL/1", "=ON", "> GOTO/1,2,3 *", "> COOLNT/ON *", "> GOTO/4,5,6", "> FINI"}},
+        {"not within how many",
+         {"R = CLREAD('COOLNT', 1, 0, 1)", "DISPLAY ('=' + R)"},
+         {"> LOADTL/1", "=0", "> GOTO/1,2,3 *", "> COOLNT/ON", "> GOTO/4,5,6", "> FINI"}},
+        {"not there at all", {"R = CLREAD('SPINDL', 1, 0, 0)", "DISPLAY ('=' + R)"},
+         {"> LOADTL/1", "=0", "> GOTO/1,2,3 *", "> COOLNT/ON *", "> GOTO/4,5,6 *", "> FINI *"}},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        EXPECT_EQ(RunWith(c.body), c.want);
+    }
+}
+
+// GETAPT and GETISO look along the input and the output; FEEDRATE gives the feed or an inverse-time
+// number; GET_GRAMMAR the control's symbol of the grammar.
+TEST_F(InputFunctions, GettersOfTheInputAndOutput) {
+    ZelAPI_POST_GramAddSymbl(ctx, "EOB", "", ";", "", "", 0, 0, 0, 0, 0);
+    Macro({"GOTO/*", "OUTPUT ('X' + CLDATAN.1, NEWLIN)", "RETURN"});
+    Macro({"FINI/*", "SYSTEM.FEED = 250",
+           "DISPLAY ('=' + GETAPT() + '|' + GETAPT(-1) + '|' + GETAPT(-3) + '|' + GETAPT(1) + '|' + GETAPT(-9))",
+           "DISPLAY ('=' + GETISO() + '|' + GETISO(2) + '|' + GETISO(3))",
+           "DISPLAY ('=' + FEEDRATE() + '|' + FEEDRATE(50) + '|' + GET_GRAMMAR('eob') + '|' + GET_GRAMMAR('X'))",
+           "R = 7", "R = FEEDRATE(0)", "DISPLAY ('=' + R)", "RETURN"});
+    Input("GOTO/1,2,3\nCOOLNT/ON\nGOTO/4,5,6\nFINI\n");
+    Events seen;
+    rec.onJournal = [&](const std::string& t) {
+        if (t.rfind("=", 0) == 0) seen.push_back(t);
+    };
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(seen, (Events{"=FINI|GOTO/4,5,6|GOTO/1,2,3||", "=X4.000000|X1.000000|", "=250.000000|5.000000|;|", "=7"}));
+    bool said = false;
+    for (const std::string& e : rec.events) said = said || e.find("FEEDRATE") != std::string::npos;
+    EXPECT_TRUE(said) << "a length of 0 is refused";
+}
+
+// XML documents: read, walked by handles, grown and written back (the old file intact until the
+// new one is complete), with the wrong handles refused.
+TEST_F(InputFunctions, XmlDocumentsReadWalkedAndWritten) {
+    std::ofstream(dir + "/tools.xml") << "<tools unit=\"mm\" count=\"2\"><tool id=\"1\">drill</tool>"
+                                         "<tool id=\"2\">mill</tool><holder/></tools>";
+    std::string open = "XML (OPEN, '" + dir + "/tools.xml')";
+    std::string save = "XML (SAVE, 'tools', '" + dir + "/out.xml')";
+    Macro({"FINI/*", open.c_str(), "R = XML_GET_HOLDER_TAG('tools')", "T = XML_GET_CHILD_BY_PLACE(R, 2)",
+           "DISPLAY ('=' + XML_GET_TAG_NAME(R) + XML_GET_TAG_CHILD_AMOUNT(R) + XML_GET_TAG_ATTRIB_AMOUNT(R) + "
+           "XML_GET_ATTRIB_NAME(R, 2) + XML_GET_ATTRIB_VAL(R, 'unit'))",
+           "DISPLAY ('=' + XML_GET_TAG_VAL(T) + XML_GET_ATTRIB_VAL(T, 1) + XML_GET_TAG_VAL(XML_GET_PRV_TAG(T)) + "
+           "XML_GET_TAG_NAME(XML_GET_NEXT_TAG(T)) + (XML_GET_TAG_PARENT(T) = R) + XML_GET_HOLDER_FILE_TITLE(T))",
+           "DISPLAY ('=' + XML_GET_CHILD_BY_NAME(R, 'holder') + '|' + XML_GET_CHILD_BY_NAME(R, 'none') + '|' + "
+           "XML_GET_NEXT_TAG(XML_GET_CHILD_BY_NAME(R, 'holder')))",
+           "N = XML_ADD_TAG(R, 'tool', 'tap')", "P = XML_ADD_PRV_TAG(T, 'tool', 'reamer')", "Q = XML_ADD_NXT_TAG(T, 'spare')",
+           save.c_str(), "X = XML_GET_TAG_NAME(99)", "RETURN"});
+    Input("FINI\n");
+    Events seen;
+    rec.onJournal = [&](const std::string& t) {
+        if (t.rfind("=", 0) == 0) seen.push_back(t);
+    };
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(seen, (Events{"=tools32countmm", "=mill2drillholder1tools", "=3|0|0"}));
+    std::string out = runtest::ReadFile(dir + "/out.xml");
+    for (const char* part : {"<tool id=\"1\">drill</tool>", "<tool>reamer</tool>", "<tool id=\"2\">mill</tool>",
+                             "<spare />", "<holder />", "<tool>tap</tool>"})
+        EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+    EXPECT_LT(out.find("reamer"), out.find("mill"));
+    EXPECT_LT(out.find("mill"), out.find("spare"));
+    EXPECT_LT(out.find("holder"), out.find("tap"));
+    bool refused = false;
+    for (const std::string& e : rec.events) refused = refused || e.find("XML_GET_TAG_NAME") != std::string::npos;
+    EXPECT_TRUE(refused) << "handle 99 does not exist";
+}
+
+}  // namespace
