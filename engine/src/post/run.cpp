@@ -401,7 +401,8 @@ private:
     std::vector<ZelMacro*> Named(const char* major, bool library) const;
     Flow RunNamed(const char* major, int orderShift);
     Flow Statement(ZelStatement* s);
-    Flow Dispatch(ZelStatement* s, bool& macroRan);
+    Flow Dispatch(ZelStatement* s, bool& macroRan);  // with the hooks around
+    Flow DispatchMacro(ZelStatement* s, bool& macroRan);
     void Progress();
     bool OpenInput();
     bool OpenOutputs();
@@ -542,6 +543,16 @@ Run::Flow Run::Statement(ZelStatement* s) {
 }
 
 Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
+    bool replaced = false;
+    Flow flow = After(RunHooks(ctx_, s, false, replaced));
+    macroRan = replaced;
+    if (flow != Flow::Go || replaced) return flow;
+    flow = DispatchMacro(s, macroRan);
+    if (flow == Flow::Go) flow = After(RunHooks(ctx_, s, true, replaced));
+    return flow;
+}
+
+Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan) {
     Flow flow = Flow::Go;
     ZelMacro* m = Match(ctx_, rs_, s);
     macroRan = m != nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/heap.h"
 #include "base/lists.h"
 #include "base/streams.h"
 #include "core/context.h"
@@ -15,6 +16,7 @@
 #include "lang/interp.h"
 #include "lang/reswords.h"
 #include "machine/machine.h"
+#include "project/macros.h"
 #include "xml/xmlreader.h"
 
 namespace zel::post {
@@ -25,7 +27,7 @@ using lang::EvalError;
 using lang::StmtArg;
 using lang::Value;
 
-constexpr int kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122;
+constexpr int kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149;
 constexpr size_t kMaxAhead = 100000;  // statements CLREAD may hold read ahead
 constexpr size_t kHistory = 100;      // statements GETAPT can look back on
 
@@ -467,6 +469,100 @@ bool XmlStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg
     return Fail(err, lang::kMsgUndefined, "XML(" + what + ")");
 }
 
+// ---- HOOK ----
+
+enum HookPlace { kBefore = 0, kAfter = 1, kInclude = 2, kBeforeGoto = 10, kAfterGoto = 11, kBeforeCircle = 20,
+                 kAfterCircle = 21, kCycle = 22 };
+
+void FreeHooks(GlVar ctx) {
+    if (!ctx->work) return;
+    for (ZelHook* h = ctx->work->hooks; h;) {
+        ZelHook* n = h->next;
+        std::free(h->name);
+        std::free(h->macro);
+        std::free(h->condition);
+        std::free(h);
+        h = n;
+    }
+    ctx->work->hooks = nullptr;
+}
+
+// HOOK (NAME='name', MACRO='head', CONDITION='expression', place, state): place BEFORE, AFTER,
+// INCLUDE (in place of the statement's macro), BGOTO, AGOTO, BCIRCLE, ACIRCLE, CYCLE; state ON, OFF,
+// ONCE. A hook of a name already made takes the new values given.
+bool HookStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg>& args, EvalError& err) {
+    if (!ctx->work) return Fail(err, lang::kMsgUndefined, "HOOK");
+    std::string name, macro, condition;
+    int place = -1, state = -1;
+    bool haveMacro = false, haveCondition = false;
+    static const std::pair<const char*, int> places[] = {{"BEFORE", kBefore},        {"AFTER", kAfter},
+                                                         {"INCLUDE", kInclude},      {"BGOTO", kBeforeGoto},
+                                                         {"AGOTO", kAfterGoto},      {"BCIRCLE", kBeforeCircle},
+                                                         {"ACIRCLE", kAfterCircle},  {"CYCLE", kCycle}};
+    for (const StmtArg& a : args) {
+        std::string key = Upper(a.key), word = Upper(a.word);
+        if (key == "NAME") name = lang::textForm(a.value);
+        else if (key == "MACRO") macro = lang::textForm(a.value), haveMacro = true;
+        else if (key == "CONDITION") condition = lang::textForm(a.value), haveCondition = true;
+        else if (!key.empty()) return Fail(err, lang::kMsgUndefined, "HOOK " + key);
+        else if (word == "ON") state = 1;
+        else if (word == "OFF") state = 0;
+        else if (word == "ONCE") state = 2;
+        else {
+            bool known = false;
+            for (const auto& p : places)
+                if (word == p.first) place = p.second, known = true;
+            if (!known) return Fail(err, lang::kMsgUndefined, "HOOK " + (word.empty() ? lang::textForm(a.value) : word));
+        }
+    }
+    if (name.empty()) return Fail(err, lang::kMsgArgCount, "HOOK: NAME");
+    ZelHook* h = ctx->work->hooks;
+    ZelHook* last = nullptr;
+    for (; h && !(h->name && Upper(h->name) == Upper(name)); h = h->next) last = h;
+    if (!h) {
+        if (!haveMacro || macro.empty()) return Fail(err, lang::kMsgArgCount, "HOOK: MACRO");
+        h = static_cast<ZelHook*>(std::calloc(1, sizeof(ZelHook)));
+        h->name = TextDup(name);
+        h->state = 1;
+        h->place = kBefore;
+        (last ? last->next : ctx->work->hooks) = h;
+    }
+    if (haveMacro) std::free(h->macro), h->macro = TextDup(macro);
+    if (haveCondition) std::free(h->condition), h->condition = TextDup(condition);
+    if (place >= 0) h->place = place;
+    if (state >= 0) h->state = state;
+    return true;
+}
+
+bool HookApplies(const ZelHook* h, const std::string& major, bool after) {
+    switch (h->place) {
+    case kBefore: case kInclude: return !after;
+    case kAfter: return after;
+    case kBeforeGoto: return !after && major == "GOTO";
+    case kAfterGoto: return after && major == "GOTO";
+    case kBeforeCircle: return !after && major == "CIRCLE";
+    case kAfterCircle: return after && major == "CIRCLE";
+    case kCycle: return !after && major == "CYCLE";
+    default: return false;
+    }
+}
+
+// The condition of a hook, evaluated as a macro's RETURN value with the input statement's CLDATA*.
+bool ConditionHolds(GlVar ctx, const char* text, const ZelStatement* s) {
+    if (!text || !*text) return true;
+    ZelMacro* m = project::NewMacro("HOOK@CONDITION/*");
+    std::string line = std::string("RETURN (") + text + ")";
+    project::AppendLine(m, line.c_str(), 2);
+    project::AppendLine(m, "RETURN", 5);
+    lang::RunResult r = lang::RunMacro(ctx, m, const_cast<ZelStatement*>(s));
+    project::FreeMacro(m);
+    return r.status == lang::RunStatus::Returned && r.hasValue && lang::truthy(r.value);
+}
+
+struct HookState : ContextPart {
+    int depth = 0;  // a hook macro runs: its own statements fire no hooks
+};
+
 const char* const kXmlFunctions[] = {
     "XML_ADD_NXT_TAG",        "XML_ADD_PRV_TAG",           "XML_ADD_TAG",           "XML_GET_ATTRIB_NAME",
     "XML_GET_ATTRIB_VAL",     "XML_GET_CHILD_BY_NAME",     "XML_GET_CHILD_BY_PLACE", "XML_GET_HOLDER_FILE_NAME",
@@ -477,6 +573,8 @@ const char* const kXmlFunctions[] = {
 }  // namespace
 
 void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
+    if (on) FreeHooks(ctx);  // a run keeps its hooks for the examine tools until the next one
+    lang::RegisterStatement(ctx, kStmtHook, on ? HookStatement : nullptr);
     InputState& st = Part<InputState>(ctx);
     st.Clear();
     st.reader = on ? reader : nullptr;
@@ -512,5 +610,30 @@ ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int&
 }
 
 bool CurrentWasReadAhead(GlVar ctx) { return Part<InputState>(ctx).currentAhead; }
+
+lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& replaced) {
+    replaced = false;
+    HookState& hs = Part<HookState>(ctx);
+    if (!ctx->work || !ctx->work->hooks || hs.depth > 0) return lang::RunStatus::Returned;
+    std::string major = s->major ? Upper(s->major) : "";
+    lang::MacroProvider* p = lang::GetMacroProvider(ctx);
+    for (ZelHook* h = ctx->work->hooks; h; h = h->next) {
+        if (h->state == 0 || !HookApplies(h, major, after) || !ConditionHolds(ctx, h->condition, s)) continue;
+        std::unique_ptr<ZelStatement, void (*)(ZelStatement*)> head(lang::ParseStatement(h->macro ? h->macro : ""),
+                                                                    lang::FreeStatement);
+        ZelMacro* m = head && p ? p->Match(ctx, head.get()) : nullptr;
+        if (!m) {
+            Raise(ctx, 26, {h->macro ? h->macro : ""});
+            continue;
+        }
+        if (h->state == 2) h->state = 0;
+        if (h->place == kInclude) replaced = true;
+        ++hs.depth;
+        lang::RunResult r = lang::RunMacro(ctx, m, const_cast<ZelStatement*>(s));
+        --hs.depth;
+        if (r.status == lang::RunStatus::Stopped) return r.status;
+    }
+    return lang::RunStatus::Returned;
+}
 
 }  // namespace zel::post

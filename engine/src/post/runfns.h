@@ -3,6 +3,7 @@
 // FEEDRATE, COORDINATE, and XML with the XML_* functions.
 #pragma once
 
+#include "lang/interp.h"
 #include "post/clinput.h"
 #include "zelrec.h"
 
@@ -17,5 +18,10 @@ ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int&
 
 // The statement the run is at was read ahead by CLREAD before its turn came.
 bool CurrentWasReadAhead(GlVar ctx);
+
+// The hooks (HOOK statements) that apply to input statement s before its macro (after false) or
+// after it, run in the order they were made. replaced: an INCLUDE hook ran in place of the
+// statement's own macro. Stopped when a hook macro stopped the run.
+lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& replaced);
 
 }  // namespace zel::post

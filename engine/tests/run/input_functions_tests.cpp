@@ -68,6 +68,66 @@ TEST_F(InputFunctions, ClreadReadsAheadAndTheRunResumesWhereItShould) {
     }
 }
 
+// Hooks run their macro, with the input statement, before or after the statements they name or in
+// place of the statement's own macro, while on and their condition holds.
+TEST_F(InputFunctions, HooksAroundTheInputStatements) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> init;
+        const char* coolant;  // a line of the COOLNT macro
+        Events want;
+    } cases[] = {
+        {"before each GOTO", {"HOOK (NAME='H', MACRO='SAFE', BGOTO)"}, "",
+         {"=safe GOTO", "=goto 1", "=coolant", "=safe GOTO", "=goto 4"}},
+        {"once after a GOTO", {"HOOK (NAME='H', MACRO='SAFE', AGOTO, ONCE)"}, "",
+         {"=goto 1", "=safe GOTO", "=coolant", "=goto 4"}},
+        {"in place, under a condition", {"HOOK (NAME='H', MACRO='SAFE', INCLUDE, CONDITION='CLDATA = \"COOLNT\"')"}, "",
+         {"=goto 1", "=safe COOLNT", "=goto 4"}},
+        {"switched off on the way",
+         {"HOOK (NAME='H', MACRO='SAFE', AFTER)"}, "HOOK (NAME='h', OFF)", {"=goto 1", "=safe GOTO", "=coolant", "=goto 4"}},
+        {"remade with another place",
+         {"HOOK (NAME='H', MACRO='SAFE', AFTER)", "HOOK (NAME='H', BGOTO)"}, "",
+         {"=safe GOTO", "=goto 1", "=coolant", "=safe GOTO", "=goto 4"}},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        std::vector<const char*> init = {"INIT/*"};
+        init.insert(init.end(), c.init.begin(), c.init.end());
+        init.push_back("RETURN");
+        Macro(init);
+        Macro({"GOTO/*", "DISPLAY ('=goto ' + INT(CLDATAN.1))", "RETURN"});
+        Macro({"COOLNT/*", "DISPLAY ('=coolant')", c.coolant, "RETURN"});
+        Macro({"SAFE/*", "DISPLAY ('=safe ' + CLDATA)", "RETURN"});
+        Macro({"FINI/*", "RETURN"});
+        Input("GOTO/1,2,3\nCOOLNT/ON\nGOTO/4,5,6\nFINI\n");
+        Events seen;
+        rec.onJournal = [&](const std::string& t) {
+            if (t.rfind("=", 0) == 0) seen.push_back(t);
+        };
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        EXPECT_EQ(seen, c.want);
+    }
+}
+
+TEST_F(InputFunctions, HooksThatCannotRunSaySo) {
+    Macro({"INIT/*", "HOOK (MACRO='SAFE', BGOTO)", "HOOK (NAME='H', MACRO='NOWHERE', BGOTO)", "HOOK (NAME='G', BEHIND)",
+           "RETURN"});
+    Macro({"GOTO/*", "RETURN"});
+    Input("GOTO/1,2,3\n");
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    std::string all;
+    for (const std::string& e : rec.events)
+        if (e.compare(0, 2, "E:") == 0) all += e + "\n";
+    for (const char* part : {"HOOK: NAME", "NOWHERE", "HOOK BEHIND"}) EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+}
+
 // GETAPT and GETISO look along the input and the output; FEEDRATE gives the feed or an inverse-time
 // number; GET_GRAMMAR the control's symbol of the grammar.
 TEST_F(InputFunctions, GettersOfTheInputAndOutput) {
