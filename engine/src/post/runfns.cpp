@@ -1,5 +1,7 @@
 #include "post/runfns.h"
 
+#include "post/outstate.h"
+
 #include <cmath>
 #include <deque>
 #include <map>
@@ -27,7 +29,7 @@ using lang::EvalError;
 using lang::StmtArg;
 using lang::Value;
 
-constexpr int kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149;
+constexpr int kStmtReport = 29, kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149;
 constexpr size_t kMaxAhead = 100000;  // statements CLREAD may hold read ahead
 constexpr size_t kHistory = 100;      // statements GETAPT can look back on
 
@@ -469,6 +471,30 @@ bool XmlStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg
     return Fail(err, lang::kMsgUndefined, "XML(" + what + ")");
 }
 
+// ---- REPORT ----
+
+// REPORT(LINE) writes the list report's line of the current values now; REPORT(OFF) and REPORT(ON)
+// stop and start the line each block writes; REPORT(PAGE) ends the page; any other items make one
+// list line, joined as PRINT joins them.
+bool ReportStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg>& args, EvalError&) {
+    OutState& st = OutState::Of(ctx);
+    std::string text;
+    bool any = false;
+    for (const StmtArg& a : args) {
+        std::string w = Upper(a.word);
+        if (w == "LINE") ListReportLine(ctx);
+        else if (w == "OFF") st.listOff = true;
+        else if (w == "ON") st.listOff = false;
+        else if (w == "PAGE") ListPageEnd(ctx);
+        else {
+            text += a.word.empty() ? lang::textForm(a.value) : a.word;
+            any = true;
+        }
+    }
+    if (any) ListLine(ctx, text);
+    return true;
+}
+
 // ---- HOOK ----
 
 enum HookPlace { kBefore = 0, kAfter = 1, kInclude = 2, kBeforeGoto = 10, kAfterGoto = 11, kBeforeCircle = 20,
@@ -575,6 +601,7 @@ const char* const kXmlFunctions[] = {
 void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
     if (on) FreeHooks(ctx);  // a run keeps its hooks for the examine tools until the next one
     lang::RegisterStatement(ctx, kStmtHook, on ? HookStatement : nullptr);
+    lang::RegisterStatement(ctx, kStmtReport, on ? ReportStatement : nullptr);
     InputState& st = Part<InputState>(ctx);
     st.Clear();
     st.reader = on ? reader : nullptr;
