@@ -18,6 +18,7 @@
 #include "lang/interp.h"
 #include "lang/reswords.h"
 #include "machine/machine.h"
+#include "motion/multiaxis.h"
 #include "project/macros.h"
 #include "xml/xmlreader.h"
 
@@ -29,7 +30,7 @@ using lang::EvalError;
 using lang::StmtArg;
 using lang::Value;
 
-constexpr int kStmtReport = 29, kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149;
+constexpr int kStmtReport = 29, kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149, kStmtToolAlong = 61;
 constexpr size_t kMaxAhead = 100000;  // statements CLREAD may hold read ahead
 constexpr size_t kHistory = 100;      // statements GETAPT can look back on
 
@@ -602,6 +603,7 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
     if (on) FreeHooks(ctx);  // a run keeps its hooks for the examine tools until the next one
     lang::RegisterStatement(ctx, kStmtHook, on ? HookStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtReport, on ? ReportStatement : nullptr);
+    lang::RegisterStatement(ctx, kStmtToolAlong, on ? motion::ToolAlongStatement : nullptr);
     InputState& st = Part<InputState>(ctx);
     st.Clear();
     st.reader = on ? reader : nullptr;

@@ -537,6 +537,24 @@ TEST_F(FiveAxisSample, ToolFrameAndCoordinates) {
     EXPECT_TRUE(refused);
 }
 
+// TOOL_ALONG in a macro sets the tool axis of the moves that follow, as TLAXIS does; a direction
+// that is no direction is refused and changes nothing.
+TEST_F(FiveAxisSample, ToolAlongSetsTheAxisOfTheFollowingMoves) {
+    std::string nc = Run("UNITS/MM\nMULTAX/ON\nFEDRAT/600\nTILT\nGOTO/10,5,-2\nBAD\nGOTO/20,5,-2\n",
+                         {{"TILT/*", "TOOL_ALONG (0.5, 0, 0.8660254)", "DISPLAY ('=' + SYSTEM.K)", "RETURN"},
+                          {"BAD/*", "TOOL_ALONG (0, 0, 0)", "RETURN"}});
+    auto blocks = Blocks(nc.substr(nc.find("G01")));
+    ASSERT_GE(blocks.size(), 2u) << nc;
+    for (const auto& b : blocks) EXPECT_NEAR(b[3], 30, 1e-6) << nc;  // B tilts the head
+    bool shown = false, refused = false;
+    for (const std::string& e : rec.events) {
+        shown = shown || e == "=0.866025";
+        refused = refused || e.find("TOOL_ALONG") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(refused);
+}
+
 // PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.
 TEST_F(FiveAxisSample, PriorityOrdersTheAxesOfARapidMove) {
     std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nRAPID\nGOTO/45,0,60,0,0,1\n"
