@@ -1,0 +1,24 @@
+// The manipulate table of controller emulation: MANIPULATE statements keep origin shifts, scaling,
+// mirroring, rotations and skews in the context's 400 slots (the examine tools list them), and the
+// active ones carry the positions the emulation writes over into the part.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lang/interp.h"
+#include "zelrec.h"
+
+namespace zel::post {
+
+bool ManipulateStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                         lang::EvalError& err);
+
+// A GOTO or CIRCLE statement of the emulation's APT through the active slots (unchanged when none
+// is on or the statement is another).
+std::string Manipulated(GlVar ctx, const std::string& statement);
+
+// Drops the table (a new emulator run).
+void ClearManipulate(GlVar ctx);
+
+}  // namespace zel::post
