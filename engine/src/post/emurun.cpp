@@ -1227,9 +1227,11 @@ int EmuRun::Go() {
                 for (int code : {kStmtPerform, kStmtToken, kStmtParser}) lang::RegisterStatement(ctx, code, StatementOfRun);
                 ClearManipulate(ctx);
                 lang::RegisterStatement(ctx, kStmtManipulate, ManipulateStatement);
+                lang::RegisterFunction(ctx, "GET_MANIPULATE", GetManipulateFn);
             }
             ~Statements() {
                 for (int code : {kStmtPerform, kStmtToken, kStmtParser, kStmtManipulate}) lang::RegisterStatement(ctx, code, nullptr);
+                lang::RegisterFunction(ctx, "GET_MANIPULATE", nullptr);
                 ActiveRuns().erase(ctx);
             }
         } statements(ctx_, this);

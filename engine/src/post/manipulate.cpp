@@ -182,6 +182,33 @@ bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<
     return true;
 }
 
+bool GetManipulateFn(GlVar ctx, const std::string& fn, const std::vector<Value>& a, Value& out, EvalError& err) {
+    if (a.empty() || a.size() > 2 || a[0].kind != ZV_TEXT || (a.size() == 2 && a[1].kind != ZV_TEXT)) {
+        err = {lang::kMsgArgCount, fn};
+        return false;
+    }
+    out = Value::integer(0);
+    const ZelManipSlot* slots = ctx->work ? ctx->work->manip : nullptr;
+    for (int k = 0; slots && k < kSlots; ++k) {
+        const ZelManipSlot& s = slots[k];
+        if (s.type == kFree || !s.name || Upper(s.name) != Upper(a[0].s)) continue;
+        if (a.size() == 1) {
+            out = Value::integer(s.flags & kOn ? 1 : 0);
+            return true;
+        }
+        std::string axis = Upper(a[1].s);
+        if (s.type == kRotate) {
+            if (axis == "ANGLE") out = Value::real(s.angle);
+            return true;
+        }
+        const std::vector<std::string>& letters = Part<ManipState>(ctx).letters[static_cast<size_t>(k)];
+        for (size_t i = 0; i < letters.size(); ++i)
+            if (letters[i] == axis) out = Value::real(s.type == kScale ? s.b[i] : s.a[i]);
+        return true;
+    }
+    return true;
+}
+
 std::string Manipulated(GlVar ctx, const std::string& statement) {
     const ZelManipSlot* slots = ctx->work ? ctx->work->manip : nullptr;
     bool gotoSt = statement.rfind("GOTO/", 0) == 0, circle = statement.rfind("CIRCLE/", 0) == 0;

@@ -19,6 +19,7 @@
 #include "lang/reswords.h"
 #include "machine/machine.h"
 #include "motion/multiaxis.h"
+#include "motion/workplane.h"
 #include "project/macros.h"
 #include "xml/xmlreader.h"
 
@@ -29,6 +30,10 @@ namespace {
 using lang::EvalError;
 using lang::StmtArg;
 using lang::Value;
+using geom::V3;
+using geom::operator+;
+using geom::operator-;
+using geom::operator*;
 
 constexpr int kStmtReport = 29, kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149, kStmtToolAlong = 61;
 constexpr size_t kMaxAhead = 100000;  // statements CLREAD may hold read ahead
@@ -290,6 +295,145 @@ bool CoordinateFn(GlVar, const std::string& name, const std::vector<Value>& a, V
         }
     }
     out = Value::triple(a[0].kind, r[0], r[1], r[2]);
+    return true;
+}
+
+// ---- matrices, quaternions, vectors ----
+
+bool Triple(const Value& v, V3& out) {
+    if (v.kind != ZV_POINT && v.kind != ZV_VECTOR) return false;
+    out = {v.v[0], v.v[1], v.v[2]};
+    return true;
+}
+
+machine::Frame FrameOf(const Value& m) {
+    machine::Frame f;
+    for (size_t r = 0; r < 3; ++r) {
+        for (size_t c = 0; c < 3; ++c) f.r[r][c] = m.v[r * 4 + c];
+        f.t[r] = m.v[r * 4 + 3];
+    }
+    return f;
+}
+
+// MATRIX(a1, ..., a12): rows of four; MATRIX(origin, x, z): the frame of those axes (z made unit, x
+// laid normal to it, y = z × x).
+bool MatrixFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    if (a.size() == 12) {
+        out = Value();
+        out.kind = ZV_MATRIX;
+        for (size_t k = 0; k < 12; ++k)
+            if (!Number(a[k], out.v[k])) return Fail(err, lang::kMsgNumberExpected, name);
+        return true;
+    }
+    V3 o, x, z;
+    if (a.size() != 3 || !Triple(a[0], o) || !Triple(a[1], x) || !Triple(a[2], z)) return Fail(err, lang::kMsgArgCount, name);
+    z = geom::unit(z);
+    x = geom::unit(x - geom::dot(x, z) * z);
+    if (geom::norm(z) < 0.5 || geom::norm(x) < 0.5) return Fail(err, lang::kMsgNumberExpected, name + ": parallel axes");
+    machine::Frame f;
+    f.r = geom::fromColumns(x, geom::cross(z, x), z);
+    f.t = o;
+    out = MatrixOf(f);
+    return true;
+}
+
+// MATROT(axis, angle[, point]): the turn by angle degrees about the axis through point (the origin).
+bool MatrotFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    V3 d, p{0, 0, 0};
+    double angle = 0;
+    if (a.size() < 2 || a.size() > 3 || !Triple(a[0], d) || !Number(a[1], angle) || (a.size() == 3 && !Triple(a[2], p)) ||
+        geom::norm(d) < 1e-12)
+        return Fail(err, lang::kMsgArgCount, name);
+    machine::Frame f;
+    f.r = geom::rotAxis(geom::unit(d), angle * geom::kDeg);
+    f.t = p - geom::mul(f.r, p);
+    out = MatrixOf(f);
+    return true;
+}
+
+// MATPNTVEC(point, vector): the frame at the point whose Z is the vector and whose X is the part's X
+// laid into its plane (the part's Y when the vector lies along X).
+bool MatpntvecFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    V3 p, v;
+    if (a.size() != 2 || !Triple(a[0], p) || !Triple(a[1], v) || geom::norm(v) < 1e-12) return Fail(err, lang::kMsgArgCount, name);
+    machine::Frame f;
+    f.r = motion::PlaneOfAxis(geom::unit(v));
+    f.t = p;
+    out = MatrixOf(f);
+    return true;
+}
+
+// BACKMAT(matrix): the inverse frame.
+bool BackmatFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    if (a.size() != 1 || a[0].kind != ZV_MATRIX) return Fail(err, lang::kMsgArgCount, name);
+    out = MatrixOf(machine::Inverse(FrameOf(a[0])));
+    return true;
+}
+
+// QUATERNION(w, x, y, z); QUATERNION(axis, angle): the turn; QUATERNION(matrix): its rotation.
+bool QuaternionFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    out = Value();
+    out.kind = ZV_QUATERNION;
+    V3 d;
+    double angle = 0;
+    if (a.size() == 4) {
+        for (size_t k = 0; k < 4; ++k)
+            if (!Number(a[k], out.v[k])) return Fail(err, lang::kMsgNumberExpected, name);
+    } else if (a.size() == 2 && Triple(a[0], d) && Number(a[1], angle) && geom::norm(d) > 1e-12) {
+        d = geom::unit(d);
+        double h = angle * geom::kDeg / 2, s = std::sin(h);
+        out.v[0] = std::cos(h), out.v[1] = d[0] * s, out.v[2] = d[1] * s, out.v[3] = d[2] * s;
+    } else if (a.size() == 1 && a[0].kind == ZV_MATRIX) {
+        const auto& m = a[0].v;
+        double r[3][3];
+        for (size_t i = 0; i < 3; ++i)
+            for (size_t j = 0; j < 3; ++j) r[i][j] = m[i * 4 + j];
+        double w = std::sqrt(std::max(0.0, 1 + r[0][0] + r[1][1] + r[2][2])) / 2;
+        double x = std::sqrt(std::max(0.0, 1 + r[0][0] - r[1][1] - r[2][2])) / 2;
+        double y = std::sqrt(std::max(0.0, 1 - r[0][0] + r[1][1] - r[2][2])) / 2;
+        double z = std::sqrt(std::max(0.0, 1 - r[0][0] - r[1][1] + r[2][2])) / 2;
+        x = std::copysign(x, r[2][1] - r[1][2]);
+        y = std::copysign(y, r[0][2] - r[2][0]);
+        z = std::copysign(z, r[1][0] - r[0][1]);
+        out.v[0] = w, out.v[1] = x, out.v[2] = y, out.v[3] = z;
+    } else {
+        return Fail(err, lang::kMsgArgCount, name);
+    }
+    return true;
+}
+
+// PERPTO(v, n): the part of v normal to n. VECPERVEC(u, v): the unit vector normal to both;
+// VECPERVEC(v): a unit vector normal to v (the part's X laid into its plane, Y along X).
+bool PerptoFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    V3 u, v;
+    if (name == "VECPERVEC" && a.size() == 1 && Triple(a[0], v) && geom::norm(v) > 1e-12) {
+        geom::M3 r = motion::PlaneOfAxis(geom::unit(v));
+        V3 x{r[0][0], r[1][0], r[2][0]};
+        out = Value::triple(ZV_VECTOR, x[0], x[1], x[2]);
+        return true;
+    }
+    if (a.size() != 2 || !Triple(a[0], u) || !Triple(a[1], v) || geom::norm(v) < 1e-12) return Fail(err, lang::kMsgArgCount, name);
+    V3 w;
+    if (name == "PERPTO") {
+        V3 n = geom::unit(v);
+        w = u - geom::dot(u, n) * n;
+    } else {
+        w = geom::unit(geom::cross(u, v));
+        if (geom::norm(w) < 0.5) return Fail(err, lang::kMsgNumberExpected, name + ": parallel vectors");
+    }
+    out = Value::triple(ZV_VECTOR, w[0], w[1], w[2]);
+    return true;
+}
+
+// GETAT(text, k): the k-th character of the text (1-based; "" outside it); GETATINT(text, k): its
+// code (0 outside).
+bool GetatFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    double k = 0;
+    if (a.size() != 2 || a[0].kind != ZV_TEXT || !Number(a[1], k)) return Fail(err, lang::kMsgArgCount, name);
+    long i = std::lround(k);
+    bool inside = i >= 1 && static_cast<size_t>(i) <= a[0].s.size();
+    unsigned char c = inside ? static_cast<unsigned char>(a[0].s[static_cast<size_t>(i - 1)]) : 0;
+    out = name == "GETATINT" ? Value::integer(c) : Value::text(inside ? std::string(1, static_cast<char>(c)) : "");
     return true;
 }
 
@@ -613,7 +757,10 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
     const std::pair<const char*, lang::FunctionFn> fns[] = {
         {"CLREAD", ClreadFn},          {"GETAPT", GetaptFn},     {"GETISO", GetisoFn},
         {"GET_GRAMMAR", GetGrammarFn}, {"GET_FRAME", GetFrameFn}, {"FEEDRATE", FeedrateFn},
-        {"COORDINATE", CoordinateFn}};
+        {"COORDINATE", CoordinateFn},  {"MATRIX", MatrixFn},      {"MATROT", MatrotFn},
+        {"MATPNTVEC", MatpntvecFn},    {"BACKMAT", BackmatFn},    {"QUATERNION", QuaternionFn},
+        {"PERPTO", PerptoFn},          {"VECPERVEC", PerptoFn},   {"GETAT", GetatFn},
+        {"GETATINT", GetatFn}};
     for (const auto& f : fns) lang::RegisterFunction(ctx, f.first, on ? f.second : nullptr);
     for (const char* n : kXmlFunctions) lang::RegisterFunction(ctx, n, on ? XmlFn : nullptr);
 }

@@ -60,7 +60,13 @@ TEST_F(Manipulate, SlotsCarryThePositionsAndCircles) {
 // The slots as the examine tools read them, and statements that cannot make one.
 TEST_F(Manipulate, TableRecordsAndRefusals) {
     Run({"MANIPULATE (MIRROR, NAME='M', X, 1.5, BEFORE, SUBGROUP=2)", "MANIPULATE (ORIGIN, NAME='O', X, 3, Y, 4, ORDER=3, INCR)",
-         "MANIPULATE (NAME='NEW')", "MANIPULATE (ORIGIN, X, 1)", "MANIPULATE (SCALE, NAME='S', X, 2)"});
+         "MANIPULATE (NAME='NEW')", "MANIPULATE (ORIGIN, X, 1)", "MANIPULATE (SCALE, NAME='S', X, 2)",
+         "MANIPULATE (NAME='O', OFF)",
+         "DISPLAY ('=' + GET_MANIPULATE('m') + GET_MANIPULATE('O') + GET_MANIPULATE('none') + '|' + GET_MANIPULATE('M', 'X') + "
+         "'|' + GET_MANIPULATE('O', 'Y') + '|' + GET_MANIPULATE('O', 'Z'))"});
+    bool shown = false;
+    for (const std::string& j : emutest::Journal()) shown = shown || j == "=100|1.500000|4.000000|0";
+    EXPECT_TRUE(shown);
     const ZelManipSlot* s = ctx->work->manip;
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s[0].name, "M");
@@ -72,7 +78,7 @@ TEST_F(Manipulate, TableRecordsAndRefusals) {
     EXPECT_STREQ(s[1].name, "O");
     EXPECT_EQ(s[1].type, 1);
     EXPECT_EQ(s[1].order, 3);
-    EXPECT_EQ(s[1].flags, 0x1u | 0x8u);
+    EXPECT_EQ(s[1].flags, 0x8u);
     EXPECT_DOUBLE_EQ(s[1].a[1], 4);
     EXPECT_EQ(s[2].type, 0) << "no slot without a type, a name or whole data";
     std::string all;

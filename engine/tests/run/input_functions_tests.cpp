@@ -150,6 +150,52 @@ TEST_F(InputFunctions, GettersOfTheInputAndOutput) {
     EXPECT_TRUE(said) << "a length of 0 is refused";
 }
 
+// Frames, turns, quaternions and normal vectors as macros build them.
+TEST_F(InputFunctions, MatrixQuaternionAndVectorFunctions) {
+    struct Case {
+        const char* expr;
+        const char* want;
+    } cases[] = {
+        {"MATRIX(1,0,0,5, 0,1,0,6, 0,0,1,7)",
+         "1.000000,0.000000,0.000000,5.000000,0.000000,1.000000,0.000000,6.000000,0.000000,0.000000,1.000000,7.000000"},
+        {"COORDINATE(POINT(1,2,3), MATRIX(POINT(1,1,1), VECTOR(0,1,0.5), VECTOR(0,0,2)))", "-1.000000,2.000000,4.000000"},
+        {"COORDINATE(POINT(1,0,0), MATROT(VECTOR(0,0,1), 90, POINT(1,1,0)))", "2.000000,1.000000,0.000000"},
+        {"COORDINATE(POINT(2,1,0), BACKMAT(MATROT(VECTOR(0,0,1), 90, POINT(1,1,0))))", "1.000000,0.000000,0.000000"},
+        {"COORDINATE(VECTOR(1,0,0), MATPNTVEC(POINT(1,2,3), VECTOR(0,0,5)))", "1.000000,0.000000,0.000000"},
+        {"COORDINATE(POINT(0,0,0), MATPNTVEC(POINT(1,2,3), VECTOR(0,0,5)))", "1.000000,2.000000,3.000000"},
+        {"QUATERNION(VECTOR(0,0,1), 180)", "0.000000,0.000000,0.000000,1.000000"},
+        {"QUATERNION(MATROT(VECTOR(1,0,0), 90))", "0.707107,0.707107,0.000000,0.000000"},
+        {"QUATERNION(1, 0, 0, 0)", "1.000000,0.000000,0.000000,0.000000"},
+        {"PERPTO(VECTOR(1,1,0), VECTOR(0,2,0))", "1.000000,0.000000,0.000000"},
+        {"VECPERVEC(VECTOR(1,0,0), VECTOR(0,1,0))", "0.000000,0.000000,1.000000"},
+        {"VECPERVEC(VECTOR(0,0,1))", "1.000000,0.000000,0.000000"},
+        {"VECPERVEC(VECTOR(1,0,0), VECTOR(2,0,0))", "failed"},
+        {"MATROT(VECTOR(0,0,0), 10)", "failed"},
+        {"MATRIX(POINT(0,0,0), VECTOR(0,0,1), VECTOR(0,0,3))", "failed"},
+        {"BACKMAT(VECTOR(1,0,0))", "failed"},
+        {"GETAT('TOOL', 2) + GETAT('TOOL', 5) + GETATINT('AB', 2) + GETATINT('AB', 0)", "O660"},
+        {"GETAT(12, 1)", "failed"},
+    };
+    std::vector<std::string> lines = {"FINI/*"};
+    for (const Case& c : cases) {
+        lines.push_back("R = 'failed'");
+        lines.push_back(std::string("R = ") + c.expr);
+        lines.push_back("DISPLAY ('=', R)");
+    }
+    lines.push_back("RETURN");
+    std::vector<const char*> m;
+    for (const std::string& l : lines) m.push_back(l.c_str());
+    Macro(m);
+    Input("FINI\n");
+    Events seen;
+    rec.onJournal = [&](const std::string& t) {
+        if (t.rfind("=", 0) == 0) seen.push_back(t.substr(1));
+    };
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], cases[k].want) << cases[k].expr;
+}
+
 // XML documents: read, walked by handles, grown and written back (the old file intact until the
 // new one is complete), with the wrong handles refused.
 TEST_F(InputFunctions, XmlDocumentsReadWalkedAndWritten) {
