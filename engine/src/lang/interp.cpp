@@ -604,7 +604,7 @@ bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
         if (display_) {
             // A later built-in is not there to refuse, unless a function macro takes its name.
             MacroProvider* p = GetMacroProvider(ctx_);
-            bool macro = p && p->Function(ctx_, n.name);
+            bool macro = (p && p->Function(ctx_, n.name)) || State(ctx_).functions.count(n.name) != 0;
             err = {!macro && IsLaterBuiltin(n.name) ? kMsgNotAvailable : kMsgDisplayRefused, n.name};
             return false;
         }
