@@ -2,6 +2,7 @@
 
 #include "post/outstate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -54,7 +55,14 @@ struct InputState : ContextPart {
     ClReader* reader = nullptr;
     std::deque<Ahead> queue;                // read ahead, their turn not come yet
     std::vector<std::deque<Ahead>> stays;   // passed over by a staying CLREAD, for CLRETURN
-    std::deque<std::string> history;        // texts of the statements run, the current one last
+    // Texts of the statements run, a ring whose strings keep their room: the current one at
+    // historyNext - 1.
+    std::vector<std::string> history = std::vector<std::string>(kHistory);
+    size_t historyNext = 0, historyCount = 0;
+    const std::string* Before(size_t k) const {  // 0: the current statement
+        if (k >= historyCount) return nullptr;
+        return &history[(historyNext + kHistory - 1 - k) % kHistory];
+    }
     bool currentAhead = false;
     ZelStatement* read = nullptr;           // what ctx->run->readStmt points at
 
@@ -64,7 +72,7 @@ struct InputState : ContextPart {
             for (Ahead& a : d) lang::FreeStatement(a.st);
         queue.clear();
         stays.clear();
-        history.clear();
+        historyNext = historyCount = 0;
         currentAhead = false;
         SetRead(nullptr);
     }
@@ -185,8 +193,8 @@ bool GetaptFn(GlVar ctx, const std::string&, const std::vector<Value>& a, Value&
     if (k > 0) {
         if (static_cast<size_t>(k) <= st.queue.size() || st.Fill(static_cast<size_t>(k)))
             text = st.queue[static_cast<size_t>(k - 1)].st->text ? st.queue[static_cast<size_t>(k - 1)].st->text : "";
-    } else if (static_cast<size_t>(-k) < st.history.size()) {
-        text = st.history[st.history.size() - 1 - static_cast<size_t>(-k)];
+    } else if (const std::string* t = st.Before(static_cast<size_t>(-k))) {
+        text = *t;
     }
     out = Value::text(text);
     return true;
@@ -779,8 +787,9 @@ ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int&
         st.currentAhead = false;
     }
     if (r == ClReader::Result::Statement) {
-        st.history.push_back(out->text ? out->text : "");
-        if (st.history.size() > kHistory) st.history.pop_front();
+        st.history[st.historyNext].assign(out->text ? out->text : "");
+        st.historyNext = (st.historyNext + 1) % kHistory;
+        st.historyCount = std::min(st.historyCount + 1, kHistory);
     }
     return r;
 }
