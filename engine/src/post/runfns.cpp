@@ -809,6 +809,7 @@ lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& rep
         ZelMacro* m = head && p ? p->Match(ctx, head.get()) : nullptr;
         if (!m) {
             Raise(ctx, 26, {h->macro ? h->macro : ""});
+            h->state = 0;  // said once: the hook goes off
             continue;
         }
         if (h->state == 2) h->state = 0;

@@ -120,12 +120,13 @@ TEST_F(InputFunctions, HooksThatCannotRunSaySo) {
     Macro({"INIT/*", "HOOK (MACRO='SAFE', BGOTO)", "HOOK (NAME='H', MACRO='NOWHERE', BGOTO)", "HOOK (NAME='G', BEHIND)",
            "RETURN"});
     Macro({"GOTO/*", "RETURN"});
-    Input("GOTO/1,2,3\n");
+    Input("GOTO/1,2,3\nGOTO/4,5,6\n");
     EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
     std::string all;
     for (const std::string& e : rec.events)
         if (e.compare(0, 2, "E:") == 0) all += e + "\n";
     for (const char* part : {"HOOK: NAME", "NOWHERE", "HOOK BEHIND"}) EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+    EXPECT_EQ(all.find("NOWHERE"), all.rfind("NOWHERE")) << "said once\n" << all;
 }
 
 // GETAPT and GETISO look along the input and the output; FEEDRATE gives the feed or an inverse-time
