@@ -14,11 +14,11 @@ namespace zel::post {
 
 namespace {
 
+using geom::M3;
+using geom::V3;
 using lang::EvalError;
 using lang::StmtArg;
 using lang::Value;
-using geom::M3;
-using geom::V3;
 using geom::operator+;
 using geom::operator-;
 using geom::operator*;
@@ -38,11 +38,13 @@ struct ManipState : ContextPart {
     std::vector<std::vector<std::string>> letters = std::vector<std::vector<std::string>>(kSlots);
     void Free() {
         if (ctx && ctx->work && ctx->work->manip) {
-            for (int k = 0; k < kSlots; ++k) std::free(ctx->work->manip[k].name);
+            for (int k = 0; k < kSlots; ++k)
+                std::free(ctx->work->manip[k].name);
             std::free(ctx->work->manip);
             ctx->work->manip = nullptr;
         }
-        for (auto& l : letters) l.clear();
+        for (auto& l : letters)
+            l.clear();
     }
     void OnInitial() override { Free(); }
     ~ManipState() override { Free(); }
@@ -53,17 +55,22 @@ bool Fail(EvalError& err, const std::string& text) {
     return false;
 }
 
-int LetterIndex(const std::string& a) { return a.size() == 1 && a[0] >= 'X' && a[0] <= 'Z' ? a[0] - 'X' : -1; }
+int LetterIndex(const std::string& a) {
+    return a.size() == 1 && a[0] >= 'X' && a[0] <= 'Z' ? a[0] - 'X' : -1;
+}
 
-}  // namespace
+} // namespace
 
-void ClearManipulate(GlVar ctx) { Part<ManipState>(ctx).Free(); }
+void ClearManipulate(GlVar ctx) {
+    Part<ManipState>(ctx).Free();
+}
 
 // MANIPULATE (type, NAME='name', SUBGROUP=n, ORDER=n, ON|OFF, BEFORE|AFTER, FORCE, INCR, data):
 // type ORIGIN (data: axis, shift ...), SCALE (axis, centre, factor ...), MIRROR (axis, centre ...),
 // ROTATE (CENTER, x, y, z, DIRECTION, i, j, k, ANGLE, a), SKEW (axis names). A slot of that name
 // is changed with what is given; a new one starts on, after cutter compensation, order 1.
-bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg>& args, EvalError& err) {
+bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg>& args,
+                         EvalError& err) {
     if (!ctx->work) return Fail(err, "");
     ManipState& st = Part<ManipState>(ctx);
     std::string name;
@@ -77,31 +84,49 @@ bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<
     for (const StmtArg& a : args) {
         std::string key = Upper(a.key), word = Upper(a.word);
         double d = 0;
-        bool number = a.word.empty() && (a.value.isNumber() || (a.value.kind == ZV_TEXT && lang::readNumber(a.value.s, d)));
+        bool number = a.word.empty() &&
+                      (a.value.isNumber() || (a.value.kind == ZV_TEXT && lang::readNumber(a.value.s, d)));
         if (number && a.value.isNumber()) d = a.value.number();
-        if (key == "NAME") name = lang::textForm(a.value);
+        if (key == "NAME")
+            name = lang::textForm(a.value);
         else if (key == "SUBGROUP" || key == "ORDER") {
             if (!number) return Fail(err, key);
             (key == "ORDER" ? order : subgroup) = static_cast<int>(std::lround(d));
-        } else if (!key.empty()) return Fail(err, key);
-        else if (word == "ORIGIN") type = kOrigin;
-        else if (word == "SCALE") type = kScale;
-        else if (word == "MIRROR") type = kMirror;
-        else if (word == "ROTATE") type = kRotate;
-        else if (word == "SKEW") type = kSkew;
-        else if (word == "ON") set |= kOn, clear &= ~kOn;
-        else if (word == "OFF") clear |= kOn, set &= ~kOn;
-        else if (word == "BEFORE") set |= kBeforeComp;
-        else if (word == "AFTER") clear |= kBeforeComp;
-        else if (word == "FORCE") set |= kForce;
-        else if (word == "INCR") set |= kIncr;
-        else if (!word.empty() || (a.value.kind == ZV_TEXT && !number)) data.push_back({word.empty() ? Upper(a.value.s) : word, {}});
-        else if (number && !data.empty()) data.back().numbers.push_back(d);
-        else return Fail(err, "data");
+        } else if (!key.empty())
+            return Fail(err, key);
+        else if (word == "ORIGIN")
+            type = kOrigin;
+        else if (word == "SCALE")
+            type = kScale;
+        else if (word == "MIRROR")
+            type = kMirror;
+        else if (word == "ROTATE")
+            type = kRotate;
+        else if (word == "SKEW")
+            type = kSkew;
+        else if (word == "ON")
+            set |= kOn, clear &= ~kOn;
+        else if (word == "OFF")
+            clear |= kOn, set &= ~kOn;
+        else if (word == "BEFORE")
+            set |= kBeforeComp;
+        else if (word == "AFTER")
+            clear |= kBeforeComp;
+        else if (word == "FORCE")
+            set |= kForce;
+        else if (word == "INCR")
+            set |= kIncr;
+        else if (!word.empty() || (a.value.kind == ZV_TEXT && !number))
+            data.push_back({word.empty() ? Upper(a.value.s) : word, {}});
+        else if (number && !data.empty())
+            data.back().numbers.push_back(d);
+        else
+            return Fail(err, "data");
     }
     if (name.empty()) return Fail(err, "NAME");
     if (order == 0 || order > 3) return Fail(err, "ORDER");
-    if (!ctx->work->manip) ctx->work->manip = static_cast<ZelManipSlot*>(std::calloc(kSlots, sizeof(ZelManipSlot)));
+    if (!ctx->work->manip)
+        ctx->work->manip = static_cast<ZelManipSlot*>(std::calloc(kSlots, sizeof(ZelManipSlot)));
     ZelManipSlot* slots = ctx->work->manip;
     int at = -1, free = -1;
     for (int k = 0; k < kSlots && at < 0; ++k) {
@@ -145,16 +170,23 @@ bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<
     for (const Item& it : data) {
         const std::vector<double>& n = it.numbers;
         if (s.type == kRotate) {
-            if (it.word == "CENTER" && n.size() == 3) for (int k = 0; k < 3; ++k) s.centre[k] = n[static_cast<size_t>(k)];
-            else if (it.word == "DIRECTION" && n.size() == 3) for (int k = 0; k < 3; ++k) s.dir[k] = n[static_cast<size_t>(k)];
-            else if (it.word == "ANGLE" && n.size() == 1) s.angle = n[0];
-            else return bad(it.word);
+            if (it.word == "CENTER" && n.size() == 3)
+                for (int k = 0; k < 3; ++k)
+                    s.centre[k] = n[static_cast<size_t>(k)];
+            else if (it.word == "DIRECTION" && n.size() == 3)
+                for (int k = 0; k < 3; ++k)
+                    s.dir[k] = n[static_cast<size_t>(k)];
+            else if (it.word == "ANGLE" && n.size() == 1)
+                s.angle = n[0];
+            else
+                return bad(it.word);
             continue;
         }
         size_t need = s.type == kScale ? 2 : s.type == kSkew ? 0 : 1;
         if (n.size() != need) return bad(it.word);
         size_t k = 0;
-        while (k < letters.size() && letters[k] != it.word) ++k;
+        while (k < letters.size() && letters[k] != it.word)
+            ++k;
         if (k == letters.size()) {
             if (k >= (s.type == kSkew ? 3u : 15u)) return bad("too many axes");
             letters.push_back(it.word);
@@ -175,14 +207,16 @@ bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<
         V3 c{s.centre[0], s.centre[1], s.centre[2]};
         V3 t = c - geom::mul(r, c);
         for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) s.m[i][j] = r[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            for (int j = 0; j < 3; ++j)
+                s.m[i][j] = r[static_cast<size_t>(i)][static_cast<size_t>(j)];
             s.m[i][3] = t[static_cast<size_t>(i)];
         }
     }
     return true;
 }
 
-bool GetManipulateFn(GlVar ctx, const std::string& fn, const std::vector<Value>& a, Value& out, EvalError& err) {
+bool GetManipulateFn(GlVar ctx, const std::string& fn, const std::vector<Value>& a, Value& out,
+                     EvalError& err) {
     if (a.empty() || a.size() > 2 || a[0].kind != ZV_TEXT || (a.size() == 2 && a[1].kind != ZV_TEXT)) {
         err = {lang::kMsgArgCount, fn};
         return false;
@@ -219,7 +253,8 @@ std::string Manipulated(GlVar ctx, const std::string& statement) {
         for (char& c : t)
             if (c == ',') c = ' ';
         std::istringstream in(t);
-        for (double v; in >> v;) n.push_back(v);
+        for (double v; in >> v;)
+            n.push_back(v);
     }
     if (n.size() < 3 || (circle && n.size() < 7)) return statement;
     ManipState& st = Part<ManipState>(ctx);
@@ -227,20 +262,23 @@ std::string Manipulated(GlVar ctx, const std::string& statement) {
     bool hasVec = n.size() >= 6;
     V3 v = hasVec ? V3{n[3], n[4], n[5]} : V3{0, 0, 0};
     double r = circle ? n[6] : 0;
-    double det = 1;  // a reflection turns the sense of a circle: its axis is an axial vector
+    double det = 1; // a reflection turns the sense of a circle: its axis is an axial vector
     bool any = false, scaled = false;
     // Before cutter compensation first, then after; in each the orders 1 to 3, slots in table order.
     for (unsigned pass : {kBeforeComp, 0u}) {
         for (int order = 1; order <= 3; ++order) {
             for (int k = 0; k < kSlots; ++k) {
                 const ZelManipSlot& s = slots[k];
-                if (s.type == kFree || !(s.flags & kOn) || (s.flags & kBeforeComp) != pass || s.order != order) continue;
+                if (s.type == kFree || !(s.flags & kOn) || (s.flags & kBeforeComp) != pass ||
+                    s.order != order)
+                    continue;
                 const std::vector<std::string>& letters = st.letters[static_cast<size_t>(k)];
                 any = true;
                 if (s.type == kRotate) {
                     M3 m{};
                     for (int i = 0; i < 3; ++i)
-                        for (int j = 0; j < 3; ++j) m[static_cast<size_t>(i)][static_cast<size_t>(j)] = s.m[i][j];
+                        for (int j = 0; j < 3; ++j)
+                            m[static_cast<size_t>(i)][static_cast<size_t>(j)] = s.m[i][j];
                     p = geom::mul(m, p) + V3{s.m[0][3], s.m[1][3], s.m[2][3]};
                     v = geom::mul(m, v);
                     continue;
@@ -255,7 +293,8 @@ std::string Manipulated(GlVar ctx, const std::string& statement) {
                         p[u] = s.a[a] + s.b[a] * (p[u] - s.a[a]);
                         v[u] *= s.b[a];
                         if (s.b[a] < 0) det = -det;
-                        if (circle && !scaled) r *= std::fabs(s.b[a]), scaled = true;  // one factor: a uniform scale
+                        if (circle && !scaled)
+                            r *= std::fabs(s.b[a]), scaled = true; // one factor: a uniform scale
                     } else if (s.type == kMirror) {
                         p[u] = 2 * s.a[a] - p[u];
                         v[u] = -v[u];
@@ -270,14 +309,14 @@ std::string Manipulated(GlVar ctx, const std::string& statement) {
     char buf[256];
     auto clean = [](double x) { return std::fabs(x) < 5e-13 ? 0.0 : x; };
     if (circle)
-        std::snprintf(buf, sizeof buf, "CIRCLE/%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g", clean(p[0]), clean(p[1]),
-                      clean(p[2]), clean(v[0]), clean(v[1]), clean(v[2]), r);
+        std::snprintf(buf, sizeof buf, "CIRCLE/%.10g,%.10g,%.10g,%.10g,%.10g,%.10g,%.10g", clean(p[0]),
+                      clean(p[1]), clean(p[2]), clean(v[0]), clean(v[1]), clean(v[2]), r);
     else if (hasVec)
-        std::snprintf(buf, sizeof buf, "GOTO/%.10g,%.10g,%.10g,%.10g,%.10g,%.10g", clean(p[0]), clean(p[1]), clean(p[2]),
-                      clean(v[0]), clean(v[1]), clean(v[2]));
+        std::snprintf(buf, sizeof buf, "GOTO/%.10g,%.10g,%.10g,%.10g,%.10g,%.10g", clean(p[0]), clean(p[1]),
+                      clean(p[2]), clean(v[0]), clean(v[1]), clean(v[2]));
     else
         std::snprintf(buf, sizeof buf, "GOTO/%.10g,%.10g,%.10g", clean(p[0]), clean(p[1]), clean(p[2]));
     return buf;
 }
 
-}  // namespace zel::post
+} // namespace zel::post

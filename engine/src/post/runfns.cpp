@@ -28,17 +28,18 @@ namespace zel::post {
 
 namespace {
 
+using geom::V3;
 using lang::EvalError;
 using lang::StmtArg;
 using lang::Value;
-using geom::V3;
 using geom::operator+;
 using geom::operator-;
 using geom::operator*;
 
-constexpr int kStmtReport = 29, kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149, kStmtToolAlong = 61;
-constexpr size_t kMaxAhead = 100000;  // statements CLREAD may hold read ahead
-constexpr size_t kHistory = 100;      // statements GETAPT can look back on
+constexpr int kStmtReport = 29, kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149,
+              kStmtToolAlong = 61;
+constexpr size_t kMaxAhead = 100000; // statements CLREAD may hold read ahead
+constexpr size_t kHistory = 100;     // statements GETAPT can look back on
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -53,23 +54,25 @@ struct Ahead {
 
 struct InputState : ContextPart {
     ClReader* reader = nullptr;
-    std::deque<Ahead> queue;                // read ahead, their turn not come yet
-    std::vector<std::deque<Ahead>> stays;   // passed over by a staying CLREAD, for CLRETURN
+    std::deque<Ahead> queue;              // read ahead, their turn not come yet
+    std::vector<std::deque<Ahead>> stays; // passed over by a staying CLREAD, for CLRETURN
     // Texts of the statements run, a ring whose strings keep their room: the current one at
     // historyNext - 1.
     std::vector<std::string> history = std::vector<std::string>(kHistory);
     size_t historyNext = 0, historyCount = 0;
-    const std::string* Before(size_t k) const {  // 0: the current statement
+    const std::string* Before(size_t k) const { // 0: the current statement
         if (k >= historyCount) return nullptr;
         return &history[(historyNext + kHistory - 1 - k) % kHistory];
     }
     bool currentAhead = false;
-    ZelStatement* read = nullptr;           // what ctx->run->readStmt points at
+    ZelStatement* read = nullptr; // what ctx->run->readStmt points at
 
     void Clear() {
-        for (Ahead& a : queue) lang::FreeStatement(a.st);
+        for (Ahead& a : queue)
+            lang::FreeStatement(a.st);
         for (auto& d : stays)
-            for (Ahead& a : d) lang::FreeStatement(a.st);
+            for (Ahead& a : d)
+                lang::FreeStatement(a.st);
         queue.clear();
         stays.clear();
         historyNext = historyCount = 0;
@@ -93,14 +96,18 @@ struct InputState : ContextPart {
     }
     void OnInitial() override { Clear(); }
     ~InputState() override {
-        for (Ahead& a : queue) lang::FreeStatement(a.st);
+        for (Ahead& a : queue)
+            lang::FreeStatement(a.st);
         for (auto& d : stays)
-            for (Ahead& a : d) lang::FreeStatement(a.st);
+            for (Ahead& a : d)
+                lang::FreeStatement(a.st);
         lang::FreeStatement(read);
     }
 };
 
-Value ArgValue(const StmtArg& a) { return a.word.empty() ? a.value : Value::text(a.word); }
+Value ArgValue(const StmtArg& a) {
+    return a.word.empty() ? a.value : Value::text(a.word);
+}
 
 bool Number(const Value& v, double& out) {
     if (v.isNumber()) {
@@ -130,7 +137,8 @@ bool ClreadCall(GlVar ctx, const std::vector<Value>& a, Value& out, EvalError& e
     InputState& st = Part<InputState>(ctx);
     std::string want;
     if (!a.empty() && a[0].kind == ZV_TEXT) want = Upper(a[0].s);
-    if (!a.empty() && a[0].kind != ZV_TEXT && !a[0].isNumber()) return Fail(err, lang::kMsgNumberExpected, "CLREAD");
+    if (!a.empty() && a[0].kind != ZV_TEXT && !a[0].isNumber())
+        return Fail(err, lang::kMsgNumberExpected, "CLREAD");
     if (want == "0") want.clear();
     double occ = NumberOr(a, 1, 1), stay = NumberOr(a, 2, 0), many = NumberOr(a, 3, 0);
     long need = std::max(1L, std::lround(occ)), count = 0;
@@ -169,7 +177,8 @@ bool ClreadFn(GlVar ctx, const std::string&, const std::vector<Value>& args, Val
 
 bool ClreadStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg>& args, EvalError& err) {
     std::vector<Value> a;
-    for (const StmtArg& x : args) a.push_back(ArgValue(x));
+    for (const StmtArg& x : args)
+        a.push_back(ArgValue(x));
     Value ignored;
     return ClreadCall(ctx, a, ignored, err);
 }
@@ -192,7 +201,9 @@ bool GetaptFn(GlVar ctx, const std::string&, const std::vector<Value>& a, Value&
     std::string text;
     if (k > 0) {
         if (static_cast<size_t>(k) <= st.queue.size() || st.Fill(static_cast<size_t>(k)))
-            text = st.queue[static_cast<size_t>(k - 1)].st->text ? st.queue[static_cast<size_t>(k - 1)].st->text : "";
+            text = st.queue[static_cast<size_t>(k - 1)].st->text
+                       ? st.queue[static_cast<size_t>(k - 1)].st->text
+                       : "";
     } else if (const std::string* t = st.Before(static_cast<size_t>(-k))) {
         text = *t;
     }
@@ -218,13 +229,15 @@ bool GetisoFn(GlVar ctx, const std::string&, const std::vector<Value>& a, Value&
     std::vector<const ZelOutRec*> blocks;
     for (const ZelOutRec* r = ctx->output ? ctx->output->first : nullptr; r; r = r->next)
         if (r->type == 1 && r->block) blocks.push_back(r);
-    out = Value::text(static_cast<size_t>(k) <= blocks.size() ? BlockText(blocks[blocks.size() - static_cast<size_t>(k)]->block)
-                                                              : std::string());
+    out = Value::text(static_cast<size_t>(k) <= blocks.size()
+                          ? BlockText(blocks[blocks.size() - static_cast<size_t>(k)]->block)
+                          : std::string());
     return true;
 }
 
 // GET_GRAMMAR(symbol): the control's symbol the grammar gives for the system symbol; "" when none.
-bool GetGrammarFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+bool GetGrammarFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Value& out,
+                  EvalError& err) {
     if (a.size() != 1 || a[0].kind != ZV_TEXT) return Fail(err, lang::kMsgArgCount, name);
     std::string want = Upper(a[0].s);
     for (const ZelGramSym* g = ctx->prj ? ZelListHead(ctx->prj->grammar) : nullptr; g; g = g->next)
@@ -240,7 +253,8 @@ Value MatrixOf(const machine::Frame& f) {
     Value m;
     m.kind = ZV_MATRIX;
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) m.v[static_cast<size_t>(r * 4 + c)] = f.r[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        for (int c = 0; c < 3; ++c)
+            m.v[static_cast<size_t>(r * 4 + c)] = f.r[static_cast<size_t>(r)][static_cast<size_t>(c)];
         m.v[static_cast<size_t>(r * 4 + 3)] = f.t[static_cast<size_t>(r)];
     }
     return m;
@@ -263,7 +277,7 @@ bool GetFrameFn(GlVar ctx, const std::string& name, const std::vector<Value>& a,
     machine::Frame toPart = way->part ? machine::Inverse(machine::WorldOf(ctx, way->part)) : machine::Frame{};
     machine::Frame f = toPart * machine::WorldOf(ctx, way->tool);
     geom::V3 tip{0, 0, 0}, dir{0, 0, -1};
-    if (machine::ToolInPart(ctx, tip, dir)) f.t = tip;  // at the tool point CL points mean
+    if (machine::ToolInPart(ctx, tip, dir)) f.t = tip; // at the tool point CL points mean
     out = MatrixOf(f);
     return true;
 }
@@ -287,7 +301,8 @@ bool FeedrateFn(GlVar ctx, const std::string& name, const std::vector<Value>& a,
 // COORDINATE(point, matrix[, back]): the point (or vector, without the translation) in the frame the
 // matrix maps from: R·p + t; with back non-zero the other way: Rᵀ·(p − t).
 bool CoordinateFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
-    if (a.size() < 2 || a.size() > 3 || (a[0].kind != ZV_POINT && a[0].kind != ZV_VECTOR) || a[1].kind != ZV_MATRIX)
+    if (a.size() < 2 || a.size() > 3 || (a[0].kind != ZV_POINT && a[0].kind != ZV_VECTOR) ||
+        a[1].kind != ZV_MATRIX)
         return Fail(err, lang::kMsgArgCount, name);
     bool back = NumberOr(a, 2, 0) != 0, vector = a[0].kind == ZV_VECTOR;
     const auto& m = a[1].v;
@@ -295,11 +310,13 @@ bool CoordinateFn(GlVar, const std::string& name, const std::vector<Value>& a, V
     for (int i = 0; i < 3; ++i) {
         if (!back) {
             r[i] = m[static_cast<size_t>(i * 4)] * p[0] + m[static_cast<size_t>(i * 4 + 1)] * p[1] +
-                   m[static_cast<size_t>(i * 4 + 2)] * p[2] + (vector ? 0 : m[static_cast<size_t>(i * 4 + 3)]);
+                   m[static_cast<size_t>(i * 4 + 2)] * p[2] +
+                   (vector ? 0 : m[static_cast<size_t>(i * 4 + 3)]);
         } else {
             r[i] = 0;
             for (int j = 0; j < 3; ++j)
-                r[i] += m[static_cast<size_t>(j * 4 + i)] * (p[j] - (vector ? 0 : m[static_cast<size_t>(j * 4 + 3)]));
+                r[i] += m[static_cast<size_t>(j * 4 + i)] *
+                        (p[j] - (vector ? 0 : m[static_cast<size_t>(j * 4 + 3)]));
         }
     }
     out = Value::triple(a[0].kind, r[0], r[1], r[2]);
@@ -317,7 +334,8 @@ bool Triple(const Value& v, V3& out) {
 machine::Frame FrameOf(const Value& m) {
     machine::Frame f;
     for (size_t r = 0; r < 3; ++r) {
-        for (size_t c = 0; c < 3; ++c) f.r[r][c] = m.v[r * 4 + c];
+        for (size_t c = 0; c < 3; ++c)
+            f.r[r][c] = m.v[r * 4 + c];
         f.t[r] = m.v[r * 4 + 3];
     }
     return f;
@@ -334,10 +352,12 @@ bool MatrixFn(GlVar, const std::string& name, const std::vector<Value>& a, Value
         return true;
     }
     V3 o, x, z;
-    if (a.size() != 3 || !Triple(a[0], o) || !Triple(a[1], x) || !Triple(a[2], z)) return Fail(err, lang::kMsgArgCount, name);
+    if (a.size() != 3 || !Triple(a[0], o) || !Triple(a[1], x) || !Triple(a[2], z))
+        return Fail(err, lang::kMsgArgCount, name);
     z = geom::unit(z);
     x = geom::unit(x - geom::dot(x, z) * z);
-    if (geom::norm(z) < 0.5 || geom::norm(x) < 0.5) return Fail(err, lang::kMsgNumberExpected, name + ": parallel axes");
+    if (geom::norm(z) < 0.5 || geom::norm(x) < 0.5)
+        return Fail(err, lang::kMsgNumberExpected, name + ": parallel axes");
     machine::Frame f;
     f.r = geom::fromColumns(x, geom::cross(z, x), z);
     f.t = o;
@@ -349,8 +369,8 @@ bool MatrixFn(GlVar, const std::string& name, const std::vector<Value>& a, Value
 bool MatrotFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
     V3 d, p{0, 0, 0};
     double angle = 0;
-    if (a.size() < 2 || a.size() > 3 || !Triple(a[0], d) || !Number(a[1], angle) || (a.size() == 3 && !Triple(a[2], p)) ||
-        geom::norm(d) < 1e-12)
+    if (a.size() < 2 || a.size() > 3 || !Triple(a[0], d) || !Number(a[1], angle) ||
+        (a.size() == 3 && !Triple(a[2], p)) || geom::norm(d) < 1e-12)
         return Fail(err, lang::kMsgArgCount, name);
     machine::Frame f;
     f.r = geom::rotAxis(geom::unit(d), angle * geom::kDeg);
@@ -363,7 +383,8 @@ bool MatrotFn(GlVar, const std::string& name, const std::vector<Value>& a, Value
 // laid into its plane (the part's Y when the vector lies along X).
 bool MatpntvecFn(GlVar, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
     V3 p, v;
-    if (a.size() != 2 || !Triple(a[0], p) || !Triple(a[1], v) || geom::norm(v) < 1e-12) return Fail(err, lang::kMsgArgCount, name);
+    if (a.size() != 2 || !Triple(a[0], p) || !Triple(a[1], v) || geom::norm(v) < 1e-12)
+        return Fail(err, lang::kMsgArgCount, name);
     machine::Frame f;
     f.r = motion::PlaneOfAxis(geom::unit(v));
     f.t = p;
@@ -395,7 +416,8 @@ bool QuaternionFn(GlVar, const std::string& name, const std::vector<Value>& a, V
         const auto& m = a[0].v;
         double r[3][3];
         for (size_t i = 0; i < 3; ++i)
-            for (size_t j = 0; j < 3; ++j) r[i][j] = m[i * 4 + j];
+            for (size_t j = 0; j < 3; ++j)
+                r[i][j] = m[i * 4 + j];
         double w = std::sqrt(std::max(0.0, 1 + r[0][0] + r[1][1] + r[2][2])) / 2;
         double x = std::sqrt(std::max(0.0, 1 + r[0][0] - r[1][1] - r[2][2])) / 2;
         double y = std::sqrt(std::max(0.0, 1 - r[0][0] + r[1][1] - r[2][2])) / 2;
@@ -420,7 +442,8 @@ bool PerptoFn(GlVar, const std::string& name, const std::vector<Value>& a, Value
         out = Value::triple(ZV_VECTOR, x[0], x[1], x[2]);
         return true;
     }
-    if (a.size() != 2 || !Triple(a[0], u) || !Triple(a[1], v) || geom::norm(v) < 1e-12) return Fail(err, lang::kMsgArgCount, name);
+    if (a.size() != 2 || !Triple(a[0], u) || !Triple(a[1], v) || geom::norm(v) < 1e-12)
+        return Fail(err, lang::kMsgArgCount, name);
     V3 w;
     if (name == "PERPTO") {
         V3 n = geom::unit(v);
@@ -441,7 +464,8 @@ bool GetatFn(GlVar, const std::string& name, const std::vector<Value>& a, Value&
     long i = std::lround(k);
     bool inside = i >= 1 && static_cast<size_t>(i) <= a[0].s.size();
     unsigned char c = inside ? static_cast<unsigned char>(a[0].s[static_cast<size_t>(i - 1)]) : 0;
-    out = name == "GETATINT" ? Value::integer(c) : Value::text(inside ? std::string(1, static_cast<char>(c)) : "");
+    out = name == "GETATINT" ? Value::integer(c)
+                             : Value::text(inside ? std::string(1, static_cast<char>(c)) : "");
     return true;
 }
 
@@ -452,8 +476,8 @@ bool GetatFn(GlVar, const std::string& name, const std::vector<Value>& a, Value&
 struct XmlHandles : ContextPart {
     std::vector<ZelXmlNode*> nodes;
     std::map<ZelXmlNode*, int> ids;
-    std::map<std::string, std::string> paths;  // document name -> its file
-    std::map<const void*, std::string> names;  // document record -> its name
+    std::map<std::string, std::string> paths; // document name -> its file
+    std::map<const void*, std::string> names; // document record -> its name
     unsigned long generation = 0;
     void Check(xml::XmlStore& s) {
         if (s.generation() == generation) return;
@@ -476,7 +500,8 @@ struct XmlHandles : ContextPart {
     }
 };
 
-bool Node(GlVar ctx, const std::string& fn, const std::vector<Value>& a, size_t k, ZelXmlNode*& out, EvalError& err) {
+bool Node(GlVar ctx, const std::string& fn, const std::vector<Value>& a, size_t k, ZelXmlNode*& out,
+          EvalError& err) {
     xml::XmlStore& store = Part<xml::XmlStore>(ctx);
     XmlHandles& h = Part<XmlHandles>(ctx);
     h.Check(store);
@@ -488,7 +513,9 @@ bool Node(GlVar ctx, const std::string& fn, const std::vector<Value>& a, size_t 
     return true;
 }
 
-Value Handle(GlVar ctx, ZelXmlNode* n) { return Value::integer(Part<XmlHandles>(ctx).Id(n)); }
+Value Handle(GlVar ctx, ZelXmlNode* n) {
+    return Value::integer(Part<XmlHandles>(ctx).Id(n));
+}
 
 std::string DocName(GlVar ctx, ZelXmlNode* n) {
     auto& names = Part<XmlHandles>(ctx).names;
@@ -529,7 +556,8 @@ bool XmlFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Valu
     if (name == "XML_GET_TAG_NAME") return text(e.name());
     if (name == "XML_GET_TAG_VAL") return text(e.text().get());
     if (name == "XML_GET_TAG_CHILD_AMOUNT") return (out = Value::integer(xml::XmlStore::childCount(n)), true);
-    if (name == "XML_GET_TAG_ATTRIB_AMOUNT") return (out = Value::integer(xml::XmlStore::attributeCount(n)), true);
+    if (name == "XML_GET_TAG_ATTRIB_AMOUNT")
+        return (out = Value::integer(xml::XmlStore::attributeCount(n)), true);
     if (name == "XML_GET_TAG_PARENT") return handle(xml::XmlStore::parent(n));
     if (name == "XML_GET_NEXT_TAG") return handle(xml::XmlStore::next(n));
     if (name == "XML_GET_PRV_TAG") return handle(xml::XmlStore::previous(n));
@@ -550,7 +578,8 @@ bool XmlFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Valu
     }
     if (a[1].kind == ZV_TEXT && name == "XML_GET_CHILD_BY_NAME") {
         for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element && a[1].s == c.name()) return handle(xml::XmlStore::wrap(n, c));
+            if (c.type() == pugi::node_element && a[1].s == c.name())
+                return handle(xml::XmlStore::wrap(n, c));
         return handle(nullptr);
     }
     if (name == "XML_GET_ATTRIB_NAME") return text(AttributeOf(e, a[1]).name());
@@ -559,11 +588,16 @@ bool XmlFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Valu
     // XML_ADD_TAG(h, name[, text]) a last child; XML_ADD_NXT_TAG / XML_ADD_PRV_TAG a sibling after
     // or before h. The new element's handle.
     pugi::xml_node made;
-    if (name == "XML_ADD_TAG") made = e.append_child(a[1].s.c_str());
-    else if (!e.parent() || e.parent().type() != pugi::node_element) return handle(nullptr);
-    else if (name == "XML_ADD_NXT_TAG") made = e.parent().insert_child_after(a[1].s.c_str(), e);
-    else if (name == "XML_ADD_PRV_TAG") made = e.parent().insert_child_before(a[1].s.c_str(), e);
-    else return Fail(err, lang::kMsgUndefined, name);
+    if (name == "XML_ADD_TAG")
+        made = e.append_child(a[1].s.c_str());
+    else if (!e.parent() || e.parent().type() != pugi::node_element)
+        return handle(nullptr);
+    else if (name == "XML_ADD_NXT_TAG")
+        made = e.parent().insert_child_after(a[1].s.c_str(), e);
+    else if (name == "XML_ADD_PRV_TAG")
+        made = e.parent().insert_child_before(a[1].s.c_str(), e);
+    else
+        return Fail(err, lang::kMsgUndefined, name);
     if (made && a.size() > 2) made.text().set(lang::textForm(a[2]).c_str());
     return handle(xml::XmlStore::wrap(n, made));
 }
@@ -635,10 +669,14 @@ bool ReportStatement(GlVar ctx, int, const ZelStatement*, const std::vector<Stmt
     bool any = false;
     for (const StmtArg& a : args) {
         std::string w = Upper(a.word);
-        if (w == "LINE") ListReportLine(ctx);
-        else if (w == "OFF") st.listOff = true;
-        else if (w == "ON") st.listOff = false;
-        else if (w == "PAGE") ListPageEnd(ctx);
+        if (w == "LINE")
+            ListReportLine(ctx);
+        else if (w == "OFF")
+            st.listOff = true;
+        else if (w == "ON")
+            st.listOff = false;
+        else if (w == "PAGE")
+            ListPageEnd(ctx);
         else {
             text += a.word.empty() ? lang::textForm(a.value) : a.word;
             any = true;
@@ -650,8 +688,16 @@ bool ReportStatement(GlVar ctx, int, const ZelStatement*, const std::vector<Stmt
 
 // ---- HOOK ----
 
-enum HookPlace { kBefore = 0, kAfter = 1, kInclude = 2, kBeforeGoto = 10, kAfterGoto = 11, kBeforeCircle = 20,
-                 kAfterCircle = 21, kCycle = 22 };
+enum HookPlace {
+    kBefore = 0,
+    kAfter = 1,
+    kInclude = 2,
+    kBeforeGoto = 10,
+    kAfterGoto = 11,
+    kBeforeCircle = 20,
+    kAfterCircle = 21,
+    kCycle = 22
+};
 
 void FreeHooks(GlVar ctx) {
     if (!ctx->work) return;
@@ -674,30 +720,39 @@ bool HookStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtAr
     std::string name, macro, condition;
     int place = -1, state = -1;
     bool haveMacro = false, haveCondition = false;
-    static const std::pair<const char*, int> places[] = {{"BEFORE", kBefore},        {"AFTER", kAfter},
-                                                         {"INCLUDE", kInclude},      {"BGOTO", kBeforeGoto},
-                                                         {"AGOTO", kAfterGoto},      {"BCIRCLE", kBeforeCircle},
-                                                         {"ACIRCLE", kAfterCircle},  {"CYCLE", kCycle}};
+    static const std::pair<const char*, int> places[] = {
+        {"BEFORE", kBefore},   {"AFTER", kAfter},          {"INCLUDE", kInclude},     {"BGOTO", kBeforeGoto},
+        {"AGOTO", kAfterGoto}, {"BCIRCLE", kBeforeCircle}, {"ACIRCLE", kAfterCircle}, {"CYCLE", kCycle}};
     for (const StmtArg& a : args) {
         std::string key = Upper(a.key), word = Upper(a.word);
-        if (key == "NAME") name = lang::textForm(a.value);
-        else if (key == "MACRO") macro = lang::textForm(a.value), haveMacro = true;
-        else if (key == "CONDITION") condition = lang::textForm(a.value), haveCondition = true;
-        else if (!key.empty()) return Fail(err, lang::kMsgUndefined, "HOOK " + key);
-        else if (word == "ON") state = 1;
-        else if (word == "OFF") state = 0;
-        else if (word == "ONCE") state = 2;
+        if (key == "NAME")
+            name = lang::textForm(a.value);
+        else if (key == "MACRO")
+            macro = lang::textForm(a.value), haveMacro = true;
+        else if (key == "CONDITION")
+            condition = lang::textForm(a.value), haveCondition = true;
+        else if (!key.empty())
+            return Fail(err, lang::kMsgUndefined, "HOOK " + key);
+        else if (word == "ON")
+            state = 1;
+        else if (word == "OFF")
+            state = 0;
+        else if (word == "ONCE")
+            state = 2;
         else {
             bool known = false;
             for (const auto& p : places)
                 if (word == p.first) place = p.second, known = true;
-            if (!known) return Fail(err, lang::kMsgUndefined, "HOOK " + (word.empty() ? lang::textForm(a.value) : word));
+            if (!known)
+                return Fail(err, lang::kMsgUndefined,
+                            "HOOK " + (word.empty() ? lang::textForm(a.value) : word));
         }
     }
     if (name.empty()) return Fail(err, lang::kMsgArgCount, "HOOK: NAME");
     ZelHook* h = ctx->work->hooks;
     ZelHook* last = nullptr;
-    for (; h && !(h->name && Upper(h->name) == Upper(name)); h = h->next) last = h;
+    for (; h && !(h->name && Upper(h->name) == Upper(name)); h = h->next)
+        last = h;
     if (!h) {
         if (!haveMacro || macro.empty()) return Fail(err, lang::kMsgArgCount, "HOOK: MACRO");
         h = static_cast<ZelHook*>(std::calloc(1, sizeof(ZelHook)));
@@ -715,14 +770,23 @@ bool HookStatement(GlVar ctx, int, const ZelStatement*, const std::vector<StmtAr
 
 bool HookApplies(const ZelHook* h, const std::string& major, bool after) {
     switch (h->place) {
-    case kBefore: case kInclude: return !after;
-    case kAfter: return after;
-    case kBeforeGoto: return !after && major == "GOTO";
-    case kAfterGoto: return after && major == "GOTO";
-    case kBeforeCircle: return !after && major == "CIRCLE";
-    case kAfterCircle: return after && major == "CIRCLE";
-    case kCycle: return !after && major == "CYCLE";
-    default: return false;
+    case kBefore:
+    case kInclude:
+        return !after;
+    case kAfter:
+        return after;
+    case kBeforeGoto:
+        return !after && major == "GOTO";
+    case kAfterGoto:
+        return after && major == "GOTO";
+    case kBeforeCircle:
+        return !after && major == "CIRCLE";
+    case kAfterCircle:
+        return after && major == "CIRCLE";
+    case kCycle:
+        return !after && major == "CYCLE";
+    default:
+        return false;
     }
 }
 
@@ -739,20 +803,21 @@ bool ConditionHolds(GlVar ctx, const char* text, const ZelStatement* s) {
 }
 
 struct HookState : ContextPart {
-    int depth = 0;  // a hook macro runs: its own statements fire no hooks
+    int depth = 0; // a hook macro runs: its own statements fire no hooks
 };
 
 const char* const kXmlFunctions[] = {
-    "XML_ADD_NXT_TAG",        "XML_ADD_PRV_TAG",           "XML_ADD_TAG",           "XML_GET_ATTRIB_NAME",
-    "XML_GET_ATTRIB_VAL",     "XML_GET_CHILD_BY_NAME",     "XML_GET_CHILD_BY_PLACE", "XML_GET_HOLDER_FILE_NAME",
-    "XML_GET_HOLDER_FILE_TITLE", "XML_GET_HOLDER_TAG",     "XML_GET_NEXT_TAG",      "XML_GET_PRV_TAG",
-    "XML_GET_TAG_ATTRIB_AMOUNT", "XML_GET_TAG_CHILD_AMOUNT", "XML_GET_TAG_NAME",    "XML_GET_TAG_PARENT",
-    "XML_GET_TAG_VAL"};
+    "XML_ADD_NXT_TAG",           "XML_ADD_PRV_TAG",          "XML_ADD_TAG",
+    "XML_GET_ATTRIB_NAME",       "XML_GET_ATTRIB_VAL",       "XML_GET_CHILD_BY_NAME",
+    "XML_GET_CHILD_BY_PLACE",    "XML_GET_HOLDER_FILE_NAME", "XML_GET_HOLDER_FILE_TITLE",
+    "XML_GET_HOLDER_TAG",        "XML_GET_NEXT_TAG",         "XML_GET_PRV_TAG",
+    "XML_GET_TAG_ATTRIB_AMOUNT", "XML_GET_TAG_CHILD_AMOUNT", "XML_GET_TAG_NAME",
+    "XML_GET_TAG_PARENT",        "XML_GET_TAG_VAL"};
 
-}  // namespace
+} // namespace
 
 void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
-    if (on) FreeHooks(ctx);  // a run keeps its hooks for the examine tools until the next one
+    if (on) FreeHooks(ctx); // a run keeps its hooks for the examine tools until the next one
     lang::RegisterStatement(ctx, kStmtHook, on ? HookStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtReport, on ? ReportStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtToolAlong, on ? motion::ToolAlongStatement : nullptr);
@@ -763,14 +828,16 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
     lang::RegisterStatement(ctx, kStmtClreturn, on ? ClreturnStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtXml, on ? XmlStatement : nullptr);
     const std::pair<const char*, lang::FunctionFn> fns[] = {
-        {"CLREAD", ClreadFn},          {"GETAPT", GetaptFn},     {"GETISO", GetisoFn},
+        {"CLREAD", ClreadFn},          {"GETAPT", GetaptFn},      {"GETISO", GetisoFn},
         {"GET_GRAMMAR", GetGrammarFn}, {"GET_FRAME", GetFrameFn}, {"FEEDRATE", FeedrateFn},
         {"COORDINATE", CoordinateFn},  {"MATRIX", MatrixFn},      {"MATROT", MatrotFn},
         {"MATPNTVEC", MatpntvecFn},    {"BACKMAT", BackmatFn},    {"QUATERNION", QuaternionFn},
         {"PERPTO", PerptoFn},          {"VECPERVEC", PerptoFn},   {"GETAT", GetatFn},
         {"GETATINT", GetatFn}};
-    for (const auto& f : fns) lang::RegisterFunction(ctx, f.first, on ? f.second : nullptr);
-    for (const char* n : kXmlFunctions) lang::RegisterFunction(ctx, n, on ? XmlFn : nullptr);
+    for (const auto& f : fns)
+        lang::RegisterFunction(ctx, f.first, on ? f.second : nullptr);
+    for (const char* n : kXmlFunctions)
+        lang::RegisterFunction(ctx, n, on ? XmlFn : nullptr);
 }
 
 ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line) {
@@ -794,7 +861,9 @@ ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int&
     return r;
 }
 
-bool CurrentWasReadAhead(GlVar ctx) { return Part<InputState>(ctx).currentAhead; }
+bool CurrentWasReadAhead(GlVar ctx) {
+    return Part<InputState>(ctx).currentAhead;
+}
 
 lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& replaced) {
     replaced = false;
@@ -804,12 +873,12 @@ lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& rep
     lang::MacroProvider* p = lang::GetMacroProvider(ctx);
     for (ZelHook* h = ctx->work->hooks; h; h = h->next) {
         if (h->state == 0 || !HookApplies(h, major, after) || !ConditionHolds(ctx, h->condition, s)) continue;
-        std::unique_ptr<ZelStatement, void (*)(ZelStatement*)> head(lang::ParseStatement(h->macro ? h->macro : ""),
-                                                                    lang::FreeStatement);
+        std::unique_ptr<ZelStatement, void (*)(ZelStatement*)> head(
+            lang::ParseStatement(h->macro ? h->macro : ""), lang::FreeStatement);
         ZelMacro* m = head && p ? p->Match(ctx, head.get()) : nullptr;
         if (!m) {
             Raise(ctx, 26, {h->macro ? h->macro : ""});
-            h->state = 0;  // said once: the hook goes off
+            h->state = 0; // said once: the hook goes off
             continue;
         }
         if (h->state == 2) h->state = 0;
@@ -822,4 +891,4 @@ lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& rep
     return lang::RunStatus::Returned;
 }
 
-}  // namespace zel::post
+} // namespace zel::post

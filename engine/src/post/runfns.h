@@ -24,4 +24,4 @@ bool CurrentWasReadAhead(GlVar ctx);
 // statement's own macro. Stopped when a hook macro stopped the run.
 lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& replaced);
 
-}  // namespace zel::post
+} // namespace zel::post

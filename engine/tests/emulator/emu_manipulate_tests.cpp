@@ -42,11 +42,14 @@ TEST_F(Manipulate, SlotsCarryThePositionsAndCircles) {
         {"mirror, then an origin in the second order",
          {"MANIPULATE (ORIGIN, NAME='SHIFT', Y, 100, ORDER=2)", "MANIPULATE (MIRROR, NAME='M', X, 0)"},
          "GOTO/-10,105,0\nCIRCLE/-5,105,0,0,0,1,5\nGOTO/-5,110,0\n"},
-        {"rotate a quarter turn", {"MANIPULATE (ROTATE, NAME='R', CENTER, 0, 0, 0, DIRECTION, 0, 0, 1, ANGLE, 90)"},
+        {"rotate a quarter turn",
+         {"MANIPULATE (ROTATE, NAME='R', CENTER, 0, 0, 0, DIRECTION, 0, 0, 1, ANGLE, 90)"},
          "GOTO/-5,10,0\nCIRCLE/-5,5,0,0,0,-1,5\nGOTO/-10,5,0\n"},
-        {"scale about a centre", {"MANIPULATE (SCALE, NAME='S', X, 0, 2, Y, 5, 2)"},
+        {"scale about a centre",
+         {"MANIPULATE (SCALE, NAME='S', X, 0, 2, Y, 5, 2)"},
          "GOTO/20,5,0\nCIRCLE/10,5,0,0,0,-1,10\nGOTO/10,15,0\n"},
-        {"switched off", {"MANIPULATE (MIRROR, NAME='M', X, 0)", "MANIPULATE (NAME='m', OFF)"},
+        {"switched off",
+         {"MANIPULATE (MIRROR, NAME='M', X, 0)", "MANIPULATE (NAME='m', OFF)"},
          "GOTO/10,5,0\nCIRCLE/5,5,0,0,0,-1,5\nGOTO/5,10,0\n"},
     };
     for (const Case& c : cases) {
@@ -59,13 +62,15 @@ TEST_F(Manipulate, SlotsCarryThePositionsAndCircles) {
 
 // The slots as the examine tools read them, and statements that cannot make one.
 TEST_F(Manipulate, TableRecordsAndRefusals) {
-    Run({"MANIPULATE (MIRROR, NAME='M', X, 1.5, BEFORE, SUBGROUP=2)", "MANIPULATE (ORIGIN, NAME='O', X, 3, Y, 4, ORDER=3, INCR)",
-         "MANIPULATE (NAME='NEW')", "MANIPULATE (ORIGIN, X, 1)", "MANIPULATE (SCALE, NAME='S', X, 2)",
-         "MANIPULATE (NAME='O', OFF)",
-         "DISPLAY ('=' + GET_MANIPULATE('m') + GET_MANIPULATE('O') + GET_MANIPULATE('none') + '|' + GET_MANIPULATE('M', 'X') + "
+    Run({"MANIPULATE (MIRROR, NAME='M', X, 1.5, BEFORE, SUBGROUP=2)",
+         "MANIPULATE (ORIGIN, NAME='O', X, 3, Y, 4, ORDER=3, INCR)", "MANIPULATE (NAME='NEW')",
+         "MANIPULATE (ORIGIN, X, 1)", "MANIPULATE (SCALE, NAME='S', X, 2)", "MANIPULATE (NAME='O', OFF)",
+         "DISPLAY ('=' + GET_MANIPULATE('m') + GET_MANIPULATE('O') + GET_MANIPULATE('none') + '|' + "
+         "GET_MANIPULATE('M', 'X') + "
          "'|' + GET_MANIPULATE('O', 'Y') + '|' + GET_MANIPULATE('O', 'Z'))"});
     bool shown = false;
-    for (const std::string& j : emutest::Journal()) shown = shown || j == "=100|1.500000|4.000000|0";
+    for (const std::string& j : emutest::Journal())
+        shown = shown || j == "=100|1.500000|4.000000|0";
     EXPECT_TRUE(shown);
     const ZelManipSlot* s = ctx->work->manip;
     ASSERT_NE(s, nullptr);
@@ -82,9 +87,10 @@ TEST_F(Manipulate, TableRecordsAndRefusals) {
     EXPECT_DOUBLE_EQ(s[1].a[1], 4);
     EXPECT_EQ(s[2].type, 0) << "no slot without a type, a name or whole data";
     std::string all;
-    for (const std::string& e : Errors()) all += e + "\n";
+    for (const std::string& e : Errors())
+        all += e + "\n";
     for (const char* part : {"type of NEW", "MANIPULATE NAME", "MANIPULATE X"})
         EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
 }
 
-}  // namespace
+} // namespace
