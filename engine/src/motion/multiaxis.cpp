@@ -42,10 +42,16 @@ bool sameWord(const char* a, const char* b) {
     return *a == *b;
 }
 
-std::vector<double> numbersOf(const ZelStatement* s) {
-    std::vector<double> out;
+// The statement's numbers into out (kept by the caller, so its room is reused from move to move).
+void numbersOf(const ZelStatement* s, std::vector<double>& out) {
+    out.clear();
     for (int k = 0; k < s->nparams; ++k)
         if (s->params[k].kind == 1) out.push_back(s->params[k].d);
+}
+
+std::vector<double> numbersOf(const ZelStatement* s) {
+    std::vector<double> out;
+    numbersOf(s, out);
     return out;
 }
 
@@ -260,7 +266,8 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
     if (sameWord(major, "TLAXIS")) {
-        std::vector<double> n = numbersOf(s);
+        std::vector<double>& n = numbers_;
+        numbersOf(s, n);
         if (n.size() >= 3) {
             V3 a = geom::unit(V3{n[0], n[1], n[2]});
             if (geom::norm(a) > 0) {
@@ -271,7 +278,8 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
         return out;
     }
     if (!gotoStmt && !from) return out;
-    std::vector<double> n = numbersOf(s);
+    std::vector<double>& n = numbers_;
+    numbersOf(s, n);
     bool wasRapid = rapid_;
     rapid_ = false;
     if (n.size() < 3) return out;

@@ -117,6 +117,7 @@ private:
     bool first_ = true;  // the next move is the first since MULTAX/ON or a rapid
     std::string inputPath_;
     const ZelStrNode* inputList_ = nullptr;
+    std::vector<double> numbers_;  // the numbers of the statement being prepared
 };
 
 } // namespace zel::motion
