@@ -604,7 +604,7 @@ bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
         if (display_) {
             // A later built-in is not there to refuse, unless a function macro takes its name.
             MacroProvider* p = GetMacroProvider(ctx_);
-            bool macro = p && p->Function(ctx_, n.name);
+            bool macro = (p && p->Function(ctx_, n.name)) || State(ctx_).functions.count(n.name) != 0;
             err = {!macro && IsLaterBuiltin(n.name) ? kMsgNotAvailable : kMsgDisplayRefused, n.name};
             return false;
         }
@@ -621,6 +621,9 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
     MacroProvider* p = GetMacroProvider(ctx_);
     ZelMacro* m = p ? p->Function(ctx_, name) : nullptr;
     if (!m) {
+        auto& fns = State(ctx_).functions;
+        auto it = fns.find(name);
+        if (it != fns.end()) return it->second(ctx_, name, args, out, err);
         err = {IsLaterBuiltin(name) ? kMsgNotAvailable : kMsgUndefined, name};
         return false;
     }
@@ -1230,6 +1233,13 @@ void RegisterStatement(GlVar ctx, int code, StatementFn fn) {
         State(ctx).handlers[code] = fn;
     else
         State(ctx).handlers.erase(code);
+}
+
+void RegisterFunction(GlVar ctx, const std::string& name, FunctionFn fn) {
+    if (fn)
+        State(ctx).functions[name] = fn;
+    else
+        State(ctx).functions.erase(name);
 }
 
 } // namespace zel::lang

@@ -69,6 +69,12 @@ using StatementFn = bool (*)(GlVar ctx, int code, const ZelStatement* stmt, cons
 // handler report message 61 once per run.
 void RegisterStatement(GlVar ctx, int code, StatementFn fn);
 
+// A built-in function whose effect belongs to a higher layer (it reads the run's input, output or
+// machine), called by name with its evaluated arguments. A function macro of the same name wins.
+using FunctionFn = bool (*)(GlVar ctx, const std::string& name, const std::vector<Value>& args, Value& out,
+                            EvalError& err);
+void RegisterFunction(GlVar ctx, const std::string& name, FunctionFn fn);
+
 enum class RunStatus {
     Returned, // the macro ran to its RETURN (or its end)
     Failed,   // it could not run: it does not compile, or a nested run is refused

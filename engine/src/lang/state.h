@@ -20,6 +20,7 @@ struct LangState : ContextPart {
     MacroProvider* provider = nullptr;
     SystemMacroFn systemMacros = nullptr;
     std::map<int, StatementFn> handlers;
+    std::map<std::string, FunctionFn> functions;  // built-in functions of a higher layer
     struct FamilyEntry {
         std::string prefix;
         std::unique_ptr<Family> family;

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/heap.h"
 #include "base/lists.h"
@@ -18,6 +21,7 @@
 #include "machine/toolchain.h"
 #include "machine/tracks.h"
 #include "project/controller.h"
+#include "project/store.h"
 
 namespace zel::machine {
 
@@ -1006,8 +1010,30 @@ bool OutputUnits(GlVar ctx, const char* statement) {
 
 namespace {
 
+// The registers of the addresses blocks move axes with, found once: kept while no register has
+// been freed and the register still has that name.
+struct AxisRegisters : ContextPart {
+    unsigned long long freed = 0;
+    std::vector<std::pair<std::string, ZelRegister*>> found;
+    ZelRegister* Of(GlVar ctx, const char* address) {
+        if (freed != project::RegistersFreed()) {
+            found.clear();
+            freed = project::RegistersFreed();
+        }
+        for (const auto& [name, r] : found)
+            if (name == address) {
+                if (r->name && std::strcmp(r->name, address) == 0) return r;
+                break;
+            }
+        ZelRegister* r = project::FindRegister(ctx, address);
+        if (r && found.size() < 16) found.emplace_back(address, r);
+        return r;
+    }
+    void OnInitial() override { found.clear(); }
+};
+
 bool registerValue(GlVar ctx, const ZelWord* w, double& v) {
-    if (ZelRegister* r = project::FindRegister(ctx, w->address)) {
+    if (ZelRegister* r = Part<AxisRegisters>(ctx).Of(ctx, w->address)) {
         if (r->value && r->value->kind == ZV_REAL) {
             v = r->value->u.d;
             return true;

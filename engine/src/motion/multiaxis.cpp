@@ -42,10 +42,16 @@ bool sameWord(const char* a, const char* b) {
     return *a == *b;
 }
 
-std::vector<double> numbersOf(const ZelStatement* s) {
-    std::vector<double> out;
+// The statement's numbers into out (kept by the caller, so its room is reused from move to move).
+void numbersOf(const ZelStatement* s, std::vector<double>& out) {
+    out.clear();
     for (int k = 0; k < s->nparams; ++k)
         if (s->params[k].kind == 1) out.push_back(s->params[k].d);
+}
+
+std::vector<double> numbersOf(const ZelStatement* s) {
+    std::vector<double> out;
+    numbersOf(s, out);
     return out;
 }
 
@@ -86,10 +92,50 @@ struct PriorityState : ContextPart {
     void OnInitial() override { axes.clear(); }
 };
 
+struct ToolAlongState : ContextPart {
+    bool pending = false;
+    V3 axis{0, 0, 1};
+    void OnInitial() override { pending = false; }
+};
+
 } // namespace
 
 MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
     Part<PriorityState>(ctx).axes.clear();
+    Part<ToolAlongState>(ctx).pending = false;
+}
+
+bool ToolAlongStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                        lang::EvalError& err) {
+    std::vector<double> n;
+    for (const lang::StmtArg& a : args) {
+        const lang::Value& v = a.value;
+        if (!a.word.empty()) {
+            err = {lang::kMsgNumberExpected, "TOOL_ALONG " + a.word};
+            return false;
+        }
+        if (v.kind == ZV_VECTOR || v.kind == ZV_POINT)
+            n.insert(n.end(), v.v.begin(), v.v.begin() + 3);
+        else if (v.isNumber())
+            n.push_back(v.number());
+        else {
+            err = {lang::kMsgNumberExpected, "TOOL_ALONG"};
+            return false;
+        }
+    }
+    V3 a = n.size() == 3 ? V3{n[0], n[1], n[2]} : V3{0, 0, 0};
+    if (geom::norm(a) < 1e-12) {
+        err = {lang::kMsgNumberExpected, "TOOL_ALONG: a direction of three numbers"};
+        return false;
+    }
+    ToolAlongState& st = Part<ToolAlongState>(ctx);
+    st.axis = geom::unit(a);
+    st.pending = true;
+    ZelEnv* env = lang::GlobalEnv(ctx);
+    lang::SetVar(env, kI, lang::Value::real(st.axis[0]));
+    lang::SetVar(env, kJ, lang::Value::real(st.axis[1]));
+    lang::SetVar(env, kK, lang::Value::real(st.axis[2]));
+    return true;
 }
 
 bool PriorityStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
@@ -200,6 +246,10 @@ bool MultiAxisRun::ensureModel() {
 
 std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     std::vector<Move> out;
+    if (ToolAlongState& ta = Part<ToolAlongState>(ctx_); ta.pending) {
+        ta.pending = false;
+        axis_ = ta.axis;
+    }
     const char* major = s->major;
     if (!major) return out;
     if (sameWord(major, "RAPID")) {
@@ -216,7 +266,8 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
     if (sameWord(major, "TLAXIS")) {
-        std::vector<double> n = numbersOf(s);
+        std::vector<double>& n = numbers_;
+        numbersOf(s, n);
         if (n.size() >= 3) {
             V3 a = geom::unit(V3{n[0], n[1], n[2]});
             if (geom::norm(a) > 0) {
@@ -227,7 +278,8 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
         return out;
     }
     if (!gotoStmt && !from) return out;
-    std::vector<double> n = numbersOf(s);
+    std::vector<double>& n = numbers_;
+    numbersOf(s, n);
     bool wasRapid = rapid_;
     rapid_ = false;
     if (n.size() < 3) return out;

@@ -43,6 +43,11 @@ bool PriorityStatement(GlVar ctx, int code, const ZelStatement* stmt, const std:
 bool WplaneStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                      lang::EvalError& err);
 
+// TOOL_ALONG(i, j, k) (or a vector) at run time: the tool axis of the moves that follow, as a TLAXIS
+// input statement sets it.
+bool ToolAlongStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                        lang::EvalError& err);
+
 class MultiAxisRun {
 public:
     explicit MultiAxisRun(GlVar ctx);  // a run starts without a PRIORITY order
@@ -112,6 +117,7 @@ private:
     bool first_ = true;  // the next move is the first since MULTAX/ON or a rapid
     std::string inputPath_;
     const ZelStrNode* inputList_ = nullptr;
+    std::vector<double> numbers_;  // the numbers of the statement being prepared
 };
 
 } // namespace zel::motion

@@ -1,4 +1,5 @@
 #include "post/emurun.h"
+#include "post/manipulate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -345,7 +346,7 @@ std::map<GlVar, EmuRun*>& ActiveRuns() {
     return runs;
 }
 
-constexpr int kStmtToken = 52, kStmtParser = 53, kStmtPerform = 115;
+constexpr int kStmtToken = 52, kStmtParser = 53, kStmtPerform = 115, kStmtManipulate = 304;
 constexpr int kMsgArguments = 37;
 
 bool NumberArg(const lang::StmtArg& a, double& out) {
@@ -720,7 +721,7 @@ void EmuRun::Tokens(const std::vector<NcToken>& tokens) {
     ctx_->work->tokens = st_.tokens;
 }
 
-void EmuRun::Apt(const std::string& statement) { WriteApt(ctx_, apt_, statement); }
+void EmuRun::Apt(const std::string& statement) { WriteApt(ctx_, apt_, Manipulated(ctx_, statement)); }
 
 // The built-in ISO emulation of the processed words: a G or M code the project defines but the
 // emulation does not know, and a letter it does not use but the project has a register for, are
@@ -1224,9 +1225,13 @@ int EmuRun::Go() {
             Statements(GlVar c, EmuRun* run) : ctx(c) {
                 ActiveRuns()[ctx] = run;
                 for (int code : {kStmtPerform, kStmtToken, kStmtParser}) lang::RegisterStatement(ctx, code, StatementOfRun);
+                ClearManipulate(ctx);
+                lang::RegisterStatement(ctx, kStmtManipulate, ManipulateStatement);
+                lang::RegisterFunction(ctx, "GET_MANIPULATE", GetManipulateFn);
             }
             ~Statements() {
-                for (int code : {kStmtPerform, kStmtToken, kStmtParser}) lang::RegisterStatement(ctx, code, nullptr);
+                for (int code : {kStmtPerform, kStmtToken, kStmtParser, kStmtManipulate}) lang::RegisterStatement(ctx, code, nullptr);
+                lang::RegisterFunction(ctx, "GET_MANIPULATE", nullptr);
                 ActiveRuns().erase(ctx);
             }
         } statements(ctx_, this);

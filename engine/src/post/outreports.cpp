@@ -264,9 +264,22 @@ void ListLine(GlVar ctx, const std::string& text) {
 
 void BeginListReport(GlVar ctx) {
     OutState::Of(ctx).headerDone = false;
+    OutState::Of(ctx).listOff = false;
 }
 
 void ListBlockLine(GlVar ctx) {
+    if (!OutState::Of(ctx).listOff) ListReportLine(ctx);
+}
+
+void ListPageEnd(GlVar ctx) {
+    OutState& st = OutState::Of(ctx);
+    if (!st.list || !st.pageOpen) return;
+    WriteSection(ctx, st.list, ctx->prj->ptpFoot);
+    st.pageOpen = false;
+    st.pageLines = 0;
+}
+
+void ListReportLine(GlVar ctx) {
     OutState& st = OutState::Of(ctx);
     if (!st.list || !ctx->prj->listBlocks) return;
     std::string line;

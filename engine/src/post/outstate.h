@@ -88,6 +88,7 @@ struct OutState : ContextPart {
     bool headerDone = false;             // the program header has been written
     int pageLines = 0;                   // body lines on the current page
     bool pageOpen = false;
+    bool listOff = false;                // REPORT(OFF): no list line per block
     std::set<std::string> reported;      // list and table variables already reported undefined
     // Solution table basics
     bool havePosition = false;
@@ -111,6 +112,9 @@ void BeginListReport(GlVar ctx);
 void ListBlockLine(GlVar ctx);
 void EndListReport(GlVar ctx);
 void ListLine(GlVar ctx, const std::string& text);
+// The list-report line of the current values (also under REPORT(OFF)), and the end of the page.
+void ListReportLine(GlVar ctx);
+void ListPageEnd(GlVar ctx);
 void ResetTableRows(GlVar ctx);
 void WriteTableReports(GlVar ctx);
 bool TableStatement(GlVar ctx, const std::string& name, lang::EvalError& err);

@@ -1,4 +1,5 @@
 #include "post/run.h"
+#include "post/runfns.h"
 
 #include <chrono>
 #include <cmath>
@@ -407,7 +408,8 @@ private:
     std::vector<ZelMacro*> Named(const char* major, bool library) const;
     Flow RunNamed(const char* major, int orderShift);
     Flow Statement(ZelStatement* s);
-    Flow Dispatch(ZelStatement* s, bool& macroRan);
+    Flow Dispatch(ZelStatement* s, bool& macroRan);  // with the hooks around
+    Flow DispatchMacro(ZelStatement* s, bool& macroRan);
     Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan);
     Flow Finish();  // what the contour stage still holds at the end of the input
     void Progress();
@@ -419,6 +421,7 @@ private:
     RunState& rs_;
     bool fromList_;
     std::unique_ptr<ClReader> reader_;
+    int inputLine_ = 0;  // first physical line of the statement being run
     ZelStream* tape_ = nullptr;
     ZelStream* list_ = nullptr;
     long statements_ = 0;
@@ -468,7 +471,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
     ZelRunRecord* run = ctx_->run;
     ZelDebugBlock* dbg = ctx_->debug;
     run->curStmt = s;
-    rs_.lineIndex = reader_->StatementLine();
+    rs_.lineIndex = inputLine_;
     if (dbg->debuggerOn) {
         // The statement's physical lines as line records for the input-line callback.
         std::vector<ZelLine> lines;
@@ -575,6 +578,16 @@ Run::Flow Run::Finish() {
 }
 
 Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
+    bool replaced = false;
+    Flow flow = After(RunHooks(ctx_, s, false, replaced));
+    macroRan = replaced;
+    if (flow != Flow::Go || replaced) return flow;
+    flow = DispatchMacro(s, macroRan);
+    if (flow == Flow::Go) flow = After(RunHooks(ctx_, s, true, replaced));
+    return flow;
+}
+
+Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan) {
     Flow flow = Flow::Go;
     ZelMacro* m = Match(ctx_, rs_, s);
     macroRan = m != nullptr;
@@ -688,6 +701,11 @@ int Run::Go() {
 
     ActiveRun active(ctx_, rs_);
     ctx_->output->stream = tape_;
+    struct InputFunctions {
+        GlVar ctx;
+        InputFunctions(GlVar c, ClReader* r) : ctx(c) { RegisterRunFunctions(c, r, true); }
+        ~InputFunctions() { RegisterRunFunctions(ctx, nullptr, false); }
+    } inputFunctions(ctx_, reader_.get());
 
     bool damaged = false, aborted = false, closingRan = false;
     try {
@@ -703,7 +721,7 @@ int Run::Go() {
                 break;
             }
             ZelStatement* s = nullptr;
-            ClReader::Result r = reader_->Next(s);
+            ClReader::Result r = NextInput(ctx_, *reader_, s, inputLine_);
             if (r == ClReader::Result::End) break;
             if (r == ClReader::Result::Damaged) {
                 std::string where = fromList_ ? std::string("test lines") : GetRunName(ctx_, RunName::Cl);
@@ -964,7 +982,7 @@ int RunPost(GlVar ctx, const char* project, const char* input, const char* outpu
 
 int AptLineIndex(GlVar ctx) { return StateOf(ctx).active ? StateOf(ctx).lineIndex : EmulatorLineIndex(ctx); }
 
-int AptLineIsClread(GlVar) { return 0; }
+int AptLineIsClread(GlVar ctx) { return StateOf(ctx).active && CurrentWasReadAhead(ctx) ? 1 : 0; }
 
 int InputLinesProcessed(GlVar ctx) { return Emulator(ctx) ? EmulatorLinesRead(ctx) : StateOf(ctx).lines; }
 

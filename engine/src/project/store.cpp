@@ -54,8 +54,15 @@ void FreeFormats(ZelFormat* first) {
     });
 }
 
+namespace {
+unsigned long long g_registersFreed = 0;
+}
+
+unsigned long long RegistersFreed() { return g_registersFreed; }
+
 void FreeRegister(ZelRegister* r) {
     if (!r) return;
+    ++g_registersFreed;
     for (char* t : {r->name, r->before, r->after, r->lastOut, r->gramMacro}) std::free(t);
     std::free(r->table);
     FreeValue(r->incrName);

@@ -14,6 +14,8 @@ namespace zel::project {
 // Disposal of one record with everything it owns (the record must be unlinked).
 void FreeFormats(ZelFormat* first);
 void FreeRegister(ZelRegister* r);
+// Registers freed so far (all contexts): unchanged means every register seen earlier still exists.
+unsigned long long RegistersFreed();
 void FreeUseList(ZelUseEntry* first);
 void FreeFormal(ZelFormal* f);
 void FreeAptList(ZelFuncApt* first);

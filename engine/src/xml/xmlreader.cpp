@@ -69,7 +69,30 @@ XmlStore::Load XmlStore::load(const std::string& path, const std::string& name) 
     pugi::xml_parse_result r = doc->xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, enc);
     if (!r || !doc->xml.document_element()) return Load::NotXml;
     docs_[name] = std::move(doc);
+    ++generation_;
     return Load::Ok;
+}
+
+ZelXmlNode* XmlStore::create(const std::string& name, const std::string& root) {
+    auto doc = std::make_unique<Doc>();
+    if (!doc->xml.append_child(root.c_str())) return nullptr;
+    Doc* d = doc.get();
+    docs_[name] = std::move(doc);
+    ++generation_;
+    return d->handle(ZelXmlNode::Document, d->xml);
+}
+
+ZelXmlNode* XmlStore::previous(ZelXmlNode* el) {
+    Doc* d = docOf(el);
+    if (!d || el->kind != ZelXmlNode::Element) return nullptr;
+    for (pugi::xml_node c = el->node.previous_sibling(); c; c = c.previous_sibling())
+        if (c.type() == pugi::node_element) return d->handle(ZelXmlNode::Element, c);
+    return nullptr;
+}
+
+ZelXmlNode* XmlStore::wrap(ZelXmlNode* near, pugi::xml_node element) {
+    Doc* d = docOf(near);
+    return d && element ? d->handle(ZelXmlNode::Element, element) : nullptr;
 }
 
 ZelXmlNode* XmlStore::document(const std::string& name) {

@@ -28,12 +28,22 @@ public:
     Load load(const std::string& path, const std::string& name);
     ZelXmlNode* document(const std::string& name);
     // Drops every document; texts already handed out are the caller's and stay valid.
-    void reset() { docs_.clear(); }
+    void reset() {
+        docs_.clear();
+        ++generation_;
+    }
+    // A new document of one root element (replacing one of that name); its document handle.
+    ZelXmlNode* create(const std::string& name, const std::string& root);
+    // Changes with every load, create and reset: handles taken before may be gone.
+    unsigned long generation() const { return generation_; }
     void OnInitial() override { reset(); }
 
     static ZelXmlNode* root(ZelXmlNode* doc);
     static ZelXmlNode* child(ZelXmlNode* el, int index);
     static ZelXmlNode* next(ZelXmlNode* el);
+    static ZelXmlNode* previous(ZelXmlNode* el);
+    // The handle of an element of the document that holds `near`.
+    static ZelXmlNode* wrap(ZelXmlNode* near, pugi::xml_node element);
     static ZelXmlNode* parent(ZelXmlNode* el);
     static ZelXmlNode* attribute(ZelXmlNode* el, int index);
     // The element itself or the first element of that name below it, in document order.
@@ -53,6 +63,7 @@ private:
     };
     static Doc* docOf(ZelXmlNode* n);
     std::map<std::string, std::unique_ptr<Doc>> docs_;
+    unsigned long generation_ = 0;
 };
 
 } // namespace zel::xml

@@ -512,6 +512,49 @@ TEST_F(FiveAxisSample, EmulatorTakesCircularBlocksThroughTheKinematics) {
     EXPECT_TRUE(said);
 }
 
+// GET_FRAME gives the tool's frame in the part at the machine's position; COORDINATE takes points
+// and vectors through it and back: the frame's origin is the CL point, its -Z the tool direction.
+TEST_F(FiveAxisSample, ToolFrameAndCoordinates) {
+    std::string nc = Run("UNITS/MM\nMULTAX/ON\nFEDRAT/600\nGOTO/10,5,-2,0.5,0,0.8660254\nCHECK\nFINI\n",
+                         {{"CHECK/*", "F = GET_FRAME()", "P = COORDINATE(POINT(0,0,0), F)", "V = COORDINATE(VECTOR(0,0,1), F)",
+                           "B = COORDINATE(POINT(10,5,-2), F, 1)", "DISPLAY ('=', P, '|', V, '|', B)",
+                           "X = GET_FRAME('NO SUCH')", "RETURN"}});
+    std::string shown;
+    for (const std::string& e : rec.events)
+        if (e.rfind("=", 0) == 0) shown = e;
+    ASSERT_FALSE(shown.empty()) << ::testing::PrintToString(rec.events);
+    std::vector<double> v;
+    std::istringstream in(shown.substr(1));
+    for (std::string item; std::getline(in, item, shown.find('|') != std::string::npos ? '|' : ',');) {
+        std::istringstream parts(item);
+        for (std::string x; std::getline(parts, x, ',');) v.push_back(std::stod(x));
+    }
+    ASSERT_EQ(v.size(), 9u) << shown << "\n" << nc;
+    const double want[9] = {10, 5, -2, 0.5, 0, 0.8660254, 0, 0, 0};
+    for (int k = 0; k < 9; ++k) EXPECT_NEAR(v[k], want[k], 2e-3) << k << " " << shown;
+    bool refused = false;
+    for (const std::string& e : rec.events) refused = refused || e.find("NO SUCH") != std::string::npos;
+    EXPECT_TRUE(refused);
+}
+
+// TOOL_ALONG in a macro sets the tool axis of the moves that follow, as TLAXIS does; a direction
+// that is no direction is refused and changes nothing.
+TEST_F(FiveAxisSample, ToolAlongSetsTheAxisOfTheFollowingMoves) {
+    std::string nc = Run("UNITS/MM\nMULTAX/ON\nFEDRAT/600\nTILT\nGOTO/10,5,-2\nBAD\nGOTO/20,5,-2\n",
+                         {{"TILT/*", "TOOL_ALONG (0.5, 0, 0.8660254)", "DISPLAY ('=' + SYSTEM.K)", "RETURN"},
+                          {"BAD/*", "TOOL_ALONG (0, 0, 0)", "RETURN"}});
+    auto blocks = Blocks(nc.substr(nc.find("G01")));
+    ASSERT_GE(blocks.size(), 2u) << nc;
+    for (const auto& b : blocks) EXPECT_NEAR(b[3], 30, 1e-6) << nc;  // B tilts the head
+    bool shown = false, refused = false;
+    for (const std::string& e : rec.events) {
+        shown = shown || e == "=0.866025";
+        refused = refused || e.find("TOOL_ALONG") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(refused);
+}
+
 // PRIORITY orders a rapid multi-axis move: Z first, then B, the rest with the move itself.
 TEST_F(FiveAxisSample, PriorityOrdersTheAxesOfARapidMove) {
     std::string nc = Run("UNITS/MM\nSET_UP\nMULTAX/ON\nRAPID\nGOTO/45,0,60,0,0,1\n"

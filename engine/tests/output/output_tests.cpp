@@ -8,6 +8,7 @@
 #include "lang/env.h"
 #include "output_fixture.h"
 #include "post/output.h"
+#include "post/runfns.h"
 #include "project/controller.h"
 #include "project/reports.h"
 #include "project/store.h"
@@ -433,6 +434,33 @@ PRINT('HELLO', 5))",
     EXPECT_TRUE(errors().empty());
     for (ZelStrNode* s : {p->ptHead, p->ptpHead, p->ptpFoot, p->ptFoot}) zel::StrListFree(s);
     p->ptHead = p->ptpHead = p->ptpFoot = p->ptFoot = nullptr;
+}
+
+// REPORT: the list report's line on request, its block lines switched off and on, a page ended and
+// a text line.
+TEST_F(BlockTest, ReportStatementDrivesTheListReport) {
+    ZelProject* p = ctx->prj;
+    p->ptpHead = zel::StrListAppend(nullptr, "PAGE");
+    p->ptpFoot = zel::StrListAppend(nullptr, "----");
+    ASSERT_EQ(ZelAPI_POST_LstBlock(ctx, "OPTION=BLOCK,\"X\"=REGISTER.X.VALUE,FORMAT=4.3"), 1);
+    zel::post::RegisterRunFunctions(ctx, nullptr, true);
+    Post(R"(REGISTER.X.VALUE = 1
+OUTPUT(REGISTER.X, NEWLIN)
+REPORT(OFF)
+REGISTER.X.VALUE = 2
+OUTPUT(REGISTER.X, NEWLIN)
+REPORT(LINE)
+REPORT(PAGE)
+REPORT(ON)
+REPORT('TOOL ', 5)
+REGISTER.X.VALUE = 3
+OUTPUT(REGISTER.X, NEWLIN))",
+         true);
+    zel::post::RegisterRunFunctions(ctx, nullptr, false);
+    EXPECT_EQ(ReadFile(listPath), "PAGE\n   1.000\n   2.000\n----\nPAGE\nTOOL 5\n   3.000\n----\n");
+    EXPECT_TRUE(errors().empty());
+    for (ZelStrNode* s : {p->ptpHead, p->ptpFoot}) zel::StrListFree(s);
+    p->ptpHead = p->ptpFoot = nullptr;
 }
 
 TEST_F(BlockTest, TableReportsAreWrittenAtTheEnd) {
