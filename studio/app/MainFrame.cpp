@@ -639,12 +639,13 @@ void CMainFrame::BindCommands() {
         m_runs.StartDebugging(ActiveProject());
         ShowWorkspace(mode);
     });
-    BindCommand(this, ID_ERROR_DEFINITIONS, [this] {
+    // Both are in the frame's command table, which binds them and their enable rules.
+    m_openers.Set(ID_ERROR_DEFINITIONS, [this] {
         if (!ActiveProject()) return;
         CErrorDefPropertySheet sheet(this);
         sheet.ShowModal();
     });
-    BindCommand(this, ID_NEW_COMMAND, [this] {
+    m_openers.Set(ID_NEW_COMMAND, [this] {
         CDesignNewMacroDlg dialog(this);
         dialog.ShowModal();
     });
