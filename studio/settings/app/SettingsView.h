@@ -29,6 +29,7 @@ struct FormField {
     std::vector<std::string> options; // radio captions or list entries
     std::string tip;
     bool upper = false; // code fields
+    int page = 0;       // 0 the dialog itself, k the k-th tab page
 };
 
 // One dialog: caption, model and its form. The form is made after the model was read.
@@ -36,6 +37,7 @@ struct SettingsForm {
     std::string caption;
     std::function<std::vector<FormField>()> fields;
     std::function<void()> beforeConfirm; // list selections into names
+    std::vector<std::string> pages;      // tab labels of pages 1, 2 ...
 };
 
 class CSettingsDialogView : public CDialogBase {
@@ -60,6 +62,7 @@ private:
     SettingsForm m_form;
     NewPostWizardState& m_wizard;
     std::vector<FormField> m_fields;
+    std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
 };
 
 // The dialog being shown, for tests; null when none.

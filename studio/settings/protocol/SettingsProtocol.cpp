@@ -70,7 +70,10 @@ void RegisterSettingsStrings() {
             {IDS_OK_BUTTON, "OK"},
             {IDS_CLOSE, "Close"},
             {IDS_CANCEL_BUTTON, "Cancel"},
-            {IDS_FINISH, "Finish"}});
+            {IDS_FINISH, "Finish"},
+            {34038, "Feed/Minute"},
+            {34039, "Feed/Revolution"},
+            {34040, "Inverse Time"}});
 }
 
 // ---- literals ----

@@ -22,6 +22,7 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include <X11/Xlib.h>
@@ -200,6 +201,7 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
     const std::string project = CopyOfSample(folder);
     std::vector<int> shown;
     unsigned checks = 0;
+    int feedPages = 0;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -216,6 +218,12 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
                                  if (!view) return;
                                  shown.push_back(step);
                                  if (step == 11) Keep(view, "quintar-tool-change.png");
+                                 if (step == 12) {
+                                     for (wxWindow* child : view->GetChildren())
+                                         if (auto* tabs = dynamic_cast<wxNotebook*>(child))
+                                             feedPages = static_cast<int>(tabs->GetPageCount());
+                                     Keep(view, "quintar-feedrate.png");
+                                 }
                                  // The last step shows Back and Finish.
                                  Press(view, step == 18 ? kCloseId : kNextId);
                              });
@@ -229,6 +237,7 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
         }
     });
     EXPECT_EQ(shown, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(feedPages, 3);
     const unsigned expected = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40000 | 0x800000 | 0x80 | 0x400 | 0x800;
     EXPECT_EQ(checks & expected, expected) << std::hex << checks;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-tool-change.png"));
