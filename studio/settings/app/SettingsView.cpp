@@ -106,6 +106,17 @@ FormField Registers(int id, const char* label, int* index, const std::vector<Reg
     return x;
 }
 
+FormField Limited(FormField f, int length) {
+    f.maxLength = length;
+    return f;
+}
+
+FormField When(FormField f, std::function<bool()> rule, bool hide = false) {
+    f.enabled = std::move(rule);
+    f.hideInstead = hide;
+    return f;
+}
+
 const std::vector<std::string> kBlockRadio = {"Output codes on a separate block",
                                               "Output codes on the next motion block"};
 
@@ -153,8 +164,12 @@ SettingsForm CommentsForm(CComments& m) {
         "Comment Block",
         [&m] {
             return std::vector<FormField>{
-                TextField(1133, FormField::Text, "Prefix string:", &m.prefix, "GLOBAL.COMMENT_PREFIX"),
-                TextField(1134, FormField::Text, "Suffix string:", &m.suffix, "GLOBAL.COMMENT_SUFFIX"),
+                Limited(
+                    TextField(1133, FormField::Text, "Prefix string:", &m.prefix, "GLOBAL.COMMENT_PREFIX"),
+                    16),
+                Limited(
+                    TextField(1134, FormField::Text, "Suffix string:", &m.suffix, "GLOBAL.COMMENT_SUFFIX"),
+                    16),
                 IntField(1223, FormField::Check, "Output comment blocks", &m.onOff, "GLOBAL.COMMENT_ONOFF"),
                 IntField(1131, FormField::Check, "Output empty line before comment", &m.blank1,
                          "GLOBAL.COMMENT_BLANK1"),
@@ -205,23 +220,29 @@ SettingsForm StartupForm(CInitFini& m) {
 }
 
 SettingsForm PartNoForm(CPartnoDlg& m) {
-    return {
-        "Part Number",
-        [&m] {
-            return std::vector<FormField>{
-                Radio(1543, "Part Number Options ", &m.handling,
-                      {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
-                       "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
-                      "GLOBAL.PARTNO_GET"),
-                TextField(1329, FormField::Text, "Prefix string for output with Part number", &m.prefix,
-                          "GLOBAL.PARTNO_FUNC"),
-                Registers(1332, "Part number register", &m.registerIndex, m.registers, "GLOBAL.PARTNO_REG"),
-                IntField(1328, FormField::Int, "Default Part number value", &m.defaultNumber,
-                         "GLOBAL.PARTNO_PROG"),
-                IntField(1544, FormField::Check, "Sequence numbers off with part number", &m.seqnoOff,
-                         "GLOBAL.PARTNO_SEQNO")};
-        },
-        {}};
+    return {"Part Number",
+            [&m] {
+                return std::vector<FormField>{
+                    Radio(1543, "Part Number Options ", &m.handling,
+                          {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
+                           "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
+                          "GLOBAL.PARTNO_GET"),
+                    When(TextField(1329, FormField::Text, "Prefix string for output with Part number",
+                                   &m.prefix, "GLOBAL.PARTNO_FUNC"),
+                         [&m] { return m.FieldsEnabled(); }),
+                    When(Registers(1332, "Part number register", &m.registerIndex, m.registers,
+                                   "GLOBAL.PARTNO_REG"),
+                         [&m] { return m.FieldsEnabled(); }),
+                    When(IntField(1328, FormField::Int, "Default Part number value", &m.defaultNumber,
+                                  "GLOBAL.PARTNO_PROG"),
+                         [&m] { return m.FieldsEnabled(); }),
+                    When(IntField(1544, FormField::Check, "Sequence numbers off with part number",
+                                  &m.seqnoOff, "GLOBAL.PARTNO_SEQNO"),
+                         [&m] { return m.FieldsEnabled(); })};
+            },
+            {},
+            {},
+            false};
 }
 
 SettingsForm LatheForm(CThreadCycle& m) {
@@ -232,7 +253,10 @@ SettingsForm LatheForm(CThreadCycle& m) {
                 Code(1684, "Constant Lead", m.codes[0], "THREAD"),
                 Code(1685, "Increasing Lead", m.codes[1], "THREAD"),
                 Code(1686, "Decreasing Lead", m.codes[2], "THREAD"),
-                Registers(1689, "Register for Threading", &m.registerIndex, m.registers, "GLOBAL.THREAD_REG"),
+                When(
+                    Registers(1689, "Register for Threading", &m.registerIndex, m.registers,
+                              "GLOBAL.THREAD_REG"),
+                    [&m] { return m.RegisterChooserShown(); }, true),
                 Radio(1681, "", &m.inputPlane, {"APT/CL data input is X & Y", "APT/CL data input is X & Z"},
                       "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL\n"
                       "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO"),
@@ -289,7 +313,8 @@ SettingsForm CyclesForm(CCycleDef1& m) {
                                      1206, 1210, 1211, 1489, 1490, 1492, 1494};
                 std::vector<FormField> f;
                 for (size_t i = 0; i < m.codes.size(); ++i)
-                    f.push_back(Code(ids[i], m.codes[i].member, m.codes[i], "CYCLE"));
+                    f.push_back(When(Code(ids[i], m.codes[i].member, m.codes[i], "CYCLE"),
+                                     [&m] { return m.CodesEnabled(); }));
                 f.push_back(Radio(
                     1196, "Cycle off output", &m.cycleOff,
                     {"Output cycle off on a separate block", "Output cycle off on the next motion block"},
@@ -420,9 +445,28 @@ SettingsForm ToolChangeForm(CToolChange& m) {
                                      "GLOBAL.TOOLCHG_SPINOFF"));
                 f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
                 f.push_back(block(1328, "First Tool: Output before tool change :", &m.firstBefore, 0));
-                f.push_back(block(1329, "First Tool: Output after tool change :", &m.firstAfter, 2));
+                f.push_back(When(block(1329, "First Tool: Output after tool change :", &m.firstAfter, 2),
+                                 [&m] { return m.AfterTextsEnabled(); }));
                 f.push_back(block(1330, "Other Tools: Output before tool change :", &m.otherBefore, 1));
-                f.push_back(block(1331, "Other Tools: Output after tool change :", &m.otherAfter, 3));
+                f.push_back(When(block(1331, "Other Tools: Output after tool change :", &m.otherAfter, 3),
+                                 [&m] { return m.AfterTextsEnabled(); }));
+                f.push_back(IntField(1486, FormField::Check, "Enable tool pre-selection", &m.preselection,
+                                     "GLOBAL.TOOL_PRESELECTION"));
+                f.push_back(IntField(1487, FormField::Check, "Reload 1st tool at the end", &m.reloadFirst,
+                                     "GLOBAL.TOOLCHG_REFIRST"));
+                f.push_back(IntField(1173, FormField::Check, "Auto coolant after tool change", &m.coolOn,
+                                     "GLOBAL.TOOLCHG_COOLON"));
+                f.push_back(IntField(1489, FormField::Check, "Ignore same tool", &m.ignoreSame,
+                                     "GLOBAL.TOOLCHG_IGNORE_SAME"));
+                f.push_back(IntField(1488, FormField::Check, "Tool Number Incremental Start:", &m.incremental,
+                                     "GLOBAL.TOOLCHG_SEQUENCE"));
+                f.push_back(
+                    When(IntField(1542, FormField::Int, "", &m.firstNumber, "GLOBAL.TOOLCHG_SEQUENCE_START"),
+                         [&m] { return m.FirstNumberEnabled(); }));
+                f.push_back(IntField(2002, FormField::Check, "Length register value same as tool no.",
+                                     &m.lengthSameAsTool, "GLOBAL.TOOLCHG_COMPVALUE"));
+                f.push_back(IntField(2003, FormField::Check, "Output tool list at start of program",
+                                     &m.toolList, "GLOBAL.TOOLCHG_TOOLLIST"));
                 f.push_back(TextField(1593, FormField::Text, "Force Register Output after Tool Change",
                                       &m.forceRegisters, "GLOBAL.TOOLCHG_FORCE_OUTREG"));
             } else {
@@ -638,8 +682,22 @@ void CSettingsDialogView::Build() {
         }
         if (control) {
             if (!f.tip.empty()) control->SetToolTip(W(f.tip));
+            if (f.maxLength > 0)
+                if (auto* edit = dynamic_cast<wxTextCtrl*>(control))
+                    edit->SetMaxLength(static_cast<unsigned long>(f.maxLength));
             m_controls[n].push_back(control);
         }
+    }
+    // A switch or list changed: the enable rules see the new value at once.
+    auto changed = [this](wxCommandEvent& e) {
+        FromControls(true);
+        ApplyEnableRules();
+        e.Skip();
+    };
+    for (wxScrolledWindow* scroll : areas) {
+        scroll->Bind(wxEVT_CHECKBOX, changed);
+        scroll->Bind(wxEVT_RADIOBUTTON, changed);
+        scroll->Bind(wxEVT_CHOICE, changed);
     }
     for (wxScrolledWindow* scroll : areas)
         scroll->FitInside();
@@ -713,7 +771,7 @@ void CSettingsDialogView::ToControls() {
     }
 }
 
-bool CSettingsDialogView::FromControls() {
+bool CSettingsDialogView::FromControls(bool quiet) {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         const FormField& f = m_fields[n];
         if (m_controls[n].empty()) continue;
@@ -721,6 +779,7 @@ bool CSettingsDialogView::FromControls() {
         switch (f.kind) {
         case FormField::Text:
         case FormField::Multiline: {
+            if (quiet) break;
             std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
             if (f.upper)
                 for (char& c : text)
@@ -736,6 +795,7 @@ bool CSettingsDialogView::FromControls() {
         }
         case FormField::Int:
         case FormField::Double: {
+            if (quiet) break;
             const std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
             if (ZelAPI_POST_InReal(text.c_str()) != 0) {
                 AppMessageBox((f.label + " Please enter a number.").c_str(), nullptr, 0, 48);
@@ -761,8 +821,22 @@ bool CSettingsDialogView::FromControls() {
             break;
         }
     }
-    if (m_form.beforeConfirm) m_form.beforeConfirm();
+    if (!quiet && m_form.beforeConfirm) m_form.beforeConfirm();
     return true;
+}
+
+void CSettingsDialogView::ApplyEnableRules() {
+    for (size_t n = 0; n < m_fields.size(); ++n) {
+        if (!m_fields[n].enabled) continue;
+        const bool on = m_fields[n].enabled();
+        for (wxWindow* w : m_controls[n]) {
+            if (m_fields[n].hideInstead)
+                w->Show(on);
+            else
+                w->Enable(on);
+        }
+    }
+    Layout();
 }
 
 void CSettingsDialogView::Press(int button) {
@@ -788,6 +862,7 @@ int CSettingsDialogView::Run() {
     if (!m_model.Open()) return wxID_CANCEL;
     Build();
     ToControls();
+    if (m_form.rulesAtOpening) ApplyEnableRules();
     CSettingsDialogView* outer = Active();
     Active() = this;
     const int result = ShowModal();

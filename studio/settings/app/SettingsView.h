@@ -30,6 +30,10 @@ struct FormField {
     std::string tip;
     bool upper = false; // code fields
     int page = 0;       // 0 the dialog itself, k the k-th tab page
+    int maxLength = 0;  // 0: any length
+    // Whether the control is enabled (shown, when hideInstead), asked after every switch changed.
+    std::function<bool()> enabled;
+    bool hideInstead = false;
 };
 
 // One dialog: caption, model and its form. The form is made after the model was read.
@@ -38,6 +42,7 @@ struct SettingsForm {
     std::function<std::vector<FormField>()> fields;
     std::function<void()> beforeConfirm; // list selections into names
     std::vector<std::string> pages;      // tab labels of pages 1, 2 ...
+    bool rulesAtOpening = true;          // the enable rules also when the dialog opens
 };
 
 class CSettingsDialogView : public CDialogBase {
@@ -55,7 +60,9 @@ protected:
 private:
     void Build();
     void ToControls();
-    bool FromControls();
+    // quiet: only switches and lists are taken, nothing is checked (a switch just changed).
+    bool FromControls(bool quiet = false);
+    void ApplyEnableRules();
     void Press(int button);
 
     SettingsDialog& m_model;

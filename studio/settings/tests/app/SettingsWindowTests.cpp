@@ -23,6 +23,7 @@
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <X11/Xlib.h>
@@ -202,34 +203,47 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
     std::vector<int> shown;
     unsigned checks = 0;
     int feedPages = 0;
+    bool firstNumberEnabled = true, afterEnabled = true;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
         fw::RecordingReporter boxes; // custom macros: each question answers Yes
         NewPostWizardState& state = WizardState();
-        RunNewPostWizard(state, frame->ActiveProject(), 0,
-                         [&](const WizardPage& page, NewPostWizardState& s) {
-                             s.result = kWizardNext;
-                             if (page.step < 9 || page.step > 18) return;
-                             const int step = page.step;
-                             wxTheApp->CallAfter([&, step] {
-                                 Settle(3);
-                                 CSettingsDialogView* view = ActiveSettingsView();
-                                 if (!view) return;
-                                 shown.push_back(step);
-                                 if (step == 11) Keep(view, "quintar-tool-change.png");
-                                 if (step == 12) {
-                                     for (wxWindow* child : view->GetChildren())
-                                         if (auto* tabs = dynamic_cast<wxNotebook*>(child))
-                                             feedPages = static_cast<int>(tabs->GetPageCount());
-                                     Keep(view, "quintar-feedrate.png");
-                                 }
-                                 // The last step shows Back and Finish.
-                                 Press(view, step == 18 ? kCloseId : kNextId);
-                             });
-                             RunWizardStepDialog(frame, page, s);
-                             if (step == 18 && s.result == kWizardClose) s.result = kWizardNext;
-                         });
+        RunNewPostWizard(
+            state, frame->ActiveProject(), 0, [&](const WizardPage& page, NewPostWizardState& s) {
+                s.result = kWizardNext;
+                if (page.step < 9 || page.step > 18) return;
+                const int step = page.step;
+                wxTheApp->CallAfter([&, step] {
+                    Settle(3);
+                    CSettingsDialogView* view = ActiveSettingsView();
+                    if (!view) return;
+                    shown.push_back(step);
+                    if (step == 11) {
+                        Keep(view, "quintar-tool-change.png");
+                        firstNumberEnabled = view->FindWindow(1542)->IsEnabled();
+                        // "Output codes on the next motion block" disables the after-change texts at once.
+                        auto* radio = dynamic_cast<wxRadioButton*>(view->FindWindow(1175 + 10000));
+                        if (radio) {
+                            radio->SetValue(true);
+                            wxCommandEvent clicked(wxEVT_RADIOBUTTON, radio->GetId());
+                            clicked.SetEventObject(radio);
+                            radio->ProcessWindowEvent(clicked);
+                        }
+                        afterEnabled = view->FindWindow(1329)->IsEnabled();
+                    }
+                    if (step == 12) {
+                        for (wxWindow* child : view->GetChildren())
+                            if (auto* tabs = dynamic_cast<wxNotebook*>(child))
+                                feedPages = static_cast<int>(tabs->GetPageCount());
+                        Keep(view, "quintar-feedrate.png");
+                    }
+                    // The last step shows Back and Finish.
+                    Press(view, step == 18 ? kCloseId : kNextId);
+                });
+                RunWizardStepDialog(frame, page, s);
+                if (step == 18 && s.result == kWizardClose) s.result = kWizardNext;
+            });
         Studio().projectModified = 0;
         if (CQuintarDoc* doc = frame->ActiveProject()) {
             checks = ZelAPI_POST_GetCheckList(doc->Context());
@@ -238,6 +252,8 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
     });
     EXPECT_EQ(shown, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
     EXPECT_EQ(feedPages, 3);
+    EXPECT_FALSE(firstNumberEnabled);
+    EXPECT_FALSE(afterEnabled);
     const unsigned expected = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40000 | 0x800000 | 0x80 | 0x400 | 0x800;
     EXPECT_EQ(checks & expected, expected) << std::hex << checks;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-tool-change.png"));
