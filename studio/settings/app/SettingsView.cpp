@@ -606,6 +606,9 @@ CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model
 void CSettingsDialogView::Build() {
     m_fields = m_form.fields();
     m_controls.assign(m_fields.size(), {});
+    m_untouchedRadio.assign(m_fields.size(), false);
+    for (size_t n = 0; n < m_fields.size(); ++n)
+        m_untouchedRadio[n] = m_fields[n].kind == FormField::Radio && m_fields[n].i && *m_fields[n].i < 0;
     auto* top = new wxBoxSizer(wxVERTICAL);
     // One scrolled area for the dialog's own fields and one per tab page.
     std::vector<wxScrolledWindow*> areas;
@@ -690,6 +693,9 @@ void CSettingsDialogView::Build() {
     }
     // A switch or list changed: the enable rules see the new value at once.
     auto changed = [this](wxCommandEvent& e) {
+        for (size_t n = 0; n < m_controls.size(); ++n)
+            for (wxWindow* w : m_controls[n])
+                if (w == e.GetEventObject()) m_untouchedRadio[n] = false;
         FromControls(true);
         ApplyEnableRules();
         e.Skip();
@@ -810,6 +816,9 @@ bool CSettingsDialogView::FromControls(bool quiet) {
             if (f.i) *f.i = static_cast<wxCheckBox*>(control)->GetValue() ? 1 : 0;
             break;
         case FormField::Radio:
+            // The toolkit always shows one button of a group chosen: a group that opened without a
+            // choice keeps none until it is clicked.
+            if (m_untouchedRadio[n]) break;
             for (size_t r = 0; r < m_controls[n].size(); ++r)
                 if (static_cast<wxRadioButton*>(m_controls[n][r])->GetValue() && f.i)
                     *f.i = static_cast<int>(r);

@@ -70,6 +70,7 @@ private:
     NewPostWizardState& m_wizard;
     std::vector<FormField> m_fields;
     std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
+    std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked
 };
 
 // The dialog being shown, for tests; null when none.

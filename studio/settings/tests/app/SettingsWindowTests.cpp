@@ -155,6 +155,7 @@ TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
     bool shown = false, placed = false;
     std::string tip;
     size_t questions = 0;
+    int outputMode = 7;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -176,6 +177,8 @@ TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
         });
         Command(frame, 32784);
         questions = boxes.Boxes().size();
+        if (CQuintarDoc* doc = frame->ActiveProject())
+            ReadVariable(doc->Context(), IntVar("GLOBAL.COOLANT_BLOCK", &outputMode, 7));
         frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
         frame->Runs().panes.outputFile = output.c_str();
         Command(frame, ID_SHOW_EXECUTE);
@@ -189,7 +192,8 @@ TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(placed);
     EXPECT_EQ(tip, "MODE.COOLNT.FLOOD");
-    EXPECT_EQ(questions, 1u); // the sample's own COOLNT/* has no generated block
+    EXPECT_EQ(questions, 1u);  // the sample's own COOLNT/* has no generated block
+    EXPECT_EQ(outputMode, -1); // no output mode was chosen
     const std::string nc = StudioTestFolder::Read(output);
     EXPECT_NE(nc.find("M07"), std::string::npos) << nc;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-coolant.png"));
