@@ -20,6 +20,9 @@ namespace quintar::settings {
 
 struct FormField {
     enum Kind { Text, Multiline, Int, Double, Check, Radio, Choice, Label };
+    FormField(int id_ = 0, Kind kind_ = Text, std::string label_ = {}, std::string* s_ = nullptr,
+              int* i_ = nullptr, double* d_ = nullptr)
+        : id(id_), kind(kind_), label(std::move(label_)), s(s_), i(i_), d(d_) {}
     int id = 0;
     Kind kind = Text;
     std::string label;
@@ -38,6 +41,11 @@ struct FormField {
 
 // One dialog: caption, model and its form. The form is made after the model was read.
 struct SettingsForm {
+    SettingsForm(std::string caption_ = {}, std::function<std::vector<FormField>()> fields_ = {},
+                 std::function<void()> beforeConfirm_ = {}, std::vector<std::string> pages_ = {},
+                 bool rulesAtOpening_ = true)
+        : caption(std::move(caption_)), fields(std::move(fields_)), beforeConfirm(std::move(beforeConfirm_)),
+          pages(std::move(pages_)), rulesAtOpening(rulesAtOpening_) {}
     std::string caption;
     std::function<std::vector<FormField>()> fields;
     std::function<void()> beforeConfirm; // list selections into names

@@ -34,10 +34,6 @@ std::string Format(const char* format, double value) {
     return buf;
 }
 
-const char* Text(const std::string& s) {
-    return s.c_str();
-}
-
 // The member record of a group whose function list holds the record, with the index in the list.
 ZelMember* HolderOf(ZelModeGroup* group, ZelFunction* f, int* index) {
     for (ZelMember* m = group ? group->first : nullptr; m; m = m->next)
