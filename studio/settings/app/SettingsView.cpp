@@ -20,6 +20,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -105,6 +106,17 @@ FormField Registers(int id, const char* label, int* index, const std::vector<Reg
     return x;
 }
 
+FormField Limited(FormField f, int length) {
+    f.maxLength = length;
+    return f;
+}
+
+FormField When(FormField f, std::function<bool()> rule, bool hide = false) {
+    f.enabled = std::move(rule);
+    f.hideInstead = hide;
+    return f;
+}
+
 const std::vector<std::string> kBlockRadio = {"Output codes on a separate block",
                                               "Output codes on the next motion block"};
 
@@ -152,8 +164,12 @@ SettingsForm CommentsForm(CComments& m) {
         "Comment Block",
         [&m] {
             return std::vector<FormField>{
-                TextField(1133, FormField::Text, "Prefix string:", &m.prefix, "GLOBAL.COMMENT_PREFIX"),
-                TextField(1134, FormField::Text, "Suffix string:", &m.suffix, "GLOBAL.COMMENT_SUFFIX"),
+                Limited(
+                    TextField(1133, FormField::Text, "Prefix string:", &m.prefix, "GLOBAL.COMMENT_PREFIX"),
+                    16),
+                Limited(
+                    TextField(1134, FormField::Text, "Suffix string:", &m.suffix, "GLOBAL.COMMENT_SUFFIX"),
+                    16),
                 IntField(1223, FormField::Check, "Output comment blocks", &m.onOff, "GLOBAL.COMMENT_ONOFF"),
                 IntField(1131, FormField::Check, "Output empty line before comment", &m.blank1,
                          "GLOBAL.COMMENT_BLANK1"),
@@ -204,23 +220,29 @@ SettingsForm StartupForm(CInitFini& m) {
 }
 
 SettingsForm PartNoForm(CPartnoDlg& m) {
-    return {
-        "Part Number",
-        [&m] {
-            return std::vector<FormField>{
-                Radio(1543, "Part Number Options ", &m.handling,
-                      {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
-                       "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
-                      "GLOBAL.PARTNO_GET"),
-                TextField(1329, FormField::Text, "Prefix string for output with Part number", &m.prefix,
-                          "GLOBAL.PARTNO_FUNC"),
-                Registers(1332, "Part number register", &m.registerIndex, m.registers, "GLOBAL.PARTNO_REG"),
-                IntField(1328, FormField::Int, "Default Part number value", &m.defaultNumber,
-                         "GLOBAL.PARTNO_PROG"),
-                IntField(1544, FormField::Check, "Sequence numbers off with part number", &m.seqnoOff,
-                         "GLOBAL.PARTNO_SEQNO")};
-        },
-        {}};
+    return {"Part Number",
+            [&m] {
+                return std::vector<FormField>{
+                    Radio(1543, "Part Number Options ", &m.handling,
+                          {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
+                           "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
+                          "GLOBAL.PARTNO_GET"),
+                    When(TextField(1329, FormField::Text, "Prefix string for output with Part number",
+                                   &m.prefix, "GLOBAL.PARTNO_FUNC"),
+                         [&m] { return m.FieldsEnabled(); }),
+                    When(Registers(1332, "Part number register", &m.registerIndex, m.registers,
+                                   "GLOBAL.PARTNO_REG"),
+                         [&m] { return m.FieldsEnabled(); }),
+                    When(IntField(1328, FormField::Int, "Default Part number value", &m.defaultNumber,
+                                  "GLOBAL.PARTNO_PROG"),
+                         [&m] { return m.FieldsEnabled(); }),
+                    When(IntField(1544, FormField::Check, "Sequence numbers off with part number",
+                                  &m.seqnoOff, "GLOBAL.PARTNO_SEQNO"),
+                         [&m] { return m.FieldsEnabled(); })};
+            },
+            {},
+            {},
+            false};
 }
 
 SettingsForm LatheForm(CThreadCycle& m) {
@@ -231,7 +253,10 @@ SettingsForm LatheForm(CThreadCycle& m) {
                 Code(1684, "Constant Lead", m.codes[0], "THREAD"),
                 Code(1685, "Increasing Lead", m.codes[1], "THREAD"),
                 Code(1686, "Decreasing Lead", m.codes[2], "THREAD"),
-                Registers(1689, "Register for Threading", &m.registerIndex, m.registers, "GLOBAL.THREAD_REG"),
+                When(
+                    Registers(1689, "Register for Threading", &m.registerIndex, m.registers,
+                              "GLOBAL.THREAD_REG"),
+                    [&m] { return m.RegisterChooserShown(); }, true),
                 Radio(1681, "", &m.inputPlane, {"APT/CL data input is X & Y", "APT/CL data input is X & Z"},
                       "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL\n"
                       "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO"),
@@ -288,7 +313,8 @@ SettingsForm CyclesForm(CCycleDef1& m) {
                                      1206, 1210, 1211, 1489, 1490, 1492, 1494};
                 std::vector<FormField> f;
                 for (size_t i = 0; i < m.codes.size(); ++i)
-                    f.push_back(Code(ids[i], m.codes[i].member, m.codes[i], "CYCLE"));
+                    f.push_back(When(Code(ids[i], m.codes[i].member, m.codes[i], "CYCLE"),
+                                     [&m] { return m.CodesEnabled(); }));
                 f.push_back(Radio(
                     1196, "Cycle off output", &m.cycleOff,
                     {"Output cycle off on a separate block", "Output cycle off on the next motion block"},
@@ -325,29 +351,70 @@ SettingsForm CyclesForm(CCycleDef1& m) {
             {}};
 }
 
+FormField OnPage(FormField f, int page) {
+    f.page = page;
+    return f;
+}
+
 SettingsForm FeedForm(CFeedrateTab& m) {
-    return {
+    SettingsForm form{
         "Feedrate",
         [&m] {
+            auto& a = m.minute;
+            auto& b = m.revolution;
+            auto& c = m.inverse;
+            FormField formula = TextField(1789, FormField::Text, "Inverse time formula", &c.formula,
+                                          "SYSTEM.INV_TIME_FORMULA");
             return std::vector<FormField>{
-                Radio(1263, "", &m.codeOutput, kBlockRadio, "GLOBAL.FEED_BLOCK"),
                 DoubleField(1265, "Default feedrate value :", &m.defaultFeed, "GLOBAL.FEED_PROG"),
                 Registers(1266, "Register for feedrate value:", &m.registerIndex, m.registers,
                           "SYSTEM.FEEDRATE_NAME"),
-                Code(1268, "Function code (Feed/Minute)", m.minute.code, "FEED"),
-                DoubleField(1276, "Register format (inch)", &m.minute.inchFormat, "GLOBAL.FEED_INCH_MIN"),
-                DoubleField(1273, "Register format (mm)", &m.minute.mmFormat, "GLOBAL.FEED_MM_MIN"),
-                IntField(2003, FormField::Check, "Per minute feedrate is modal", &m.minute.modal,
-                         "GLOBAL.FEED_MODAL"),
-                Code(1269, "Function code (Feed/Revolution)", m.revolution.code, "FEED"),
-                DoubleField(1277, "Register format (inch)", &m.revolution.inchFormat, "GLOBAL.FEED_INCH_REV"),
-                DoubleField(1274, "Register format (mm)", &m.revolution.mmFormat, "GLOBAL.FEED_MM_REV"),
-                Code(1271, "Function code (Inverse Time)", m.inverse.code, "FEED"),
-                DoubleField(1275, "Register format", &m.inverse.format, "GLOBAL.FEED_INV_TIME"),
-                TextField(1789, FormField::Text, "Inverse time formula", &m.inverse.formula,
-                          "SYSTEM.INV_TIME_FORMULA")};
+                Radio(1263, "", &m.codeOutput, kBlockRadio, "GLOBAL.FEED_BLOCK"),
+                OnPage(Code(1268, "Function code", a.code, "FEED"), 1),
+                OnPage(DoubleField(1273, "Register format (mm)", &a.mmFormat, "GLOBAL.FEED_MM_MIN"), 1),
+                OnPage(DoubleField(1276, "Register format (inch)", &a.inchFormat, "GLOBAL.FEED_INCH_MIN"), 1),
+                OnPage(DoubleField(1796, "Minimum feed/min. (mm)", &a.mmMin, "GLOBAL.FEED_MM_MINIMUM"), 1),
+                OnPage(DoubleField(1797, "Maximum feed/min. (mm)", &a.mmMax, "GLOBAL.FEED_MM_MAXIMUM"), 1),
+                OnPage(DoubleField(1798, "Minimum feed/min. (inch)", &a.inchMin, "GLOBAL.FEED_INCH_MINIMUM"),
+                       1),
+                OnPage(DoubleField(1799, "Maximum feed/min. (inch)", &a.inchMax, "GLOBAL.FEED_INCH_MAXIMUM"),
+                       1),
+                OnPage(IntField(2003, FormField::Check, "Per minute feedrate is modal", &a.modal,
+                                "GLOBAL.FEED_MODAL"),
+                       1),
+                OnPage(Code(1269, "Function code", b.code, "FEED"), 2),
+                OnPage(DoubleField(1274, "Register format (mm)", &b.mmFormat, "GLOBAL.FEED_MM_REV"), 2),
+                OnPage(DoubleField(1277, "Register format (inch)", &b.inchFormat, "GLOBAL.FEED_INCH_REV"), 2),
+                OnPage(DoubleField(1798, "Minimum feed per rev.", &b.min, "GLOBAL.FEED_REV_MINIMUM"), 2),
+                OnPage(DoubleField(1799, "Maximum feed per rev.", &b.max, "GLOBAL.FEED_REV_MAXIMUM"), 2),
+                OnPage(IntField(2003, FormField::Check, "Per revolution feedrate is modal", &b.modal,
+                                "GLOBAL.FEED_REV_MODAL"),
+                       2),
+                OnPage(Code(1271, "Function code", c.code, "FEED"), 3),
+                OnPage(DoubleField(1787, "Minimum feed per min.", &c.min, "GLOBAL.FEED_INV_MINIMUM"), 3),
+                OnPage(DoubleField(1275, "Register format", &c.format, "GLOBAL.FEED_INV_TIME"), 3),
+                OnPage(DoubleField(1788, "Maximum feed per min.", &c.max, "GLOBAL.FEED_INV_MAXIMUM"), 3),
+                OnPage(formula, 3),
+                OnPage(IntField(1791, FormField::Check, "Linear and Rotary", &c.linRot,
+                                "SYSTEM.LIN_ROT_INV_TIME"),
+                       3),
+                OnPage(IntField(1790, FormField::Check, "Rotary", &c.rot, "SYSTEM.ROT_INV_TIME"), 3),
+                OnPage(IntField(1793, FormField::Check, "Linear", &c.lin, "SYSTEM.LIN_INV_TIME"), 3),
+                OnPage(IntField(1786, FormField::Check,
+                                "Cancel inverse time mode for rapid positioning motion", &c.rapidCancel,
+                                "SYSTEM.RAPID_INV_TIME"),
+                       3),
+                OnPage(IntField(1792, FormField::Check, "Simulate Inverse time feedrate mode", &c.simulate,
+                                "GLOBAL.FEED_INV_TIME_SIMULATE"),
+                       3),
+                OnPage(IntField(2003, FormField::Check, "Inverse time feedrate is modal", &c.modal,
+                                "GLOBAL.FEED_INV_MODAL"),
+                       3)};
         },
         [&m] { m.OnRegisterChanged(); }};
+    form.pages = {LoadStudioString(34038).GetString(), LoadStudioString(34039).GetString(),
+                  LoadStudioString(34040).GetString()};
+    return form;
 }
 
 SettingsForm ToolChangeForm(CToolChange& m) {
@@ -378,9 +445,28 @@ SettingsForm ToolChangeForm(CToolChange& m) {
                                      "GLOBAL.TOOLCHG_SPINOFF"));
                 f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
                 f.push_back(block(1328, "First Tool: Output before tool change :", &m.firstBefore, 0));
-                f.push_back(block(1329, "First Tool: Output after tool change :", &m.firstAfter, 2));
+                f.push_back(When(block(1329, "First Tool: Output after tool change :", &m.firstAfter, 2),
+                                 [&m] { return m.AfterTextsEnabled(); }));
                 f.push_back(block(1330, "Other Tools: Output before tool change :", &m.otherBefore, 1));
-                f.push_back(block(1331, "Other Tools: Output after tool change :", &m.otherAfter, 3));
+                f.push_back(When(block(1331, "Other Tools: Output after tool change :", &m.otherAfter, 3),
+                                 [&m] { return m.AfterTextsEnabled(); }));
+                f.push_back(IntField(1486, FormField::Check, "Enable tool pre-selection", &m.preselection,
+                                     "GLOBAL.TOOL_PRESELECTION"));
+                f.push_back(IntField(1487, FormField::Check, "Reload 1st tool at the end", &m.reloadFirst,
+                                     "GLOBAL.TOOLCHG_REFIRST"));
+                f.push_back(IntField(1173, FormField::Check, "Auto coolant after tool change", &m.coolOn,
+                                     "GLOBAL.TOOLCHG_COOLON"));
+                f.push_back(IntField(1489, FormField::Check, "Ignore same tool", &m.ignoreSame,
+                                     "GLOBAL.TOOLCHG_IGNORE_SAME"));
+                f.push_back(IntField(1488, FormField::Check, "Tool Number Incremental Start:", &m.incremental,
+                                     "GLOBAL.TOOLCHG_SEQUENCE"));
+                f.push_back(
+                    When(IntField(1542, FormField::Int, "", &m.firstNumber, "GLOBAL.TOOLCHG_SEQUENCE_START"),
+                         [&m] { return m.FirstNumberEnabled(); }));
+                f.push_back(IntField(2002, FormField::Check, "Length register value same as tool no.",
+                                     &m.lengthSameAsTool, "GLOBAL.TOOLCHG_COMPVALUE"));
+                f.push_back(IntField(2003, FormField::Check, "Output tool list at start of program",
+                                     &m.toolList, "GLOBAL.TOOLCHG_TOOLLIST"));
                 f.push_back(TextField(1593, FormField::Text, "Force Register Output after Tool Change",
                                       &m.forceRegisters, "GLOBAL.TOOLCHG_FORCE_OUTREG"));
             } else {
@@ -402,7 +488,13 @@ struct Entry {
     SettingsForm form;
 };
 
+void EnsureStrings() {
+    static const bool registered = (RegisterSettingsStrings(), true);
+    (void)registered;
+}
+
 Entry MakeEntry(int command, int startupMode = 0) {
+    EnsureStrings();
     Entry e;
     switch (command) {
     case CCoolant::kCommand: {
@@ -507,18 +599,43 @@ const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
 CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
                                          NewPostWizardState& wizard)
     : m_model(model), m_form(std::move(form)), m_wizard(wizard) {
-    static const bool registered = (RegisterSettingsStrings(), true);
-    (void)registered;
+    EnsureStrings();
     CreateFromTemplate(parent, W(m_form.caption), CSize(260, 200), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 }
 
 void CSettingsDialogView::Build() {
     m_fields = m_form.fields();
+    m_controls.assign(m_fields.size(), {});
+    m_untouchedRadio.assign(m_fields.size(), false);
+    for (size_t n = 0; n < m_fields.size(); ++n)
+        m_untouchedRadio[n] = m_fields[n].kind == FormField::Radio && m_fields[n].i && *m_fields[n].i < 0;
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* scroll = new wxScrolledWindow(this, wxID_ANY);
-    auto* grid = new wxFlexGridSizer(2, 4, 8);
-    grid->AddGrowableCol(1, 1);
-    for (const FormField& f : m_fields) {
+    // One scrolled area for the dialog's own fields and one per tab page.
+    std::vector<wxScrolledWindow*> areas;
+    std::vector<wxFlexGridSizer*> grids;
+    auto area = [&](wxWindow* parent) {
+        auto* scroll = new wxScrolledWindow(parent, wxID_ANY);
+        auto* grid = new wxFlexGridSizer(2, 4, 8);
+        grid->AddGrowableCol(1, 1);
+        scroll->SetSizer(grid);
+        scroll->SetScrollRate(0, 10);
+        areas.push_back(scroll);
+        grids.push_back(grid);
+        return scroll;
+    };
+    top->Add(area(this), m_form.pages.empty() ? 1 : 0, wxEXPAND | wxALL, 8);
+    if (!m_form.pages.empty()) {
+        auto* tabs = new wxNotebook(this, wxID_ANY);
+        for (const std::string& label : m_form.pages)
+            tabs->AddPage(area(tabs), W(label));
+        top->Add(tabs, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    }
+    for (size_t n = 0; n < m_fields.size(); ++n) {
+        const FormField& f = m_fields[n];
+        const size_t at =
+            f.page > 0 && static_cast<size_t>(f.page) < areas.size() ? static_cast<size_t>(f.page) : 0;
+        wxScrolledWindow* scroll = areas[at];
+        wxFlexGridSizer* grid = grids[at];
         wxWindow* control = nullptr;
         switch (f.kind) {
         case FormField::Text:
@@ -542,11 +659,12 @@ void CSettingsDialogView::Build() {
         case FormField::Radio: {
             grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)), 0, wxALIGN_TOP);
             auto* column = new wxBoxSizer(wxVERTICAL);
-            for (size_t n = 0; n < f.options.size(); ++n) {
-                auto* radio = new wxRadioButton(scroll, f.id + static_cast<int>(n) * 10000, W(f.options[n]),
-                                                wxDefaultPosition, wxDefaultSize, n == 0 ? wxRB_GROUP : 0);
+            for (size_t r = 0; r < f.options.size(); ++r) {
+                auto* radio = new wxRadioButton(scroll, f.id + static_cast<int>(r) * 10000, W(f.options[r]),
+                                                wxDefaultPosition, wxDefaultSize, r == 0 ? wxRB_GROUP : 0);
                 radio->SetToolTip(W(f.tip));
                 column->Add(radio);
+                m_controls[n].push_back(radio);
             }
             grid->Add(column);
             break;
@@ -565,12 +683,32 @@ void CSettingsDialogView::Build() {
             grid->AddSpacer(1);
             break;
         }
-        if (control && !f.tip.empty()) control->SetToolTip(W(f.tip));
+        if (control) {
+            if (!f.tip.empty()) control->SetToolTip(W(f.tip));
+            if (f.maxLength > 0)
+                if (auto* edit = dynamic_cast<wxTextCtrl*>(control))
+                    edit->SetMaxLength(static_cast<unsigned long>(f.maxLength));
+            m_controls[n].push_back(control);
+        }
     }
-    scroll->SetSizer(grid);
-    scroll->SetScrollRate(0, 10);
-    scroll->FitInside();
-    top->Add(scroll, 1, wxEXPAND | wxALL, 8);
+    // A switch or list changed: the enable rules see the new value at once.
+    auto changed = [this](wxCommandEvent& e) {
+        for (size_t n = 0; n < m_controls.size(); ++n)
+            for (wxWindow* w : m_controls[n])
+                if (w == e.GetEventObject()) m_untouchedRadio[n] = false;
+        FromControls(true);
+        ApplyEnableRules();
+        e.Skip();
+    };
+    for (wxScrolledWindow* scroll : areas) {
+        scroll->Bind(wxEVT_CHECKBOX, changed);
+        scroll->Bind(wxEVT_RADIOBUTTON, changed);
+        scroll->Bind(wxEVT_CHOICE, changed);
+    }
+    for (wxScrolledWindow* scroll : areas)
+        scroll->FitInside();
+    // Above tab pages the dialog's own fields keep their full height.
+    if (!m_form.pages.empty()) areas[0]->SetMinSize(wxSize(-1, grids[0]->CalcMin().y + 4));
 
     const NavButtons nav = NavigationButtons(Studio().wizardActive != 0, m_model.LastWizardStep());
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -593,11 +731,14 @@ void CSettingsDialogView::Build() {
 }
 
 void CSettingsDialogView::ToControls() {
-    for (const FormField& f : m_fields) {
+    for (size_t n = 0; n < m_fields.size(); ++n) {
+        const FormField& f = m_fields[n];
+        if (m_controls[n].empty()) continue;
+        wxWindow* control = m_controls[n].front();
         switch (f.kind) {
         case FormField::Text:
         case FormField::Multiline: {
-            auto* t = static_cast<wxTextCtrl*>(FindWindow(f.id));
+            auto* t = static_cast<wxTextCtrl*>(control);
             std::string text = f.s ? *f.s : std::string();
             if (f.kind == FormField::Multiline) {
                 std::string plain;
@@ -609,24 +750,23 @@ void CSettingsDialogView::ToControls() {
             break;
         }
         case FormField::Int:
-            static_cast<wxTextCtrl*>(FindWindow(f.id))->ChangeValue(std::to_string(f.i ? *f.i : 0));
+            static_cast<wxTextCtrl*>(control)->ChangeValue(std::to_string(f.i ? *f.i : 0));
             break;
         case FormField::Double: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%g", f.d ? *f.d : 0.0);
-            static_cast<wxTextCtrl*>(FindWindow(f.id))->ChangeValue(buf);
+            static_cast<wxTextCtrl*>(control)->ChangeValue(buf);
             break;
         }
         case FormField::Check:
-            static_cast<wxCheckBox*>(FindWindow(f.id))->SetValue(f.i && *f.i);
+            static_cast<wxCheckBox*>(control)->SetValue(f.i && *f.i);
             break;
         case FormField::Radio:
-            for (size_t n = 0; n < f.options.size(); ++n)
-                static_cast<wxRadioButton*>(FindWindow(f.id + static_cast<int>(n) * 10000))
-                    ->SetValue(f.i && *f.i == static_cast<int>(n));
+            for (size_t r = 0; r < m_controls[n].size(); ++r)
+                static_cast<wxRadioButton*>(m_controls[n][r])->SetValue(f.i && *f.i == static_cast<int>(r));
             break;
         case FormField::Choice: {
-            auto* c = static_cast<wxChoice*>(FindWindow(f.id));
+            auto* c = static_cast<wxChoice*>(control);
             const int index = f.i ? *f.i : -1;
             c->SetSelection(index >= 0 && index < static_cast<int>(c->GetCount()) ? index : wxNOT_FOUND);
             break;
@@ -637,12 +777,16 @@ void CSettingsDialogView::ToControls() {
     }
 }
 
-bool CSettingsDialogView::FromControls() {
-    for (const FormField& f : m_fields) {
+bool CSettingsDialogView::FromControls(bool quiet) {
+    for (size_t n = 0; n < m_fields.size(); ++n) {
+        const FormField& f = m_fields[n];
+        if (m_controls[n].empty()) continue;
+        wxWindow* control = m_controls[n].front();
         switch (f.kind) {
         case FormField::Text:
         case FormField::Multiline: {
-            std::string text = S(static_cast<wxTextCtrl*>(FindWindow(f.id))->GetValue());
+            if (quiet) break;
+            std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
             if (f.upper)
                 for (char& c : text)
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -657,10 +801,11 @@ bool CSettingsDialogView::FromControls() {
         }
         case FormField::Int:
         case FormField::Double: {
-            const std::string text = S(static_cast<wxTextCtrl*>(FindWindow(f.id))->GetValue());
+            if (quiet) break;
+            const std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
             if (ZelAPI_POST_InReal(text.c_str()) != 0) {
                 AppMessageBox((f.label + " Please enter a number.").c_str(), nullptr, 0, 48);
-                FindWindow(f.id)->SetFocus();
+                control->SetFocus();
                 return false;
             }
             if (f.i) *f.i = static_cast<int>(ZelAPI_POST_GetRel(text.c_str()));
@@ -668,23 +813,39 @@ bool CSettingsDialogView::FromControls() {
             break;
         }
         case FormField::Check:
-            if (f.i) *f.i = static_cast<wxCheckBox*>(FindWindow(f.id))->GetValue() ? 1 : 0;
+            if (f.i) *f.i = static_cast<wxCheckBox*>(control)->GetValue() ? 1 : 0;
             break;
         case FormField::Radio:
-            for (size_t n = 0; n < f.options.size(); ++n)
-                if (static_cast<wxRadioButton*>(FindWindow(f.id + static_cast<int>(n) * 10000))->GetValue() &&
-                    f.i)
-                    *f.i = static_cast<int>(n);
+            // The toolkit always shows one button of a group chosen: a group that opened without a
+            // choice keeps none until it is clicked.
+            if (m_untouchedRadio[n]) break;
+            for (size_t r = 0; r < m_controls[n].size(); ++r)
+                if (static_cast<wxRadioButton*>(m_controls[n][r])->GetValue() && f.i)
+                    *f.i = static_cast<int>(r);
             break;
         case FormField::Choice:
-            if (f.i) *f.i = static_cast<wxChoice*>(FindWindow(f.id))->GetSelection();
+            if (f.i) *f.i = static_cast<wxChoice*>(control)->GetSelection();
             break;
         case FormField::Label:
             break;
         }
     }
-    if (m_form.beforeConfirm) m_form.beforeConfirm();
+    if (!quiet && m_form.beforeConfirm) m_form.beforeConfirm();
     return true;
+}
+
+void CSettingsDialogView::ApplyEnableRules() {
+    for (size_t n = 0; n < m_fields.size(); ++n) {
+        if (!m_fields[n].enabled) continue;
+        const bool on = m_fields[n].enabled();
+        for (wxWindow* w : m_controls[n]) {
+            if (m_fields[n].hideInstead)
+                w->Show(on);
+            else
+                w->Enable(on);
+        }
+    }
+    Layout();
 }
 
 void CSettingsDialogView::Press(int button) {
@@ -710,6 +871,7 @@ int CSettingsDialogView::Run() {
     if (!m_model.Open()) return wxID_CANCEL;
     Build();
     ToControls();
+    if (m_form.rulesAtOpening) ApplyEnableRules();
     CSettingsDialogView* outer = Active();
     Active() = this;
     const int result = ShowModal();

@@ -20,6 +20,9 @@ namespace quintar::settings {
 
 struct FormField {
     enum Kind { Text, Multiline, Int, Double, Check, Radio, Choice, Label };
+    FormField(int id_ = 0, Kind kind_ = Text, std::string label_ = {}, std::string* s_ = nullptr,
+              int* i_ = nullptr, double* d_ = nullptr)
+        : id(id_), kind(kind_), label(std::move(label_)), s(s_), i(i_), d(d_) {}
     int id = 0;
     Kind kind = Text;
     std::string label;
@@ -29,13 +32,25 @@ struct FormField {
     std::vector<std::string> options; // radio captions or list entries
     std::string tip;
     bool upper = false; // code fields
+    int page = 0;       // 0 the dialog itself, k the k-th tab page
+    int maxLength = 0;  // 0: any length
+    // Whether the control is enabled (shown, when hideInstead), asked after every switch changed.
+    std::function<bool()> enabled;
+    bool hideInstead = false;
 };
 
 // One dialog: caption, model and its form. The form is made after the model was read.
 struct SettingsForm {
+    SettingsForm(std::string caption_ = {}, std::function<std::vector<FormField>()> fields_ = {},
+                 std::function<void()> beforeConfirm_ = {}, std::vector<std::string> pages_ = {},
+                 bool rulesAtOpening_ = true)
+        : caption(std::move(caption_)), fields(std::move(fields_)), beforeConfirm(std::move(beforeConfirm_)),
+          pages(std::move(pages_)), rulesAtOpening(rulesAtOpening_) {}
     std::string caption;
     std::function<std::vector<FormField>()> fields;
     std::function<void()> beforeConfirm; // list selections into names
+    std::vector<std::string> pages;      // tab labels of pages 1, 2 ...
+    bool rulesAtOpening = true;          // the enable rules also when the dialog opens
 };
 
 class CSettingsDialogView : public CDialogBase {
@@ -53,13 +68,17 @@ protected:
 private:
     void Build();
     void ToControls();
-    bool FromControls();
+    // quiet: only switches and lists are taken, nothing is checked (a switch just changed).
+    bool FromControls(bool quiet = false);
+    void ApplyEnableRules();
     void Press(int button);
 
     SettingsDialog& m_model;
     SettingsForm m_form;
     NewPostWizardState& m_wizard;
     std::vector<FormField> m_fields;
+    std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
+    std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked
 };
 
 // The dialog being shown, for tests; null when none.

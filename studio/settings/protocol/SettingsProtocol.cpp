@@ -34,10 +34,6 @@ std::string Format(const char* format, double value) {
     return buf;
 }
 
-const char* Text(const std::string& s) {
-    return s.c_str();
-}
-
 // The member record of a group whose function list holds the record, with the index in the list.
 ZelMember* HolderOf(ZelModeGroup* group, ZelFunction* f, int* index) {
     for (ZelMember* m = group ? group->first : nullptr; m; m = m->next)
@@ -70,7 +66,10 @@ void RegisterSettingsStrings() {
             {IDS_OK_BUTTON, "OK"},
             {IDS_CLOSE, "Close"},
             {IDS_CANCEL_BUTTON, "Cancel"},
-            {IDS_FINISH, "Finish"}});
+            {IDS_FINISH, "Finish"},
+            {34038, "Feed/Minute"},
+            {34039, "Feed/Revolution"},
+            {34040, "Inverse Time"}});
 }
 
 // ---- literals ----

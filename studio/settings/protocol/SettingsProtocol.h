@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quintar::settings {
@@ -77,6 +78,9 @@ void SetCheckBit(GlVar ctx, unsigned bit);
 
 // ---- mode groups and function codes ----
 struct ModeField {
+    ModeField() = default;
+    ModeField(const char* m, std::string c = {}, std::string p = {}, bool had = false)
+        : member(m), code(std::move(c)), previous(std::move(p)), hadPrevious(had) {}
     const char* member = nullptr;
     std::string code;     // typed code
     std::string previous; // code at opening

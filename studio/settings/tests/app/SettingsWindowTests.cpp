@@ -22,6 +22,8 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <X11/Xlib.h>
@@ -153,6 +155,7 @@ TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
     bool shown = false, placed = false;
     std::string tip;
     size_t questions = 0;
+    int outputMode = 7;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -174,6 +177,8 @@ TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
         });
         Command(frame, 32784);
         questions = boxes.Boxes().size();
+        if (CQuintarDoc* doc = frame->ActiveProject())
+            ReadVariable(doc->Context(), IntVar("GLOBAL.COOLANT_BLOCK", &outputMode, 7));
         frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
         frame->Runs().panes.outputFile = output.c_str();
         Command(frame, ID_SHOW_EXECUTE);
@@ -187,7 +192,8 @@ TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(placed);
     EXPECT_EQ(tip, "MODE.COOLNT.FLOOD");
-    EXPECT_EQ(questions, 1u); // the sample's own COOLNT/* has no generated block
+    EXPECT_EQ(questions, 1u);  // the sample's own COOLNT/* has no generated block
+    EXPECT_EQ(outputMode, -1); // no output mode was chosen
     const std::string nc = StudioTestFolder::Read(output);
     EXPECT_NE(nc.find("M07"), std::string::npos) << nc;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-coolant.png"));
@@ -200,28 +206,48 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
     const std::string project = CopyOfSample(folder);
     std::vector<int> shown;
     unsigned checks = 0;
+    int feedPages = 0;
+    bool firstNumberEnabled = true, afterEnabled = true;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
         fw::RecordingReporter boxes; // custom macros: each question answers Yes
         NewPostWizardState& state = WizardState();
-        RunNewPostWizard(state, frame->ActiveProject(), 0,
-                         [&](const WizardPage& page, NewPostWizardState& s) {
-                             s.result = kWizardNext;
-                             if (page.step < 9 || page.step > 18) return;
-                             const int step = page.step;
-                             wxTheApp->CallAfter([&, step] {
-                                 Settle(3);
-                                 CSettingsDialogView* view = ActiveSettingsView();
-                                 if (!view) return;
-                                 shown.push_back(step);
-                                 if (step == 11) Keep(view, "quintar-tool-change.png");
-                                 // The last step shows Back and Finish.
-                                 Press(view, step == 18 ? kCloseId : kNextId);
-                             });
-                             RunWizardStepDialog(frame, page, s);
-                             if (step == 18 && s.result == kWizardClose) s.result = kWizardNext;
-                         });
+        RunNewPostWizard(
+            state, frame->ActiveProject(), 0, [&](const WizardPage& page, NewPostWizardState& s) {
+                s.result = kWizardNext;
+                if (page.step < 9 || page.step > 18) return;
+                const int step = page.step;
+                wxTheApp->CallAfter([&, step] {
+                    Settle(3);
+                    CSettingsDialogView* view = ActiveSettingsView();
+                    if (!view) return;
+                    shown.push_back(step);
+                    if (step == 11) {
+                        Keep(view, "quintar-tool-change.png");
+                        firstNumberEnabled = view->FindWindow(1542)->IsEnabled();
+                        // "Output codes on the next motion block" disables the after-change texts at once.
+                        auto* radio = dynamic_cast<wxRadioButton*>(view->FindWindow(1175 + 10000));
+                        if (radio) {
+                            radio->SetValue(true);
+                            wxCommandEvent clicked(wxEVT_RADIOBUTTON, radio->GetId());
+                            clicked.SetEventObject(radio);
+                            radio->ProcessWindowEvent(clicked);
+                        }
+                        afterEnabled = view->FindWindow(1329)->IsEnabled();
+                    }
+                    if (step == 12) {
+                        for (wxWindow* child : view->GetChildren())
+                            if (auto* tabs = dynamic_cast<wxNotebook*>(child))
+                                feedPages = static_cast<int>(tabs->GetPageCount());
+                        Keep(view, "quintar-feedrate.png");
+                    }
+                    // The last step shows Back and Finish.
+                    Press(view, step == 18 ? kCloseId : kNextId);
+                });
+                RunWizardStepDialog(frame, page, s);
+                if (step == 18 && s.result == kWizardClose) s.result = kWizardNext;
+            });
         Studio().projectModified = 0;
         if (CQuintarDoc* doc = frame->ActiveProject()) {
             checks = ZelAPI_POST_GetCheckList(doc->Context());
@@ -229,6 +255,9 @@ TEST(SettingsWindow, WizardSettingsStepsWithNext) {
         }
     });
     EXPECT_EQ(shown, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(feedPages, 3);
+    EXPECT_FALSE(firstNumberEnabled);
+    EXPECT_FALSE(afterEnabled);
     const unsigned expected = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40000 | 0x800000 | 0x80 | 0x400 | 0x800;
     EXPECT_EQ(checks & expected, expected) << std::hex << checks;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-tool-change.png"));
