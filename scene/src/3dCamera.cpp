@@ -463,16 +463,22 @@ struct CornerPass {
     double right = 0, left = 0, top = 0, bottom = 0;
 };
 
-CornerPass PassCorners(const C3dBoundingBox& box, const double* rotation, double t, double aspect)
+// The corners in the camera's frame about `about`: the look-at point, or where it goes.
+CornerPass PassCorners(const C3dBoundingBox& box, const double* about, const double* rotation, double t, double aspect)
 {
     const double* M = box.m_dMax;
     const double* m = box.m_dMin;
     const double corners[8][3] = {{M[0], M[1], M[2]}, {M[0], M[1], m[2]}, {M[0], m[1], m[2]}, {M[0], m[1], M[2]},
                                   {m[0], m[1], m[2]}, {m[0], m[1], M[2]}, {m[0], M[1], M[2]}, {m[0], M[1], m[2]}};
     CornerPass r;
-    for (const auto& p : corners) {
+    // The rotation turns camera axes into world axes, so its transpose turns world into camera.
+    double toCamera[16];
+    CopyMatrix4d(rotation, toCamera);
+    TransposeMatrix4d(toCamera);
+    for (const auto& corner : corners) {
+        const double p[3] = {corner[0] - about[0], corner[1] - about[1], corner[2] - about[2]};
         double q[3];
-        TransformPoint4d(p, q, rotation, 1);
+        TransformPoint4d(p, q, toCamera, 1);
         const double hx = std::fabs(q[0]) / t / aspect - q[1];
         const double hz = std::fabs(q[2]) / t - q[1];
         if (q[1] >= 0) {
@@ -544,11 +550,8 @@ void C3dCamera::FitDistances(double t, double right, double left, double top, do
         o[0] = ta * right - ta * a;
         o[2] = (m2 - m1 * g) / 2;
     }
-    double rt[16];
-    CopyMatrix4d(m_dRotation, rt);
-    TransposeMatrix4d(rt);
     const double local[3] = {o[0], o[1], o[2]};
-    TransformPoint4d(local, o, rt, 1);
+    TransformPoint4d(local, o, m_dRotation, 1);
 }
 
 void C3dCamera::FitBounds(C3dBoundingBox* box)
@@ -557,7 +560,9 @@ void C3dCamera::FitBounds(C3dBoundingBox* box)
         return;
     m_dFieldOfViewY = 45;
     const double t = TanDeg(22.5);
-    const CornerPass c = PassCorners(*box, m_dRotation, t, m_dAspect);
+    const double centre[3] = {(box->m_dMax[0] + box->m_dMin[0]) / 2, (box->m_dMax[1] + box->m_dMin[1]) / 2,
+                              (box->m_dMax[2] + box->m_dMin[2]) / 2};
+    const CornerPass c = PassCorners(*box, centre, m_dRotation, t, m_dAspect);
     double a, b, o[3];
     FitDistances(t, c.right, c.left, c.top, c.bottom, c.X, c.Z, a, b, o);
     const double dist = std::max(a, b);
@@ -579,7 +584,7 @@ void C3dCamera::FitDepthBounds(C3dBoundingBox* box)
     double x, y, z;
     GetRotationAboutLookAt(&x, &y, &z);
     const double t = TanDeg(m_dFieldOfViewY / 2);
-    const CornerPass c = PassCorners(*box, m_dRotation, t, m_dAspect);
+    const CornerPass c = PassCorners(*box, m_dLookAt, m_dRotation, t, m_dAspect);
     double a, b, o[3];
     FitDistances(t, c.right, c.left, c.top, c.bottom, c.X, c.Z, a, b, o);
     const double dist = std::max(a, b);

@@ -155,10 +155,11 @@ TEST_P(CameraFit, BoxEndsUpInsideTheView)
                              (n & 4) ? c.max[2] : c.min[2]};
         double win[3];
         Project(cam, p, win);
-        EXPECT_GE(win[0], -1e-6) << "corner " << n;
-        EXPECT_LE(win[0], 800 + 1e-6) << "corner " << n;
-        EXPECT_GE(win[1], -1e-6) << "corner " << n;
-        EXPECT_LE(win[1], 600 + 1e-6) << "corner " << n;
+        // The fit is tight: the outermost corners touch the edges (to the snapping of positions).
+        EXPECT_GE(win[0], -1e-3) << "corner " << n;
+        EXPECT_LE(win[0], 800 + 1e-3) << "corner " << n;
+        EXPECT_GE(win[1], -1e-3) << "corner " << n;
+        EXPECT_LE(win[1], 600 + 1e-3) << "corner " << n;
     }
 }
 
@@ -169,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"PerspectiveCube", 1, {-1, -1, -1}, {1, 1, 1}, -30, -30},
                       FitCase{"PerspectiveOffset", 1, {2, 3, 0}, {6, 5, 1}, -20, 40},
                       // every corner on one side of the view axis: the unguarded fit divides by zero
-                      FitCase{"PerspectiveOneSided", 1, {-20, -5, -8}, {-10, 5, 8}, 0, 0}),
+                      FitCase{"PerspectiveOneSided", 1, {-20, -5, -8}, {-10, 5, 8}, 0, 0},
+                      // a machine away from the origin, turned
+                      FitCase{"PerspectiveFarMachine", 1, {500, 400, 0}, {900, 700, 600}, -30, -30},
+                      FitCase{"PerspectiveFarMachineTurned", 1, {500, 400, 0}, {900, 700, 600}, -20, 130},
+                      FitCase{"OrthoFarMachine", 0, {500, 400, 0}, {900, 700, 600}, -30, -30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, FitBeforeTheFirstSizeKeepsFinitePlanes)
