@@ -202,6 +202,13 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         out.push_back(std::move(ci));
     }
     if (sameWord(major, "RAPID")) rapidNext_ = true;
+    if (sameWord(major, "SUBCALL")) {  // a repeated shape: the tool ends where it ends
+        std::vector<double> n = numbersOf(s);
+        if (n.size() >= 7) {
+            last_ = {n[4], n[5], n[6]};
+            have_ = true;
+        }
+    }
     if (sameWord(major, "GOTO") || sameWord(major, "FROM")) {
         std::vector<double> n = numbersOf(s);
         if (n.size() >= 3) {

@@ -25,6 +25,7 @@
 #include "machine/machine.h"
 #include "motion/multiaxis.h"
 #include "motion/contour_run.h"
+#include "motion/repeat_run.h"
 #include "machine/runmotion.h"
 #include "post/outstate.h"
 #include "post/valtout.h"
@@ -1425,6 +1426,7 @@ void RegisterStatements(GlVar ctx, bool on) {
     lang::RegisterStatement(ctx, lang::kWplane, on ? motion::WplaneStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kPriority, on ? motion::PriorityStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kOptimize, on ? motion::OptimizeStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kGetRepeat, on ? motion::GetRepeatStatement : nullptr);
     lang::SetSystemMacros(ctx, on ? CallSystemMacro : nullptr);
     machine::RunMotion(ctx, on);  // MACHINE.name.* and MIMIC during the run
 }

@@ -2,7 +2,10 @@
 // GOTO macro that writes what the engine sets up.
 #include "../run/run_fixture.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -22,9 +25,8 @@ protected:
         std::vector<const char*> replaced = {"GOTO/*", "MOVE/*"};
         for (const auto& m : macros) replaced.push_back(m.front());
         for (const char* head : replaced) {
-            ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0);
-            EXPECT_NE(m, nullptr) << head;
-            if (m) EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+            if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0))
+                EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
         }
         Macro({"GOTO/*", "REGISTER.X.VALUE = CLDATAN.1", "REGISTER.Y.VALUE = CLDATAN.2",
                "REGISTER.Z.VALUE = CLDATAN.3", "IF (SYSTEM.CIRCLE)", "IF (SYSTEM.CIRCLE_PLANE = 'ANY')",
@@ -295,6 +297,93 @@ TEST_F(ContourRun, BreakLinesSplitMoves) {
     // Without LINEAR_BREAK the rows change nothing.
     std::string nc = Run({"SYSTEM.BREAK_LINE_EXP[1] = '10'", "GLOBAL.SHOW_FEED = 1"}, "GOTO/0,0,0\nFEDRAT/400\nGOTO/35,0,0\n");
     EXPECT_EQ(nc.substr(nc.find('\n') + 1), "X35. F400.\n%\n");
+}
+
+// A pocket repeated at four places: one subprogram, four calls; the NC, expanded (each call's
+// moves shifted by its offset), moves through the same points as the CL.
+TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
+    std::string cl;
+    std::vector<std::array<double, 3>> expect;
+    char buf[128];
+    const double shape[8][3] = {{0, 0, -2}, {10, 0, -2}, {10, 8, -2}, {0, 8, -2}, {0, 0, -2}, {5, 4, -2}, {0, 0, -2}, {0, 0, 5}};
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {0.0, 20.0}, {30.0, 20.0}}) {
+        std::snprintf(buf, sizeof buf, "RAPID\nGOTO/%g,%g,5\n", x, y);
+        cl += buf;
+        expect.push_back({x, y, 5});
+        for (const auto& p : shape) {
+            std::snprintf(buf, sizeof buf, "GOTO/%g,%g,%g\n", x + p[0], y + p[1], p[2]);
+            cl += buf;
+            expect.push_back({x + p[0], y + p[1], p[2]});
+        }
+    }
+    std::vector<std::vector<const char*>> macros = {
+        {"SUBCALL/*", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'", "REGISTER.I.VALUE = CLDATAN.2",
+         "REGISTER.I.MODAL = 'N'", "REGISTER.J.VALUE = CLDATAN.3", "REGISTER.J.MODAL = 'N'",
+         "REGISTER.K.VALUE = CLDATAN.4", "REGISTER.K.MODAL = 'N'",
+         "OUTPUT ('M98', REGISTER.Q, REGISTER.I, REGISTER.J, REGISTER.K, NEWLIN)", "REGISTER.X.MODAL = 'N'",
+         "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
+        {"SUBDEFINE/*", "IF (CLDATAM.START)", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'",
+         "OUTPUT ('O', REGISTER.Q, NEWLIN)", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'",
+         "REGISTER.Z.MODAL = 'N'", "ELSE", "OUTPUT ('M99', NEWLIN)", "ENDIF", "RETURN"},
+    };
+    Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)"}, cl, macros);
+    std::string nc = Read(dir + "/out.nc");
+    // Main program up to M30, then the subprograms.
+    std::istringstream in(nc);
+    std::vector<std::vector<std::string>> lines;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::vector<std::string> words;
+        for (std::string t; w >> t;)
+            if (t[0] != 'N') words.push_back(t);
+        lines.push_back(words);
+    }
+    std::map<int, std::vector<std::vector<std::string>>> subs;
+    int calls = 0, open = 0;
+    size_t end = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const auto& l = lines[k];
+        if (!l.empty() && l[0] == "M30") end = k;
+        if (end && k > end && l.size() >= 2 && l[0] == "O") open = std::stoi(l[1].substr(1));
+        else if (end && k > end && !l.empty() && l[0] == "M99") open = 0;
+        else if (open) subs[open].push_back(l);
+    }
+    ASSERT_EQ(subs.size(), 1u);
+    std::vector<std::array<double, 3>> got;
+    double cur[3] = {0, 0, 0};
+    auto take = [&](const std::vector<std::string>& l, const double* off) {
+        bool move = false;
+        for (const std::string& w : l) {
+            size_t a = std::string("XYZ").find(w[0]);
+            if (a == std::string::npos) continue;
+            cur[a] = std::stod(w.substr(1)) + off[a];
+            move = true;
+        }
+        if (move) got.push_back({cur[0], cur[1], cur[2]});
+    };
+    const double zero[3] = {0, 0, 0};
+    for (size_t k = 0; k < end; ++k) {
+        const auto& l = lines[k];
+        if (!l.empty() && l[0] == "M98") {
+            ++calls;
+            double off[3] = {std::stod(l[2].substr(1)), std::stod(l[3].substr(1)), std::stod(l[4].substr(1))};
+            for (const auto& sl : subs[std::stoi(l[1].substr(1))]) take(sl, off);
+        } else if (std::find(l.begin(), l.end(), "G01") != l.end() || std::find(l.begin(), l.end(), "G00") != l.end() ||
+                   (!l.empty() && std::string("XYZ").find(l[0][0]) != std::string::npos)) {
+            take(l, zero);
+        }
+    }
+    EXPECT_EQ(calls, 4);
+    ASSERT_EQ(got.size(), expect.size()) << nc;
+    for (size_t k = 0; k < expect.size(); ++k)
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][a], expect[k][a], 1e-9) << k << " " << a;
+    // Switched off, or with the same location only, nothing is called.
+    for (const char* off : {"SYSTEM.BUFFER_APT = 0", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME)"}) {
+        TearDown();
+        SetUp();
+        Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)", off}, cl, macros);
+        EXPECT_EQ(Read(dir + "/out.nc").find("M98"), std::string::npos) << off;
+    }
 }
 
 }  // namespace
