@@ -386,4 +386,24 @@ TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
     }
 }
 
+// Output sequences: SEQUENCE(NAME=...) writes the named sequence's lines: values, forced words,
+// conditions, unnumbered lines, ONCE.
+TEST_F(ContourRun, SequencesWriteTheirLines) {
+    std::vector<std::vector<const char*>> macros = {
+        {"SEQUENCE/*", "SEQUENCE(NAME=\"TC\", ACTIVE=\"ON\", FORCE_ALL=\"1\")",
+         "SEQUENCE(NAME=\"TC\", LINE=1, SEQNO=\"OFF\", G00, Z, VALUE=\"GLOBAL.SAFE\")",
+         "SEQUENCE(NAME=\"TC\", LINE=2, 'M05')",
+         "SEQUENCE(NAME=\"TC\", LINE=3, CONDITION=\"GLOBAL.COOL = 1\", 'M09')",
+         "SEQUENCE(NAME=\"START\", ACTIVE=\"ON\")", "SEQUENCE(NAME=\"START\", LINE=1, 'G54', 'G90')", "RETURN"},
+        {"TOOLSEQ/*", "SEQUENCE (NAME = \"TC\")", "SEQUENCE (NAME = \"START\", ACTIVE = ONCE)", "RETURN"},
+        {"COOLON/*", "GLOBAL.COOL = 1", "RETURN"},
+    };
+    Run({"GLOBAL.SAFE = 100", "GLOBAL.COOL = 0"}, "GOTO/0,0,100\nTOOLSEQ\nCOOLON\nTOOLSEQ\n", macros);
+    std::string nc = Read(dir + "/out.nc");
+    std::string tail = nc.substr(nc.find("G01 X0. Y0. Z100."));
+    EXPECT_EQ(std::regex_replace(tail, std::regex("\nN[0-9]+ "), "\n"),
+              "G01 X0. Y0. Z100.\nG00 Z100.\nM05\nG54 G90\nG00 Z100.\nM05\nM09\nM30\n%\n");
+    EXPECT_NE(nc.find("\nG00 Z100.\n"), std::string::npos) << "the first line is not numbered";
+}
+
 }  // namespace
