@@ -337,4 +337,118 @@ std::vector<V3> nurbsChords(const Nurbs& c, double tol) {
     return out;
 }
 
+namespace {
+
+// The k basis values N[span−k+1 .. span] at u (Cox–de Boor).
+void basis(const std::vector<double>& t, size_t span, double u, size_t k, std::vector<double>& N) {
+    N.assign(k, 0.0);
+    std::vector<double> left(k), right(k);
+    N[0] = 1;
+    for (size_t j = 1; j < k; ++j) {
+        left[j] = u - t[span + 1 - j];
+        right[j] = t[span + j] - u;
+        double saved = 0;
+        for (size_t r = 0; r < j; ++r) {
+            double den = right[r + 1] + left[j - r];
+            double temp = den != 0 ? N[r] / den : 0;
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+    }
+}
+
+size_t spanOf(const std::vector<double>& t, size_t n, size_t k, double u) {
+    size_t s = k - 1;
+    while (s + 1 < n && u >= t[s + 1]) ++s;
+    return s;
+}
+
+// Solves A x = b (dense, partial pivoting); false when singular.
+bool solve(std::vector<std::vector<double>>& A, std::vector<V3>& b) {
+    size_t n = A.size();
+    for (size_t c = 0; c < n; ++c) {
+        size_t piv = c;
+        for (size_t r = c + 1; r < n; ++r)
+            if (std::fabs(A[r][c]) > std::fabs(A[piv][c])) piv = r;
+        if (std::fabs(A[piv][c]) < 1e-14) return false;
+        std::swap(A[piv], A[c]);
+        std::swap(b[piv], b[c]);
+        for (size_t r = c + 1; r < n; ++r) {
+            double f = A[r][c] / A[c][c];
+            if (f == 0) continue;
+            for (size_t q = c; q < n; ++q) A[r][q] -= f * A[c][q];
+            b[r] = b[r] - f * b[c];
+        }
+    }
+    for (size_t c = n; c-- > 0;) {
+        V3 v = b[c];
+        for (size_t q = c + 1; q < n; ++q) v = v - A[c][q] * b[q];
+        b[c] = (1.0 / A[c][c]) * v;
+    }
+    return true;
+}
+
+} // namespace
+
+bool fitNurbs(const std::vector<V3>& pts, int order, double tol, Nurbs& out) {
+    size_t m = pts.size(), k = static_cast<size_t>(std::max(2, order));
+    if (m < k + 1 || tol <= 0) return false;
+    std::vector<double> u(m, 0.0);
+    for (size_t j = 1; j < m; ++j) u[j] = u[j - 1] + dist(pts[j - 1], pts[j]);
+    if (u.back() <= 0) return false;
+    for (double& x : u) x /= u.back();
+    std::vector<double> N;
+    for (size_t n = k + 1; n < m; n = std::min(m - 1 > n ? m - 1 : n + 1, 2 * n)) {
+        // Knots: clamped, the inner ones at the parameters' quantiles.
+        std::vector<double> t(n + k, 0.0);
+        for (size_t j = n; j < n + k; ++j) t[j] = 1;
+        for (size_t i = 1; i + k <= n; ++i) {
+            double pos = double(i) * (m - 1) / double(n - k + 1);
+            size_t lo = static_cast<size_t>(pos);
+            double f = pos - lo;
+            t[k - 1 + i] = lo + 1 < m ? (1 - f) * u[lo] + f * u[lo + 1] : u[lo];
+        }
+        // Least squares for the inner poles, the end poles on the end points.
+        size_t inner = n - 2;
+        std::vector<std::vector<double>> A(inner, std::vector<double>(inner, 0.0));
+        std::vector<V3> b(inner, V3{0, 0, 0});
+        for (size_t j = 1; j + 1 < m; ++j) {
+            size_t s = spanOf(t, n, k, u[j]);
+            basis(t, s, u[j], k, N);
+            V3 r = pts[j];
+            for (size_t a = 0; a < k; ++a) {
+                size_t i = s + 1 - k + a;
+                if (i == 0) r = r - N[a] * pts.front();
+                if (i == n - 1) r = r - N[a] * pts.back();
+            }
+            for (size_t a = 0; a < k; ++a) {
+                size_t i = s + 1 - k + a;
+                if (i == 0 || i == n - 1) continue;
+                b[i - 1] = b[i - 1] + N[a] * r;
+                for (size_t c = 0; c < k; ++c) {
+                    size_t q = s + 1 - k + c;
+                    if (q == 0 || q == n - 1) continue;
+                    A[i - 1][q - 1] += N[a] * N[c];
+                }
+            }
+        }
+        Nurbs c;
+        c.order = static_cast<int>(k);
+        c.knots = t;
+        if (inner > 0 && !solve(A, b)) continue;
+        c.poles.push_back(pts.front());
+        for (const V3& p : b) c.poles.push_back(p);
+        c.poles.push_back(pts.back());
+        double worst = 0;
+        for (size_t j = 0; j < m; ++j) worst = std::max(worst, dist(nurbsPoint(c, u[j]), pts[j]));
+        if (worst <= tol) {
+            out = std::move(c);
+            return true;
+        }
+        if (n == m - 1) break;
+    }
+    return false;
+}
+
 } // namespace zel::geom

@@ -98,4 +98,9 @@ V3 nurbsPoint(const Nurbs& c, double u);
 // the curve (checked at the chord's middle parameter); at most 100 000.
 std::vector<V3> nurbsChords(const Nurbs& c, double tol);
 
+// A clamped B-spline of the given order through pts.front() and pts.back() whose curve passes within
+// tol of every point (least squares on chord-length parameters, the fewest poles found by doubling).
+// False when no curve with fewer poles than points does; pts of at most a few hundred points.
+bool fitNurbs(const std::vector<V3>& pts, int order, double tol, Nurbs& out);
+
 } // namespace zel::geom

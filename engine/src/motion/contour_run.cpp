@@ -130,7 +130,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out;
     const char* major = s->major ? s->major : "";
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
-    bool fitting = opt.arcs || opt.lines || breakRows();
+    bool fitting = opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
     int type = circleType();
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
@@ -261,12 +261,27 @@ std::vector<PathItem> ContourRun::flush() {
     bool rows = breakRows();
     V3 previous{0, 0, 0};  // the direction of the move before
     std::vector<geom::FitMove> fit = geom::fitPath(points_, o);
+    // NURBS fitting: runs of line moves become curves for the post's NURBS macro.
+    bool curves = opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS");
+    size_t curveFrom = 0;
+    std::vector<size_t> curveRun;  // the points of the line moves in a row, from curveFrom
+    auto endCurves = [&]() {
+        if (!curveRun.empty()) nurbsOut(curveFrom, curveRun, out);
+        curveRun.clear();
+    };
     for (const geom::FitMove& mv : fit) {
         StatementPtr& end = held_[mv.to - 1];
         size_t from = prev;
         prev = mv.to;
         geom::Arc a;
-        if (!mv.arc || !geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a)) {
+        bool arc = mv.arc && geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a);
+        if (curves && !arc) {
+            if (curveRun.empty()) curveFrom = from;
+            curveRun.push_back(mv.to);
+            continue;
+        }
+        endCurves();
+        if (!arc) {
             if (rows) {
                 size_t after = &mv + 1 < fit.data() + fit.size() ? (&mv + 1)->to : mv.to;
                 breakItems(points_[from], points_[mv.to], points_[after], previous, std::move(end), out);
@@ -294,9 +309,59 @@ std::vector<PathItem> ContourRun::flush() {
         gi.stmt = std::move(end);
         out.push_back(std::move(gi));
     }
+    endCurves();
     held_.clear();
     points_.clear();
     return out;
+}
+
+void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vector<PathItem>& out) {
+    int order = std::clamp(static_cast<int>(number("SYSTEM.NURBS_ORDER", 4)), 2, 10);
+    double tol = number("SYSTEM.NURBS_TOLER", 0);
+    if (tol <= 0) tol = 0.01;
+    const size_t chunk = 100;  // moves per curve at most
+    size_t k = 0;
+    while (k < run.size()) {
+        size_t n = std::min(chunk, run.size() - k);
+        std::vector<V3> pts{points_[k == 0 ? from : run[k - 1]]};
+        for (size_t i = 0; i < n; ++i) pts.push_back(points_[run[k + i]]);
+        geom::Nurbs c;
+        if (n >= 4 && geom::fitNurbs(pts, order, tol, c)) {
+            // Knots in length units: the chord length along the points.
+            double length = 0;
+            for (size_t i = 1; i < pts.size(); ++i) length += geom::dist(pts[i - 1], pts[i]);
+            for (double& u : c.knots) u *= length;
+            int line = held_[run[k] - 1]->lineNo;
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "NURBS/START,ORDER,%d", c.order);
+            PathItem st;
+            st.stmt = parse(buf, line);
+            out.push_back(std::move(st));
+            for (size_t i = 0; i < c.poles.size(); ++i) {
+                std::snprintf(buf, sizeof buf, "NURBS/POINT,%.12g,%.12g,%.12g,WEIGHT,1,KNOT,%.12g", c.poles[i][0],
+                              c.poles[i][1], c.poles[i][2], c.knots[i]);
+                PathItem it;
+                it.stmt = parse(buf, line);
+                out.push_back(std::move(it));
+            }
+            for (size_t i = c.poles.size(); i < c.knots.size(); ++i) {
+                std::snprintf(buf, sizeof buf, "NURBS/KNOT,%.12g", c.knots[i]);
+                PathItem it;
+                it.stmt = parse(buf, line);
+                out.push_back(std::move(it));
+            }
+            PathItem en;
+            en.stmt = parse("NURBS/END", line);
+            out.push_back(std::move(en));
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                PathItem it;
+                it.stmt = std::move(held_[run[k + i] - 1]);
+                out.push_back(std::move(it));
+            }
+        }
+        k += n;
+    }
 }
 
 void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out) {

@@ -49,6 +49,8 @@ private:
     std::vector<PathItem> flush();
     void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);
+    // The line moves to the points run (from the point from) as fitted NURBS statements.
+    void nurbsOut(size_t from, const std::vector<size_t>& run, std::vector<PathItem>& out);
     StatementPtr copy(const ZelStatement* s) const;
     // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
     // move p0 → p1 (p2 the next end, before the direction of the move before).

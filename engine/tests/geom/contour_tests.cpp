@@ -108,10 +108,14 @@ TEST(CircleForms, ChordsWithinToleranceAndLength) {
         ASSERT_FALSE(pts.empty());
         EXPECT_EQ(pts.back(), a.end);
         EXPECT_LE(chordDeviation(a, pts), c.tol * 1.001 + 1e-9) << c.tol;
-        if (c.chord == 0) EXPECT_GT(chordDeviation(a, pts), c.tol * 0.5) << "not more chords than needed";
+        if (c.chord == 0) {
+            EXPECT_GT(chordDeviation(a, pts), c.tol * 0.5) << "not more chords than needed";
+        }
         V3 from = a.start;
         for (const V3& p : pts) {
-            if (c.chord > 0) EXPECT_LE(dist(from, p), c.chord + 1e-9);
+            if (c.chord > 0) {
+                EXPECT_LE(dist(from, p), c.chord + 1e-9);
+            }
             from = p;
         }
     }
@@ -216,4 +220,40 @@ TEST(Nurbs, EvaluatesAndLinearises) {
     bad = c;
     bad.weights = {1, 1, 0, 1, 1};
     EXPECT_FALSE(nurbsValid(bad));
+}
+
+// A fitted spline keeps every point within the tolerance with far fewer poles than points; its
+// ends are the run's ends.
+TEST(Nurbs, FitsPointRuns) {
+    std::vector<V3> pts;
+    for (int k = 0; k <= 200; ++k) pts.push_back({k * 0.25, 5 * std::sin(k * 0.03), 0.5 * std::cos(k * 0.05)});
+    for (double tol : {0.01, 0.001}) {
+        Nurbs c;
+        ASSERT_TRUE(fitNurbs(pts, 4, tol, c)) << tol;
+        ASSERT_TRUE(nurbsValid(c));
+        EXPECT_LT(c.poles.size(), pts.size() / 4);
+        EXPECT_EQ(c.poles.front(), pts.front());
+        EXPECT_EQ(c.poles.back(), pts.back());
+        // Each point lies within tol of the curve: the nearest of fine samples, refined.
+        const int samples = 20000;
+        std::vector<V3> curve;
+        for (int s = 0; s <= samples; ++s) curve.push_back(nurbsPoint(c, double(s) / samples));
+        for (const V3& p : pts) {
+            int near = 0;
+            for (int s = 1; s <= samples; ++s)
+                if (dist(p, curve[s]) < dist(p, curve[near])) near = s;
+            double lo = std::max(0, near - 1) / double(samples), hi = std::min(samples, near + 1) / double(samples);
+            for (int it = 0; it < 60; ++it) {
+                double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+                if (dist(p, nurbsPoint(c, a)) < dist(p, nurbsPoint(c, b)))
+                    hi = b;
+                else
+                    lo = a;
+            }
+            EXPECT_LE(dist(p, nurbsPoint(c, 0.5 * (lo + hi))), tol + 1e-9) << tol;
+        }
+    }
+    std::vector<V3> few = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    Nurbs c;
+    EXPECT_FALSE(fitNurbs(few, 4, 0.01, c));
 }

@@ -2,6 +2,8 @@
 // GOTO macro that writes what the engine sets up.
 #include "../run/run_fixture.h"
 
+#include "geom/contour.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +14,7 @@
 namespace {
 
 using runtest::RunFixture;
+namespace geom_t = zel::geom;
 
 const std::string kSamples = ZEL_TESTDATA_DIR "/../../samples/post/";
 
@@ -25,8 +28,9 @@ protected:
         std::vector<const char*> replaced = {"GOTO/*", "MOVE/*"};
         for (const auto& m : macros) replaced.push_back(m.front());
         for (const char* head : replaced) {
-            if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0))
+            if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0)) {
                 EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+            }
         }
         Macro({"GOTO/*", "REGISTER.X.VALUE = CLDATAN.1", "REGISTER.Y.VALUE = CLDATAN.2",
                "REGISTER.Z.VALUE = CLDATAN.3", "IF (SYSTEM.CIRCLE)", "IF (SYSTEM.CIRCLE_PLANE = 'ANY')",
@@ -184,7 +188,9 @@ TEST_F(ContourRun, LinearisedWithinTolerance) {
             double rm = std::sqrt(mid[0] * mid[0] + mid[1] * mid[1] + mid[2] * mid[2] - hm * hm);
             EXPECT_LE(10 - rm, c.tol + 1e-3) << k;
             double len = std::sqrt(std::pow(p[0] - q[0], 2) + std::pow(p[1] - q[1], 2) + std::pow(p[2] - q[2], 2));
-            if (c.chord > 0) EXPECT_LE(len, c.chord + 2e-3) << k;
+            if (c.chord > 0) {
+                EXPECT_LE(len, c.chord + 2e-3) << k;
+            }
         }
         EXPECT_NEAR(m.back().p[2], rise == 0 ? (axis[1] ? -6 : 0) : rise, 1e-9);
         TearDown();
@@ -404,6 +410,73 @@ TEST_F(ContourRun, SequencesWriteTheirLines) {
     EXPECT_EQ(std::regex_replace(tail, std::regex("\nN[0-9]+ "), "\n"),
               "G01 X0. Y0. Z100.\nG00 Z100.\nM05\nG54 G90\nG00 Z100.\nM05\nM09\nM30\n%\n");
     EXPECT_NE(nc.find("\nG00 Z100.\n"), std::string::npos) << "the first line is not numbered";
+}
+
+// NURBS fitting of a run of moves for a post with a NURBS macro: fewer blocks, and the curve of
+// the written order, poles, weights and knots passes within tolerance of every CL point.
+TEST_F(ContourRun, NurbsFitWrittenAndReadBack) {
+    std::string cl;
+    std::vector<std::array<double, 3>> pts;
+    char buf[128];
+    for (int k = 0; k <= 120; ++k) {
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", k * 0.5, 8 * std::sin(k * 0.04), -1 - 0.01 * k);
+        cl += buf;
+        pts.emplace_back();
+        std::sscanf(buf, "GOTO/%lf,%lf,%lf", &pts.back()[0], &pts.back()[1], &pts.back()[2]);
+    }
+    std::vector<std::vector<const char*>> macros = {
+        {"NURBS/*", "IF (CLDATAM.START)", "REGISTER.Q.VALUE = CLDATAN.RIGHT.ORDER", "REGISTER.Q.MODAL = 'N'",
+         "OUTPUT ('G06.2', REGISTER.Q, NEWLIN)", "ENDIF", "IF (CLDATAM.POINT)",
+         "REGISTER.X.VALUE = CLDATAN.RIGHT.POINT.1", "REGISTER.Y.VALUE = CLDATAN.RIGHT.POINT.2",
+         "REGISTER.Z.VALUE = CLDATAN.RIGHT.POINT.3", "REGISTER.R.VALUE = CLDATAN.RIGHT.WEIGHT",
+         "REGISTER.K.VALUE = CLDATAN.RIGHT.KNOT", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'",
+         "REGISTER.Z.MODAL = 'N'", "REGISTER.R.MODAL = 'N'", "REGISTER.K.MODAL = 'N'",
+         "OUTPUT (REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.R, REGISTER.K, NEWLIN)", "ELSE",
+         "IF (CLDATAM.KNOT)", "REGISTER.K.VALUE = CLDATAN.RIGHT.KNOT", "REGISTER.K.MODAL = 'N'",
+         "OUTPUT (REGISTER.K, NEWLIN)", "ENDIF", "ENDIF", "IF (CLDATAM.END)", "OUTPUT ('(END)', NEWLIN)", "ENDIF",
+         "RETURN"},
+    };
+    Run({"OPTIMIZE (NURBS, 1, ACTIVE, 1)", "SYSTEM.NURBS_TOLER = 0.005"}, cl, macros);
+    std::string nc = Read(dir + "/out.nc");
+    // The curves: order from G06.2, then pole and knot blocks up to (END).
+    std::istringstream in(nc);
+    std::vector<geom_t::Nurbs> curves;
+    size_t blocks = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++blocks;
+        std::istringstream w(line);
+        std::map<char, double> v;
+        bool start = false, end = false;
+        for (std::string t; w >> t;) {
+            if (t == "G06.2") start = true;
+            if (t == "(END)") end = true;
+            if (t.size() > 1 && std::string("XYZRKQ").find(t[0]) != std::string::npos) v[t[0]] = std::stod(t.substr(1));
+        }
+        if (start) {
+            curves.emplace_back();
+            curves.back().order = static_cast<int>(v['Q']);
+        } else if (!curves.empty() && !end && v.count('K')) {
+            if (v.count('X')) {
+                curves.back().poles.push_back({v['X'], v['Y'], v['Z']});
+                curves.back().weights.push_back(v['R']);
+            }
+            curves.back().knots.push_back(v['K']);
+        }
+    }
+    ASSERT_FALSE(curves.empty()) << nc;
+    EXPECT_LT(blocks, pts.size() / 2);
+    for (const auto& c : curves) ASSERT_TRUE(geom_t::nurbsValid(c)) << nc;
+    // Every CL point near one of the curves (the written values are rounded to 1e-3).
+    for (size_t j = 1; j < pts.size(); ++j) {
+        double best = 1e300;
+        for (const auto& c : curves)
+            for (int s = 0; s <= 4000; ++s) {
+                double u = c.knots[c.order - 1] + (c.knots[c.poles.size()] - c.knots[c.order - 1]) * s / 4000.0;
+                auto q = geom_t::nurbsPoint(c, u);
+                best = std::min(best, std::hypot(q[0] - pts[j][0], q[1] - pts[j][1], q[2] - pts[j][2]));
+            }
+        EXPECT_LE(best, 0.005 + 0.004) << j;
+    }
 }
 
 }  // namespace
