@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/messages.h"
+#include "base/lists.h"
 #include "lang/env.h"
 #include "post/clinput.h"
 #include "post/valtout.h"
@@ -179,6 +180,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             last_ = p;
             return out;
         }
+        if (rapidNext_ && have_) priorityItems(p, s->lineNo, out);
         last_ = p;
         have_ = true;
         rapidNext_ = false;
@@ -709,6 +711,54 @@ void ContourRun::breakFailed(StatementPtr end, std::vector<PathItem>& out) {
     PathItem it;
     it.stmt = std::move(end);
     out.push_back(std::move(it));
+}
+
+// ---- PRIORITY on three-axis machines ----
+
+void ContourRun::priorityItems(const V3& to, int line, std::vector<PathItem>& out) {
+    const std::vector<std::string>& axes = PriorityAxes(ctx_);
+    if (axes.size() < 2) return;
+    // Machines with rotaries position through the multi-axis stage.
+    const ZelMachine* m = ctx_->mach;
+    const ZelAxis* first = m ? ZelListHead(m->axes) : nullptr;
+    for (const ZelAxis* a = first; a; a = a->next)
+        if (a->type != 1) return;
+    // The coordinate each named axis moves: a linear machine axis by its direction, else X, Y, Z.
+    auto coordinate = [&](const std::string& name) -> int {
+        for (const ZelAxis* a = first; a; a = a->next) {
+            const char* n = a->regName && *a->regName ? a->regName : a->name;
+            if (!sameWord(n, name.c_str()) && !sameWord(a->name, name.c_str())) continue;
+            int big = 0;
+            for (int k = 1; k < 3; ++k)
+                if (std::fabs(a->dir[k]) > std::fabs(a->dir[big])) big = k;
+            return big;
+        }
+        static const char* const names[3] = {"X", "Y", "Z"};
+        for (int k = 0; k < 3; ++k)
+            if (sameWord(name.c_str(), names[k])) return k;
+        return -1;
+    };
+    V3 at = last_;
+    bool stepped = false;
+    for (size_t k = 0; k + 1 < axes.size(); ++k) {
+        int c = coordinate(axes[k]);
+        if (c < 0 || std::fabs(to[c] - at[c]) < 1e-12) continue;
+        at[c] = to[c];
+        if (stepped) {
+            PathItem r;
+            r.stmt = parse("RAPID", line);
+            out.push_back(std::move(r));
+        }
+        PathItem g;
+        g.stmt = gotoStatement(at, line);
+        out.push_back(std::move(g));
+        stepped = true;
+    }
+    if (stepped) {
+        PathItem r;
+        r.stmt = parse("RAPID", line);
+        out.push_back(std::move(r));
+    }
 }
 
 } // namespace zel::motion

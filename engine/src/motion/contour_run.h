@@ -61,6 +61,9 @@ private:
                     StatementPtr end, std::vector<PathItem>& out);
     void breakFailed(StatementPtr end, std::vector<PathItem>& out);
     void setRegister(const char* name, double v, bool force);
+    // A rapid move of a machine without rotaries in the PRIORITY order: a positioning step per
+    // named axis but the last before the move itself.
+    void priorityItems(const geom::V3& to, int line, std::vector<PathItem>& out);
 
     GlVar ctx_;
     bool (*hasMacro_)(GlVar, const char*) = nullptr;

@@ -88,6 +88,8 @@ struct PriorityState : ContextPart {
 
 } // namespace
 
+const std::vector<std::string>& PriorityAxes(GlVar ctx) { return Part<PriorityState>(ctx).axes; }
+
 MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
     Part<PriorityState>(ctx).axes.clear();
 }

@@ -479,4 +479,26 @@ TEST_F(ContourRun, NurbsFitWrittenAndReadBack) {
     }
 }
 
+// PRIORITY on a machine without rotaries: each named axis but the last positions on its own, in
+// order, before the rapid move; feed moves and an empty PRIORITY move all axes together.
+TEST_F(ContourRun, PriorityOrdersThreeAxisRapids) {
+    struct Case {
+        const char* priority;
+        const char* cl;
+        const char* nc;
+    } cases[] = {
+        {"PRIORITY (Z, X, Y)", "RAPID\nGOTO/10,20,5\n", "Z5.\nX10.\nY20.\n"},
+        {"PRIORITY (X, Y, Z)", "RAPID\nGOTO/10,0,5\n", "X10.\nZ5.\n"},
+        {"PRIORITY (Z, X, Y)", "GOTO/10,20,5\n", "X10. Y20. Z5.\n"},
+        {"PRIORITY ()", "RAPID\nGOTO/10,20,5\n", "X10. Y20. Z5.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.priority + std::string(" ") + c.cl);
+        std::string nc = Run({c.priority}, std::string("GOTO/0,0,50\n") + c.cl);
+        EXPECT_EQ(nc.substr(nc.find('\n') + 1), std::string(c.nc) + "%\n");
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
