@@ -716,13 +716,26 @@ void ContourRun::breakFailed(StatementPtr end, std::vector<PathItem>& out) {
 // ---- PRIORITY on three-axis machines ----
 
 void ContourRun::priorityItems(const V3& to, int line, std::vector<PathItem>& out) {
-    const std::vector<std::string>& axes = PriorityAxes(ctx_);
-    if (axes.size() < 2) return;
     // Machines with rotaries position through the multi-axis stage.
     const ZelMachine* m = ctx_->mach;
     const ZelAxis* first = m ? ZelListHead(m->axes) : nullptr;
     for (const ZelAxis* a = first; a; a = a->next)
         if (a->type != 1) return;
+    const std::vector<std::string>& axes = PriorityAxes(ctx_);
+    // Broken up rapid moves without a PRIORITY: away from the part (up in Z) Z first, towards it
+    // Z last; X and Y together.
+    if (axes.empty() && sameWord(textOf(valueOf("GLOBAL.RAPID_TYPE")).c_str(), "RAPID_BREAK")) {
+        V3 at = to[2] > last_[2] ? V3{last_[0], last_[1], to[2]} : V3{to[0], to[1], last_[2]};
+        if (geom::dist(at, last_) < 1e-12 || geom::dist(at, to) < 1e-12) return;
+        PathItem g;
+        g.stmt = gotoStatement(at, line);
+        out.push_back(std::move(g));
+        PathItem r;
+        r.stmt = parse("RAPID", line);
+        out.push_back(std::move(r));
+        return;
+    }
+    if (axes.size() < 2) return;
     // The coordinate each named axis moves: a linear machine axis by its direction, else X, Y, Z.
     auto coordinate = [&](const std::string& name) -> int {
         for (const ZelAxis* a = first; a; a = a->next) {

@@ -491,6 +491,9 @@ TEST_F(ContourRun, PriorityOrdersThreeAxisRapids) {
         {"PRIORITY (X, Y, Z)", "RAPID\nGOTO/10,0,5\n", "X10.\nZ5.\n"},
         {"PRIORITY (Z, X, Y)", "GOTO/10,20,5\n", "X10. Y20. Z5.\n"},
         {"PRIORITY ()", "RAPID\nGOTO/10,20,5\n", "X10. Y20. Z5.\n"},
+        // Broken up rapid moves: down with Z last, up with Z first.
+        {"GLOBAL.RAPID_TYPE = 'RAPID_BREAK'", "RAPID\nGOTO/10,20,5\nRAPID\nGOTO/0,0,60\n",
+         "X10. Y20.\nZ5.\nZ60.\nX0. Y0.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.priority + std::string(" ") + c.cl);
