@@ -1,13 +1,13 @@
 #include "motion/contour_run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 
-#include "core/messages.h"
 #include "base/lists.h"
+#include "core/messages.h"
 #include "lang/env.h"
 #include "post/clinput.h"
 #include "post/valtout.h"
@@ -142,8 +142,12 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             nurbs_.clear();
             inNurbs_ = true;
         }
-        if (inNurbs_) nurbs_.push_back(copy(s));
-        if (sameWord(w, "END") && inNurbs_) {
+        if (!inNurbs_) {  // outside START .. END: runs as it is
+            out.emplace_back();
+            return out;
+        }
+        nurbs_.push_back(copy(s));
+        if (sameWord(w, "END")) {
             inNurbs_ = false;
             nurbsItems(out);
         }
