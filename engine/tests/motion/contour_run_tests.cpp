@@ -504,4 +504,28 @@ TEST_F(ContourRun, PriorityOrdersThreeAxisRapids) {
     }
 }
 
+// The tool change settings' generated code runs at run time: tools numbered in sequence from
+// GLOBAL.TOOLCHG_SEQUENCE_START into the registers the settings name.
+TEST_F(ContourRun, ToolChangeSequenceNumbersTheTools) {
+    std::vector<std::vector<const char*>> macros = {
+        {"LOADTL/*", "   IF (GLOBAL.TOOLCHG_SEQUENCE)", "      IF (GLOBAL.FTOOL = -1)",
+         "         GLOBAL.TOOL = GLOBAL.TOOLCHG_SEQUENCE_START", "      ELSE", "         GLOBAL.TOOL = GLOBAL.TOOL+1",
+         "      ENDIF", "   ELSE", "      GLOBAL.TOOL = CLDATAN.1", "   ENDIF",
+         "   REGISTER.[GLOBAL.TOOLCHG_TREG].VALUE = GLOBAL.TOOL", "   REGISTER.[GLOBAL.TOOLCHG_LREG].VALUE = GLOBAL.TOOL",
+         "   GLOBAL.FTOOL = 0", "   OUTPUT (REGISTER.T, REGISTER.H, 'M06', NEWLIN)", "RETURN"},
+    };
+    std::vector<const char*> settings = {"GLOBAL.TOOLCHG_SEQUENCE_START = 5", "GLOBAL.FTOOL = -1", "GLOBAL.TOOL = 0",
+                                         "GLOBAL.TOOLCHG_TREG = 'T'", "GLOBAL.TOOLCHG_LREG = 'H'"};
+    for (const char* on : {"GLOBAL.TOOLCHG_SEQUENCE = 1", "GLOBAL.TOOLCHG_SEQUENCE = 0"}) {
+        std::vector<const char*> all = settings;
+        all.push_back(on);
+        Run(all, "LOADTL/1\nLOADTL/7\n", macros);
+        std::string nc = Read(dir + "/out.nc");
+        bool seq = std::string(on).back() == '1';
+        EXPECT_NE(nc.find(seq ? "T05 H05 M06\nN30 T06 H06 M06" : "T01 H01 M06\nN30 T07 H07 M06"), std::string::npos) << nc;
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
