@@ -146,7 +146,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             out.emplace_back();
             return out;
         }
-        nurbs_.push_back(copy(s));
+        if (StatementPtr c = copy(s)) nurbs_.push_back(std::move(c));
         if (sameWord(w, "END")) {
             inNurbs_ = false;
             nurbsItems(out);
@@ -177,13 +177,15 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             rapidNext_ = false;
             return out;
         }
-        if (fitting && have_ && !rapidNext_) {
+        StatementPtr kept = fitting && have_ && !rapidNext_ ? copy(s) : nullptr;
+        if (kept) {
             if (held_.empty()) points_.assign(1, last_);
-            held_.push_back(copy(s));
+            held_.push_back(std::move(kept));
             points_.push_back(p);
             last_ = p;
             return out;
         }
+        out = flush();
         if (rapidNext_ && have_) priorityItems(p, s->lineNo, out);
         last_ = p;
         have_ = true;
@@ -200,7 +202,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             out.push_back(std::move(ci));
         }
         circle_ = copy(s);
-        return out;
+        if (circle_) return out;
     }
     if (circle_) {
         PathItem ci;

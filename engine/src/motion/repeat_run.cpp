@@ -125,8 +125,15 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
         track(s);
         return out;
     }
+    StatementPtr kept = parse(s->text ? s->text : "", s->lineNo);
+    if (!kept) {  // cannot be held: the held part runs, then this statement
+        out = release();
+        if (st.from.empty()) holding_ = true;
+        track(s);
+        return out;
+    }
     self = false;
-    held_.push_back(parse(s->text ? s->text : "", s->lineNo));
+    held_.push_back(std::move(kept));
     if (!st.to.empty() && squeezed(s->text).rfind(st.to, 0) == 0 && ++toSeen_ == st.toN) {
         out = release();
         done_ = true;
