@@ -12,6 +12,8 @@ namespace zel::motion {
 
 namespace {
 
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
 struct RepeatState : ContextPart {
     bool set = false;     // a GET_REPEAT ran
     int points = 7;       // least moves of a shape
@@ -19,6 +21,7 @@ struct RepeatState : ContextPart {
     std::string from, to;  // commands where checking starts and ends
     int fromN = 1, toN = 1;
     bool same = false, trans = false;
+    bool rot[3] = {false, false, false};  // turns about X, Y, Z allowed
     void Reset() { *this = RepeatState(); }
     void OnInitial() override { Reset(); }
 };
@@ -67,6 +70,9 @@ bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<l
             values = 0;
             if (word == "SAME") st.same = true;
             if (word == "TRANS") st.trans = true;
+            if (word == "ROTX") st.rot[0] = true;
+            if (word == "ROTY") st.rot[1] = true;
+            if (word == "ROTZ") st.rot[2] = true;
         }
         if (!isValue) continue;
         const lang::Value& v = a.value;
@@ -192,22 +198,58 @@ std::vector<StatementPtr> RepeatRun::release() {
         std::copy(pos, pos + 3, last_);
         have_ = true;
     }
-    // Groups: equal moves from the start (and the same start unless moved shapes count).
-    auto equal = [&](const Shape& a, const Shape& b) {
+    // Groups: equal moves from the start (and the same start unless moved shapes count), also
+    // turned about X, Y or Z through the start where allowed: the turn (degrees) that carries the
+    // group's first shape onto this one.
+    struct Turn {
+        int axis = -1;
+        double deg = 0;
+    };
+    auto matches = [&](const Shape& a, const Shape& b, const Turn& t) {
         if (a.rel.size() != b.rel.size()) return false;
         if (!st.trans)
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(a.start[i] - b.start[i]) > st.toler) return false;
-        for (size_t j = 0; j < a.rel.size(); ++j)
+        double c = std::cos(t.deg * kDegree), s = std::sin(t.deg * kDegree);
+        for (size_t j = 0; j < a.rel.size(); ++j) {
+            std::array<double, 3> p = a.rel[j];
+            if (t.axis >= 0) {
+                int u = (t.axis + 1) % 3, v = (t.axis + 2) % 3;
+                double pu = p[u], pv = p[v];
+                p[u] = c * pu - s * pv;
+                p[v] = s * pu + c * pv;
+            }
             for (int i = 0; i < 3; ++i)
-                if (std::fabs(a.rel[j][i] - b.rel[j][i]) > st.toler) return false;
+                if (std::fabs(p[i] - b.rel[j][i]) > st.toler) return false;
+        }
         return true;
+    };
+    auto turnOf = [&](const Shape& a, const Shape& b, Turn& t) {
+        t = Turn();
+        if (matches(a, b, t)) return true;
+        if (a.rel.size() != b.rel.size()) return false;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!st.rot[axis]) continue;
+            int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            // The first point off the axis gives the angle.
+            for (size_t j = 0; j < a.rel.size(); ++j) {
+                double ra = std::hypot(a.rel[j][u], a.rel[j][v]);
+                if (ra < 10 * st.toler) continue;
+                t.axis = axis;
+                t.deg = (std::atan2(b.rel[j][v], b.rel[j][u]) - std::atan2(a.rel[j][v], a.rel[j][u])) / kDegree;
+                if (matches(a, b, t)) return true;
+                break;
+            }
+        }
+        t = Turn();
+        return false;
     };
     std::vector<size_t> leaders;  // the first shape of each group
     std::vector<int> members;
+    std::vector<Turn> turns(shapes.size());
     for (size_t k = 0; k < shapes.size(); ++k) {
         for (size_t g = 0; g < leaders.size(); ++g)
-            if (equal(shapes[leaders[g]], shapes[k])) {
+            if (turnOf(shapes[leaders[g]], shapes[k], turns[k])) {
                 shapes[k].group = static_cast<int>(g);
                 ++members[g];
                 break;
@@ -237,10 +279,14 @@ std::vector<StatementPtr> RepeatRun::release() {
     size_t next = 0;
     for (size_t k = 0; k < held_.size();) {
         if (next < shapes.size() && shapes[next].first == k) {
+            const Turn& t = turns[next];
             const Shape& sh = shapes[next++];
             if (int n = number[sh.group]) {
-                std::snprintf(buf, sizeof buf, "SUBCALL/%d,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", n, sh.start[0],
-                              sh.start[1], sh.start[2], sh.last[0], sh.last[1], sh.last[2]);
+                double deg[3] = {0, 0, 0};
+                if (t.axis >= 0) deg[t.axis] = t.deg;
+                std::snprintf(buf, sizeof buf, "SUBCALL/%d,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", n,
+                              sh.start[0], sh.start[1], sh.start[2], sh.last[0], sh.last[1], sh.last[2], deg[0], deg[1],
+                              deg[2]);
                 out.push_back(parse(buf, held_[k]->lineNo));
                 k = sh.end;
                 continue;

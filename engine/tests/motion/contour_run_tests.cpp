@@ -305,36 +305,10 @@ TEST_F(ContourRun, BreakLinesSplitMoves) {
     EXPECT_EQ(nc.substr(nc.find('\n') + 1), "X35. F400.\n%\n");
 }
 
-// A pocket repeated at four places: one subprogram, four calls; the NC, expanded (each call's
-// moves shifted by its offset), moves through the same points as the CL.
-TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
-    std::string cl;
-    std::vector<std::array<double, 3>> expect;
-    char buf[128];
-    const double shape[8][3] = {{0, 0, -2}, {10, 0, -2}, {10, 8, -2}, {0, 8, -2}, {0, 0, -2}, {5, 4, -2}, {0, 0, -2}, {0, 0, 5}};
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {0.0, 20.0}, {30.0, 20.0}}) {
-        std::snprintf(buf, sizeof buf, "RAPID\nGOTO/%g,%g,5\n", x, y);
-        cl += buf;
-        expect.push_back({x, y, 5});
-        for (const auto& p : shape) {
-            std::snprintf(buf, sizeof buf, "GOTO/%g,%g,%g\n", x + p[0], y + p[1], p[2]);
-            cl += buf;
-            expect.push_back({x + p[0], y + p[1], p[2]});
-        }
-    }
-    std::vector<std::vector<const char*>> macros = {
-        {"SUBCALL/*", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'", "REGISTER.I.VALUE = CLDATAN.2",
-         "REGISTER.I.MODAL = 'N'", "REGISTER.J.VALUE = CLDATAN.3", "REGISTER.J.MODAL = 'N'",
-         "REGISTER.K.VALUE = CLDATAN.4", "REGISTER.K.MODAL = 'N'",
-         "OUTPUT ('M98', REGISTER.Q, REGISTER.I, REGISTER.J, REGISTER.K, NEWLIN)", "REGISTER.X.MODAL = 'N'",
-         "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
-        {"SUBDEFINE/*", "IF (CLDATAM.START)", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'",
-         "OUTPUT ('O', REGISTER.Q, NEWLIN)", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'",
-         "REGISTER.Z.MODAL = 'N'", "ELSE", "OUTPUT ('M99', NEWLIN)", "ENDIF", "RETURN"},
-    };
-    Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)"}, cl, macros);
-    std::string nc = Read(dir + "/out.nc");
-    // Main program up to M30, then the subprograms.
+// The NC of a post whose SUBCALL writes "M98 Q<n> I<x> J<y> K<z> R<turn about Z>" and whose
+// subprograms follow M30 as "O Q<n>" ... "M99", expanded: every position the tool passes, each
+// call's moves turned about and shifted to its start. calls counts the M98 blocks.
+std::vector<std::array<double, 3>> ExpandCalls(const std::string& nc, int& calls, size_t& subprograms) {
     std::istringstream in(nc);
     std::vector<std::vector<std::string>> lines;
     for (std::string line; std::getline(in, line);) {
@@ -345,50 +319,128 @@ TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
         lines.push_back(words);
     }
     std::map<int, std::vector<std::vector<std::string>>> subs;
-    int calls = 0, open = 0;
+    int open = 0;
     size_t end = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         const auto& l = lines[k];
         if (!l.empty() && l[0] == "M30") end = k;
-        if (end && k > end && l.size() >= 2 && l[0] == "O") open = std::stoi(l[1].substr(1));
-        else if (end && k > end && !l.empty() && l[0] == "M99") open = 0;
-        else if (open) subs[open].push_back(l);
+        if (end && k > end && l.size() >= 2 && l[0] == "O")
+            open = std::stoi(l[1].substr(1));
+        else if (end && k > end && !l.empty() && l[0] == "M99")
+            open = 0;
+        else if (open)
+            subs[open].push_back(l);
     }
-    ASSERT_EQ(subs.size(), 1u);
+    subprograms = subs.size();
     std::vector<std::array<double, 3>> got;
     double cur[3] = {0, 0, 0};
-    auto take = [&](const std::vector<std::string>& l, const double* off) {
+    auto take = [&](const std::vector<std::string>& l, const double* off, double turn, double* local) {
         bool move = false;
         for (const std::string& w : l) {
             size_t a = std::string("XYZ").find(w[0]);
             if (a == std::string::npos) continue;
-            cur[a] = std::stod(w.substr(1)) + off[a];
+            local[a] = std::stod(w.substr(1));
             move = true;
         }
-        if (move) got.push_back({cur[0], cur[1], cur[2]});
+        if (!move) return;
+        double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        cur[0] = off[0] + c * local[0] - s * local[1];
+        cur[1] = off[1] + s * local[0] + c * local[1];
+        cur[2] = off[2] + local[2];
+        got.push_back({cur[0], cur[1], cur[2]});
     };
     const double zero[3] = {0, 0, 0};
+    double main[3] = {0, 0, 0};
+    calls = 0;
     for (size_t k = 0; k < end; ++k) {
         const auto& l = lines[k];
         if (!l.empty() && l[0] == "M98") {
             ++calls;
             double off[3] = {std::stod(l[2].substr(1)), std::stod(l[3].substr(1)), std::stod(l[4].substr(1))};
-            for (const auto& sl : subs[std::stoi(l[1].substr(1))]) take(sl, off);
-        } else if (std::find(l.begin(), l.end(), "G01") != l.end() || std::find(l.begin(), l.end(), "G00") != l.end() ||
-                   (!l.empty() && std::string("XYZ").find(l[0][0]) != std::string::npos)) {
-            take(l, zero);
+            double turn = l.size() > 5 ? std::stod(l[5].substr(1)) : 0;
+            double local[3] = {0, 0, 0};
+            for (const auto& sl : subs[std::stoi(l[1].substr(1))]) take(sl, off, turn, local);
+            std::copy(cur, cur + 3, main);
+        } else {
+            take(l, zero, 0, main);
         }
     }
+    return got;
+}
+
+const std::vector<std::vector<const char*>> kSubprogramMacros = {
+    {"SUBCALL/*", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'", "REGISTER.I.VALUE = CLDATAN.2",
+     "REGISTER.I.MODAL = 'N'", "REGISTER.J.VALUE = CLDATAN.3", "REGISTER.J.MODAL = 'N'", "REGISTER.K.VALUE = CLDATAN.4",
+     "REGISTER.K.MODAL = 'N'", "REGISTER.R.VALUE = CLDATAN.10", "REGISTER.R.MODAL = 'N'",
+     "OUTPUT ('M98', REGISTER.Q, REGISTER.I, REGISTER.J, REGISTER.K, REGISTER.R, NEWLIN)", "REGISTER.X.MODAL = 'N'",
+     "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
+    {"SUBDEFINE/*", "IF (CLDATAM.START)", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'",
+     "OUTPUT ('O', REGISTER.Q, NEWLIN)", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'",
+     "ELSE", "OUTPUT ('M99', NEWLIN)", "ENDIF", "RETURN"},
+};
+
+// A pocket at places (x, y), turned by the angle about Z, as CL text; the points it passes.
+std::string Pockets(const std::vector<std::array<double, 3>>& places, std::vector<std::array<double, 3>>& expect) {
+    std::string cl;
+    char buf[128];
+    const double shape[8][3] = {{0, 0, -2}, {10, 0, -2}, {10, 8, -2}, {0, 8, -2}, {0, 0, -2}, {5, 4, -2}, {0, 0, -2}, {0, 0, 5}};
+    for (const auto& [x, y, turn] : places) {
+        std::snprintf(buf, sizeof buf, "RAPID\nGOTO/%g,%g,5\n", x, y);
+        cl += buf;
+        expect.push_back({x, y, 5});
+        double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        for (const auto& p : shape) {
+            double px = x + c * p[0] - s * p[1], py = y + s * p[0] + c * p[1];
+            std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%g\n", px, py, p[2]);
+            cl += buf;
+            expect.push_back({px, py, p[2]});
+        }
+    }
+    return cl;
+}
+
+// A pocket repeated at four places: one subprogram, four calls; the NC, expanded (each call's
+// moves shifted by its offset), moves through the same points as the CL. Switched off, or with
+// the same location only, nothing is called.
+TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
+    std::vector<std::array<double, 3>> expect;
+    std::string cl = Pockets({{0, 0, 0}, {30, 0, 0}, {0, 20, 0}, {30, 20, 0}}, expect);
+    Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)"}, cl, kSubprogramMacros);
+    std::string nc = Read(dir + "/out.nc");
+    int calls = 0;
+    size_t subs = 0;
+    std::vector<std::array<double, 3>> got = ExpandCalls(nc, calls, subs);
     EXPECT_EQ(calls, 4);
+    EXPECT_EQ(subs, 1u);
     ASSERT_EQ(got.size(), expect.size()) << nc;
     for (size_t k = 0; k < expect.size(); ++k)
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][a], expect[k][a], 1e-9) << k << " " << a;
-    // Switched off, or with the same location only, nothing is called.
     for (const char* off : {"SYSTEM.BUFFER_APT = 0", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME)"}) {
         TearDown();
         SetUp();
-        Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)", off}, cl, macros);
+        Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)", off}, cl,
+            kSubprogramMacros);
         EXPECT_EQ(Read(dir + "/out.nc").find("M98"), std::string::npos) << off;
+    }
+}
+
+// Turned pockets match with ROTZ only: the call carries the turn about Z.
+TEST_F(ContourRun, TurnedPocketsMatchWithRotation) {
+    std::vector<std::array<double, 3>> expect;
+    std::string cl = Pockets({{0, 0, 0}, {40, 0, 90}, {0, 40, -30}}, expect);
+    for (const char* rot : {"", ", ROTZ"}) {
+        std::string repeat = std::string("GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS") + rot + ")";
+        Run({"SYSTEM.BUFFER_APT = 1", repeat.c_str()}, cl, kSubprogramMacros);
+        std::string nc = Read(dir + "/out.nc");
+        int calls = 0;
+        size_t subs = 0;
+        std::vector<std::array<double, 3>> got = ExpandCalls(nc, calls, subs);
+        EXPECT_EQ(calls, *rot ? 3 : 0) << nc;
+        ASSERT_EQ(got.size(), expect.size()) << nc;
+        for (size_t k = 0; k < expect.size(); ++k)
+            for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][a], expect[k][a], 2e-3) << k << " " << a;
+        TearDown();
+        SetUp();
     }
 }
 
