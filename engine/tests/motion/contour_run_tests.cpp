@@ -580,4 +580,33 @@ TEST_F(ContourRun, ToolChangeSequenceNumbersTheTools) {
     }
 }
 
+// Every contour setting at once over the ISO mill sample's CL (cycles, cutter compensation,
+// helices, arcs in three planes): the run completes without a message, and with none of them set
+// the NC is the sample's own.
+TEST_F(ContourRun, AllSettingsOverTheSampleRunClean) {
+    auto post = [&](const std::vector<const char*>& settings) {
+        EXPECT_EQ(ZelAPI_LoadProject((kSamples + "iso_mill.prj").c_str(), ctx), 1);
+        std::vector<const char*> setup = {"SETUP/*"};
+        setup.insert(setup.end(), settings.begin(), settings.end());
+        setup.push_back("RETURN");
+        Macro(setup);
+        Input("SETUP\n" + Read(kSamples + "iso_mill.apt"));
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::string nc = Read(dir + "/out.nc");
+        TearDown();
+        SetUp();
+        return nc;
+    };
+    std::string plain = post({"GLOBAL.NOTHING = 0"});
+    EXPECT_EQ(plain, Read(ZEL_TESTDATA_DIR "/emulator/iso_mill.nc"));
+    std::string all = post({"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_90 = 1", "SYSTEM.HELICAL = 1",
+                            "OPTIMIZE (CIRCLE, 1, ACTIVE, 1)", "OPTIMIZE (LINE, 1, ACTIVE, 1)",
+                            "GLOBAL.LINEAR_TYPE = 'LINEAR_BREAK'", "SYSTEM.BREAK_LINE_EXP[1] = '20'",
+                            "SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 5, TOLER, 0.001, 0.001, SAME, TRANS, ROTZ)",
+                            "GLOBAL.RAPID_TYPE = 'RAPID_BREAK'", "PRIORITY (Z, X, Y)"});
+    EXPECT_NE(all, plain);
+    EXPECT_NE(all.find("M30"), std::string::npos);
+}
+
 }  // namespace
