@@ -105,7 +105,15 @@ ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) { Part<OptimizeState>(ctx).Reset()
 StatementPtr ContourRun::copy(const ZelStatement* s) const { return parse(s->text ? s->text : "", s->lineNo); }
 
 const ZelValue* ContourRun::valueOf(const char* name) const {
-    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), name);
+    // The settings read for every statement keep their look-up.
+    static const std::string hot[kHot] = {"GLOBAL.CIRCLE_TYPE", "GLOBAL.LINEAR_TYPE", "SYSTEM.MULTAX"};
+    ZelEnv* env = lang::GlobalEnv(ctx_);
+    for (size_t k = 0; k < kHot; ++k)
+        if (hot[k] == name) {
+            ZelVariable* var = lang::FindVar(env, hot[k], refs_[k]);
+            return var ? var->value : nullptr;
+        }
+    ZelVariable* var = lang::FindVar(env, name);
     return var ? var->value : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geom/contour.h"
+#include "lang/env.h"
 #include "lang/interp.h"
 #include "motion/multiaxis.h"
 #include "zelrec.h"
@@ -66,6 +67,8 @@ private:
     void priorityItems(const geom::V3& to, int line, std::vector<PathItem>& out);
 
     GlVar ctx_;
+    static constexpr size_t kHot = 3;
+    mutable lang::VarRef refs_[kHot];
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
     bool have_ = false;       // last_ holds the tool position
     geom::V3 last_{};
