@@ -22,6 +22,7 @@ struct RepeatState : ContextPart {
     int fromN = 1, toN = 1;
     bool same = false, trans = false;
     bool rot[3] = {false, false, false};  // turns about X, Y, Z allowed
+    bool scale = false;                     // shapes scaled about their start
     void Reset() { *this = RepeatState(); }
     void OnInitial() override { Reset(); }
 };
@@ -73,6 +74,7 @@ bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<l
             if (word == "ROTX") st.rot[0] = true;
             if (word == "ROTY") st.rot[1] = true;
             if (word == "ROTZ") st.rot[2] = true;
+            if (word == "SCALE") st.scale = true;
         }
         if (!isValue) continue;
         const lang::Value& v = a.value;
@@ -204,6 +206,7 @@ std::vector<StatementPtr> RepeatRun::release() {
     struct Turn {
         int axis = -1;
         double deg = 0;
+        double scale = 1;
     };
     auto matches = [&](const Shape& a, const Shape& b, const Turn& t) {
         if (a.rel.size() != b.rel.size()) return false;
@@ -220,7 +223,7 @@ std::vector<StatementPtr> RepeatRun::release() {
                 p[v] = s * pu + c * pv;
             }
             for (int i = 0; i < 3; ++i)
-                if (std::fabs(p[i] - b.rel[j][i]) > st.toler) return false;
+                if (std::fabs(t.scale * p[i] - b.rel[j][i]) > st.toler) return false;
         }
         return true;
     };
@@ -238,6 +241,16 @@ std::vector<StatementPtr> RepeatRun::release() {
                 t.axis = axis;
                 t.deg = (std::atan2(b.rel[j][v], b.rel[j][u]) - std::atan2(a.rel[j][v], a.rel[j][u])) / kDegree;
                 if (matches(a, b, t)) return true;
+                break;
+            }
+        }
+        t = Turn();
+        if (st.scale) {  // the first point away from the start gives the scale
+            for (size_t j = 0; j < a.rel.size(); ++j) {
+                double la = std::hypot(a.rel[j][0], a.rel[j][1], a.rel[j][2]);
+                if (la < 10 * st.toler) continue;
+                t.scale = std::hypot(b.rel[j][0], b.rel[j][1], b.rel[j][2]) / la;
+                if (t.scale > 0 && matches(a, b, t)) return true;
                 break;
             }
         }
@@ -284,9 +297,9 @@ std::vector<StatementPtr> RepeatRun::release() {
             if (int n = number[sh.group]) {
                 double deg[3] = {0, 0, 0};
                 if (t.axis >= 0) deg[t.axis] = t.deg;
-                std::snprintf(buf, sizeof buf, "SUBCALL/%d,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", n,
+                std::snprintf(buf, sizeof buf, "SUBCALL/%d,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", n,
                               sh.start[0], sh.start[1], sh.start[2], sh.last[0], sh.last[1], sh.last[2], deg[0], deg[1],
-                              deg[2]);
+                              deg[2], t.scale);
                 out.push_back(parse(buf, held_[k]->lineNo));
                 k = sh.end;
                 continue;

@@ -305,7 +305,7 @@ TEST_F(ContourRun, BreakLinesSplitMoves) {
     EXPECT_EQ(nc.substr(nc.find('\n') + 1), "X35. F400.\n%\n");
 }
 
-// The NC of a post whose SUBCALL writes "M98 Q<n> I<x> J<y> K<z> R<turn about Z>" and whose
+// The NC of a post whose SUBCALL writes "M98 Q<n> I<x> J<y> K<z> R<turn about Z> F<scale>" and whose
 // subprograms follow M30 as "O Q<n>" ... "M99", expanded: every position the tool passes, each
 // call's moves turned about and shifted to its start. calls counts the M98 blocks.
 std::vector<std::array<double, 3>> ExpandCalls(const std::string& nc, int& calls, size_t& subprograms) {
@@ -333,7 +333,7 @@ std::vector<std::array<double, 3>> ExpandCalls(const std::string& nc, int& calls
     }
     subprograms = subs.size();
     std::vector<std::array<double, 3>> got;
-    double cur[3] = {0, 0, 0};
+    double cur[3] = {0, 0, 0}, scale = 1;
     auto take = [&](const std::vector<std::string>& l, const double* off, double turn, double* local) {
         bool move = false;
         for (const std::string& w : l) {
@@ -343,10 +343,10 @@ std::vector<std::array<double, 3>> ExpandCalls(const std::string& nc, int& calls
             move = true;
         }
         if (!move) return;
-        double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        double c = scale * std::cos(turn * M_PI / 180), s = scale * std::sin(turn * M_PI / 180);
         cur[0] = off[0] + c * local[0] - s * local[1];
         cur[1] = off[1] + s * local[0] + c * local[1];
-        cur[2] = off[2] + local[2];
+        cur[2] = off[2] + scale * local[2];
         got.push_back({cur[0], cur[1], cur[2]});
     };
     const double zero[3] = {0, 0, 0};
@@ -358,8 +358,10 @@ std::vector<std::array<double, 3>> ExpandCalls(const std::string& nc, int& calls
             ++calls;
             double off[3] = {std::stod(l[2].substr(1)), std::stod(l[3].substr(1)), std::stod(l[4].substr(1))};
             double turn = l.size() > 5 ? std::stod(l[5].substr(1)) : 0;
+            scale = l.size() > 6 ? std::stod(l[6].substr(1)) : 1;
             double local[3] = {0, 0, 0};
             for (const auto& sl : subs[std::stoi(l[1].substr(1))]) take(sl, off, turn, local);
+            scale = 1;
             std::copy(cur, cur + 3, main);
         } else {
             take(l, zero, 0, main);
@@ -372,7 +374,8 @@ const std::vector<std::vector<const char*>> kSubprogramMacros = {
     {"SUBCALL/*", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'", "REGISTER.I.VALUE = CLDATAN.2",
      "REGISTER.I.MODAL = 'N'", "REGISTER.J.VALUE = CLDATAN.3", "REGISTER.J.MODAL = 'N'", "REGISTER.K.VALUE = CLDATAN.4",
      "REGISTER.K.MODAL = 'N'", "REGISTER.R.VALUE = CLDATAN.10", "REGISTER.R.MODAL = 'N'",
-     "OUTPUT ('M98', REGISTER.Q, REGISTER.I, REGISTER.J, REGISTER.K, REGISTER.R, NEWLIN)", "REGISTER.X.MODAL = 'N'",
+     "REGISTER.F.VALUE = CLDATAN.11", "REGISTER.F.MODAL = 'N'",
+     "OUTPUT ('M98', REGISTER.Q, REGISTER.I, REGISTER.J, REGISTER.K, REGISTER.R, REGISTER.F, NEWLIN)", "REGISTER.X.MODAL = 'N'",
      "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
     {"SUBDEFINE/*", "IF (CLDATAM.START)", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'",
      "OUTPUT ('O', REGISTER.Q, NEWLIN)", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'",
@@ -424,18 +427,28 @@ TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
     }
 }
 
-// Turned pockets match with ROTZ only: the call carries the turn about Z.
+// Turned pockets match with ROTZ only, a pocket twice the size with SCALE only: the call carries
+// the turn about Z (R) and the scale (S).
 TEST_F(ContourRun, TurnedPocketsMatchWithRotation) {
     std::vector<std::array<double, 3>> expect;
     std::string cl = Pockets({{0, 0, 0}, {40, 0, 90}, {0, 40, -30}}, expect);
-    for (const char* rot : {"", ", ROTZ"}) {
+    std::vector<std::array<double, 3>> big;
+    for (const auto& p : expect)  // the first pocket again, twice the size, about (100, 0, 5)
+        if (&p - expect.data() < 9) big.push_back({100 + 2 * p[0], 2 * p[1], 5 + 2 * (p[2] - 5)});
+    for (const auto& p : big) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", p[0], p[1], p[2]);
+        cl += (&p == big.data() ? "RAPID\n" : "") + std::string(buf);
+        expect.push_back(p);
+    }
+    for (const char* rot : {"", ", ROTZ", ", SCALE"}) {
         std::string repeat = std::string("GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS") + rot + ")";
         Run({"SYSTEM.BUFFER_APT = 1", repeat.c_str()}, cl, kSubprogramMacros);
         std::string nc = Read(dir + "/out.nc");
         int calls = 0;
         size_t subs = 0;
         std::vector<std::array<double, 3>> got = ExpandCalls(nc, calls, subs);
-        EXPECT_EQ(calls, *rot ? 3 : 0) << nc;
+        EXPECT_EQ(calls, std::string(rot) == ", ROTZ" ? 3 : std::string(rot) == ", SCALE" ? 2 : 0) << nc;
         ASSERT_EQ(got.size(), expect.size()) << nc;
         for (size_t k = 0; k < expect.size(); ++k)
             for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][a], expect[k][a], 2e-3) << k << " " << a;
