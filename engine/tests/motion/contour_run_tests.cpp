@@ -418,6 +418,21 @@ TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
     ASSERT_EQ(got.size(), expect.size()) << nc;
     for (size_t k = 0; k < expect.size(); ++k)
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][a], expect[k][a], 1e-9) << k << " " << a;
+    // Checking from the first PPRINT/CHECK on and to the second: the pockets between them.
+    std::vector<std::array<double, 3>> places = {{0, 0, 0}, {30, 0, 0}, {0, 20, 0}, {30, 20, 0}, {60, 0, 0}};
+    std::string marked;
+    for (size_t k = 0; k < places.size(); ++k) {
+        std::vector<std::array<double, 3>> one;
+        marked += Pockets({places[k]}, one);
+        if (k == 0 || k == 3) marked += "PPRINT/CHECK\n";
+    }
+    TearDown();
+    SetUp();
+    Run({"SYSTEM.BUFFER_APT = 1",
+         "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, FROM, 'PPRINT/CHECK', 1, TO, 'PPRINT/CHECK', 2, SAME, TRANS)"},
+        marked, kSubprogramMacros);
+    ExpandCalls(Read(dir + "/out.nc"), calls, subs);
+    EXPECT_EQ(calls, 3);
     for (const char* off : {"SYSTEM.BUFFER_APT = 0", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME)"}) {
         TearDown();
         SetUp();
