@@ -14,7 +14,9 @@ constexpr double kTwoPi = 2 * kPi;
 constexpr size_t kMaxChords = 100000;
 
 // Signed angle from u to v about the unit axis a (both in the plane normal to a), (−π, π].
-double turn(const V3& a, const V3& u, const V3& v) { return std::atan2(dot(cross(u, v), a), dot(u, v)); }
+double turn(const V3& a, const V3& u, const V3& v) {
+    return std::atan2(dot(cross(u, v), a), dot(u, v));
+}
 
 double segmentDistance(const V3& p, const V3& a, const V3& b) {
     V3 d = b - a;
@@ -83,7 +85,8 @@ std::vector<Arc> quadrantPieces(const Arc& a, const V3& u0) {
 std::vector<Arc> equalPieces(const Arc& a, int n) {
     std::vector<Arc> out;
     n = std::max(1, n);
-    for (int k = 0; k < n; ++k) out.push_back(piece(a, double(k) / n, k + 1 == n ? 1.0 : double(k + 1) / n));
+    for (int k = 0; k < n; ++k)
+        out.push_back(piece(a, double(k) / n, k + 1 == n ? 1.0 : double(k + 1) / n));
     return out;
 }
 
@@ -100,12 +103,14 @@ std::vector<V3> chords(const Arc& a, double tol, double maxChord) {
     if (maxChord > 0) {
         double len = std::hypot(r * a.sweep, a.rise);
         n = std::max(n, static_cast<size_t>(std::ceil(len / maxChord - 1e-9)));
-        while (n < kMaxChords && chordLen(n) > maxChord * (1 + 1e-12)) ++n;
+        while (n < kMaxChords && chordLen(n) > maxChord * (1 + 1e-12))
+            ++n;
     }
     n = std::min(n, kMaxChords);
     std::vector<V3> out;
     out.reserve(n);
-    for (size_t k = 1; k < n; ++k) out.push_back(arcPoint(a, double(k) / n));
+    for (size_t k = 1; k < n; ++k)
+        out.push_back(arcPoint(a, double(k) / n));
     out.push_back(a.end);
     return out;
 }
@@ -145,11 +150,20 @@ CircleWords circleWords(const Arc& a, int type) {
     CircleWords cw;
     V3 d = a.start - a.centre;
     switch (type) {
-    case 0: cw.w = a.centre; break;
-    case 1: cw.w = -1.0 * d; break;
-    case 2: cw.w = d; break;
-    case 3: cw.w = {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])}; break;
-    default: break;
+    case 0:
+        cw.w = a.centre;
+        break;
+    case 1:
+        cw.w = -1.0 * d;
+        break;
+    case 2:
+        cw.w = d;
+        break;
+    case 3:
+        cw.w = {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])};
+        break;
+    default:
+        break;
     }
     cw.r = a.sweep > kPi + 1e-9 ? -a.radius : a.radius;
     return cw;
@@ -175,8 +189,8 @@ struct Fitter {
         // The principal plane nearest the normal when it is allowed and holds the points, else
         // the free plane when any plane is allowed.
         int near = std::fabs(n[2]) >= std::fabs(n[1]) && std::fabs(n[2]) >= std::fabs(n[0]) ? 0
-                   : std::fabs(n[1]) >= std::fabs(n[0])                                    ? 1
-                                                                                           : 2;
+                   : std::fabs(n[1]) >= std::fabs(n[0])                                     ? 1
+                                                                                            : 2;
         auto holds = [&](const V3& nn) {
             for (size_t j = i; j <= e; ++j)
                 if (std::fabs(dot(p[j] - p[i], nn)) > o.tolPlane) return false;
@@ -184,7 +198,7 @@ struct Fitter {
         };
         bool allowed = (near == 0 && o.xy) || (near == 1 && o.zx) || (near == 2 && o.yz);
         V3 snapped{0, 0, 0};
-        snapped[2 - near] = n[2 - near] > 0 ? 1 : -1;  // 0 → Z, 1 → Y, 2 → X
+        snapped[2 - near] = n[2 - near] > 0 ? 1 : -1; // 0 → Z, 1 → Y, 2 → X
         if (allowed && holds(snapped))
             n = snapped;
         else if (!o.anyPlane || !holds(n))
@@ -293,7 +307,8 @@ V3 nurbsPoint(const Nurbs& c, double u) {
     size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
     u = std::clamp(u, c.knots[k - 1], c.knots[n]);
     size_t s = k - 1;
-    while (s + 1 < n && u >= c.knots[s + 1]) ++s;
+    while (s + 1 < n && u >= c.knots[s + 1])
+        ++s;
     std::vector<std::array<double, 4>> d(k);
     for (size_t j = 0; j < k; ++j) {
         size_t idx = s - (k - 1) + j;
@@ -305,7 +320,8 @@ V3 nurbsPoint(const Nurbs& c, double u) {
             size_t idx = s - (k - 1) + j;
             double den = c.knots[idx + k - r] - c.knots[idx];
             double al = den > 0 ? (u - c.knots[idx]) / den : 0.0;
-            for (int q = 0; q < 4; ++q) d[j][q] = (1 - al) * d[j - 1][q] + al * d[j][q];
+            for (int q = 0; q < 4; ++q)
+                d[j][q] = (1 - al) * d[j - 1][q] + al * d[j][q];
         }
     const auto& h = d[k - 1];
     return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
@@ -315,20 +331,20 @@ std::vector<V3> nurbsChords(const Nurbs& c, double tol) {
     std::vector<V3> out;
     size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
     if (tol <= 0) tol = 0.001;
-    std::function<void(double, double, const V3&, const V3&, int)> split = [&](double a, double b, const V3& pa,
-                                                                               const V3& pb, int depth) {
-        double m = 0.5 * (a + b);
-        V3 pm = nurbsPoint(c, m);
-        bool flat = segmentDistance(pm, pa, pb) <= tol &&
-                    segmentDistance(nurbsPoint(c, 0.5 * (a + m)), pa, pb) <= tol &&
-                    segmentDistance(nurbsPoint(c, 0.5 * (m + b)), pa, pb) <= tol;
-        if ((flat && depth > 0) || depth > 30 || out.size() >= kMaxChords) {
-            out.push_back(pb);
-            return;
-        }
-        split(a, m, pa, pm, depth + 1);
-        split(m, b, pm, pb, depth + 1);
-    };
+    std::function<void(double, double, const V3&, const V3&, int)> split =
+        [&](double a, double b, const V3& pa, const V3& pb, int depth) {
+            double m = 0.5 * (a + b);
+            V3 pm = nurbsPoint(c, m);
+            bool flat = segmentDistance(pm, pa, pb) <= tol &&
+                        segmentDistance(nurbsPoint(c, 0.5 * (a + m)), pa, pb) <= tol &&
+                        segmentDistance(nurbsPoint(c, 0.5 * (m + b)), pa, pb) <= tol;
+            if ((flat && depth > 0) || depth > 30 || out.size() >= kMaxChords) {
+                out.push_back(pb);
+                return;
+            }
+            split(a, m, pa, pm, depth + 1);
+            split(m, b, pm, pb, depth + 1);
+        };
     for (size_t s = k - 1; s < n; ++s) {
         double a = c.knots[s], b = c.knots[s + 1];
         if (b <= a) continue;
@@ -360,7 +376,8 @@ void basis(const std::vector<double>& t, size_t span, double u, size_t k, std::v
 
 size_t spanOf(const std::vector<double>& t, size_t n, size_t k, double u) {
     size_t s = k - 1;
-    while (s + 1 < n && u >= t[s + 1]) ++s;
+    while (s + 1 < n && u >= t[s + 1])
+        ++s;
     return s;
 }
 
@@ -377,13 +394,15 @@ bool solve(std::vector<std::vector<double>>& A, std::vector<V3>& b) {
         for (size_t r = c + 1; r < n; ++r) {
             double f = A[r][c] / A[c][c];
             if (f == 0) continue;
-            for (size_t q = c; q < n; ++q) A[r][q] -= f * A[c][q];
+            for (size_t q = c; q < n; ++q)
+                A[r][q] -= f * A[c][q];
             b[r] = b[r] - f * b[c];
         }
     }
     for (size_t c = n; c-- > 0;) {
         V3 v = b[c];
-        for (size_t q = c + 1; q < n; ++q) v = v - A[c][q] * b[q];
+        for (size_t q = c + 1; q < n; ++q)
+            v = v - A[c][q] * b[q];
         b[c] = (1.0 / A[c][c]) * v;
     }
     return true;
@@ -395,14 +414,17 @@ bool fitNurbs(const std::vector<V3>& pts, int order, double tol, Nurbs& out) {
     size_t m = pts.size(), k = static_cast<size_t>(std::max(2, order));
     if (m < k + 1 || tol <= 0) return false;
     std::vector<double> u(m, 0.0);
-    for (size_t j = 1; j < m; ++j) u[j] = u[j - 1] + dist(pts[j - 1], pts[j]);
+    for (size_t j = 1; j < m; ++j)
+        u[j] = u[j - 1] + dist(pts[j - 1], pts[j]);
     if (u.back() <= 0) return false;
-    for (double& x : u) x /= u.back();
+    for (double& x : u)
+        x /= u.back();
     std::vector<double> N;
     for (size_t n = k + 1; n < m; n = std::min(m - 1 > n ? m - 1 : n + 1, 2 * n)) {
         // Knots: clamped, the inner ones at the parameters' quantiles.
         std::vector<double> t(n + k, 0.0);
-        for (size_t j = n; j < n + k; ++j) t[j] = 1;
+        for (size_t j = n; j < n + k; ++j)
+            t[j] = 1;
         for (size_t i = 1; i + k <= n; ++i) {
             double pos = double(i) * (m - 1) / double(n - k + 1);
             size_t lo = static_cast<size_t>(pos);
@@ -438,10 +460,12 @@ bool fitNurbs(const std::vector<V3>& pts, int order, double tol, Nurbs& out) {
         c.knots = t;
         if (inner > 0 && !solve(A, b)) continue;
         c.poles.push_back(pts.front());
-        for (const V3& p : b) c.poles.push_back(p);
+        for (const V3& p : b)
+            c.poles.push_back(p);
         c.poles.push_back(pts.back());
         double worst = 0;
-        for (size_t j = 0; j < m; ++j) worst = std::max(worst, dist(nurbsPoint(c, u[j]), pts[j]));
+        for (size_t j = 0; j < m; ++j)
+            worst = std::max(worst, dist(nurbsPoint(c, u[j]), pts[j]));
         if (worst <= tol) {
             out = std::move(c);
             return true;

@@ -12,11 +12,11 @@ namespace zel::geom {
 // along the axis (a helix). centre lies in the plane of start.
 struct Arc {
     V3 centre{};
-    V3 axis{0, 0, 1};  // unit
+    V3 axis{0, 0, 1}; // unit
     V3 start{}, end{};
     double radius = 0;
-    double sweep = 0;  // radians, (0, 2π]
-    double rise = 0;   // end − start along the axis
+    double sweep = 0; // radians, (0, 2π]
+    double rise = 0;  // end − start along the axis
 };
 
 // The arc of a CL circle (a point of its axis line, its axis) from start to end. The end is
@@ -54,16 +54,16 @@ CircleWords circleWords(const Arc& a, int type);
 
 // Arc fit settings (lengths in the path's units, angles in degrees).
 struct ArcFitOptions {
-    bool arcs = false;        // fit arcs
-    bool lines = false;       // join collinear moves
-    int minPoints = 4;        // CL points on an arc, its start included
+    bool arcs = false;  // fit arcs
+    bool lines = false; // join collinear moves
+    int minPoints = 4;  // CL points on an arc, its start included
     double minRadius = 0.001, maxRadius = 99999;
-    double minAngle = 0;      // least sweep
-    double tolPlane = 0.005;  // points off the arc's plane
-    double tolRadius = 0.005; // CL points off the arc's radius
-    double tolPoint = 0.005;  // the arc's bulge over each move it replaces
-    double lineTol = 0.005;   // points off a joined line
-    bool xy = true, zx = true, yz = true, anyPlane = false;  // planes an arc may lie in
+    double minAngle = 0;                                    // least sweep
+    double tolPlane = 0.005;                                // points off the arc's plane
+    double tolRadius = 0.005;                               // CL points off the arc's radius
+    double tolPoint = 0.005;                                // the arc's bulge over each move it replaces
+    double lineTol = 0.005;                                 // points off a joined line
+    bool xy = true, zx = true, yz = true, anyPlane = false; // planes an arc may lie in
 };
 
 // One output move of a fitted run: to point `to` (an index into the points), along a line or an
@@ -86,7 +86,7 @@ std::vector<FitMove> fitPath(const std::vector<V3>& pts, const ArcFitOptions& o)
 struct Nurbs {
     int order = 4;
     std::vector<V3> poles;
-    std::vector<double> weights;  // empty: all 1
+    std::vector<double> weights; // empty: all 1
     std::vector<double> knots;
 };
 

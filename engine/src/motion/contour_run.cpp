@@ -27,7 +27,8 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+            return false;
     return *a == *b;
 }
 
@@ -63,17 +64,21 @@ struct OptimizeState : ContextPart {
     void OnInitial() override { Reset(); }
 };
 
-bool onValue(const lang::Value& v) { return v.isNumber() ? v.number() != 0 : !lang::textForm(v).empty(); }
+bool onValue(const lang::Value& v) {
+    return v.isNumber() ? v.number() != 0 : !lang::textForm(v).empty();
+}
 
 } // namespace
 
-bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                       lang::EvalError&) {
     OptimizeState& st = Part<OptimizeState>(ctx);
     // Words select a switch; the number after a word sets it. ACTIVE and unknown words select none.
     bool* target = nullptr;
     auto select = [&](const std::string& w) -> bool* {
         std::string u;
-        for (char c : w) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : w)
+            u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (u == "CIRCLE") return &st.arcs;
         if (u == "LINE") return &st.lines;
         if (u == "NURBS") return &st.nurbs;
@@ -100,9 +105,13 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
     return true;
 }
 
-ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) { Part<OptimizeState>(ctx).Reset(); }
+ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) {
+    Part<OptimizeState>(ctx).Reset();
+}
 
-StatementPtr ContourRun::copy(const ZelStatement* s) const { return parse(s->text ? s->text : "", s->lineNo); }
+StatementPtr ContourRun::copy(const ZelStatement* s) const {
+    return parse(s->text ? s->text : "", s->lineNo);
+}
 
 const ZelValue* ContourRun::valueOf(const char* name) const {
     // The settings read for every statement keep their look-up.
@@ -139,7 +148,8 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out;
     const char* major = s->major ? s->major : "";
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
-    bool fitting = opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
+    bool fitting =
+        opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
     int type = circleType();
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
@@ -150,7 +160,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             nurbs_.clear();
             inNurbs_ = true;
         }
-        if (!inNurbs_) {  // outside START .. END: runs as it is
+        if (!inNurbs_) { // outside START .. END: runs as it is
             out.emplace_back();
             return out;
         }
@@ -171,7 +181,8 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             StatementPtr c = std::move(circle_);
             std::vector<double> cn = numbersOf(c.get());
             geom::Arc a;
-            if (have_ && cn.size() >= 6 && geom::arcFromCl(last_, {cn[0], cn[1], cn[2]}, {cn[3], cn[4], cn[5]}, p, a)) {
+            if (have_ && cn.size() >= 6 &&
+                geom::arcFromCl(last_, {cn[0], cn[1], cn[2]}, {cn[3], cn[4], cn[5]}, p, a)) {
                 arcItems(a, s, s->lineNo, out);
             } else {
                 // No start, or no arc: the statements run as they are.
@@ -204,7 +215,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     out = flush();
     if (sameWord(major, "CIRCLE") && type >= 0 && have_ && numbersOf(s).size() >= 6) {
-        if (circle_) {  // a CIRCLE without its GOTO runs as it is
+        if (circle_) { // a CIRCLE without its GOTO runs as it is
             PathItem ci;
             ci.stmt = std::move(circle_);
             out.push_back(std::move(ci));
@@ -218,7 +229,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         out.push_back(std::move(ci));
     }
     if (sameWord(major, "RAPID")) rapidNext_ = true;
-    if (sameWord(major, "SUBCALL")) {  // a repeated shape: the tool ends where it ends
+    if (sameWord(major, "SUBCALL")) { // a repeated shape: the tool ends where it ends
         std::vector<double> n = numbersOf(s);
         if (n.size() >= 7) {
             last_ = {n[4], n[5], n[6]};
@@ -244,7 +255,7 @@ std::vector<PathItem> ContourRun::Finish() {
         ci.stmt = std::move(circle_);
         out.push_back(std::move(ci));
     }
-    if (inNurbs_) {  // a curve without its END: its statements are linearised as far as they go
+    if (inNurbs_) { // a curve without its END: its statements are linearised as far as they go
         inNurbs_ = false;
         nurbsItems(out);
     }
@@ -275,12 +286,12 @@ std::vector<PathItem> ContourRun::flush() {
     int type = circleType();
     size_t prev = 0;
     bool rows = breakRows();
-    V3 previous{0, 0, 0};  // the direction of the move before
+    V3 previous{0, 0, 0}; // the direction of the move before
     std::vector<geom::FitMove> fit = geom::fitPath(points_, o);
     // NURBS fitting: runs of line moves become curves for the post's NURBS macro.
     bool curves = opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS");
     size_t curveFrom = 0;
-    std::vector<size_t> curveRun;  // the points of the line moves in a row, from curveFrom
+    std::vector<size_t> curveRun; // the points of the line moves in a row, from curveFrom
     auto endCurves = [&]() {
         if (!curveRun.empty()) nurbsOut(curveFrom, curveRun, out);
         curveRun.clear();
@@ -316,8 +327,8 @@ std::vector<PathItem> ContourRun::flush() {
         }
         // The post outputs its arcs itself: a CL circle and its GOTO.
         char buf[256];
-        std::snprintf(buf, sizeof buf, "CIRCLE/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", a.centre[0], a.centre[1],
-                      a.centre[2], a.axis[0], a.axis[1], a.axis[2], a.radius);
+        std::snprintf(buf, sizeof buf, "CIRCLE/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", a.centre[0],
+                      a.centre[1], a.centre[2], a.axis[0], a.axis[1], a.axis[2], a.radius);
         PathItem ci;
         ci.stmt = parse(buf, end->lineNo);
         out.push_back(std::move(ci));
@@ -335,18 +346,21 @@ void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vect
     int order = std::clamp(static_cast<int>(number("SYSTEM.NURBS_ORDER", 4)), 2, 10);
     double tol = number("SYSTEM.NURBS_TOLER", 0);
     if (tol <= 0) tol = 0.01;
-    const size_t chunk = 100;  // moves per curve at most
+    const size_t chunk = 100; // moves per curve at most
     size_t k = 0;
     while (k < run.size()) {
         size_t n = std::min(chunk, run.size() - k);
         std::vector<V3> pts{points_[k == 0 ? from : run[k - 1]]};
-        for (size_t i = 0; i < n; ++i) pts.push_back(points_[run[k + i]]);
+        for (size_t i = 0; i < n; ++i)
+            pts.push_back(points_[run[k + i]]);
         geom::Nurbs c;
         if (n >= 4 && geom::fitNurbs(pts, order, tol, c)) {
             // Knots in length units: the chord length along the points.
             double length = 0;
-            for (size_t i = 1; i < pts.size(); ++i) length += geom::dist(pts[i - 1], pts[i]);
-            for (double& u : c.knots) u *= length;
+            for (size_t i = 1; i < pts.size(); ++i)
+                length += geom::dist(pts[i - 1], pts[i]);
+            for (double& u : c.knots)
+                u *= length;
             int line = held_[run[k] - 1]->lineNo;
             char buf[256];
             std::snprintf(buf, sizeof buf, "NURBS/START,ORDER,%d", c.order);
@@ -354,8 +368,8 @@ void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vect
             st.stmt = parse(buf, line);
             out.push_back(std::move(st));
             for (size_t i = 0; i < c.poles.size(); ++i) {
-                std::snprintf(buf, sizeof buf, "NURBS/POINT,%.12g,%.12g,%.12g,WEIGHT,1,KNOT,%.12g", c.poles[i][0],
-                              c.poles[i][1], c.poles[i][2], c.knots[i]);
+                std::snprintf(buf, sizeof buf, "NURBS/POINT,%.12g,%.12g,%.12g,WEIGHT,1,KNOT,%.12g",
+                              c.poles[i][0], c.poles[i][1], c.poles[i][2], c.knots[i]);
                 PathItem it;
                 it.stmt = parse(buf, line);
                 out.push_back(std::move(it));
@@ -403,17 +417,19 @@ void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line,
     std::vector<geom::Arc> pieces{a};
     if (number("GLOBAL.CIRCLE_90", 0) != 0) {
         static const V3 u[3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
-        pieces = plane >= 0 ? geom::quadrantPieces(a, u[plane])
-                            : geom::equalPieces(a, static_cast<int>(std::ceil(a.sweep / (geom::kPi / 2) - 1e-9)));
+        pieces = plane >= 0
+                     ? geom::quadrantPieces(a, u[plane])
+                     : geom::equalPieces(a, static_cast<int>(std::ceil(a.sweep / (geom::kPi / 2) - 1e-9)));
     }
-    if (type == 4) {  // a radius cannot give a full circle: two halves
+    if (type == 4) { // a radius cannot give a full circle: two halves
         std::vector<geom::Arc> halves;
         for (const geom::Arc& p : pieces) {
             if (p.sweep < 2 * geom::kPi - 1e-6) {
                 halves.push_back(p);
                 continue;
             }
-            for (const geom::Arc& h : geom::equalPieces(p, 2)) halves.push_back(h);
+            for (const geom::Arc& h : geom::equalPieces(p, 2))
+                halves.push_back(h);
         }
         pieces.swap(halves);
     }
@@ -467,7 +483,8 @@ void ContourRun::nurbsItems(std::vector<PathItem>& out) {
             if (sameWord(p.text, "POINT")) {
                 V3 q{};
                 bool ok = true;
-                for (int i = 0; i < 3; ++i) ok = ok && num(k + 1 + i, q[i]);
+                for (int i = 0; i < 3; ++i)
+                    ok = ok && num(k + 1 + i, q[i]);
                 if (ok) {
                     c.poles.push_back(q);
                     if (weighted) c.weights.resize(c.poles.size(), 1.0);
@@ -495,7 +512,8 @@ void ContourRun::nurbsItems(std::vector<PathItem>& out) {
     V3 first = geom::nurbsPoint(c, c.knots[k - 1]);
     std::vector<V3> pts;
     if (!have_ || geom::dist(first, last_) > 1e-9) pts.push_back(first);
-    for (const V3& p : geom::nurbsChords(c, tol)) pts.push_back(p);
+    for (const V3& p : geom::nurbsChords(c, tol))
+        pts.push_back(p);
     for (const V3& p : pts) {
         PathItem it;
         it.kind = PathItem::Chord;
@@ -522,7 +540,7 @@ void ContourRun::Apply(const PathItem& it) {
     if (it.kind == PathItem::Broken) {
         setRegister("F", it.feed, false);
         setRegister("S", it.speed, false);
-    } else if (restore_) {  // the feed and speed of the moves after a broken one
+    } else if (restore_) { // the feed and speed of the moves after a broken one
         restore_ = false;
         setRegister("F", restoreFeed_, false);
         setRegister("S", restoreSpeed_, false);
@@ -532,10 +550,12 @@ void ContourRun::Apply(const PathItem& it) {
         return;
     }
     circleSet_ = true;
-    lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(it.kind == PathItem::ArcPiece ? 1 : 0), kSysFlags);
+    lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(it.kind == PathItem::ArcPiece ? 1 : 0),
+                 kSysFlags);
     if (it.kind != PathItem::ArcPiece) return;
     static const char* const planes[3] = {"XY", "ZX", "YZ"};
-    lang::SetVar(env, "SYSTEM.CIRCLE_PLANE", lang::Value::text(it.plane >= 0 ? planes[it.plane] : "ANY"), kSysFlags);
+    lang::SetVar(env, "SYSTEM.CIRCLE_PLANE", lang::Value::text(it.plane >= 0 ? planes[it.plane] : "ANY"),
+                 kSysFlags);
     if (ZelModeGroup* g = project::FindGroup(ctx_, "MOTION"))
         if (ZelMember* m = project::FindMember(g, it.member.c_str())) g->current = m;
     lang::SetVar(env, "SYSTEM.MOTION", lang::Value::text(it.member), kSysFlags);
@@ -547,7 +567,8 @@ void ContourRun::Apply(const PathItem& it) {
     static const int used[4][3] = {{0, 1, -1}, {0, 2, -1}, {1, 2, -1}, {0, 1, 2}};
     static const char* const names[3] = {"I", "J", "K"};
     const int* u = used[it.plane >= 0 ? it.plane : 3];
-    for (int k = 0; k < 3 && u[k] >= 0; ++k) set(names[u[k]], it.words.w[u[k]]);
+    for (int k = 0; k < 3 && u[k] >= 0; ++k)
+        set(names[u[k]], it.words.w[u[k]]);
 }
 
 // ---- break lines ----
@@ -566,7 +587,7 @@ std::string substitute(const std::string& expr, const std::vector<std::pair<std:
     std::string out;
     for (size_t k = 0; k < expr.size();) {
         char c = expr[k];
-        if (c == '\'' || c == '"') {  // texts stay as they are
+        if (c == '\'' || c == '"') { // texts stay as they are
             size_t e = expr.find(c, k + 1);
             e = e == std::string::npos ? expr.size() : e + 1;
             out += expr.substr(k, e - k);
@@ -575,11 +596,13 @@ std::string substitute(const std::string& expr, const std::vector<std::pair<std:
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t e = k;
-            while (e < expr.size() && (std::isalnum(static_cast<unsigned char>(expr[e])) || expr[e] == '_' || expr[e] == '.'))
+            while (e < expr.size() &&
+                   (std::isalnum(static_cast<unsigned char>(expr[e])) || expr[e] == '_' || expr[e] == '.'))
                 ++e;
             std::string name = expr.substr(k, e - k);
             std::string upper;
-            for (char ch : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (char ch : name)
+                upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             bool done = false;
             for (const auto& [n, v] : vars)
                 if (n == upper) {
@@ -650,11 +673,24 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
     };
     std::vector<Piece> front, back;
     double a = 0, b = len, cf = pf, cs = ps;
-    std::vector<std::pair<std::string, double>> vars = {
-        {"L1", len},       {"L2", geom::dist(p1, p2)},   {"X0", p0[0]}, {"Y0", p0[1]}, {"Z0", p0[2]},
-        {"X1", p1[0]},     {"Y1", p1[1]},                {"Z1", p1[2]}, {"X2", p2[0]}, {"Y2", p2[1]},
-        {"Z2", p2[2]},     {"A", angleDeg(p1 - p0, p2 - p1)}, {"A0", angleDeg(before, p1 - p0)},
-        {"N", 0},          {"PF", pf},                   {"CF", cf},    {"PS", ps},    {"CS", cs}};
+    std::vector<std::pair<std::string, double>> vars = {{"L1", len},
+                                                        {"L2", geom::dist(p1, p2)},
+                                                        {"X0", p0[0]},
+                                                        {"Y0", p0[1]},
+                                                        {"Z0", p0[2]},
+                                                        {"X1", p1[0]},
+                                                        {"Y1", p1[1]},
+                                                        {"Z1", p1[2]},
+                                                        {"X2", p2[0]},
+                                                        {"Y2", p2[1]},
+                                                        {"Z2", p2[2]},
+                                                        {"A", angleDeg(p1 - p0, p2 - p1)},
+                                                        {"A0", angleDeg(before, p1 - p0)},
+                                                        {"N", 0},
+                                                        {"PF", pf},
+                                                        {"CF", cf},
+                                                        {"PS", ps},
+                                                        {"CS", cs}};
     auto setVar = [&](const char* n, double v) {
         for (auto& e : vars)
             if (e.first == n) e.second = v;
@@ -664,7 +700,8 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
             std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";
             return textOf(valueOf(name.c_str()));
         };
-        std::string mul = cell("MUL"), exp = cell("EXP"), fed = cell("FED"), spd = cell("SPD"), cond = cell("COND");
+        std::string mul = cell("MUL"), exp = cell("EXP"), fed = cell("FED"), spd = cell("SPD"),
+                    cond = cell("COND");
         if (exp.empty() && fed.empty() && spd.empty()) continue;
         double c = 1;
         setVar("N", 0);
@@ -698,7 +735,8 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
     }
     std::vector<Piece> all = front;
     if (b - a > 1e-9) all.push_back({a, b, pf, ps});
-    for (auto it = back.rbegin(); it != back.rend(); ++it) all.push_back(*it);
+    for (auto it = back.rbegin(); it != back.rend(); ++it)
+        all.push_back(*it);
     if (all.size() <= 1 && (all.empty() || (all[0].feed == pf && all[0].speed == ps))) {
         PathItem it;
         it.stmt = std::move(end);
@@ -711,8 +749,9 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
         it.kind = PathItem::Broken;
         it.feed = all[k].feed;
         it.speed = all[k].speed;
-        it.stmt = k + 1 == all.size() && all[k].to >= len - 1e-12 ? std::move(end)
-                                                                    : gotoStatement(p0 + (all[k].to / len) * (p1 - p0), line);
+        it.stmt = k + 1 == all.size() && all[k].to >= len - 1e-12
+                      ? std::move(end)
+                      : gotoStatement(p0 + (all[k].to / len) * (p1 - p0), line);
         if (!it.stmt) continue;
         out.push_back(std::move(it));
     }

@@ -21,18 +21,18 @@ bool OptimizeStatement(GlVar ctx, int code, const ZelStatement* stmt, const std:
 
 // One statement to run in place of the input.
 struct PathItem {
-    StatementPtr stmt;  // null: the input statement itself
+    StatementPtr stmt; // null: the input statement itself
     enum Kind { Plain, ArcPiece, Chord, Broken } kind = Plain;
-    std::string member;  // arc piece: CLW, CCLW, CLW_3D or CCLW_3D
-    int plane = 0;       // arc piece: 0 XY, 1 ZX, 2 YZ, −1 any
-    int type = 0;        // the circle form
+    std::string member; // arc piece: CLW, CCLW, CLW_3D or CCLW_3D
+    int plane = 0;      // arc piece: 0 XY, 1 ZX, 2 YZ, −1 any
+    int type = 0;       // the circle form
     geom::CircleWords words;
-    double feed = 0, speed = 0;  // a piece of a broken line: its F and S
+    double feed = 0, speed = 0; // a piece of a broken line: its F and S
 };
 
 class ContourRun {
 public:
-    explicit ContourRun(GlVar ctx);  // a run starts with every optimisation off
+    explicit ContourRun(GlVar ctx); // a run starts with every optimisation off
     // The statements to run now for the input statement s, in order; moves of a run that may be
     // fitted, and a CIRCLE waiting for its GOTO, are held back (none then).
     std::vector<PathItem> Take(const ZelStatement* s);
@@ -46,7 +46,7 @@ public:
 private:
     const ZelValue* valueOf(const char* name) const;
     double number(const char* name, double dflt) const;
-    int circleType() const;  // −1: the post outputs its arcs itself
+    int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
     void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);
@@ -70,11 +70,11 @@ private:
     static constexpr size_t kHot = 3;
     mutable lang::VarRef refs_[kHot];
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
-    bool have_ = false;       // last_ holds the tool position
+    bool have_ = false; // last_ holds the tool position
     geom::V3 last_{};
-    bool rapidNext_ = false;  // the next move is a rapid one
-    bool circleSet_ = false;  // SYSTEM.CIRCLE was set by this run
-    bool restore_ = false;    // a broken move changed F and S: the next move gets these back
+    bool rapidNext_ = false; // the next move is a rapid one
+    bool circleSet_ = false; // SYSTEM.CIRCLE was set by this run
+    bool restore_ = false;   // a broken move changed F and S: the next move gets these back
     double restoreFeed_ = 0, restoreSpeed_ = 0;
     // The moves held for fitting (their statements) and their start.
     std::vector<StatementPtr> held_;

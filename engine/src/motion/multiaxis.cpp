@@ -88,7 +88,9 @@ struct PriorityState : ContextPart {
 
 } // namespace
 
-const std::vector<std::string>& PriorityAxes(GlVar ctx) { return Part<PriorityState>(ctx).axes; }
+const std::vector<std::string>& PriorityAxes(GlVar ctx) {
+    return Part<PriorityState>(ctx).axes;
+}
 
 MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
     Part<PriorityState>(ctx).axes.clear();

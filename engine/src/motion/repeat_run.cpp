@@ -15,21 +15,22 @@ namespace {
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
 struct RepeatState : ContextPart {
-    bool set = false;     // a GET_REPEAT ran
-    int points = 7;       // least moves of a shape
+    bool set = false; // a GET_REPEAT ran
+    int points = 7;   // least moves of a shape
     double toler = 0.001;
-    std::string from, to;  // commands where checking starts and ends
+    std::string from, to; // commands where checking starts and ends
     int fromN = 1, toN = 1;
     bool same = false, trans = false;
-    bool rot[3] = {false, false, false};  // turns about X, Y, Z allowed
-    bool scale = false;                     // shapes scaled about their start
+    bool rot[3] = {false, false, false}; // turns about X, Y, Z allowed
+    bool scale = false;                  // shapes scaled about their start
     void Reset() { *this = RepeatState(); }
     void OnInitial() override { Reset(); }
 };
 
 std::string upper(const std::string& s) {
     std::string out;
-    for (char c : s) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : s)
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -41,7 +42,9 @@ std::string squeezed(const char* s) {
     return out;
 }
 
-bool sameWord(const char* a, const char* b) { return a && b && upper(a) == upper(b); }
+bool sameWord(const char* a, const char* b) {
+    return a && b && upper(a) == upper(b);
+}
 
 StatementPtr parse(const std::string& text, int line) {
     std::string problem;
@@ -57,11 +60,12 @@ bool plainMove(const ZelStatement* s) {
 
 } // namespace
 
-bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                        lang::EvalError&) {
     RepeatState& st = Part<RepeatState>(ctx);
     st.Reset();
     st.set = true;
-    std::string word;  // the option the following values belong to
+    std::string word; // the option the following values belong to
     int values = 0;
     for (const lang::StmtArg& a : args) {
         std::string w = !a.word.empty() ? a.word : !a.key.empty() ? a.key : std::string();
@@ -89,7 +93,9 @@ bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<l
     return true;
 }
 
-RepeatRun::RepeatRun(GlVar ctx) : ctx_(ctx) { Part<RepeatState>(ctx).Reset(); }
+RepeatRun::RepeatRun(GlVar ctx) : ctx_(ctx) {
+    Part<RepeatState>(ctx).Reset();
+}
 
 bool RepeatRun::active() const {
     const RepeatState& st = Part<RepeatState>(ctx_);
@@ -104,9 +110,10 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
     std::vector<StatementPtr> out;
     self = true;
     auto track = [&](const ZelStatement* t) {
-        if ((sameWord(t->major, "GOTO") || sameWord(t->major, "FROM")) && t->nparams >= 3 && t->params[0].kind == 1 &&
-            t->params[1].kind == 1 && t->params[2].kind == 1) {
-            for (int k = 0; k < 3; ++k) last_[k] = t->params[k].d;
+        if ((sameWord(t->major, "GOTO") || sameWord(t->major, "FROM")) && t->nparams >= 3 &&
+            t->params[0].kind == 1 && t->params[1].kind == 1 && t->params[2].kind == 1) {
+            for (int k = 0; k < 3; ++k)
+                last_[k] = t->params[k].d;
             have_ = true;
         }
     };
@@ -129,12 +136,12 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
     const char* major = s->major ? s->major : "";
     if (sameWord(major, "FINI") || sameWord(major, "LOADTL") || sameWord(major, "OPERATION")) {
         out = release();
-        if (!sameWord(major, "FINI") && st.from.empty()) holding_ = true;  // checking goes on after them
+        if (!sameWord(major, "FINI") && st.from.empty()) holding_ = true; // checking goes on after them
         track(s);
         return out;
     }
     StatementPtr kept = parse(s->text ? s->text : "", s->lineNo);
-    if (!kept) {  // cannot be held: the held part runs, then this statement
+    if (!kept) { // cannot be held: the held part runs, then this statement
         out = release();
         if (st.from.empty()) holding_ = true;
         track(s);
@@ -151,7 +158,8 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
 
 std::vector<StatementPtr> RepeatRun::Finish() {
     std::vector<StatementPtr> out = release();
-    for (StatementPtr& b : bodies_) out.push_back(std::move(b));
+    for (StatementPtr& b : bodies_)
+        out.push_back(std::move(b));
     bodies_.clear();
     return out;
 }
@@ -163,9 +171,9 @@ std::vector<StatementPtr> RepeatRun::release() {
     const RepeatState& st = Part<RepeatState>(ctx_);
     // The shapes: runs of feed moves (not the move after a RAPID) from a known position.
     struct Shape {
-        size_t first, end;  // statements [first, end)
+        size_t first, end; // statements [first, end)
         double start[3], last[3];
-        std::vector<std::array<double, 3>> rel;  // the points less the start
+        std::vector<std::array<double, 3>> rel; // the points less the start
         int group = -1;
     };
     std::vector<Shape> shapes;
@@ -176,7 +184,8 @@ std::vector<StatementPtr> RepeatRun::release() {
         if (!s || !plainMove(s) || rapid || !known) {
             if (s && sameWord(s->major, "RAPID")) rapid = true;
             if (s && plainMove(s)) {
-                for (int i = 0; i < 3; ++i) pos[i] = s->params[i].d;
+                for (int i = 0; i < 3; ++i)
+                    pos[i] = s->params[i].d;
                 known = true;
                 rapid = false;
             }
@@ -239,13 +248,14 @@ std::vector<StatementPtr> RepeatRun::release() {
                 double ra = std::hypot(a.rel[j][u], a.rel[j][v]);
                 if (ra < 10 * st.toler) continue;
                 t.axis = axis;
-                t.deg = (std::atan2(b.rel[j][v], b.rel[j][u]) - std::atan2(a.rel[j][v], a.rel[j][u])) / kDegree;
+                t.deg =
+                    (std::atan2(b.rel[j][v], b.rel[j][u]) - std::atan2(a.rel[j][v], a.rel[j][u])) / kDegree;
                 if (matches(a, b, t)) return true;
                 break;
             }
         }
         t = Turn();
-        if (st.scale) {  // the first point away from the start gives the scale
+        if (st.scale) { // the first point away from the start gives the scale
             for (size_t j = 0; j < a.rel.size(); ++j) {
                 double la = std::hypot(a.rel[j][0], a.rel[j][1], a.rel[j][2]);
                 if (la < 10 * st.toler) continue;
@@ -257,7 +267,7 @@ std::vector<StatementPtr> RepeatRun::release() {
         t = Turn();
         return false;
     };
-    std::vector<size_t> leaders;  // the first shape of each group
+    std::vector<size_t> leaders; // the first shape of each group
     std::vector<int> members;
     std::vector<Turn> turns(shapes.size());
     for (size_t k = 0; k < shapes.size(); ++k) {
@@ -297,9 +307,10 @@ std::vector<StatementPtr> RepeatRun::release() {
             if (int n = number[sh.group]) {
                 double deg[3] = {0, 0, 0};
                 if (t.axis >= 0) deg[t.axis] = t.deg;
-                std::snprintf(buf, sizeof buf, "SUBCALL/%d,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", n,
-                              sh.start[0], sh.start[1], sh.start[2], sh.last[0], sh.last[1], sh.last[2], deg[0], deg[1],
-                              deg[2], t.scale);
+                std::snprintf(buf, sizeof buf,
+                              "SUBCALL/%d,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", n,
+                              sh.start[0], sh.start[1], sh.start[2], sh.last[0], sh.last[1], sh.last[2],
+                              deg[0], deg[1], deg[2], t.scale);
                 out.push_back(parse(buf, held_[k]->lineNo));
                 k = sh.end;
                 continue;

@@ -18,7 +18,7 @@ bool GetRepeatStatement(GlVar ctx, int code, const ZelStatement* stmt, const std
 
 class RepeatRun {
 public:
-    explicit RepeatRun(GlVar ctx);  // a run starts without GET_REPEAT
+    explicit RepeatRun(GlVar ctx); // a run starts without GET_REPEAT
     // The statements to run now for the input statement s (null entries: s itself); inside the
     // checked part of the input everything is held until it ends.
     std::vector<StatementPtr> Take(const ZelStatement* s, bool& self);
@@ -28,14 +28,14 @@ public:
 
 private:
     bool active() const;
-    std::vector<StatementPtr> release();  // the held part with its repeats as calls
+    std::vector<StatementPtr> release(); // the held part with its repeats as calls
 
     GlVar ctx_;
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
     bool holding_ = false, done_ = false;
     int fromSeen_ = 0, toSeen_ = 0;
     std::vector<StatementPtr> held_;
-    std::vector<StatementPtr> bodies_;  // the subprograms, written at the end
+    std::vector<StatementPtr> bodies_; // the subprograms, written at the end
     int subprograms_ = 0;
     bool have_ = false;
     double last_[3] = {0, 0, 0};

@@ -123,7 +123,7 @@ IsoEmulation::Vec IsoEmulation::AxisSpeeds() const {
             const char* n = a->regName && *a->regName ? a->regName : a->name;
             if (a->type == 1 && n && project::SameWord(n, names[k])) found = a;
         }
-        if (!found || !(found->feed > 0)) return {1, 1, 1};  // all known, or the same for all
+        if (!found || !(found->feed > 0)) return {1, 1, 1}; // all known, or the same for all
         v[k] = found->feed;
     }
     return v;
@@ -477,13 +477,15 @@ bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::
                     // Each axis at its speed (the machine axis's feed, else the same for all): the
                     // path bends where an axis arrives.
                     Vec speed = AxisSpeeds();
-                    std::vector<double> stops;  // the times at which an axis arrives
+                    std::vector<double> stops; // the times at which an axis arrives
                     for (size_t k = 0; k < 3; ++k)
-                        if (std::fabs(to[k] - s.machine[k]) > 1e-12) stops.push_back(std::fabs(to[k] - s.machine[k]) / speed[k]);
+                        if (std::fabs(to[k] - s.machine[k]) > 1e-12)
+                            stops.push_back(std::fabs(to[k] - s.machine[k]) / speed[k]);
                     std::sort(stops.begin(), stops.end());
-                    stops.erase(std::unique(stops.begin(), stops.end(),
-                                            [](double a, double b) { return std::fabs(a - b) <= 1e-12 * (1 + b); }),
-                                stops.end());
+                    stops.erase(
+                        std::unique(stops.begin(), stops.end(),
+                                    [](double a, double b) { return std::fabs(a - b) <= 1e-12 * (1 + b); }),
+                        stops.end());
                     for (size_t n = 0; n < stops.size(); ++n) {
                         Vec at = to;
                         for (size_t k = 0; k < 3 && n + 1 < stops.size(); ++k) {

@@ -87,7 +87,7 @@ private:
     std::string Goto(const State& s, const Vec& machine) const;
     // SYSTEM.CONTROLLER_RAPID_TYPE 1: rapid moves run each axis at its speed, not on a line.
     bool RapidByAxis() const;
-    Vec AxisSpeeds() const;  // of the machine axes X, Y, Z when all have a feed, else 1, 1, 1
+    Vec AxisSpeeds() const; // of the machine axes X, Y, Z when all have a feed, else 1, 1, 1
 
     GlVar ctx_;
     State state_;

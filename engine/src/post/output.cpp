@@ -1822,7 +1822,8 @@ void OutputSequenceLine(GlVar ctx, const std::vector<std::string>& items, int nu
     for (const std::string& raw : items) {
         std::string item = Trim(raw);
         bool plain = !item.empty() && item[0] != '\'' && item[0] != '"' && !StartsWith(item, "MODE.") &&
-                     !StartsWith(item, "SYSTEM.") && !StartsWith(item, "GLOBAL.") && !FindRegisterNamed(ctx, item);
+                     !StartsWith(item, "SYSTEM.") && !StartsWith(item, "GLOBAL.") &&
+                     !FindRegisterNamed(ctx, item);
         if (ZelFunction* f = plain ? NamedFunction(ctx, item) : nullptr)
             OutputFunction(ctx, st, f, nullptr, 0);
         else

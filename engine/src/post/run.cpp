@@ -410,9 +410,9 @@ private:
     Flow Statement(ZelStatement* s);
     Flow Dispatch(ZelStatement* s, bool& macroRan);
     Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan);
-    Flow Finish();  // what the contour stage still holds at the end of the input
-    Flow Contour(ZelStatement* s, bool& macroRan);  // s through the contour stage
-    Flow Counted(Flow flow);                        // the statement count and progress
+    Flow Finish(); // what the contour stage still holds at the end of the input
+    Flow Contour(ZelStatement* s, bool& macroRan); // s through the contour stage
+    Flow Counted(Flow flow);                       // the statement count and progress
     void Progress();
     bool OpenInput();
     bool OpenOutputs();
@@ -527,7 +527,8 @@ Run::Flow Run::Statement(ZelStatement* s) {
     // those released by s run before the operation ends.
     std::vector<motion::PathItem> items = contour_.Take(s);
     size_t k = 0;
-    for (; k < items.size() && items[k].stmt && flow == Flow::Go; ++k) flow = Motion(items[k].stmt.get(), items[k], macroRan);
+    for (; k < items.size() && items[k].stmt && flow == Flow::Go; ++k)
+        flow = Motion(items[k].stmt.get(), items[k], macroRan);
     if (flow != Flow::Go) return Counted(flow);
     if (opEnd) {
         operationOpen_ = false;

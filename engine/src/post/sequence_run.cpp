@@ -20,7 +20,7 @@ namespace {
 struct SequenceState : ContextPart {
     bool read = false;
     ZelSequence* first = nullptr;
-    std::set<std::string> once;  // sequences written under ONCE
+    std::set<std::string> once; // sequences written under ONCE
     void Clear() {
         if (first) project::FreeSequences(first);
         first = nullptr;
@@ -32,7 +32,8 @@ struct SequenceState : ContextPart {
 };
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -88,7 +89,8 @@ void writeLine(GlVar ctx, const ZelSequence* seq, const ZelSeqLine* line) {
                 lang::freeRecord(r->value);
                 r->value = lang::toRecord(v);
             } else {
-                Raise(ctx, err.message ? err.message : 41, {err.text.empty() ? std::string(w->value) : err.text});
+                Raise(ctx, err.message ? err.message : 41,
+                      {err.text.empty() ? std::string(w->value) : err.text});
             }
         }
         if (r && (forceAll || (w->force && w->force[0] == '1'))) r->forced = 1;
@@ -101,13 +103,16 @@ void writeLine(GlVar ctx, const ZelSequence* seq, const ZelSeqLine* line) {
 
 } // namespace
 
-void ResetSequences(GlVar ctx) { Part<SequenceState>(ctx).Clear(); }
+void ResetSequences(GlVar ctx) {
+    Part<SequenceState>(ctx).Clear();
+}
 
-bool SequenceStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+bool SequenceStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                       lang::EvalError&) {
     std::string name, active;
     for (const lang::StmtArg& a : args) {
         std::string key = upper(a.key);
-        if (key == "LINE") return true;  // a line of a definition: nothing to write
+        if (key == "LINE") return true; // a line of a definition: nothing to write
         std::string text = !a.word.empty() ? a.word : lang::textForm(a.value);
         if (key == "NAME") name = text;
         if (key == "ACTIVE") active = upper(text);
@@ -127,8 +132,9 @@ bool SequenceStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
     if (active.empty()) active = seq->active ? upper(seq->active) : "ON";
     if (active == "OFF") return true;
     if (active == "ONCE" && !st.once.insert(upper(name)).second) return true;
-    for (const ZelSeqLine* l = seq->first; l; l = l->next) writeLine(ctx, seq, l);
+    for (const ZelSeqLine* l = seq->first; l; l = l->next)
+        writeLine(ctx, seq, l);
     return true;
 }
 
-}  // namespace zel::post
+} // namespace zel::post

@@ -14,4 +14,4 @@ bool SequenceStatement(GlVar ctx, int code, const ZelStatement* stmt, const std:
 // Forgets the sequences read and the ONCE marks (at the start and the end of a run).
 void ResetSequences(GlVar ctx);
 
-}  // namespace zel::post
+} // namespace zel::post

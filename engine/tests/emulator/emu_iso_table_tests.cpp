@@ -146,9 +146,10 @@ TEST_F(IsoEmulationTable, RapidTypeMovesEachAxisAtItsSpeed) {
                        "[axis \"Y\"]\ntype = 1\ndir = 0, 1, 0\nfeed = 1000\n\n"
                        "[axis \"Z\"]\ntype = 1\ndir = 0, 0, 1\nfeed = 1000\n\n";
     int ok = 0;
-    std::string apt = Reverse(CeProject(axes + emutest::CeMacro({"INIT_REVPOST/*", "   SYSTEM.CONTROLLER_RAPID_TYPE = 1",
-                                                                 "RETURN"})),
-                              "G0 X10 Y-8 Z2\n", &ok);
+    std::string apt =
+        Reverse(CeProject(axes + emutest::CeMacro(
+                                     {"INIT_REVPOST/*", "   SYSTEM.CONTROLLER_RAPID_TYPE = 1", "RETURN"})),
+                "G0 X10 Y-8 Z2\n", &ok);
     EXPECT_EQ(apt, "RAPID\nGOTO/4,-2,2\nRAPID\nGOTO/10,-5,2\nRAPID\nGOTO/10,-8,2\n");
     for (const Case& c : cases) {
         std::string init = std::string("   SYSTEM.CONTROLLER_RAPID_TYPE = ") + c.type;
@@ -159,4 +160,4 @@ TEST_F(IsoEmulationTable, RapidTypeMovesEachAxisAtItsSpeed) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -65,7 +65,8 @@ TEST(CircleForms, WordsOfEachForm) {
         V3 d = c.start - c.centre;
         V3 expect[4] = {c.centre, -1.0 * d, d, {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])}};
         for (int type = 0; type < 4; ++type)
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(circleWords(a, type).w[k], expect[type][k], 1e-12) << type << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(circleWords(a, type).w[k], expect[type][k], 1e-12) << type << k;
         EXPECT_NEAR(circleWords(a, 4).r, 10, 1e-12);
     }
     // Over 180 degrees the radius is negative; the same point is a full circle.
@@ -88,7 +89,8 @@ TEST(CircleForms, QuadrantPiecesEndOnTheAxes) {
     V3 ends[3] = {onCircle(c, 10, 90, -6 * 60.0 / 170), onCircle(c, 10, 180, -6 * 150.0 / 170),
                   onCircle(c, 10, 200, -6)};
     for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[k].end[i], ends[k][i], 1e-9) << k << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[k].end[i], ends[k][i], 1e-9) << k << i;
     EXPECT_EQ(p[1].start, p[0].end);
     // Clockwise, starting on a boundary: whole quadrants.
     ASSERT_TRUE(arcFromCl(onCircle(c, 10, 0), c, {0, 0, -1}, onCircle(c, 10, 180), a));
@@ -136,15 +138,18 @@ TEST(ArcFit, TessellatedCircleAndSpiral) {
         std::vector<FitMove> fit = fitPath(pts, o);
         EXPECT_LT(fit.size(), spiral ? pts.size() / 5 : 3u);
         EXPECT_EQ(fit.back().to, pts.size() - 1);
-        for (const V3& p : pts) EXPECT_LE(pathDistance(p, pts, fit), 0.005 + 1e-9);
-        for (const FitMove& mv : fit) EXPECT_TRUE(mv.arc);
+        for (const V3& p : pts)
+            EXPECT_LE(pathDistance(p, pts, fit), 0.005 + 1e-9);
+        for (const FitMove& mv : fit)
+            EXPECT_TRUE(mv.arc);
     }
 }
 
 // Limits: too few points, a radius outside the range, a plane not allowed, a reversal.
 TEST(ArcFit, LimitsKeepTheMoves) {
     std::vector<V3> arc;
-    for (int k = 0; k <= 6; ++k) arc.push_back(onCircle({0, 0, 0}, 10, k * 2.0));
+    for (int k = 0; k <= 6; ++k)
+        arc.push_back(onCircle({0, 0, 0}, 10, k * 2.0));
     ArcFitOptions o;
     o.arcs = true;
     EXPECT_EQ(fitPath(arc, o).size(), 1u);
@@ -167,7 +172,8 @@ TEST(ArcFit, LimitsKeepTheMoves) {
     // An arc in a tilted plane only with any plane allowed.
     std::vector<V3> tilted;
     M3 tilt = rotAxis({1, 0, 0}, 0.5);
-    for (const V3& p : arc) tilted.push_back(mul(tilt, p));
+    for (const V3& p : arc)
+        tilted.push_back(mul(tilt, p));
     EXPECT_EQ(fitPath(tilted, o).size(), arc.size() - 1);
     o.anyPlane = true;
     ASSERT_EQ(fitPath(tilted, o).size(), 1u);
@@ -179,7 +185,8 @@ TEST(ArcFit, LimitsKeepTheMoves) {
 
 // Line fit joins collinear moves within the tolerance and keeps corners and reversals.
 TEST(LineFit, JoinsCollinearRuns) {
-    std::vector<V3> pts = {{0, 0, 0}, {1, 0.001, 0}, {2, -0.001, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {3, 1.5, 0}};
+    std::vector<V3> pts = {{0, 0, 0}, {1, 0.001, 0}, {2, -0.001, 0}, {3, 0, 0},
+                           {3, 1, 0}, {3, 2, 0},     {3, 1.5, 0}};
     ArcFitOptions o;
     o.lines = true;
     o.lineTol = 0.005;
@@ -200,7 +207,8 @@ TEST(Nurbs, EvaluatesAndLinearises) {
     q.weights = {1, std::sqrt(0.5), 1};
     q.knots = {0, 0, 0, 1, 1, 1};
     ASSERT_TRUE(nurbsValid(q));
-    for (double u : {0.0, 0.2, 0.5, 0.9, 1.0}) EXPECT_NEAR(norm(nurbsPoint(q, u)), 10, 1e-12) << u;
+    for (double u : {0.0, 0.2, 0.5, 0.9, 1.0})
+        EXPECT_NEAR(norm(nurbsPoint(q, u)), 10, 1e-12) << u;
     std::vector<V3> pts = nurbsChords(q, 0.001);
     Arc quarter;
     ASSERT_TRUE(arcFromCl({10, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 10, 0}, quarter));
@@ -226,7 +234,8 @@ TEST(Nurbs, EvaluatesAndLinearises) {
 // ends are the run's ends.
 TEST(Nurbs, FitsPointRuns) {
     std::vector<V3> pts;
-    for (int k = 0; k <= 200; ++k) pts.push_back({k * 0.25, 5 * std::sin(k * 0.03), 0.5 * std::cos(k * 0.05)});
+    for (int k = 0; k <= 200; ++k)
+        pts.push_back({k * 0.25, 5 * std::sin(k * 0.03), 0.5 * std::cos(k * 0.05)});
     for (double tol : {0.01, 0.001}) {
         Nurbs c;
         ASSERT_TRUE(fitNurbs(pts, 4, tol, c)) << tol;
@@ -237,12 +246,14 @@ TEST(Nurbs, FitsPointRuns) {
         // Each point lies within tol of the curve: the nearest of fine samples, refined.
         const int samples = 20000;
         std::vector<V3> curve;
-        for (int s = 0; s <= samples; ++s) curve.push_back(nurbsPoint(c, double(s) / samples));
+        for (int s = 0; s <= samples; ++s)
+            curve.push_back(nurbsPoint(c, double(s) / samples));
         for (const V3& p : pts) {
             int near = 0;
             for (int s = 1; s <= samples; ++s)
                 if (dist(p, curve[s]) < dist(p, curve[near])) near = s;
-            double lo = std::max(0, near - 1) / double(samples), hi = std::min(samples, near + 1) / double(samples);
+            double lo = std::max(0, near - 1) / double(samples),
+                   hi = std::min(samples, near + 1) / double(samples);
             for (int it = 0; it < 60; ++it) {
                 double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
                 if (dist(p, nurbsPoint(c, a)) < dist(p, nurbsPoint(c, b)))

@@ -26,32 +26,58 @@ protected:
                     const std::vector<std::vector<const char*>>& macros = {}) {
         EXPECT_EQ(ZelAPI_LoadProject((kSamples + "iso_mill.prj").c_str(), ctx), 1);
         std::vector<const char*> replaced = {"GOTO/*", "MOVE/*"};
-        for (const auto& m : macros) replaced.push_back(m.front());
+        for (const auto& m : macros)
+            replaced.push_back(m.front());
         for (const char* head : replaced) {
             if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0)) {
                 EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
             }
         }
-        Macro({"GOTO/*", "REGISTER.X.VALUE = CLDATAN.1", "REGISTER.Y.VALUE = CLDATAN.2",
-               "REGISTER.Z.VALUE = CLDATAN.3", "IF (SYSTEM.CIRCLE)", "IF (SYSTEM.CIRCLE_PLANE = 'ANY')",
-               "OUTPUT ('<' + SYSTEM.MOTION + '>')", "ELSE", "MODE.PLANE = SYSTEM.CIRCLE_PLANE",
-               "OUTPUT (MODE.MODAL.PLANE, MODE.MODAL.MOTION)", "ENDIF",
+        Macro({"GOTO/*",
+               "REGISTER.X.VALUE = CLDATAN.1",
+               "REGISTER.Y.VALUE = CLDATAN.2",
+               "REGISTER.Z.VALUE = CLDATAN.3",
+               "IF (SYSTEM.CIRCLE)",
+               "IF (SYSTEM.CIRCLE_PLANE = 'ANY')",
+               "OUTPUT ('<' + SYSTEM.MOTION + '>')",
+               "ELSE",
+               "MODE.PLANE = SYSTEM.CIRCLE_PLANE",
+               "OUTPUT (MODE.MODAL.PLANE, MODE.MODAL.MOTION)",
+               "ENDIF",
                "OUTPUT (REGISTER.X, REGISTER.Y, REGISTER.Z)",
-               "IF (GLOBAL.CIRCLE_TYPE = 4)", "OUTPUT (REGISTER.R)", "ELSE",
-               "IF (SYSTEM.CIRCLE_PLANE <> 'YZ')", "OUTPUT (REGISTER.I)", "ENDIF",
-               "IF (SYSTEM.CIRCLE_PLANE <> 'ZX')", "OUTPUT (REGISTER.J)", "ENDIF",
-               "IF (SYSTEM.CIRCLE_PLANE <> 'XY')", "OUTPUT (REGISTER.K)", "ENDIF", "ENDIF",
-               "OUTPUT (NEWLIN)", "ELSE", "MODE.MOTION = 'LINEAR'",
-               "OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z)", "IF (GLOBAL.SHOW_FEED)",
-               "OUTPUT (REGISTER.F)", "ENDIF", "OUTPUT (NEWLIN)", "ENDIF", "RETURN"});
+               "IF (GLOBAL.CIRCLE_TYPE = 4)",
+               "OUTPUT (REGISTER.R)",
+               "ELSE",
+               "IF (SYSTEM.CIRCLE_PLANE <> 'YZ')",
+               "OUTPUT (REGISTER.I)",
+               "ENDIF",
+               "IF (SYSTEM.CIRCLE_PLANE <> 'ZX')",
+               "OUTPUT (REGISTER.J)",
+               "ENDIF",
+               "IF (SYSTEM.CIRCLE_PLANE <> 'XY')",
+               "OUTPUT (REGISTER.K)",
+               "ENDIF",
+               "ENDIF",
+               "OUTPUT (NEWLIN)",
+               "ELSE",
+               "MODE.MOTION = 'LINEAR'",
+               "OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z)",
+               "IF (GLOBAL.SHOW_FEED)",
+               "OUTPUT (REGISTER.F)",
+               "ENDIF",
+               "OUTPUT (NEWLIN)",
+               "ENDIF",
+               "RETURN"});
         std::vector<const char*> setup = {"SETUP/*", "GLOBAL.SHOW_FEED = 0"};
         setup.insert(setup.end(), settings.begin(), settings.end());
         setup.push_back("RETURN");
         Macro(setup);
-        for (const auto& m : macros) Macro(m);
+        for (const auto& m : macros)
+            Macro(m);
         Input("SETUP\n" + cl + "FINI\n");
         EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
-        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        for (const std::string& e : rec.events)
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
         std::string nc = Read(dir + "/out.nc");
         // From the first motion block on, without block numbers.
         std::istringstream in(nc);
@@ -70,7 +96,7 @@ protected:
 struct NcMove {
     double p[3];
     bool arc;
-    double w[4];  // I J K R as written (0 when absent)
+    double w[4]; // I J K R as written (0 when absent)
 };
 std::vector<NcMove> Moves(const std::string& nc) {
     std::vector<NcMove> out;
@@ -105,7 +131,7 @@ TEST_F(ContourRun, CircleFormsGiveTheBlockWords) {
     struct Case {
         const char* type;
         const char* cl;
-        const char* nc;  // the blocks after the first move
+        const char* nc; // the blocks after the first move
     } cases[] = {
         {"0", "GOTO/7,-6,5\nCIRCLE/1,2,5,0,0,1,10\nGOTO/9,8,5\n", "G03 X9. Y8. I1. J2.\n"},
         {"1", "GOTO/7,-6,5\nCIRCLE/1,2,5,0,0,1,10\nGOTO/9,8,5\n", "G03 X9. Y8. I-6. J8.\n"},
@@ -139,10 +165,12 @@ TEST_F(ContourRun, QuadrantsHelicesAndPlanes) {
         {{"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_90 = 1"},
          "GOTO/6,8,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/-8,-6,0\n",
          "G03 X0. Y10. I-6. J-8.\nX-10. Y0. I0. J-10.\nX-8. Y-6. I10. J0.\n"},
-        {{"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.HELICAL = 1"}, "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,-2\n",
+        {{"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.HELICAL = 1"},
+         "GOTO/10,0,0\nCIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,-2\n",
          "G03 X0. Y10. Z-2. I-10. J0.\n"},
         {{"GLOBAL.CIRCLE_TYPE = 0", "GLOBAL.CIRCLE_ALLPLANE = 1"},
-         "GOTO/10,0,0\nCIRCLE/0,0,0,0,0.6,0.8,10\nGOTO/0,8,-6\n", "<CCLW_3D> X0. Y8. Z-6. I0. J0. K0.\n"},
+         "GOTO/10,0,0\nCIRCLE/0,0,0,0,0.6,0.8,10\nGOTO/0,8,-6\n",
+         "<CCLW_3D> X0. Y8. Z-6. I0. J0. K0.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cl);
@@ -161,11 +189,22 @@ TEST_F(ContourRun, LinearisedWithinTolerance) {
         const char* cl;
         double tol, chord;
     } cases[] = {
-        {{"GLOBAL.CIRCLE_TYPE = 5", "SYSTEM.CIRCLE_TOLER = 0.01"}, "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0.01, 0},
-        {{"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.CIRCLE_TOLER = 0.002"}, "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,-3\n", 0.002, 0},
+        {{"GLOBAL.CIRCLE_TYPE = 5", "SYSTEM.CIRCLE_TOLER = 0.01"},
+         "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n",
+         0.01,
+         0},
+        {{"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.CIRCLE_TOLER = 0.002"},
+         "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,-3\n",
+         0.002,
+         0},
         {{"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_MINRAD = 20", "SYSTEM.CIRCLE_MAX_CHORD = 1"},
-         "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0.01, 1},
-        {{"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_MAXRAD = 5"}, "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n", 0.01, 0},
+         "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n",
+         0.01,
+         1},
+        {{"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_MAXRAD = 5"},
+         "CIRCLE/0,0,0,0,0,1,10\nGOTO/0,10,0\n",
+         0.01,
+         0},
         {{"GLOBAL.CIRCLE_TYPE = 1"}, "CIRCLE/0,0,0,0,0.6,0.8,10\nGOTO/0,8,-6\n", 0.01, 0},
     };
     for (const Case& c : cases) {
@@ -187,7 +226,8 @@ TEST_F(ContourRun, LinearisedWithinTolerance) {
             double hm = mid[0] * axis[0] + mid[1] * axis[1] + mid[2] * axis[2];
             double rm = std::sqrt(mid[0] * mid[0] + mid[1] * mid[1] + mid[2] * mid[2] - hm * hm);
             EXPECT_LE(10 - rm, c.tol + 1e-3) << k;
-            double len = std::sqrt(std::pow(p[0] - q[0], 2) + std::pow(p[1] - q[1], 2) + std::pow(p[2] - q[2], 2));
+            double len =
+                std::sqrt(std::pow(p[0] - q[0], 2) + std::pow(p[1] - q[1], 2) + std::pow(p[2] - q[2], 2));
             if (c.chord > 0) {
                 EXPECT_LE(len, c.chord + 2e-3) << k;
             }
@@ -203,7 +243,8 @@ std::string Tessellated(double r, int points, double degPerPoint, double risePer
     char buf[128];
     for (int k = 0; k <= points; ++k) {
         double a = k * degPerPoint * M_PI / 180;
-        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", r * std::cos(a), r * std::sin(a), k * risePerPoint);
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", r * std::cos(a), r * std::sin(a),
+                      k * risePerPoint);
         cl += buf;
     }
     return cl;
@@ -218,7 +259,8 @@ TEST_F(ContourRun, ArcFitReplacesTessellatedArcs) {
     TearDown();
     SetUp();
     std::vector<NcMove> on =
-        Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, XYPLANE, 1)", "SYSTEM.ARCFIT_TOLRAD = 0.005"},
+        Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, XYPLANE, 1)",
+                   "SYSTEM.ARCFIT_TOLRAD = 0.005"},
                   cl));
     ASSERT_GE(on.size(), 2u);
     EXPECT_LE(on.size(), 4u);
@@ -244,10 +286,10 @@ TEST_F(ContourRun, ArcFitFeedsThePostsCircleMacro) {
     ASSERT_EQ(circles.size(), 1u);
     std::istringstream words(circles[0].substr(7));
     double k = 0, r = 0;
-    words >> k >> r;  // the axis's I and the radius
+    words >> k >> r; // the axis's I and the radius
     EXPECT_EQ(k, 0);
     EXPECT_NEAR(r, 20, 1e-5);
-    EXPECT_EQ(Moves(nc).size(), 3u);  // the start, the arc's end, the last move
+    EXPECT_EQ(Moves(nc).size(), 3u); // the start, the arc's end, the last move
 }
 
 // Line fit joins collinear moves; a rapid move, another statement or a corner ends a run.
@@ -261,9 +303,10 @@ TEST_F(ContourRun, LineFitJoinsCollinearMoves) {
 // NURBS input without a NURBS macro is linearised within the NURBS tolerance: a rational
 // quarter circle gives chords on the circle.
 TEST_F(ContourRun, NurbsWithoutMacroIsLinearised) {
-    std::string cl = "GOTO/10,0,0\nNURBS/START,ORDER,3\nNURBS/POINT,10,0,0,WEIGHT,1\n"
-                     "NURBS/POINT,10,10,0,WEIGHT,0.70710678118655\nNURBS/POINT,0,10,0,WEIGHT,1\n"
-                     "NURBS/KNOT,0\nNURBS/KNOT,0\nNURBS/KNOT,0\nNURBS/KNOT,1\nNURBS/KNOT,1\nNURBS/KNOT,1\nNURBS/END\n";
+    std::string cl =
+        "GOTO/10,0,0\nNURBS/START,ORDER,3\nNURBS/POINT,10,0,0,WEIGHT,1\n"
+        "NURBS/POINT,10,10,0,WEIGHT,0.70710678118655\nNURBS/POINT,0,10,0,WEIGHT,1\n"
+        "NURBS/KNOT,0\nNURBS/KNOT,0\nNURBS/KNOT,0\nNURBS/KNOT,1\nNURBS/KNOT,1\nNURBS/KNOT,1\nNURBS/END\n";
     std::vector<NcMove> m = Moves(Run({"SYSTEM.NURBS_TOLER = 0.002"}, cl));
     ASSERT_GT(m.size(), 10u);
     for (size_t k = 1; k < m.size(); ++k) {
@@ -284,12 +327,16 @@ TEST_F(ContourRun, BreakLinesSplitMoves) {
         const char* nc;
     } cases[] = {
         {{"SYSTEM.BREAK_LINE_EXP[1] = '10'", "SYSTEM.BREAK_LINE_COND[1] = 'L1 > 25'"},
-         "GOTO/35,0,0\nGOTO/35,20,0\n", "X10. F400.\nX20.\nX30.\nX35.\nY20.\n"},
-        {{"SYSTEM.BREAK_LINE_MUL[1] = '1'", "SYSTEM.BREAK_LINE_EXP[1] = '2'", "SYSTEM.BREAK_LINE_FED[1] = 'PF / 2'"},
-         "GOTO/10,0,0\n", "X2. F200.\nX10. F400.\n"},
+         "GOTO/35,0,0\nGOTO/35,20,0\n",
+         "X10. F400.\nX20.\nX30.\nX35.\nY20.\n"},
+        {{"SYSTEM.BREAK_LINE_MUL[1] = '1'", "SYSTEM.BREAK_LINE_EXP[1] = '2'",
+          "SYSTEM.BREAK_LINE_FED[1] = 'PF / 2'"},
+         "GOTO/10,0,0\n",
+         "X2. F200.\nX10. F400.\n"},
         {{"SYSTEM.BREAK_LINE_MUL[2] = '1'", "SYSTEM.BREAK_LINE_EXP[2] = '-3'",
           "SYSTEM.BREAK_LINE_FED[2] = 'PF * 0.25'", "SYSTEM.BREAK_LINE_COND[2] = 'A > 45'"},
-         "GOTO/10,0,0\nGOTO/10,10,0\nFEDRAT/300\nGOTO/20,10,0\n", "X7. F400.\nX10. F100.\nY10. F400.\nX20. F300.\n"},
+         "GOTO/10,0,0\nGOTO/10,10,0\nFEDRAT/300\nGOTO/20,10,0\n",
+         "X7. F400.\nX10. F100.\nY10. F400.\nX20. F300.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cl);
@@ -301,7 +348,8 @@ TEST_F(ContourRun, BreakLinesSplitMoves) {
         SetUp();
     }
     // Without LINEAR_BREAK the rows change nothing.
-    std::string nc = Run({"SYSTEM.BREAK_LINE_EXP[1] = '10'", "GLOBAL.SHOW_FEED = 1"}, "GOTO/0,0,0\nFEDRAT/400\nGOTO/35,0,0\n");
+    std::string nc = Run({"SYSTEM.BREAK_LINE_EXP[1] = '10'", "GLOBAL.SHOW_FEED = 1"},
+                         "GOTO/0,0,0\nFEDRAT/400\nGOTO/35,0,0\n");
     EXPECT_EQ(nc.substr(nc.find('\n') + 1), "X35. F400.\n%\n");
 }
 
@@ -360,7 +408,8 @@ std::vector<std::array<double, 3>> ExpandCalls(const std::string& nc, int& calls
             double turn = l.size() > 5 ? std::stod(l[5].substr(1)) : 0;
             scale = l.size() > 6 ? std::stod(l[6].substr(1)) : 1;
             double local[3] = {0, 0, 0};
-            for (const auto& sl : subs[std::stoi(l[1].substr(1))]) take(sl, off, turn, local);
+            for (const auto& sl : subs[std::stoi(l[1].substr(1))])
+                take(sl, off, turn, local);
             scale = 1;
             std::copy(cur, cur + 3, main);
         } else {
@@ -372,21 +421,23 @@ std::vector<std::array<double, 3>> ExpandCalls(const std::string& nc, int& calls
 
 const std::vector<std::vector<const char*>> kSubprogramMacros = {
     {"SUBCALL/*", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'", "REGISTER.I.VALUE = CLDATAN.2",
-     "REGISTER.I.MODAL = 'N'", "REGISTER.J.VALUE = CLDATAN.3", "REGISTER.J.MODAL = 'N'", "REGISTER.K.VALUE = CLDATAN.4",
-     "REGISTER.K.MODAL = 'N'", "REGISTER.R.VALUE = CLDATAN.10", "REGISTER.R.MODAL = 'N'",
-     "REGISTER.F.VALUE = CLDATAN.11", "REGISTER.F.MODAL = 'N'",
-     "OUTPUT ('M98', REGISTER.Q, REGISTER.I, REGISTER.J, REGISTER.K, REGISTER.R, REGISTER.F, NEWLIN)", "REGISTER.X.MODAL = 'N'",
-     "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
+     "REGISTER.I.MODAL = 'N'", "REGISTER.J.VALUE = CLDATAN.3", "REGISTER.J.MODAL = 'N'",
+     "REGISTER.K.VALUE = CLDATAN.4", "REGISTER.K.MODAL = 'N'", "REGISTER.R.VALUE = CLDATAN.10",
+     "REGISTER.R.MODAL = 'N'", "REGISTER.F.VALUE = CLDATAN.11", "REGISTER.F.MODAL = 'N'",
+     "OUTPUT ('M98', REGISTER.Q, REGISTER.I, REGISTER.J, REGISTER.K, REGISTER.R, REGISTER.F, NEWLIN)",
+     "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
     {"SUBDEFINE/*", "IF (CLDATAM.START)", "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'",
-     "OUTPUT ('O', REGISTER.Q, NEWLIN)", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'",
-     "ELSE", "OUTPUT ('M99', NEWLIN)", "ENDIF", "RETURN"},
+     "OUTPUT ('O', REGISTER.Q, NEWLIN)", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'",
+     "REGISTER.Z.MODAL = 'N'", "ELSE", "OUTPUT ('M99', NEWLIN)", "ENDIF", "RETURN"},
 };
 
 // A pocket at places (x, y), turned by the angle about Z, as CL text; the points it passes.
-std::string Pockets(const std::vector<std::array<double, 3>>& places, std::vector<std::array<double, 3>>& expect) {
+std::string Pockets(const std::vector<std::array<double, 3>>& places,
+                    std::vector<std::array<double, 3>>& expect) {
     std::string cl;
     char buf[128];
-    const double shape[8][3] = {{0, 0, -2}, {10, 0, -2}, {10, 8, -2}, {0, 8, -2}, {0, 0, -2}, {5, 4, -2}, {0, 0, -2}, {0, 0, 5}};
+    const double shape[8][3] = {{0, 0, -2}, {10, 0, -2}, {10, 8, -2}, {0, 8, -2},
+                                {0, 0, -2}, {5, 4, -2},  {0, 0, -2},  {0, 0, 5}};
     for (const auto& [x, y, turn] : places) {
         std::snprintf(buf, sizeof buf, "RAPID\nGOTO/%g,%g,5\n", x, y);
         cl += buf;
@@ -408,7 +459,8 @@ std::string Pockets(const std::vector<std::array<double, 3>>& places, std::vecto
 TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
     std::vector<std::array<double, 3>> expect;
     std::string cl = Pockets({{0, 0, 0}, {30, 0, 0}, {0, 20, 0}, {30, 20, 0}}, expect);
-    Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)"}, cl, kSubprogramMacros);
+    Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS)"}, cl,
+        kSubprogramMacros);
     std::string nc = Read(dir + "/out.nc");
     int calls = 0;
     size_t subs = 0;
@@ -417,7 +469,8 @@ TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
     EXPECT_EQ(subs, 1u);
     ASSERT_EQ(got.size(), expect.size()) << nc;
     for (size_t k = 0; k < expect.size(); ++k)
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][a], expect[k][a], 1e-9) << k << " " << a;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(got[k][a], expect[k][a], 1e-9) << k << " " << a;
     // Checking from the first PPRINT/CHECK on and to the second: the pockets between them.
     std::vector<std::array<double, 3>> places = {{0, 0, 0}, {30, 0, 0}, {0, 20, 0}, {30, 20, 0}, {60, 0, 0}};
     std::string marked;
@@ -428,8 +481,8 @@ TEST_F(ContourRun, RepeatedPocketBecomesOneSubprogram) {
     }
     TearDown();
     SetUp();
-    Run({"SYSTEM.BUFFER_APT = 1",
-         "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, FROM, 'PPRINT/CHECK', 1, TO, 'PPRINT/CHECK', 2, SAME, TRANS)"},
+    Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, FROM, 'PPRINT/CHECK', 1, TO, "
+                                  "'PPRINT/CHECK', 2, SAME, TRANS)"},
         marked, kSubprogramMacros);
     ExpandCalls(Read(dir + "/out.nc"), calls, subs);
     EXPECT_EQ(calls, 3);
@@ -448,7 +501,7 @@ TEST_F(ContourRun, TurnedPocketsMatchWithRotation) {
     std::vector<std::array<double, 3>> expect;
     std::string cl = Pockets({{0, 0, 0}, {40, 0, 90}, {0, 40, -30}}, expect);
     std::vector<std::array<double, 3>> big;
-    for (const auto& p : expect)  // the first pocket again, twice the size, about (100, 0, 5)
+    for (const auto& p : expect) // the first pocket again, twice the size, about (100, 0, 5)
         if (&p - expect.data() < 9) big.push_back({100 + 2 * p[0], 2 * p[1], 5 + 2 * (p[2] - 5)});
     for (const auto& p : big) {
         char buf[96];
@@ -457,7 +510,8 @@ TEST_F(ContourRun, TurnedPocketsMatchWithRotation) {
         expect.push_back(p);
     }
     for (const char* rot : {"", ", ROTZ", ", SCALE"}) {
-        std::string repeat = std::string("GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS") + rot + ")";
+        std::string repeat =
+            std::string("GET_REPEAT (POINTS, 7, TOLER, 0.001, 0.001, SAME, TRANS") + rot + ")";
         Run({"SYSTEM.BUFFER_APT = 1", repeat.c_str()}, cl, kSubprogramMacros);
         std::string nc = Read(dir + "/out.nc");
         int calls = 0;
@@ -466,7 +520,8 @@ TEST_F(ContourRun, TurnedPocketsMatchWithRotation) {
         EXPECT_EQ(calls, std::string(rot) == ", ROTZ" ? 3 : std::string(rot) == ", SCALE" ? 2 : 0) << nc;
         ASSERT_EQ(got.size(), expect.size()) << nc;
         for (size_t k = 0; k < expect.size(); ++k)
-            for (int a = 0; a < 3; ++a) EXPECT_NEAR(got[k][a], expect[k][a], 2e-3) << k << " " << a;
+            for (int a = 0; a < 3; ++a)
+                EXPECT_NEAR(got[k][a], expect[k][a], 2e-3) << k << " " << a;
         TearDown();
         SetUp();
     }
@@ -480,7 +535,8 @@ TEST_F(ContourRun, SequencesWriteTheirLines) {
          "SEQUENCE(NAME=\"TC\", LINE=1, SEQNO=\"OFF\", G00, Z, VALUE=\"GLOBAL.SAFE\")",
          "SEQUENCE(NAME=\"TC\", LINE=2, 'M05')",
          "SEQUENCE(NAME=\"TC\", LINE=3, CONDITION=\"GLOBAL.COOL = 1\", 'M09')",
-         "SEQUENCE(NAME=\"START\", ACTIVE=\"ON\")", "SEQUENCE(NAME=\"START\", LINE=1, 'G54', 'G90')", "RETURN"},
+         "SEQUENCE(NAME=\"START\", ACTIVE=\"ON\")", "SEQUENCE(NAME=\"START\", LINE=1, 'G54', 'G90')",
+         "RETURN"},
         {"TOOLSEQ/*", "SEQUENCE (NAME = \"TC\")", "SEQUENCE (NAME = \"START\", ACTIVE = ONCE)", "RETURN"},
         {"COOLON/*", "GLOBAL.COOL = 1", "RETURN"},
     };
@@ -499,21 +555,41 @@ TEST_F(ContourRun, NurbsFitWrittenAndReadBack) {
     std::vector<std::array<double, 3>> pts;
     char buf[128];
     for (int k = 0; k <= 120; ++k) {
-        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", k * 0.5, 8 * std::sin(k * 0.04), -1 - 0.01 * k);
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", k * 0.5, 8 * std::sin(k * 0.04),
+                      -1 - 0.01 * k);
         cl += buf;
         pts.emplace_back();
         std::sscanf(buf, "GOTO/%lf,%lf,%lf", &pts.back()[0], &pts.back()[1], &pts.back()[2]);
     }
     std::vector<std::vector<const char*>> macros = {
-        {"NURBS/*", "IF (CLDATAM.START)", "REGISTER.Q.VALUE = CLDATAN.RIGHT.ORDER", "REGISTER.Q.MODAL = 'N'",
-         "OUTPUT ('G06.2', REGISTER.Q, NEWLIN)", "ENDIF", "IF (CLDATAM.POINT)",
-         "REGISTER.X.VALUE = CLDATAN.RIGHT.POINT.1", "REGISTER.Y.VALUE = CLDATAN.RIGHT.POINT.2",
-         "REGISTER.Z.VALUE = CLDATAN.RIGHT.POINT.3", "REGISTER.R.VALUE = CLDATAN.RIGHT.WEIGHT",
-         "REGISTER.K.VALUE = CLDATAN.RIGHT.KNOT", "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'",
-         "REGISTER.Z.MODAL = 'N'", "REGISTER.R.MODAL = 'N'", "REGISTER.K.MODAL = 'N'",
-         "OUTPUT (REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.R, REGISTER.K, NEWLIN)", "ELSE",
-         "IF (CLDATAM.KNOT)", "REGISTER.K.VALUE = CLDATAN.RIGHT.KNOT", "REGISTER.K.MODAL = 'N'",
-         "OUTPUT (REGISTER.K, NEWLIN)", "ENDIF", "ENDIF", "IF (CLDATAM.END)", "OUTPUT ('(END)', NEWLIN)", "ENDIF",
+        {"NURBS/*",
+         "IF (CLDATAM.START)",
+         "REGISTER.Q.VALUE = CLDATAN.RIGHT.ORDER",
+         "REGISTER.Q.MODAL = 'N'",
+         "OUTPUT ('G06.2', REGISTER.Q, NEWLIN)",
+         "ENDIF",
+         "IF (CLDATAM.POINT)",
+         "REGISTER.X.VALUE = CLDATAN.RIGHT.POINT.1",
+         "REGISTER.Y.VALUE = CLDATAN.RIGHT.POINT.2",
+         "REGISTER.Z.VALUE = CLDATAN.RIGHT.POINT.3",
+         "REGISTER.R.VALUE = CLDATAN.RIGHT.WEIGHT",
+         "REGISTER.K.VALUE = CLDATAN.RIGHT.KNOT",
+         "REGISTER.X.MODAL = 'N'",
+         "REGISTER.Y.MODAL = 'N'",
+         "REGISTER.Z.MODAL = 'N'",
+         "REGISTER.R.MODAL = 'N'",
+         "REGISTER.K.MODAL = 'N'",
+         "OUTPUT (REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.R, REGISTER.K, NEWLIN)",
+         "ELSE",
+         "IF (CLDATAM.KNOT)",
+         "REGISTER.K.VALUE = CLDATAN.RIGHT.KNOT",
+         "REGISTER.K.MODAL = 'N'",
+         "OUTPUT (REGISTER.K, NEWLIN)",
+         "ENDIF",
+         "ENDIF",
+         "IF (CLDATAM.END)",
+         "OUTPUT ('(END)', NEWLIN)",
+         "ENDIF",
          "RETURN"},
     };
     Run({"OPTIMIZE (NURBS, 1, ACTIVE, 1)", "SYSTEM.NURBS_TOLER = 0.005"}, cl, macros);
@@ -530,7 +606,8 @@ TEST_F(ContourRun, NurbsFitWrittenAndReadBack) {
         for (std::string t; w >> t;) {
             if (t == "G06.2") start = true;
             if (t == "(END)") end = true;
-            if (t.size() > 1 && std::string("XYZRKQ").find(t[0]) != std::string::npos) v[t[0]] = std::stod(t.substr(1));
+            if (t.size() > 1 && std::string("XYZRKQ").find(t[0]) != std::string::npos)
+                v[t[0]] = std::stod(t.substr(1));
         }
         if (start) {
             curves.emplace_back();
@@ -545,13 +622,15 @@ TEST_F(ContourRun, NurbsFitWrittenAndReadBack) {
     }
     ASSERT_FALSE(curves.empty()) << nc;
     EXPECT_LT(blocks, pts.size() / 2);
-    for (const auto& c : curves) ASSERT_TRUE(geom_t::nurbsValid(c)) << nc;
+    for (const auto& c : curves)
+        ASSERT_TRUE(geom_t::nurbsValid(c)) << nc;
     // Every CL point near one of the curves (the written values are rounded to 1e-3).
     for (size_t j = 1; j < pts.size(); ++j) {
         double best = 1e300;
         for (const auto& c : curves)
             for (int s = 0; s <= 4000; ++s) {
-                double u = c.knots[c.order - 1] + (c.knots[c.poles.size()] - c.knots[c.order - 1]) * s / 4000.0;
+                double u =
+                    c.knots[c.order - 1] + (c.knots[c.poles.size()] - c.knots[c.order - 1]) * s / 4000.0;
                 auto q = geom_t::nurbsPoint(c, u);
                 best = std::min(best, std::hypot(q[0] - pts[j][0], q[1] - pts[j][1], q[2] - pts[j][2]));
             }
@@ -589,20 +668,24 @@ TEST_F(ContourRun, PriorityOrdersThreeAxisRapids) {
 TEST_F(ContourRun, ToolChangeSequenceNumbersTheTools) {
     std::vector<std::vector<const char*>> macros = {
         {"LOADTL/*", "   IF (GLOBAL.TOOLCHG_SEQUENCE)", "      IF (GLOBAL.FTOOL = -1)",
-         "         GLOBAL.TOOL = GLOBAL.TOOLCHG_SEQUENCE_START", "      ELSE", "         GLOBAL.TOOL = GLOBAL.TOOL+1",
-         "      ENDIF", "   ELSE", "      GLOBAL.TOOL = CLDATAN.1", "   ENDIF",
-         "   REGISTER.[GLOBAL.TOOLCHG_TREG].VALUE = GLOBAL.TOOL", "   REGISTER.[GLOBAL.TOOLCHG_LREG].VALUE = GLOBAL.TOOL",
-         "   GLOBAL.FTOOL = 0", "   OUTPUT (REGISTER.T, REGISTER.H, 'M06', NEWLIN)", "RETURN"},
+         "         GLOBAL.TOOL = GLOBAL.TOOLCHG_SEQUENCE_START", "      ELSE",
+         "         GLOBAL.TOOL = GLOBAL.TOOL+1", "      ENDIF", "   ELSE", "      GLOBAL.TOOL = CLDATAN.1",
+         "   ENDIF", "   REGISTER.[GLOBAL.TOOLCHG_TREG].VALUE = GLOBAL.TOOL",
+         "   REGISTER.[GLOBAL.TOOLCHG_LREG].VALUE = GLOBAL.TOOL", "   GLOBAL.FTOOL = 0",
+         "   OUTPUT (REGISTER.T, REGISTER.H, 'M06', NEWLIN)", "RETURN"},
     };
-    std::vector<const char*> settings = {"GLOBAL.TOOLCHG_SEQUENCE_START = 5", "GLOBAL.FTOOL = -1", "GLOBAL.TOOL = 0",
-                                         "GLOBAL.TOOLCHG_TREG = 'T'", "GLOBAL.TOOLCHG_LREG = 'H'"};
+    std::vector<const char*> settings = {"GLOBAL.TOOLCHG_SEQUENCE_START = 5", "GLOBAL.FTOOL = -1",
+                                         "GLOBAL.TOOL = 0", "GLOBAL.TOOLCHG_TREG = 'T'",
+                                         "GLOBAL.TOOLCHG_LREG = 'H'"};
     for (const char* on : {"GLOBAL.TOOLCHG_SEQUENCE = 1", "GLOBAL.TOOLCHG_SEQUENCE = 0"}) {
         std::vector<const char*> all = settings;
         all.push_back(on);
         Run(all, "LOADTL/1\nLOADTL/7\n", macros);
         std::string nc = Read(dir + "/out.nc");
         bool seq = std::string(on).back() == '1';
-        EXPECT_NE(nc.find(seq ? "T05 H05 M06\nN30 T06 H06 M06" : "T01 H01 M06\nN30 T07 H07 M06"), std::string::npos) << nc;
+        EXPECT_NE(nc.find(seq ? "T05 H05 M06\nN30 T06 H06 M06" : "T01 H01 M06\nN30 T07 H07 M06"),
+                  std::string::npos)
+            << nc;
         TearDown();
         SetUp();
     }
@@ -620,7 +703,8 @@ TEST_F(ContourRun, AllSettingsOverTheSampleRunClean) {
         Macro(setup);
         Input("SETUP\n" + Read(kSamples + "iso_mill.apt"));
         EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
-        for (const std::string& e : rec.events) EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        for (const std::string& e : rec.events)
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
         std::string nc = Read(dir + "/out.nc");
         TearDown();
         SetUp();
@@ -628,13 +712,14 @@ TEST_F(ContourRun, AllSettingsOverTheSampleRunClean) {
     };
     std::string plain = post({"GLOBAL.NOTHING = 0"});
     EXPECT_EQ(plain, Read(ZEL_TESTDATA_DIR "/emulator/iso_mill.nc"));
-    std::string all = post({"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_90 = 1", "SYSTEM.HELICAL = 1",
-                            "OPTIMIZE (CIRCLE, 1, ACTIVE, 1)", "OPTIMIZE (LINE, 1, ACTIVE, 1)",
-                            "GLOBAL.LINEAR_TYPE = 'LINEAR_BREAK'", "SYSTEM.BREAK_LINE_EXP[1] = '20'",
-                            "SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 5, TOLER, 0.001, 0.001, SAME, TRANS, ROTZ)",
-                            "GLOBAL.RAPID_TYPE = 'RAPID_BREAK'", "PRIORITY (Z, X, Y)"});
+    std::string all =
+        post({"GLOBAL.CIRCLE_TYPE = 1", "GLOBAL.CIRCLE_90 = 1", "SYSTEM.HELICAL = 1",
+              "OPTIMIZE (CIRCLE, 1, ACTIVE, 1)", "OPTIMIZE (LINE, 1, ACTIVE, 1)",
+              "GLOBAL.LINEAR_TYPE = 'LINEAR_BREAK'", "SYSTEM.BREAK_LINE_EXP[1] = '20'",
+              "SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 5, TOLER, 0.001, 0.001, SAME, TRANS, ROTZ)",
+              "GLOBAL.RAPID_TYPE = 'RAPID_BREAK'", "PRIORITY (Z, X, Y)"});
     EXPECT_NE(all, plain);
     EXPECT_NE(all.find("M30"), std::string::npos);
 }
 
-}  // namespace
+} // namespace
