@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/lists.h"
 #include "core/messages.h"
@@ -236,6 +237,34 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             have_ = true;
         }
     }
+    // GLOBAL.FROM: a FROM as a rapid move (0), a feed move (1), the start kept without output (2)
+    // or ignored (3); GLOBAL.FROM_FIRST_ONLY for the first FROM of the run only.
+    bool fromAs = false;
+    if (sameWord(major, "FROM") && !(number("GLOBAL.FROM_FIRST_ONLY", 0) != 0 && fromSeen_)) {
+        double how = number("GLOBAL.FROM", -1);
+        std::vector<double> n = numbersOf(s);
+        if (how >= 0 && how <= 3 && n.size() >= 3) {
+            fromAs = true;
+            int k = static_cast<int>(how);
+            if (k <= 1) {
+                const char* slash = s->text ? std::strchr(s->text, '/') : nullptr;
+                std::string text = std::string("GOTO/") + (slash ? slash + 1 : "");
+                if (k == 0) {
+                    PathItem r;
+                    r.stmt = parse("RAPID", s->lineNo);
+                    if (r.stmt) out.push_back(std::move(r));
+                }
+                PathItem g;
+                g.stmt = parse(text, s->lineNo);
+                if (g.stmt) out.push_back(std::move(g));
+            }
+            if (k == 3) {
+                fromSeen_ = true;
+                return out;
+            }
+        }
+    }
+    if (sameWord(major, "FROM")) fromSeen_ = true;
     if (sameWord(major, "GOTO") || sameWord(major, "FROM")) {
         std::vector<double> n = numbersOf(s);
         if (n.size() >= 3) {
@@ -244,7 +273,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         }
         rapidNext_ = false;
     }
-    out.emplace_back();
+    if (!fromAs) out.emplace_back();
     return out;
 }
 

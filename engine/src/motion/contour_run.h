@@ -73,6 +73,7 @@ private:
     bool have_ = false; // last_ holds the tool position
     geom::V3 last_{};
     bool rapidNext_ = false; // the next move is a rapid one
+    bool fromSeen_ = false;  // a FROM has run
     bool circleSet_ = false; // SYSTEM.CIRCLE was set by this run
     bool restore_ = false;   // a broken move changed F and S: the next move gets these back
     double restoreFeed_ = 0, restoreSpeed_ = 0;

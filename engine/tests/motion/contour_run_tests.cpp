@@ -722,4 +722,31 @@ TEST_F(ContourRun, AllSettingsOverTheSampleRunClean) {
     EXPECT_NE(all.find("M30"), std::string::npos);
 }
 
+// GLOBAL.FROM: the FROM statement as a rapid move, a feed move, kept without output or ignored;
+// FROM_FIRST_ONLY applies it to the first FROM only.
+TEST_F(ContourRun, FromStatementAsTheRapidPageSays) {
+    struct Case {
+        std::vector<const char*> settings;
+        const char* nc;
+    } cases[] = {
+        {{"GLOBAL.FROM = 0"}, "(RAPID)\nG01 X1. Y2. Z50.\n(RAPID)\nX3. Y4. Z60.\nX5. Y5. Z5.\n"},
+        {{"GLOBAL.FROM = 1"}, "G01 X1. Y2. Z50.\nX3. Y4. Z60.\nX5. Y5. Z5.\n"},
+        {{"GLOBAL.FROM = 2"}, "G01 X5. Y5. Z5.\n"},
+        {{"GLOBAL.FROM = 3"}, "G01 X5. Y5. Z5.\n"},
+        {{"GLOBAL.FROM = 1", "GLOBAL.FROM_FIRST_ONLY = 1"}, "G01 X1. Y2. Z50.\n(FROM)\nX5. Y5. Z5.\n"},
+    };
+    std::vector<std::vector<const char*>> macros = {{"RAPID/*", "OUTPUT ('(RAPID)', NEWLIN)", "RETURN"},
+                                                    {"FROM/*", "OUTPUT ('(FROM)', NEWLIN)", "RETURN"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.back());
+        Run(c.settings, "FROM/1,2,50\nFROM/3,4,60\nGOTO/5,5,5\n", macros);
+        std::string nc = Read(dir + "/out.nc");
+        std::string body = nc.substr(nc.find("G80\n") + 4);
+        body = std::regex_replace(body, std::regex("(^|\n)N[0-9]+ "), "$1");
+        EXPECT_EQ(body, std::string(c.nc) + "M30\n%\n");
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace
