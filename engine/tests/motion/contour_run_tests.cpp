@@ -258,10 +258,12 @@ TEST_F(ContourRun, ArcFitReplacesTessellatedArcs) {
     EXPECT_EQ(off.size(), 301u);
     TearDown();
     SetUp();
-    std::vector<NcMove> on =
-        Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, XYPLANE, 1)",
-                   "SYSTEM.ARCFIT_TOLRAD = 0.005"},
-                  cl));
+    std::vector<NcMove> on = Moves(
+        Run({"GLOBAL.CIRCLE_TYPE = 1",
+             "OPTIMIZE(CIRCLE,1,ACTIVE,1,TANGENT,0,MULTAX,0,SCREW,0,SPIRAL,0,TOOL,1,PLANE,1,ALL,0,XYPLANE,1,"
+             "YZPLANE,0,ZXPLANE,0,ALLPLANE,0)",
+             "SYSTEM.ARCFIT_TOLRAD = 0.005"},
+            cl));
     ASSERT_GE(on.size(), 2u);
     EXPECT_LE(on.size(), 4u);
     for (size_t k = 1; k < on.size(); ++k) {
