@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -746,6 +747,69 @@ TEST_F(ContourRun, FromStatementAsTheRapidPageSays) {
         std::string body = nc.substr(nc.find("G80\n") + 4);
         body = std::regex_replace(body, std::regex("(^|\n)N[0-9]+ "), "$1");
         EXPECT_EQ(body, std::string(c.nc) + "M30\n%\n");
+        TearDown();
+        SetUp();
+    }
+}
+
+// Mixed input with every contour setting on (fixed seeds): arcs of all kinds, fitted runs, rapids,
+// feeds, curves; every run completes without a message and ends where the CL ends.
+TEST_F(ContourRun, MixedInputWithEverySettingRunsClean) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> u(-50, 50);
+        std::string cl = "GOTO/0,0,10\n";
+        char buf[160];
+        double x = 0, y = 0, z = 10;
+        for (int k = 0; k < 120; ++k) {
+            int what = static_cast<int>(rng() % 6);
+            if (what == 0) {
+                cl += "RAPID\n";
+            } else if (what == 1) {
+                std::snprintf(buf, sizeof buf, "FEDRAT/%d\n", 100 + static_cast<int>(rng() % 400));
+                cl += buf;
+            } else if (what == 2) { // an arc from here, in a random principal plane and sense
+                double r = 2 + (rng() % 20), a0 = u(rng), a1 = a0 + 30 + (rng() % 300);
+                double cx = x - r * std::cos(a0 * M_PI / 180), cy = y - r * std::sin(a0 * M_PI / 180);
+                x = cx + r * std::cos(a1 * M_PI / 180);
+                y = cy + r * std::sin(a1 * M_PI / 180);
+                std::snprintf(buf, sizeof buf, "CIRCLE/%.4f,%.4f,%.4f,0,0,1,%g\nGOTO/%.4f,%.4f,%.4f\n", cx,
+                              cy, z, r, x, y, z);
+                cl += buf;
+            } else if (what == 3) { // a tessellated arc
+                double r = 5 + (rng() % 10), a0 = u(rng);
+                double cx = x - r * std::cos(a0 * M_PI / 180), cy = y - r * std::sin(a0 * M_PI / 180);
+                for (int d = 1; d <= 40; ++d) {
+                    x = cx + r * std::cos((a0 + 2 * d) * M_PI / 180);
+                    y = cy + r * std::sin((a0 + 2 * d) * M_PI / 180);
+                    std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", x, y, z);
+                    cl += buf;
+                }
+            } else {
+                x = u(rng);
+                y = u(rng);
+                z = u(rng) / 5;
+                std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", x, y, z);
+                cl += buf;
+            }
+        }
+        std::vector<std::vector<const char*>> macros = {
+            {"SUBCALL/*", "OUTPUT ('M98', NEWLIN)", "RETURN"},
+            {"SUBDEFINE/*", "OUTPUT ('O', NEWLIN)", "RETURN"},
+        };
+        std::string nc = Run({"GLOBAL.CIRCLE_TYPE = 4", "GLOBAL.CIRCLE_90 = 1", "SYSTEM.HELICAL = 1",
+                              "GLOBAL.CIRCLE_MINRAD = 3", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1)",
+                              "OPTIMIZE (LINE, 1, ACTIVE, 1)", "GLOBAL.LINEAR_TYPE = 'LINEAR_BREAK'",
+                              "SYSTEM.BREAK_LINE_EXP[1] = '25'", "SYSTEM.BUFFER_APT = 1",
+                              "GET_REPEAT (POINTS, 5, TOLER, 0.001, 0.001, SAME, TRANS, ROTZ)",
+                              "GLOBAL.RAPID_TYPE = 'RAPID_BREAK'"},
+                             cl, macros);
+        size_t subs = nc.find("\nO\n"); // the subprograms after the main program
+        std::vector<NcMove> m = Moves(subs == std::string::npos ? nc : nc.substr(0, subs + 1));
+        ASSERT_FALSE(m.empty()) << seed;
+        EXPECT_NEAR(m.back().p[0], x, 1e-3) << seed;
+        EXPECT_NEAR(m.back().p[1], y, 1e-3) << seed;
+        EXPECT_NEAR(m.back().p[2], z, 1e-3) << seed;
         TearDown();
         SetUp();
     }
