@@ -181,6 +181,17 @@ struct Fitter {
     // The points i..e on one arc within the tolerances; arc then holds it.
     bool arcOk(size_t i, size_t e) {
         if (e - i + 1 < static_cast<size_t>(std::max(3, o.minPoints))) return false;
+        if (planeArc(i, e)) return true;
+        if (!o.screw) return false;
+        // A helix about a principal axis that is allowed.
+        static const V3 axes[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+        const bool allowed[3] = {o.xy, o.zx, o.yz};
+        for (int k = 0; k < 3; ++k)
+            if (allowed[k] && arcAbout(i, e, axes[k], true)) return true;
+        return false;
+    }
+
+    bool planeArc(size_t i, size_t e) {
         size_t m = (i + e) / 2;
         V3 n = cross(p[m] - p[i], p[e] - p[i]);
         double s = scaleOf({p[i], p[m], p[e]});
@@ -203,25 +214,39 @@ struct Fitter {
             n = snapped;
         else if (!o.anyPlane || !holds(n))
             return false;
-        V3 pm = p[m] - dot(p[m] - p[i], n) * n, pe = p[e] - dot(p[e] - p[i], n) * n;
+        return arcAbout(i, e, n, false);
+    }
+
+    // The points i..e on one arc about the unit normal n: in its plane through p[i], or (helix)
+    // rising along n in proportion to the angle turned, within tolPlane.
+    bool arcAbout(size_t i, size_t e, const V3& n, bool helix) {
+        size_t m = (i + e) / 2;
+        auto flat = [&](size_t j) { return p[j] - dot(p[j] - p[i], n) * n; };
         V3 c;
-        if (!centerThreePoint(p[i], pm, pe, c)) return false;
+        if (!centerThreePoint(p[i], flat(m), flat(e), c)) return false;
         double r = dist(p[i], c);
         if (r < o.minRadius || r > o.maxRadius) return false;
         V3 w0 = p[i] - c;
-        V3 w1 = p[i + 1] - dot(p[i + 1] - p[i], n) * n - c;
-        V3 axis = turn(n, w0, w1) > 0 ? n : -1.0 * n;
+        V3 axis = turn(n, w0, flat(i + 1) - c) > 0 ? n : -1.0 * n;
         double total = 0;
         V3 prev = w0;
+        std::vector<double> at(e - i + 1, 0.0);
         for (size_t j = i + 1; j <= e; ++j) {
-            V3 w = p[j] - dot(p[j] - p[i], n) * n - c;
+            V3 w = flat(j) - c;
             if (std::fabs(norm(w) - r) > o.tolRadius) return false;
             double step = turn(axis, prev, w);
             if (step <= 0 || r * (1 - std::cos(step / 2)) > o.tolPoint) return false;
             total += step;
+            at[j - i] = total;
             prev = w;
         }
         if (total >= kTwoPi - 1e-6 || total < o.minAngle * kDeg) return false;
+        if (helix) {
+            double rise = dot(p[e] - p[i], n);
+            if (std::fabs(rise) <= o.tolPlane) return false; // a plane arc, or none
+            for (size_t j = i + 1; j < e; ++j)
+                if (std::fabs(dot(p[j] - p[i], n) - rise * at[j - i] / total) > o.tolPlane) return false;
+        }
         arc.to = e;
         arc.arc = true;
         arc.centre = c;

@@ -64,6 +64,7 @@ struct ArcFitOptions {
     double tolPoint = 0.005;                                // the arc's bulge over each move it replaces
     double lineTol = 0.005;                                 // points off a joined line
     bool xy = true, zx = true, yz = true, anyPlane = false; // planes an arc may lie in
+    bool screw = false;                                     // also helices about the allowed planes' axes
 };
 
 // One output move of a fitted run: to point `to` (an index into the points), along a line or an

@@ -60,7 +60,7 @@ StatementPtr gotoStatement(const V3& p, int line) {
 // The optimisations a run's OPTIMIZE statements switched on.
 struct OptimizeState : ContextPart {
     bool arcs = false, lines = false, nurbs = false;
-    bool xy = false, zx = false, yz = false, all = false;
+    bool xy = false, zx = false, yz = false, all = false, screw = false;
     void Reset() { *this = OptimizeState(); }
     void OnInitial() override { Reset(); }
 };
@@ -87,6 +87,7 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
         if (u == "ZXPLANE") return &st.zx;
         if (u == "YZPLANE") return &st.yz;
         if (u == "ALLPLANE") return &st.all;
+        if (u == "SCREW") return &st.screw;
         return nullptr;
     };
     for (const lang::StmtArg& a : args) {
@@ -306,6 +307,7 @@ std::vector<PathItem> ContourRun::flush() {
     o.tolRadius = number("SYSTEM.ARCFIT_TOLRAD", 0.005);
     o.tolPoint = number("SYSTEM.ARCFIT_TOLPNT", o.tolRadius);
     o.lineTol = number("SYSTEM.LINEFIT_TOLER", 0.005);
+    o.screw = opt.screw;
     if (opt.xy || opt.zx || opt.yz || opt.all) {
         o.xy = opt.xy || opt.all;
         o.zx = opt.zx || opt.all;

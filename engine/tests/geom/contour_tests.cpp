@@ -29,7 +29,8 @@ double pathDistance(const V3& p, const std::vector<V3>& pts, const std::vector<F
             V3 u = a - arc.centre;
             double ang = std::atan2(dot(cross(u, in), arc.axis), dot(u, in));
             if (ang < 0) ang += 2 * kPi;
-            if (ang <= arc.sweep) best = std::min(best, std::hypot(norm(in) - arc.radius, h));
+            if (ang <= arc.sweep)
+                best = std::min(best, std::hypot(norm(in) - arc.radius, h - arc.rise * ang / arc.sweep));
             best = std::min({best, dist(p, a), dist(p, b)});
         } else {
             V3 d = b - a;
@@ -267,4 +268,21 @@ TEST(Nurbs, FitsPointRuns) {
     std::vector<V3> few = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     Nurbs c;
     EXPECT_FALSE(fitNurbs(few, 4, 0.01, c));
+}
+
+// A tessellated helix: arcs rising along their axis only with SCREW, every point on the path.
+TEST(ArcFit, HelicesWithScrew) {
+    std::vector<V3> pts;
+    for (int k = 0; k <= 300; ++k)
+        pts.push_back(onCircle({2, 3, 0}, 15, k * 1.0, -0.01 * k));
+    ArcFitOptions o;
+    o.arcs = true;
+    EXPECT_EQ(fitPath(pts, o).size(), pts.size() - 1);
+    o.screw = true;
+    std::vector<FitMove> fit = fitPath(pts, o);
+    EXPECT_LE(fit.size(), 2u);
+    for (const FitMove& mv : fit)
+        EXPECT_TRUE(mv.arc);
+    for (const V3& p : pts)
+        EXPECT_LE(pathDistance(p, pts, fit), 0.005 + 1e-9);
 }

@@ -279,6 +279,19 @@ TEST_F(ContourRun, ArcFitReplacesTessellatedArcs) {
     EXPECT_NEAR(on.back().p[1], 20 * std::sin(300 * M_PI / 180), 1e-3);
 }
 
+// A tessellated helix with SCREW: helical arcs (Z on the arc block), the end where the CL ends.
+TEST_F(ContourRun, ArcFitWithScrewGivesHelicalArcs) {
+    std::vector<NcMove> on = Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.HELICAL = 1",
+                                        "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, SCREW, 1, XYPLANE, 1)"},
+                                       Tessellated(20, 300, 1, -0.01)));
+    ASSERT_GE(on.size(), 2u);
+    EXPECT_LE(on.size(), 3u);
+    for (size_t k = 1; k < on.size(); ++k)
+        EXPECT_TRUE(on[k].arc) << k;
+    EXPECT_NEAR(on.back().p[2], -3, 1e-9);
+    EXPECT_NEAR(on.back().p[0], 20 * std::cos(300 * M_PI / 180), 1e-3);
+}
+
 // Without the post's circle output the fitted arcs reach its own CIRCLE macro as CL circles.
 TEST_F(ContourRun, ArcFitFeedsThePostsCircleMacro) {
     std::string nc = Run({"OPTIMIZE (CIRCLE, 1, ACTIVE, 1)"}, Tessellated(20, 90, 1) + "GOTO/0,30,0\n",
