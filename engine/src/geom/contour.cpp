@@ -228,7 +228,7 @@ struct Fitter {
         if (r < o.minRadius || r > o.maxRadius) return false;
         V3 w0 = p[i] - c;
         V3 axis = turn(n, w0, flat(i + 1) - c) > 0 ? n : -1.0 * n;
-        double total = 0;
+        double total = 0, maxStep = 0;
         V3 prev = w0;
         std::vector<double> at(e - i + 1, 0.0);
         for (size_t j = i + 1; j <= e; ++j) {
@@ -237,10 +237,12 @@ struct Fitter {
             double step = turn(axis, prev, w);
             if (step <= 0 || r * (1 - std::cos(step / 2)) > o.tolPoint) return false;
             total += step;
+            maxStep = std::max(maxStep, step);
             at[j - i] = total;
             prev = w;
         }
         if (total >= kTwoPi - 1e-6 || total < o.minAngle * kDeg) return false;
+        if (o.tangent && !tangential(i, e, c, axis, maxStep)) return false;
         if (helix) {
             double rise = dot(p[e] - p[i], n);
             if (std::fabs(rise) <= o.tolPlane) return false; // a plane arc, or none
@@ -252,6 +254,20 @@ struct Fitter {
         arc.centre = c;
         arc.axis = axis;
         arc.radius = r;
+        return true;
+    }
+
+    // The moves before and after the arc i..e (where there are) run along its tangents, within
+    // the largest angle one of its moves turns.
+    bool tangential(size_t i, size_t e, const V3& c, const V3& axis, double maxStep) const {
+        auto off = [&](const V3& tangent, const V3& move) {
+            double nm = norm(move);
+            if (nm < 1e-12) return false;
+            double cosA = dot(unit(tangent), (1.0 / nm) * move);
+            return std::acos(std::clamp(cosA, -1.0, 1.0)) > maxStep + 1e-9;
+        };
+        if (i > 0 && off(cross(axis, p[i] - c), p[i] - p[i - 1])) return false;
+        if (e + 1 < p.size() && off(cross(axis, p[e] - c), p[e + 1] - p[e])) return false;
         return true;
     }
 

@@ -65,6 +65,7 @@ struct ArcFitOptions {
     double lineTol = 0.005;                                 // points off a joined line
     bool xy = true, zx = true, yz = true, anyPlane = false; // planes an arc may lie in
     bool screw = false;                                     // also helices about the allowed planes' axes
+    bool tangent = false; // arcs only where the moves next to them run along their tangents
 };
 
 // One output move of a fitted run: to point `to` (an index into the points), along a line or an

@@ -60,7 +60,7 @@ StatementPtr gotoStatement(const V3& p, int line) {
 // The optimisations a run's OPTIMIZE statements switched on.
 struct OptimizeState : ContextPart {
     bool arcs = false, lines = false, nurbs = false;
-    bool xy = false, zx = false, yz = false, all = false, screw = false;
+    bool xy = false, zx = false, yz = false, all = false, screw = false, tangent = false;
     void Reset() { *this = OptimizeState(); }
     void OnInitial() override { Reset(); }
 };
@@ -88,6 +88,7 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
         if (u == "YZPLANE") return &st.yz;
         if (u == "ALLPLANE") return &st.all;
         if (u == "SCREW") return &st.screw;
+        if (u == "TANGENT") return &st.tangent;
         return nullptr;
     };
     for (const lang::StmtArg& a : args) {
@@ -308,6 +309,7 @@ std::vector<PathItem> ContourRun::flush() {
     o.tolPoint = number("SYSTEM.ARCFIT_TOLPNT", o.tolRadius);
     o.lineTol = number("SYSTEM.LINEFIT_TOLER", 0.005);
     o.screw = opt.screw;
+    o.tangent = opt.tangent;
     if (opt.xy || opt.zx || opt.yz || opt.all) {
         o.xy = opt.xy || opt.all;
         o.zx = opt.zx || opt.all;

@@ -286,3 +286,26 @@ TEST(ArcFit, HelicesWithScrew) {
     for (const V3& p : pts)
         EXPECT_LE(pathDistance(p, pts, fit), 0.005 + 1e-9);
 }
+
+// With tangents, an arc starts only where the move before it runs along its tangent: after a
+// line along the tangent at once, after a corner one move later.
+TEST(ArcFit, TangentsAtTheEnds) {
+    for (bool corner : {false, true}) {
+        // Into (10, 0): along the arc's tangent (0, 1) there, or at a corner to it.
+        std::vector<V3> pts = {corner ? V3{5, -5, 0} : V3{10, -5, 0}};
+        for (int k = 0; k <= 30; ++k)
+            pts.push_back(onCircle({0, 0, 0}, 10, k * 2.0));
+        ArcFitOptions o;
+        o.arcs = true;
+        o.tangent = true;
+        std::vector<FitMove> fit = fitPath(pts, o);
+        ASSERT_EQ(fit.size(), corner ? 3u : 2u) << corner;
+        EXPECT_FALSE(fit[0].arc);
+        EXPECT_EQ(fit[1].arc, !corner);
+        EXPECT_TRUE(fit.back().arc);
+        o.tangent = false; // without: the arc takes the first arc point at once
+        fit = fitPath(pts, o);
+        ASSERT_EQ(fit.size(), 2u) << corner;
+        EXPECT_TRUE(fit[1].arc);
+    }
+}
