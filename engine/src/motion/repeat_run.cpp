@@ -23,6 +23,7 @@ struct RepeatState : ContextPart {
     bool same = false, trans = false;
     bool rot[3] = {false, false, false}; // turns about X, Y, Z allowed
     bool scale = false;                  // shapes scaled about their start
+    bool cycle = false;                  // only the points of drill cycles
     void Reset() { *this = RepeatState(); }
     void OnInitial() override { Reset(); }
 };
@@ -79,6 +80,7 @@ bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<l
             if (word == "ROTY") st.rot[1] = true;
             if (word == "ROTZ") st.rot[2] = true;
             if (word == "SCALE") st.scale = true;
+            if (word == "CYCLE") st.cycle = true;
         }
         if (!isValue) continue;
         const lang::Value& v = a.value;
@@ -181,7 +183,9 @@ std::vector<StatementPtr> RepeatRun::release() {
     bool known = have_, rapid = false;
     for (size_t k = 0; k < held_.size();) {
         const ZelStatement* s = held_[k].get();
-        if (!s || !plainMove(s) || rapid || !known) {
+        if (s && sameWord(s->major, "CYCLE"))
+            inCycle_ = !(s->nparams > 0 && s->params[0].kind == 4 && sameWord(s->params[0].text, "OFF"));
+        if (!s || !plainMove(s) || rapid || !known || (st.cycle && !inCycle_)) {
             if (s && sameWord(s->major, "RAPID")) rapid = true;
             if (s && plainMove(s)) {
                 for (int i = 0; i < 3; ++i)

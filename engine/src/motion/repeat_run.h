@@ -38,6 +38,7 @@ private:
     std::vector<StatementPtr> bodies_; // the subprograms, written at the end
     int subprograms_ = 0;
     bool have_ = false;
+    bool inCycle_ = false; // a drill cycle is on
     double last_[3] = {0, 0, 0};
 };
 

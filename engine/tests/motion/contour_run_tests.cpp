@@ -828,4 +828,29 @@ TEST_F(ContourRun, MixedInputWithEverySettingRunsClean) {
     }
 }
 
+// With CYCLE only the points of drill cycles are checked: a hole pattern drilled at two places
+// becomes one subprogram called inside each cycle; the pockets around it are not checked.
+TEST_F(ContourRun, DrillPatternsWithCycleOnly) {
+    std::vector<std::array<double, 3>> expect;
+    std::string cl = Pockets({{0, 0, 0}, {30, 0, 0}}, expect);
+    for (double x : {100.0, 160.0}) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "RAPID\nGOTO/%g,0,5\nCYCLE/DRILL,5,RAPTO,2,MMPM,100\n", x);
+        cl += buf;
+        for (int k = 1; k <= 6; ++k) {
+            std::snprintf(buf, sizeof buf, "GOTO/%g,%d,2\n", x + 10 * (k % 3), 10 * (k / 3));
+            cl += buf;
+        }
+        cl += "CYCLE/OFF\n";
+    }
+    Run({"SYSTEM.BUFFER_APT = 1", "GET_REPEAT (POINTS, 5, TOLER, 0.001, 0.001, SAME, TRANS, CYCLE)"}, cl,
+        kSubprogramMacros);
+    std::string nc = Read(dir + "/out.nc");
+    int calls = 0;
+    size_t subs = 0;
+    ExpandCalls(nc, calls, subs);
+    EXPECT_EQ(calls, 2) << nc;
+    EXPECT_EQ(subs, 1u);
+}
+
 } // namespace
