@@ -41,7 +41,8 @@ size_t WriteCl(const std::string& path, size_t points) {
 
 void AddMacro(GlVar ctx, const std::vector<const char*>& lines) {
     ZelAPI_POST_MacAddStat(ctx, lines.front(), 1, 1, 1, 1, nullptr);
-    for (size_t k = 1; k + 1 < lines.size(); ++k) ZelAPI_POST_MacAddStat(ctx, lines[k], 1, 1, 2, 0, nullptr);
+    for (size_t k = 1; k + 1 < lines.size(); ++k)
+        ZelAPI_POST_MacAddStat(ctx, lines[k], 1, 1, 2, 0, nullptr);
     ZelAPI_POST_MacAddStat(ctx, lines.back(), 1, 1, 2, 2, nullptr);
 }
 
@@ -49,14 +50,16 @@ void AddMacro(GlVar ctx, const std::vector<const char*>& lines) {
 bool Load(GlVar ctx, bool optimize) {
     if (ZelAPI_LoadProject((kSamples + "/post/iso_mill.prj").c_str(), ctx) != 1) return false;
     for (const char* head : {"GOTO/*", "MOVE/*"})
-        if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0)) ZelAPI_POST_MacUnld(ctx, m);
-    AddMacro(ctx, {"GOTO/*", "REGISTER.X.VALUE = CLDATAN.1", "REGISTER.Y.VALUE = CLDATAN.2",
-                   "REGISTER.Z.VALUE = CLDATAN.3", "IF (SYSTEM.CIRCLE)", "MODE.PLANE = SYSTEM.CIRCLE_PLANE",
-                   "OUTPUT (MODE.MODAL.PLANE, MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.I, "
-                   "REGISTER.J, REGISTER.F, NEWLIN)",
-                   "ELSE", "MODE.MOTION = 'LINEAR'",
-                   "OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.F, NEWLIN)", "ENDIF",
-                   "RETURN"});
+        if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), head, 0, 0))
+            ZelAPI_POST_MacUnld(ctx, m);
+    AddMacro(ctx,
+             {"GOTO/*", "REGISTER.X.VALUE = CLDATAN.1", "REGISTER.Y.VALUE = CLDATAN.2",
+              "REGISTER.Z.VALUE = CLDATAN.3", "IF (SYSTEM.CIRCLE)", "MODE.PLANE = SYSTEM.CIRCLE_PLANE",
+              "OUTPUT (MODE.MODAL.PLANE, MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.I, "
+              "REGISTER.J, REGISTER.F, NEWLIN)",
+              "ELSE", "MODE.MOTION = 'LINEAR'",
+              "OUTPUT (MODE.MODAL.MOTION, REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.F, NEWLIN)", "ENDIF",
+              "RETURN"});
     if (optimize)
         AddMacro(ctx, {"SETUP/*", "SYSTEM.SEQNO_ON = 0", "GLOBAL.CIRCLE_TYPE = 1",
                        "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, XYPLANE, 1)", "RETURN"});
@@ -67,10 +70,11 @@ bool Load(GlVar ctx, bool optimize) {
 
 size_t Lines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    return static_cast<size_t>(
+        std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
-}  // namespace
+} // namespace
 
 int main() {
     char tmpl[] = "/tmp/zelarcbenchXXXXXX";

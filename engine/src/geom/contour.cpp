@@ -14,7 +14,9 @@ constexpr double kTwoPi = 2 * kPi;
 constexpr size_t kMaxChords = 100000;
 
 // Signed angle from u to v about the unit axis a (both in the plane normal to a), (−π, π].
-double turn(const V3& a, const V3& u, const V3& v) { return std::atan2(dot(cross(u, v), a), dot(u, v)); }
+double turn(const V3& a, const V3& u, const V3& v) {
+    return std::atan2(dot(cross(u, v), a), dot(u, v));
+}
 
 double segmentDistance(const V3& p, const V3& a, const V3& b) {
     V3 d = b - a;
@@ -83,7 +85,8 @@ std::vector<Arc> quadrantPieces(const Arc& a, const V3& u0) {
 std::vector<Arc> equalPieces(const Arc& a, int n) {
     std::vector<Arc> out;
     n = std::max(1, n);
-    for (int k = 0; k < n; ++k) out.push_back(piece(a, double(k) / n, k + 1 == n ? 1.0 : double(k + 1) / n));
+    for (int k = 0; k < n; ++k)
+        out.push_back(piece(a, double(k) / n, k + 1 == n ? 1.0 : double(k + 1) / n));
     return out;
 }
 
@@ -100,12 +103,14 @@ std::vector<V3> chords(const Arc& a, double tol, double maxChord) {
     if (maxChord > 0) {
         double len = std::hypot(r * a.sweep, a.rise);
         n = std::max(n, static_cast<size_t>(std::ceil(len / maxChord - 1e-9)));
-        while (n < kMaxChords && chordLen(n) > maxChord * (1 + 1e-12)) ++n;
+        while (n < kMaxChords && chordLen(n) > maxChord * (1 + 1e-12))
+            ++n;
     }
     n = std::min(n, kMaxChords);
     std::vector<V3> out;
     out.reserve(n);
-    for (size_t k = 1; k < n; ++k) out.push_back(arcPoint(a, double(k) / n));
+    for (size_t k = 1; k < n; ++k)
+        out.push_back(arcPoint(a, double(k) / n));
     out.push_back(a.end);
     return out;
 }
@@ -145,11 +150,20 @@ CircleWords circleWords(const Arc& a, int type) {
     CircleWords cw;
     V3 d = a.start - a.centre;
     switch (type) {
-    case 0: cw.w = a.centre; break;
-    case 1: cw.w = -1.0 * d; break;
-    case 2: cw.w = d; break;
-    case 3: cw.w = {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])}; break;
-    default: break;
+    case 0:
+        cw.w = a.centre;
+        break;
+    case 1:
+        cw.w = -1.0 * d;
+        break;
+    case 2:
+        cw.w = d;
+        break;
+    case 3:
+        cw.w = {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])};
+        break;
+    default:
+        break;
     }
     cw.r = a.sweep > kPi + 1e-9 ? -a.radius : a.radius;
     return cw;
@@ -167,6 +181,17 @@ struct Fitter {
     // The points i..e on one arc within the tolerances; arc then holds it.
     bool arcOk(size_t i, size_t e) {
         if (e - i + 1 < static_cast<size_t>(std::max(3, o.minPoints))) return false;
+        if (planeArc(i, e)) return true;
+        if (!o.screw) return false;
+        // A helix about a principal axis that is allowed.
+        static const V3 axes[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+        const bool allowed[3] = {o.xy, o.zx, o.yz};
+        for (int k = 0; k < 3; ++k)
+            if (allowed[k] && arcAbout(i, e, axes[k], true)) return true;
+        return false;
+    }
+
+    bool planeArc(size_t i, size_t e) {
         size_t m = (i + e) / 2;
         V3 n = cross(p[m] - p[i], p[e] - p[i]);
         double s = scaleOf({p[i], p[m], p[e]});
@@ -175,8 +200,8 @@ struct Fitter {
         // The principal plane nearest the normal when it is allowed and holds the points, else
         // the free plane when any plane is allowed.
         int near = std::fabs(n[2]) >= std::fabs(n[1]) && std::fabs(n[2]) >= std::fabs(n[0]) ? 0
-                   : std::fabs(n[1]) >= std::fabs(n[0])                                    ? 1
-                                                                                           : 2;
+                   : std::fabs(n[1]) >= std::fabs(n[0])                                     ? 1
+                                                                                            : 2;
         auto holds = [&](const V3& nn) {
             for (size_t j = i; j <= e; ++j)
                 if (std::fabs(dot(p[j] - p[i], nn)) > o.tolPlane) return false;
@@ -184,35 +209,65 @@ struct Fitter {
         };
         bool allowed = (near == 0 && o.xy) || (near == 1 && o.zx) || (near == 2 && o.yz);
         V3 snapped{0, 0, 0};
-        snapped[2 - near] = n[2 - near] > 0 ? 1 : -1;  // 0 → Z, 1 → Y, 2 → X
+        snapped[2 - near] = n[2 - near] > 0 ? 1 : -1; // 0 → Z, 1 → Y, 2 → X
         if (allowed && holds(snapped))
             n = snapped;
         else if (!o.anyPlane || !holds(n))
             return false;
-        V3 pm = p[m] - dot(p[m] - p[i], n) * n, pe = p[e] - dot(p[e] - p[i], n) * n;
+        return arcAbout(i, e, n, false);
+    }
+
+    // The points i..e on one arc about the unit normal n: in its plane through p[i], or (helix)
+    // rising along n in proportion to the angle turned, within tolPlane.
+    bool arcAbout(size_t i, size_t e, const V3& n, bool helix) {
+        size_t m = (i + e) / 2;
+        auto flat = [&](size_t j) { return p[j] - dot(p[j] - p[i], n) * n; };
         V3 c;
-        if (!centerThreePoint(p[i], pm, pe, c)) return false;
+        if (!centerThreePoint(p[i], flat(m), flat(e), c)) return false;
         double r = dist(p[i], c);
         if (r < o.minRadius || r > o.maxRadius) return false;
         V3 w0 = p[i] - c;
-        V3 w1 = p[i + 1] - dot(p[i + 1] - p[i], n) * n - c;
-        V3 axis = turn(n, w0, w1) > 0 ? n : -1.0 * n;
-        double total = 0;
+        V3 axis = turn(n, w0, flat(i + 1) - c) > 0 ? n : -1.0 * n;
+        double total = 0, maxStep = 0;
         V3 prev = w0;
+        std::vector<double> at(e - i + 1, 0.0);
         for (size_t j = i + 1; j <= e; ++j) {
-            V3 w = p[j] - dot(p[j] - p[i], n) * n - c;
+            V3 w = flat(j) - c;
             if (std::fabs(norm(w) - r) > o.tolRadius) return false;
             double step = turn(axis, prev, w);
             if (step <= 0 || r * (1 - std::cos(step / 2)) > o.tolPoint) return false;
             total += step;
+            maxStep = std::max(maxStep, step);
+            at[j - i] = total;
             prev = w;
         }
         if (total >= kTwoPi - 1e-6 || total < o.minAngle * kDeg) return false;
+        if (o.tangent && !tangential(i, e, c, axis, maxStep)) return false;
+        if (helix) {
+            double rise = dot(p[e] - p[i], n);
+            if (std::fabs(rise) <= o.tolPlane) return false; // a plane arc, or none
+            for (size_t j = i + 1; j < e; ++j)
+                if (std::fabs(dot(p[j] - p[i], n) - rise * at[j - i] / total) > o.tolPlane) return false;
+        }
         arc.to = e;
         arc.arc = true;
         arc.centre = c;
         arc.axis = axis;
         arc.radius = r;
+        return true;
+    }
+
+    // The moves before and after the arc i..e (where there are) run along its tangents, within
+    // the largest angle one of its moves turns.
+    bool tangential(size_t i, size_t e, const V3& c, const V3& axis, double maxStep) const {
+        auto off = [&](const V3& tangent, const V3& move) {
+            double nm = norm(move);
+            if (nm < 1e-12) return false;
+            double cosA = dot(unit(tangent), (1.0 / nm) * move);
+            return std::acos(std::clamp(cosA, -1.0, 1.0)) > maxStep + 1e-9;
+        };
+        if (i > 0 && off(cross(axis, p[i] - c), p[i] - p[i - 1])) return false;
+        if (e + 1 < p.size() && off(cross(axis, p[e] - c), p[e + 1] - p[e])) return false;
         return true;
     }
 
@@ -293,7 +348,8 @@ V3 nurbsPoint(const Nurbs& c, double u) {
     size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
     u = std::clamp(u, c.knots[k - 1], c.knots[n]);
     size_t s = k - 1;
-    while (s + 1 < n && u >= c.knots[s + 1]) ++s;
+    while (s + 1 < n && u >= c.knots[s + 1])
+        ++s;
     std::vector<std::array<double, 4>> d(k);
     for (size_t j = 0; j < k; ++j) {
         size_t idx = s - (k - 1) + j;
@@ -305,7 +361,8 @@ V3 nurbsPoint(const Nurbs& c, double u) {
             size_t idx = s - (k - 1) + j;
             double den = c.knots[idx + k - r] - c.knots[idx];
             double al = den > 0 ? (u - c.knots[idx]) / den : 0.0;
-            for (int q = 0; q < 4; ++q) d[j][q] = (1 - al) * d[j - 1][q] + al * d[j][q];
+            for (int q = 0; q < 4; ++q)
+                d[j][q] = (1 - al) * d[j - 1][q] + al * d[j][q];
         }
     const auto& h = d[k - 1];
     return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
@@ -315,26 +372,148 @@ std::vector<V3> nurbsChords(const Nurbs& c, double tol) {
     std::vector<V3> out;
     size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
     if (tol <= 0) tol = 0.001;
-    std::function<void(double, double, const V3&, const V3&, int)> split = [&](double a, double b, const V3& pa,
-                                                                               const V3& pb, int depth) {
-        double m = 0.5 * (a + b);
-        V3 pm = nurbsPoint(c, m);
-        bool flat = segmentDistance(pm, pa, pb) <= tol &&
-                    segmentDistance(nurbsPoint(c, 0.5 * (a + m)), pa, pb) <= tol &&
-                    segmentDistance(nurbsPoint(c, 0.5 * (m + b)), pa, pb) <= tol;
-        if ((flat && depth > 0) || depth > 30 || out.size() >= kMaxChords) {
-            out.push_back(pb);
-            return;
-        }
-        split(a, m, pa, pm, depth + 1);
-        split(m, b, pm, pb, depth + 1);
-    };
+    std::function<void(double, double, const V3&, const V3&, int)> split =
+        [&](double a, double b, const V3& pa, const V3& pb, int depth) {
+            double m = 0.5 * (a + b);
+            V3 pm = nurbsPoint(c, m);
+            bool flat = segmentDistance(pm, pa, pb) <= tol &&
+                        segmentDistance(nurbsPoint(c, 0.5 * (a + m)), pa, pb) <= tol &&
+                        segmentDistance(nurbsPoint(c, 0.5 * (m + b)), pa, pb) <= tol;
+            if ((flat && depth > 0) || depth > 30 || out.size() >= kMaxChords) {
+                out.push_back(pb);
+                return;
+            }
+            split(a, m, pa, pm, depth + 1);
+            split(m, b, pm, pb, depth + 1);
+        };
     for (size_t s = k - 1; s < n; ++s) {
         double a = c.knots[s], b = c.knots[s + 1];
         if (b <= a) continue;
         split(a, b, nurbsPoint(c, a), nurbsPoint(c, b), 0);
     }
     return out;
+}
+
+namespace {
+
+// The k basis values N[span−k+1 .. span] at u (Cox–de Boor).
+void basis(const std::vector<double>& t, size_t span, double u, size_t k, std::vector<double>& N) {
+    N.assign(k, 0.0);
+    std::vector<double> left(k), right(k);
+    N[0] = 1;
+    for (size_t j = 1; j < k; ++j) {
+        left[j] = u - t[span + 1 - j];
+        right[j] = t[span + j] - u;
+        double saved = 0;
+        for (size_t r = 0; r < j; ++r) {
+            double den = right[r + 1] + left[j - r];
+            double temp = den != 0 ? N[r] / den : 0;
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+    }
+}
+
+size_t spanOf(const std::vector<double>& t, size_t n, size_t k, double u) {
+    size_t s = k - 1;
+    while (s + 1 < n && u >= t[s + 1])
+        ++s;
+    return s;
+}
+
+// Solves A x = b (dense, partial pivoting); false when singular.
+bool solve(std::vector<std::vector<double>>& A, std::vector<V3>& b) {
+    size_t n = A.size();
+    for (size_t c = 0; c < n; ++c) {
+        size_t piv = c;
+        for (size_t r = c + 1; r < n; ++r)
+            if (std::fabs(A[r][c]) > std::fabs(A[piv][c])) piv = r;
+        if (std::fabs(A[piv][c]) < 1e-14) return false;
+        std::swap(A[piv], A[c]);
+        std::swap(b[piv], b[c]);
+        for (size_t r = c + 1; r < n; ++r) {
+            double f = A[r][c] / A[c][c];
+            if (f == 0) continue;
+            for (size_t q = c; q < n; ++q)
+                A[r][q] -= f * A[c][q];
+            b[r] = b[r] - f * b[c];
+        }
+    }
+    for (size_t c = n; c-- > 0;) {
+        V3 v = b[c];
+        for (size_t q = c + 1; q < n; ++q)
+            v = v - A[c][q] * b[q];
+        b[c] = (1.0 / A[c][c]) * v;
+    }
+    return true;
+}
+
+} // namespace
+
+bool fitNurbs(const std::vector<V3>& pts, int order, double tol, Nurbs& out) {
+    size_t m = pts.size(), k = static_cast<size_t>(std::max(2, order));
+    if (m < k + 1 || tol <= 0) return false;
+    std::vector<double> u(m, 0.0);
+    for (size_t j = 1; j < m; ++j)
+        u[j] = u[j - 1] + dist(pts[j - 1], pts[j]);
+    if (u.back() <= 0) return false;
+    for (double& x : u)
+        x /= u.back();
+    std::vector<double> N;
+    for (size_t n = k + 1; n < m; n = std::min(m - 1 > n ? m - 1 : n + 1, 2 * n)) {
+        // Knots: clamped, the inner ones at the parameters' quantiles.
+        std::vector<double> t(n + k, 0.0);
+        for (size_t j = n; j < n + k; ++j)
+            t[j] = 1;
+        for (size_t i = 1; i + k <= n; ++i) {
+            double pos = double(i) * (m - 1) / double(n - k + 1);
+            size_t lo = static_cast<size_t>(pos);
+            double f = pos - lo;
+            t[k - 1 + i] = lo + 1 < m ? (1 - f) * u[lo] + f * u[lo + 1] : u[lo];
+        }
+        // Least squares for the inner poles, the end poles on the end points.
+        size_t inner = n - 2;
+        std::vector<std::vector<double>> A(inner, std::vector<double>(inner, 0.0));
+        std::vector<V3> b(inner, V3{0, 0, 0});
+        for (size_t j = 1; j + 1 < m; ++j) {
+            size_t s = spanOf(t, n, k, u[j]);
+            basis(t, s, u[j], k, N);
+            V3 r = pts[j];
+            for (size_t a = 0; a < k; ++a) {
+                size_t i = s + 1 - k + a;
+                if (i == 0) r = r - N[a] * pts.front();
+                if (i == n - 1) r = r - N[a] * pts.back();
+            }
+            for (size_t a = 0; a < k; ++a) {
+                size_t i = s + 1 - k + a;
+                if (i == 0 || i == n - 1) continue;
+                b[i - 1] = b[i - 1] + N[a] * r;
+                for (size_t c = 0; c < k; ++c) {
+                    size_t q = s + 1 - k + c;
+                    if (q == 0 || q == n - 1) continue;
+                    A[i - 1][q - 1] += N[a] * N[c];
+                }
+            }
+        }
+        Nurbs c;
+        c.order = static_cast<int>(k);
+        c.knots = t;
+        if (inner > 0 && !solve(A, b)) continue;
+        c.poles.push_back(pts.front());
+        for (const V3& p : b)
+            c.poles.push_back(p);
+        c.poles.push_back(pts.back());
+        double worst = 0;
+        for (size_t j = 0; j < m; ++j)
+            worst = std::max(worst, dist(nurbsPoint(c, u[j]), pts[j]));
+        if (worst <= tol) {
+            out = std::move(c);
+            return true;
+        }
+        if (n == m - 1) break;
+    }
+    return false;
 }
 
 } // namespace zel::geom

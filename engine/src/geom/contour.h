@@ -12,11 +12,11 @@ namespace zel::geom {
 // along the axis (a helix). centre lies in the plane of start.
 struct Arc {
     V3 centre{};
-    V3 axis{0, 0, 1};  // unit
+    V3 axis{0, 0, 1}; // unit
     V3 start{}, end{};
     double radius = 0;
-    double sweep = 0;  // radians, (0, 2π]
-    double rise = 0;   // end − start along the axis
+    double sweep = 0; // radians, (0, 2π]
+    double rise = 0;  // end − start along the axis
 };
 
 // The arc of a CL circle (a point of its axis line, its axis) from start to end. The end is
@@ -54,16 +54,18 @@ CircleWords circleWords(const Arc& a, int type);
 
 // Arc fit settings (lengths in the path's units, angles in degrees).
 struct ArcFitOptions {
-    bool arcs = false;        // fit arcs
-    bool lines = false;       // join collinear moves
-    int minPoints = 4;        // CL points on an arc, its start included
+    bool arcs = false;  // fit arcs
+    bool lines = false; // join collinear moves
+    int minPoints = 4;  // CL points on an arc, its start included
     double minRadius = 0.001, maxRadius = 99999;
-    double minAngle = 0;      // least sweep
-    double tolPlane = 0.005;  // points off the arc's plane
-    double tolRadius = 0.005; // CL points off the arc's radius
-    double tolPoint = 0.005;  // the arc's bulge over each move it replaces
-    double lineTol = 0.005;   // points off a joined line
-    bool xy = true, zx = true, yz = true, anyPlane = false;  // planes an arc may lie in
+    double minAngle = 0;                                    // least sweep
+    double tolPlane = 0.005;                                // points off the arc's plane
+    double tolRadius = 0.005;                               // CL points off the arc's radius
+    double tolPoint = 0.005;                                // the arc's bulge over each move it replaces
+    double lineTol = 0.005;                                 // points off a joined line
+    bool xy = true, zx = true, yz = true, anyPlane = false; // planes an arc may lie in
+    bool screw = false;                                     // also helices about the allowed planes' axes
+    bool tangent = false; // arcs only where the moves next to them run along their tangents
 };
 
 // One output move of a fitted run: to point `to` (an index into the points), along a line or an
@@ -86,7 +88,7 @@ std::vector<FitMove> fitPath(const std::vector<V3>& pts, const ArcFitOptions& o)
 struct Nurbs {
     int order = 4;
     std::vector<V3> poles;
-    std::vector<double> weights;  // empty: all 1
+    std::vector<double> weights; // empty: all 1
     std::vector<double> knots;
 };
 
@@ -97,5 +99,10 @@ V3 nurbsPoint(const Nurbs& c, double u);
 // Points along the curve (its end included, its start not) with no chord farther than tol from
 // the curve (checked at the chord's middle parameter); at most 100 000.
 std::vector<V3> nurbsChords(const Nurbs& c, double tol);
+
+// A clamped B-spline of the given order through pts.front() and pts.back() whose curve passes within
+// tol of every point (least squares on chord-length parameters, the fewest poles found by doubling).
+// False when no curve with fewer poles than points does; pts of at most a few hundred points.
+bool fitNurbs(const std::vector<V3>& pts, int order, double tol, Nurbs& out);
 
 } // namespace zel::geom

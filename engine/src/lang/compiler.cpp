@@ -311,10 +311,13 @@ private:
     }
 
     // SEQUENCE: the sequence form (NAME, ACTIVE, FORCE_ALL, SEQNO_ALL, CONDITION_ALL) and the line form
-    // (NAME, FORCE, SEQNO, CONDITION and the line's words).
+    // as the sequence writer makes it (NAME, LINE, the line's options, its words each with VALUE,
+    // WFORCE and WCONDITION).
     void CheckSequence(const Stmt& s, int line) {
-        static const char* const keys[] = {"NAME", "ACTIVE", "FORCE_ALL", "SEQNO_ALL", "CONDITION_ALL",
-                                           "FORCE", "SEQNO", "CONDITION"};
+        static const char* const keys[] = {"NAME",   "ACTIVE", "FORCE_ALL", "SEQNO_ALL", "CONDITION_ALL",
+                                           "FORCE",  "SEQNO",  "CONDITION", "LINE",      "MACRO",
+                                           "MP",     "WPLANE", "RTCP",      "TOOL",      "HOOK",
+                                           "REPORT", "VALUE",  "WFORCE",    "WCONDITION"};
         for (const StmtArgAst& a : s.args) {
             if (a.key.empty()) continue;
             bool known = false;

@@ -1,11 +1,13 @@
 #include "motion/contour_run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
+#include <cstring>
 
+#include "base/lists.h"
 #include "core/messages.h"
 #include "lang/env.h"
 #include "post/clinput.h"
@@ -26,7 +28,8 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+            return false;
     return *a == *b;
 }
 
@@ -57,22 +60,26 @@ StatementPtr gotoStatement(const V3& p, int line) {
 // The optimisations a run's OPTIMIZE statements switched on.
 struct OptimizeState : ContextPart {
     bool arcs = false, lines = false, nurbs = false;
-    bool xy = false, zx = false, yz = false, all = false;
+    bool xy = false, zx = false, yz = false, all = false, screw = false, tangent = false;
     void Reset() { *this = OptimizeState(); }
     void OnInitial() override { Reset(); }
 };
 
-bool onValue(const lang::Value& v) { return v.isNumber() ? v.number() != 0 : !lang::textForm(v).empty(); }
+bool onValue(const lang::Value& v) {
+    return v.isNumber() ? v.number() != 0 : !lang::textForm(v).empty();
+}
 
 } // namespace
 
-bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError&) {
+bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
+                       lang::EvalError&) {
     OptimizeState& st = Part<OptimizeState>(ctx);
     // Words select a switch; the number after a word sets it. ACTIVE and unknown words select none.
     bool* target = nullptr;
     auto select = [&](const std::string& w) -> bool* {
         std::string u;
-        for (char c : w) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : w)
+            u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (u == "CIRCLE") return &st.arcs;
         if (u == "LINE") return &st.lines;
         if (u == "NURBS") return &st.nurbs;
@@ -80,6 +87,8 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
         if (u == "ZXPLANE") return &st.zx;
         if (u == "YZPLANE") return &st.yz;
         if (u == "ALLPLANE") return &st.all;
+        if (u == "SCREW") return &st.screw;
+        if (u == "TANGENT") return &st.tangent;
         return nullptr;
     };
     for (const lang::StmtArg& a : args) {
@@ -99,12 +108,24 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
     return true;
 }
 
-ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) { Part<OptimizeState>(ctx).Reset(); }
+ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) {
+    Part<OptimizeState>(ctx).Reset();
+}
 
-StatementPtr ContourRun::copy(const ZelStatement* s) const { return parse(s->text ? s->text : "", s->lineNo); }
+StatementPtr ContourRun::copy(const ZelStatement* s) const {
+    return parse(s->text ? s->text : "", s->lineNo);
+}
 
 const ZelValue* ContourRun::valueOf(const char* name) const {
-    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), name);
+    // The settings read for every statement keep their look-up.
+    static const std::string hot[kHot] = {"GLOBAL.CIRCLE_TYPE", "GLOBAL.LINEAR_TYPE", "SYSTEM.MULTAX"};
+    ZelEnv* env = lang::GlobalEnv(ctx_);
+    for (size_t k = 0; k < kHot; ++k)
+        if (hot[k] == name) {
+            ZelVariable* var = lang::FindVar(env, hot[k], refs_[k]);
+            return var ? var->value : nullptr;
+        }
+    ZelVariable* var = lang::FindVar(env, name);
     return var ? var->value : nullptr;
 }
 
@@ -130,7 +151,8 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out;
     const char* major = s->major ? s->major : "";
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
-    bool fitting = opt.arcs || opt.lines || breakRows();
+    bool fitting =
+        opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
     int type = circleType();
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
@@ -141,8 +163,12 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             nurbs_.clear();
             inNurbs_ = true;
         }
-        if (inNurbs_) nurbs_.push_back(copy(s));
-        if (sameWord(w, "END") && inNurbs_) {
+        if (!inNurbs_) { // outside START .. END: runs as it is
+            out.emplace_back();
+            return out;
+        }
+        if (StatementPtr c = copy(s)) nurbs_.push_back(std::move(c));
+        if (sameWord(w, "END")) {
             inNurbs_ = false;
             nurbsItems(out);
         }
@@ -158,7 +184,8 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             StatementPtr c = std::move(circle_);
             std::vector<double> cn = numbersOf(c.get());
             geom::Arc a;
-            if (have_ && cn.size() >= 6 && geom::arcFromCl(last_, {cn[0], cn[1], cn[2]}, {cn[3], cn[4], cn[5]}, p, a)) {
+            if (have_ && cn.size() >= 6 &&
+                geom::arcFromCl(last_, {cn[0], cn[1], cn[2]}, {cn[3], cn[4], cn[5]}, p, a)) {
                 arcItems(a, s, s->lineNo, out);
             } else {
                 // No start, or no arc: the statements run as they are.
@@ -172,13 +199,16 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             rapidNext_ = false;
             return out;
         }
-        if (fitting && have_ && !rapidNext_) {
+        StatementPtr kept = fitting && have_ && !rapidNext_ ? copy(s) : nullptr;
+        if (kept) {
             if (held_.empty()) points_.assign(1, last_);
-            held_.push_back(copy(s));
+            held_.push_back(std::move(kept));
             points_.push_back(p);
             last_ = p;
             return out;
         }
+        out = flush();
+        if (rapidNext_ && have_) priorityItems(p, s->lineNo, out);
         last_ = p;
         have_ = true;
         rapidNext_ = false;
@@ -188,13 +218,13 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     out = flush();
     if (sameWord(major, "CIRCLE") && type >= 0 && have_ && numbersOf(s).size() >= 6) {
-        if (circle_) {  // a CIRCLE without its GOTO runs as it is
+        if (circle_) { // a CIRCLE without its GOTO runs as it is
             PathItem ci;
             ci.stmt = std::move(circle_);
             out.push_back(std::move(ci));
         }
         circle_ = copy(s);
-        return out;
+        if (circle_) return out;
     }
     if (circle_) {
         PathItem ci;
@@ -202,6 +232,41 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         out.push_back(std::move(ci));
     }
     if (sameWord(major, "RAPID")) rapidNext_ = true;
+    if (sameWord(major, "SUBCALL")) { // a repeated shape: the tool ends where it ends
+        std::vector<double> n = numbersOf(s);
+        if (n.size() >= 7) {
+            last_ = {n[4], n[5], n[6]};
+            have_ = true;
+        }
+    }
+    // GLOBAL.FROM: a FROM as a rapid move (0), a feed move (1), the start kept without output (2)
+    // or ignored (3); GLOBAL.FROM_FIRST_ONLY for the first FROM of the run only.
+    bool fromAs = false;
+    if (sameWord(major, "FROM") && !(number("GLOBAL.FROM_FIRST_ONLY", 0) != 0 && fromSeen_)) {
+        double how = number("GLOBAL.FROM", -1);
+        std::vector<double> n = numbersOf(s);
+        if (how >= 0 && how <= 3 && n.size() >= 3) {
+            fromAs = true;
+            int k = static_cast<int>(how);
+            if (k <= 1) {
+                const char* slash = s->text ? std::strchr(s->text, '/') : nullptr;
+                std::string text = std::string("GOTO/") + (slash ? slash + 1 : "");
+                if (k == 0) {
+                    PathItem r;
+                    r.stmt = parse("RAPID", s->lineNo);
+                    if (r.stmt) out.push_back(std::move(r));
+                }
+                PathItem g;
+                g.stmt = parse(text, s->lineNo);
+                if (g.stmt) out.push_back(std::move(g));
+            }
+            if (k == 3) {
+                fromSeen_ = true;
+                return out;
+            }
+        }
+    }
+    if (sameWord(major, "FROM")) fromSeen_ = true;
     if (sameWord(major, "GOTO") || sameWord(major, "FROM")) {
         std::vector<double> n = numbersOf(s);
         if (n.size() >= 3) {
@@ -210,7 +275,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         }
         rapidNext_ = false;
     }
-    out.emplace_back();
+    if (!fromAs) out.emplace_back();
     return out;
 }
 
@@ -221,7 +286,7 @@ std::vector<PathItem> ContourRun::Finish() {
         ci.stmt = std::move(circle_);
         out.push_back(std::move(ci));
     }
-    if (inNurbs_) {  // a curve without its END: its statements are linearised as far as they go
+    if (inNurbs_) { // a curve without its END: its statements are linearised as far as they go
         inNurbs_ = false;
         nurbsItems(out);
     }
@@ -243,6 +308,8 @@ std::vector<PathItem> ContourRun::flush() {
     o.tolRadius = number("SYSTEM.ARCFIT_TOLRAD", 0.005);
     o.tolPoint = number("SYSTEM.ARCFIT_TOLPNT", o.tolRadius);
     o.lineTol = number("SYSTEM.LINEFIT_TOLER", 0.005);
+    o.screw = opt.screw;
+    o.tangent = opt.tangent;
     if (opt.xy || opt.zx || opt.yz || opt.all) {
         o.xy = opt.xy || opt.all;
         o.zx = opt.zx || opt.all;
@@ -252,14 +319,29 @@ std::vector<PathItem> ContourRun::flush() {
     int type = circleType();
     size_t prev = 0;
     bool rows = breakRows();
-    V3 previous{0, 0, 0};  // the direction of the move before
+    V3 previous{0, 0, 0}; // the direction of the move before
     std::vector<geom::FitMove> fit = geom::fitPath(points_, o);
+    // NURBS fitting: runs of line moves become curves for the post's NURBS macro.
+    bool curves = opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS");
+    size_t curveFrom = 0;
+    std::vector<size_t> curveRun; // the points of the line moves in a row, from curveFrom
+    auto endCurves = [&]() {
+        if (!curveRun.empty()) nurbsOut(curveFrom, curveRun, out);
+        curveRun.clear();
+    };
     for (const geom::FitMove& mv : fit) {
         StatementPtr& end = held_[mv.to - 1];
         size_t from = prev;
         prev = mv.to;
         geom::Arc a;
-        if (!mv.arc || !geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a)) {
+        bool arc = mv.arc && geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a);
+        if (curves && !arc) {
+            if (curveRun.empty()) curveFrom = from;
+            curveRun.push_back(mv.to);
+            continue;
+        }
+        endCurves();
+        if (!arc) {
             if (rows) {
                 size_t after = &mv + 1 < fit.data() + fit.size() ? (&mv + 1)->to : mv.to;
                 breakItems(points_[from], points_[mv.to], points_[after], previous, std::move(end), out);
@@ -278,8 +360,8 @@ std::vector<PathItem> ContourRun::flush() {
         }
         // The post outputs its arcs itself: a CL circle and its GOTO.
         char buf[256];
-        std::snprintf(buf, sizeof buf, "CIRCLE/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", a.centre[0], a.centre[1],
-                      a.centre[2], a.axis[0], a.axis[1], a.axis[2], a.radius);
+        std::snprintf(buf, sizeof buf, "CIRCLE/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", a.centre[0],
+                      a.centre[1], a.centre[2], a.axis[0], a.axis[1], a.axis[2], a.radius);
         PathItem ci;
         ci.stmt = parse(buf, end->lineNo);
         out.push_back(std::move(ci));
@@ -287,9 +369,62 @@ std::vector<PathItem> ContourRun::flush() {
         gi.stmt = std::move(end);
         out.push_back(std::move(gi));
     }
+    endCurves();
     held_.clear();
     points_.clear();
     return out;
+}
+
+void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vector<PathItem>& out) {
+    int order = std::clamp(static_cast<int>(number("SYSTEM.NURBS_ORDER", 4)), 2, 10);
+    double tol = number("SYSTEM.NURBS_TOLER", 0);
+    if (tol <= 0) tol = 0.01;
+    const size_t chunk = 100; // moves per curve at most
+    size_t k = 0;
+    while (k < run.size()) {
+        size_t n = std::min(chunk, run.size() - k);
+        std::vector<V3> pts{points_[k == 0 ? from : run[k - 1]]};
+        for (size_t i = 0; i < n; ++i)
+            pts.push_back(points_[run[k + i]]);
+        geom::Nurbs c;
+        if (n >= 4 && geom::fitNurbs(pts, order, tol, c)) {
+            // Knots in length units: the chord length along the points.
+            double length = 0;
+            for (size_t i = 1; i < pts.size(); ++i)
+                length += geom::dist(pts[i - 1], pts[i]);
+            for (double& u : c.knots)
+                u *= length;
+            int line = held_[run[k] - 1]->lineNo;
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "NURBS/START,ORDER,%d", c.order);
+            PathItem st;
+            st.stmt = parse(buf, line);
+            out.push_back(std::move(st));
+            for (size_t i = 0; i < c.poles.size(); ++i) {
+                std::snprintf(buf, sizeof buf, "NURBS/POINT,%.12g,%.12g,%.12g,WEIGHT,1,KNOT,%.12g",
+                              c.poles[i][0], c.poles[i][1], c.poles[i][2], c.knots[i]);
+                PathItem it;
+                it.stmt = parse(buf, line);
+                out.push_back(std::move(it));
+            }
+            for (size_t i = c.poles.size(); i < c.knots.size(); ++i) {
+                std::snprintf(buf, sizeof buf, "NURBS/KNOT,%.12g", c.knots[i]);
+                PathItem it;
+                it.stmt = parse(buf, line);
+                out.push_back(std::move(it));
+            }
+            PathItem en;
+            en.stmt = parse("NURBS/END", line);
+            out.push_back(std::move(en));
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                PathItem it;
+                it.stmt = std::move(held_[run[k + i] - 1]);
+                out.push_back(std::move(it));
+            }
+        }
+        k += n;
+    }
 }
 
 void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out) {
@@ -315,17 +450,19 @@ void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line,
     std::vector<geom::Arc> pieces{a};
     if (number("GLOBAL.CIRCLE_90", 0) != 0) {
         static const V3 u[3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
-        pieces = plane >= 0 ? geom::quadrantPieces(a, u[plane])
-                            : geom::equalPieces(a, static_cast<int>(std::ceil(a.sweep / (geom::kPi / 2) - 1e-9)));
+        pieces = plane >= 0
+                     ? geom::quadrantPieces(a, u[plane])
+                     : geom::equalPieces(a, static_cast<int>(std::ceil(a.sweep / (geom::kPi / 2) - 1e-9)));
     }
-    if (type == 4) {  // a radius cannot give a full circle: two halves
+    if (type == 4) { // a radius cannot give a full circle: two halves
         std::vector<geom::Arc> halves;
         for (const geom::Arc& p : pieces) {
             if (p.sweep < 2 * geom::kPi - 1e-6) {
                 halves.push_back(p);
                 continue;
             }
-            for (const geom::Arc& h : geom::equalPieces(p, 2)) halves.push_back(h);
+            for (const geom::Arc& h : geom::equalPieces(p, 2))
+                halves.push_back(h);
         }
         pieces.swap(halves);
     }
@@ -379,7 +516,8 @@ void ContourRun::nurbsItems(std::vector<PathItem>& out) {
             if (sameWord(p.text, "POINT")) {
                 V3 q{};
                 bool ok = true;
-                for (int i = 0; i < 3; ++i) ok = ok && num(k + 1 + i, q[i]);
+                for (int i = 0; i < 3; ++i)
+                    ok = ok && num(k + 1 + i, q[i]);
                 if (ok) {
                     c.poles.push_back(q);
                     if (weighted) c.weights.resize(c.poles.size(), 1.0);
@@ -407,7 +545,8 @@ void ContourRun::nurbsItems(std::vector<PathItem>& out) {
     V3 first = geom::nurbsPoint(c, c.knots[k - 1]);
     std::vector<V3> pts;
     if (!have_ || geom::dist(first, last_) > 1e-9) pts.push_back(first);
-    for (const V3& p : geom::nurbsChords(c, tol)) pts.push_back(p);
+    for (const V3& p : geom::nurbsChords(c, tol))
+        pts.push_back(p);
     for (const V3& p : pts) {
         PathItem it;
         it.kind = PathItem::Chord;
@@ -434,7 +573,7 @@ void ContourRun::Apply(const PathItem& it) {
     if (it.kind == PathItem::Broken) {
         setRegister("F", it.feed, false);
         setRegister("S", it.speed, false);
-    } else if (restore_) {  // the feed and speed of the moves after a broken one
+    } else if (restore_) { // the feed and speed of the moves after a broken one
         restore_ = false;
         setRegister("F", restoreFeed_, false);
         setRegister("S", restoreSpeed_, false);
@@ -444,10 +583,12 @@ void ContourRun::Apply(const PathItem& it) {
         return;
     }
     circleSet_ = true;
-    lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(it.kind == PathItem::ArcPiece ? 1 : 0), kSysFlags);
+    lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(it.kind == PathItem::ArcPiece ? 1 : 0),
+                 kSysFlags);
     if (it.kind != PathItem::ArcPiece) return;
     static const char* const planes[3] = {"XY", "ZX", "YZ"};
-    lang::SetVar(env, "SYSTEM.CIRCLE_PLANE", lang::Value::text(it.plane >= 0 ? planes[it.plane] : "ANY"), kSysFlags);
+    lang::SetVar(env, "SYSTEM.CIRCLE_PLANE", lang::Value::text(it.plane >= 0 ? planes[it.plane] : "ANY"),
+                 kSysFlags);
     if (ZelModeGroup* g = project::FindGroup(ctx_, "MOTION"))
         if (ZelMember* m = project::FindMember(g, it.member.c_str())) g->current = m;
     lang::SetVar(env, "SYSTEM.MOTION", lang::Value::text(it.member), kSysFlags);
@@ -459,7 +600,8 @@ void ContourRun::Apply(const PathItem& it) {
     static const int used[4][3] = {{0, 1, -1}, {0, 2, -1}, {1, 2, -1}, {0, 1, 2}};
     static const char* const names[3] = {"I", "J", "K"};
     const int* u = used[it.plane >= 0 ? it.plane : 3];
-    for (int k = 0; k < 3 && u[k] >= 0; ++k) set(names[u[k]], it.words.w[u[k]]);
+    for (int k = 0; k < 3 && u[k] >= 0; ++k)
+        set(names[u[k]], it.words.w[u[k]]);
 }
 
 // ---- break lines ----
@@ -478,7 +620,7 @@ std::string substitute(const std::string& expr, const std::vector<std::pair<std:
     std::string out;
     for (size_t k = 0; k < expr.size();) {
         char c = expr[k];
-        if (c == '\'' || c == '"') {  // texts stay as they are
+        if (c == '\'' || c == '"') { // texts stay as they are
             size_t e = expr.find(c, k + 1);
             e = e == std::string::npos ? expr.size() : e + 1;
             out += expr.substr(k, e - k);
@@ -487,11 +629,13 @@ std::string substitute(const std::string& expr, const std::vector<std::pair<std:
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t e = k;
-            while (e < expr.size() && (std::isalnum(static_cast<unsigned char>(expr[e])) || expr[e] == '_' || expr[e] == '.'))
+            while (e < expr.size() &&
+                   (std::isalnum(static_cast<unsigned char>(expr[e])) || expr[e] == '_' || expr[e] == '.'))
                 ++e;
             std::string name = expr.substr(k, e - k);
             std::string upper;
-            for (char ch : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (char ch : name)
+                upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             bool done = false;
             for (const auto& [n, v] : vars)
                 if (n == upper) {
@@ -562,11 +706,24 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
     };
     std::vector<Piece> front, back;
     double a = 0, b = len, cf = pf, cs = ps;
-    std::vector<std::pair<std::string, double>> vars = {
-        {"L1", len},       {"L2", geom::dist(p1, p2)},   {"X0", p0[0]}, {"Y0", p0[1]}, {"Z0", p0[2]},
-        {"X1", p1[0]},     {"Y1", p1[1]},                {"Z1", p1[2]}, {"X2", p2[0]}, {"Y2", p2[1]},
-        {"Z2", p2[2]},     {"A", angleDeg(p1 - p0, p2 - p1)}, {"A0", angleDeg(before, p1 - p0)},
-        {"N", 0},          {"PF", pf},                   {"CF", cf},    {"PS", ps},    {"CS", cs}};
+    std::vector<std::pair<std::string, double>> vars = {{"L1", len},
+                                                        {"L2", geom::dist(p1, p2)},
+                                                        {"X0", p0[0]},
+                                                        {"Y0", p0[1]},
+                                                        {"Z0", p0[2]},
+                                                        {"X1", p1[0]},
+                                                        {"Y1", p1[1]},
+                                                        {"Z1", p1[2]},
+                                                        {"X2", p2[0]},
+                                                        {"Y2", p2[1]},
+                                                        {"Z2", p2[2]},
+                                                        {"A", angleDeg(p1 - p0, p2 - p1)},
+                                                        {"A0", angleDeg(before, p1 - p0)},
+                                                        {"N", 0},
+                                                        {"PF", pf},
+                                                        {"CF", cf},
+                                                        {"PS", ps},
+                                                        {"CS", cs}};
     auto setVar = [&](const char* n, double v) {
         for (auto& e : vars)
             if (e.first == n) e.second = v;
@@ -576,7 +733,8 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
             std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";
             return textOf(valueOf(name.c_str()));
         };
-        std::string mul = cell("MUL"), exp = cell("EXP"), fed = cell("FED"), spd = cell("SPD"), cond = cell("COND");
+        std::string mul = cell("MUL"), exp = cell("EXP"), fed = cell("FED"), spd = cell("SPD"),
+                    cond = cell("COND");
         if (exp.empty() && fed.empty() && spd.empty()) continue;
         double c = 1;
         setVar("N", 0);
@@ -610,7 +768,8 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
     }
     std::vector<Piece> all = front;
     if (b - a > 1e-9) all.push_back({a, b, pf, ps});
-    for (auto it = back.rbegin(); it != back.rend(); ++it) all.push_back(*it);
+    for (auto it = back.rbegin(); it != back.rend(); ++it)
+        all.push_back(*it);
     if (all.size() <= 1 && (all.empty() || (all[0].feed == pf && all[0].speed == ps))) {
         PathItem it;
         it.stmt = std::move(end);
@@ -623,8 +782,9 @@ void ContourRun::breakItems(const V3& p0, const V3& p1, const V3& p2, const V3& 
         it.kind = PathItem::Broken;
         it.feed = all[k].feed;
         it.speed = all[k].speed;
-        it.stmt = k + 1 == all.size() && all[k].to >= len - 1e-12 ? std::move(end)
-                                                                    : gotoStatement(p0 + (all[k].to / len) * (p1 - p0), line);
+        it.stmt = k + 1 == all.size() && all[k].to >= len - 1e-12
+                      ? std::move(end)
+                      : gotoStatement(p0 + (all[k].to / len) * (p1 - p0), line);
         if (!it.stmt) continue;
         out.push_back(std::move(it));
     }
@@ -637,6 +797,67 @@ void ContourRun::breakFailed(StatementPtr end, std::vector<PathItem>& out) {
     PathItem it;
     it.stmt = std::move(end);
     out.push_back(std::move(it));
+}
+
+// ---- PRIORITY on three-axis machines ----
+
+void ContourRun::priorityItems(const V3& to, int line, std::vector<PathItem>& out) {
+    // Machines with rotaries position through the multi-axis stage.
+    const ZelMachine* m = ctx_->mach;
+    const ZelAxis* first = m ? ZelListHead(m->axes) : nullptr;
+    for (const ZelAxis* a = first; a; a = a->next)
+        if (a->type != 1) return;
+    const std::vector<std::string>& axes = PriorityAxes(ctx_);
+    // Broken up rapid moves without a PRIORITY: away from the part (up in Z) Z first, towards it
+    // Z last; X and Y together.
+    if (axes.empty() && sameWord(textOf(valueOf("GLOBAL.RAPID_TYPE")).c_str(), "RAPID_BREAK")) {
+        V3 at = to[2] > last_[2] ? V3{last_[0], last_[1], to[2]} : V3{to[0], to[1], last_[2]};
+        if (geom::dist(at, last_) < 1e-12 || geom::dist(at, to) < 1e-12) return;
+        PathItem g;
+        g.stmt = gotoStatement(at, line);
+        out.push_back(std::move(g));
+        PathItem r;
+        r.stmt = parse("RAPID", line);
+        out.push_back(std::move(r));
+        return;
+    }
+    if (axes.size() < 2) return;
+    // The coordinate each named axis moves: a linear machine axis by its direction, else X, Y, Z.
+    auto coordinate = [&](const std::string& name) -> int {
+        for (const ZelAxis* a = first; a; a = a->next) {
+            const char* n = a->regName && *a->regName ? a->regName : a->name;
+            if (!sameWord(n, name.c_str()) && !sameWord(a->name, name.c_str())) continue;
+            int big = 0;
+            for (int k = 1; k < 3; ++k)
+                if (std::fabs(a->dir[k]) > std::fabs(a->dir[big])) big = k;
+            return big;
+        }
+        static const char* const names[3] = {"X", "Y", "Z"};
+        for (int k = 0; k < 3; ++k)
+            if (sameWord(name.c_str(), names[k])) return k;
+        return -1;
+    };
+    V3 at = last_;
+    bool stepped = false;
+    for (size_t k = 0; k + 1 < axes.size(); ++k) {
+        int c = coordinate(axes[k]);
+        if (c < 0 || std::fabs(to[c] - at[c]) < 1e-12) continue;
+        at[c] = to[c];
+        if (stepped) {
+            PathItem r;
+            r.stmt = parse("RAPID", line);
+            out.push_back(std::move(r));
+        }
+        PathItem g;
+        g.stmt = gotoStatement(at, line);
+        out.push_back(std::move(g));
+        stepped = true;
+    }
+    if (stepped) {
+        PathItem r;
+        r.stmt = parse("RAPID", line);
+        out.push_back(std::move(r));
+    }
 }
 
 } // namespace zel::motion

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geom/contour.h"
+#include "lang/env.h"
 #include "lang/interp.h"
 #include "motion/multiaxis.h"
 #include "zelrec.h"
@@ -20,18 +21,18 @@ bool OptimizeStatement(GlVar ctx, int code, const ZelStatement* stmt, const std:
 
 // One statement to run in place of the input.
 struct PathItem {
-    StatementPtr stmt;  // null: the input statement itself
+    StatementPtr stmt; // null: the input statement itself
     enum Kind { Plain, ArcPiece, Chord, Broken } kind = Plain;
-    std::string member;  // arc piece: CLW, CCLW, CLW_3D or CCLW_3D
-    int plane = 0;       // arc piece: 0 XY, 1 ZX, 2 YZ, −1 any
-    int type = 0;        // the circle form
+    std::string member; // arc piece: CLW, CCLW, CLW_3D or CCLW_3D
+    int plane = 0;      // arc piece: 0 XY, 1 ZX, 2 YZ, −1 any
+    int type = 0;       // the circle form
     geom::CircleWords words;
-    double feed = 0, speed = 0;  // a piece of a broken line: its F and S
+    double feed = 0, speed = 0; // a piece of a broken line: its F and S
 };
 
 class ContourRun {
 public:
-    explicit ContourRun(GlVar ctx);  // a run starts with every optimisation off
+    explicit ContourRun(GlVar ctx); // a run starts with every optimisation off
     // The statements to run now for the input statement s, in order; moves of a run that may be
     // fitted, and a CIRCLE waiting for its GOTO, are held back (none then).
     std::vector<PathItem> Take(const ZelStatement* s);
@@ -45,10 +46,12 @@ public:
 private:
     const ZelValue* valueOf(const char* name) const;
     double number(const char* name, double dflt) const;
-    int circleType() const;  // −1: the post outputs its arcs itself
+    int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
     void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);
+    // The line moves to the points run (from the point from) as fitted NURBS statements.
+    void nurbsOut(size_t from, const std::vector<size_t>& run, std::vector<PathItem>& out);
     StatementPtr copy(const ZelStatement* s) const;
     // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
     // move p0 → p1 (p2 the next end, before the direction of the move before).
@@ -59,14 +62,20 @@ private:
                     StatementPtr end, std::vector<PathItem>& out);
     void breakFailed(StatementPtr end, std::vector<PathItem>& out);
     void setRegister(const char* name, double v, bool force);
+    // A rapid move of a machine without rotaries in the PRIORITY order: a positioning step per
+    // named axis but the last before the move itself.
+    void priorityItems(const geom::V3& to, int line, std::vector<PathItem>& out);
 
     GlVar ctx_;
+    static constexpr size_t kHot = 3;
+    mutable lang::VarRef refs_[kHot];
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
-    bool have_ = false;       // last_ holds the tool position
+    bool have_ = false; // last_ holds the tool position
     geom::V3 last_{};
-    bool rapidNext_ = false;  // the next move is a rapid one
-    bool circleSet_ = false;  // SYSTEM.CIRCLE was set by this run
-    bool restore_ = false;    // a broken move changed F and S: the next move gets these back
+    bool rapidNext_ = false; // the next move is a rapid one
+    bool fromSeen_ = false;  // a FROM has run
+    bool circleSet_ = false; // SYSTEM.CIRCLE was set by this run
+    bool restore_ = false;   // a broken move changed F and S: the next move gets these back
     double restoreFeed_ = 0, restoreSpeed_ = 0;
     // The moves held for fitting (their statements) and their start.
     std::vector<StatementPtr> held_;

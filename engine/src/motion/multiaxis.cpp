@@ -100,6 +100,10 @@ struct ToolAlongState : ContextPart {
 
 } // namespace
 
+const std::vector<std::string>& PriorityAxes(GlVar ctx) {
+    return Part<PriorityState>(ctx).axes;
+}
+
 MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
     Part<PriorityState>(ctx).axes.clear();
     Part<ToolAlongState>(ctx).pending = false;

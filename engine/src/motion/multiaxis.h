@@ -39,6 +39,9 @@ bool CutStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vect
 bool PriorityStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                        lang::EvalError& err);
 
+// The axes of the last PRIORITY statement, in order (empty: none).
+const std::vector<std::string>& PriorityAxes(GlVar ctx);
+
 // WPLANE(...) at run time: the machine's work-plane record.
 bool WplaneStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                      lang::EvalError& err);

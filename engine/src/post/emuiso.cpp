@@ -1,10 +1,13 @@
 #include "post/emuiso.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <cstdio>
 
+#include "base/lists.h"
 #include "lang/env.h"
 #include "lang/value.h"
 #include "post/emurun.h"
@@ -107,6 +110,29 @@ IsoEmulation::Vec IsoEmulation::Offset(const State& s) const {
     Vec v;
     for (size_t k = 0; k < 3; ++k) v[k] = cachedOffset_[k] + s.local[k] + s.shift[k];
     return v;
+}
+
+IsoEmulation::Vec IsoEmulation::AxisSpeeds() const {
+    Vec v{1, 1, 1};
+    const ZelMachine* m = ctx_->mach;
+    if (!m) return v;
+    static const char* const names[3] = {"X", "Y", "Z"};
+    for (size_t k = 0; k < 3; ++k) {
+        const ZelAxis* found = nullptr;
+        for (const ZelAxis* a = ZelListHead(m->axes); a && !found; a = a->next) {
+            const char* n = a->regName && *a->regName ? a->regName : a->name;
+            if (a->type == 1 && n && project::SameWord(n, names[k])) found = a;
+        }
+        if (!found || !(found->feed > 0)) return {1, 1, 1}; // all known, or the same for all
+        v[k] = found->feed;
+    }
+    return v;
+}
+
+bool IsoEmulation::RapidByAxis() const {
+    lang::Value v;
+    if (!lang::GetVar(lang::GlobalEnv(ctx_), "SYSTEM.CONTROLLER_RAPID_TYPE", v)) return false;
+    return (v.isNumber() ? v.number() : std::atof(lang::textForm(v).c_str())) == 1;
 }
 
 std::string IsoEmulation::Goto(const State& s, const Vec& m) const {
@@ -454,6 +480,33 @@ bool IsoEmulation::Block(const IsoBlock& b, std::vector<std::string>& apt, std::
                     if (axes[k]) to[k] = s.absolute ? axes[k]->value + off[k] : s.machine[k] + axes[k]->value;
                 if (arc) {
                     if (!Arc(s, w, to, out, error)) return false;
+                } else if (s.motion == 0 && RapidByAxis()) {
+                    // Each axis at its speed (the machine axis's feed, else the same for all): the
+                    // path bends where an axis arrives.
+                    Vec speed = AxisSpeeds();
+                    std::vector<double> stops; // the times at which an axis arrives
+                    for (size_t k = 0; k < 3; ++k)
+                        if (std::fabs(to[k] - s.machine[k]) > 1e-12)
+                            stops.push_back(std::fabs(to[k] - s.machine[k]) / speed[k]);
+                    std::sort(stops.begin(), stops.end());
+                    stops.erase(
+                        std::unique(stops.begin(), stops.end(),
+                                    [](double a, double b) { return std::fabs(a - b) <= 1e-12 * (1 + b); }),
+                        stops.end());
+                    for (size_t n = 0; n < stops.size(); ++n) {
+                        Vec at = to;
+                        for (size_t k = 0; k < 3 && n + 1 < stops.size(); ++k) {
+                            double d = std::min(std::fabs(to[k] - s.machine[k]), speed[k] * stops[n]);
+                            at[k] = s.machine[k] + (to[k] > s.machine[k] ? d : -d);
+                        }
+                        out.push_back("RAPID");
+                        out.push_back(Goto(s, at));
+                    }
+                    if (stops.empty()) {
+                        out.push_back("RAPID");
+                        out.push_back(Goto(s, to));
+                    }
+                    s.machine = to;
                 } else {
                     if (s.motion == 0) out.push_back("RAPID");
                     out.push_back(Goto(s, to));

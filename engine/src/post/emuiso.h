@@ -88,6 +88,9 @@ private:
     bool Cycle(State& s, const Words& w, int repeat, std::vector<std::string>& apt, std::string& error) const;
     bool Arc(State& s, const Words& w, const Vec& to, std::vector<std::string>& apt, std::string& error) const;
     std::string Goto(const State& s, const Vec& machine) const;
+    // SYSTEM.CONTROLLER_RAPID_TYPE 1: rapid moves run each axis at its speed, not on a line.
+    bool RapidByAxis() const;
+    Vec AxisSpeeds() const; // of the machine axes X, Y, Z when all have a feed, else 1, 1, 1
 
     GlVar ctx_;
     State state_;

@@ -25,8 +25,10 @@
 #include "machine/machine.h"
 #include "motion/multiaxis.h"
 #include "motion/contour_run.h"
+#include "motion/repeat_run.h"
 #include "machine/runmotion.h"
 #include "post/outstate.h"
+#include "post/sequence_run.h"
 #include "post/valtout.h"
 #include "project/controller.h"
 #include "project/names.h"
@@ -1425,6 +1427,9 @@ void RegisterStatements(GlVar ctx, bool on) {
     lang::RegisterStatement(ctx, lang::kWplane, on ? motion::WplaneStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kPriority, on ? motion::PriorityStatement : nullptr);
     lang::RegisterStatement(ctx, lang::kOptimize, on ? motion::OptimizeStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kGetRepeat, on ? motion::GetRepeatStatement : nullptr);
+    lang::RegisterStatement(ctx, lang::kSequence, on ? SequenceStatement : nullptr);
+    ResetSequences(ctx);
     lang::SetSystemMacros(ctx, on ? CallSystemMacro : nullptr);
     machine::RunMotion(ctx, on);  // MACHINE.name.* and MIMIC during the run
 }
@@ -1810,5 +1815,30 @@ void SortRecordedBlock(GlVar ctx, ZelBlock* block) {
 }
 
 GlVar LastOutputContext() { return IsContext(g_last) ? g_last : nullptr; }
+
+void OutputSequenceLine(GlVar ctx, const std::vector<std::string>& items, int numbered) {
+    OutState& st = OutState::Of(ctx);
+    if (!st.active) return;
+    for (const std::string& raw : items) {
+        std::string item = Trim(raw);
+        bool plain = !item.empty() && item[0] != '\'' && item[0] != '"' && !StartsWith(item, "MODE.") &&
+                     !StartsWith(item, "SYSTEM.") && !StartsWith(item, "GLOBAL.") &&
+                     !FindRegisterNamed(ctx, item);
+        if (ZelFunction* f = plain ? NamedFunction(ctx, item) : nullptr)
+            OutputFunction(ctx, st, f, nullptr, 0);
+        else
+            OutputItem(ctx, st, item, nullptr, 0);
+    }
+    if (numbered < 0) {
+        FlushPending(ctx, st);
+        return;
+    }
+    // The line's own numbering for this block only.
+    lang::Value saved;
+    bool had = GlobalValue(ctx, "SYSTEM.SEQNO_ON", saved);
+    SetSystem(ctx, "SYSTEM.SEQNO_ON", lang::Value::integer(numbered));
+    FlushPending(ctx, st);
+    if (had) SetSystem(ctx, "SYSTEM.SEQNO_ON", saved);
+}
 
 }  // namespace zel::post

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "zelrec.h"
 
@@ -40,6 +41,11 @@ bool ApplySeqnoStatement(GlVar ctx, const ZelStatement* stmt);
 // Sorts the words of a recorded block into output order by the SORT list of ctx (the block
 // number stays first).
 void SortRecordedBlock(GlVar ctx, ZelBlock* block);
+
+// One block of an output sequence: its items as OUTPUT takes them (register names, function codes,
+// MODE. references, quoted texts, SYSTEM./GLOBAL. variables naming one of these); numbered 1 or 0
+// numbers the block or not, -1 as the run does.
+void OutputSequenceLine(GlVar ctx, const std::vector<std::string>& items, int numbered);
 
 // The context whose output was begun last (null when none is alive).
 GlVar LastOutputContext();

@@ -27,6 +27,7 @@
 #include "machine/machine.h"
 #include "motion/contour_run.h"
 #include "motion/multiaxis.h"
+#include "motion/repeat_run.h"
 #include "post/clinput.h"
 #include "post/emurun.h"
 #include "post/output.h"
@@ -411,7 +412,9 @@ private:
     Flow Dispatch(ZelStatement* s, bool& macroRan);  // with the hooks around
     Flow DispatchMacro(ZelStatement* s, bool& macroRan);
     Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan);
-    Flow Finish();  // what the contour stage still holds at the end of the input
+    Flow Finish(); // what the contour stage still holds at the end of the input
+    Flow Contour(ZelStatement* s, bool& macroRan); // s through the contour stage
+    Flow Counted(Flow flow);                       // the statement count and progress
     void Progress();
     bool OpenInput();
     bool OpenOutputs();
@@ -429,6 +432,7 @@ private:
     ProgressMeter meter_;
     motion::MultiAxisRun multiAxis_{ctx_};
     motion::ContourRun contour_{ctx_};
+    motion::RepeatRun repeat_{ctx_};
 };
 
 std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
@@ -498,6 +502,15 @@ Run::Flow Run::Statement(ZelStatement* s) {
         InvokeVoid(cb.journal, j.c_str());
         if (StopAsked()) return Flow::Abort;
     }
+    Flow flow = Flow::Go;
+    bool macroRan = false;
+    // Repeated shapes hold the checked part of the input; what they give back runs first.
+    bool self = true;
+    for (motion::StatementPtr& held : repeat_.Take(s, self)) {
+        if (flow != Flow::Go) break;
+        flow = Contour(held.get(), macroRan);
+    }
+    if (!self || flow != Flow::Go) return Counted(flow);
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
     std::string major = s->major ? s->major : "";
@@ -513,18 +526,21 @@ Run::Flow Run::Statement(ZelStatement* s) {
         opEnd = operationOpen_;
         opStart = true;
     }
+    // Arcs, fitted runs and curves may run as other statements, some held back for later ones;
+    // those released by s run before the operation ends.
+    std::vector<motion::PathItem> items = contour_.Take(s);
+    size_t k = 0;
+    for (; k < items.size() && items[k].stmt && flow == Flow::Go; ++k)
+        flow = Motion(items[k].stmt.get(), items[k], macroRan);
+    if (flow != Flow::Go) return Counted(flow);
     if (opEnd) {
         operationOpen_ = false;
         Flow f = RunNamed("END_OP", -1);
         if (f != Flow::Go) return f;
     }
-    Flow flow = Flow::Go;
-    bool macroRan = false;
-    // Arcs, fitted runs and curves may run as other statements, some held back for later ones.
-    for (motion::PathItem& it : contour_.Take(s)) {
-        if (flow != Flow::Go) break;
-        flow = Motion(it.stmt ? it.stmt.get() : s, it, macroRan);
-    }
+    macroRan = false;
+    for (; k < items.size() && flow == Flow::Go; ++k)
+        flow = Motion(items[k].stmt ? items[k].stmt.get() : s, items[k], macroRan);
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
     if (flow == Flow::Go && macroRan && major == "LOADTL") {
         for (int k = 0; k < s->nparams; ++k) {
@@ -538,10 +554,23 @@ Run::Flow Run::Statement(ZelStatement* s) {
         operationOpen_ = true;
         flow = RunNamed("START_OP", -1);
     }
+    return Counted(flow);
+}
+
+Run::Flow Run::Counted(Flow flow) {
     ++statements_;
     rs_.lines = reader_->LinesRead();
     Progress();
     if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    return flow;
+}
+
+Run::Flow Run::Contour(ZelStatement* s, bool& macroRan) {
+    Flow flow = Flow::Go;
+    for (motion::PathItem& it : contour_.Take(s)) {
+        if (flow != Flow::Go) break;
+        flow = Motion(it.stmt ? it.stmt.get() : s, it, macroRan);
+    }
     return flow;
 }
 
@@ -570,6 +599,10 @@ Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macro
 Run::Flow Run::Finish() {
     Flow flow = Flow::Go;
     bool macroRan = false;
+    for (motion::StatementPtr& held : repeat_.Finish()) {
+        if (flow != Flow::Go) break;
+        flow = Contour(held.get(), macroRan);
+    }
     for (motion::PathItem& it : contour_.Finish()) {
         if (flow != Flow::Go) break;
         if (it.stmt) flow = Motion(it.stmt.get(), it, macroRan);
@@ -696,6 +729,7 @@ int Run::Go() {
     CompileAll(ctx_);
     BuildIndex(ctx_, rs_);
     contour_.SetMacroTest(HasMacroFor);
+    repeat_.SetMacroTest(HasMacroFor);
     if (!OpenInput()) return 0;
     if (!OpenOutputs()) return 0;
 

@@ -126,3 +126,38 @@ TEST_F(IsoEmulationTable, BlocksToApt) {
 }
 
 }  // namespace
+
+namespace {
+
+// SYSTEM.CONTROLLER_RAPID_TYPE 1: a rapid block moves each axis at the same speed, so the path
+// bends where the nearer axes arrive; 0 (or unset) keeps the straight line; feed moves stay straight.
+TEST_F(IsoEmulationTable, RapidTypeMovesEachAxisAtItsSpeed) {
+    struct Case {
+        const char* type;
+        const char* nc;
+        const char* apt;
+    } cases[] = {
+        {"1", "G0 X10 Y-5 Z2\n", "RAPID\nGOTO/2,-2,2\nRAPID\nGOTO/5,-5,2\nRAPID\nGOTO/10,-5,2\n"},
+        {"1", "G0 X4 Y4\nG1 X10 Y5 F100\n", "RAPID\nGOTO/4,4,0\nFEDRAT/100,MMPM\nGOTO/10,5,0\n"},
+        {"0", "G0 X10 Y-5 Z2\n", "RAPID\nGOTO/10,-5,2\n"},
+    };
+    // With the machine's axis feeds: X twice as fast as Y and Z.
+    std::string axes = "[axis \"X\"]\ntype = 1\ndir = 1, 0, 0\nfeed = 2000\n\n"
+                       "[axis \"Y\"]\ntype = 1\ndir = 0, 1, 0\nfeed = 1000\n\n"
+                       "[axis \"Z\"]\ntype = 1\ndir = 0, 0, 1\nfeed = 1000\n\n";
+    int ok = 0;
+    std::string apt =
+        Reverse(CeProject(axes + emutest::CeMacro(
+                                     {"INIT_REVPOST/*", "   SYSTEM.CONTROLLER_RAPID_TYPE = 1", "RETURN"})),
+                "G0 X10 Y-8 Z2\n", &ok);
+    EXPECT_EQ(apt, "RAPID\nGOTO/4,-2,2\nRAPID\nGOTO/10,-5,2\nRAPID\nGOTO/10,-8,2\n");
+    for (const Case& c : cases) {
+        std::string init = std::string("   SYSTEM.CONTROLLER_RAPID_TYPE = ") + c.type;
+        int ok = 0;
+        std::string apt = Reverse(CeProject(emutest::CeMacro({"INIT_REVPOST/*", init, "RETURN"})), c.nc, &ok);
+        EXPECT_EQ(ok, 1) << c.nc;
+        EXPECT_EQ(apt, c.apt) << c.type << " " << c.nc;
+    }
+}
+
+} // namespace

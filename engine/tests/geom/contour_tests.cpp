@@ -29,7 +29,8 @@ double pathDistance(const V3& p, const std::vector<V3>& pts, const std::vector<F
             V3 u = a - arc.centre;
             double ang = std::atan2(dot(cross(u, in), arc.axis), dot(u, in));
             if (ang < 0) ang += 2 * kPi;
-            if (ang <= arc.sweep) best = std::min(best, std::hypot(norm(in) - arc.radius, h));
+            if (ang <= arc.sweep)
+                best = std::min(best, std::hypot(norm(in) - arc.radius, h - arc.rise * ang / arc.sweep));
             best = std::min({best, dist(p, a), dist(p, b)});
         } else {
             V3 d = b - a;
@@ -65,7 +66,8 @@ TEST(CircleForms, WordsOfEachForm) {
         V3 d = c.start - c.centre;
         V3 expect[4] = {c.centre, -1.0 * d, d, {std::fabs(d[0]), std::fabs(d[1]), std::fabs(d[2])}};
         for (int type = 0; type < 4; ++type)
-            for (int k = 0; k < 3; ++k) EXPECT_NEAR(circleWords(a, type).w[k], expect[type][k], 1e-12) << type << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(circleWords(a, type).w[k], expect[type][k], 1e-12) << type << k;
         EXPECT_NEAR(circleWords(a, 4).r, 10, 1e-12);
     }
     // Over 180 degrees the radius is negative; the same point is a full circle.
@@ -88,7 +90,8 @@ TEST(CircleForms, QuadrantPiecesEndOnTheAxes) {
     V3 ends[3] = {onCircle(c, 10, 90, -6 * 60.0 / 170), onCircle(c, 10, 180, -6 * 150.0 / 170),
                   onCircle(c, 10, 200, -6)};
     for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[k].end[i], ends[k][i], 1e-9) << k << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[k].end[i], ends[k][i], 1e-9) << k << i;
     EXPECT_EQ(p[1].start, p[0].end);
     // Clockwise, starting on a boundary: whole quadrants.
     ASSERT_TRUE(arcFromCl(onCircle(c, 10, 0), c, {0, 0, -1}, onCircle(c, 10, 180), a));
@@ -108,10 +111,14 @@ TEST(CircleForms, ChordsWithinToleranceAndLength) {
         ASSERT_FALSE(pts.empty());
         EXPECT_EQ(pts.back(), a.end);
         EXPECT_LE(chordDeviation(a, pts), c.tol * 1.001 + 1e-9) << c.tol;
-        if (c.chord == 0) EXPECT_GT(chordDeviation(a, pts), c.tol * 0.5) << "not more chords than needed";
+        if (c.chord == 0) {
+            EXPECT_GT(chordDeviation(a, pts), c.tol * 0.5) << "not more chords than needed";
+        }
         V3 from = a.start;
         for (const V3& p : pts) {
-            if (c.chord > 0) EXPECT_LE(dist(from, p), c.chord + 1e-9);
+            if (c.chord > 0) {
+                EXPECT_LE(dist(from, p), c.chord + 1e-9);
+            }
             from = p;
         }
     }
@@ -132,15 +139,18 @@ TEST(ArcFit, TessellatedCircleAndSpiral) {
         std::vector<FitMove> fit = fitPath(pts, o);
         EXPECT_LT(fit.size(), spiral ? pts.size() / 5 : 3u);
         EXPECT_EQ(fit.back().to, pts.size() - 1);
-        for (const V3& p : pts) EXPECT_LE(pathDistance(p, pts, fit), 0.005 + 1e-9);
-        for (const FitMove& mv : fit) EXPECT_TRUE(mv.arc);
+        for (const V3& p : pts)
+            EXPECT_LE(pathDistance(p, pts, fit), 0.005 + 1e-9);
+        for (const FitMove& mv : fit)
+            EXPECT_TRUE(mv.arc);
     }
 }
 
 // Limits: too few points, a radius outside the range, a plane not allowed, a reversal.
 TEST(ArcFit, LimitsKeepTheMoves) {
     std::vector<V3> arc;
-    for (int k = 0; k <= 6; ++k) arc.push_back(onCircle({0, 0, 0}, 10, k * 2.0));
+    for (int k = 0; k <= 6; ++k)
+        arc.push_back(onCircle({0, 0, 0}, 10, k * 2.0));
     ArcFitOptions o;
     o.arcs = true;
     EXPECT_EQ(fitPath(arc, o).size(), 1u);
@@ -163,7 +173,8 @@ TEST(ArcFit, LimitsKeepTheMoves) {
     // An arc in a tilted plane only with any plane allowed.
     std::vector<V3> tilted;
     M3 tilt = rotAxis({1, 0, 0}, 0.5);
-    for (const V3& p : arc) tilted.push_back(mul(tilt, p));
+    for (const V3& p : arc)
+        tilted.push_back(mul(tilt, p));
     EXPECT_EQ(fitPath(tilted, o).size(), arc.size() - 1);
     o.anyPlane = true;
     ASSERT_EQ(fitPath(tilted, o).size(), 1u);
@@ -175,7 +186,8 @@ TEST(ArcFit, LimitsKeepTheMoves) {
 
 // Line fit joins collinear moves within the tolerance and keeps corners and reversals.
 TEST(LineFit, JoinsCollinearRuns) {
-    std::vector<V3> pts = {{0, 0, 0}, {1, 0.001, 0}, {2, -0.001, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {3, 1.5, 0}};
+    std::vector<V3> pts = {{0, 0, 0}, {1, 0.001, 0}, {2, -0.001, 0}, {3, 0, 0},
+                           {3, 1, 0}, {3, 2, 0},     {3, 1.5, 0}};
     ArcFitOptions o;
     o.lines = true;
     o.lineTol = 0.005;
@@ -196,7 +208,8 @@ TEST(Nurbs, EvaluatesAndLinearises) {
     q.weights = {1, std::sqrt(0.5), 1};
     q.knots = {0, 0, 0, 1, 1, 1};
     ASSERT_TRUE(nurbsValid(q));
-    for (double u : {0.0, 0.2, 0.5, 0.9, 1.0}) EXPECT_NEAR(norm(nurbsPoint(q, u)), 10, 1e-12) << u;
+    for (double u : {0.0, 0.2, 0.5, 0.9, 1.0})
+        EXPECT_NEAR(norm(nurbsPoint(q, u)), 10, 1e-12) << u;
     std::vector<V3> pts = nurbsChords(q, 0.001);
     Arc quarter;
     ASSERT_TRUE(arcFromCl({10, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 10, 0}, quarter));
@@ -216,4 +229,83 @@ TEST(Nurbs, EvaluatesAndLinearises) {
     bad = c;
     bad.weights = {1, 1, 0, 1, 1};
     EXPECT_FALSE(nurbsValid(bad));
+}
+
+// A fitted spline keeps every point within the tolerance with far fewer poles than points; its
+// ends are the run's ends.
+TEST(Nurbs, FitsPointRuns) {
+    std::vector<V3> pts;
+    for (int k = 0; k <= 200; ++k)
+        pts.push_back({k * 0.25, 5 * std::sin(k * 0.03), 0.5 * std::cos(k * 0.05)});
+    for (double tol : {0.01, 0.001}) {
+        Nurbs c;
+        ASSERT_TRUE(fitNurbs(pts, 4, tol, c)) << tol;
+        ASSERT_TRUE(nurbsValid(c));
+        EXPECT_LT(c.poles.size(), pts.size() / 4);
+        EXPECT_EQ(c.poles.front(), pts.front());
+        EXPECT_EQ(c.poles.back(), pts.back());
+        // Each point lies within tol of the curve: the nearest of fine samples, refined.
+        const int samples = 20000;
+        std::vector<V3> curve;
+        for (int s = 0; s <= samples; ++s)
+            curve.push_back(nurbsPoint(c, double(s) / samples));
+        for (const V3& p : pts) {
+            int near = 0;
+            for (int s = 1; s <= samples; ++s)
+                if (dist(p, curve[s]) < dist(p, curve[near])) near = s;
+            double lo = std::max(0, near - 1) / double(samples),
+                   hi = std::min(samples, near + 1) / double(samples);
+            for (int it = 0; it < 60; ++it) {
+                double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+                if (dist(p, nurbsPoint(c, a)) < dist(p, nurbsPoint(c, b)))
+                    hi = b;
+                else
+                    lo = a;
+            }
+            EXPECT_LE(dist(p, nurbsPoint(c, 0.5 * (lo + hi))), tol + 1e-9) << tol;
+        }
+    }
+    std::vector<V3> few = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    Nurbs c;
+    EXPECT_FALSE(fitNurbs(few, 4, 0.01, c));
+}
+
+// A tessellated helix: arcs rising along their axis only with SCREW, every point on the path.
+TEST(ArcFit, HelicesWithScrew) {
+    std::vector<V3> pts;
+    for (int k = 0; k <= 300; ++k)
+        pts.push_back(onCircle({2, 3, 0}, 15, k * 1.0, -0.01 * k));
+    ArcFitOptions o;
+    o.arcs = true;
+    EXPECT_EQ(fitPath(pts, o).size(), pts.size() - 1);
+    o.screw = true;
+    std::vector<FitMove> fit = fitPath(pts, o);
+    EXPECT_LE(fit.size(), 2u);
+    for (const FitMove& mv : fit)
+        EXPECT_TRUE(mv.arc);
+    for (const V3& p : pts)
+        EXPECT_LE(pathDistance(p, pts, fit), 0.005 + 1e-9);
+}
+
+// With tangents, an arc starts only where the move before it runs along its tangent: after a
+// line along the tangent at once, after a corner one move later.
+TEST(ArcFit, TangentsAtTheEnds) {
+    for (bool corner : {false, true}) {
+        // Into (10, 0): along the arc's tangent (0, 1) there, or at a corner to it.
+        std::vector<V3> pts = {corner ? V3{5, -5, 0} : V3{10, -5, 0}};
+        for (int k = 0; k <= 30; ++k)
+            pts.push_back(onCircle({0, 0, 0}, 10, k * 2.0));
+        ArcFitOptions o;
+        o.arcs = true;
+        o.tangent = true;
+        std::vector<FitMove> fit = fitPath(pts, o);
+        ASSERT_EQ(fit.size(), corner ? 3u : 2u) << corner;
+        EXPECT_FALSE(fit[0].arc);
+        EXPECT_EQ(fit[1].arc, !corner);
+        EXPECT_TRUE(fit.back().arc);
+        o.tangent = false; // without: the arc takes the first arc point at once
+        fit = fitPath(pts, o);
+        ASSERT_EQ(fit.size(), 2u) << corner;
+        EXPECT_TRUE(fit[1].arc);
+    }
 }

@@ -1,0 +1,45 @@
+// Shape repetition of a post run: runs of feed moves that repeat (at the same place, or moved)
+// are written once as a subprogram and called at each place, as GET_REPEAT and
+// SYSTEM.BUFFER_APT ask.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lang/interp.h"
+#include "motion/multiaxis.h"
+#include "zelrec.h"
+
+namespace zel::motion {
+
+// GET_REPEAT(POINTS,n, TOLER,d,a, FROM,"cmd",n, TO,"cmd",n, SAME, TRANS, ...) at run time.
+bool GetRepeatStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
+                        lang::EvalError& err);
+
+class RepeatRun {
+public:
+    explicit RepeatRun(GlVar ctx); // a run starts without GET_REPEAT
+    // The statements to run now for the input statement s (null entries: s itself); inside the
+    // checked part of the input everything is held until it ends.
+    std::vector<StatementPtr> Take(const ZelStatement* s, bool& self);
+    // The end of the input: the held part, then the subprograms.
+    std::vector<StatementPtr> Finish();
+    void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
+
+private:
+    bool active() const;
+    std::vector<StatementPtr> release(); // the held part with its repeats as calls
+
+    GlVar ctx_;
+    bool (*hasMacro_)(GlVar, const char*) = nullptr;
+    bool holding_ = false, done_ = false;
+    int fromSeen_ = 0, toSeen_ = 0;
+    std::vector<StatementPtr> held_;
+    std::vector<StatementPtr> bodies_; // the subprograms, written at the end
+    int subprograms_ = 0;
+    bool have_ = false;
+    bool inCycle_ = false; // a drill cycle is on
+    double last_[3] = {0, 0, 0};
+};
+
+} // namespace zel::motion
