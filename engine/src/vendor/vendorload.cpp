@@ -231,9 +231,11 @@ void AddModel(GlVar ctx, const VendorMachineTree& tree, const VendorComponent& v
         centre = {0, 0, m.height / 2};
         break;
     default:
+        // The file is not opened here: the component keeps its path and the unit the file is in.
         r->shape = machine::kNode;
         TextFree(r->file);
         if (!m.path.empty()) r->file = TextDup(ModelPath(folder, m.path));
+        r->unit = m.unit ? m.unit : tree.unit ? tree.unit : units;
         break;
     }
     ColourOf(tree, a.colorIndex, m.colorIndex, r->color);

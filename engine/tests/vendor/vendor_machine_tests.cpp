@@ -199,6 +199,7 @@ TEST_F(VendorMachine, KeywordTextInchFileIntoMillimetres) {
     // A file model keeps its path, resolved against the machine file's folder.
     ASSERT_NE(Component("Tool_V2")->file, nullptr);
     EXPECT_EQ(std::string(Component("Tool_V2")->file), (dir / "models/holder.stl").lexically_normal().generic_string());
+    EXPECT_EQ(Component("Tool_V2")->unit, 2); // the file is in the machine file's inches
 
     struct AxisCase {
         const char* name;
