@@ -688,6 +688,23 @@ void CMainFrame::BindCommands() {
         state.runInProgress = m_runs.state.runInProgress;
         e.Enable(static_cast<bool>(m_makeHome) && FrameCommandEnabled(34240, state));
     });
+    // Pre-defined machines: the "Select Machine" dialog loads the chosen template; the ribbon's machine
+    // bit and the view follow.
+    BindCommand(this, 32948, [this] {
+        if (!m_openers.Open(32948)) return;
+        CQuintarDoc* doc = ActiveProject();
+        if (doc && doc->WorldObjectCount() > 0)
+            AddRibbonModes(kModeMachine);
+        else
+            RemoveRibbonModes(kModeMachine);
+        RedrawMachineView(true);
+    });
+    BindCommandUI(this, 32948, [this](wxUpdateUIEvent& e) {
+        FrameRuleState state;
+        state.projectLoaded = Studio().projectLoaded;
+        state.runInProgress = m_runs.state.runInProgress;
+        e.Enable(m_openers.Has(32948) && FrameCommandEnabled(32948, state));
+    });
     BindCommand(this, 32816, [this] { OnImportFromProject(kImportController); });
     BindCommand(this, 32818, [this] { OnImportFromProject(kImportMachine); });
     // The dialogs and sheets of the frame's table open through the editor table their windows fill;

@@ -829,6 +829,7 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
     const std::string project = folder.Write("mill.prj", text);
     std::vector<int> sections;
     bool registeredEnabled = false, unregisteredEnabled = true, imported = false, modified = false;
+    bool predefinedMode = false;
     bool runBefore = false, jogOpen = false, runWhileJog = true, jogClosed = false, twoHomes = false;
     int before = -1, after = -1;
     RunApp(
@@ -881,6 +882,13 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
             imported = frame->ImportFromProject(source.c_str(), quintar::kImportMachine);
             after = doc->WorldObjectCount();
             modified = doc->IsModified();
+            // Pre-defined machines: the dialog's choice is loaded, the machine bit follows.
+            frame->RemoveRibbonModes(kModeMachine);
+            frame->Openers().Set(32948, [&] {
+                frame->LoadMachineModelFile(SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile);
+            });
+            Command(frame, 32948);
+            predefinedMode = (frame->Ribbon().GetModes() & kModeMachine) != 0;
             doc->SetModifiedFlag(false);
         },
         10);
@@ -896,6 +904,7 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
     EXPECT_EQ(before, 0);
     EXPECT_GT(after, 0);
     EXPECT_TRUE(modified);
+    EXPECT_TRUE(predefinedMode);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
