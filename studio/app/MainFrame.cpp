@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "DescriptionSheet.h"
 #include "NavigatorPane.h"
+#include "ProjectDocDlg.h"
 #include "QuintarApp.h"
 
 #include "core/DebugCommands.h"
@@ -666,6 +667,12 @@ void CMainFrame::BindCommands() {
         CDescripPropertySheet sheet(this, doc->Context());
         sheet.ShowModal();
     });
+    BindCommand(this, 34079, [this] {
+        CQuintarDoc* doc = ActiveProject();
+        if (!doc || !doc->Context()) return;
+        CProjectDoc dialog(this, doc->Context());
+        dialog.ShowModal();
+    });
     BindCommand(this, 34309, [this] {
         CQuintarDoc* doc = ActiveProject();
         if (!doc || !doc->World()) return;
@@ -723,7 +730,7 @@ void CMainFrame::BindCommands() {
     }
     BindCommand(this, 32863, [this] { OnJobFile(false); });
     BindCommand(this, 32864, [this] { OnJobFile(true); });
-    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u, 32816u, 32818u})
+    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u, 32816u, 32818u, 34079u})
         BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
             FrameRuleState state;
             state.projectLoaded = Studio().projectLoaded;
