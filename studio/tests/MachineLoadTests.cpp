@@ -115,6 +115,14 @@ TEST_F(MachineLoad, AVendorFileReplacesTheMachineAndBuildsItsScene) {
     EXPECT_NE(std::string(ZelAPI_POST_GetOrvelloFileName(doc.Context())).find("knob.mch"), std::string::npos);
     doc.LoadMachineModel();
     EXPECT_NE(doc.World()->FindObject("Tool_V1"), nullptr);
+    // Saved and opened again, the project shows its vendor machine.
+    const std::string saved = folder.Path("vendor.prj");
+    ASSERT_TRUE(doc.SaveProject(saved.c_str()));
+    CQuintarDoc reopened;
+    reopened.LoadProject(saved.c_str(), saved.c_str());
+    ASSERT_NE(reopened.World(), nullptr);
+    EXPECT_NE(reopened.World()->FindObject("X_Table"), nullptr);
+    EXPECT_NE(reopened.World()->FindObject("Stock_V1"), nullptr);
 }
 
 // Command 32818: the machine of another project comes with its model file; a file the engine
