@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "DescriptionSheet.h"
 #include "NavigatorPane.h"
+#include "ProjectDocDlg.h"
 #include "QuintarApp.h"
 
 #include "core/DebugCommands.h"
@@ -701,6 +702,12 @@ void CMainFrame::BindCommands() {
         CDescripPropertySheet sheet(this, doc->Context());
         sheet.ShowModal();
     });
+    BindCommand(this, 34079, [this] {
+        CQuintarDoc* doc = ActiveProject();
+        if (!doc || !doc->Context()) return;
+        CProjectDoc dialog(this, doc->Context());
+        dialog.ShowModal();
+    });
     BindCommand(this, 34309, [this] {
         CQuintarDoc* doc = ActiveProject();
         if (!doc || !doc->World()) return;
@@ -729,6 +736,23 @@ void CMainFrame::BindCommands() {
         state.runInProgress = m_runs.state.runInProgress;
         e.Enable(static_cast<bool>(m_makeHome) && FrameCommandEnabled(34240, state));
     });
+    // Pre-defined machines: the "Select Machine" dialog loads the chosen template; the ribbon's machine
+    // bit and the view follow.
+    BindCommand(this, 32948, [this] {
+        if (!m_openers.Open(32948)) return;
+        CQuintarDoc* doc = ActiveProject();
+        if (doc && doc->WorldObjectCount() > 0)
+            AddRibbonModes(kModeMachine);
+        else
+            RemoveRibbonModes(kModeMachine);
+        RedrawMachineView(true);
+    });
+    BindCommandUI(this, 32948, [this](wxUpdateUIEvent& e) {
+        FrameRuleState state;
+        state.projectLoaded = Studio().projectLoaded;
+        state.runInProgress = m_runs.state.runInProgress;
+        e.Enable(m_openers.Has(32948) && FrameCommandEnabled(32948, state));
+    });
     BindCommand(this, 32816, [this] { OnImportFromProject(kImportController); });
     BindCommand(this, 32818, [this] { OnImportFromProject(kImportMachine); });
     // The dialogs and sheets of the frame's table open through the editor table their windows fill;
@@ -747,7 +771,7 @@ void CMainFrame::BindCommands() {
     }
     BindCommand(this, 32863, [this] { OnJobFile(false); });
     BindCommand(this, 32864, [this] { OnJobFile(true); });
-    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u, 32816u, 32818u})
+    for (UINT id : {32858u, 32863u, 32864u, 57666u, 32814u, 34309u, 32816u, 32818u, 34079u})
         BindCommandUI(this, id, [this, id](wxUpdateUIEvent& e) {
             FrameRuleState state;
             state.projectLoaded = Studio().projectLoaded;

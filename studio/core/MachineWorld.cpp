@@ -1,7 +1,13 @@
 #include "core/MachineWorld.h"
 
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <strings.h>
+
+#include "fw/FileSystem.h"
+#include "fw/Reporter.h"
 
 #include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectNode.h"
@@ -14,7 +20,18 @@ namespace {
 
 constexpr int kShapeCube = 1, kShapeCylinder = 2, kShapeCone = 3;
 
-C3dObject* MakeObject(const ZelComponent& c) {
+bool IsStlPath(const char* path) {
+    const size_t n = path ? std::strlen(path) : 0;
+    return n > 4 && strcasecmp(path + n - 4, ".stl") == 0;
+}
+
+C3dObject* MakeObject(C3dWorld& world, const ZelComponent& c) {
+    // A model file of a vendor machine: the file is named in the status line before it is read.
+    if (c.shape != kShapeCube && c.shape != kShapeCylinder && c.shape != kShapeCone && IsStlPath(c.file) &&
+        fw::CanOpenForReading(c.file)) {
+        fw::SetStatusText((std::string("Reading model file '") + c.file + "'").c_str());
+        if (C3dObject* mesh = world.ImportSTLOBJ(c.file, c.name, world.m_Unit, c.unit, 0)) return mesh;
+    }
     switch (c.shape) {
     case kShapeCube: {
         auto* cube = new C3dObjectCube;
@@ -45,7 +62,7 @@ public:
         if (auto it = m_made.find(c); it != m_made.end()) return it->second;
         if (!m_open.insert(c).second) return nullptr;
         C3dObject* parent = c->mount ? Add(c->mount) : nullptr;
-        C3dObject* object = MakeObject(*c);
+        C3dObject* object = MakeObject(m_world, *c);
         object->Name = c->name ? c->name : "";
         object->Unit = m_world.m_Unit;
         m_world.AddObject(object, parent);

@@ -43,7 +43,8 @@ private:
 int TopicOpenerKey(int emulatorMode, int topic);
 
 // A double click on the row (or none selected, `selected` null): opens the topic's editor through
-// the table. The "Startup " dialog learns its form first. False when nothing opened.
+// the table, or, when the topic has none of its own, the editor of the frame command that edits the
+// same definitions. The "Startup " dialog learns its form first. False when nothing opened.
 bool OpenNavigatorTopic(const NavigatorRow* selected, int emulatorMode, const DialogOpeners& openers,
                         const std::function<void(int form)>& setStartupForm = {});
 

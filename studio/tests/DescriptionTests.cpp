@@ -1,5 +1,8 @@
 // The description sheet's text pages, history dates and detail values.
 #include "core/Description.h"
+#include "core/ProjectDoc.h"
+
+#include "StudioTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,47 @@ TEST(Description, EditsReachTheRecordOnlyWhenApplied) {
     again.Apply();
     EXPECT_EQ(description(firstMacro), nullptr);
     EXPECT_EQ(historyCount(), historyBefore);
+    ZelAPI_DeleteGlobalVar(ctx);
+}
+
+// Go sets the project's input type (the preferences keep theirs) and writes the documentation file.
+TEST(Description, ProjectDocumentationFile) {
+    StudioTestFolder folder;
+    GlVar ctx = ZelAPI_CreatGlobalVar();
+    ZelAPI_POST_Initial(ctx, 0, nullptr);
+    ASSERT_EQ(ZelAPI_LoadProject(SAMPLES_DIR "/mill3x.prj", ctx), 1);
+    const int preferences = ZelAPI_Get_Mfg()->CldataType;
+    ZelAPI_POST_SetCldataInp(ctx, 14);
+    ZelAPI_POST_SetCldataInpNci(ctx, 1);
+    EXPECT_EQ(ProjectDocDefaults(ctx).inputEntry, 14); // MASTERCAM NCI TURN
+    ProjectDocValues values = ProjectDocDefaults(ctx);
+    values.inputEntry = 22; // VX
+    CString problem;
+    ASSERT_TRUE(ApplyProjectDoc(ctx, values, problem));
+    EXPECT_EQ(ZelAPI_POST_GetCldataInp(ctx), 23);
+    EXPECT_EQ(ZelAPI_Get_Mfg()->CldataType, preferences);
+
+    DescriptionEdit edit(ctx, 2026);
+    edit.controller = "ISO mill";
+    edit.macros.front().text = "The first macro";
+    edit.Apply();
+    const struct {
+        int level;
+        bool macros;
+    } levels[] = {{kDocMinimum, false}, {kDocFull, true}};
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.level);
+        values.level = l.level;
+        values.docFile = folder.Path("doc.txt").c_str();
+        ASSERT_TRUE(ApplyProjectDoc(ctx, values, problem)) << problem.GetString();
+        const std::string text = StudioTestFolder::Read(folder.Path("doc.txt"));
+        EXPECT_NE(text.find("Controller: ISO mill"), std::string::npos) << text;
+        EXPECT_NE(text.find("Input type: VX"), std::string::npos) << text;
+        EXPECT_EQ(text.find("The first macro") != std::string::npos, l.macros) << text;
+    }
+    values.docFile = folder.Path("no/such/folder/doc.txt").c_str();
+    EXPECT_FALSE(ApplyProjectDoc(ctx, values, problem));
+    EXPECT_NE(problem.Find("could not be written"), -1);
     ZelAPI_DeleteGlobalVar(ctx);
 }
 

@@ -11,6 +11,7 @@
 
 #include "fw/Reporter.h"
 #include "vexel/3dObject.h"
+#include "vexel/3dObjectMesh.h"
 #include "vexel/3dObjectEngin.h"
 #include "vexel/3dWorld.h"
 
@@ -97,10 +98,31 @@ TEST_F(MachineLoad, AVendorFileReplacesTheMachineAndBuildsItsScene) {
     EXPECT_EQ(xTable->Engine->m_Direction[0], -1);
     EXPECT_NEAR(xTable->Engine->m_Maximum, 152.4, 1e-9);
     EXPECT_NEAR(world->FindObject("Z_Column")->Engine->m_Home, 101.6, 1e-9);
+    // A model file of the machine (an STL file beside it) becomes a mesh below its component.
+    folder.Write("models/knob.stl",
+                 "solid knob\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                 "endloop\nendfacet\nendsolid knob\n");
+    std::string withFile = kVendorMill;
+    const std::string cylinder = "CYLINDER {\nORIGIN (0,0,-3)\n";
+    withFile.replace(withFile.find(cylinder), 0, "STL_FILE models/knob.stl {\n}\n");
+    const std::string second = folder.Write("knob.mch", withFile);
+    ASSERT_TRUE(LoadMachineModelFile(doc, second.c_str(), kVendorMachineFile, Host()));
+    C3dObject* knob = doc.World()->FindObject("Tool_V1");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_NE(dynamic_cast<C3dObjectMesh*>(knob), nullptr);
+    EXPECT_NE(boxes.StatusTexts().empty() ? CString() : boxes.StatusTexts().back(), CString());
     // The project names the vendor file; the scene is built again from the machine.
-    EXPECT_NE(std::string(ZelAPI_POST_GetOrvelloFileName(doc.Context())).find("mill.mch"), std::string::npos);
+    EXPECT_NE(std::string(ZelAPI_POST_GetOrvelloFileName(doc.Context())).find("knob.mch"), std::string::npos);
     doc.LoadMachineModel();
     EXPECT_NE(doc.World()->FindObject("Tool_V1"), nullptr);
+    // Saved and opened again, the project shows its vendor machine.
+    const std::string saved = folder.Path("vendor.prj");
+    ASSERT_TRUE(doc.SaveProject(saved.c_str()));
+    CQuintarDoc reopened;
+    reopened.LoadProject(saved.c_str(), saved.c_str());
+    ASSERT_NE(reopened.World(), nullptr);
+    EXPECT_NE(reopened.World()->FindObject("X_Table"), nullptr);
+    EXPECT_NE(reopened.World()->FindObject("Stock_V1"), nullptr);
 }
 
 // Command 32818: the machine of another project comes with its model file; a file the engine

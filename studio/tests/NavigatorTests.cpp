@@ -70,6 +70,12 @@ TEST_F(Navigator, DoubleClickOpensTopicsOnly) {
     EXPECT_TRUE(OpenNavigatorTopic(&emulator[16], 1, openers, form));
     EXPECT_FALSE(OpenNavigatorTopic(&emulator[1], 1, openers, form)); // 1001 of the emulator is not the post's
     EXPECT_EQ(opened.back(), -4001);
+
+    // Without an editor of its own a topic opens its frame command's: Coolant in both modes.
+    openers.Set(32784, [&opened] { opened.push_back(32784); });
+    EXPECT_TRUE(OpenNavigatorTopic(&post[4], 0, openers, form));
+    EXPECT_TRUE(OpenNavigatorTopic(&emulator[1], 1, openers, form));
+    EXPECT_EQ(opened, (std::vector<int>{1001, 1006, 1011, 2005, -4001, 32784, 32784}));
 }
 
 } // namespace

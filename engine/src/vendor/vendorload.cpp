@@ -181,6 +181,13 @@ void Check(const VendorMachineTree& tree, bool xml) {
     for (const auto& c : m.components) {
         if (c->parentName && !c->parentName->empty() && !FindComponent(m, *c->parentName))
             throw Refusal{c->line, "component " + c->name + " is attached to " + *c->parentName + ", which is not in the file"};
+        // A loop of CONNECT names would mount the component on itself.
+        const VendorComponent* at = c.get();
+        for (size_t steps = 0; at && at->parentName && !at->parentName->empty(); ++steps) {
+            at = FindComponent(m, *at->parentName);
+            if (at == c.get() || steps > m.components.size())
+                throw Refusal{c->line, "component " + c->name + " is attached to itself"};
+        }
         V3 dir;
         if (MakesAxis(*c) && !AxisDirection(c->link->axis, dir))
             throw Refusal{c->line, "the AXIS of component " + c->name + " is \"" +
@@ -231,9 +238,11 @@ void AddModel(GlVar ctx, const VendorMachineTree& tree, const VendorComponent& v
         centre = {0, 0, m.height / 2};
         break;
     default:
+        // The file is not opened here: the component keeps its path and the unit the file is in.
         r->shape = machine::kNode;
         TextFree(r->file);
         if (!m.path.empty()) r->file = TextDup(ModelPath(folder, m.path));
+        r->unit = m.unit ? m.unit : tree.unit ? tree.unit : units;
         break;
     }
     ColourOf(tree, a.colorIndex, m.colorIndex, r->color);

@@ -199,6 +199,7 @@ TEST_F(VendorMachine, KeywordTextInchFileIntoMillimetres) {
     // A file model keeps its path, resolved against the machine file's folder.
     ASSERT_NE(Component("Tool_V2")->file, nullptr);
     EXPECT_EQ(std::string(Component("Tool_V2")->file), (dir / "models/holder.stl").lexically_normal().generic_string());
+    EXPECT_EQ(Component("Tool_V2")->unit, 2); // the file is in the machine file's inches
 
     struct AxisCase {
         const char* name;
@@ -278,6 +279,8 @@ TEST_F(VendorMachine, DamagedFilesAreRefusedWithTheirLineAndAddNothing) {
         {"an unknown axis text", replace("AXIS Z REGISTER B", "AXIS Q REGISTER B"), "line 39: the AXIS of component B is \"Q\""},
         {"a name used twice", replace("COMPONENT \"Stock\"", "COMPONENT \"x\""), "line 47: the component name x is used twice"},
         {"no components", "MACHINE \"m\" {\n}\n", "line 2: the machine has no components"},
+        {"a loop of attachments", replace("CONNECT Base\nORIGIN (0,0,1)", "CONNECT B\nORIGIN (0,0,1)"),
+         "line 24: component Y_Axis is attached to itself"},
         {"damaged XML", "<Doc><VcMachine Unit=\"Inch\">", "not a well-formed XML document"},
         {"XML without a machine", "<Doc><Other/></Doc>", "no VcMachine element"},
     };

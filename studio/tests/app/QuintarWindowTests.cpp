@@ -5,6 +5,7 @@
 #include "CustomGridCtrl.h"
 #include "DescriptionSheet.h"
 #include "ImportDialogs.h"
+#include "ProjectDocDlg.h"
 #include "MainFrame.h"
 #include "NavigatorPane.h"
 #include "PreferencesDlg.h"
@@ -829,6 +830,7 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
     const std::string project = folder.Write("mill.prj", text);
     std::vector<int> sections;
     bool registeredEnabled = false, unregisteredEnabled = true, imported = false, modified = false;
+    bool predefinedMode = false;
     bool runBefore = false, jogOpen = false, runWhileJog = true, jogClosed = false, twoHomes = false;
     int before = -1, after = -1;
     RunApp(
@@ -881,6 +883,13 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
             imported = frame->ImportFromProject(source.c_str(), quintar::kImportMachine);
             after = doc->WorldObjectCount();
             modified = doc->IsModified();
+            // Pre-defined machines: the dialog's choice is loaded, the machine bit follows.
+            frame->RemoveRibbonModes(kModeMachine);
+            frame->Openers().Set(32948, [&] {
+                frame->LoadMachineModelFile(SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile);
+            });
+            Command(frame, 32948);
+            predefinedMode = (frame->Ribbon().GetModes() & kModeMachine) != 0;
             doc->SetModifiedFlag(false);
         },
         10);
@@ -896,6 +905,49 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
     EXPECT_EQ(before, 0);
     EXPECT_GT(after, 0);
     EXPECT_TRUE(modified);
+    EXPECT_TRUE(predefinedMode);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// Go sets the project's input type and writes the documentation file; Cancel changes nothing.
+TEST(QuintarWindow, ProjectDocGoWritesTheFileAndSetsTheInputType) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill.prj", Read(kProject));
+    const std::string docFile = folder.Path("mill-doc.txt");
+    int afterGo = -1, afterCancel = -1;
+    RunApp(
+        {project},
+        [&](CScenarioApp& app) {
+            CMainFrame* frame = app.Frame();
+            GlVar ctx = frame->ActiveProject()->Context();
+            {
+                CProjectDoc dialog(frame, ctx);
+                dialog.CallAfter([&] {
+                    static_cast<wxChoice*>(dialog.FindWindow(1835))->SetSelection(22); // VX
+                    static_cast<wxTextCtrl*>(dialog.FindWindow(1831))->SetValue(docFile);
+                    Settle();
+                    wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                    Shot(&dialog).SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-project-doc.png", wxBITMAP_TYPE_PNG);
+                    Click(&dialog, wxID_OK);
+                });
+                dialog.ShowModal();
+            }
+            afterGo = ZelAPI_POST_GetCldataInp(ctx);
+            {
+                CProjectDoc dialog(frame, ctx);
+                dialog.CallAfter([&] {
+                    static_cast<wxChoice*>(dialog.FindWindow(1835))->SetSelection(0);
+                    dialog.EndModal(wxID_CANCEL);
+                });
+                dialog.ShowModal();
+            }
+            afterCancel = ZelAPI_POST_GetCldataInp(ctx);
+        },
+        10);
+    EXPECT_EQ(afterGo, 23);
+    EXPECT_EQ(afterCancel, 23);
+    EXPECT_NE(Read(docFile).find("Input type: VX"), std::string::npos);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
