@@ -28,6 +28,9 @@
 #include "vexel/3dObject.h"
 #include "vexel/3dSplinePath.h"
 #include "vexel/3dWorld.h"
+#include "vexel/3dObjectMesh.h"
+#include "assembly/AssemblyTool.h"
+#include "assembly/MeasurePages.h"
 #include "vexel/Math3d.h"
 #include "vexel/Vexel.h"
 
@@ -45,7 +48,11 @@ namespace {
 // The open tools' pick targets: the tools register themselves here when they exist.
 class NoPickTargets : public PickTargets {
 public:
-    PickTargetProtocol* TargetFor(PickTool) override { return nullptr; }
+    PickTargetProtocol* TargetFor(PickTool tool) override {
+        if (tool == PickTool::Assembly) return AssemblyPickTarget();
+        if (tool == PickTool::Measure) return MeasurePickTarget();
+        return nullptr;
+    }
 };
 
 class ViewPickScene : public PickScene {
@@ -57,9 +64,21 @@ public:
         return m_world->ProcessSelection(&m_view.Camera(), x, y, mode, depth, face, nullptr, hint);
     }
     int FindFacePoint(C3dObject* object, int face, int x, int y) override {
-        // The attachment points of the object stand for those of the face.
-        (void)face;
-        return FindVertex(object, x, y);
+        // The object's attachment point nearest the cursor, numbered as the face's own points are (the
+        // number a surface pick is read back by).
+        const int nearest = FindVertex(object, x, y);
+        auto* mesh = dynamic_cast<C3dObjectMesh*>(object);
+        const C3dPoint* at = nearest >= 0 ? object->AttachmentPoints->GetPoint(nearest) : nullptr;
+        if (!mesh || face < 0 || !at) return nearest;
+        int best = -1;
+        double bestDistance = 0;
+        double p[3];
+        for (int n = 0; mesh->GetAttachmentCoords(face, n, p); ++n) {
+            const double d = (p[0] - at->x) * (p[0] - at->x) + (p[1] - at->y) * (p[1] - at->y) +
+                             (p[2] - at->z) * (p[2] - at->z);
+            if (best < 0 || d < bestDistance) best = n, bestDistance = d;
+        }
+        return best;
     }
     int FindVertex(C3dObject* object, int x, int y) override {
         return object->AttachmentPoints ? object->AttachmentPoints->FindIndex(&m_view.Camera(), object, x, y) : -1;

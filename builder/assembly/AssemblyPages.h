@@ -76,21 +76,22 @@ protected:
     std::vector<C3dObject*> m_candidates;
 };
 
-// "Face & Point": a face and a point on the child onto a face and a point on the parent.
-class CAssemblyTab1 : public CAssemblyPage {
-public:
-    enum Slot { kChildFaceMode = 0, kChildPointMode, kParentFaceMode, kParentPointMode };
-    CAssemblyTab1();
+// One point attachment from the sub-pick records of one point, or its typed point (object-local).
+CAttachPoint* MakePointAttachment(int mode, const PickRecord records[4], const double typed[3]);
 
-    void OnOK(); // Compute, and every later change of Reverse or an offset
-    void OnReverse(int checked);
-    void OnOffsetKillFocus() { OnOK(); }
+// A page that records an attachment on the child and moves it under the parent: it keeps the
+// child's state to take an unconfirmed assembly back, cuts loose a branch that holds the parent, and
+// puts the child back where it was when the attachment cannot be solved.
+class CAttachingPage : public CAssemblyPage {
+public:
+    using CAssemblyPage::CAssemblyPage;
+    void RestoreChildState() override;
     void OnBack() override;
     void OnReset() override;
     void OnNew();
     void OnTabSelected() override;
-    void RestoreChildState() override;
 
+    // The offset boxes (the angle only where the page has one) and Reverse.
     CString OffsetX = "0.0", OffsetY = "0.0", OffsetZ = "0.0", OffsetAngle = "0.0";
     int ReverseChecked = 0;
     int ChildStateSaved = 0;
@@ -98,23 +99,78 @@ public:
     double SavedBranchOrigin[3] = {0, 0, 0}, SavedBranchRotation[3] = {0, 0, 0};
 
 protected:
+    // The page's own attachment from its picks.
+    virtual CAttachBase* MakeAttachment() = 0;
+    virtual bool HasAngle() const { return true; }
+    virtual void ReopenAssembly() = 0;
+    // Compute: checks every box first, then makes and solves the attachment.
+    void Assemble();
     void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
     void BackFrom(const PickStep& step, bool leaving) override;
     void ReadyReached() override;
+    // Offsets and angle from the boxes into an attachment; false when the texts are not all numbers.
+    bool FillOffsets(CAttachBase* attachment) const;
+    void SaveChildState();
+    void TakeBackInSteps();
+    // Replays a point attachment into the point step now current and marks its point.
+    void ReplayPoint(CAttachPoint* point);
+    // Takes the object of an object step while re-opening.
+    void ReplayObject(int step, C3dObject* object);
+    // The steps of the object steps of the child and the parent.
+    int m_childStep = 0, m_parentStep = 3;
+
+private:
+    void DetachParentBranch(C3dObject* parent, C3dObject* child);
+    void PutChildBack(C3dObject* child);
+    void PutBranchBack(C3dObject* child);
+};
+
+// "Face & Point": a face and a point on the child onto a face and a point on the parent.
+class CAssemblyTab1 : public CAttachingPage {
+public:
+    enum Slot { kChildFaceMode = 0, kChildPointMode, kParentFaceMode, kParentPointMode };
+    CAssemblyTab1();
+    void OnOK() { Assemble(); } // Compute, and every later change of Reverse or an offset
+    void OnReverse(int checked);
+    void OnOffsetKillFocus() { Assemble(); }
+
+protected:
+    CAttachBase* MakeAttachment() override;
+    void ReopenAssembly() override;
+    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
+    void BackFrom(const PickStep& step, bool leaving) override;
+    void PointFinished(const PickStep& step, const double point[3]) override;
     void EnableStepControls() override;
     CString DonePrompt() const override { return "Select Reverse/Reset/Finish"; }
 
 private:
-    void SaveChildState();
-    void DetachParentBranch(C3dObject* parent, C3dObject* child);
-    // Puts the child back at its saved tree place and placement, with its branch.
-    void PutChildBack(C3dObject* child);
-    void TakeBackInSteps();
-    void ReopenAssembly();
     CAttachFace* MakeFace(int side, int mode);
-    CAttachPoint* MakePoint(int side, int mode);
     void ReplayFace(int side, CAttachFace* face);
-    void ReplayPoint(int side, CAttachPoint* point);
+};
+
+// "3 Points" and "2 Points": points on the child laid onto as many points on the parent.
+class CAssemblyPointsPage : public CAttachingPage {
+public:
+    // count: points per side (3 or 2).
+    explicit CAssemblyPointsPage(int count);
+    void OnOK() { Assemble(); }
+    void OnOffsetKillFocus() { Assemble(); }
+    void OnReverse(int checked);
+    int PointCount() const { return m_count; }
+
+protected:
+    CAttachBase* MakeAttachment() override;
+    void ReopenAssembly() override;
+    bool HasAngle() const override { return m_count == 2; }
+    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
+    void PointFinished(const PickStep& step, const double point[3]) override;
+    void EnableStepControls() override;
+    void AdvanceDone() override;
+    bool DoneShowsRowsDone() const override { return true; }
+    CString DonePrompt() const override { return "Select Assembly/Reset"; }
+
+private:
+    int m_count;
 };
 
 // "Chid & Parent": a new parent for an object, its world placement and attachment kept.

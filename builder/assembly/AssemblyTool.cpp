@@ -20,8 +20,8 @@ public:
 std::vector<std::unique_ptr<CTabPage>> SixPages() {
     std::vector<std::unique_ptr<CTabPage>> pages;
     pages.push_back(std::make_unique<CAssemblyTab1>());
-    pages.push_back(std::make_unique<CEmptyPage>());
-    pages.push_back(std::make_unique<CEmptyPage>());
+    pages.push_back(std::make_unique<CAssemblyPointsPage>(3));
+    pages.push_back(std::make_unique<CAssemblyPointsPage>(2));
     pages.push_back(std::make_unique<CEmptyPage>());
     pages.push_back(std::make_unique<CAssemblyTab5>());
     pages.push_back(std::make_unique<CEmptyPage>());

@@ -39,6 +39,7 @@ protected:
     void EnableStepControls() override;
     void HighlightStepObjects() override;
     CString DonePrompt() const override { return "Select Compute/Reset/Back"; }
+    bool DoneShowsRowsDone() const override { return true; }
 };
 
 class CCalculatorTab1 : public CMeasurePage {

@@ -412,12 +412,13 @@ void CPickStepMachine::ShowStep(int n) {
     }
     if (n < 0 || n >= static_cast<int>(m_steps.size())) return;
     const PickStep& step = m_steps[static_cast<size_t>(n)];
-    if (step.kind == StepKind::Done) return;
+    if (step.kind == StepKind::Done && !DoneShowsRowsDone()) return;
+    const bool allDone = step.kind == StepKind::Ready || step.kind == StepKind::Done;
     for (size_t i = 0; i < m_steps.size(); ++i) {
         const PickStep& s = m_steps[i];
         if (s.row < 0 || !m_view) continue;
         const int at = static_cast<int>(i);
-        if (step.kind == StepKind::Ready || at < n) {
+        if (allDone || at < n) {
             m_view->SetLed(s.row, LedColour::Green, true);
             m_view->SetLabelBold(s.row, false);
         } else if (at == n) {
@@ -428,7 +429,7 @@ void CPickStepMachine::ShowStep(int n) {
             m_view->SetLabelBold(s.row, false);
         }
     }
-    if (step.kind == StepKind::Ready) ReadyReached();
+    if (allDone) ReadyReached();
 }
 
 CString CPickStepMachine::Prompt() const {

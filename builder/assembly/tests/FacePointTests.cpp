@@ -63,6 +63,7 @@ protected:
     C3dObjectCube* child = nullptr;
     std::unique_ptr<CAssemblyTool> tool;
     CAssemblyTab1* page = nullptr;
+    CAssemblyTab1* page_ = nullptr;
 };
 
 TEST_F(FacePoint, BoxesFaceToFaceWithNumericOffsets) {
@@ -333,6 +334,82 @@ TEST_F(FacePoint, DimmingSparesLightsAndGivesEveryChangedAlphaBack) {
     EXPECT_FLOAT_EQ(light->Color.m_fAlpha, 0.7f);
     EXPECT_FLOAT_EQ(part->Color.m_fAlpha, 1.0f);
     EXPECT_FLOAT_EQ(added->Color.m_fAlpha, 0.6f);
+}
+
+// Points pages: each point is an object-local corner of its box.
+class PointsPages : public FacePoint {
+protected:
+    CAssemblyPointsPage* Open(int index) {
+        tool->OnTabSelChange(index);
+        return static_cast<CAssemblyPointsPage*>(tool->Page(index));
+    }
+    void Side(CAssemblyPointsPage* page, C3dObjectCube* box, std::vector<std::array<double, 3>> corners) {
+        int stop = 0;
+        ASSERT_EQ(page->CanPickObject(box), 1);
+        page->OnObjectPicked(box, stop);
+        page->AdvancePickStep();
+        for (const auto& c : corners) {
+            PickRequest request;
+            page->GetPickRequest(request);
+            EXPECT_TRUE(request.wantVertex); // anywhere on the box
+            const FacePick pick = PickAt(box, c[0], c[1], c[2]);
+            page->OnPointPicked(pick.point, pick.face, box->Name);
+            page->AdvancePickStep();
+        }
+    }
+};
+
+TEST_F(PointsPages, ThreePointsLandTheFirstChildPointOnTheFirstParentPoint) {
+    CAssemblyPointsPage* page = Open(kPageThreePoints);
+    Side(page, child, {{1, 1, -1}, {-1, 1, -1}, {1, -1, -1}});
+    Side(page, parent, {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}});
+    ASSERT_EQ(page->Step, 8);
+    EXPECT_EQ(World().m_HighLightLineShown, 1);
+    page->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(child->Parent, parent);
+    auto* frame = dynamic_cast<CAttachThreePoints*>(child->AttachSolver);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_Reverse, 0);
+    double first[3];
+    WorldPointOf(child, 1, 1, -1, first);
+    EXPECT_NEAR(first[0], 1, 1e-6);
+    EXPECT_NEAR(first[1], 1, 1e-6);
+    EXPECT_NEAR(first[2], 1, 1e-6);
+    EXPECT_TRUE(tool->Close());
+    EXPECT_EQ(child->Parent, parent);
+}
+
+TEST_F(PointsPages, TwoPointsWithReverseSwapTheParentPoints) {
+    CAssemblyPointsPage* page = Open(kPageTwoPoints);
+    Side(page, child, {{1, 1, -1}, {-1, 1, -1}});
+    Side(page, parent, {{1, 1, 1}, {-1, 1, 1}});
+    ASSERT_EQ(page->Step, 6);
+    page->ReverseChecked = 1;
+    page->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(page->Step, 7);
+    auto* frame = dynamic_cast<CAttachTwoPoints*>(child->AttachSolver);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_Reverse, 0);
+    const FacePick second = PickAt(parent, -1, 1, 1);
+    auto* firstParent = dynamic_cast<CAttachPointIndex*>(frame->m_ParentPoints[0]);
+    ASSERT_NE(firstParent, nullptr);
+    EXPECT_EQ(firstParent->m_VertexIndex, second.point);
+    double first[3];
+    WorldPointOf(child, 1, 1, -1, first);
+    EXPECT_NEAR(first[0], -1, 1e-6);
+    EXPECT_NEAR(first[2], 1, 1e-6);
+    // Re-opened from the face-and-point page: this page, with its points in their picked order.
+    page->OnNew();
+    tool->OnTabSelChange(kPageFacePoint);
+    int stop = 0;
+    page_ = static_cast<CAssemblyTab1*>(tool->Page(kPageFacePoint));
+    page_->OnObjectPicked(child, stop);
+    EXPECT_EQ(tool->Host.CurrentPage, kPageTwoPoints);
+    EXPECT_EQ(page->Step, 7);
+    EXPECT_EQ(page->ReverseChecked, 1);
+    EXPECT_NEAR(page->Points[1][0][0], 1, 1e-9); // the first parent point as picked
 }
 
 } // namespace
