@@ -185,9 +185,14 @@ CAttachPoint* MakePointAttachment(int mode, const PickRecord r[4], const double 
     }
 }
 
+int CAttachingPage::Route(const C3dObject* object) const {
+    return ReopenRoute(object, PageIndex);
+}
+
 void CAttachingPage::TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) {
     if (Step == m_childStep) {
-        if (TryReopen(object, handled, force, ReopenRoute(object, PageIndex))) return;
+        const int route = Route(object);
+        if (route != kTakeAsNew && TryReopen(object, handled, force, route)) return;
         CAssemblyPage::TakeObject(step, object, handled, force);
         SelectInCombo(ChildCombo, ChildObjectIndex, object);
         RemoveFromParentCombo(object);
@@ -578,7 +583,7 @@ void CAssemblyTab1::EnableStepControls() {
         v->EnableControl(control, on(control));
 }
 
-CAttachFace* CAssemblyTab1::MakeFace(int side, int mode) {
+CAttachFace* CAttachingPage::MakeFace(int side, int mode) {
     switch (mode) {
     case kFacePick:
         return new CAttachFaceIndex(Faces[side], FacePicks[side][0].name);
@@ -625,8 +630,7 @@ void CAssemblyTab1::BackFrom(const PickStep& step, bool leaving) {
     CAttachingPage::BackFrom(step, leaving);
 }
 
-void CAssemblyTab1::ReplayFace(int side, CAttachFace* face) {
-    const int slot = side == 0 ? kChildFaceMode : kParentFaceMode;
+void CAttachingPage::ReplayFace(int side, int slot, CAttachFace* face) {
     if (auto* index = dynamic_cast<CAttachFaceIndex*>(face)) {
         Modes[slot] = kFacePick;
         OnFacePicked(index->m_Index, index->m_ObjectName);
@@ -657,12 +661,12 @@ void CAssemblyTab1::ReopenAssembly() {
     }
     ReplayObject(0, object);
     Step = 1;
-    ReplayFace(0, fp->m_ChildFace);
+    ReplayFace(0, kChildFaceMode, fp->m_ChildFace);
     Step = 2;
     ReplayPoint(fp->m_ChildPoint);
     ReplayObject(3, object->Parent);
     Step = 4;
-    ReplayFace(1, fp->m_ParentFace);
+    ReplayFace(1, kParentFaceMode, fp->m_ParentFace);
     Step = 5;
     ReplayPoint(fp->m_ParentPoint);
     OffsetX = fp->m_OffsetExpr[0];
@@ -796,6 +800,169 @@ void CAssemblyPointsPage::ReopenAssembly() {
     ShowStep(last);
     SaveChildState();
     Step = last;
+    EnableStepControls();
+    session.ReopenObject = nullptr;
+    Refresh();
+}
+
+
+// ---- parts and tools ----------------------------------------------------------------------------------
+
+namespace {
+
+bool IsPartOrTool(const C3dObject* o) {
+    return o && (o->IsKindOfName("C3dObjectPart") || o->IsKindOfName("C3dObjectTool"));
+}
+
+void CollectPartsAndTools(C3dObject* o, std::vector<C3dObject*>& out) {
+    if (IsPartOrTool(o)) out.push_back(o);
+    for (int i = 0; i < o->Children.GetCount(); ++i)
+        CollectPartsAndTools(o->Children.GetAt(i), out);
+}
+
+std::vector<PickStep> PartToolSteps() {
+    std::vector<PickStep> s(6);
+    s[0] = {StepKind::Object, 0, -1, 0, -1, 0, "Child Object:"};
+    s[0].what = "Pick Part or Tool Object";
+    s[1] = {StepKind::Object, 1, -1, 0, -1, 1, "Parent Object:"};
+    s[1].what = "Pick Object (Not Part or Tool)";
+    s[2] = {StepKind::Face, 1, CAssemblyTab4::kParentFaceMode, 0, -1, 2, "Parent Face:"};
+    s[3] = {StepKind::Point, 1, CAssemblyTab4::kParentPointMode, 0, 0, 3, "Parent Point:", PointWant::AfterFace, 2};
+    s[4] = {StepKind::Ready};
+    s[5] = {StepKind::Done};
+    return s;
+}
+
+} // namespace
+
+CAssemblyTab4::CAssemblyTab4() : CAttachingPage(PartToolSteps(), 2) {
+    PageIndex = kPagePartTool;
+    m_parentStep = 1;
+}
+
+int CAssemblyTab4::AxisFromChildVector(const double v[3]) {
+    if (v[0] != 0 && v[1] == 0 && v[2] == 0) return 0;
+    if (v[0] == 0 && v[1] != 0 && v[2] == 0) return 1;
+    return 2;
+}
+
+int CAssemblyTab4::Route(const C3dObject* object) const {
+    // A part or tool without an attachment is simply taken; a face-and-point one is read back here
+    // and the point kinds go to their own pages.
+    if (!object || !object->AttachSolver) return kTakeAsNew;
+    CAttachBase* a = object->AttachSolver;
+    if (a->IsKindOf(CAttachFacePoint::GetThisClass())) return -2;
+    if (a->IsKindOf(CAttachThreePoints::GetThisClass())) return kPageThreePoints;
+    if (a->IsKindOf(CAttachTwoPoints::GetThisClass())) return kPageTwoPoints;
+    return -1;
+}
+
+bool CAssemblyTab4::ObjectAllowed(const PickStep& step, C3dObject* object) {
+    if (step.side == 0) return IsPartOrTool(object);
+    return CAttachingPage::ObjectAllowed(step, object);
+}
+
+void CAssemblyTab4::TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) {
+    CAttachingPage::TakeObject(step, object, handled, force);
+    C3dWorld* world = ActiveWorld();
+    if (world && Step == 0 && Objects[0] == object) world->PartsAndToolsPickable = 0;
+}
+
+void CAssemblyTab4::PointFinished(const PickStep&, const double p[3]) {
+    C3dWorld* world = ActiveWorld();
+    if (!world || !Objects[0]) return;
+    // The line runs from the child's origin to the parent point.
+    double o[3];
+    Objects[0]->GetOrigin(&o[0], &o[1], &o[2], 1);
+    world->m_HighLightLine[0].SetOrigin(o[0], o[1], o[2]);
+    world->m_HighLightLine[1].SetOrigin(p[0], p[1], p[2]);
+    world->m_HighLightLineShown = 1;
+}
+
+void CAssemblyTab4::FillChildList() {
+    ChildCombo.assign(1, nullptr);
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    std::vector<C3dObject*> found;
+    for (int i = 0; i < world->m_ObjectArray.GetCount(); ++i)
+        CollectPartsAndTools(world->m_ObjectArray.GetAt(i), found);
+    ChildCombo.insert(ChildCombo.end(), found.begin(), found.end());
+    ChildObjectIndex = 0;
+}
+
+void CAssemblyTab4::OnTabSelected() {
+    FillChildList();
+    ChildAxis = 2;
+    CAttachingPage::OnTabSelected();
+}
+
+void CAssemblyTab4::OnReset() {
+    CAttachingPage::OnReset();
+    C3dWorld* world = ActiveWorld();
+    // Parts and tools can be clicked while the child is still to be chosen.
+    if (world) world->PartsAndToolsPickable = Objects[0] ? 0 : 1;
+    ChildAxis = 2;
+}
+
+void CAssemblyTab4::EnableStepControls() {
+    CPickPageView* v = View();
+    if (!v) return;
+    const int rows[4] = {kCtlPartChild, kCtlPartParent, kCtlParentFaceMode, kCtlParentPointMode};
+    for (int i = 0; i < 4; ++i)
+        v->EnableControl(rows[i], Step == i);
+    const bool ready = ComputeEnabled();
+    const bool done = Current().kind == StepKind::Done;
+    v->EnableControl(kCtlBack, Step >= 1);
+    v->EnableControl(kCtlReset, Step >= 1);
+    v->EnableControl(kCtlCompute, ready);
+    v->EnableControl(kCtlNew, done);
+    for (int box : {kCtlOffsetX, kCtlOffsetY, kCtlOffsetZ, kCtlOffsetAngle, kCtlReverse})
+        v->EnableControl(box, done);
+}
+
+CAttachBase* CAssemblyTab4::MakeAttachment() {
+    double axis[3] = {0, 0, 0};
+    axis[ChildAxis >= 0 && ChildAxis <= 2 ? ChildAxis : 2] = 1;
+    if (C3dWorld* world = ActiveWorld()) CopyVec3d(axis, world->m_AssemChildFaceVector);
+    auto* attachment = new CAttachFacePoint;
+    attachment->m_Reverse = ReverseChecked ? 0 : 1;
+    attachment->m_ChildFace = new CAttachFaceEdit(axis[0], axis[1], axis[2]);
+    attachment->m_ChildPoint = new CAttachPointEdit(0, 0, 0);
+    attachment->m_ParentFace = MakeFace(1, Modes[kParentFaceMode]);
+    attachment->m_ParentPoint = MakePointAttachment(Modes[kParentPointMode], PointPicks[1][0], TypedPoints[1][0]);
+    return attachment;
+}
+
+void CAssemblyTab4::OnReverse(int checked) {
+    ReverseChecked = checked;
+    Assemble();
+}
+
+void CAssemblyTab4::ReopenAssembly() {
+    C3dWorld* world = ActiveWorld();
+    AssemblySession& session = Assembly();
+    C3dObject* object = session.ReopenObject;
+    auto* fp = object ? dynamic_cast<CAttachFacePoint*>(object->AttachSolver) : nullptr;
+    if (!world || !fp || !object->Parent) {
+        session.ReopenObject = nullptr;
+        return;
+    }
+    ReplayObject(0, object);
+    world->PartsAndToolsPickable = 0;
+    ReplayObject(1, object->Parent);
+    Step = 2;
+    ReplayFace(1, kParentFaceMode, fp->m_ParentFace);
+    Step = 3;
+    ReplayPoint(fp->m_ParentPoint);
+    if (auto* typed = dynamic_cast<CAttachFaceEdit*>(fp->m_ChildFace)) ChildAxis = AxisFromChildVector(typed->m_Edit);
+    OffsetX = fp->m_OffsetExpr[0];
+    OffsetY = fp->m_OffsetExpr[1];
+    OffsetZ = fp->m_OffsetExpr[2];
+    OffsetAngle = fp->m_AngleExpr;
+    ReverseChecked = fp->m_Reverse == 0 ? 1 : 0;
+    ShowStep(4);
+    SaveChildState();
+    Step = 5;
     EnableStepControls();
     session.ReopenObject = nullptr;
     Refresh();

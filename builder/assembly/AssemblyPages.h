@@ -66,6 +66,7 @@ public:
     int ParentObjectIndex = 0;
     // Whether the Compute button is enabled (steps at which the page can assemble).
     bool ComputeEnabled() const;
+    int ShownTab() const override { return PageIndex; }
 
 protected:
     // The re-open test of step 0: true when the pick was taken as a re-open.
@@ -116,6 +117,11 @@ protected:
     void ReplayPoint(CAttachPoint* point);
     // Takes the object of an object step while re-opening.
     void ReplayObject(int step, C3dObject* object);
+    // The page a step-0 object is re-opened in (-2 this page, -1 none), or kTakeAsNew.
+    static constexpr int kTakeAsNew = -3;
+    virtual int Route(const C3dObject* object) const;
+    CAttachFace* MakeFace(int side, int mode);
+    void ReplayFace(int side, int slot, CAttachFace* face);
     // The steps of the object steps of the child and the parent.
     int m_childStep = 0, m_parentStep = 3;
 
@@ -143,9 +149,6 @@ protected:
     void EnableStepControls() override;
     CString DonePrompt() const override { return "Select Reverse/Reset/Finish"; }
 
-private:
-    CAttachFace* MakeFace(int side, int mode);
-    void ReplayFace(int side, CAttachFace* face);
 };
 
 // "3 Points" and "2 Points": points on the child laid onto as many points on the parent.
@@ -171,6 +174,34 @@ protected:
 
 private:
     int m_count;
+};
+
+// "Part / Tool": a part's or tool's own axis laid on a face of the parent, its origin on a point.
+class CAssemblyTab4 : public CAttachingPage {
+public:
+    enum Slot { kParentFaceMode = 0, kParentPointMode };
+    CAssemblyTab4();
+    void OnOK() { Assemble(); }
+    void OnReverse(int checked);
+    void OnOffsetKillFocus() { Assemble(); }
+    void OnTabSelected() override;
+    void OnReset() override;
+    // 0 X, 1 Y, 2 Z.
+    int ChildAxis = 2;
+    static int AxisFromChildVector(const double v[3]);
+
+protected:
+    CAttachBase* MakeAttachment() override;
+    void ReopenAssembly() override;
+    int Route(const C3dObject* object) const override;
+    bool ObjectAllowed(const PickStep& step, C3dObject* object) override;
+    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
+    void PointFinished(const PickStep& step, const double point[3]) override;
+    void EnableStepControls() override;
+    CString DonePrompt() const override { return "Select Reverse/Reset/Finish"; }
+
+private:
+    void FillChildList();
 };
 
 // "Chid & Parent": a new parent for an object, its world placement and attachment kept.
@@ -205,6 +236,7 @@ enum AssemblyControl {
     kCtlChildObject = 2489, kCtlChildFaceMode = 2485, kCtlChildPointMode = 2487,
     kCtlParentObject = 2490, kCtlParentFaceMode = 2486, kCtlParentPointMode = 2488,
     kCtlAssignChild = 2540, kCtlAssignParent = 2453,
+    kCtlPartChild = 2539, kCtlPartAxis = 2541, kCtlPartParent = 2542,
 };
 
 } // namespace dravik

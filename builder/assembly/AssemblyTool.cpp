@@ -22,7 +22,7 @@ std::vector<std::unique_ptr<CTabPage>> SixPages() {
     pages.push_back(std::make_unique<CAssemblyTab1>());
     pages.push_back(std::make_unique<CAssemblyPointsPage>(3));
     pages.push_back(std::make_unique<CAssemblyPointsPage>(2));
-    pages.push_back(std::make_unique<CEmptyPage>());
+    pages.push_back(std::make_unique<CAssemblyTab4>());
     pages.push_back(std::make_unique<CAssemblyTab5>());
     pages.push_back(std::make_unique<CEmptyPage>());
     return pages;

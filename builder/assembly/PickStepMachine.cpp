@@ -439,7 +439,7 @@ CString CPickStepMachine::Prompt() const {
     int typed = 0;
     switch (step.kind) {
     case StepKind::Object:
-        text = step.head + " Select An Object";
+        text = step.head + " " + step.what;
         break;
     case StepKind::Face:
         BuildFacePickPrompt(mode, SubPick + 1, step.head, &typed, text);

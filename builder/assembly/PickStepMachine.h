@@ -68,6 +68,7 @@ struct PickStep {
     CString head;       // prompt head ("Child Point:")
     PointWant want = PointWant::OnFace;
     int faceStep = -1;  // the face step a point step follows (AfterFace)
+    CString what = "Select An Object"; // prompt of an object step after its head
 };
 
 struct PickRecord {

@@ -336,6 +336,86 @@ TEST_F(FacePoint, DimmingSparesLightsAndGivesEveryChangedAlphaBack) {
     EXPECT_FLOAT_EQ(added->Color.m_fAlpha, 0.6f);
 }
 
+TEST_F(FacePoint, PartLaidOnAParentFaceByItsAxis) {
+    auto* part = Add(new C3dObjectPart, "PART");
+    part->SetOrigin(30, 0, 0, 0, 1);
+    part->Initialize(&World());
+    tool->OnTabSelChange(kPagePartTool);
+    auto* mount = static_cast<CAssemblyTab4*>(tool->Page(kPagePartTool));
+    EXPECT_EQ(World().PartsAndToolsPickable, 1);
+    EXPECT_EQ(mount->CanPickObject(child), 0); // a box is no part
+    EXPECT_EQ(mount->ChildCombo.size(), 2u);
+    int stop = 0;
+    mount->OnObjectPicked(part, stop);
+    mount->AdvancePickStep();
+    EXPECT_EQ(World().PartsAndToolsPickable, 0);
+    EXPECT_EQ(view.status, "Parent Object: Pick Object (Not Part or Tool)");
+    mount->OnObjectPicked(parent, stop);
+    mount->AdvancePickStep();
+    const FacePick top = PickAt(parent, 0, 0, 1);
+    mount->OnFacePicked(top.face, "PARENT");
+    mount->AdvancePickStep();
+    mount->OnPointPicked(top.point, top.face, "PARENT");
+    mount->AdvancePickStep();
+    ASSERT_EQ(mount->Step, 4);
+    mount->ChildAxis = 1;
+    mount->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(mount->Step, 5);
+    EXPECT_EQ(part->Parent, parent);
+    double origin[3];
+    WorldOrigin(part, origin);
+    EXPECT_NEAR(origin[0], 0, 1e-6);
+    EXPECT_NEAR(origin[2], 1, 1e-6);
+    auto* fp = dynamic_cast<CAttachFacePoint*>(part->AttachSolver);
+    ASSERT_NE(fp, nullptr);
+    auto* axis = dynamic_cast<CAttachFaceEdit*>(fp->m_ChildFace);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->m_Edit[1], 1);
+}
+
+// Re-opened parts show the axis of their stored vector; a point attachment goes to its own page.
+TEST_F(FacePoint, PartReopenedShowsItsAxisAndPointKindsGoElsewhere) {
+    auto* part = Add(new C3dObjectPart, "PART", parent);
+    auto* fp = new CAttachFacePoint;
+    fp->m_ChildFace = new CAttachFaceEdit(0, 5, 0);
+    fp->m_ChildPoint = new CAttachPointEdit(0, 0, 0);
+    fp->m_ParentFace = new CAttachFaceEdit(0, 0, 1);
+    fp->m_ParentPoint = new CAttachPointEdit(0, 0, 1);
+    fp->m_OffsetExpr[2] = "3";
+    part->AttachSolver = fp;
+    part->AttachmentPoint = 1;
+    tool->OnTabSelChange(kPagePartTool);
+    auto* mount = static_cast<CAssemblyTab4*>(tool->Page(kPagePartTool));
+    int stop = 0;
+    mount->OnObjectPicked(part, stop);
+    EXPECT_EQ(stop, 1);
+    EXPECT_EQ(tool->Host.CurrentPage, kPagePartTool);
+    EXPECT_EQ(mount->Step, 5);
+    EXPECT_EQ(mount->ChildAxis, 1);
+    EXPECT_EQ(mount->OffsetZ, "3");
+    EXPECT_EQ(mount->Objects[1], parent);
+    EXPECT_EQ(mount->Modes[CAssemblyTab4::kParentFaceMode], kFaceVectorEdit);
+    EXPECT_EQ(mount->Modes[CAssemblyTab4::kParentPointMode], kPointEdit);
+    const double diagonal[3] = {1, 1, 0};
+    EXPECT_EQ(CAssemblyTab4::AxisFromChildVector(diagonal), 2);
+    EXPECT_TRUE(tool->Close());
+    EXPECT_EQ(part->AttachSolver, fp);
+
+    // A two-point attachment is not read as face and point: the two-point page takes it.
+    tool = std::make_unique<CAssemblyTool>();
+    tool->SetView(&view);
+    tool->Open();
+    auto* two = new CAttachTwoPoints;
+    part->AttachSolver = two;
+    delete fp;
+    tool->OnTabSelChange(kPagePartTool);
+    mount = static_cast<CAssemblyTab4*>(tool->Page(kPagePartTool));
+    mount->OnObjectPicked(part, stop);
+    EXPECT_EQ(tool->Host.CurrentPage, kPageTwoPoints);
+    EXPECT_EQ(part->AttachSolver, two);
+}
+
 // Points pages: each point is an object-local corner of its box.
 class PointsPages : public FacePoint {
 protected:
