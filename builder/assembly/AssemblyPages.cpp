@@ -1,5 +1,6 @@
 #include "assembly/AssemblyPages.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/EngineAxes.h"
@@ -10,6 +11,7 @@
 
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectNode.h"
+#include "vexel/3dObjectMesh.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/AttachBase.h"
@@ -966,6 +968,270 @@ void CAssemblyTab4::ReopenAssembly() {
     EnableStepControls();
     session.ReopenObject = nullptr;
     Refresh();
+}
+
+
+// ---- wire ---------------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<PickStep> WireSteps() {
+    std::vector<PickStep> s(6);
+    s[0] = {StepKind::Object, 0, -1, 0, -1, 0, "Wire:"};
+    s[1] = {StepKind::Object, 1, -1, 0, -1, 1, "First Object:"};
+    s[2] = {StepKind::Point, 1, 0, 0, 1, 2, "First Point:", PointWant::AnyOnly};
+    s[3] = {StepKind::Object, 2, -1, 0, -1, 3, "Second Object:"};
+    s[4] = {StepKind::Point, 2, 1, 0, 2, 4, "Second Point:", PointWant::AnyOnly};
+    s[5] = {StepKind::Done};
+    return s;
+}
+
+double Distance3(const double a[3], const double b[3]) {
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+} // namespace
+
+CAssemblyTab6::CAssemblyTab6() : CAssemblyPage(WireSteps(), 2) { PageIndex = kPageWire; }
+
+bool CAssemblyTab6::ObjectAllowed(const PickStep& step, C3dObject* object) {
+    if (step.side == 0) return object->IsKindOf(C3dObjectWire::GetThisClass());
+    return object->IsKindOf(C3dObjectMesh::GetThisClass()) && !object->IsKindOf(C3dObjectWire::GetThisClass());
+}
+
+int CAssemblyTab6::CanPickObject(C3dObject* object) {
+    const PickStep& step = Current();
+    // The end objects are found again by name.
+    if (object && step.kind == StepKind::Point && Objects[step.side])
+        return object->Name == Objects[step.side]->Name && object->IsKindOf(C3dObjectMesh::GetThisClass()) ? 1 : 0;
+    return CAssemblyPage::CanPickObject(object);
+}
+
+void CAssemblyTab6::TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) {
+    CAssemblyPage::TakeObject(step, object, handled, force);
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    world->m_AssemChild = object; // the object taken last
+    world->PickObjectsSingly = 0;
+    if (step.side == 0) {
+        auto* wire = static_cast<C3dObjectWire*>(object);
+        if (wire->m_Attach && !force) {
+            ReopenWire();
+            handled = 1;
+        }
+    }
+}
+
+void CAssemblyTab6::PointFinished(const PickStep& step, const double p[3]) {
+    SetObjectAlpha(Objects[step.side], 0.3);
+    if (step.side == 1) CopyVec3d(p, FirstPoint);
+    if (step.side == 2) {
+        CopyVec3d(p, SecondPoint);
+        WireLength = RoundTo5Decimals(Distance3(FirstPoint, SecondPoint));
+    }
+}
+
+void CAssemblyTab6::BackFrom(const PickStep& step, bool leaving) {
+    AssembledThisSession = 0;
+    Assembly().ChildAssembledFlag = 0;
+    if (leaving && step.kind == StepKind::Done) {
+        SecondPoint[0] = SecondPoint[1] = SecondPoint[2] = 0;
+        WireLength = 0;
+    }
+    if (leaving && step.kind == StepKind::Object && step.side == 2) FirstPoint[0] = FirstPoint[1] = FirstPoint[2] = 0;
+    CAssemblyPage::BackFrom(step, leaving);
+}
+
+void CAssemblyTab6::EnableStepControls() {
+    CPickPageView* v = View();
+    if (!v) return;
+    const int rows[5] = {kCtlWireList, kCtlWireFirst, kCtlWireFirstMode, kCtlWireSecond, kCtlWireSecondMode};
+    for (int i = 0; i < 5; ++i)
+        v->EnableControl(rows[i], Step == i);
+    v->EnableControl(kCtlBack, Step >= 1);
+    v->EnableControl(kCtlReset, Step >= 2);
+    v->EnableControl(kCtlCompute, Step == 5);
+    v->EnableControl(kCtlNew, false);
+}
+
+void CAssemblyTab6::OnOK() {
+    C3dWorld* world = ActiveWorld();
+    CModelDocument* doc = ActiveDocument();
+    auto* wire = dynamic_cast<C3dObjectWire*>(Objects[0]);
+    C3dObject* first = Objects[1];
+    C3dObject* second = Objects[2];
+    if (!world || !doc || !wire || !first || !second || Current().kind != StepKind::Done) return;
+    if (View()) View()->MembersFromControls();
+    double angles[3] = {0, 0, 0};
+    {
+        double m[16];
+        CopyMatrix4d(wire->EngineWorldMatrix, m);
+        ClampedMatrixToAnglesXYZ(m, angles, 0);
+    }
+    auto* span = new CAttachTwoPoints;
+    span->m_ChildPoints[0] = new CAttachPointIndex(0, 0, wire->Name);
+    span->m_ChildPoints[1] = new CAttachPointIndex(0, 1, wire->Name);
+    const double none[3] = {0, 0, 0};
+    span->m_ParentPoints[0] = MakePointAttachment(Modes[0], PointPicks[1][0], none);
+    span->m_ParentPoints[1] = MakePointAttachment(Modes[1], PointPicks[2][0], none);
+
+    CAttachBase* before = wire->AttachSolver;
+    const int beforeFlag = wire->AttachmentPoint;
+    C3dObject* beforeFirst = wire->m_FirstParent;
+    C3dObject* beforeSecond = wire->m_SecondParent;
+    const CString beforeNames[2] = {wire->m_FirstParentName, wire->m_SecondParentName};
+    CAttachBase* beforeSpan = wire->m_Attach;
+    wire->m_FirstParent = first;
+    wire->m_SecondParent = second;
+    wire->m_FirstParentName = first->Name;
+    wire->m_SecondParentName = second->Name;
+    wire->m_Attach = nullptr; // solved through its attachment while it is inserted
+    wire->AttachSolver = span;
+    wire->AttachmentPoint = 1;
+    world->AssemblyResultOk = 1;
+    world->m_PairCompArray.ReArrangePairs(first, wire);
+    world->RemoveObject(wire);
+    const int keep = doc->KeepInsertPosition;
+    doc->KeepInsertPosition = 1;
+    doc->InsertObject(wire, first);
+    doc->KeepInsertPosition = keep;
+    const bool solved = world->AssemblyResultOk != 0;
+    world->AssemblyResultOk = 0;
+    // The wire stays a top-level object; the span keeps it between its ends.
+    wire->AttachSolver = nullptr;
+    wire->AttachmentPoint = 0;
+    ReparentKeepingWorldPosition(world, wire, nullptr);
+    if (solved) {
+        RestoreEngineAxes(world, wire, Assembly().Saved.axes);
+        wire->UpDateAssemOffSet(angles, world);
+        wire->UpdateRotEngMatWorld();
+        delete beforeSpan;
+        wire->m_Attach = span;
+        delete before;
+        AssembledThisSession = 1;
+        Assembly().ChildAssembledFlag = 1;
+    } else {
+        Message("can not assemble chosen object,please make sure details were chosen apropriately");
+        delete span;
+        wire->m_Attach = beforeSpan;
+        wire->AttachSolver = before;
+        wire->AttachmentPoint = beforeFlag;
+        wire->m_FirstParent = beforeFirst;
+        wire->m_SecondParent = beforeSecond;
+        wire->m_FirstParentName = beforeNames[0];
+        wire->m_SecondParentName = beforeNames[1];
+    }
+    doc->RebuildTree();
+    doc->RedrawViews();
+    world->SetOldSeletedObj(nullptr);
+    Refresh();
+}
+
+void CAssemblyTab6::ReplayEnd(int step, CAttachPoint* point) {
+    Step = step;
+    const size_t slot = static_cast<size_t>(Steps()[static_cast<size_t>(step)].modeSlot);
+    // The end keeps the mode it was made with.
+    if (auto* index = dynamic_cast<CAttachPointIndex*>(point)) {
+        Modes[slot] = kPointPick;
+        SubPick = 0;
+        OnPointPicked(index->m_VertexIndex, index->m_GroupIndex, index->m_ObjectName);
+    } else if (auto* multi = dynamic_cast<CAttachPointMulti*>(point)) {
+        Modes[slot] = multi->IsKindOf(CAttachPointCenterLine::GetThisClass())     ? kPoint2Center
+                      : multi->IsKindOf(CAttachPointCenterCircle::GetThisClass()) ? kPoint3Center
+                      : multi->IsKindOf(CAttachPointCenterSphere::GetThisClass()) ? kPoint4Center
+                                                                                  : kPointIntersection;
+        for (int i = 0; i < multi->PickCount(); ++i) {
+            SubPick = i;
+            OnPointPicked(multi->m_VertexIndex[i], multi->m_GroupIndex[i], multi->m_ObjectNames[i]);
+        }
+    } else {
+        return;
+    }
+    SubPick = 0;
+    FinishPoint(Steps()[static_cast<size_t>(step)]);
+    ClearBuffer();
+}
+
+void CAssemblyTab6::ReopenWire() {
+    auto* wire = static_cast<C3dObjectWire*>(Objects[0]);
+    auto* span = dynamic_cast<CAttachTwoPoints*>(wire->m_Attach);
+    C3dWorld* world = ActiveWorld();
+    if (!span || !world) return;
+    int handled = 0;
+    C3dObject* first = wire->m_FirstParent ? wire->m_FirstParent : world->FindObject(wire->m_FirstParentName);
+    C3dObject* second = wire->m_SecondParent ? wire->m_SecondParent : world->FindObject(wire->m_SecondParentName);
+    if (first) {
+        Step = 1;
+        TakeObject(Steps()[1], first, handled, true);
+        if (span->m_ParentPoints[0]) ReplayEnd(2, span->m_ParentPoints[0]);
+    }
+    if (second) {
+        Step = 3;
+        TakeObject(Steps()[3], second, handled, true);
+        if (span->m_ParentPoints[1]) ReplayEnd(4, span->m_ParentPoints[1]);
+    }
+    if (first && second) {
+        Step = 5;
+        ShowStep(5);
+        if (wire->m_Height != 0) WireLength = RoundTo5Decimals(wire->m_Height);
+    } else {
+        Step = first ? 3 : 1;
+        ShowStep(Step);
+    }
+    world->m_AssemChild = wire;
+    ShowStepPrompt();
+    EnableStepControls();
+    Refresh();
+}
+
+void CAssemblyTab6::OnReset() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    C3dObject* wire = Objects[0];
+    AssembledThisSession = 0;
+    Assembly().ChildAssembledFlag = 0;
+    FirstPoint[0] = FirstPoint[1] = FirstPoint[2] = 0;
+    SecondPoint[0] = SecondPoint[1] = SecondPoint[2] = 0;
+    WireLength = 0;
+    CPickStepMachine::OnReset();
+    // The page goes on with the same wire.
+    if (wire) {
+        Objects[0] = wire;
+        world->m_AssemChild = wire;
+        SetObjectAlpha(wire, 1.0);
+        Step = 1;
+        ShowStep(1);
+        ShowStepPrompt();
+        EnableStepControls();
+        Refresh();
+    }
+}
+
+void CAssemblyTab6::OnTabSelected() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    for (C3dObject*& o : Objects)
+        o = nullptr;
+    AssembledThisSession = 0;
+    CPickStepMachine::OnReset();
+    FirstPoint[0] = FirstPoint[1] = FirstPoint[2] = 0;
+    SecondPoint[0] = SecondPoint[1] = SecondPoint[2] = 0;
+    WireLength = 0;
+    Refresh();
+}
+
+void CAssemblyTab6::RestoreChildState() {
+    // The page keeps no earlier state: it only refreshes the object it worked on.
+    C3dWorld* world = ActiveWorld();
+    C3dObject* o = world ? world->m_AssemChild : nullptr;
+    if (!o) return;
+    o->UpdateOriginExpr();
+    o->UpdateRotationExpr();
+    if (CModelDocument* doc = ActiveDocument()) {
+        doc->RebuildTree();
+        doc->RedrawViews();
+    }
 }
 
 // ---- parent assignment ------------------------------------------------------------------------------

@@ -229,6 +229,32 @@ private:
     void SaveParent();
 };
 
+// "Wire": a wire spanned between a point of a first and a point of a second object.
+class CAssemblyTab6 : public CAssemblyPage {
+public:
+    CAssemblyTab6();
+    void OnOK();
+    void OnReset() override;
+    void OnTabSelected() override;
+    void RestoreChildState() override;
+    double FirstPoint[3] = {0, 0, 0}, SecondPoint[3] = {0, 0, 0};
+    double WireLength = 0;
+    int CanPickObject(C3dObject* object) override;
+
+protected:
+    bool ObjectAllowed(const PickStep& step, C3dObject* object) override;
+    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
+    void PointFinished(const PickStep& step, const double point[3]) override;
+    void BackFrom(const PickStep& step, bool leaving) override;
+    void EnableStepControls() override;
+    bool DoneShowsRowsDone() const override { return true; }
+    CString DonePrompt() const override { return "Select Compute/Reset/Back"; }
+
+private:
+    void ReopenWire();
+    void ReplayEnd(int step, CAttachPoint* point);
+};
+
 // Control ids the pages enable.
 enum AssemblyControl {
     kCtlNew = 2500, kCtlBack = 2499, kCtlReset = 2446, kCtlCompute = 1, kCtlReverse = 2501,
@@ -237,6 +263,7 @@ enum AssemblyControl {
     kCtlParentObject = 2490, kCtlParentFaceMode = 2486, kCtlParentPointMode = 2488,
     kCtlAssignChild = 2540, kCtlAssignParent = 2453,
     kCtlPartChild = 2539, kCtlPartAxis = 2541, kCtlPartParent = 2542,
+    kCtlWireList = 2756, kCtlWireFirst = 2562, kCtlWireFirstMode = 2504, kCtlWireSecond = 2563, kCtlWireSecondMode = 2505,
 };
 
 } // namespace dravik

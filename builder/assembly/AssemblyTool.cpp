@@ -10,13 +10,6 @@ namespace dravik {
 
 namespace {
 
-// A page that takes no picks yet.
-class CEmptyPage : public CAssemblyPage {
-public:
-    CEmptyPage() : CAssemblyPage({PickStep{}}, 0) {}
-    void RestoreChildState() override {}
-};
-
 std::vector<std::unique_ptr<CTabPage>> SixPages() {
     std::vector<std::unique_ptr<CTabPage>> pages;
     pages.push_back(std::make_unique<CAssemblyTab1>());
@@ -24,7 +17,7 @@ std::vector<std::unique_ptr<CTabPage>> SixPages() {
     pages.push_back(std::make_unique<CAssemblyPointsPage>(2));
     pages.push_back(std::make_unique<CAssemblyTab4>());
     pages.push_back(std::make_unique<CAssemblyTab5>());
-    pages.push_back(std::make_unique<CEmptyPage>());
+    pages.push_back(std::make_unique<CAssemblyTab6>());
     return pages;
 }
 
@@ -153,14 +146,14 @@ void CAssemblyTool::ReopenInPage(int index) {
     world->m_AssemChild = object;
 }
 
-bool CAssemblyTool::Close() {
+bool CAssemblyTool::Close(bool ask) {
     C3dWorld* world = CPickStepMachine::ActiveWorld();
     CModelDocument* doc = CPickStepMachine::ActiveDocument();
     if (world) {
         world->SetOldSeletedObj(nullptr);
         if (world->m_AssemChild) {
             // Asked first: on No the page's work stays as it is.
-            if (!Assembly().ChildAssembledFlag && m_view &&
+            if (ask && !Assembly().ChildAssembledFlag && m_view &&
                 !m_view->AskYesNo("current child object is not assembled, would you like to close the assembly "
                                   "dialog anyway"))
                 return false;

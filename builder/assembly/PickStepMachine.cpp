@@ -217,6 +217,8 @@ void CPickStepMachine::GetPickRequest(PickRequest& request) {
         if (mode == kPointEdit) break;
         if (step.want == PointWant::Free) {
             freePoint();
+        } else if (step.want == PointWant::AnyOnly) {
+            request.wantVertex = 1;
         } else if (step.want == PointWant::AfterFace) {
             const int faceMode = step.faceStep >= 0 ? Modes[static_cast<size_t>(m_steps[step.faceStep].modeSlot)] : 0;
             if (faceMode == kFacePick)

@@ -56,7 +56,7 @@ enum class StepKind { Object, Face, Point, Ready, Done };
 
 // How a point step wants its point: on the face picked before (after face mode Pick), anywhere, or
 // on the face under the cursor.
-enum class PointWant { AfterFace, Free, OnFace };
+enum class PointWant { AfterFace, Free, OnFace, AnyOnly };
 
 struct PickStep {
     StepKind kind = StepKind::Done;

@@ -416,6 +416,61 @@ TEST_F(FacePoint, PartReopenedShowsItsAxisAndPointKindsGoElsewhere) {
     EXPECT_EQ(part->AttachSolver, two);
 }
 
+TEST_F(FacePoint, WireSpannedBetweenTwoObjectsKeepsItsEndModes) {
+    C3dObjectCube* first = Box("FIRST", 1, 0, 0);
+    C3dObjectCube* second = Box("SECOND", 1, 3, 3);
+    auto* wire = static_cast<C3dObjectWire*>(Add(new C3dObjectWire, "WIRE"));
+    wire->Initialize(&World());
+    tool->OnTabSelChange(kPageWire);
+    auto* span = static_cast<CAssemblyTab6*>(tool->Page(kPageWire));
+    // Nothing to span yet: Compute changes nothing and does not count as assembled.
+    span->OnOK();
+    EXPECT_EQ(Assembly().ChildAssembledFlag, 0);
+    int stop = 0;
+    EXPECT_EQ(span->CanPickObject(first), 0); // a wire first
+    span->OnObjectPicked(wire, stop);
+    span->AdvancePickStep();
+    span->OnObjectPicked(first, stop);
+    span->AdvancePickStep();
+    span->SetMode(0, kPoint2Center);
+    for (const std::array<double, 3>& p : std::vector<std::array<double, 3>>{{-1, 0, 0}, {1, 0, 0}}) {
+        const FacePick pick = PickAt(first, p[0], p[1], p[2]);
+        span->OnPointPicked(pick.point, pick.face, "FIRST");
+        span->AdvancePickStep();
+    }
+    span->OnObjectPicked(second, stop);
+    span->AdvancePickStep();
+    const FacePick top = PickAt(second, 0, 0, 1);
+    span->OnPointPicked(top.point, top.face, "SECOND");
+    span->AdvancePickStep();
+    ASSERT_EQ(span->Step, 5);
+    EXPECT_EQ(span->FirstPoint[0], 1);
+    EXPECT_EQ(span->FirstPoint[1], 0);
+    EXPECT_EQ(span->SecondPoint[2], 4);
+    EXPECT_EQ(span->WireLength, 5);
+    span->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(wire->Parent, nullptr);
+    ASSERT_NE(wire->m_Attach, nullptr);
+    EXPECT_EQ(wire->m_FirstParentName, "FIRST");
+    EXPECT_NEAR(wire->m_Height, 5, 1e-9);
+    EXPECT_EQ(Assembly().ChildAssembledFlag, 1);
+
+    // Re-opened on the page: the first end keeps its centre mode, and so does the next span.
+    tool->OnTabSelChange(kPageFacePoint);
+    tool->OnTabSelChange(kPageWire);
+    span->OnObjectPicked(wire, stop);
+    EXPECT_EQ(stop, 1);
+    EXPECT_EQ(span->Step, 5);
+    EXPECT_EQ(span->Modes[0], kPoint2Center);
+    EXPECT_EQ(span->FirstPoint[0], 1);
+    EXPECT_EQ(span->WireLength, 5);
+    span->OnOK();
+    auto* frame = dynamic_cast<CAttachTwoPoints*>(wire->m_Attach);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->m_ParentPoints[0]->IsKindOf(CAttachPointCenterLine::GetThisClass()));
+}
+
 // Points pages: each point is an object-local corner of its box.
 class PointsPages : public FacePoint {
 protected:

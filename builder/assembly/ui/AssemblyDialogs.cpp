@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -16,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include "core/TabHosts.h"
+#include "fw/Reporter.h"
 
 #include "vexel/3dObject.h"
 
@@ -113,12 +115,30 @@ CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::ve
         auto* led = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(12, 12));
         led->SetBackgroundColour(LedColourOf(LedColour::Red, false));
         m_leds.push_back(led);
-        auto* label = new wxStaticText(this, wxID_ANY, row.label);
+        auto* label = new wxStaticText(this, wxID_ANY, row.label, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+        // Room for the bold text of the current step.
+        wxFont bold = label->GetFont();
+        bold.SetWeight(wxFONTWEIGHT_BOLD);
+        {
+            wxClientDC dc(label);
+            dc.SetFont(bold);
+            label->SetMinSize(dc.GetTextExtent(row.label) + wxSize(6, 0));
+        }
         m_labels.push_back(label);
         auto* choice = new wxChoice(this, row.control);
         if (row.kind == RowKind::PointMode)
-            for (int i = 0; i < (row.xyz ? 5 : 6); ++i)
+            for (int i = 0; i < (row.noEdit ? 5 : 6); ++i)
                 choice->Append(kPointModes[i]);
+        if (row.kind == RowKind::Axis)
+            for (const char* axis : {"X_AXIS", "Y_AXIS", "Z_AXIS"})
+                choice->Append(axis);
+        const int stepRow = row.led == -100 ? static_cast<int>(r) : row.led;
+        if (stepRow >= 0) {
+            if (static_cast<int>(m_rowOfStepRow.size()) <= stepRow) m_rowOfStepRow.resize(static_cast<size_t>(stepRow) + 1, -1);
+            m_rowOfStepRow[static_cast<size_t>(stepRow)] = static_cast<int>(r);
+        } else {
+            led->Hide();
+        }
         if (row.kind == RowKind::FaceMode)
             for (const char* m : kFaceModes)
                 choice->Append(m);
@@ -135,6 +155,8 @@ CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::ve
                 ControlsFromMembers();
             } else if (row.kind == RowKind::PlaneMode) {
                 static_cast<CCalculatorTab4*>(m_page)->SetPlaneMode(sel);
+            } else if (row.kind == RowKind::Axis) {
+                if (AxisValue) *AxisValue = sel;
             } else {
                 m_page->SetMode(row.side, sel);
             }
@@ -191,19 +213,22 @@ CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::ve
     SetSizerAndFit(sizer);
 }
 
-void CPickPagePanel::SetLed(int row, LedColour colour, bool lit) {
-    if (row < 0 || row >= static_cast<int>(m_leds.size())) return;
+void CPickPagePanel::SetLed(int stepRow, LedColour colour, bool lit) {
+    if (stepRow < 0 || stepRow >= static_cast<int>(m_rowOfStepRow.size())) return;
+    const int row = m_rowOfStepRow[static_cast<size_t>(stepRow)];
+    if (row < 0) return;
     m_leds[static_cast<size_t>(row)]->SetBackgroundColour(LedColourOf(colour, lit));
     m_leds[static_cast<size_t>(row)]->Refresh();
 }
 
-void CPickPagePanel::SetLabelBold(int row, bool bold) {
-    if (row < 0 || row >= static_cast<int>(m_labels.size())) return;
+void CPickPagePanel::SetLabelBold(int stepRow, bool bold) {
+    if (stepRow < 0 || stepRow >= static_cast<int>(m_rowOfStepRow.size())) return;
+    const int row = m_rowOfStepRow[static_cast<size_t>(stepRow)];
+    if (row < 0) return;
     wxFont font = m_labels[static_cast<size_t>(row)]->GetFont();
     font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
     m_labels[static_cast<size_t>(row)]->SetFont(font);
-    m_labels[static_cast<size_t>(row)]->InvalidateBestSize();
-    Layout();
+    m_labels[static_cast<size_t>(row)]->Refresh();
 }
 
 void CPickPagePanel::EnableControl(int control, bool enable) {
@@ -215,11 +240,11 @@ void CPickPagePanel::SetStatusText(const CString& text) {
 }
 
 void CPickPagePanel::ShowMessage(const CString& text) {
-    wxMessageBox(wxString::FromUTF8(text.GetString()), "Dravik", wxOK | wxICON_EXCLAMATION, this);
+    AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CPickPagePanel::AskYesNo(const CString& text) {
-    return wxMessageBox(wxString::FromUTF8(text.GetString()), "Dravik", wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    return AfxMessageBox(text.GetString(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 bool CPickPagePanel::EditTypedValue(double xyz[3]) {
@@ -254,6 +279,8 @@ void CPickPagePanel::ControlsFromMembers() {
             choice->SetSelection(sel);
         } else if (row.kind == RowKind::PlaneMode) {
             choice->SetSelection(static_cast<CCalculatorTab4*>(m_page)->PlaneMode());
+        } else if (row.kind == RowKind::Axis) {
+            if (AxisValue) choice->SetSelection(*AxisValue);
         } else if (row.side >= 0 && row.side < static_cast<int>(m_page->Modes.size())) {
             choice->SetSelection(m_page->Modes[static_cast<size_t>(row.side)]);
         }
@@ -347,9 +374,104 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
                 if (id == kCtlCompute) parentPage->OnOK();
             };
             panel->ObjectList = [parentPage](int side) { return side == 0 ? parentPage->ChildCombo : parentPage->ParentCombo; };
+        } else if (i == kPageThreePoints || i == kPageTwoPoints) {
+            auto* points = static_cast<CAssemblyPointsPage*>(m_tool.Page(i));
+            const bool three = i == kPageThreePoints;
+            std::vector<Row> rows;
+            rows.push_back(Row{"1. Child object : Select Object", Kind::Object, 0, three ? 2495 : 2560});
+            const char* childTexts[3] = {"2. Child object : 1st Point", "3. Child object : 2nd Point",
+                                         "4. Child object : 3rd Point"};
+            const char* parentTexts3[3] = {"6. Parent object : 1st Point", "7. Parent object : 2nd Point",
+                                           "8. Parent object : 3rd Point"};
+            const char* parentTexts2[2] = {"5. Parent object : 1st Point", "6. Parent object : 2nd Point"};
+            const int childIds[3] = {2489, 2490, 2491}, parentIds[3] = {2492, 2493, 2494};
+            const int n = points->PointCount();
+            for (int k = 0; k < n; ++k)
+                rows.push_back(Row{childTexts[k], Kind::PointMode, k, childIds[k]});
+            rows.push_back(Row{three ? "5. Parent object : Select Object" : "4. Parent object : Select Object",
+                               Kind::Object, 1, three ? 2496 : 2561});
+            for (int k = 0; k < n; ++k)
+                rows.push_back(Row{three ? parentTexts3[k] : parentTexts2[k], Kind::PointMode, n + k, parentIds[k]});
+            std::vector<CPickPagePanel::Box> boxes = {{"X", kCtlOffsetX, &points->OffsetX},
+                                                      {"Y", kCtlOffsetY, &points->OffsetY},
+                                                      {"Z", kCtlOffsetZ, &points->OffsetZ}};
+            std::vector<std::pair<int, const char*>> withReverse = buttons;
+            if (!three) {
+                boxes.push_back({"Angle", kCtlOffsetAngle, &points->OffsetAngle});
+                withReverse.push_back({kCtlReverse, "Reverse"});
+            }
+            panel = new CPickPagePanel(m_tabs, points, rows, boxes, withReverse);
+            panel->ReverseFlag = &points->ReverseChecked;
+            panel->OnReverse = [points] { points->OnReverse(points->ReverseChecked); };
+            panel->OnBoxLeft = [points] {
+                if (points->ComputeEnabled() && points->AssembledThisSession) points->OnOffsetKillFocus();
+            };
+            panel->OnButton = [points](int id) {
+                if (id == kCtlNew) points->OnNew();
+                if (id == kCtlBack) points->OnBack();
+                if (id == kCtlReset) points->OnReset();
+                if (id == kCtlCompute) points->OnOK();
+            };
+            panel->ObjectList = [points](int side) { return side == 0 ? points->ChildCombo : points->ParentCombo; };
+        } else if (i == kPagePartTool) {
+            auto* mount = static_cast<CAssemblyTab4*>(m_tool.Page(i));
+            std::vector<std::pair<int, const char*>> withReverse = buttons;
+            withReverse.push_back({kCtlReverse, "Reverse"});
+            panel = new CPickPagePanel(
+                m_tabs, mount,
+                {Row{"1.Child Object: Choose (PART or TOOL)", Kind::Object, 0, kCtlPartChild},
+                 Row{"2.Child Object : Select AXIS", Kind::Axis, 0, kCtlPartAxis, false, false, -1},
+                 Row{"3.Parent Object : Select OBJECT", Kind::Object, 1, kCtlPartParent, false, false, 1},
+                 Row{"4.Parent Object : Select FACE", Kind::FaceMode, CAssemblyTab4::kParentFaceMode, kCtlParentFaceMode,
+                     false, false, 2},
+                 Row{"5.Parent Object : Select POINT", Kind::PointMode, CAssemblyTab4::kParentPointMode,
+                     kCtlParentPointMode, false, false, 3}},
+                {{"X", kCtlOffsetX, &mount->OffsetX},
+                 {"Y", kCtlOffsetY, &mount->OffsetY},
+                 {"Z", kCtlOffsetZ, &mount->OffsetZ},
+                 {"Angle", kCtlOffsetAngle, &mount->OffsetAngle}},
+                withReverse);
+            panel->AxisValue = &mount->ChildAxis;
+            panel->ReverseFlag = &mount->ReverseChecked;
+            panel->OnReverse = [mount] { mount->OnReverse(mount->ReverseChecked); };
+            panel->OnBoxLeft = [mount] {
+                if (mount->Step == 5) mount->OnOffsetKillFocus();
+            };
+            panel->OnButton = [mount](int id) {
+                if (id == kCtlNew) mount->OnNew();
+                if (id == kCtlBack) mount->OnBack();
+                if (id == kCtlReset) mount->OnReset();
+                if (id == kCtlCompute) mount->OnOK();
+            };
+            panel->ObjectList = [mount](int side) { return side == 0 ? mount->ChildCombo : mount->ParentCombo; };
         } else {
-            panel = new CPickPagePanel(m_tabs, m_tool.Page(i), {}, {}, {});
-            new wxStaticText(panel, wxID_ANY, "This page is not built yet", wxPoint(20, 20));
+            auto* span = static_cast<CAssemblyTab6*>(m_tool.Page(i));
+            panel = new CPickPagePanel(
+                m_tabs, span,
+                {Row{"1. Pick Wire", Kind::Object, 0, kCtlWireList},
+                 Row{"2. Pick first object", Kind::Object, 1, kCtlWireFirst},
+                 Row{"3. Pick first point", Kind::PointMode, 0, kCtlWireFirstMode, false, true},
+                 Row{"4. Pick second object", Kind::Object, 2, kCtlWireSecond},
+                 Row{"5. Pick second point", Kind::PointMode, 1, kCtlWireSecondMode, false, true}},
+                {{"First X", 2450, nullptr, &span->FirstPoint[0], true},
+                 {"First Y", 2441, nullptr, &span->FirstPoint[1], true},
+                 {"First Z", 2452, nullptr, &span->FirstPoint[2], true},
+                 {"Second X", 2454, nullptr, &span->SecondPoint[0], true},
+                 {"Second Y", 2455, nullptr, &span->SecondPoint[1], true},
+                 {"Second Z", 2456, nullptr, &span->SecondPoint[2], true},
+                 {"Length", 2754, nullptr, &span->WireLength, true}},
+                buttons);
+            panel->OnButton = [span](int id) {
+                if (id == kCtlBack) span->OnBack();
+                if (id == kCtlReset) span->OnReset();
+                if (id == kCtlCompute) span->OnOK();
+            };
+            panel->ObjectList = [span](int side) {
+                std::vector<C3dObject*> list;
+                for (C3dObject* o : span->ChildCombo)
+                    if (o && (side == 0) == (o->IsKindOfName("C3dObjectWire") != 0)) list.push_back(o);
+                return list;
+            };
         }
         m_panels.push_back(panel);
         wxString tab(kAssemblyTabLabels[i]);
@@ -380,6 +502,12 @@ bool CAssemblyModeless::CloseTool() {
     if (!m_tool.Close()) return false;
     DestroyWindow();
     return true;
+}
+
+void CAssemblyModeless::CloseWithModel() {
+    if (IsWindowDestroyed()) return;
+    m_tool.Close(false);
+    DestroyWindow();
 }
 
 void CAssemblyModeless::OnClose() {
@@ -417,7 +545,7 @@ CCalculatorModeless::CCalculatorModeless(wxWindow* owner, std::function<void(CCa
                 texts.push_back(std::to_string(2 * r + 1) + ". " + objectLabels[r]);
                 rows.push_back(Row{texts.back().c_str(), Kind::Object, r, 2562 + 10 * r});
                 texts.push_back(std::to_string(2 * r + 2) + ". " + pointLabels[r]);
-                rows.push_back(Row{texts.back().c_str(), Kind::PointMode, r, 2504 + 10 * r, true});
+                rows.push_back(Row{texts.back().c_str(), Kind::PointMode, r, 2504 + 10 * r, true, true});
             }
         } else {
             rows = {Row{"1. Pick Object", Kind::Object, 0, 2539}, Row{"2. Pick Plane", Kind::PlaneMode, 0, 2511}};

@@ -36,13 +36,15 @@ private:
 // One page's window: rows of LED, label and combo, the page's own boxes and its buttons.
 class CPickPagePanel : public wxPanel, public dravik::CPickPageView {
 public:
-    enum class RowKind { Object, PointMode, FaceMode, PlaneMode };
+    enum class RowKind { Object, PointMode, FaceMode, PlaneMode, Axis };
     struct Row {
         const char* label;
         RowKind kind;
         int side;    // object rows: the side; mode rows: the mode slot
         int control; // id of the row's combo
-        bool xyz = false;
+        bool xyz = false;    // X, Y, Z boxes of the row's point
+        bool noEdit = false; // point modes without "Edit"
+        int led = -100;      // the step row its LED and label show (-1 none; default: its own index)
     };
     struct Box {
         const char* label;
@@ -59,6 +61,7 @@ public:
     std::function<void(int control)> OnButton;
     std::function<void()> OnBoxLeft;
     int* ReverseFlag = nullptr;
+    int* AxisValue = nullptr;
     std::function<void()> OnReverse;
 
     // ---- view of the page ----
@@ -80,6 +83,7 @@ private:
     dravik::CPickStepMachine* m_page;
     std::vector<Row> m_rows;
     std::vector<Box> m_boxes;
+    std::vector<int> m_rowOfStepRow;
     std::vector<wxPanel*> m_leds;
     std::vector<wxStaticText*> m_labels;
     std::vector<wxChoice*> m_choices;
@@ -94,6 +98,7 @@ class CAssemblyModeless : public CModelessDialog, public dravik::IBuilderTool {
 public:
     CAssemblyModeless(wxWindow* owner, std::function<void(CAssemblyModeless*)> onGone);
     bool CloseTool() override;
+    void CloseWithModel() override;
     void BringToFront() override;
     bool IsClosed() const override { return IsWindowDestroyed(); }
     void OnClose() override;

@@ -10,6 +10,7 @@
 #include "assembly/ui/AssemblyDialogs.h"
 #include "core/BuilderIds.h"
 
+#include "fw/Reporter.h"
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
 #include "vexel/3dCamera.h"
@@ -23,6 +24,8 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
+#include <wx/choice.h>
+#include <wx/notebook.h>
 
 #include <GL/glu.h>
 #include <X11/Xlib.h>
@@ -277,6 +280,51 @@ TEST_F(AssemblyGui, DistanceMeasuredWithTheMarkedLine) {
         Pump(100);
         EXPECT_EQ(a->Parent, nullptr);
         EXPECT_FLOAT_EQ(a->Color.m_fAlpha, 1.0f);
+    });
+}
+
+// Every page of the tool shows and starts at its first step; closing over a chosen child asks first.
+TEST_F(AssemblyGui, EveryAssemblyPageShows) {
+    RunDravik([&](CScriptedApp&) {
+        C3dObjectCube *a = nullptr, *b = nullptr;
+        CMyglView* view = NewModelWithBoxes(a, b);
+        ASSERT_NE(view, nullptr);
+        Command(ID_ASSEMBLY);
+        Pump(200);
+        CAssemblyModeless* tool = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* t = dynamic_cast<CAssemblyModeless*>(w)) tool = t;
+        ASSERT_NE(tool, nullptr);
+        auto* book = dynamic_cast<wxNotebook*>(tool->FindWindow(2358));
+        ASSERT_NE(book, nullptr);
+        for (size_t i = 1; i < book->GetPageCount(); ++i) {
+            book->SetSelection(i);
+            Pump(50);
+            EXPECT_EQ(tool->Tool().Host.CurrentPage, static_cast<int>(i));
+            EXPECT_EQ(tool->Tool().ShownPage()->Step, 0) << i;
+        }
+        book->SetSelection(kPageThreePoints);
+        Pump(50);
+        auto* points = tool->Tool().Page(kPageThreePoints);
+        auto* choice = dynamic_cast<wxChoice*>(tool->Panel(kPageThreePoints)->FindWindow(2495));
+        ASSERT_NE(choice, nullptr);
+        ASSERT_EQ(choice->GetCount(), 3u); // "Pick" and the two boxes
+        choice->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, 2495);
+        chosen.SetInt(1);
+        chosen.SetEventObject(choice);
+        choice->ProcessWindowEvent(chosen);
+        EXPECT_EQ(points->Step, 1);
+        Pump(100);
+        Keep(CaptureFrame(tool), "assembly-three-points.png");
+        // The child is chosen and not assembled: the close asks, No keeps the tool.
+        fw::RecordingReporter boxes;
+        boxes.Answer(IDNO);
+        EXPECT_FALSE(tool->CloseTool());
+        EXPECT_EQ(boxes.LastText(),
+                  "current child object is not assembled, would you like to close the assembly dialog anyway");
+        EXPECT_TRUE(tool->IsShown());
+        EXPECT_EQ(points->Step, 1);
     });
 }
 
