@@ -552,10 +552,6 @@ int FacePointReopenRoute(const C3dObject* o) {
 
 CAssemblyTab1::CAssemblyTab1() : CAttachingPage(FacePointSteps(), 4) { PageIndex = kPageFacePoint; }
 
-void CAssemblyTab1::TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) {
-    CAttachingPage::TakeObject(step, object, handled, force);
-}
-
 void CAssemblyTab1::PointFinished(const PickStep& step, const double p[3]) {
     C3dWorld* world = ActiveWorld();
     if (!world) return;
@@ -709,10 +705,6 @@ std::vector<PickStep> PointSteps(int count) {
 CAssemblyPointsPage::CAssemblyPointsPage(int count) : CAttachingPage(PointSteps(count), 2 * count), m_count(count) {
     PageIndex = count == 3 ? kPageThreePoints : kPageTwoPoints;
     m_parentStep = count + 1;
-}
-
-void CAssemblyPointsPage::TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) {
-    CAttachingPage::TakeObject(step, object, handled, force);
 }
 
 void CAssemblyPointsPage::PointFinished(const PickStep& step, const double p[3]) {

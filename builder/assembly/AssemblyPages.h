@@ -143,7 +143,6 @@ public:
 protected:
     CAttachBase* MakeAttachment() override;
     void ReopenAssembly() override;
-    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
     void BackFrom(const PickStep& step, bool leaving) override;
     void PointFinished(const PickStep& step, const double point[3]) override;
     void EnableStepControls() override;
@@ -165,7 +164,6 @@ protected:
     CAttachBase* MakeAttachment() override;
     void ReopenAssembly() override;
     bool HasAngle() const override { return m_count == 2; }
-    void TakeObject(const PickStep& step, C3dObject* object, int& handled, bool force) override;
     void PointFinished(const PickStep& step, const double point[3]) override;
     void EnableStepControls() override;
     void AdvanceDone() override;

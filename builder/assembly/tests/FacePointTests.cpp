@@ -316,6 +316,11 @@ TEST_F(FacePoint, DimmingSparesLightsAndGivesEveryChangedAlphaBack) {
     light->Color.m_fAlpha = 0.7f;
     auto* part = Add(new C3dObjectPart, "PART");
     C3dObjectCube* under = Box("UNDER", 0, 0, 0, part);
+    // Below a listed box: a light with its subtree stays out, a part's own child comes in.
+    auto* nestedLight = static_cast<C3dObjectLight*>(Add(new C3dObjectLight, "NESTED", parent));
+    C3dObjectCube* lit = Box("LIT", 0, 0, 0, nestedLight);
+    auto* innerPart = Add(new C3dObjectPart, "INNER", parent);
+    C3dObjectCube* held = Box("HELD", 0, 0, 0, innerPart);
     parent->Color.m_fAlpha = 0.9f;
     tool = std::make_unique<CAssemblyTool>();
     tool->SetView(&view);
@@ -325,6 +330,9 @@ TEST_F(FacePoint, DimmingSparesLightsAndGivesEveryChangedAlphaBack) {
     EXPECT_FLOAT_EQ(light->Color.m_fAlpha, 0.7f);
     EXPECT_FLOAT_EQ(part->Color.m_fAlpha, 1.0f);  // parts are not listed
     EXPECT_FLOAT_EQ(under->Color.m_fAlpha, 1.0f); // nor what they hold at the top level
+    EXPECT_FLOAT_EQ(lit->Color.m_fAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(innerPart->Color.m_fAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(held->Color.m_fAlpha, 0.3f);
     C3dObjectCube* added = Box("ADDED", 0, 9, 0);
     added->Color.m_fAlpha = 0.6f;
     page->SetObjectAlpha(part, 0.3);

@@ -187,6 +187,13 @@ TEST_F(Measure, PlaneByPointsRefusesEqualPoints) {
     }
     page->OnCompute();
     EXPECT_EQ(std::fabs(page->K), 1);
+    // A point whose object is no mesh has no coordinates: nothing is shown.
+    auto* node = Add(new C3dObjectNode, "NODE");
+    (void)node;
+    page->FacePicks[0][2].name = "NODE";
+    page->K = 0.25;
+    page->OnCompute();
+    EXPECT_EQ(page->K, 0.25);
 }
 
 TEST_F(Measure, ClosingGivesAlphasBackAndWorksWithoutAModel) {
