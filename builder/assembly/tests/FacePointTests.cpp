@@ -6,6 +6,7 @@
 #include "core/SolverBridge.h"
 
 #include "vexel/3dLight.h"
+#include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectPart.h"
 #include "vexel/AttachBase.h"
 
@@ -183,10 +184,27 @@ TEST_F(FacePoint, ParentInsideTheChildTakesItsBranchAlongAndBack) {
     EXPECT_EQ(page->Objects[0], child);
 }
 
-// Back from the assembled step takes the assembly back; the page is ready again.
+// Back from the assembled step takes the assembly back, the child's machine axis included.
 TEST_F(FacePoint, BackFromTheAssembledStepTakesItBack) {
+    auto* linear = new C3dObjectEnginLinear;
+    linear->m_DirectionFace = new CAttachFaceEdit(1, 0, 0);
+    World().m_EngineList.Append(linear);
+    child->SetEngine(linear);
+    auto direction = [&] {
+        auto* face = dynamic_cast<CAttachFaceEdit*>(linear->m_DirectionFace);
+        return face ? std::array<double, 3>{face->m_Edit[0], face->m_Edit[1], face->m_Edit[2]}
+                    : std::array<double, 3>{0, 0, 0};
+    };
     PickBoth(child, parent);
     page->OffsetZ = "2";
+    page->OnOK();
+    ASSERT_EQ(page->Step, 7);
+    // The child is turned over; its axis keeps its direction in the world, so its own changes.
+    EXPECT_GT(std::fabs(direction()[0] - 1), 1e-3);
+    page->OnBack();
+    EXPECT_NEAR(direction()[0], 1, 1e-6);
+    EXPECT_NEAR(direction()[1], 0, 1e-6);
+    EXPECT_NEAR(direction()[2], 0, 1e-6);
     page->OnOK();
     ASSERT_EQ(page->Step, 7);
     page->OnBack();
