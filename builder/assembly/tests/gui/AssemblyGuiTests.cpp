@@ -318,6 +318,32 @@ TEST_F(AssemblyGui, EveryAssemblyPageShows) {
         Pump(100);
         Keep(CaptureFrame(tool), "assembly-three-points.png");
         // The child is chosen and not assembled: the close asks, No keeps the tool.
+        // A typed point: Escape in the edit dialog keeps the step, OK takes the point.
+        auto answerEdit = [](bool escape) {
+            wxTheApp->CallAfter([escape] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* edit = dynamic_cast<CAssemblyEdit*>(w); edit && edit->IsModal()) {
+                        if (escape) {
+                            wxKeyEvent key(wxEVT_CHAR_HOOK);
+                            key.m_keyCode = WXK_ESCAPE;
+                            edit->ProcessWindowEvent(key);
+                        } else {
+                            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                            edit->ProcessWindowEvent(ok);
+                        }
+                        return;
+                    }
+                ADD_FAILURE() << "no edit dialog";
+            });
+        };
+        answerEdit(true);
+        points->SetMode(0, kPointEdit);
+        EXPECT_EQ(points->Step, 1);
+        answerEdit(false);
+        points->SetMode(0, kPointEdit);
+        EXPECT_EQ(points->Step, 2);
+        points->SetMode(0, kPointPick); // back to the first point, picked this time
+        EXPECT_EQ(points->Step, 1);
         fw::RecordingReporter boxes;
         boxes.Answer(IDNO);
         EXPECT_FALSE(tool->CloseTool());
