@@ -334,6 +334,7 @@ bool CAttachingPage::FillOffsets(CAttachBase* attachment) const {
 }
 
 void CAttachingPage::Assemble() {
+    if (!KeepLiveObjects()) return;
     if (!ChildStateSaved) SaveChildState();
     C3dWorld* world = ActiveWorld();
     CModelDocument* doc = ActiveDocument();
@@ -1048,6 +1049,7 @@ void CAssemblyTab6::EnableStepControls() {
 }
 
 void CAssemblyTab6::OnOK() {
+    if (!KeepLiveObjects()) return;
     C3dWorld* world = ActiveWorld();
     CModelDocument* doc = ActiveDocument();
     auto* wire = dynamic_cast<C3dObjectWire*>(Objects[0]);
@@ -1284,7 +1286,7 @@ void CAssemblyTab5::EnableStepControls() {
 void CAssemblyTab5::OnOK() {
     C3dWorld* world = ActiveWorld();
     CModelDocument* doc = ActiveDocument();
-    if (!world || !doc) return;
+    if (!world || !doc || !KeepLiveObjects()) return;
     SaveParent();
     world->SetOldSeletedObj(nullptr);
     C3dObject* child = Objects[0];

@@ -145,6 +145,7 @@ void CMeasurePage::EnableStepControls() {
 CCalculatorTab1::CCalculatorTab1() : CMeasurePage(PointRows(2), 2) {}
 
 void CCalculatorTab1::OnCompute() {
+    if (!KeepLiveObjects()) return;
     if (!ActiveWorld() || Current().kind != StepKind::Done) return;
     if (View()) View()->MembersFromControls();
     Result = MeasureDistance(RowPoints[0], RowPoints[1]);
@@ -163,6 +164,7 @@ void CCalculatorTab1::AdvanceDone() {
 CCalculatorTab2::CCalculatorTab2() : CMeasurePage(PointRows(3), 3) {}
 
 void CCalculatorTab2::OnCompute() {
+    if (!KeepLiveObjects()) return;
     C3dWorld* world = ActiveWorld();
     if (!world || Current().kind != StepKind::Done) return;
     if (View()) View()->MembersFromControls();
@@ -186,6 +188,7 @@ void CCalculatorTab2::OnCompute() {
 CCalculatorTab3::CCalculatorTab3() : CMeasurePage(PointRows(4), 4) {}
 
 void CCalculatorTab3::OnCompute() {
+    if (!KeepLiveObjects()) return;
     C3dWorld* world = ActiveWorld();
     if (!world || Current().kind != StepKind::Done) return;
     if (View()) View()->MembersFromControls();
@@ -245,6 +248,7 @@ bool CCalculatorTab4::PickedWorldPoint(int index, double out[3]) {
 }
 
 void CCalculatorTab4::OnCompute() {
+    if (!KeepLiveObjects()) return;
     C3dWorld* world = ActiveWorld();
     C3dObject* object = Objects[0];
     if (!world || !object || Current().kind != StepKind::Done) return;

@@ -150,6 +150,31 @@ void CPickStepMachine::SetObjectAlpha(C3dObject* object, double alpha) {
     if (CModelDocument* doc = ActiveDocument()) doc->RedrawViews();
 }
 
+bool CPickStepMachine::KeepLiveObjects() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return true;
+    bool live = true;
+    for (C3dObject*& o : Objects)
+        if (o && !world->FindObject(o)) {
+            o = nullptr;
+            live = false;
+        }
+    if (!live) {
+        for (C3dObject*& o : Objects)
+            o = nullptr;
+        world->m_AssemChild = world->m_AssemParent = nullptr;
+        world->SetOldSeletedObj(nullptr);
+        Step = 0;
+        SubPick = 0;
+        ClearBuffer();
+        ShowStep(0);
+        ShowStepPrompt();
+        EnableStepControls();
+        Refresh();
+    }
+    return live;
+}
+
 void CPickStepMachine::Message(const CString& text) {
     if (m_view) m_view->ShowMessage(text);
 }
@@ -196,6 +221,7 @@ void CPickStepMachine::ClearBuffer() {
 // ---- pick protocol ----------------------------------------------------------------------------------
 
 void CPickStepMachine::GetPickRequest(PickRequest& request) {
+    KeepLiveObjects();
     if (m_view) m_view->MembersFromControls();
     request = PickRequest{};
     const PickStep& step = Current();
@@ -354,7 +380,7 @@ void CPickStepMachine::PointFinished(const PickStep&, const double*) {}
 
 void CPickStepMachine::AdvancePickStep() {
     C3dWorld* world = ActiveWorld();
-    if (!world) return;
+    if (!world || !KeepLiveObjects()) return;
     if (m_view) m_view->MembersFromControls();
     const PickStep step = Current();
     const int mode = step.modeSlot >= 0 ? Modes[static_cast<size_t>(step.modeSlot)] : 0;
@@ -582,7 +608,7 @@ void CPickStepMachine::BackFrom(const PickStep& step, bool leaving) {
 
 void CPickStepMachine::OnBack() {
     C3dWorld* world = ActiveWorld();
-    if (!world || Step == 0) return;
+    if (!world || !KeepLiveObjects() || Step == 0) return;
     if (m_view) m_view->MembersFromControls();
     ResetFaceLock(world);
     const PickStep step = Current();

@@ -134,6 +134,9 @@ public:
     static CModelDocument* ActiveDocument();
     // Alpha of an object (null: redraw only); pages route it through their tool's dimming.
     virtual void SetObjectAlpha(C3dObject* object, double alpha);
+    // Objects deleted from the model meanwhile are let go; the page then starts again. True when
+    // every object the page holds is still there.
+    bool KeepLiveObjects();
 
 protected:
     // ---- page hooks ----

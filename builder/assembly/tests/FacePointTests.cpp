@@ -497,6 +497,22 @@ TEST_F(FacePoint, WireSpannedBetweenTwoObjectsKeepsItsEndModes) {
     EXPECT_TRUE(frame->m_ParentPoints[0]->IsKindOf(CAttachPointCenterLine::GetThisClass()));
 }
 
+// An object deleted from the model while the tool holds it: the page starts again, nothing dangles.
+TEST_F(FacePoint, ADeletedChildStartsThePageAgain) {
+    PickBoth(child, parent);
+    World().DeleteObject(child);
+    child = nullptr;
+    page->OnOK();
+    EXPECT_EQ(page->Step, 0);
+    EXPECT_EQ(page->Objects[0], nullptr);
+    EXPECT_EQ(World().m_AssemChild, nullptr);
+    PickRequest request;
+    page->GetPickRequest(request);
+    EXPECT_TRUE(request.wantObject);
+    EXPECT_TRUE(tool->Close());
+    EXPECT_FLOAT_EQ(parent->Color.m_fAlpha, 1.0f);
+}
+
 // Points pages: each point is an object-local corner of its box.
 class PointsPages : public FacePoint {
 protected:
