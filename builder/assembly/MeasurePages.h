@@ -40,6 +40,7 @@ protected:
     void HighlightStepObjects() override;
     CString DonePrompt() const override { return "Select Compute/Reset/Back"; }
     bool DoneShowsRowsDone() const override { return true; }
+    bool MarksRounded() const override { return false; }
 };
 
 class CCalculatorTab1 : public CMeasurePage {

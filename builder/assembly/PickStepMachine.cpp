@@ -346,6 +346,10 @@ void CPickStepMachine::OnPointPicked(int point, int face, const CString& objectN
             double m[16];
             ObjectMatrix(object, m);
             TransformPoint4d(pick.m_Point, Buffer[sub], m, 1);
+            // The object shows its picks: one row per point of the page, one column per sub-pick.
+            const int row = (step.side + step.point) % 4;
+            object->PickTables[0][row][sub] = face;
+            object->PickTables[1][row][sub] = point;
             object->PickHighlightActive = 1;
         }
     }
@@ -362,13 +366,15 @@ bool CPickStepMachine::FinishPoint(const PickStep& step) {
         ClearBuffer();
         return false;
     }
+    const double exact[3] = {p[0], p[1], p[2]};
     for (double& v : p)
         v = RoundTo5Decimals(v);
     CopyVec3d(p, Points[step.side][step.point]);
     if (C3dObject* o = Objects[step.side]) o->ClearSelectedHighLighted();
     if (step.mark >= 0 && step.mark < 6) {
         if (C3dWorld* world = ActiveWorld()) {
-            world->m_CalcPoints[step.mark].SetOrigin(p[0], p[1], p[2]);
+            const double* mark = MarksRounded() ? p : exact;
+            world->m_CalcPoints[step.mark].SetOrigin(mark[0], mark[1], mark[2]);
             world->m_CalcPointShown[step.mark] = 1;
         }
     }

@@ -152,6 +152,8 @@ protected:
     virtual void HighlightStepObjects();
     virtual CString ReadyPrompt() const { return "Select Assembly/Reset"; }
     virtual CString DonePrompt() const { return CString(); }
+    // Whether marked points are the rounded points (else the points as picked).
+    virtual bool MarksRounded() const { return true; }
     // Whether the last step shows every row done (else it leaves the display as it was).
     virtual bool DoneShowsRowsDone() const { return false; }
     // The step after an Advance at a Done step: nothing by default.

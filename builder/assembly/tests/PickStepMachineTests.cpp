@@ -217,6 +217,8 @@ TEST_F(Machine, PointPickOnTheBoxGoesIntoTheBufferInWorldTerms) {
     EXPECT_NEAR(page.Buffer[0][0], 10, 1e-9);
     EXPECT_NEAR(page.Buffer[0][2], 1, 1e-9);
     EXPECT_EQ(World().m_AssemChildPointName[0][0], "A");
+    EXPECT_EQ(box->PickTables[0][0][0], top.face); // the box shows the pick
+    EXPECT_EQ(box->PickTables[1][0][0], top.point);
     // A pick without a face counts but adds no point.
     page.AdvancePickStep();
     page.OnPointPicked(3, -1, "A");
