@@ -402,7 +402,8 @@ void CAttachingPage::Assemble() {
             // Assembled: the line and the child's marks go.
             world->m_HighLightLineShown = 0;
             for (const PickStep& s : Steps())
-                if (s.kind == StepKind::Point && s.side == 0 && s.mark >= 0) world->m_CalcPointShown[s.mark] = 0;
+                if (s.kind == StepKind::Point && s.side == 0 && s.mark >= 0)
+                    world->m_CalcPointShown[s.mark] = 0;
         }
         AdvancePickStep();
         return;
@@ -520,8 +521,8 @@ void CAttachingPage::ReplayPoint(CAttachPoint* point) {
             TransformPoint4d(typed->m_Edit, TypedWorldPoint, m, 1);
         }
         if (C3dWorld* world = ActiveWorld())
-            CopyVec3d(typed->m_Edit,
-                      step.side == 0 ? world->m_AssemChildPoints[step.point] : world->m_AssemParentPoints[step.point]);
+            CopyVec3d(typed->m_Edit, step.side == 0 ? world->m_AssemChildPoints[step.point]
+                                                    : world->m_AssemParentPoints[step.point]);
     }
     SubPick = 0;
     FinishPoint(step);
@@ -536,10 +537,12 @@ std::vector<PickStep> FacePointSteps() {
     std::vector<PickStep> s(8);
     s[0] = {StepKind::Object, 0, -1, 0, -1, 0, "Child Object:"};
     s[1] = {StepKind::Face, 0, CAssemblyTab1::kChildFaceMode, 0, -1, 1, "Child Face:"};
-    s[2] = {StepKind::Point, 0, CAssemblyTab1::kChildPointMode, 0, 0, 2, "Child Point:", PointWant::AfterFace, 1};
+    s[2] = {
+        StepKind::Point, 0, CAssemblyTab1::kChildPointMode, 0, 0, 2, "Child Point:", PointWant::AfterFace, 1};
     s[3] = {StepKind::Object, 1, -1, 0, -1, 3, "Parent Object:"};
     s[4] = {StepKind::Face, 1, CAssemblyTab1::kParentFaceMode, 0, -1, 4, "Parent Face:"};
-    s[5] = {StepKind::Point, 1, CAssemblyTab1::kParentPointMode, 0, 1, 5, "Parent Point:", PointWant::AfterFace, 4};
+    s[5] = {StepKind::Point,      1, CAssemblyTab1::kParentPointMode, 0, 1, 5, "Parent Point:",
+            PointWant::AfterFace, 4};
     s[6] = {StepKind::Ready};
     s[7] = {StepKind::Done};
     return s;
@@ -551,7 +554,9 @@ int FacePointReopenRoute(const C3dObject* o) {
     return ReopenRoute(o, kPageFacePoint);
 }
 
-CAssemblyTab1::CAssemblyTab1() : CAttachingPage(FacePointSteps(), 4) { PageIndex = kPageFacePoint; }
+CAssemblyTab1::CAssemblyTab1() : CAttachingPage(FacePointSteps(), 4) {
+    PageIndex = kPageFacePoint;
+}
 
 void CAssemblyTab1::PointFinished(const PickStep& step, const double p[3]) {
     C3dWorld* world = ActiveWorld();
@@ -563,10 +568,11 @@ void CAssemblyTab1::PointFinished(const PickStep& step, const double p[3]) {
 void CAssemblyTab1::EnableStepControls() {
     CPickPageView* v = View();
     if (!v) return;
-    const int all[] = {kCtlChildObject, kCtlChildFaceMode, kCtlChildPointMode, kCtlParentObject, kCtlParentFaceMode,
-                       kCtlParentPointMode, kCtlNew, kCtlBack, kCtlReset, kCtlCompute, kCtlReverse,
-                       kCtlOffsetX, kCtlOffsetY, kCtlOffsetZ, kCtlOffsetAngle};
-    const int own[] = {kCtlChildObject, kCtlChildFaceMode, kCtlChildPointMode,
+    const int all[] = {
+        kCtlChildObject,     kCtlChildFaceMode, kCtlChildPointMode, kCtlParentObject, kCtlParentFaceMode,
+        kCtlParentPointMode, kCtlNew,           kCtlBack,           kCtlReset,        kCtlCompute,
+        kCtlReverse,         kCtlOffsetX,       kCtlOffsetY,        kCtlOffsetZ,      kCtlOffsetAngle};
+    const int own[] = {kCtlChildObject,  kCtlChildFaceMode,  kCtlChildPointMode,
                        kCtlParentObject, kCtlParentFaceMode, kCtlParentPointMode};
     auto on = [&](int control) {
         if (Step >= 0 && Step <= 5 && control == own[Step]) return true;
@@ -589,8 +595,9 @@ CAttachFace* CAttachingPage::MakeFace(int side, int mode) {
     case kFaceVectorEdit:
         return new CAttachFaceEdit(FaceVectors[side][0], FaceVectors[side][1], FaceVectors[side][2]);
     default: {
-        CAttachFacePoints* face = mode == kFace3Points ? static_cast<CAttachFacePoints*>(new CAttachFace3Points)
-                                                       : new CAttachFace2Points;
+        CAttachFacePoints* face = mode == kFace3Points
+                                      ? static_cast<CAttachFacePoints*>(new CAttachFace3Points)
+                                      : new CAttachFace2Points;
         face->CreatePoints();
         for (int i = 0; i < face->PointCount(); ++i) {
             face->m_Points[i]->m_VertexIndex = FacePicks[side][i].point;
@@ -607,8 +614,10 @@ CAttachBase* CAssemblyTab1::MakeAttachment() {
     attachment->m_Reverse = ReverseChecked ? 0 : 1;
     attachment->m_ChildFace = MakeFace(0, Modes[kChildFaceMode]);
     attachment->m_ParentFace = MakeFace(1, Modes[kParentFaceMode]);
-    attachment->m_ChildPoint = MakePointAttachment(Modes[kChildPointMode], PointPicks[0][0], TypedPoints[0][0]);
-    attachment->m_ParentPoint = MakePointAttachment(Modes[kParentPointMode], PointPicks[1][0], TypedPoints[1][0]);
+    attachment->m_ChildPoint =
+        MakePointAttachment(Modes[kChildPointMode], PointPicks[0][0], TypedPoints[0][0]);
+    attachment->m_ParentPoint =
+        MakePointAttachment(Modes[kParentPointMode], PointPicks[1][0], TypedPoints[1][0]);
     return attachment;
 }
 
@@ -637,7 +646,8 @@ void CAttachingPage::ReplayFace(int side, int slot, CAttachFace* face) {
         Modes[slot] = kFaceVectorEdit;
         CopyVec3d(typed->m_Edit, FaceVectors[side]);
         if (C3dWorld* world = ActiveWorld())
-            CopyVec3d(typed->m_Edit, side == 0 ? world->m_AssemChildFaceVector : world->m_AssemParentFaceVector);
+            CopyVec3d(typed->m_Edit,
+                      side == 0 ? world->m_AssemChildFaceVector : world->m_AssemParentFaceVector);
     } else if (auto* points = dynamic_cast<CAttachFacePoints*>(face)) {
         Modes[slot] = points->PointCount() == 3 ? kFace3Points : kFace2Points;
         for (int i = 0; i < points->PointCount() && points->m_Points; ++i) {
@@ -686,7 +696,8 @@ void CAssemblyTab1::ReopenAssembly() {
 namespace {
 
 const char* const kChildPointHeads[3] = {"First Child Point:", "Second Child Point:", "Third Child Point:"};
-const char* const kParentPointHeads[3] = {"First Parent Point:", "Second Parent Point:", "Third Parent Point:"};
+const char* const kParentPointHeads[3] = {
+    "First Parent Point:", "Second Parent Point:", "Third Parent Point:"};
 
 std::vector<PickStep> PointSteps(int count) {
     std::vector<PickStep> s;
@@ -695,7 +706,8 @@ std::vector<PickStep> PointSteps(int count) {
         s.push_back({StepKind::Point, 0, k, k, k, 1 + k, kChildPointHeads[k], PointWant::Free});
     s.push_back({StepKind::Object, 1, -1, 0, -1, count + 1, "Parent Object:"});
     for (int k = 0; k < count; ++k)
-        s.push_back({StepKind::Point, 1, count + k, k, count + k, count + 2 + k, kParentPointHeads[k], PointWant::Free});
+        s.push_back({StepKind::Point, 1, count + k, k, count + k, count + 2 + k, kParentPointHeads[k],
+                     PointWant::Free});
     if (count == 2) s.push_back({StepKind::Ready});
     s.push_back({StepKind::Done});
     return s;
@@ -703,7 +715,8 @@ std::vector<PickStep> PointSteps(int count) {
 
 } // namespace
 
-CAssemblyPointsPage::CAssemblyPointsPage(int count) : CAttachingPage(PointSteps(count), 2 * count), m_count(count) {
+CAssemblyPointsPage::CAssemblyPointsPage(int count)
+    : CAttachingPage(PointSteps(count), 2 * count), m_count(count) {
     PageIndex = count == 3 ? kPageThreePoints : kPageTwoPoints;
     m_parentStep = count + 1;
 }
@@ -727,8 +740,9 @@ void CAssemblyPointsPage::AdvanceDone() {
 void CAssemblyPointsPage::EnableStepControls() {
     CPickPageView* v = View();
     if (!v) return;
-    const std::vector<int> rows = m_count == 3 ? std::vector<int>{2495, 2489, 2490, 2491, 2496, 2492, 2493, 2494}
-                                               : std::vector<int>{2560, 2489, 2490, 2561, 2492, 2493};
+    const std::vector<int> rows = m_count == 3
+                                      ? std::vector<int>{2495, 2489, 2490, 2491, 2496, 2492, 2493, 2494}
+                                      : std::vector<int>{2560, 2489, 2490, 2561, 2492, 2493};
     const bool ready = ComputeEnabled();
     const bool done = Current().kind == StepKind::Done;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -744,12 +758,13 @@ void CAssemblyPointsPage::EnableStepControls() {
 }
 
 CAttachBase* CAssemblyPointsPage::MakeAttachment() {
-    CAttachPointsFrame* attachment = m_count == 3 ? static_cast<CAttachPointsFrame*>(new CAttachThreePoints)
-                                                  : new CAttachTwoPoints;
+    CAttachPointsFrame* attachment =
+        m_count == 3 ? static_cast<CAttachPointsFrame*>(new CAttachThreePoints) : new CAttachTwoPoints;
     const bool swap = m_count == 2 && ReverseChecked;
     if (m_count == 2) attachment->m_Reverse = ReverseChecked ? 0 : 1;
     for (int k = 0; k < m_count; ++k) {
-        attachment->m_ChildPoints[k] = MakePointAttachment(Modes[static_cast<size_t>(k)], PointPicks[0][k], TypedPoints[0][k]);
+        attachment->m_ChildPoints[k] =
+            MakePointAttachment(Modes[static_cast<size_t>(k)], PointPicks[0][k], TypedPoints[0][k]);
         // Reverse lays the child's points on the parent's in the other order.
         const int at = swap ? m_count - 1 - k : k;
         attachment->m_ParentPoints[at] =
@@ -800,7 +815,6 @@ void CAssemblyPointsPage::ReopenAssembly() {
     Refresh();
 }
 
-
 // ---- parts and tools ----------------------------------------------------------------------------------
 
 namespace {
@@ -822,7 +836,8 @@ std::vector<PickStep> PartToolSteps() {
     s[1] = {StepKind::Object, 1, -1, 0, -1, 1, "Parent Object:"};
     s[1].what = "Pick Object (Not Part or Tool)";
     s[2] = {StepKind::Face, 1, CAssemblyTab4::kParentFaceMode, 0, -1, 2, "Parent Face:"};
-    s[3] = {StepKind::Point, 1, CAssemblyTab4::kParentPointMode, 0, 0, 3, "Parent Point:", PointWant::AfterFace, 2};
+    s[3] = {StepKind::Point,      1, CAssemblyTab4::kParentPointMode, 0, 0, 3, "Parent Point:",
+            PointWant::AfterFace, 2};
     s[4] = {StepKind::Ready};
     s[5] = {StepKind::Done};
     return s;
@@ -924,7 +939,8 @@ CAttachBase* CAssemblyTab4::MakeAttachment() {
     attachment->m_ChildFace = new CAttachFaceEdit(axis[0], axis[1], axis[2]);
     attachment->m_ChildPoint = new CAttachPointEdit(0, 0, 0);
     attachment->m_ParentFace = MakeFace(1, Modes[kParentFaceMode]);
-    attachment->m_ParentPoint = MakePointAttachment(Modes[kParentPointMode], PointPicks[1][0], TypedPoints[1][0]);
+    attachment->m_ParentPoint =
+        MakePointAttachment(Modes[kParentPointMode], PointPicks[1][0], TypedPoints[1][0]);
     return attachment;
 }
 
@@ -949,7 +965,8 @@ void CAssemblyTab4::ReopenAssembly() {
     ReplayFace(1, kParentFaceMode, fp->m_ParentFace);
     Step = 3;
     ReplayPoint(fp->m_ParentPoint);
-    if (auto* typed = dynamic_cast<CAttachFaceEdit*>(fp->m_ChildFace)) ChildAxis = AxisFromChildVector(typed->m_Edit);
+    if (auto* typed = dynamic_cast<CAttachFaceEdit*>(fp->m_ChildFace))
+        ChildAxis = AxisFromChildVector(typed->m_Edit);
     OffsetX = fp->m_OffsetExpr[0];
     OffsetY = fp->m_OffsetExpr[1];
     OffsetZ = fp->m_OffsetExpr[2];
@@ -962,7 +979,6 @@ void CAssemblyTab4::ReopenAssembly() {
     session.ReopenObject = nullptr;
     Refresh();
 }
-
 
 // ---- wire ---------------------------------------------------------------------------------------------
 
@@ -986,18 +1002,23 @@ double Distance3(const double a[3], const double b[3]) {
 
 } // namespace
 
-CAssemblyTab6::CAssemblyTab6() : CAssemblyPage(WireSteps(), 2) { PageIndex = kPageWire; }
+CAssemblyTab6::CAssemblyTab6() : CAssemblyPage(WireSteps(), 2) {
+    PageIndex = kPageWire;
+}
 
 bool CAssemblyTab6::ObjectAllowed(const PickStep& step, C3dObject* object) {
     if (step.side == 0) return object->IsKindOf(C3dObjectWire::GetThisClass());
-    return object->IsKindOf(C3dObjectMesh::GetThisClass()) && !object->IsKindOf(C3dObjectWire::GetThisClass());
+    return object->IsKindOf(C3dObjectMesh::GetThisClass()) &&
+           !object->IsKindOf(C3dObjectWire::GetThisClass());
 }
 
 int CAssemblyTab6::CanPickObject(C3dObject* object) {
     const PickStep& step = Current();
     // The end objects are found again by name.
     if (object && step.kind == StepKind::Point && Objects[step.side])
-        return object->Name == Objects[step.side]->Name && object->IsKindOf(C3dObjectMesh::GetThisClass()) ? 1 : 0;
+        return object->Name == Objects[step.side]->Name && object->IsKindOf(C3dObjectMesh::GetThisClass())
+                   ? 1
+                   : 0;
     return CAssemblyPage::CanPickObject(object);
 }
 
@@ -1032,7 +1053,8 @@ void CAssemblyTab6::BackFrom(const PickStep& step, bool leaving) {
         SecondPoint[0] = SecondPoint[1] = SecondPoint[2] = 0;
         WireLength = 0;
     }
-    if (leaving && step.kind == StepKind::Object && step.side == 2) FirstPoint[0] = FirstPoint[1] = FirstPoint[2] = 0;
+    if (leaving && step.kind == StepKind::Object && step.side == 2)
+        FirstPoint[0] = FirstPoint[1] = FirstPoint[2] = 0;
     CAssemblyPage::BackFrom(step, leaving);
 }
 
@@ -1154,7 +1176,8 @@ void CAssemblyTab6::ReopenWire() {
     if (!span || !world) return;
     int handled = 0;
     C3dObject* first = wire->m_FirstParent ? wire->m_FirstParent : world->FindObject(wire->m_FirstParentName);
-    C3dObject* second = wire->m_SecondParent ? wire->m_SecondParent : world->FindObject(wire->m_SecondParentName);
+    C3dObject* second =
+        wire->m_SecondParent ? wire->m_SecondParent : world->FindObject(wire->m_SecondParentName);
     if (first) {
         Step = 1;
         TakeObject(Steps()[1], first, handled, true);
@@ -1243,7 +1266,9 @@ std::vector<PickStep> ParentSteps() {
 
 } // namespace
 
-CAssemblyTab5::CAssemblyTab5() : CAssemblyPage(ParentSteps(), 0) { PageIndex = kPageParent; }
+CAssemblyTab5::CAssemblyTab5() : CAssemblyPage(ParentSteps(), 0) {
+    PageIndex = kPageParent;
+}
 
 bool CAssemblyTab5::ObjectAllowed(const PickStep& step, C3dObject* object) {
     return CAssemblyPage::ObjectAllowed(step, object);
@@ -1312,7 +1337,8 @@ void CAssemblyTab5::RestoreChildState() {
     C3dObject* child = Objects[0];
     if (!world || !child) return;
     if (ComputeEnabled() && AssembledThisSession) return;
-    if (ParentSaved && child->Parent != Assembly().Saved.parent) MoveKeepingPlace(world, child, Assembly().Saved.parent);
+    if (ParentSaved && child->Parent != Assembly().Saved.parent)
+        MoveKeepingPlace(world, child, Assembly().Saved.parent);
     child->UpdateOriginExpr();
     child->UpdateRotationExpr();
     if (CModelDocument* doc = ActiveDocument()) {
@@ -1330,7 +1356,8 @@ void CAssemblyTab5::OnBack() {
     Assembly().ChildAssembledFlag = 0;
     if (Step >= 2) {
         // The assignment is taken back: the child returns to the parent it had when it was picked.
-        if (assigned && Objects[0] && ParentSaved) MoveKeepingPlace(world, Objects[0], Assembly().Saved.parent);
+        if (assigned && Objects[0] && ParentSaved)
+            MoveKeepingPlace(world, Objects[0], Assembly().Saved.parent);
         SetObjectAlpha(Objects[1], 0.3);
         Objects[1] = nullptr;
         world->m_AssemParent = nullptr;

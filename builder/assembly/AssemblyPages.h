@@ -40,7 +40,14 @@ AssemblySession& Assembly();
 void ClearSavedAxes();
 
 // Page indices of the tool.
-enum AssemblyPageIndex { kPageFacePoint = 0, kPageThreePoints, kPageTwoPoints, kPagePartTool, kPageParent, kPageWire };
+enum AssemblyPageIndex {
+    kPageFacePoint = 0,
+    kPageThreePoints,
+    kPageTwoPoints,
+    kPagePartTool,
+    kPageParent,
+    kPageWire
+};
 
 // The page that made an object's attachment, seen from the face-and-point page; -1 nothing, -2 the
 // face-and-point page itself.
@@ -147,7 +154,6 @@ protected:
     void PointFinished(const PickStep& step, const double point[3]) override;
     void EnableStepControls() override;
     CString DonePrompt() const override { return "Select Reverse/Reset/Finish"; }
-
 };
 
 // "3 Points" and "2 Points": points on the child laid onto as many points on the parent.
@@ -255,13 +261,31 @@ private:
 
 // Control ids the pages enable.
 enum AssemblyControl {
-    kCtlNew = 2500, kCtlBack = 2499, kCtlReset = 2446, kCtlCompute = 1, kCtlReverse = 2501,
-    kCtlOffsetX = 2447, kCtlOffsetY = 2448, kCtlOffsetZ = 2449, kCtlOffsetAngle = 2450,
-    kCtlChildObject = 2489, kCtlChildFaceMode = 2485, kCtlChildPointMode = 2487,
-    kCtlParentObject = 2490, kCtlParentFaceMode = 2486, kCtlParentPointMode = 2488,
-    kCtlAssignChild = 2540, kCtlAssignParent = 2453,
-    kCtlPartChild = 2539, kCtlPartAxis = 2541, kCtlPartParent = 2542,
-    kCtlWireList = 2756, kCtlWireFirst = 2562, kCtlWireFirstMode = 2504, kCtlWireSecond = 2563, kCtlWireSecondMode = 2505,
+    kCtlNew = 2500,
+    kCtlBack = 2499,
+    kCtlReset = 2446,
+    kCtlCompute = 1,
+    kCtlReverse = 2501,
+    kCtlOffsetX = 2447,
+    kCtlOffsetY = 2448,
+    kCtlOffsetZ = 2449,
+    kCtlOffsetAngle = 2450,
+    kCtlChildObject = 2489,
+    kCtlChildFaceMode = 2485,
+    kCtlChildPointMode = 2487,
+    kCtlParentObject = 2490,
+    kCtlParentFaceMode = 2486,
+    kCtlParentPointMode = 2488,
+    kCtlAssignChild = 2540,
+    kCtlAssignParent = 2453,
+    kCtlPartChild = 2539,
+    kCtlPartAxis = 2541,
+    kCtlPartParent = 2542,
+    kCtlWireList = 2756,
+    kCtlWireFirst = 2562,
+    kCtlWireFirstMode = 2504,
+    kCtlWireSecond = 2563,
+    kCtlWireSecondMode = 2505,
 };
 
 } // namespace dravik

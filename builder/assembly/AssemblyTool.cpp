@@ -42,7 +42,9 @@ CAssemblyTool* OpenTool = nullptr;
 
 } // namespace
 
-CAssemblyTool::CAssemblyTool() : Host(SixPages()) { OpenTool = this; }
+CAssemblyTool::CAssemblyTool() : Host(SixPages()) {
+    OpenTool = this;
+}
 
 CAssemblyTool::~CAssemblyTool() {
     if (OpenTool == this) OpenTool = nullptr;
@@ -93,7 +95,9 @@ void CAssemblyTool::Open() {
     session = AssemblySession{};
     OpenToolDimming() = &Dimming;
     session.Tool = this;
-    session.ReopenInPage = [](void* tool, int page) { static_cast<CAssemblyTool*>(tool)->ReopenInPage(page); };
+    session.ReopenInPage = [](void* tool, int page) {
+        static_cast<CAssemblyTool*>(tool)->ReopenInPage(page);
+    };
     C3dWorld* world = CPickStepMachine::ActiveWorld();
     CModelDocument* doc = CPickStepMachine::ActiveDocument();
     SetToolTransparency(&Dimming, 0.3, 1);
@@ -154,8 +158,9 @@ bool CAssemblyTool::Close(bool ask) {
         if (world->m_AssemChild) {
             // Asked first: on No the page's work stays as it is.
             if (ask && !Assembly().ChildAssembledFlag && m_view &&
-                !m_view->AskYesNo("current child object is not assembled, would you like to close the assembly "
-                                  "dialog anyway"))
+                !m_view->AskYesNo(
+                    "current child object is not assembled, would you like to close the assembly "
+                    "dialog anyway"))
                 return false;
             ShownPage()->RestoreChildState();
         }

@@ -25,7 +25,8 @@ double RoundTo5Decimals(double v) {
     return std::trunc(scaled) / 100000.0 + whole;
 }
 
-bool PointFromBuffer(int mode, const double buffer[4][3], const double typed[3], double out[3], CString& why) {
+bool PointFromBuffer(int mode, const double buffer[4][3], const double typed[3], double out[3],
+                     CString& why) {
     out[0] = out[1] = out[2] = 0;
     switch (mode) {
     case kPointPick:
@@ -60,7 +61,8 @@ bool PointFromBuffer(int mode, const double buffer[4][3], const double typed[3],
 
 void ResetObjectHighlights(C3dObject* object) {
     if (!object) return;
-    if (object->HighlightedFace >= 0) object->ResetFaceHighlight(static_cast<unsigned>(object->HighlightedFace));
+    if (object->HighlightedFace >= 0)
+        object->ResetFaceHighlight(static_cast<unsigned>(object->HighlightedFace));
     object->HighlightedFace = -1;
     object->ResetPointHighlight();
 }
@@ -88,15 +90,15 @@ struct WorldSide {
 
 bool SideSlots(C3dWorld* w, int side, WorldSide& s) {
     if (side == 0) {
-        s = {&w->m_AssemChildFace,        w->m_AssemChildFaceGroup, w->m_AssemChildFaceVertex,
-             w->m_AssemChildFaceName,     w->m_AssemChildPointGroup, w->m_AssemChildPointVertex,
-             w->m_AssemChildPointName,    w->m_AssemChildFaceVector, w->m_AssemChildPoints};
+        s = {&w->m_AssemChildFace,     w->m_AssemChildFaceGroup,  w->m_AssemChildFaceVertex,
+             w->m_AssemChildFaceName,  w->m_AssemChildPointGroup, w->m_AssemChildPointVertex,
+             w->m_AssemChildPointName, w->m_AssemChildFaceVector, w->m_AssemChildPoints};
         return true;
     }
     if (side == 1) {
-        s = {&w->m_AssemParentFace,       w->m_AssemParentFaceGroup, w->m_AssemParentFaceVertex,
-             w->m_AssemParentFaceName,    w->m_AssemParentPointGroup, w->m_AssemParentPointVertex,
-             w->m_AssemParentPointName,   w->m_AssemParentFaceVector, w->m_AssemParentPoints};
+        s = {&w->m_AssemParentFace,     w->m_AssemParentFaceGroup,  w->m_AssemParentFaceVertex,
+             w->m_AssemParentFaceName,  w->m_AssemParentPointGroup, w->m_AssemParentPointVertex,
+             w->m_AssemParentPointName, w->m_AssemParentFaceVector, w->m_AssemParentPoints};
         return true;
     }
     return false;
@@ -246,7 +248,8 @@ void CPickStepMachine::GetPickRequest(PickRequest& request) {
         } else if (step.want == PointWant::AnyOnly) {
             request.wantVertex = 1;
         } else if (step.want == PointWant::AfterFace) {
-            const int faceMode = step.faceStep >= 0 ? Modes[static_cast<size_t>(m_steps[step.faceStep].modeSlot)] : 0;
+            const int faceMode =
+                step.faceStep >= 0 ? Modes[static_cast<size_t>(m_steps[step.faceStep].modeSlot)] : 0;
             if (faceMode == kFacePick)
                 request.wantFacePoint = 1;
             else

@@ -125,7 +125,8 @@ TEST_F(FacePoint, AnEmptyBoxIsRefusedBeforeTheAssembly) {
         *box = "  ";
         page->OnOK();
         ASSERT_EQ(view.messages.size(), 1u);
-        EXPECT_EQ(view.messages[0], "All of the edit offset boxes must contain either a number or a user variable");
+        EXPECT_EQ(view.messages[0],
+                  "All of the edit offset boxes must contain either a number or a user variable");
         EXPECT_EQ(child->AttachSolver, nullptr);
         EXPECT_EQ(child->Parent, nullptr);
         EXPECT_EQ(page->Step, 6);
@@ -140,7 +141,8 @@ TEST_F(FacePoint, AnUnsolvableAttachmentLeavesTheChildWhereItWas) {
     page->Faces[0] = 99;
     page->OnOK();
     ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0], "can not assemble chosen object,please make sure details were chosen apropriately");
+    EXPECT_EQ(view.messages[0],
+              "can not assemble chosen object,please make sure details were chosen apropriately");
     EXPECT_EQ(child->Parent, nullptr);
     EXPECT_EQ(child->AttachSolver, nullptr);
     EXPECT_EQ(child->AttachmentPoint, 0);

@@ -25,7 +25,8 @@ using namespace dravik;
 
 namespace {
 
-const char* const kPointModes[6] = {"Pick", "2pt Center", "3pt Center", "4pt Center", "Lines Intersection", "Edit"};
+const char* const kPointModes[6] = {"Pick",       "2pt Center",         "3pt Center",
+                                    "4pt Center", "Lines Intersection", "Edit"};
 const char* const kFaceModes[4] = {"Pick", "Three Points", "Vector Edit", "Vector Two Points"};
 const char* const kPlaneModes[3] = {"Pick", "Three Points", "Vector Two Points"};
 
@@ -105,8 +106,8 @@ bool CAssemblyEdit::TransferDataFromWindow() {
 
 // ---- page panel ---------------------------------------------------------------------------------------
 
-CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::vector<Row> rows, std::vector<Box> boxes,
-                               std::vector<std::pair<int, const char*>> buttons)
+CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::vector<Row> rows,
+                               std::vector<Box> boxes, std::vector<std::pair<int, const char*>> buttons)
     : wxPanel(parent), m_page(page), m_rows(std::move(rows)), m_boxes(std::move(boxes)) {
     auto* grid = new wxFlexGridSizer(m_rows.empty() ? 1 : 6, 4, 6);
     m_rowObjects.resize(m_rows.size());
@@ -115,7 +116,8 @@ CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::ve
         auto* led = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(12, 12));
         led->SetBackgroundColour(LedColourOf(LedColour::Red, false));
         m_leds.push_back(led);
-        auto* label = new wxStaticText(this, wxID_ANY, row.label, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+        auto* label =
+            new wxStaticText(this, wxID_ANY, row.label, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
         // Room for the bold text of the current step.
         wxFont bold = label->GetFont();
         bold.SetWeight(wxFONTWEIGHT_BOLD);
@@ -134,7 +136,8 @@ CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::ve
                 choice->Append(axis);
         const int stepRow = row.led == -100 ? static_cast<int>(r) : row.led;
         if (stepRow >= 0) {
-            if (static_cast<int>(m_rowOfStepRow.size()) <= stepRow) m_rowOfStepRow.resize(static_cast<size_t>(stepRow) + 1, -1);
+            if (static_cast<int>(m_rowOfStepRow.size()) <= stepRow)
+                m_rowOfStepRow.resize(static_cast<size_t>(stepRow) + 1, -1);
             m_rowOfStepRow[static_cast<size_t>(stepRow)] = static_cast<int>(r);
         } else {
             led->Hide();
@@ -151,7 +154,8 @@ CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::ve
             const int sel = e.GetSelection();
             if (row.kind == RowKind::Object) {
                 const auto& objects = m_rowObjects[r];
-                if (sel > 0 && sel < static_cast<int>(objects.size())) m_page->ChooseObject(objects[static_cast<size_t>(sel)]);
+                if (sel > 0 && sel < static_cast<int>(objects.size()))
+                    m_page->ChooseObject(objects[static_cast<size_t>(sel)]);
                 ControlsFromMembers();
             } else if (row.kind == RowKind::PlaneMode) {
                 static_cast<CCalculatorTab4*>(m_page)->SetPlaneMode(sel);
@@ -168,7 +172,8 @@ CPickPagePanel::CPickPagePanel(wxWindow* parent, CPickStepMachine* page, std::ve
         std::array<wxTextCtrl*, 3> xyz{nullptr, nullptr, nullptr};
         for (int i = 0; i < 3; ++i) {
             if (row.xyz) {
-                xyz[static_cast<size_t>(i)] = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(80, -1));
+                xyz[static_cast<size_t>(i)] =
+                    new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(80, -1));
                 grid->Add(xyz[static_cast<size_t>(i)], 0);
             } else {
                 grid->AddSpacer(1);
@@ -337,7 +342,8 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
             panel = new CPickPagePanel(
                 m_tabs, facePoint,
                 {Row{"1. Child object : select OBJECT", Kind::Object, 0, kCtlChildObject},
-                 Row{"2. Child object : select FACE", Kind::FaceMode, CAssemblyTab1::kChildFaceMode, kCtlChildFaceMode},
+                 Row{"2. Child object : select FACE", Kind::FaceMode, CAssemblyTab1::kChildFaceMode,
+                     kCtlChildFaceMode},
                  Row{"3. Child object : select POINT", Kind::PointMode, CAssemblyTab1::kChildPointMode,
                      kCtlChildPointMode},
                  Row{"4. Parent object : select OBJECT", Kind::Object, 1, kCtlParentObject},
@@ -361,7 +367,9 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
                 if (id == kCtlReset) facePoint->OnReset();
                 if (id == kCtlCompute) facePoint->OnOK();
             };
-            panel->ObjectList = [facePoint](int side) { return side == 0 ? facePoint->ChildCombo : facePoint->ParentCombo; };
+            panel->ObjectList = [facePoint](int side) {
+                return side == 0 ? facePoint->ChildCombo : facePoint->ParentCombo;
+            };
         } else if (i == kPageParent) {
             panel = new CPickPagePanel(m_tabs, parentPage,
                                        {Row{"1. Select Child Object", Kind::Object, 0, kCtlAssignChild},
@@ -373,7 +381,9 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
                 if (id == kCtlReset) parentPage->OnReset();
                 if (id == kCtlCompute) parentPage->OnOK();
             };
-            panel->ObjectList = [parentPage](int side) { return side == 0 ? parentPage->ChildCombo : parentPage->ParentCombo; };
+            panel->ObjectList = [parentPage](int side) {
+                return side == 0 ? parentPage->ChildCombo : parentPage->ParentCombo;
+            };
         } else if (i == kPageThreePoints || i == kPageTwoPoints) {
             auto* points = static_cast<CAssemblyPointsPage*>(m_tool.Page(i));
             const bool three = i == kPageThreePoints;
@@ -388,10 +398,12 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
             const int n = points->PointCount();
             for (int k = 0; k < n; ++k)
                 rows.push_back(Row{childTexts[k], Kind::PointMode, k, childIds[k]});
-            rows.push_back(Row{three ? "5. Parent object : Select Object" : "4. Parent object : Select Object",
-                               Kind::Object, 1, three ? 2496 : 2561});
+            rows.push_back(
+                Row{three ? "5. Parent object : Select Object" : "4. Parent object : Select Object",
+                    Kind::Object, 1, three ? 2496 : 2561});
             for (int k = 0; k < n; ++k)
-                rows.push_back(Row{three ? parentTexts3[k] : parentTexts2[k], Kind::PointMode, n + k, parentIds[k]});
+                rows.push_back(
+                    Row{three ? parentTexts3[k] : parentTexts2[k], Kind::PointMode, n + k, parentIds[k]});
             std::vector<CPickPagePanel::Box> boxes = {{"X", kCtlOffsetX, &points->OffsetX},
                                                       {"Y", kCtlOffsetY, &points->OffsetY},
                                                       {"Z", kCtlOffsetZ, &points->OffsetZ}};
@@ -412,7 +424,9 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
                 if (id == kCtlReset) points->OnReset();
                 if (id == kCtlCompute) points->OnOK();
             };
-            panel->ObjectList = [points](int side) { return side == 0 ? points->ChildCombo : points->ParentCombo; };
+            panel->ObjectList = [points](int side) {
+                return side == 0 ? points->ChildCombo : points->ParentCombo;
+            };
         } else if (i == kPagePartTool) {
             auto* mount = static_cast<CAssemblyTab4*>(m_tool.Page(i));
             std::vector<std::pair<int, const char*>> withReverse = buttons;
@@ -422,8 +436,8 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
                 {Row{"1.Child Object: Choose (PART or TOOL)", Kind::Object, 0, kCtlPartChild},
                  Row{"2.Child Object : Select AXIS", Kind::Axis, 0, kCtlPartAxis, false, false, -1},
                  Row{"3.Parent Object : Select OBJECT", Kind::Object, 1, kCtlPartParent, false, false, 1},
-                 Row{"4.Parent Object : Select FACE", Kind::FaceMode, CAssemblyTab4::kParentFaceMode, kCtlParentFaceMode,
-                     false, false, 2},
+                 Row{"4.Parent Object : Select FACE", Kind::FaceMode, CAssemblyTab4::kParentFaceMode,
+                     kCtlParentFaceMode, false, false, 2},
                  Row{"5.Parent Object : Select POINT", Kind::PointMode, CAssemblyTab4::kParentPointMode,
                      kCtlParentPointMode, false, false, 3}},
                 {{"X", kCtlOffsetX, &mount->OffsetX},
@@ -443,7 +457,9 @@ CAssemblyModeless::CAssemblyModeless(wxWindow* owner, std::function<void(CAssemb
                 if (id == kCtlReset) mount->OnReset();
                 if (id == kCtlCompute) mount->OnOK();
             };
-            panel->ObjectList = [mount](int side) { return side == 0 ? mount->ChildCombo : mount->ParentCombo; };
+            panel->ObjectList = [mount](int side) {
+                return side == 0 ? mount->ChildCombo : mount->ParentCombo;
+            };
         } else {
             auto* span = static_cast<CAssemblyTab6*>(m_tool.Page(i));
             panel = new CPickPagePanel(
@@ -531,9 +547,12 @@ CCalculatorModeless::CCalculatorModeless(wxWindow* owner, std::function<void(CCa
     m_tabs = new wxNotebook(this, 2358);
     using Row = CPickPagePanel::Row;
     using Kind = CPickPagePanel::RowKind;
-    const std::vector<std::pair<int, const char*>> buttons = {{2507, "Back"}, {2506, "Reset"}, {2502, "Compute"}};
-    const char* objectLabels[4] = {"Pick first object", "Pick second object", "Pick third object", "Pick fourth object"};
-    const char* pointLabels[4] = {"Pick first point", "Pick second point", "Pick third point", "Pick fourth point"};
+    const std::vector<std::pair<int, const char*>> buttons = {
+        {2507, "Back"}, {2506, "Reset"}, {2502, "Compute"}};
+    const char* objectLabels[4] = {"Pick first object", "Pick second object", "Pick third object",
+                                   "Pick fourth object"};
+    const char* pointLabels[4] = {"Pick first point", "Pick second point", "Pick third point",
+                                  "Pick fourth point"};
     std::deque<std::string> texts; // the row labels while the panels are made
     for (int i = 0; i < 4; ++i) {
         CMeasurePage* page = m_tool.Page(i);
@@ -548,7 +567,8 @@ CCalculatorModeless::CCalculatorModeless(wxWindow* owner, std::function<void(CCa
                 rows.push_back(Row{texts.back().c_str(), Kind::PointMode, r, 2504 + 10 * r, true, true});
             }
         } else {
-            rows = {Row{"1. Pick Object", Kind::Object, 0, 2539}, Row{"2. Pick Plane", Kind::PlaneMode, 0, 2511}};
+            rows = {Row{"1. Pick Object", Kind::Object, 0, 2539},
+                    Row{"2. Pick Plane", Kind::PlaneMode, 0, 2511}};
         }
         if (i == 0) {
             auto* d = static_cast<CCalculatorTab1*>(page);
@@ -557,8 +577,10 @@ CCalculatorModeless::CCalculatorModeless(wxWindow* owner, std::function<void(CCa
                      {"Y Distance", 2595, nullptr, &d->Result.dy, true},
                      {"Z Distance", 2596, nullptr, &d->Result.dz, true}};
         } else if (i == 1 || i == 2) {
-            double* centre = i == 1 ? static_cast<CCalculatorTab2*>(page)->Centre : static_cast<CCalculatorTab3*>(page)->Centre;
-            double* radius = i == 1 ? &static_cast<CCalculatorTab2*>(page)->Radius : &static_cast<CCalculatorTab3*>(page)->Radius;
+            double* centre = i == 1 ? static_cast<CCalculatorTab2*>(page)->Centre
+                                    : static_cast<CCalculatorTab3*>(page)->Centre;
+            double* radius = i == 1 ? &static_cast<CCalculatorTab2*>(page)->Radius
+                                    : &static_cast<CCalculatorTab3*>(page)->Radius;
             boxes = {{"Center X", 2451, nullptr, &centre[0], true},
                      {"Center Y", 2442, nullptr, &centre[1], true},
                      {"Center Z", 2453, nullptr, &centre[2], true},
@@ -589,7 +611,8 @@ CCalculatorModeless::CCalculatorModeless(wxWindow* owner, std::function<void(CCa
     m_tool.SetView(m_panels[0]);
     for (int i = 0; i < 4; ++i)
         m_tool.Page(i)->SetView(m_panels[static_cast<size_t>(i)]);
-    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) { m_tool.OnTabSelChange(e.GetSelection()); });
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+                 [this](wxBookCtrlEvent& e) { m_tool.OnTabSelChange(e.GetSelection()); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxALL | wxEXPAND, 5);
     SetSizerAndFit(sizer);

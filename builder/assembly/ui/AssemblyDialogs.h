@@ -40,8 +40,8 @@ public:
     struct Row {
         const char* label;
         RowKind kind;
-        int side;    // object rows: the side; mode rows: the mode slot
-        int control; // id of the row's combo
+        int side;            // object rows: the side; mode rows: the mode slot
+        int control;         // id of the row's combo
         bool xyz = false;    // X, Y, Z boxes of the row's point
         bool noEdit = false; // point modes without "Edit"
         int led = -100;      // the step row its LED and label show (-1 none; default: its own index)
@@ -53,8 +53,8 @@ public:
         double* value = nullptr; // a number (read-only when result)
         bool result = false;
     };
-    CPickPagePanel(wxWindow* parent, dravik::CPickStepMachine* page, std::vector<Row> rows, std::vector<Box> boxes,
-                   std::vector<std::pair<int, const char*>> buttons);
+    CPickPagePanel(wxWindow* parent, dravik::CPickStepMachine* page, std::vector<Row> rows,
+                   std::vector<Box> boxes, std::vector<std::pair<int, const char*>> buttons);
 
     // The objects an object row offers (entry 0 "Pick" has none).
     std::function<std::vector<C3dObject*>(int side)> ObjectList;
@@ -77,7 +77,9 @@ public:
 
     double (*RowPoints)[3] = nullptr; // measure pages: the X, Y, Z boxes of the point rows
     wxChoice* RowChoice(int row) const { return m_choices[static_cast<size_t>(row)]; }
-    const std::vector<C3dObject*>& RowObjects(int row) const { return m_rowObjects[static_cast<size_t>(row)]; }
+    const std::vector<C3dObject*>& RowObjects(int row) const {
+        return m_rowObjects[static_cast<size_t>(row)];
+    }
 
 private:
     dravik::CPickStepMachine* m_page;

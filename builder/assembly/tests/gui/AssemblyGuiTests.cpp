@@ -105,8 +105,9 @@ wxImage CaptureFrame(wxWindow* window) {
         if (display) XCloseDisplay(display);
         return image;
     }
-    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
-                                 static_cast<unsigned>(size.x), static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
+    if (XImage* shot =
+            XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
+                      static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
         image.Create(size.x, size.y, false);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x) {
@@ -347,8 +348,9 @@ TEST_F(AssemblyGui, EveryAssemblyPageShows) {
         fw::RecordingReporter boxes;
         boxes.Answer(IDNO);
         EXPECT_FALSE(tool->CloseTool());
-        EXPECT_EQ(boxes.LastText(),
-                  "current child object is not assembled, would you like to close the assembly dialog anyway");
+        EXPECT_EQ(
+            boxes.LastText(),
+            "current child object is not assembled, would you like to close the assembly dialog anyway");
         EXPECT_TRUE(tool->IsShown());
         EXPECT_EQ(points->Step, 1);
     });
