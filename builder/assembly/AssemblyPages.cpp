@@ -110,7 +110,16 @@ void CAssemblyPage::SelectInCombo(std::vector<C3dObject*>& combo, int& index, C3
         if (combo[i] == object) index = static_cast<int>(i);
 }
 
+void CAssemblyPage::PruneCombos() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return;
+    for (std::vector<C3dObject*>* combo : {&ChildCombo, &ParentCombo})
+        for (size_t i = combo->size(); i-- > 1;)
+            if (!world->FindObject((*combo)[i])) combo->erase(combo->begin() + static_cast<long>(i));
+}
+
 void CAssemblyPage::RemoveFromParentCombo(C3dObject* object) {
+    PruneCombos();
     for (size_t i = 1; i < ParentCombo.size(); ++i)
         if (ParentCombo[i]->Name == object->Name) {
             ParentCombo.erase(ParentCombo.begin() + static_cast<long>(i));
@@ -119,6 +128,7 @@ void CAssemblyPage::RemoveFromParentCombo(C3dObject* object) {
 }
 
 void CAssemblyPage::AddParentCandidate(C3dObject* object) {
+    PruneCombos();
     if (!object || !Listed(object)) return;
     for (size_t i = 1; i < ParentCombo.size(); ++i)
         if (ParentCombo[i]->Name == object->Name) return;
@@ -311,8 +321,23 @@ void CAttachingPage::TakeBackInSteps() {
     }
 }
 
+void CAttachingPage::KeepAssembly() {
+    // The assembly stands: what was kept for a take-back is no longer needed.
+    SavedChildRecord& saved = Assembly().Saved;
+    if (Objects[0] && saved.attachment && Objects[0]->AttachSolver != saved.attachment)
+        delete saved.attachment;
+    saved.attachment = nullptr;
+    if (saved.branch) delete saved.branchAttachment;
+    saved.branch = nullptr;
+    saved.branchAttachment = nullptr;
+    ChildStateSaved = 0;
+}
+
 void CAttachingPage::RestoreChildState() {
-    if (ComputeEnabled() && AssembledThisSession) return; // the assembly stands
+    if (ComputeEnabled() && AssembledThisSession) {
+        KeepAssembly();
+        return;
+    }
     TakeBackInSteps();
 }
 
@@ -469,6 +494,7 @@ void CAttachingPage::OnNew() {
     AddParentCandidate(Objects[0]);
     ReverseChecked = 0;
     OffsetX = OffsetY = OffsetZ = OffsetAngle = "0.0";
+    if (AssembledThisSession) KeepAssembly();
     ChildStateSaved = 0;
     AssembledThisSession = 0;
     Assembly().Saved.attachment = nullptr;

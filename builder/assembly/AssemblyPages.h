@@ -80,6 +80,8 @@ protected:
     bool TryReopen(C3dObject* object, int& handled, bool force, int route);
     void SelectInCombo(std::vector<C3dObject*>& combo, int& index, C3dObject* object);
     void RemoveFromParentCombo(C3dObject* object);
+    // Entries of objects deleted from the model leave the combos.
+    void PruneCombos();
     void AddParentCandidate(C3dObject* object);
     std::vector<C3dObject*> m_candidates;
 };
@@ -120,6 +122,7 @@ protected:
     bool FillOffsets(CAttachBase* attachment) const;
     void SaveChildState();
     void TakeBackInSteps();
+    void KeepAssembly();
     // Replays a point attachment into the point step now current and marks its point.
     void ReplayPoint(CAttachPoint* point);
     // Takes the object of an object step while re-opening.

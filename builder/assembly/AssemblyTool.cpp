@@ -164,6 +164,7 @@ bool CAssemblyTool::Close(bool ask) {
                 return false;
             ShownPage()->RestoreChildState();
         }
+        Dimming.CollectDimmableObjects(world); // objects deleted meanwhile are gone from it
         for (C3dObject* o : Dimming.Objects())
             ResetObjectHighlights(o);
         SetToolTransparency(&Dimming, 1.0, 0);

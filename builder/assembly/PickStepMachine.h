@@ -66,8 +66,9 @@ enum class StepKind { Object, Face, Point, Ready, Done };
 enum class PointWant { AfterFace, Free, OnFace, AnyOnly };
 
 struct PickStep {
-    PickStep(StepKind kind_ = StepKind::Done, int side_ = 0, int modeSlot_ = -1, int point_ = 0, int mark_ = -1,
-             int row_ = -1, CString head_ = CString(), PointWant want_ = PointWant::OnFace, int faceStep_ = -1)
+    PickStep(StepKind kind_ = StepKind::Done, int side_ = 0, int modeSlot_ = -1, int point_ = 0,
+             int mark_ = -1, int row_ = -1, CString head_ = CString(), PointWant want_ = PointWant::OnFace,
+             int faceStep_ = -1)
         : kind(kind_), side(side_), modeSlot(modeSlot_), point(point_), mark(mark_), row(row_), head(head_),
           want(want_), faceStep(faceStep_) {}
     StepKind kind;

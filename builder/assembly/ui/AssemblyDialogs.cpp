@@ -20,6 +20,7 @@
 #include "fw/Reporter.h"
 
 #include "vexel/3dObject.h"
+#include "vexel/3dWorld.h"
 
 using namespace dravik;
 
@@ -268,9 +269,11 @@ void CPickPagePanel::ControlsFromMembers() {
         wxChoice* choice = m_choices[r];
         if (row.kind == RowKind::Object) {
             std::vector<C3dObject*> objects{nullptr};
+            // Only objects still in the model: one deleted while the tool is open is not offered.
+            C3dWorld* world = CPickStepMachine::ActiveWorld();
             if (ObjectList)
                 for (C3dObject* o : ObjectList(row.side))
-                    if (o) objects.push_back(o);
+                    if (o && world && world->FindObject(o)) objects.push_back(o);
             if (objects != m_rowObjects[r]) {
                 m_rowObjects[r] = objects;
                 choice->Clear();
