@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "assembly/ui/AssemblyDialogs.h"
+
 #include "AboutDlg.h"
 #include "ComponentTreePane.h"
 #include "ModelAccess.h"
@@ -326,6 +328,10 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
         return new CMotionModelessDlg(this, [this](CMotionModelessDlg* tool) { m_tools.ToolClosed(ToolKind::Motion, tool); });
     if (kind == ToolKind::Lighting)
         return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
+    if (kind == ToolKind::Assembly)
+        return new CAssemblyModeless(this, [this](CAssemblyModeless* t) { m_tools.ToolClosed(ToolKind::Assembly, t); });
+    if (kind == ToolKind::Measure)
+        return new CCalculatorModeless(this, [this](CCalculatorModeless* t) { m_tools.ToolClosed(ToolKind::Measure, t); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
 }
 

@@ -29,6 +29,9 @@
 #include "vexel/3dSplinePath.h"
 #include "vexel/3dWorld.h"
 #include "MotionModeless.h"
+#include "vexel/3dObjectMesh.h"
+#include "assembly/AssemblyTool.h"
+#include "assembly/MeasurePages.h"
 #include "vexel/Math3d.h"
 #include "vexel/Vexel.h"
 
@@ -47,7 +50,10 @@ namespace {
 class NoPickTargets : public PickTargets {
 public:
     PickTargetProtocol* TargetFor(PickTool tool) override {
-        return tool == PickTool::Motion ? MotionPickTarget() : nullptr;
+        if (tool == PickTool::Motion) return MotionPickTarget();
+        if (tool == PickTool::Assembly) return AssemblyPickTarget();
+        if (tool == PickTool::Measure) return MeasurePickTarget();
+        return nullptr;
     }
 };
 

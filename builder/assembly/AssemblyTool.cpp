@@ -10,21 +10,14 @@ namespace dravik {
 
 namespace {
 
-// A page that takes no picks yet.
-class CEmptyPage : public CAssemblyPage {
-public:
-    CEmptyPage() : CAssemblyPage({PickStep{}}, 0) {}
-    void RestoreChildState() override {}
-};
-
 std::vector<std::unique_ptr<CTabPage>> SixPages() {
     std::vector<std::unique_ptr<CTabPage>> pages;
     pages.push_back(std::make_unique<CAssemblyTab1>());
-    pages.push_back(std::make_unique<CEmptyPage>());
-    pages.push_back(std::make_unique<CEmptyPage>());
-    pages.push_back(std::make_unique<CEmptyPage>());
+    pages.push_back(std::make_unique<CAssemblyPointsPage>(3));
+    pages.push_back(std::make_unique<CAssemblyPointsPage>(2));
+    pages.push_back(std::make_unique<CAssemblyTab4>());
     pages.push_back(std::make_unique<CAssemblyTab5>());
-    pages.push_back(std::make_unique<CEmptyPage>());
+    pages.push_back(std::make_unique<CAssemblyTab6>());
     return pages;
 }
 
@@ -49,7 +42,9 @@ CAssemblyTool* OpenTool = nullptr;
 
 } // namespace
 
-CAssemblyTool::CAssemblyTool() : Host(SixPages()) { OpenTool = this; }
+CAssemblyTool::CAssemblyTool() : Host(SixPages()) {
+    OpenTool = this;
+}
 
 CAssemblyTool::~CAssemblyTool() {
     if (OpenTool == this) OpenTool = nullptr;
@@ -100,7 +95,9 @@ void CAssemblyTool::Open() {
     session = AssemblySession{};
     OpenToolDimming() = &Dimming;
     session.Tool = this;
-    session.ReopenInPage = [](void* tool, int page) { static_cast<CAssemblyTool*>(tool)->ReopenInPage(page); };
+    session.ReopenInPage = [](void* tool, int page) {
+        static_cast<CAssemblyTool*>(tool)->ReopenInPage(page);
+    };
     C3dWorld* world = CPickStepMachine::ActiveWorld();
     CModelDocument* doc = CPickStepMachine::ActiveDocument();
     SetToolTransparency(&Dimming, 0.3, 1);
@@ -153,19 +150,21 @@ void CAssemblyTool::ReopenInPage(int index) {
     world->m_AssemChild = object;
 }
 
-bool CAssemblyTool::Close() {
+bool CAssemblyTool::Close(bool ask) {
     C3dWorld* world = CPickStepMachine::ActiveWorld();
     CModelDocument* doc = CPickStepMachine::ActiveDocument();
     if (world) {
         world->SetOldSeletedObj(nullptr);
         if (world->m_AssemChild) {
             // Asked first: on No the page's work stays as it is.
-            if (!Assembly().ChildAssembledFlag && m_view &&
-                !m_view->AskYesNo("current child object is not assembled, would you like to close the assembly "
-                                  "dialog anyway"))
+            if (ask && !Assembly().ChildAssembledFlag && m_view &&
+                !m_view->AskYesNo(
+                    "current child object is not assembled, would you like to close the assembly "
+                    "dialog anyway"))
                 return false;
             ShownPage()->RestoreChildState();
         }
+        Dimming.CollectDimmableObjects(world); // objects deleted meanwhile are gone from it
         for (C3dObject* o : Dimming.Objects())
             ResetObjectHighlights(o);
         SetToolTransparency(&Dimming, 1.0, 0);

@@ -25,8 +25,9 @@ public:
     // The tab control changed to page index.
     void OnTabSelChange(int index);
     void ReopenInPage(int index);
-    // The window's close: false when the user chose to keep the tool open.
-    bool Close();
+    // The window's close: false when the user chose to keep the tool open. With the model going
+    // (ask false) nothing is asked and the unfinished work is taken back.
+    bool Close(bool ask = true);
     // Enter in the dialog.
     void OnOK() {}
 

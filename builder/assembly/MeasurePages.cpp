@@ -65,8 +65,8 @@ CMeasureTool* OpenMeasure = nullptr;
 
 } // namespace
 
-bool MeasureCircle(const double p1[3], const double p2[3], const double p3[3], double centre[3], double& radius,
-                   CString& why) {
+bool MeasureCircle(const double p1[3], const double p2[3], const double p3[3], double centre[3],
+                   double& radius, CString& why) {
     double c[3] = {0, 0, 0};
     centre[0] = centre[1] = centre[2] = 0;
     radius = 0;
@@ -97,13 +97,15 @@ void WorldNormal(const double matrix[16], const double local[3], double out[3]) 
     out[0] = out[1] = out[2] = 0;
     if (!InvertAffineMatrix4d(matrix, inverse)) return;
     for (int i = 0; i < 3; ++i)
-        out[i] = inverse[0 * 4 + i] * local[0] + inverse[1 * 4 + i] * local[1] + inverse[2 * 4 + i] * local[2];
+        out[i] =
+            inverse[0 * 4 + i] * local[0] + inverse[1 * 4 + i] * local[1] + inverse[2 * 4 + i] * local[2];
     NormalizeVec3d(out);
 }
 
 // ---- pages ------------------------------------------------------------------------------------------
 
-CMeasurePage::CMeasurePage(std::vector<PickStep> steps, int modes) : CPickStepMachine(std::move(steps), modes) {}
+CMeasurePage::CMeasurePage(std::vector<PickStep> steps, int modes)
+    : CPickStepMachine(std::move(steps), modes) {}
 
 void CMeasurePage::PointFinished(const PickStep& step, const double point[3]) {
     CopyVec3d(point, RowPoints[step.side]);
@@ -113,7 +115,8 @@ void CMeasurePage::BackFrom(const PickStep& step, bool leaving) {
     if (leaving && step.kind != StepKind::Point && Step > 0) {
         // Back into a point row: its values go with its mark.
         const PickStep& prev = Steps()[static_cast<size_t>(Step - 1)];
-        if (prev.kind == StepKind::Point) RowPoints[prev.side][0] = RowPoints[prev.side][1] = RowPoints[prev.side][2] = 0;
+        if (prev.kind == StepKind::Point)
+            RowPoints[prev.side][0] = RowPoints[prev.side][1] = RowPoints[prev.side][2] = 0;
     }
     if (leaving && step.kind == StepKind::Done) {
         if (C3dWorld* world = ActiveWorld()) {
@@ -128,7 +131,8 @@ void CMeasurePage::BackFrom(const PickStep& step, bool leaving) {
 
 void CMeasurePage::HighlightStepObjects() {
     // All rows taken: only the marks stand out.
-    if (Current().kind == StepKind::Done && Step > 0 && Steps()[static_cast<size_t>(Step - 1)].kind == StepKind::Point)
+    if (Current().kind == StepKind::Done && Step > 0 &&
+        Steps()[static_cast<size_t>(Step - 1)].kind == StepKind::Point)
         SetObjectAlpha(Objects[Steps()[static_cast<size_t>(Step - 1)].side], 0.3);
     CPickStepMachine::HighlightStepObjects();
 }
@@ -145,6 +149,7 @@ void CMeasurePage::EnableStepControls() {
 CCalculatorTab1::CCalculatorTab1() : CMeasurePage(PointRows(2), 2) {}
 
 void CCalculatorTab1::OnCompute() {
+    if (!KeepLiveObjects()) return;
     if (!ActiveWorld() || Current().kind != StepKind::Done) return;
     if (View()) View()->MembersFromControls();
     Result = MeasureDistance(RowPoints[0], RowPoints[1]);
@@ -163,6 +168,7 @@ void CCalculatorTab1::AdvanceDone() {
 CCalculatorTab2::CCalculatorTab2() : CMeasurePage(PointRows(3), 3) {}
 
 void CCalculatorTab2::OnCompute() {
+    if (!KeepLiveObjects()) return;
     C3dWorld* world = ActiveWorld();
     if (!world || Current().kind != StepKind::Done) return;
     if (View()) View()->MembersFromControls();
@@ -186,6 +192,7 @@ void CCalculatorTab2::OnCompute() {
 CCalculatorTab3::CCalculatorTab3() : CMeasurePage(PointRows(4), 4) {}
 
 void CCalculatorTab3::OnCompute() {
+    if (!KeepLiveObjects()) return;
     C3dWorld* world = ActiveWorld();
     if (!world || Current().kind != StepKind::Done) return;
     if (View()) View()->MembersFromControls();
@@ -245,6 +252,7 @@ bool CCalculatorTab4::PickedWorldPoint(int index, double out[3]) {
 }
 
 void CCalculatorTab4::OnCompute() {
+    if (!KeepLiveObjects()) return;
     C3dWorld* world = ActiveWorld();
     C3dObject* object = Objects[0];
     if (!world || !object || Current().kind != StepKind::Done) return;
@@ -333,7 +341,9 @@ void ClearMarks(C3dWorld* world) {
 
 } // namespace
 
-CMeasureTool::CMeasureTool() : Host(FourPages()) { OpenMeasure = this; }
+CMeasureTool::CMeasureTool() : Host(FourPages()) {
+    OpenMeasure = this;
+}
 
 CMeasureTool::~CMeasureTool() {
     if (OpenMeasure == this) OpenMeasure = nullptr;

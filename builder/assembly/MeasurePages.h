@@ -17,8 +17,8 @@ struct DistanceResult {
 DistanceResult MeasureDistance(const double p1[3], const double p2[3]);
 // The centre (rounded) and the radius to p1 (rounded); false with a message text for points that
 // give no circle or sphere. The outputs are 0 then.
-bool MeasureCircle(const double p1[3], const double p2[3], const double p3[3], double centre[3], double& radius,
-                   CString& why);
+bool MeasureCircle(const double p1[3], const double p2[3], const double p3[3], double centre[3],
+                   double& radius, CString& why);
 bool MeasureSphere(const double p[4][3], double centre[3], double& radius, CString& why);
 // The world normal of a local face normal under the object's world matrix (scale included), unit.
 void WorldNormal(const double matrix[16], const double local[3], double out[3]);
@@ -39,6 +39,8 @@ protected:
     void EnableStepControls() override;
     void HighlightStepObjects() override;
     CString DonePrompt() const override { return "Select Compute/Reset/Back"; }
+    bool DoneShowsRowsDone() const override { return true; }
+    bool MarksRounded() const override { return false; }
 };
 
 class CCalculatorTab1 : public CMeasurePage {

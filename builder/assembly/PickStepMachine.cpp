@@ -25,7 +25,8 @@ double RoundTo5Decimals(double v) {
     return std::trunc(scaled) / 100000.0 + whole;
 }
 
-bool PointFromBuffer(int mode, const double buffer[4][3], const double typed[3], double out[3], CString& why) {
+bool PointFromBuffer(int mode, const double buffer[4][3], const double typed[3], double out[3],
+                     CString& why) {
     out[0] = out[1] = out[2] = 0;
     switch (mode) {
     case kPointPick:
@@ -60,7 +61,8 @@ bool PointFromBuffer(int mode, const double buffer[4][3], const double typed[3],
 
 void ResetObjectHighlights(C3dObject* object) {
     if (!object) return;
-    if (object->HighlightedFace >= 0) object->ResetFaceHighlight(static_cast<unsigned>(object->HighlightedFace));
+    if (object->HighlightedFace >= 0)
+        object->ResetFaceHighlight(static_cast<unsigned>(object->HighlightedFace));
     object->HighlightedFace = -1;
     object->ResetPointHighlight();
 }
@@ -88,15 +90,15 @@ struct WorldSide {
 
 bool SideSlots(C3dWorld* w, int side, WorldSide& s) {
     if (side == 0) {
-        s = {&w->m_AssemChildFace,        w->m_AssemChildFaceGroup, w->m_AssemChildFaceVertex,
-             w->m_AssemChildFaceName,     w->m_AssemChildPointGroup, w->m_AssemChildPointVertex,
-             w->m_AssemChildPointName,    w->m_AssemChildFaceVector, w->m_AssemChildPoints};
+        s = {&w->m_AssemChildFace,     w->m_AssemChildFaceGroup,  w->m_AssemChildFaceVertex,
+             w->m_AssemChildFaceName,  w->m_AssemChildPointGroup, w->m_AssemChildPointVertex,
+             w->m_AssemChildPointName, w->m_AssemChildFaceVector, w->m_AssemChildPoints};
         return true;
     }
     if (side == 1) {
-        s = {&w->m_AssemParentFace,       w->m_AssemParentFaceGroup, w->m_AssemParentFaceVertex,
-             w->m_AssemParentFaceName,    w->m_AssemParentPointGroup, w->m_AssemParentPointVertex,
-             w->m_AssemParentPointName,   w->m_AssemParentFaceVector, w->m_AssemParentPoints};
+        s = {&w->m_AssemParentFace,     w->m_AssemParentFaceGroup,  w->m_AssemParentFaceVertex,
+             w->m_AssemParentFaceName,  w->m_AssemParentPointGroup, w->m_AssemParentPointVertex,
+             w->m_AssemParentPointName, w->m_AssemParentFaceVector, w->m_AssemParentPoints};
         return true;
     }
     return false;
@@ -150,6 +152,31 @@ void CPickStepMachine::SetObjectAlpha(C3dObject* object, double alpha) {
     if (CModelDocument* doc = ActiveDocument()) doc->RedrawViews();
 }
 
+bool CPickStepMachine::KeepLiveObjects() {
+    C3dWorld* world = ActiveWorld();
+    if (!world) return true;
+    bool live = true;
+    for (C3dObject*& o : Objects)
+        if (o && !world->FindObject(o)) {
+            o = nullptr;
+            live = false;
+        }
+    if (!live) {
+        for (C3dObject*& o : Objects)
+            o = nullptr;
+        world->m_AssemChild = world->m_AssemParent = nullptr;
+        world->SetOldSeletedObj(nullptr);
+        Step = 0;
+        SubPick = 0;
+        ClearBuffer();
+        ShowStep(0);
+        ShowStepPrompt();
+        EnableStepControls();
+        Refresh();
+    }
+    return live;
+}
+
 void CPickStepMachine::Message(const CString& text) {
     if (m_view) m_view->ShowMessage(text);
 }
@@ -196,6 +223,7 @@ void CPickStepMachine::ClearBuffer() {
 // ---- pick protocol ----------------------------------------------------------------------------------
 
 void CPickStepMachine::GetPickRequest(PickRequest& request) {
+    KeepLiveObjects();
     if (m_view) m_view->MembersFromControls();
     request = PickRequest{};
     const PickStep& step = Current();
@@ -217,8 +245,11 @@ void CPickStepMachine::GetPickRequest(PickRequest& request) {
         if (mode == kPointEdit) break;
         if (step.want == PointWant::Free) {
             freePoint();
+        } else if (step.want == PointWant::AnyOnly) {
+            request.wantVertex = 1;
         } else if (step.want == PointWant::AfterFace) {
-            const int faceMode = step.faceStep >= 0 ? Modes[static_cast<size_t>(m_steps[step.faceStep].modeSlot)] : 0;
+            const int faceMode =
+                step.faceStep >= 0 ? Modes[static_cast<size_t>(m_steps[step.faceStep].modeSlot)] : 0;
             if (faceMode == kFacePick)
                 request.wantFacePoint = 1;
             else
@@ -318,6 +349,10 @@ void CPickStepMachine::OnPointPicked(int point, int face, const CString& objectN
             double m[16];
             ObjectMatrix(object, m);
             TransformPoint4d(pick.m_Point, Buffer[sub], m, 1);
+            // The object shows its picks: one row per point of the page, one column per sub-pick.
+            const int row = (step.side + step.point) % 4;
+            object->PickTables[0][row][sub] = face;
+            object->PickTables[1][row][sub] = point;
             object->PickHighlightActive = 1;
         }
     }
@@ -334,13 +369,15 @@ bool CPickStepMachine::FinishPoint(const PickStep& step) {
         ClearBuffer();
         return false;
     }
+    const double exact[3] = {p[0], p[1], p[2]};
     for (double& v : p)
         v = RoundTo5Decimals(v);
     CopyVec3d(p, Points[step.side][step.point]);
     if (C3dObject* o = Objects[step.side]) o->ClearSelectedHighLighted();
     if (step.mark >= 0 && step.mark < 6) {
         if (C3dWorld* world = ActiveWorld()) {
-            world->m_CalcPoints[step.mark].SetOrigin(p[0], p[1], p[2]);
+            const double* mark = MarksRounded() ? p : exact;
+            world->m_CalcPoints[step.mark].SetOrigin(mark[0], mark[1], mark[2]);
             world->m_CalcPointShown[step.mark] = 1;
         }
     }
@@ -352,7 +389,7 @@ void CPickStepMachine::PointFinished(const PickStep&, const double*) {}
 
 void CPickStepMachine::AdvancePickStep() {
     C3dWorld* world = ActiveWorld();
-    if (!world) return;
+    if (!world || !KeepLiveObjects()) return;
     if (m_view) m_view->MembersFromControls();
     const PickStep step = Current();
     const int mode = step.modeSlot >= 0 ? Modes[static_cast<size_t>(step.modeSlot)] : 0;
@@ -412,12 +449,13 @@ void CPickStepMachine::ShowStep(int n) {
     }
     if (n < 0 || n >= static_cast<int>(m_steps.size())) return;
     const PickStep& step = m_steps[static_cast<size_t>(n)];
-    if (step.kind == StepKind::Done) return;
+    if (step.kind == StepKind::Done && !DoneShowsRowsDone()) return;
+    const bool allDone = step.kind == StepKind::Ready || step.kind == StepKind::Done;
     for (size_t i = 0; i < m_steps.size(); ++i) {
         const PickStep& s = m_steps[i];
         if (s.row < 0 || !m_view) continue;
         const int at = static_cast<int>(i);
-        if (step.kind == StepKind::Ready || at < n) {
+        if (allDone || at < n) {
             m_view->SetLed(s.row, LedColour::Green, true);
             m_view->SetLabelBold(s.row, false);
         } else if (at == n) {
@@ -428,7 +466,7 @@ void CPickStepMachine::ShowStep(int n) {
             m_view->SetLabelBold(s.row, false);
         }
     }
-    if (step.kind == StepKind::Ready) ReadyReached();
+    if (allDone) ReadyReached();
 }
 
 CString CPickStepMachine::Prompt() const {
@@ -438,7 +476,7 @@ CString CPickStepMachine::Prompt() const {
     int typed = 0;
     switch (step.kind) {
     case StepKind::Object:
-        text = step.head + " Select An Object";
+        text = step.head + " " + step.what;
         break;
     case StepKind::Face:
         BuildFacePickPrompt(mode, SubPick + 1, step.head, &typed, text);
@@ -579,7 +617,7 @@ void CPickStepMachine::BackFrom(const PickStep& step, bool leaving) {
 
 void CPickStepMachine::OnBack() {
     C3dWorld* world = ActiveWorld();
-    if (!world || Step == 0) return;
+    if (!world || !KeepLiveObjects() || Step == 0) return;
     if (m_view) m_view->MembersFromControls();
     ResetFaceLock(world);
     const PickStep step = Current();

@@ -23,7 +23,14 @@ class CToolDimming;
 CToolDimming*& OpenToolDimming();
 
 // Point modes and face modes of the mode combos.
-enum PointMode { kPointPick = 0, kPoint2Center, kPoint3Center, kPoint4Center, kPointIntersection, kPointEdit };
+enum PointMode {
+    kPointPick = 0,
+    kPoint2Center,
+    kPoint3Center,
+    kPoint4Center,
+    kPointIntersection,
+    kPointEdit
+};
 enum FaceMode { kFacePick = 0, kFace3Points, kFaceVectorEdit, kFace2Points };
 
 // Half away from zero at the fifth decimal.
@@ -56,18 +63,24 @@ enum class StepKind { Object, Face, Point, Ready, Done };
 
 // How a point step wants its point: on the face picked before (after face mode Pick), anywhere, or
 // on the face under the cursor.
-enum class PointWant { AfterFace, Free, OnFace };
+enum class PointWant { AfterFace, Free, OnFace, AnyOnly };
 
 struct PickStep {
-    StepKind kind = StepKind::Done;
-    int side = 0;       // the object the step takes or works on (0 child/first, 1 parent/second, ...)
-    int modeSlot = -1;  // Modes[] entry of a face or point step
-    int point = 0;      // number of the point on its side (record row)
-    int mark = -1;      // marked point of a point step, -1 none
-    int row = -1;       // LED and label row, -1 none
-    CString head;       // prompt head ("Child Point:")
-    PointWant want = PointWant::OnFace;
-    int faceStep = -1;  // the face step a point step follows (AfterFace)
+    PickStep(StepKind kind_ = StepKind::Done, int side_ = 0, int modeSlot_ = -1, int point_ = 0,
+             int mark_ = -1, int row_ = -1, CString head_ = CString(), PointWant want_ = PointWant::OnFace,
+             int faceStep_ = -1)
+        : kind(kind_), side(side_), modeSlot(modeSlot_), point(point_), mark(mark_), row(row_), head(head_),
+          want(want_), faceStep(faceStep_) {}
+    StepKind kind;
+    int side;     // the object the step takes or works on (0 child/first, 1 parent/second, ...)
+    int modeSlot; // Modes[] entry of a face or point step
+    int point;    // number of the point on its side (record row)
+    int mark;     // marked point of a point step, -1 none
+    int row;      // LED and label row, -1 none
+    CString head; // prompt head ("Child Point:")
+    PointWant want;
+    int faceStep;                      // the face step a point step follows (AfterFace)
+    CString what = "Select An Object"; // prompt of an object step after its head
 };
 
 struct PickRecord {
@@ -121,10 +134,10 @@ public:
     PickRecord PointPicks[kSides][kPoints][kSubPicks];
     PickRecord FacePicks[kSides][3];
     int Faces[kSides] = {-1, -1, -1, -1};
-    double TypedPoints[kSides][kPoints][3] = {};     // local to the side's object
+    double TypedPoints[kSides][kPoints][3] = {}; // local to the side's object
     double TypedWorldPoint[3] = {0, 0, 0};
     double FaceVectors[kSides][3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    double Points[kSides][kPoints][3] = {};          // finished points, world, rounded
+    double Points[kSides][kPoints][3] = {}; // finished points, world, rounded
 
     // The status text of the current step.
     CString Prompt() const;
@@ -133,6 +146,9 @@ public:
     static CModelDocument* ActiveDocument();
     // Alpha of an object (null: redraw only); pages route it through their tool's dimming.
     virtual void SetObjectAlpha(C3dObject* object, double alpha);
+    // Objects deleted from the model meanwhile are let go; the page then starts again. True when
+    // every object the page holds is still there.
+    bool KeepLiveObjects();
 
 protected:
     // ---- page hooks ----
@@ -148,6 +164,10 @@ protected:
     virtual void HighlightStepObjects();
     virtual CString ReadyPrompt() const { return "Select Assembly/Reset"; }
     virtual CString DonePrompt() const { return CString(); }
+    // Whether marked points are the rounded points (else the points as picked).
+    virtual bool MarksRounded() const { return true; }
+    // Whether the last step shows every row done (else it leaves the display as it was).
+    virtual bool DoneShowsRowsDone() const { return false; }
     // The step after an Advance at a Done step: nothing by default.
     virtual void AdvanceDone() {}
 

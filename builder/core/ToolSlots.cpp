@@ -154,8 +154,11 @@ void CToolSlots::OpenOrFront(ToolKind kind) {
 
 bool CToolSlots::CloseAll() {
     bool all = true;
-    for (int k = 0; k < static_cast<int>(ToolKind::Count); ++k)
-        if (!CloseSlot(static_cast<ToolKind>(k), false)) all = false;
+    for (int k = 0; k < static_cast<int>(ToolKind::Count); ++k) {
+        const auto kind = static_cast<ToolKind>(k);
+        if (IBuilderTool* tool = Get(kind)) tool->CloseWithModel();
+        if (!CloseSlot(kind, false)) all = false;
+    }
     return all;
 }
 

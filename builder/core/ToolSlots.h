@@ -33,6 +33,8 @@ public:
     virtual ~IBuilderTool() = default;
     // Closes the tool; false when the tool refused (it stays open).
     virtual bool CloseTool() = 0;
+    // The model the tool works on closes: the tool goes without asking.
+    virtual void CloseWithModel() { CloseTool(); }
     virtual void BringToFront() = 0;
     // Profile editors: whether the profile page is the active page.
     virtual bool IsProfilePageActive() const { return true; }

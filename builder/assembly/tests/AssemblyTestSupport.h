@@ -51,7 +51,8 @@ public:
 class BoxWorldTest : public ActiveDocumentTest {
 protected:
     // A 2 x 2 x 2 box placed in the world.
-    C3dObjectCube* Box(const char* name, double x, double y, double z, C3dObject* parent = nullptr, double rz = 0) {
+    C3dObjectCube* Box(const char* name, double x, double y, double z, C3dObject* parent = nullptr,
+                       double rz = 0) {
         auto* box = static_cast<C3dObjectCube*>(Add(new C3dObjectCube, name, parent));
         box->SetOrigin(x, y, z, 0, 1);
         box->SetRotation(0, 0, rz, 0, 1);

@@ -6,6 +6,7 @@
 #include "core/SolverBridge.h"
 
 #include "vexel/3dLight.h"
+#include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectPart.h"
 #include "vexel/AttachBase.h"
 
@@ -63,6 +64,7 @@ protected:
     C3dObjectCube* child = nullptr;
     std::unique_ptr<CAssemblyTool> tool;
     CAssemblyTab1* page = nullptr;
+    CAssemblyTab1* page_ = nullptr;
 };
 
 TEST_F(FacePoint, BoxesFaceToFaceWithNumericOffsets) {
@@ -123,7 +125,8 @@ TEST_F(FacePoint, AnEmptyBoxIsRefusedBeforeTheAssembly) {
         *box = "  ";
         page->OnOK();
         ASSERT_EQ(view.messages.size(), 1u);
-        EXPECT_EQ(view.messages[0], "All of the edit offset boxes must contain either a number or a user variable");
+        EXPECT_EQ(view.messages[0],
+                  "All of the edit offset boxes must contain either a number or a user variable");
         EXPECT_EQ(child->AttachSolver, nullptr);
         EXPECT_EQ(child->Parent, nullptr);
         EXPECT_EQ(page->Step, 6);
@@ -138,7 +141,8 @@ TEST_F(FacePoint, AnUnsolvableAttachmentLeavesTheChildWhereItWas) {
     page->Faces[0] = 99;
     page->OnOK();
     ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0], "can not assemble chosen object,please make sure details were chosen apropriately");
+    EXPECT_EQ(view.messages[0],
+              "can not assemble chosen object,please make sure details were chosen apropriately");
     EXPECT_EQ(child->Parent, nullptr);
     EXPECT_EQ(child->AttachSolver, nullptr);
     EXPECT_EQ(child->AttachmentPoint, 0);
@@ -182,10 +186,27 @@ TEST_F(FacePoint, ParentInsideTheChildTakesItsBranchAlongAndBack) {
     EXPECT_EQ(page->Objects[0], child);
 }
 
-// Back from the assembled step takes the assembly back; the page is ready again.
+// Back from the assembled step takes the assembly back, the child's machine axis included.
 TEST_F(FacePoint, BackFromTheAssembledStepTakesItBack) {
+    auto* linear = new C3dObjectEnginLinear;
+    linear->m_DirectionFace = new CAttachFaceEdit(1, 0, 0);
+    World().m_EngineList.Append(linear);
+    child->SetEngine(linear);
+    auto direction = [&] {
+        auto* face = dynamic_cast<CAttachFaceEdit*>(linear->m_DirectionFace);
+        return face ? std::array<double, 3>{face->m_Edit[0], face->m_Edit[1], face->m_Edit[2]}
+                    : std::array<double, 3>{0, 0, 0};
+    };
     PickBoth(child, parent);
     page->OffsetZ = "2";
+    page->OnOK();
+    ASSERT_EQ(page->Step, 7);
+    // The child is turned over; its axis keeps its direction in the world, so its own changes.
+    EXPECT_GT(std::fabs(direction()[0] - 1), 1e-3);
+    page->OnBack();
+    EXPECT_NEAR(direction()[0], 1, 1e-6);
+    EXPECT_NEAR(direction()[1], 0, 1e-6);
+    EXPECT_NEAR(direction()[2], 0, 1e-6);
     page->OnOK();
     ASSERT_EQ(page->Step, 7);
     page->OnBack();
@@ -315,6 +336,11 @@ TEST_F(FacePoint, DimmingSparesLightsAndGivesEveryChangedAlphaBack) {
     light->Color.m_fAlpha = 0.7f;
     auto* part = Add(new C3dObjectPart, "PART");
     C3dObjectCube* under = Box("UNDER", 0, 0, 0, part);
+    // Below a listed box: a light with its subtree stays out, a part's own child comes in.
+    auto* nestedLight = static_cast<C3dObjectLight*>(Add(new C3dObjectLight, "NESTED", parent));
+    C3dObjectCube* lit = Box("LIT", 0, 0, 0, nestedLight);
+    auto* innerPart = Add(new C3dObjectPart, "INNER", parent);
+    C3dObjectCube* held = Box("HELD", 0, 0, 0, innerPart);
     parent->Color.m_fAlpha = 0.9f;
     tool = std::make_unique<CAssemblyTool>();
     tool->SetView(&view);
@@ -324,6 +350,9 @@ TEST_F(FacePoint, DimmingSparesLightsAndGivesEveryChangedAlphaBack) {
     EXPECT_FLOAT_EQ(light->Color.m_fAlpha, 0.7f);
     EXPECT_FLOAT_EQ(part->Color.m_fAlpha, 1.0f);  // parts are not listed
     EXPECT_FLOAT_EQ(under->Color.m_fAlpha, 1.0f); // nor what they hold at the top level
+    EXPECT_FLOAT_EQ(lit->Color.m_fAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(innerPart->Color.m_fAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(held->Color.m_fAlpha, 0.3f);
     C3dObjectCube* added = Box("ADDED", 0, 9, 0);
     added->Color.m_fAlpha = 0.6f;
     page->SetObjectAlpha(part, 0.3);
@@ -333,6 +362,233 @@ TEST_F(FacePoint, DimmingSparesLightsAndGivesEveryChangedAlphaBack) {
     EXPECT_FLOAT_EQ(light->Color.m_fAlpha, 0.7f);
     EXPECT_FLOAT_EQ(part->Color.m_fAlpha, 1.0f);
     EXPECT_FLOAT_EQ(added->Color.m_fAlpha, 0.6f);
+}
+
+TEST_F(FacePoint, PartLaidOnAParentFaceByItsAxis) {
+    auto* part = Add(new C3dObjectPart, "PART");
+    part->SetOrigin(30, 0, 0, 0, 1);
+    part->Initialize(&World());
+    tool->OnTabSelChange(kPagePartTool);
+    auto* mount = static_cast<CAssemblyTab4*>(tool->Page(kPagePartTool));
+    EXPECT_EQ(World().PartsAndToolsPickable, 1);
+    EXPECT_EQ(mount->CanPickObject(child), 0); // a box is no part
+    EXPECT_EQ(mount->ChildCombo.size(), 2u);
+    int stop = 0;
+    mount->OnObjectPicked(part, stop);
+    mount->AdvancePickStep();
+    EXPECT_EQ(World().PartsAndToolsPickable, 0);
+    EXPECT_EQ(view.status, "Parent Object: Pick Object (Not Part or Tool)");
+    mount->OnObjectPicked(parent, stop);
+    mount->AdvancePickStep();
+    const FacePick top = PickAt(parent, 0, 0, 1);
+    mount->OnFacePicked(top.face, "PARENT");
+    mount->AdvancePickStep();
+    mount->OnPointPicked(top.point, top.face, "PARENT");
+    mount->AdvancePickStep();
+    ASSERT_EQ(mount->Step, 4);
+    mount->ChildAxis = 1;
+    mount->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(mount->Step, 5);
+    EXPECT_EQ(part->Parent, parent);
+    double origin[3];
+    WorldOrigin(part, origin);
+    EXPECT_NEAR(origin[0], 0, 1e-6);
+    EXPECT_NEAR(origin[2], 1, 1e-6);
+    auto* fp = dynamic_cast<CAttachFacePoint*>(part->AttachSolver);
+    ASSERT_NE(fp, nullptr);
+    auto* axis = dynamic_cast<CAttachFaceEdit*>(fp->m_ChildFace);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->m_Edit[1], 1);
+}
+
+// Re-opened parts show the axis of their stored vector; a point attachment goes to its own page.
+TEST_F(FacePoint, PartReopenedShowsItsAxisAndPointKindsGoElsewhere) {
+    auto* part = Add(new C3dObjectPart, "PART", parent);
+    auto* fp = new CAttachFacePoint;
+    fp->m_ChildFace = new CAttachFaceEdit(0, 5, 0);
+    fp->m_ChildPoint = new CAttachPointEdit(0, 0, 0);
+    fp->m_ParentFace = new CAttachFaceEdit(0, 0, 1);
+    fp->m_ParentPoint = new CAttachPointEdit(0, 0, 1);
+    fp->m_OffsetExpr[2] = "3";
+    part->AttachSolver = fp;
+    part->AttachmentPoint = 1;
+    tool->OnTabSelChange(kPagePartTool);
+    auto* mount = static_cast<CAssemblyTab4*>(tool->Page(kPagePartTool));
+    int stop = 0;
+    mount->OnObjectPicked(part, stop);
+    EXPECT_EQ(stop, 1);
+    EXPECT_EQ(tool->Host.CurrentPage, kPagePartTool);
+    EXPECT_EQ(mount->Step, 5);
+    EXPECT_EQ(mount->ChildAxis, 1);
+    EXPECT_EQ(mount->OffsetZ, "3");
+    EXPECT_EQ(mount->Objects[1], parent);
+    EXPECT_EQ(mount->Modes[CAssemblyTab4::kParentFaceMode], kFaceVectorEdit);
+    EXPECT_EQ(mount->Modes[CAssemblyTab4::kParentPointMode], kPointEdit);
+    const double diagonal[3] = {1, 1, 0};
+    EXPECT_EQ(CAssemblyTab4::AxisFromChildVector(diagonal), 2);
+    EXPECT_TRUE(tool->Close());
+    EXPECT_EQ(part->AttachSolver, fp);
+
+    // A two-point attachment is not read as face and point: the two-point page takes it.
+    tool = std::make_unique<CAssemblyTool>();
+    tool->SetView(&view);
+    tool->Open();
+    auto* two = new CAttachTwoPoints;
+    part->AttachSolver = two;
+    delete fp;
+    tool->OnTabSelChange(kPagePartTool);
+    mount = static_cast<CAssemblyTab4*>(tool->Page(kPagePartTool));
+    mount->OnObjectPicked(part, stop);
+    EXPECT_EQ(tool->Host.CurrentPage, kPageTwoPoints);
+    EXPECT_EQ(part->AttachSolver, two);
+}
+
+TEST_F(FacePoint, WireSpannedBetweenTwoObjectsKeepsItsEndModes) {
+    C3dObjectCube* first = Box("FIRST", 1, 0, 0);
+    C3dObjectCube* second = Box("SECOND", 1, 3, 3);
+    auto* wire = static_cast<C3dObjectWire*>(Add(new C3dObjectWire, "WIRE"));
+    wire->Initialize(&World());
+    tool->OnTabSelChange(kPageWire);
+    auto* span = static_cast<CAssemblyTab6*>(tool->Page(kPageWire));
+    // Nothing to span yet: Compute changes nothing and does not count as assembled.
+    span->OnOK();
+    EXPECT_EQ(Assembly().ChildAssembledFlag, 0);
+    int stop = 0;
+    EXPECT_EQ(span->CanPickObject(first), 0); // a wire first
+    span->OnObjectPicked(wire, stop);
+    span->AdvancePickStep();
+    span->OnObjectPicked(first, stop);
+    span->AdvancePickStep();
+    span->SetMode(0, kPoint2Center);
+    for (const std::array<double, 3>& p : std::vector<std::array<double, 3>>{{-1, 0, 0}, {1, 0, 0}}) {
+        const FacePick pick = PickAt(first, p[0], p[1], p[2]);
+        span->OnPointPicked(pick.point, pick.face, "FIRST");
+        span->AdvancePickStep();
+    }
+    span->OnObjectPicked(second, stop);
+    span->AdvancePickStep();
+    const FacePick top = PickAt(second, 0, 0, 1);
+    span->OnPointPicked(top.point, top.face, "SECOND");
+    span->AdvancePickStep();
+    ASSERT_EQ(span->Step, 5);
+    EXPECT_EQ(span->FirstPoint[0], 1);
+    EXPECT_EQ(span->FirstPoint[1], 0);
+    EXPECT_EQ(span->SecondPoint[2], 4);
+    EXPECT_EQ(span->WireLength, 5);
+    span->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(wire->Parent, nullptr);
+    ASSERT_NE(wire->m_Attach, nullptr);
+    EXPECT_EQ(wire->m_FirstParentName, "FIRST");
+    EXPECT_NEAR(wire->m_Height, 5, 1e-9);
+    EXPECT_EQ(Assembly().ChildAssembledFlag, 1);
+
+    // Re-opened on the page: the first end keeps its centre mode, and so does the next span.
+    tool->OnTabSelChange(kPageFacePoint);
+    tool->OnTabSelChange(kPageWire);
+    span->OnObjectPicked(wire, stop);
+    EXPECT_EQ(stop, 1);
+    EXPECT_EQ(span->Step, 5);
+    EXPECT_EQ(span->Modes[0], kPoint2Center);
+    EXPECT_EQ(span->FirstPoint[0], 1);
+    EXPECT_EQ(span->WireLength, 5);
+    span->OnOK();
+    auto* frame = dynamic_cast<CAttachTwoPoints*>(wire->m_Attach);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->m_ParentPoints[0]->IsKindOf(CAttachPointCenterLine::GetThisClass()));
+}
+
+// An object deleted from the model while the tool holds it: the page starts again, nothing dangles.
+TEST_F(FacePoint, ADeletedChildStartsThePageAgain) {
+    PickBoth(child, parent);
+    World().DeleteObject(child);
+    child = nullptr;
+    page->OnOK();
+    EXPECT_EQ(page->Step, 0);
+    EXPECT_EQ(page->Objects[0], nullptr);
+    EXPECT_EQ(World().m_AssemChild, nullptr);
+    PickRequest request;
+    page->GetPickRequest(request);
+    EXPECT_TRUE(request.wantObject);
+    EXPECT_TRUE(tool->Close());
+    EXPECT_FLOAT_EQ(parent->Color.m_fAlpha, 1.0f);
+}
+
+// Points pages: each point is an object-local corner of its box.
+class PointsPages : public FacePoint {
+protected:
+    CAssemblyPointsPage* Open(int index) {
+        tool->OnTabSelChange(index);
+        return static_cast<CAssemblyPointsPage*>(tool->Page(index));
+    }
+    void Side(CAssemblyPointsPage* page, C3dObjectCube* box, std::vector<std::array<double, 3>> corners) {
+        int stop = 0;
+        ASSERT_EQ(page->CanPickObject(box), 1);
+        page->OnObjectPicked(box, stop);
+        page->AdvancePickStep();
+        for (const auto& c : corners) {
+            PickRequest request;
+            page->GetPickRequest(request);
+            EXPECT_TRUE(request.wantVertex); // anywhere on the box
+            const FacePick pick = PickAt(box, c[0], c[1], c[2]);
+            page->OnPointPicked(pick.point, pick.face, box->Name);
+            page->AdvancePickStep();
+        }
+    }
+};
+
+TEST_F(PointsPages, ThreePointsLandTheFirstChildPointOnTheFirstParentPoint) {
+    CAssemblyPointsPage* page = Open(kPageThreePoints);
+    Side(page, child, {{1, 1, -1}, {-1, 1, -1}, {1, -1, -1}});
+    Side(page, parent, {{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}});
+    ASSERT_EQ(page->Step, 8);
+    EXPECT_EQ(World().m_HighLightLineShown, 1);
+    page->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(child->Parent, parent);
+    auto* frame = dynamic_cast<CAttachThreePoints*>(child->AttachSolver);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_Reverse, 0);
+    double first[3];
+    WorldPointOf(child, 1, 1, -1, first);
+    EXPECT_NEAR(first[0], 1, 1e-6);
+    EXPECT_NEAR(first[1], 1, 1e-6);
+    EXPECT_NEAR(first[2], 1, 1e-6);
+    EXPECT_TRUE(tool->Close());
+    EXPECT_EQ(child->Parent, parent);
+}
+
+TEST_F(PointsPages, TwoPointsWithReverseSwapTheParentPoints) {
+    CAssemblyPointsPage* page = Open(kPageTwoPoints);
+    Side(page, child, {{1, 1, -1}, {-1, 1, -1}});
+    Side(page, parent, {{1, 1, 1}, {-1, 1, 1}});
+    ASSERT_EQ(page->Step, 6);
+    page->ReverseChecked = 1;
+    page->OnOK();
+    ASSERT_TRUE(view.messages.empty());
+    EXPECT_EQ(page->Step, 7);
+    auto* frame = dynamic_cast<CAttachTwoPoints*>(child->AttachSolver);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_Reverse, 0);
+    const FacePick second = PickAt(parent, -1, 1, 1);
+    auto* firstParent = dynamic_cast<CAttachPointIndex*>(frame->m_ParentPoints[0]);
+    ASSERT_NE(firstParent, nullptr);
+    EXPECT_EQ(firstParent->m_VertexIndex, second.point);
+    double first[3];
+    WorldPointOf(child, 1, 1, -1, first);
+    EXPECT_NEAR(first[0], -1, 1e-6);
+    EXPECT_NEAR(first[2], 1, 1e-6);
+    // Re-opened from the face-and-point page: this page, with its points in their picked order.
+    page->OnNew();
+    tool->OnTabSelChange(kPageFacePoint);
+    int stop = 0;
+    page_ = static_cast<CAssemblyTab1*>(tool->Page(kPageFacePoint));
+    page_->OnObjectPicked(child, stop);
+    EXPECT_EQ(tool->Host.CurrentPage, kPageTwoPoints);
+    EXPECT_EQ(page->Step, 7);
+    EXPECT_EQ(page->ReverseChecked, 1);
+    EXPECT_NEAR(page->Points[1][0][0], 1, 1e-9); // the first parent point as picked
 }
 
 } // namespace

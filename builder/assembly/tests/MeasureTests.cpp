@@ -24,7 +24,8 @@ protected:
         BoxWorldTest::TearDown();
     }
     // One row: the object, then the sub-picks at the given local points of it.
-    void Row(CMeasurePage* page, C3dObjectCube* box, std::vector<std::array<double, 3>> points, int mode = 0) {
+    void Row(CMeasurePage* page, C3dObjectCube* box, std::vector<std::array<double, 3>> points,
+             int mode = 0) {
         int stop = 0;
         ASSERT_EQ(page->CanPickObject(box), 1);
         page->OnObjectPicked(box, stop);
@@ -110,7 +111,8 @@ TEST_F(Measure, CircleRadiusToTheFirstPointAndNoneForALine) {
 TEST_F(Measure, CoplanarSpherePointsAreRefusedWith258) {
     tool->OnTabSelChange(2);
     auto* page = static_cast<CCalculatorTab3*>(tool->Page(2));
-    for (const std::array<double, 3>& p : std::vector<std::array<double, 3>>{{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {0, 0, 1}})
+    for (const std::array<double, 3>& p :
+         std::vector<std::array<double, 3>>{{1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {0, 0, 1}})
         Row(page, a, {p});
     ASSERT_EQ(page->Step, 8);
     page->Centre[0] = 7; // an earlier result
@@ -180,13 +182,21 @@ TEST_F(Measure, PlaneByPointsRefusesEqualPoints) {
     // Three points of the top face give its normal.
     page->OnBack();
     page->SetPlaneMode(1);
-    for (const std::array<double, 3>& p : std::vector<std::array<double, 3>>{{1, 1, 1}, {-1, 1, 1}, {0, 0, 1}}) {
+    for (const std::array<double, 3>& p :
+         std::vector<std::array<double, 3>>{{1, 1, 1}, {-1, 1, 1}, {0, 0, 1}}) {
         const FacePick pick = PickAt(a, p[0], p[1], p[2]);
         page->OnPointPicked(pick.point, pick.face, "A");
         page->AdvancePickStep();
     }
     page->OnCompute();
     EXPECT_EQ(std::fabs(page->K), 1);
+    // A point whose object is no mesh has no coordinates: nothing is shown.
+    auto* node = Add(new C3dObjectNode, "NODE");
+    (void)node;
+    page->FacePicks[0][2].name = "NODE";
+    page->K = 0.25;
+    page->OnCompute();
+    EXPECT_EQ(page->K, 0.25);
 }
 
 TEST_F(Measure, ClosingGivesAlphasBackAndWorksWithoutAModel) {

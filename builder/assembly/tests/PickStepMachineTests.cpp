@@ -23,7 +23,9 @@ public:
     std::vector<std::array<double, 3>> finished;
 
 protected:
-    void PointFinished(const PickStep&, const double p[3]) override { finished.push_back({p[0], p[1], p[2]}); }
+    void PointFinished(const PickStep&, const double p[3]) override {
+        finished.push_back({p[0], p[1], p[2]});
+    }
 };
 
 class Machine : public BoxWorldTest {
@@ -56,9 +58,10 @@ protected:
 };
 
 TEST(Rounding, HalvesGoAwayFromZeroAtTheFifthDecimal) {
-    const std::pair<double, double> cases[] = {
-        {12.3456789, 12.34568}, {-0.000005, -0.00001}, {0.000005, 0.00001}, {-12.3456749, -12.34567},
-        {0.0000049, 0.0},       {1.0, 1.0},            {-3.999996, -4.0},   {70.710678, 70.71068}};
+    const std::pair<double, double> cases[] = {{12.3456789, 12.34568}, {-0.000005, -0.00001},
+                                               {0.000005, 0.00001},    {-12.3456749, -12.34567},
+                                               {0.0000049, 0.0},       {1.0, 1.0},
+                                               {-3.999996, -4.0},      {70.710678, 70.71068}};
     for (auto [in, out] : cases)
         EXPECT_NEAR(RoundTo5Decimals(in), out, 1e-12) << in;
 }
@@ -210,13 +213,16 @@ TEST_F(Machine, PointPickOnTheBoxGoesIntoTheBufferInWorldTerms) {
     ToPointStep(kPoint2Center);
     PickRequest request;
     page.GetPickRequest(request);
-    EXPECT_TRUE(request.wantFacePoint && !request.wantVertex && !request.wantObject); // the picked face's points
+    EXPECT_TRUE(request.wantFacePoint && !request.wantVertex &&
+                !request.wantObject); // the picked face's points
     EXPECT_EQ(page.CanPickObject(box), 1);
     const FacePick top = PickAt(box, 0, 0, 1);
     page.OnPointPicked(top.point, top.face, "A");
     EXPECT_NEAR(page.Buffer[0][0], 10, 1e-9);
     EXPECT_NEAR(page.Buffer[0][2], 1, 1e-9);
     EXPECT_EQ(World().m_AssemChildPointName[0][0], "A");
+    EXPECT_EQ(box->PickTables[0][0][0], top.face); // the box shows the pick
+    EXPECT_EQ(box->PickTables[1][0][0], top.point);
     // A pick without a face counts but adds no point.
     page.AdvancePickStep();
     page.OnPointPicked(3, -1, "A");
