@@ -36,6 +36,7 @@
 #include "vexel/Vexel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -136,7 +137,7 @@ class DravikApp : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("dravik gui " + std::string(info->name()));
+        dir = fs::temp_directory_path() / ("dravik gui " + std::string(info->name()) + " " + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "config");
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);

@@ -19,6 +19,7 @@
 #include "vexel/Vexel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -135,7 +136,7 @@ class AssemblyGui : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("dravik assembly gui " + std::string(info->name()));
+        dir = fs::temp_directory_path() / ("dravik assembly gui " + std::string(info->name()) + " " + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "config");
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);

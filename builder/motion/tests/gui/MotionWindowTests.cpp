@@ -22,6 +22,7 @@
 #include "vexel/Vexel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -196,7 +197,7 @@ class MotionWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("dravik motion " + std::string(info->name()));
+        dir = fs::temp_directory_path() / ("dravik motion " + std::string(info->name()) + " " + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "config");
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
