@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/context.h"
 #include "geom/vec.h"
 #include "lang/env.h"
 #include "lang/eval.h"
@@ -87,7 +90,7 @@ bool PlaneOf(const V3& n, double d, Value& out) {
     out.kind = ZV_PLANE;
     for (size_t k = 0; k < 3; ++k)
         out.v[k] = n[k] / l;
-    out.v[3] = d / l;
+    out.v[3] = d / l + 0.0; // no -0
     return true;
 }
 
@@ -352,6 +355,182 @@ bool LintolFn(GlVar, const std::string& name, const std::vector<Value>& a, Value
     return true;
 }
 
+
+// ---- profiles ----
+
+// One piece of a profile: a line a → b, or an arc from a to b about centre c, unit axis n.
+struct Piece {
+    bool arc = false;
+    V3 a{}, b{}, c{}, n{};
+};
+
+// The profiles of a context by number; a profile value carries its number (never a pointer), so a
+// value kept past its run finds nothing instead of freed memory.
+struct ProfileStore : ContextPart {
+    std::map<std::uintptr_t, std::vector<Piece>> profiles;
+    std::uintptr_t next = 1;
+};
+
+constexpr size_t kMaxProfiles = 100000;
+
+const std::vector<Piece>* ProfileOf(GlVar ctx, const Value& v) {
+    if (v.kind != ZV_PROFILE) return nullptr;
+    auto& st = Part<ProfileStore>(ctx).profiles;
+    auto it = st.find(reinterpret_cast<std::uintptr_t>(v.rec));
+    return it == st.end() ? nullptr : &it->second;
+}
+
+bool MakeProfile(GlVar ctx, std::vector<Piece> pieces, Value& out, EvalError& err, const std::string& name) {
+    ProfileStore& st = Part<ProfileStore>(ctx);
+    if (st.profiles.size() >= kMaxProfiles) return Fail(err, lang::kMsgNumberExpected, name + ": too many profiles");
+    V3 n{0, 0, 0};
+    for (const Piece& p : pieces)
+        if (p.arc) {
+            n = p.n;
+            break;
+        }
+    if (geom::norm(n) < 0.5 && !pieces.empty()) { // Newell's normal of the corners
+        std::vector<V3> c;
+        for (const Piece& p : pieces)
+            c.push_back(p.a);
+        c.push_back(pieces.back().b);
+        for (size_t k = 0; k + 1 < c.size(); ++k)
+            n = n + geom::cross(c[k], c[k + 1]);
+        n = n + geom::cross(c.back(), c.front());
+        n = geom::norm(n) > kEps ? geom::unit(n) : V3{0, 0, 1};
+    }
+    if (geom::norm(n) < 0.5) n = {0, 0, 1};
+    out = Value();
+    out.kind = ZV_PROFILE;
+    geom::put(n, &out.v[0]);
+    out.v[3] = pieces.empty() ? 0 : -geom::dot(n, pieces.front().a) + 0.0; // no -0
+    out.recKind = static_cast<int>(pieces.size() + (pieces.empty() ? 0 : 1));
+    std::uintptr_t id = st.next++;
+    out.rec = reinterpret_cast<void*>(id);
+    st.profiles[id] = std::move(pieces);
+    return true;
+}
+
+// PROFILE(item, ...): points (joined by lines), lines, arcs and profiles in order; PROFILE_MERGE(p, q,
+// ...): the profiles one after the other. Each item starts where the last ended, else a line joins.
+bool ProfileFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    std::vector<Piece> ps;
+    bool merge = name == "PROFILE_MERGE", haveEnd = false;
+    V3 end{};
+    auto joinTo = [&](const V3& p) {
+        if (haveEnd && geom::dist(end, p) > kEps) {
+            Piece l;
+            l.a = end, l.b = p;
+            ps.push_back(l);
+        }
+    };
+    if (a.empty()) return Fail(err, lang::kMsgArgCount, name);
+    for (const Value& v : a) {
+        const std::vector<Piece>* other = ProfileOf(ctx, v);
+        if (v.kind == ZV_PROFILE && !other) return Fail(err, lang::kMsgIndexRange, name + ": no such profile");
+        if (merge && !other) return Fail(err, lang::kMsgArgCount, name);
+        std::vector<Piece> add;
+        if (v.kind == ZV_POINT) {
+            joinTo(At(v, 0));
+            end = At(v, 0), haveEnd = true;
+            continue;
+        }
+        if (v.kind == ZV_LINE) {
+            Piece p;
+            p.a = At(v, 0), p.b = At(v, 3);
+            add.push_back(p);
+        } else if (v.kind == ZV_ARC) {
+            Piece p;
+            p.arc = true, p.a = At(v, 0), p.c = At(v, 3), p.n = At(v, 6), p.b = At(v, 9);
+            add.push_back(p);
+        } else if (other) {
+            add = *other;
+        } else {
+            return Fail(err, lang::kMsgArgCount, name);
+        }
+        if (add.empty()) continue;
+        joinTo(add.front().a);
+        ps.insert(ps.end(), add.begin(), add.end());
+        end = ps.back().b, haveEnd = true;
+    }
+    if (ps.empty()) return Fail(err, lang::kMsgNumberExpected, name + ": no line in the profile");
+    return MakeProfile(ctx, std::move(ps), out, err, name);
+}
+
+// The direction of 'X', 'Y', 'Z' or a vector.
+bool DirectionOf(const Value& v, V3& d) {
+    if (v.kind == ZV_TEXT && v.s.size() == 1) {
+        char c = static_cast<char>(v.s[0] & ~0x20);
+        if (c < 'X' || c > 'Z') return false;
+        d = {0, 0, 0};
+        d[static_cast<size_t>(c - 'X')] = 1;
+        return true;
+    }
+    return v.kind == ZV_VECTOR && Pt(v, d) && geom::norm(d) > kEps && (d = geom::unit(d), true);
+}
+
+// PROFILE_GET_MIN(profile, 'X'|'Y'|'Z'|vector), PROFILE_GET_MAX: the least or greatest reach of the
+// profile along the direction, arcs included.
+bool ProfileReachFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    V3 d;
+    const std::vector<Piece>* ps = a.size() == 2 ? ProfileOf(ctx, a[0]) : nullptr;
+    if (a.size() != 2 || a[0].kind != ZV_PROFILE || !DirectionOf(a[1], d)) return Fail(err, lang::kMsgArgCount, name);
+    if (!ps) return Fail(err, lang::kMsgIndexRange, name + ": no such profile");
+    double sg = name == "PROFILE_GET_MAX" ? 1 : -1, best = -1e300;
+    for (const Piece& p : *ps) {
+        best = std::max({best, sg * geom::dot(d, p.a), sg * geom::dot(d, p.b)});
+        if (!p.arc) continue;
+        V3 w = sg * d;
+        w = w - geom::dot(w, p.n) * p.n;
+        if (geom::norm(w) < kEps) continue;
+        double r = geom::norm((p.a - p.c) - geom::dot(p.a - p.c, p.n) * p.n);
+        V3 e = p.c + geom::dot(p.a - p.c, p.n) * p.n + r * geom::unit(w);
+        if (Sweep(p.c, p.n, p.a, e) <= Sweep(p.c, p.n, p.a, p.b) + 1e-12) best = std::max(best, sg * geom::dot(d, e));
+    }
+    out = Value::real(sg * best);
+    return true;
+}
+
+// PNT_LINE_PROFILE_INTRSC(line, profile[, k]): the k-th point (1 default) where the line meets the
+// profile, in the line's direction; NONE when there is none.
+bool PntLineProfileFn(GlVar ctx, const std::string& name, const std::vector<Value>& a, Value& out, EvalError& err) {
+    double k = 1;
+    const std::vector<Piece>* ps = a.size() >= 2 ? ProfileOf(ctx, a[1]) : nullptr;
+    if (a.size() < 2 || a.size() > 3 || !IsLine(a[0]) || a[1].kind != ZV_PROFILE || (a.size() == 3 && !Num(a[2], k)))
+        return Fail(err, lang::kMsgArgCount, name);
+    if (!ps) return Fail(err, lang::kMsgIndexRange, name + ": no such profile");
+    V3 s = At(a[0], 0), dir = At(a[0], 3) - s;
+    if (geom::norm(dir) < kEps) return Fail(err, lang::kMsgNumberExpected, name + ": a line of no length");
+    std::vector<std::pair<double, V3>> hits;
+    auto add = [&](const V3& p) {
+        double t = geom::dot(p - s, dir);
+        for (const auto& h : hits)
+            if (geom::dist(h.second, p) < 1e-9) return;
+        hits.push_back({t, p});
+    };
+    for (const Piece& p : *ps) {
+        if (p.arc) {
+            double r = geom::norm((p.a - p.c) - geom::dot(p.a - p.c, p.n) * p.n);
+            double span = Sweep(p.c, p.n, p.a, p.b);
+            for (const V3& q : LineCircle(s, s + dir, p.c, p.n, r))
+                if (geom::dist(q, p.a) < 1e-9 || Sweep(p.c, p.n, p.a, q) <= span + 1e-12) add(q);
+            continue;
+        }
+        V3 e = p.b - p.a, w = s - p.a;
+        double aa = geom::dot(dir, dir), bb = geom::dot(dir, e), cc = geom::dot(e, e), dd = geom::dot(dir, w),
+               ee = geom::dot(e, w), den = aa * cc - bb * bb;
+        if (cc < kEps * kEps || den < kEps * aa * cc) continue;
+        double u = (aa * ee - bb * dd) / den;
+        if (u < -1e-9 || u > 1 + 1e-9) continue;
+        V3 x = s + ((bb * ee - cc * dd) / den) * dir, y = p.a + u * e;
+        if (geom::dist(x, y) <= 1e-6 * std::max(1.0, geom::norm(x))) add(geom::mid(x, y));
+    }
+    std::sort(hits.begin(), hits.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    long i = std::lround(k);
+    out = i >= 1 && static_cast<size_t>(i) <= hits.size() ? Point(hits[static_cast<size_t>(i - 1)].second) : Value::none();
+    return true;
+}
+
 const char* const kAxisNames[] = {"X", "Y", "Z"};
 const char* const kToolNames[] = {"SYSTEM.I", "SYSTEM.J", "SYSTEM.K"};
 
@@ -386,6 +565,8 @@ bool SolutionStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
 } // namespace
 
 void RegisterGeometryFunctions(GlVar ctx, bool on) {
+    ProfileStore& ps = Part<ProfileStore>(ctx);
+    if (on) ps.profiles.clear(); // a run's profiles stay for the examine tools until the next one
     const std::pair<const char*, lang::FunctionFn> fns[] = {
         {"LINE", LineFn},
         {"CIRCLE", CircleFn},
@@ -400,7 +581,12 @@ void RegisterGeometryFunctions(GlVar ctx, bool on) {
         {"LINE_ANGLE_LINE", LineFromLineFn},
         {"LINE_PNT_TAN_CIR", LinePntTanCirFn},
         {"CIR2LIN", Cir2linFn},
-        {"LINTOL", LintolFn}};
+        {"LINTOL", LintolFn},
+        {"PROFILE", ProfileFn},
+        {"PROFILE_MERGE", ProfileFn},
+        {"PROFILE_GET_MIN", ProfileReachFn},
+        {"PROFILE_GET_MAX", ProfileReachFn},
+        {"PNT_LINE_PROFILE_INTRSC", PntLineProfileFn}};
     for (const auto& f : fns)
         lang::RegisterFunction(ctx, f.first, on ? f.second : nullptr);
     lang::RegisterStatement(ctx, 93, on ? SolutionStatement : nullptr);

@@ -122,6 +122,43 @@ TEST_F(GeometryFunctions, ChordCountHoldsTheTolerance) {
     }
 }
 
+// Profiles from points, lines, arcs and other profiles: their plane, reach along a direction and
+// the points where a line meets them.
+TEST_F(GeometryFunctions, ProfilesJoinReachAndMeetLines) {
+    const std::string sq = "PROFILE(POINT(0,0,0), POINT(10,0,0), POINT(10,10,0), POINT(0,10,0), POINT(0,0,0))";
+    const std::string arc = "PROFILE(LINE(0,0,0, 10,0,0), ARC(POINT(10,0,0), POINT(10,5,0), VECTOR(0,0,1), "
+                            "POINT(10,10,0)), POINT(0,10,0))";
+    const std::string two = "PROFILE_MERGE(PROFILE(POINT(0,0,0), POINT(1,0,0)), PROFILE(POINT(3,0,0), POINT(3,2,0)))";
+    struct Case {
+        std::string expr;
+        const char* want;
+    } cases[] = {
+        {sq, "0.000000,0.000000,1.000000,0.000000"},
+        {"PROFILE(POINT(0,0,5), POINT(0,4,5), POINT(0,4,9))", "1.000000,0.000000,0.000000,0.000000"},
+        {"PROFILE_GET_MAX(" + sq + ", 'X')", "10.000000"},
+        {"PROFILE_GET_MIN(" + sq + ", VECTOR(1,1,0))", "0.000000"},
+        {"PROFILE_GET_MAX(" + sq + ", VECTOR(1,1,0))", "14.142136"},
+        {"PROFILE_GET_MAX(" + arc + ", 'x')", "15.000000"},
+        {"PROFILE_GET_MIN(" + arc + ", 'Y')", "0.000000"},
+        {"PROFILE_GET_MAX(" + arc + ", VECTOR(0,-1,0))", "0.000000"},
+        {"PNT_LINE_PROFILE_INTRSC(LINE(-5,5,0, 20,5,0), " + arc + ")", "15.000000,5.000000,0.000000"},
+        {"GETTYPE(PNT_LINE_PROFILE_INTRSC(LINE(-5,5,0, 20,5,0), " + arc + ", 2))", "4"},
+        {"PNT_LINE_PROFILE_INTRSC(LINE(20,5,0, -5,5,0), " + sq + ", 2)", "0.000000,5.000000,0.000000"},
+        {"PNT_LINE_PROFILE_INTRSC(LINE(2,-1,0, 2,1,0), " + two + ")", "2.000000,0.000000,0.000000"},
+        {"PROFILE_GET_MAX(" + two + ", 'Y')", "2.000000"},
+        {"PROFILE(POINT(1,1,1))", "failed"},
+        {"PROFILE_MERGE(POINT(1,0,0))", "failed"},
+        {"PROFILE_GET_MAX(" + sq + ", 'Q')", "failed"},
+    };
+    std::vector<std::string> exprs;
+    for (const Case& c : cases)
+        exprs.push_back(c.expr);
+    Events seen = Values(exprs);
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t k = 0; k < seen.size(); ++k)
+        EXPECT_EQ(seen[k], cases[k].want) << cases[k].expr;
+}
+
 // SOLUTION(GOTO/...) puts the point into the axis registers and the tool axis into SYSTEM.I/J/K.
 TEST_F(GeometryFunctions, SolutionLoadsTheRegisters) {
     for (const char* a : {"X", "Y", "Z"})
