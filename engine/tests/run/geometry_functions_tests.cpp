@@ -175,4 +175,24 @@ TEST_F(GeometryFunctions, SolutionLoadsTheRegisters) {
     EXPECT_EQ(refused, 3) << "two numbers, a zero tool axis and no GOTO are refused";
 }
 
+// The point line of a generated NURBS macro moves the registers to each pole.
+TEST_F(GeometryFunctions, GeneratedNurbsPointLineSetsTheRegisters) {
+    for (const char* a : {"X", "Y", "Z"})
+        zel::project::AddRegister(ctx, a);
+    Macro({"NURBS/*", "CASE (CLDATAM)",
+           "'POINT':SOLUTION(GOTO/CLDATAN.RIGHT.POINT.1,CLDATAN.RIGHT.POINT.2,CLDATAN.RIGHT.POINT.3,SYSTEM.I,"
+           "SYSTEM.J,SYSTEM.K,\"MOVE\",\"REGISTER\")",
+           "DISPLAY ('=', REGISTER.X.VALUE, ',', REGISTER.Y.VALUE, ',', REGISTER.Z.VALUE)", "ENDCASE", "RETURN"});
+    Input("NURBS/START,ORDER,3\nNURBS/POINT,1,2,3,WEIGHT,1,KNOT,0\nNURBS/POINT,4,5.5,6,WEIGHT,1,KNOT,1\n"
+          "NURBS/END\n");
+    Events seen;
+    rec.onJournal = [&](const std::string& t) {
+        if (t.rfind("=", 0) == 0) seen.push_back(t.substr(1));
+    };
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(seen, (Events{"1.000000,2.000000,3.000000", "4.000000,5.500000,6.000000"}));
+    for (const std::string& e : rec.events)
+        EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+}
+
 } // namespace
