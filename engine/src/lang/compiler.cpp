@@ -707,6 +707,17 @@ private:
                 in.args.push_back(std::move(c));
                 continue;
             }
+            // SOLUTION(GOTO/x, ...): the statement word, then its first number.
+            const Expr& e = *a.expr;
+            if (s.code == 93 && e.kind == Expr::Binary && e.name == "/" && e.args[0]->kind == Expr::Path &&
+                e.args[0]->path.size() == 1 && !e.args[0]->path[0].indirect && !e.args[0]->path[0].subscript) {
+                ArgC w, v;
+                w.word = e.args[0]->path[0].name + "/";
+                v.expr = CompileExpr(*e.args[1], cm_);
+                in.args.push_back(std::move(w));
+                in.args.push_back(std::move(v));
+                continue;
+            }
             in.args.push_back(Arg(a));
         }
         Emit(std::move(in));

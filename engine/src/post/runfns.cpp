@@ -1,5 +1,6 @@
 #include "post/runfns.h"
 
+#include "post/geofns.h"
 #include "post/outstate.h"
 
 #include <algorithm>
@@ -838,6 +839,7 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
         lang::RegisterFunction(ctx, f.first, on ? f.second : nullptr);
     for (const char* n : kXmlFunctions)
         lang::RegisterFunction(ctx, n, on ? XmlFn : nullptr);
+    RegisterGeometryFunctions(ctx, on);
 }
 
 ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line) {
