@@ -331,6 +331,41 @@ TEST_F(Runs, CallsFramesAndTemporaryAssignments) {
     EXPECT_EQ(ctx->run->depth, 0);
 }
 
+// A macro keeps its look-ups of GLOBAL variables and of families from run to run: a variable
+// removed and made again, the globals reset and a family replaced or removed are all seen.
+TEST_F(Runs, KeptLookUpsFollowVariableAndFamilyChanges) {
+    ZelMacro* m = Add("T/*\nGLOBAL.B = GLOBAL.A + 1\nREGISTER.X.VALUE = GLOBAL.B\nRETURN (REGISTER.X.VALUE)");
+    auto run = [&] {
+        ZelStatement* s = ParseStatement("T/");
+        RunResult r = RunMacro(ctx, m, s);
+        FreeStatement(s);
+        return Show(r);
+    };
+    ZelEnv* g = GlobalEnv(ctx);
+    SetVar(g, "GLOBAL.A", Value::integer(1));
+    EXPECT_EQ(run(), "i:2");
+    RemoveVar(g, "GLOBAL.A");
+    RemoveVar(g, "GLOBAL.B");
+    SetVar(g, "GLOBAL.A", Value::integer(10));
+    EXPECT_EQ(run(), "i:11");
+    ASSERT_NE(FindVar(g, "GLOBAL.B"), nullptr);
+    EXPECT_EQ(textForm(fromRecord(FindVar(g, "GLOBAL.B")->value)), "11");
+
+    ResetGlobals(ctx);
+    SetVar(GlobalEnv(ctx), "GLOBAL.A", Value::integer(20));
+    auto fam = std::make_unique<MapFamily>();
+    MapFamily* second = fam.get();
+    RegisterFamily(ctx, "REGISTER", std::move(fam));
+    family = nullptr;
+    EXPECT_EQ(run(), "i:21");
+    EXPECT_EQ(textForm(second->values["REGISTER.X.VALUE"]), "21");
+
+    RegisterFamily(ctx, "REGISTER", nullptr);
+    errors().clear();
+    run();
+    EXPECT_FALSE(errors().empty()) << "REGISTER is no longer known";
+}
+
 TEST_F(Runs, StopAndLaterStatements) {
     EXPECT_EQ(Run("R = 1\nSTOP\nR = 2"), "status");
     EXPECT_TRUE(StopRequested(ctx));
