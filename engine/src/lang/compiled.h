@@ -54,9 +54,12 @@ struct Node {
     const void* fn = nullptr;
     // Named: what the path's first segment names, found on its first use, and the look-up kept
     // for it (a GLOBAL or SYSTEM variable while the set of variables stays the same; a family
-    // while the context's families stay the same).
-    enum Scope : unsigned char { ScopeUnknown, ScopeGlobal, ScopeFamily, ScopeOther };
+    // while the context's families stay the same; an item of a statement list, "CLDATAN.2").
+    enum Scope : unsigned char { ScopeUnknown, ScopeGlobal, ScopeFamily, ScopeItem, ScopeOther };
     mutable Scope scope = ScopeUnknown;
+    mutable char list = 0;       // ScopeItem: the list and its item
+    mutable bool second = false;
+    mutable int item = 0;
     mutable VarRef var;
     mutable unsigned long familySet = 0;
     mutable Family* family = nullptr;

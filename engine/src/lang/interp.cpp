@@ -282,15 +282,33 @@ size_t PrefixLength(const std::string& name) {
     return std::min(name.find('.'), name.find('['));
 }
 
-// Where Read and Write look a dotted path up: GLOBAL and SYSTEM in the global environment, the
-// statement lists and TAPE by themselves, everything else in a family.
-Node::Scope ScopeOf(const std::string& name) {
-    if (name.find('.') == std::string::npos) return Node::ScopeOther;
+// Where Read and Write look a dotted path up: GLOBAL and SYSTEM in the global environment, a
+// numbered item of a statement list in the statement, the other list paths and TAPE by
+// themselves, everything else in a family.
+void FindScope(const Node& n) {
+    const std::string& name = n.name;
+    size_t dot = name.find('.');
+    n.scope = Node::ScopeOther;
+    if (dot == std::string::npos) return;
     std::string_view prefix = std::string_view(name).substr(0, PrefixLength(name));
-    if (prefix == "GLOBAL" || prefix == "SYSTEM") return Node::ScopeGlobal;
+    if (prefix == "GLOBAL" || prefix == "SYSTEM") {
+        n.scope = Node::ScopeGlobal;
+        return;
+    }
+    if (prefix == "TAPE") return;
     bool second = false;
-    if (prefix == "TAPE" || ListOf(prefix, second)) return Node::ScopeOther;
-    return Node::ScopeFamily;
+    if (char l = ListOf(prefix, second)) {
+        if (std::string_view k = std::string_view(name).substr(dot + 1); prefix.size() == dot && IsInt(k)) {
+            int index = 0;
+            for (char c : k) index = index * 10 + (c - '0');
+            n.scope = Node::ScopeItem;
+            n.list = l;
+            n.second = second;
+            n.item = index;
+        }
+        return;
+    }
+    n.scope = Node::ScopeFamily;
 }
 
 } // namespace
@@ -305,7 +323,11 @@ Family* Exec::FamilyOf(const Node& n) {
 }
 
 bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
-    if (n.scope == Node::ScopeUnknown) n.scope = ScopeOf(n.name);
+    if (n.scope == Node::ScopeUnknown) FindScope(n);
+    if (n.scope == Node::ScopeItem) {
+        const ZelStatement* st = n.second ? ctx_->run->readStmt : StmtOf();
+        return StmtItem(st, n.list, n.item, n.name, out, err);
+    }
     if (n.scope == Node::ScopeGlobal) {
         const ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var);
         if (var && var->value) {
@@ -325,7 +347,7 @@ bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
 
 bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
     if (display_ || temp) return Write(n.name, v, err, temp);
-    if (n.scope == Node::ScopeUnknown) n.scope = ScopeOf(n.name);
+    if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeGlobal) {
         // An existing variable takes the value; a new one is made by Write with its flags.
         if (ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var)) {
