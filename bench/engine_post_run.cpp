@@ -1,5 +1,6 @@
-// A CL file of many statements posted through the three-axis mill test project and the sample post
-// (RunPost), beside a plain read and tokenising of the same file and the engine's CL reader alone.
+// A CL file of many statements posted through the three-axis mill test project, the sample post and the
+// ISO mill sample post (RunPost), beside a plain read and tokenising of the same file and the engine's
+// CL reader alone.
 // Peak memory is read after a short and after a long run: a run that streams its input does not grow it.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@ namespace {
 
 const std::string kProject = ZEL_TESTDATA_DIR "/run/mill3x.prj";
 const std::string kSamplePost = ZEL_SAMPLES_DIR "/post/mill3x_post.prj";
+const std::string kIsoPost = ZEL_SAMPLES_DIR "/post/iso_mill.prj";
 
 std::string Folder() {
     static std::string dir = [] {
@@ -127,6 +129,7 @@ BENCHMARK(BM_ReadAndTokenise)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClReader)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PostRun, test_mill3x, kProject)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PostRun, sample_mill3x, kSamplePost)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PostRun, sample_iso_mill, kIsoPost)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

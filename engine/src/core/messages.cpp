@@ -191,22 +191,26 @@ std::string MacroHead(GlVar ctx) {
 
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
     std::string out;
+    out.reserve(format.size() + 32);
     auto arg = args.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        char c = format[i];
-        if (c != '%' || i + 1 >= format.size()) {
-            out += c;
-            continue;
+    size_t i = 0;
+    while (i < format.size()) {
+        size_t p = format.find('%', i);
+        if (p == std::string_view::npos || p + 1 >= format.size()) {  // a last "%" stays as it is
+            out.append(format.substr(i));
+            break;
         }
-        char k = format[i + 1];
+        out.append(format.substr(i, p - i));
+        char k = format[p + 1];
         if (k == '%') {
             out += '%';
-            ++i;
+            i = p + 2;
         } else if (std::string_view("sdifgc").find(k) != std::string_view::npos) {
             if (arg != args.end()) out += *arg++;
-            ++i;
+            i = p + 2;
         } else {
-            out += c;
+            out += '%';
+            i = p + 1;
         }
     }
     return out;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lang/ast.h"
+#include "lang/env.h"
 #include "lang/eval.h"
 #include "lang/fastexpr.h"
 #include "lang/statements.h"
@@ -16,6 +17,7 @@
 
 namespace zel::lang {
 
+class Family;
 struct Node;
 using NodePtr = std::unique_ptr<Node>;
 
@@ -50,6 +52,17 @@ struct Node {
     std::vector<PathSeg> segs;
     std::vector<NodePtr> kids;
     const void* fn = nullptr;
+    // Named: what the path's first segment names, found on its first use, and the look-up kept
+    // for it (a GLOBAL or SYSTEM variable while the set of variables stays the same; a family
+    // while the context's families stay the same; an item of a statement list, "CLDATAN.2").
+    enum Scope : unsigned char { ScopeUnknown, ScopeGlobal, ScopeFamily, ScopeItem, ScopeOther };
+    mutable Scope scope = ScopeUnknown;
+    mutable char list = 0;       // ScopeItem: the list and its item
+    mutable bool second = false;
+    mutable int item = 0;
+    mutable VarRef var;
+    mutable unsigned long familySet = 0;
+    mutable Family* family = nullptr;
 };
 
 struct ArgC {

@@ -83,6 +83,9 @@ public:
     void SetCode(const CompiledMacro* code) { code_ = code; }
     bool Eval(const Node& n, Value& out, EvalError& err);
     bool Read(const std::string& name, Value& out, EvalError& err);
+    // Read and Write of a Named node through the look-ups it keeps.
+    bool ReadNamed(const Node& n, Value& out, EvalError& err);
+    bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp);
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
     bool Assign(const Node& target, const Value& v, EvalError& err, bool temp);
     bool NameOf(const Node& n, std::string& out, EvalError& err);
@@ -106,6 +109,7 @@ private:
     const ZelStatement* StmtOf() const;
 
     Family* FamilyOf(std::string_view prefix);
+    Family* FamilyOf(const Node& n);
 
     GlVar ctx_;
     LangState* state_ = nullptr; // the context's, found on first use

@@ -1,5 +1,7 @@
 #include "lang/families.h"
 
+#include <atomic>
+
 #include "lang/env.h"
 #include "lang/exec.h"
 #include "lang/state.h"
@@ -24,8 +26,14 @@ LangState::FamilyEntry* EntryOf(LangState& s, std::string_view prefix) {
 
 } // namespace
 
+unsigned long NewFamilySet() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
+}
+
 void RegisterFamily(GlVar ctx, const std::string& prefix, std::unique_ptr<Family> family) {
     LangState& s = State(ctx);
+    s.familySet = NewFamilySet();
     LangState::FamilyEntry* e = EntryOf(s, prefix);
     if (family && e)
         e->family = std::move(family);

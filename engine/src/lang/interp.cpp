@@ -275,6 +275,97 @@ bool Exec::Read(const std::string& name, Value& out, EvalError& err) {
     return false;
 }
 
+namespace {
+
+// The length of the path's first segment, as Read and Write take it.
+size_t PrefixLength(const std::string& name) {
+    return std::min(name.find('.'), name.find('['));
+}
+
+// Where Read and Write look a dotted path up: GLOBAL and SYSTEM in the global environment, a
+// numbered item of a statement list in the statement, the other list paths and TAPE by
+// themselves, everything else in a family.
+void FindScope(const Node& n) {
+    const std::string& name = n.name;
+    size_t dot = name.find('.');
+    n.scope = Node::ScopeOther;
+    if (dot == std::string::npos) return;
+    std::string_view prefix = std::string_view(name).substr(0, PrefixLength(name));
+    if (prefix == "GLOBAL" || prefix == "SYSTEM") {
+        n.scope = Node::ScopeGlobal;
+        return;
+    }
+    if (prefix == "TAPE") return;
+    bool second = false;
+    if (char l = ListOf(prefix, second)) {
+        if (std::string_view k = std::string_view(name).substr(dot + 1); prefix.size() == dot && IsInt(k)) {
+            int index = 0;
+            for (char c : k) index = index * 10 + (c - '0');
+            n.scope = Node::ScopeItem;
+            n.list = l;
+            n.second = second;
+            n.item = index;
+        }
+        return;
+    }
+    n.scope = Node::ScopeFamily;
+}
+
+} // namespace
+
+Family* Exec::FamilyOf(const Node& n) {
+    if (!state_) state_ = &State(ctx_);
+    if (n.familySet != state_->familySet) {
+        n.family = FindFamily(*state_, std::string_view(n.name).substr(0, PrefixLength(n.name)));
+        n.familySet = state_->familySet;
+    }
+    return n.family;
+}
+
+bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
+    if (n.scope == Node::ScopeUnknown) FindScope(n);
+    if (n.scope == Node::ScopeItem) {
+        const ZelStatement* st = n.second ? ctx_->run->readStmt : StmtOf();
+        return StmtItem(st, n.list, n.item, n.name, out, err);
+    }
+    if (n.scope == Node::ScopeGlobal) {
+        const ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var);
+        if (var && var->value) {
+            out = fromRecord(var->value);
+            return true;
+        }
+        err = {kMsgUndefined, n.name};
+        return false;
+    }
+    if (n.scope == Node::ScopeFamily) {
+        if (Family* fam = FamilyOf(n)) return fam->Get(ctx_, n.name, out, err);
+        err = {kMsgUndefined, n.name};
+        return false;
+    }
+    return Read(n.name, out, err);
+}
+
+bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
+    if (display_ || temp) return Write(n.name, v, err, temp);
+    if (n.scope == Node::ScopeUnknown) FindScope(n);
+    if (n.scope == Node::ScopeGlobal) {
+        // An existing variable takes the value; a new one is made by Write with its flags.
+        if (ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var)) {
+            ZelValue* rec = toRecord(v);
+            freeRecord(var->value);
+            var->value = rec;
+            return true;
+        }
+        return Write(n.name, v, err, temp);
+    }
+    if (n.scope == Node::ScopeFamily) {
+        if (Family* fam = FamilyOf(n)) return fam->Set(ctx_, n.name, v, err);
+        err = {kMsgUndefined, n.name};
+        return false;
+    }
+    return Write(n.name, v, err, temp);
+}
+
 const ZelStatement* Exec::StmtOf() const {
     if (f_) return f_->stmt;
     LangState& s = State(ctx_);
@@ -420,7 +511,7 @@ bool Exec::Assign(const Node& target, const Value& v, EvalError& err, bool temp)
             return true;
         }
     }
-    if (target.op == Node::Named) return Write(target.name, v, err, temp);
+    if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
     std::string name;
     if (!NameOf(target, name, err)) return false;
     return Write(name, v, err, temp);
@@ -550,7 +641,7 @@ bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
         }
         return Read(n.name, out, err);
     case Node::Named:
-        return Read(n.name, out, err);
+        return ReadNamed(n, out, err);
     case Node::LocalElem:
     case Node::Dynamic: {
         std::string name;

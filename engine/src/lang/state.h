@@ -16,6 +16,9 @@ namespace zel::lang {
 
 struct Frame; // interpreter frame (interp.cpp)
 
+// A number for a set of families, shared by all contexts so that a number never comes back.
+unsigned long NewFamilySet();
+
 struct LangState : ContextPart {
     MacroProvider* provider = nullptr;
     SystemMacroFn systemMacros = nullptr;
@@ -26,6 +29,7 @@ struct LangState : ContextPart {
         std::unique_ptr<Family> family;
     };
     std::vector<FamilyEntry> families; // a handful: searched in order
+    unsigned long familySet = NewFamilySet(); // renumbered on every change of families
     std::vector<Frame*> frames;        // running macro calls, innermost last
     std::vector<ZelEnv*> envs;         // made by EnvNew, freed by EnvDisp or with the context
     ZelEnv* current = nullptr;         // current command environment (EnvNew(ctx, ""))

@@ -1,4 +1,6 @@
 // Statement records (ZelStatement) for the statement lists of macro calls.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,8 +59,13 @@ ZelStatement* Make(const std::string& major, const std::vector<Item>& items, boo
     return s;
 }
 
+// As "%.15g" gives it; finite values without the printf machinery.
 std::string NumberText(double d) {
     char buf[64];
+    if (std::isfinite(d)) {
+        auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+        return std::string(buf, r.ptr);
+    }
     std::snprintf(buf, sizeof buf, "%.15g", d);
     return buf;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "zelapi.h"
 
 namespace fs = std::filesystem;
@@ -239,6 +240,24 @@ TEST_F(Core, MessagesGoToStderrWithoutCallback) {
     ZelAPI_POST_SetOutSpace(nullptr, 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "engine_core_tests: error 1: invalid argument in ZelAPI_POST_SetOutSpace\n");
+}
+
+// Message formats take their arguments in order; anything else stays as written.
+TEST(MessageFormat, SubstitutesInOrderAndKeepsTheRest) {
+    struct Case {
+        const char* format;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"%s %d: %s more (%s in all)", "A B: C more ( in all)"},
+        {"100%% of %i", "100% of A"},
+        {"%f %g %c %s %s", "A B C  "},
+        {"%x%s%", "%xA%"},
+        {"%", "%"},
+        {"plain text", "plain text"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zel::FormatText(c.format, {"A", "B", "C"}), c.result) << c.format;
 }
 
 TEST_F(Core, LanguageTextsAndFilters) {

@@ -331,6 +331,42 @@ TEST_F(Runs, CallsFramesAndTemporaryAssignments) {
     EXPECT_EQ(ctx->run->depth, 0);
 }
 
+// A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
+// run: a variable removed and made again, the globals reset, a family replaced or removed and
+// another statement are all seen.
+TEST_F(Runs, KeptLookUpsFollowVariableAndFamilyChanges) {
+    ZelMacro* m = Add("T/*\nGLOBAL.B = GLOBAL.A + CLDATAN.1\nREGISTER.X.VALUE = GLOBAL.B\nRETURN (REGISTER.X.VALUE)");
+    auto run = [&](const char* stmt = "T/1") {
+        ZelStatement* s = ParseStatement(stmt);
+        RunResult r = RunMacro(ctx, m, s);
+        FreeStatement(s);
+        return Show(r);
+    };
+    ZelEnv* g = GlobalEnv(ctx);
+    SetVar(g, "GLOBAL.A", Value::integer(1));
+    EXPECT_EQ(run(), "r:2.000000");
+    RemoveVar(g, "GLOBAL.A");
+    RemoveVar(g, "GLOBAL.B");
+    SetVar(g, "GLOBAL.A", Value::integer(10));
+    EXPECT_EQ(run(), "r:11.000000");
+    ASSERT_NE(FindVar(g, "GLOBAL.B"), nullptr);
+    EXPECT_EQ(textForm(fromRecord(FindVar(g, "GLOBAL.B")->value)), "11.000000");
+
+    ResetGlobals(ctx);
+    SetVar(GlobalEnv(ctx), "GLOBAL.A", Value::integer(20));
+    auto fam = std::make_unique<MapFamily>();
+    MapFamily* second = fam.get();
+    RegisterFamily(ctx, "REGISTER", std::move(fam));
+    family = nullptr;
+    EXPECT_EQ(run("T/5"), "r:25.000000");
+    EXPECT_EQ(textForm(second->values["REGISTER.X.VALUE"]), "25.000000");
+
+    RegisterFamily(ctx, "REGISTER", nullptr);
+    errors().clear();
+    run();
+    EXPECT_FALSE(errors().empty()) << "REGISTER is no longer known";
+}
+
 TEST_F(Runs, StopAndLaterStatements) {
     EXPECT_EQ(Run("R = 1\nSTOP\nR = 2"), "status");
     EXPECT_TRUE(StopRequested(ctx));
