@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "PreferencesDlg.h"
 
+#include "controller/MemberRegisterList.h"
 #include "core/NewPostWizard.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
@@ -110,6 +111,7 @@ bool CQuintarApp::NoRunInProgress() const {
 BOOL CQuintarApp::InitInstance() {
     RegisterStudioStrings();
     RegisterMacroStrings();
+    controller::ConnectMemberRegisterList();
     m_programFolder = fw::GetProgramFolder();
     CopyOlderSettings();
     SetRegistryKey("Zelcorp 83");
