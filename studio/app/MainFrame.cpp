@@ -5,6 +5,7 @@
 #include "NavigatorPane.h"
 #include "QuintarApp.h"
 
+#include "controller/ui/UserDialogView.h"
 #include "core/DebugCommands.h"
 #include "core/FrameCommands.h"
 #include "core/JobFile.h"
@@ -216,7 +217,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ZelAPI_LoadJournalCallback(nullptr);
     ZelAPI_LoadErrorCallback(OnEngineError);
     ZelAPI_LoadCallStackCallback(OnCallStackChange);
-    ZelAPI_LoadMessageBoxCallback(AppMessageBox);
+    controller::ConnectUserDialogs(); // the message-box callback, with USER requests
     ZelAPI_LoadPostGetCstringCallBack(GetEngineMessageText);
 
     m_runs.resetProgress = [this] { SetProgress(0, 0); };

@@ -7,6 +7,7 @@
 #include "PreferencesDlg.h"
 
 #include "controller/MemberRegisterList.h"
+#include "controller/ui/UserDialogView.h"
 #include "core/NewPostWizard.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
@@ -222,5 +223,5 @@ int CQuintarApp::PostWizardStepDialog(int step) {
 }
 
 void CQuintarApp::ShowUserDialog(ZelUserDialog* dialog) {
-    (void)dialog;
+    if (dialog) controller::ShowUserDialogModal(m_pMainWnd);
 }

@@ -6,6 +6,10 @@ add_library(zelstudio_controller STATIC
   controller/UserDialog.cpp)
 target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings)
 
+# Their windows.
+add_library(zelstudio_controller_ui STATIC controller/ui/UserDialogView.cpp)
+target_link_libraries(zelstudio_controller_ui PUBLIC zelstudio_controller zelui)
+
 if(ZEL_BUILD_TESTS)
   zel_add_test(NAME studio_controller_tests
     SOURCES controller/tests/MemberRegisterListTests.cpp controller/tests/RegisterDefTests.cpp
@@ -17,4 +21,14 @@ if(ZEL_BUILD_TESTS)
     SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples"
     ENGINE_TESTDATA="${PROJECT_SOURCE_DIR}/engine/testdata"
     SETTINGS_GOLDEN="${PROJECT_SOURCE_DIR}/studio/settings/tests/golden")
+endif()
+
+if(ZEL_BUILD_TESTS)
+  find_package(X11 REQUIRED)
+  zel_add_test(NAME studio_controller_gui_tests SOURCES controller/tests/ui/UserDialogWindowTests.cpp
+    LIBS zelstudio_app X11::X11 LABEL gui TIMEOUT 180)
+  target_include_directories(studio_controller_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/studio/tests)
+  target_compile_definitions(studio_controller_gui_tests PRIVATE
+    SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples"
+    STUDIO_SHOT_DIR="${CMAKE_BINARY_DIR}/ui-shots")
 endif()
