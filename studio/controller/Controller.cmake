@@ -8,7 +8,7 @@ add_library(zelstudio_controller STATIC
 target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings)
 
 # Their windows.
-add_library(zelstudio_controller_ui STATIC controller/ui/UserDialogView.cpp)
+add_library(zelstudio_controller_ui STATIC controller/ui/UserDialogView.cpp controller/ui/RegisterDefView.cpp)
 target_link_libraries(zelstudio_controller_ui PUBLIC zelstudio_controller zelui)
 
 if(ZEL_BUILD_TESTS)
@@ -27,7 +27,7 @@ endif()
 
 if(ZEL_BUILD_TESTS)
   find_package(X11 REQUIRED)
-  zel_add_test(NAME studio_controller_gui_tests SOURCES controller/tests/ui/UserDialogWindowTests.cpp
+  zel_add_test(NAME studio_controller_gui_tests SOURCES controller/tests/ui/ControllerWindowTests.cpp
     LIBS zelstudio_app X11::X11 LABEL gui TIMEOUT 180)
   target_include_directories(studio_controller_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/studio/tests)
   target_compile_definitions(studio_controller_gui_tests PRIVATE

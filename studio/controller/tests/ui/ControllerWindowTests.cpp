@@ -1,11 +1,13 @@
-// The run-time user dialog in the running studio: a definition shown from the frame, typed into and
-// confirmed, its value then in the start-up macro.
+// The controller editors in the running studio: the run-time user dialog typed into and confirmed,
+// and the register editor from its command.
 #include "MainFrame.h"
 #include "QuintarApp.h"
 
 #include "StudioTestFolder.h"
 
+#include "controller/ui/RegisterDefView.h"
 #include "controller/ui/UserDialogView.h"
+#include "ui/Commands.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioState.h"
 
@@ -14,6 +16,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/stattext.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
@@ -174,6 +178,72 @@ TEST(UserDialogWindow, ShownTypedIntoAndConfirmed) {
     EXPECT_NE(lines.find("   GLOBAL.COOLANT = 1\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("   GLOBAL.SIDE = 1\n"), std::string::npos) << lines;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-user-dialog.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+CRegisterDefDlg* OpenRegisterDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CRegisterDefDlg*>(w); d && d->IsShown()) return d;
+    return nullptr;
+}
+
+TEST(RegisterDefinitionWindow, AddCopyPreviewAndOk) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Path("mill3x.prj");
+    {
+        std::FILE* f = std::fopen(project.c_str(), "wb");
+        const std::string text = StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj");
+        if (f) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
+    bool shown = false, stored = false;
+    int rows = 0, xRow = -1;
+    std::string preview;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CRegisterDefDlg* dialog = OpenRegisterDialog();
+            if (!dialog) return;
+            shown = dialog->IsShownOnScreen();
+            dialog->Names(0)->SetValue("q");
+            wxGrid* grid = dialog->Grid(0);
+            int x = 0;
+            while (x < grid->GetNumberRows() && grid->GetCellValue(x, 0) != "X")
+                ++x;
+            grid->SetGridCursor(x, 1);
+            xRow = x;
+            wxCommandEvent add(wxEVT_BUTTON, kAddCopyId);
+            add.SetEventObject(dialog->FindWindow(kAddCopyId));
+            dialog->FindWindow(kAddCopyId)->ProcessWindowEvent(add);
+            rows = dialog->Grid(1)->GetNumberRows();
+            dialog->Grid(0)->SetGridCursor(rows - 1, 1);
+            Settle(2);
+            preview = dialog->PreviewText(0)->GetLabel().utf8_string();
+            Keep(dialog, "quintar-register-definition.png");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dialog->FindWindow(wxID_OK));
+            dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        });
+        wxCommandEvent open(wxEVT_MENU, WxCommandId(32788));
+        open.SetEventObject(frame);
+        frame->ProcessWindowEvent(open);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            stored = ZelAPI_POST_LookAddr(doc->Context(), "Q") != nullptr;
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, 13);
+    EXPECT_EQ(xRow, 3);
+    EXPECT_EQ(preview, "Q1234.567");
+    EXPECT_TRUE(stored);
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-register-definition.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
