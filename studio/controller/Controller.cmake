@@ -4,7 +4,8 @@ add_library(zelstudio_controller STATIC
   controller/RegisterDef.cpp
   controller/ImportProject.cpp
   controller/UserDialog.cpp
-  controller/ScrollBars.cpp)
+  controller/ScrollBars.cpp
+  controller/SortOutput.cpp)
 target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings)
 
 # Their windows.
@@ -15,7 +16,7 @@ if(ZEL_BUILD_TESTS)
   zel_add_test(NAME studio_controller_tests
     SOURCES controller/tests/MemberRegisterListTests.cpp controller/tests/RegisterDefTests.cpp
             controller/tests/ImportProjectTests.cpp controller/tests/UserDialogTests.cpp
-            controller/tests/ScrollBarsTests.cpp
+            controller/tests/ScrollBarsTests.cpp controller/tests/SortOutputTests.cpp
     LIBS zelstudio_controller)
   target_include_directories(studio_controller_tests PRIVATE ${PROJECT_SOURCE_DIR}/studio/tests
     ${PROJECT_SOURCE_DIR}/studio/settings/tests)
