@@ -6,7 +6,8 @@ add_library(zelstudio_controller STATIC
   controller/UserDialog.cpp
   controller/ScrollBars.cpp
   controller/SortOutput.cpp
-  controller/TapeFormat.cpp)
+  controller/TapeFormat.cpp
+  controller/Subprogram.cpp)
 target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings)
 
 # Their windows.
@@ -18,7 +19,7 @@ if(ZEL_BUILD_TESTS)
     SOURCES controller/tests/MemberRegisterListTests.cpp controller/tests/RegisterDefTests.cpp
             controller/tests/ImportProjectTests.cpp controller/tests/UserDialogTests.cpp
             controller/tests/ScrollBarsTests.cpp controller/tests/SortOutputTests.cpp
-            controller/tests/TapeFormatTests.cpp
+            controller/tests/TapeFormatTests.cpp controller/tests/SubprogramTests.cpp
     LIBS zelstudio_controller)
   target_include_directories(studio_controller_tests PRIVATE ${PROJECT_SOURCE_DIR}/studio/tests
     ${PROJECT_SOURCE_DIR}/studio/settings/tests)
