@@ -7,8 +7,9 @@ add_library(zelstudio_controller STATIC
   controller/ScrollBars.cpp
   controller/SortOutput.cpp
   controller/TapeFormat.cpp
-  controller/Subprogram.cpp)
-target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings)
+  controller/Subprogram.cpp
+  controller/TableDef.cpp)
+target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings zelstudio_macros)
 
 # Their windows.
 add_library(zelstudio_controller_ui STATIC controller/ui/UserDialogView.cpp controller/ui/RegisterDefView.cpp)
@@ -20,6 +21,7 @@ if(ZEL_BUILD_TESTS)
             controller/tests/ImportProjectTests.cpp controller/tests/UserDialogTests.cpp
             controller/tests/ScrollBarsTests.cpp controller/tests/SortOutputTests.cpp
             controller/tests/TapeFormatTests.cpp controller/tests/SubprogramTests.cpp
+            controller/tests/TableDefTests.cpp
     LIBS zelstudio_controller)
   target_include_directories(studio_controller_tests PRIVATE ${PROJECT_SOURCE_DIR}/studio/tests
     ${PROJECT_SOURCE_DIR}/studio/settings/tests)
