@@ -8,7 +8,8 @@ add_library(zelstudio_controller STATIC
   controller/SortOutput.cpp
   controller/TapeFormat.cpp
   controller/Subprogram.cpp
-  controller/TableDef.cpp)
+  controller/TableDef.cpp
+  controller/ShapeRepeat.cpp)
 target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings zelstudio_macros)
 
 # Their windows.
@@ -21,7 +22,7 @@ if(ZEL_BUILD_TESTS)
             controller/tests/ImportProjectTests.cpp controller/tests/UserDialogTests.cpp
             controller/tests/ScrollBarsTests.cpp controller/tests/SortOutputTests.cpp
             controller/tests/TapeFormatTests.cpp controller/tests/SubprogramTests.cpp
-            controller/tests/TableDefTests.cpp
+            controller/tests/TableDefTests.cpp controller/tests/ShapeRepeatTests.cpp
     LIBS zelstudio_controller)
   target_include_directories(studio_controller_tests PRIVATE ${PROJECT_SOURCE_DIR}/studio/tests
     ${PROJECT_SOURCE_DIR}/studio/settings/tests)
