@@ -9,7 +9,8 @@ add_library(zelstudio_controller STATIC
   controller/TapeFormat.cpp
   controller/Subprogram.cpp
   controller/TableDef.cpp
-  controller/ShapeRepeat.cpp)
+  controller/ShapeRepeat.cpp
+  controller/ListReport.cpp)
 target_link_libraries(zelstudio_controller PUBLIC zelstudio_settings zelstudio_macros)
 
 # Their windows.
@@ -23,6 +24,7 @@ if(ZEL_BUILD_TESTS)
             controller/tests/ScrollBarsTests.cpp controller/tests/SortOutputTests.cpp
             controller/tests/TapeFormatTests.cpp controller/tests/SubprogramTests.cpp
             controller/tests/TableDefTests.cpp controller/tests/ShapeRepeatTests.cpp
+            controller/tests/ListReportTests.cpp
     LIBS zelstudio_controller)
   target_include_directories(studio_controller_tests PRIVATE ${PROJECT_SOURCE_DIR}/studio/tests
     ${PROJECT_SOURCE_DIR}/studio/settings/tests)
