@@ -1,4 +1,5 @@
-// Which scroll bars a multi-line edit needs for its text.
+// Which scroll bars a multi-line edit needs for its text. GTK's text view shows and hides its bars by
+// itself, so the studio's multi-line edits apply this only on toolkits whose edits do not.
 #pragma once
 
 #include <functional>
