@@ -6,6 +6,8 @@
 #include "ProjectDocDlg.h"
 #include "QuintarApp.h"
 
+#include "controller/ui/RegisterDefView.h"
+#include "controller/ui/UserDialogView.h"
 #include "core/DebugCommands.h"
 #include "core/FrameCommands.h"
 #include "core/JobFile.h"
@@ -217,7 +219,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     ZelAPI_LoadJournalCallback(nullptr);
     ZelAPI_LoadErrorCallback(OnEngineError);
     ZelAPI_LoadCallStackCallback(OnCallStackChange);
-    ZelAPI_LoadMessageBoxCallback(AppMessageBox);
+    controller::ConnectUserDialogs(); // the message-box callback, with USER requests
     ZelAPI_LoadPostGetCstringCallBack(GetEngineMessageText);
 
     m_runs.resetProgress = [this] { SetProgress(0, 0); };
@@ -718,6 +720,7 @@ void CMainFrame::BindCommands() {
     quintar::settings::SetMachineViewSource([]() -> wxWindow* { return GetActiveMachineView(); });
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
+    quintar::controller::RegisterControllerOpeners(m_openers, this);
     for (int c : {32779, 32780, 34107, 34108, 32859, 32784, 32785, 32787, 32792, 32782, 32808, 32811, 32781, 32901})
         m_openers.Set(c, [this, c] { quintar::settings::OpenSettingsCommand(this, c); });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });

@@ -6,6 +6,8 @@
 #include "MainFrame.h"
 #include "PreferencesDlg.h"
 
+#include "controller/MemberRegisterList.h"
+#include "controller/ui/UserDialogView.h"
 #include "core/NewPostWizard.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
@@ -110,6 +112,7 @@ bool CQuintarApp::NoRunInProgress() const {
 BOOL CQuintarApp::InitInstance() {
     RegisterStudioStrings();
     RegisterMacroStrings();
+    controller::ConnectMemberRegisterList();
     m_programFolder = fw::GetProgramFolder();
     CopyOlderSettings();
     SetRegistryKey("Zelcorp 83");
@@ -220,5 +223,5 @@ int CQuintarApp::PostWizardStepDialog(int step) {
 }
 
 void CQuintarApp::ShowUserDialog(ZelUserDialog* dialog) {
-    (void)dialog;
+    if (dialog) controller::ShowUserDialogModal(m_pMainWnd);
 }

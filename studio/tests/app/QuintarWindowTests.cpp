@@ -848,7 +848,7 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
                 return event.GetEnabled();
             };
             registeredEnabled = enabled(32779);
-            unregisteredEnabled = enabled(32788); // a table command no dialog has registered
+            unregisteredEnabled = enabled(32791); // a table command no dialog has registered yet
 
             // Jog toggles one window and holds the runs; Home makes another window each time.
             auto makeWindow = [](wxWindow* parent) -> wxWindow* { return new wxDialog(parent, wxID_ANY, "machine"); };
