@@ -18,6 +18,8 @@
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
 #include "debugger/StatementBreakpoints.h"
+#include "debugger/ui/DebuggerWindows.h"
+#include "runpanes/RunPaneLogic.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
 #include "macros/ui/MacroSheets.h"
@@ -221,6 +223,19 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 
     m_runs.resetProgress = [this] { SetProgress(0, 0); };
     m_runs.startDebugRun = [this] { StartDebugRun(); };
+    RegisterDebuggerStrings();
+    RegisterRunPaneStrings();
+    {
+        DebuggerShell& shell = DebuggerHooks();
+        InstallDebuggerWindows(shell);
+        shell.setCaption = [this](const CString& text) { SetCaptionText(text.GetString()); };
+        shell.setProgressTotal = [this](int total) { m_runs.panes.lineCount = total; };
+        ProgressHooks() = {[this] { return m_runs.panes.lineCount; },
+                           [this](int percent) { PostMessage(this, WM_ENGINE_PROGRESS, 0, percent); },
+                           [] { PumpPendingMessages(); }};
+    }
+    RegisterDebuggerCallbacks(true);
+    ZelAPI_LoadPostWinProgCallback(OnEngineProgress);
     m_runs.saveSceneStates = [] {
         RedrawMachineView(false);
         PumpPendingMessages();
@@ -236,6 +251,10 @@ CMainFrame::~CMainFrame() {
         SaveQuickAccessToolbar(app->Store(), m_quickAccess.GetCommands());
         if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     }
+    RegisterDebuggerCallbacks(false);
+    ZelAPI_LoadPostWinProgCallback(nullptr);
+    DebuggerHooks() = DebuggerShell();
+    ProgressHooks() = ProgressShell();
     ZelAPI_LoadUpdateProgressCallback(nullptr);
     ZelAPI_LoadErrorCallback(nullptr);
     ZelAPI_LoadCallStackCallback(nullptr);
@@ -565,12 +584,7 @@ void CMainFrame::StartDebugRun() {
     AddRibbonModes(kModeDebugging);
     m_ribbon.SetActiveCategory(kDebugCategory);
     if (CQuintarDoc* doc = ActiveProject()) {
-        // The run with the engine's debugger armed; breaks and steps come with the debugger's panes.
-        GlVar ctx = doc->Context();
-        ZelAPI_POST_SetDebugger(ctx, 1);
-        ctx->debug->stopRequest = 0;
-        ZelAPI_POST_PostMain(ctx, Studio().debugInputSource);
-        ZelAPI_POST_SetDebugger(ctx, 0);
+        RunDebugSession();
     }
 }
 
