@@ -18,6 +18,7 @@
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
 #include "debugger/StatementBreakpoints.h"
+#include "debugger/ui/DebuggerPanes.h"
 #include "debugger/ui/DebuggerWindows.h"
 #include "runpanes/RunPaneLogic.h"
 #include "macros/ui/MacroEditorView.h"
@@ -225,9 +226,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_runs.startDebugRun = [this] { StartDebugRun(); };
     RegisterDebuggerStrings();
     RegisterRunPaneStrings();
+    RegisterVariablePaneStrings();
     {
         DebuggerShell& shell = DebuggerHooks();
         InstallDebuggerWindows(shell);
+        InstallDebuggerPanes(shell);
         shell.setCaption = [this](const CString& text) { SetCaptionText(text.GetString()); };
         shell.setProgressTotal = [this](int total) { m_runs.panes.lineCount = total; };
         ProgressHooks() = {[this] { return m_runs.panes.lineCount; },
@@ -327,14 +330,16 @@ void CMainFrame::CreatePanes() {
         } else if (p == kPaneMacroManager) {
             m_panes[p] = new CDynamicPaneMacroMgr(this);
         } else {
-            m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
+            m_panes[p] = MakeDebuggerPane(this, p);
+            if (!m_panes[p]) m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
         }
         m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
     }
     m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
     wxWindow* notebook = m_docking.GetGroupNotebook(kAutosGroupId);
     for (Pane p : kAutosGroup) {
-        m_panes[p] = MakePaneBody(notebook, kPaneInfo[p].caption);
+        m_panes[p] = MakeDebuggerPane(notebook, p);
+        if (!m_panes[p]) m_panes[p] = MakePaneBody(notebook, kPaneInfo[p].caption);
         m_docking.AddPaneToGroup(kAutosGroupId, kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption));
     }
     m_docking.onPaneClose = [](int) { return true; };

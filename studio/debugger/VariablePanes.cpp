@@ -16,7 +16,14 @@
 namespace quintar {
 
 void RegisterVariablePaneStrings() {
-    fw::StringTable::Instance().Register(0, {{IDS_UNDEFINED_VALUE, "*** Undefined ***"}});
+    fw::StringTable::Instance().Register(0, {{IDS_UNDEFINED_VALUE, "*** Undefined ***"},
+                                             {42, "Autos"},
+                                             {33976, "Watch"},
+                                             {41, "Call Stack"},
+                                             {33298, "Name"},
+                                             {33310, "Value"},
+                                             {33307, "Macro"},
+                                             {33547, "Statement"}});
 }
 
 namespace {
