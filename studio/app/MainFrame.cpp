@@ -21,6 +21,7 @@
 #include "debugger/ui/DebuggerPanes.h"
 #include "debugger/ui/DebuggerWindows.h"
 #include "runpanes/RunPaneLogic.h"
+#include "runpanes/ui/ExecutePane.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
 #include "macros/ui/MacroSheets.h"
@@ -329,6 +330,16 @@ void CMainFrame::CreatePanes() {
             m_panes[p] = m_navigator;
         } else if (p == kPaneMacroManager) {
             m_panes[p] = new CDynamicPaneMacroMgr(this);
+        } else if (p == kPaneExecute) {
+            ExecutePaneHooks hooks;
+            hooks.model = &m_runs.panes;
+            hooks.jogWindowOpen = [this] { return m_jog != nullptr; };
+            hooks.command = [this](unsigned id) {
+                wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+                event.SetEventObject(this);
+                ProcessWindowEvent(event);
+            };
+            m_panes[p] = new CDynamicPaneExecute(this, std::move(hooks));
         } else {
             m_panes[p] = MakeDebuggerPane(this, p);
             if (!m_panes[p]) m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);

@@ -15,6 +15,7 @@
 #include "debugger/StatementBreakpoints.h"
 #include "debugger/ui/DebuggerPanes.h"
 #include "macros/ui/MacroEditorView.h"
+#include "runpanes/ui/ExecutePane.h"
 
 #include "ui/Commands.h"
 #include "ui/NestedLoop.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -154,7 +156,7 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
     std::string firstStatement, secondStatement;
     int currentRow = -1, loopDepthAtBreak = 0, loopDepthAfter = -1, runAfter = -1;
     std::vector<std::string> autos, watch, stack;
-    bool shotSaved = false;
+    bool shotSaved = false, busyAtBreak = false, executeEnabledAtBreak = true, executeEnabledAfter = false;
     RunApp(project, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -174,6 +176,7 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
         Settle();
         frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
         frame->Runs().panes.outputFile = folder.Path("debug.nc").c_str();
+        frame->Runs().panes.displayOutput = false;
         SetStatementBreakpoint(FindMacroOfMode(ctx, "HELPER/*"), 3, 1, nullptr, 0);
         WatchRows().Fill({"LEVEL", "GLOBAL.HELPED"});
 
@@ -181,6 +184,9 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
         watcher.When([&] {
             Settle(4);
             loopDepthAtBreak = CNestedLoop::Depth();
+            busyAtBreak = ExecutePane()->Busy();
+            ExecutePane()->UpdateRunButtons();
+            executeEnabledAtBreak = ExecutePane()->ExecuteButton()->IsEnabled();
             firstStatement = CurrentText(ctx);
             ZelMacro* helper = FindMacroOfMode(ctx, "HELPER/*");
             if (CMacroEditorView* view = helper ? GetTabViewById(helper->tabId) : nullptr)
@@ -207,12 +213,19 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
             });
             Command(frame, ID_DEBUG_STEP_IN);
         });
-        Command(frame, ID_START_DEBUGGING);
+        // Debug in the execute pane.
+        ASSERT_NE(ExecutePane(), nullptr);
+        ExecutePane()->TransferToControls();
+        ExecutePane()->OnDebugButton();
+        executeEnabledAfter = ExecutePane()->ExecuteButton()->IsEnabled();
         loopDepthAfter = CNestedLoop::Depth();
         runAfter = Studio().debugRunRequested;
         DebuggerHooks().setCaption = previous;
     });
     EXPECT_EQ(loopDepthAtBreak, 1);
+    EXPECT_TRUE(busyAtBreak);
+    EXPECT_FALSE(executeEnabledAtBreak);
+    EXPECT_TRUE(executeEnabledAfter);
     EXPECT_EQ(firstStatement, "GLOBAL.HELPED = LEVEL");
     EXPECT_EQ(secondStatement, "RETURN");
     ASSERT_FALSE(captions.empty());
@@ -250,6 +263,7 @@ TEST(DebuggerWindow, ClosingWhilePausedStopsTheRunAndKeepsTheWindow) {
         Settle();
         frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
         frame->Runs().panes.outputFile = folder.Path("close.nc").c_str();
+        frame->Runs().panes.displayOutput = false;
         SetStatementBreakpoint(FindMacroOfMode(ctx, "HELPER/*"), 2, 1, nullptr, 0);
         CBreakWatcher watcher;
         watcher.When([&] {
