@@ -198,6 +198,7 @@ void RunDebugSession() {
 
     Call(shell.resetListings);
     Call(shell.clearRunPanes);
+    Call(shell.resetJournal);
     Call(shell.loadInputListing);
 
     if (!studio.debugInputSource) {
@@ -222,6 +223,7 @@ void RunDebugSession() {
         Call(shell.refreshMacroMarks);
         ZelAPI_POST_SetDebugger(ctx, 0);
     }
+    Call(shell.resetJournal);
     Call(shell.setStatus, LoadStudioString(IDS_READY));
     Call(shell.setCaption, CString());
 }

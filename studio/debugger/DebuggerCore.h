@@ -50,7 +50,8 @@ struct DebuggerShell {
     std::function<void()> refreshAutos;
     std::function<void()> refreshJournal;
     std::function<void()> refreshCallStack;
-    std::function<void()> clearRunPanes;    // Autos, Call Stack, journal and errors emptied
+    std::function<void()> clearRunPanes;    // Autos, Call Stack and errors emptied
+    std::function<void()> resetJournal;     // emptied and switched off
     std::function<void(int total)> setProgressTotal;
 };
 DebuggerShell& DebuggerHooks();

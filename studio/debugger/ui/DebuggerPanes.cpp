@@ -1,6 +1,7 @@
 #include "debugger/ui/DebuggerPanes.h"
 
 #include "debugger/DebuggerCore.h"
+#include "debugger/ui/JournalPanes.h"
 
 #include "core/FrameModel.h"
 #include "core/QuintarDoc.h"
@@ -156,6 +157,8 @@ wxWindow* MakeDebuggerPane(wxWindow* parent, int pane) {
     case kPaneAutos: return new CDebuggerGridPane(parent, DebuggerPaneKind::Autos);
     case kPaneWatch: return new CDebuggerGridPane(parent, DebuggerPaneKind::Watch);
     case kPaneCallStack: return new CDebuggerGridPane(parent, DebuggerPaneKind::CallStack);
+    case kPaneJournal: return new CDataTabBar4(parent);
+    case kPaneErrors: return new CDataTabBar5(parent);
     default: return nullptr;
     }
 }
@@ -172,6 +175,13 @@ void InstallDebuggerPanes(DebuggerShell& shell) {
     shell.clearRunPanes = [] {
         for (DebuggerPaneKind k : {DebuggerPaneKind::Autos, DebuggerPaneKind::CallStack})
             if (CDebuggerGridPane* pane = DebuggerPane(k)) pane->Clear();
+        if (CDataTabBar5* errors = ErrorsPane()) errors->Clear();
+    };
+    shell.resetJournal = [] {
+        if (CDataTabBar4* journal = JournalPane()) journal->ResetJournal();
+    };
+    shell.refreshJournal = [] {
+        if (CDataTabBar4* journal = JournalPane()) journal->RefreshJournalPane();
     };
 }
 
