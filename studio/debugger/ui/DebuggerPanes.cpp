@@ -2,6 +2,7 @@
 
 #include "debugger/DebuggerCore.h"
 #include "debugger/ui/JournalPanes.h"
+#include "debugger/ui/ListingPanes.h"
 
 #include "core/FrameModel.h"
 #include "core/QuintarDoc.h"
@@ -159,7 +160,7 @@ wxWindow* MakeDebuggerPane(wxWindow* parent, int pane) {
     case kPaneCallStack: return new CDebuggerGridPane(parent, DebuggerPaneKind::CallStack);
     case kPaneJournal: return new CDataTabBar4(parent);
     case kPaneErrors: return new CDataTabBar5(parent);
-    default: return nullptr;
+    default: return MakeListingPane(parent, pane);
     }
 }
 
@@ -169,6 +170,7 @@ void InstallDebuggerPanes(DebuggerShell& shell) {
             if (CDebuggerGridPane* pane = DebuggerPane(kind)) pane->RefreshFromEngine();
         };
     };
+    InstallListingPanes(shell);
     shell.refreshAutos = refresh(DebuggerPaneKind::Autos);
     shell.refreshWatch = refresh(DebuggerPaneKind::Watch);
     shell.refreshCallStack = refresh(DebuggerPaneKind::CallStack);

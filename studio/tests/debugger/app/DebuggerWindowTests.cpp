@@ -14,6 +14,7 @@
 #include "debugger/EngineInterface.h"
 #include "debugger/StatementBreakpoints.h"
 #include "debugger/ui/DebuggerPanes.h"
+#include "debugger/ui/ListingPanes.h"
 #include "macros/ui/MacroEditorView.h"
 #include "runpanes/ui/ExecutePane.h"
 
@@ -156,6 +157,8 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
     std::string firstStatement, secondStatement;
     int currentRow = -1, loopDepthAtBreak = 0, loopDepthAfter = -1, runAfter = -1;
     std::vector<std::string> autos, watch, stack;
+    int inputRows = -1, outputRows = -1, inputCurrent = -2;
+    std::string currentInputText;
     bool shotSaved = false, busyAtBreak = false, executeEnabledAtBreak = true, executeEnabledAfter = false;
     RunApp(project, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
@@ -185,6 +188,12 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
             Settle(4);
             loopDepthAtBreak = CNestedLoop::Depth();
             busyAtBreak = ExecutePane()->Busy();
+            if (CListingPane* in = ListingPane(true)) {
+                inputRows = in->Grid()->GetNumberRows();
+                inputCurrent = InputLines().current;
+                if (inputCurrent >= 0) currentInputText = in->Grid()->GetCellValue(inputCurrent, 1).utf8_string();
+            }
+            if (CListingPane* out = ListingPane(false)) outputRows = out->Grid()->GetNumberRows();
             ExecutePane()->UpdateRunButtons();
             executeEnabledAtBreak = ExecutePane()->ExecuteButton()->IsEnabled();
             firstStatement = CurrentText(ctx);
@@ -224,6 +233,9 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
     });
     EXPECT_EQ(loopDepthAtBreak, 1);
     EXPECT_TRUE(busyAtBreak);
+    EXPECT_GT(inputRows, 20);
+    EXPECT_EQ(currentInputText, "COOLNT/ON") << inputCurrent;
+    EXPECT_GT(outputRows, 0);
     EXPECT_FALSE(executeEnabledAtBreak);
     EXPECT_TRUE(executeEnabledAfter);
     EXPECT_EQ(firstStatement, "GLOBAL.HELPED = LEVEL");
