@@ -18,6 +18,7 @@
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
 #include "debugger/StatementBreakpoints.h"
+#include "debugger/ui/BreakpointsDialog.h"
 #include "debugger/ui/DebuggerPanes.h"
 #include "debugger/ui/DebuggerWindows.h"
 #include "runpanes/RunPaneLogic.h"
@@ -762,6 +763,7 @@ void CMainFrame::BindCommands() {
     BindCommand(this, 32818, [this] { OnImportFromProject(kImportMachine); });
     // The dialogs and sheets of the frame's table open through the editor table their windows fill;
     // the start and end dialog learns its section first.
+    m_openers.Set(32861, [this] { ShowBreakpointsDialog(this); });
     for (UINT id : kTableDialogCommands) {
         BindCommand(this, id, [this, id] {
             if (const int section = InitFiniSection(id); section >= 0) Studio().initFiniSection = section;

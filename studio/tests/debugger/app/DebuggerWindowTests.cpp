@@ -13,6 +13,7 @@
 #include "debugger/DebuggerCore.h"
 #include "debugger/EngineInterface.h"
 #include "debugger/StatementBreakpoints.h"
+#include "debugger/ui/BreakpointsDialog.h"
 #include "debugger/ui/DebuggerPanes.h"
 #include "debugger/ui/ListingPanes.h"
 #include "macros/ui/MacroEditorView.h"
@@ -25,6 +26,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/grid.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -290,6 +292,46 @@ TEST(DebuggerWindow, ClosingWhilePausedStopsTheRunAndKeepsTheWindow) {
     EXPECT_TRUE(paused);
     EXPECT_EQ(depthAfter, 0);
     EXPECT_TRUE(shownAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, BreakpointsDialogSavesOnOkOnly) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    int rows = -1, kindAfterCancel = -1, kindAfterOk = -1, oneShotAfterOk = -1;
+    std::string listed;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar ctx = frame->ActiveProject()->Context();
+        ZelMacro* helper = FindMacroOfMode(ctx, "HELPER/*");
+        SetStatementBreakpoint(helper, 2, 1, nullptr, 0);
+        SetStatementBreakpoint(helper, 3, 1, nullptr, 1); // a Run to cursor target
+        {
+            COGBreakpoints dialog(frame);
+            dialog.Show();
+            Settle(2);
+            rows = dialog.Grid()->GetNumberRows();
+            listed = (dialog.Grid()->GetCellValue(0, 1) + " " + dialog.Grid()->GetCellValue(0, 2)).utf8_string();
+            dialog.Grid()->SetCellValue(0, 0, ""); // switched off, then Cancel
+        }
+        kindAfterCancel = helper->first->next->bkKind;
+        {
+            COGBreakpoints dialog(frame);
+            dialog.Show();
+            Settle(2);
+            dialog.Grid()->SetCellValue(0, 0, "");
+            dialog.SaveBreakpointsGrid();
+        }
+        kindAfterOk = helper->first->next->bkKind;
+        oneShotAfterOk = helper->first->next->next->bkOneShot;
+    });
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(listed, "HELPER/* 2");
+    EXPECT_EQ(kindAfterCancel, 1);
+    EXPECT_EQ(kindAfterOk, 2);
+    EXPECT_EQ(oneShotAfterOk, 1);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
