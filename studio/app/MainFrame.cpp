@@ -23,6 +23,7 @@
 #include "debugger/ui/DebuggerWindows.h"
 #include "runpanes/RunPaneLogic.h"
 #include "runpanes/ui/ExecutePane.h"
+#include "runpanes/ui/TestPanes.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
 #include "macros/ui/MacroSheets.h"
@@ -331,7 +332,7 @@ void CMainFrame::CreatePanes() {
             m_panes[p] = m_navigator;
         } else if (p == kPaneMacroManager) {
             m_panes[p] = new CDynamicPaneMacroMgr(this);
-        } else if (p == kPaneExecute) {
+        } else if (p == kPaneExecute || p == kPaneTestCommands) {
             ExecutePaneHooks hooks;
             hooks.model = &m_runs.panes;
             hooks.jogWindowOpen = [this] { return m_jog != nullptr; };
@@ -340,7 +341,12 @@ void CMainFrame::CreatePanes() {
                 event.SetEventObject(this);
                 ProcessWindowEvent(event);
             };
-            m_panes[p] = new CDynamicPaneExecute(this, std::move(hooks));
+            if (p == kPaneExecute)
+                m_panes[p] = new CDynamicPaneExecute(this, std::move(hooks));
+            else
+                m_panes[p] = new CDynamicPaneTestCommand(this, std::move(hooks));
+        } else if (p == kPaneTestOutput) {
+            m_panes[p] = new CDynamicPaneTestOutput(this, &m_runs.panes);
         } else {
             m_panes[p] = MakeDebuggerPane(this, p);
             if (!m_panes[p]) m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
@@ -529,6 +535,12 @@ void CMainFrame::SetEmulatorMode(int mode) {
     m_docking.Aui()
         .GetPane(m_panes[kPaneExecute])
         .Caption(Text(mode ? IDS_CONTROLLER_EMULATOR : IDS_POSTPROCESSOR));
+    if (CDynamicPaneTestCommand* test = TestCommandPane()) {
+        test->ResetForMode();
+        m_docking.Aui().GetPane(m_panes[kPaneTestCommands]).Caption("Input Commands");
+    }
+    if (CDynamicPaneTestOutput* output = TestOutputPane()) output->ClearOutput();
+    if (CDynamicPaneExecute* execute = ExecutePane()) execute->SetInputFileFilter();
     m_docking.Update();
     RedrawMachineView(false);
 }

@@ -6,6 +6,7 @@
 #include "fw/StringTable.h"
 
 #include <string>
+#include <vector>
 
 namespace quintar {
 
@@ -176,6 +177,61 @@ void OnEngineProgress(int code) {
     ZelAPI_POST_SetBuffer3(ProgressText(percent).GetString());
     if (shell.post) shell.post(percent);
     if (shell.pump) shell.pump();
+}
+
+} // namespace quintar
+
+namespace quintar {
+
+CString SampleCommandText(int id) {
+    static const std::vector<const char*> threeAxis = {
+        "LOADTL/ 1, ADJUST, 1",           "FEDRAT/ 12.0000,MMPM",           "SPINDL/ 2500.0000,RPM,CLW",
+        "GOTO  / 10.000, 20.000, 30.000", "GOTO  / 12.000, 20.000, 12.000", "GOTO  / 12.000, 10.000, 10.000"};
+    static const std::vector<const char*> fiveAxis = {"MULTAX/ ON",
+                                                      "LOADTL/ 1, ADJUST, 1",
+                                                      "FEDRAT/ 12.0000,MMPM",
+                                                      "SPINDL/ 2500.0000,RPM,CLW",
+                                                      "GOTO  / 1.000, 2.000, 3.000, 0.000, 0.000, 1.000",
+                                                      "GOTO  / 4.000, 5.000, 6.000, 1.000, 0.000, 0.000",
+                                                      "GOTO  / 7.000, 8.000, 9.000, 0.000, 1.000, 0.000",
+                                                      "GOTO  / 1.000, 2.000, 3.000, 0.000, 0.000, -1.000",
+                                                      "GOTO  / 4.000, 5.000, 6.000, -1.000, 0.000, 0.000",
+                                                      "GOTO  / 7.000, 8.000, 9.000, 0.000, -1.000, 0.000"};
+    static const std::vector<const char*> drill = {
+        "LOADTL/ 1, ADJUST, 1",
+        "FEDRAT/ 12.0000,MMPM",
+        "SPINDL/ 2500.0000,RPM,CLW",
+        "RAPID",
+        "GOTO  /    3.0000,     0.5000,    -9.5000",
+        "CYCLE/DRILL, 0.0625,MMPM, 2.000,RAPTO, 0.100,RTRCTO, 1.000,DWELL,0,DWMODE,0",
+        "GOTO  / 2.0000,  0.5000,  9.000",
+        "GOTO  / 2.0000,  1.5000,  9.000",
+        "GOTO  / 2.0000,  2.5000,  9.000",
+        "GOTO  / 2.0000,  4.5000,  9.000",
+        "CYCLE/OFF",
+        "RAPID",
+        "GOTO  / 3.0000,     0.5000,  9.000",
+        "CYCLE/DEEP, 0.566,MMPM, 3.0000,,RAPTO, 0.1000,RTRCTO, 1.0000,,INCR, 0.100,0.100,0.500,INCRD,0.03937",
+        "GOTO  / 2.0000,  0.5000,  9.000",
+        "GOTO  / 2.0000,  1.5000,  9.000",
+        "GOTO  / 2.0000,  2.5000,  9.000",
+        "GOTO  / 2.0000,  4.5000,  9.000",
+        "CYCLE/OFF",
+        "RAPID",
+        "GOTO  / 4.0000,  4.5000,  9.000",
+        "CYCLE/TAP,    0.500000,MMPM, 5.0000,RAPTO, 0.5000,RTRCTO, 2.0000,THRD_DIA, 0.2500,TL_PITCH, 0.050,PITCH, "
+        "0.03937",
+        "GOTO  / 2.0000,  4.5000,  9.000",
+        "CYCLE/OFF"};
+    const std::vector<const char*>* set = id == ID_SAMPLE_3AXIS   ? &threeAxis
+                                          : id == ID_SAMPLE_5AXIS ? &fiveAxis
+                                          : id == ID_SAMPLE_DRILL ? &drill
+                                                                  : nullptr;
+    std::string text;
+    if (set)
+        for (const char* line : *set)
+            text += std::string(line) + "\r\n";
+    return text.c_str();
 }
 
 } // namespace quintar

@@ -82,3 +82,19 @@ inline bool RunButtonsEnabled(bool frameExists, bool jogOpen, bool busy) { retur
 void RegisterRunPaneStrings();
 
 } // namespace quintar
+
+namespace quintar {
+
+// The test command pane's sample sets and its context menus.
+inline constexpr int ID_SAMPLE_3AXIS = 34209;
+inline constexpr int ID_SAMPLE_5AXIS = 34210;
+inline constexpr int ID_SAMPLE_DRILL = 34214;
+inline constexpr int ID_CLEAR_COMMANDS = 34216;
+// The command text of a sample set, every line ending in "\r\n"; empty for Clear and other ids.
+CString SampleCommandText(int id);
+// Execute and Debug of the test command pane: as the execute pane's, and only with a command text.
+inline bool TestRunButtonsEnabled(bool frameExists, bool jogOpen, bool busy, const CString& text) {
+    return RunButtonsEnabled(frameExists, jogOpen, busy) && !text.IsEmpty();
+}
+
+} // namespace quintar

@@ -1,4 +1,5 @@
 #include "runpanes/ui/ExecutePane.h"
+#include "runpanes/ui/TestPanes.h"
 
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -227,6 +228,8 @@ void CDynamicPaneExecute::SetMachineAnimation(bool on) {
     m_animation = on;
     if (m_hooks.machineAnimation) m_hooks.machineAnimation(on);
     m_animationCheck->SetValue(on);
+    // The test command pane shows the same state.
+    if (CDynamicPaneTestCommand* test = TestCommandPane()) test->SetMachineAnimation(on);
 }
 
 } // namespace quintar

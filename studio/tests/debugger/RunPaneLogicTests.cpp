@@ -113,3 +113,27 @@ TEST_F(RunPaneEngine, InputTypeReachesTheContextAndProgressTheFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RunPanes, SampleCommandSets) {
+    const struct {
+        int id;
+        int lines;
+        const char* first;
+    } cases[] = {{ID_SAMPLE_3AXIS, 6, "LOADTL/ 1, ADJUST, 1"},
+                 {ID_SAMPLE_5AXIS, 10, "MULTAX/ ON"},
+                 {ID_SAMPLE_DRILL, 24, "LOADTL/ 1, ADJUST, 1"},
+                 {ID_CLEAR_COMMANDS, 0, ""}};
+    for (const auto& c : cases) {
+        const std::string text = SampleCommandText(c.id).GetString();
+        int lines = 0;
+        for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+            ++lines;
+        EXPECT_EQ(lines, c.lines) << c.id;
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.first) << c.id;
+        EXPECT_EQ(TestRunButtonsEnabled(true, false, false, text.c_str()), c.lines > 0) << c.id;
+    }
+}
+
+} // namespace

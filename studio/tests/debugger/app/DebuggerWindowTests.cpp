@@ -18,6 +18,8 @@
 #include "debugger/ui/ListingPanes.h"
 #include "macros/ui/MacroEditorView.h"
 #include "runpanes/ui/ExecutePane.h"
+#include "runpanes/ui/TestPanes.h"
+#include "runpanes/RunPaneLogic.h"
 
 #include "ui/Commands.h"
 #include "ui/NestedLoop.h"
@@ -332,6 +334,42 @@ TEST(DebuggerWindow, BreakpointsDialogSavesOnOkOnly) {
     EXPECT_EQ(kindAfterCancel, 1);
     EXPECT_EQ(kindAfterOk, 2);
     EXPECT_EQ(oneShotAfterOk, 1);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, TestCommandPaneSamplesRunAndMirrorTheAnimationSwitch) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    bool enabledBefore = true, enabledAfterSample = false, enabledAfterClear = true, mirrored = false;
+    std::string firstLine, output;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CDynamicPaneTestCommand* test = TestCommandPane();
+        ASSERT_NE(test, nullptr);
+        Command(frame, ID_SHOW_TEST);
+        Settle();
+        test->SetCommandText("");
+        enabledBefore = test->ExecuteButton()->IsEnabled();
+        test->RunSampleCommand(ID_SAMPLE_3AXIS);
+        enabledAfterSample = test->ExecuteButton()->IsEnabled();
+        firstLine = test->Edit()->GetLineText(0).utf8_string();
+        test->OnExecuteButton();
+        Settle(2);
+        output = TestOutputPane()->Edit()->GetValue().utf8_string();
+        test->SetMachineAnimation(true);
+        mirrored = ExecutePane()->MachineAnimation();
+        test->SetMachineAnimation(false);
+        test->RunSampleCommand(ID_CLEAR_COMMANDS);
+        enabledAfterClear = test->ExecuteButton()->IsEnabled();
+    });
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_TRUE(enabledAfterSample);
+    EXPECT_EQ(firstLine, "LOADTL/ 1, ADJUST, 1");
+    EXPECT_NE(output.find("X10"), std::string::npos) << output;
+    EXPECT_TRUE(mirrored);
+    EXPECT_FALSE(enabledAfterClear);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
