@@ -105,7 +105,8 @@ std::vector<int> BreakpointsModel::Save(GlVar ctx) {
         int number = 1;
         for (ZelLine* l = m->first; l; l = l->next, ++number) {
             if (l->bkKind > 0 && l->bkOneShot)
-                oneShots.push_back({MacroCommandText(m).GetString(), number, l->bkKind, l->bkCond ? l->bkCond : ""});
+                oneShots.push_back(
+                    {MacroCommandText(m).GetString(), number, l->bkKind, l->bkCond ? l->bkCond : ""});
             if (l == m->last) break;
         }
     }

@@ -27,7 +27,8 @@ DebuggerShell& DebuggerHooks() {
 
 void RegisterDebuggerStrings() {
     fw::StringTable::Instance().Register(
-        0, {{IDS_MACRO_DOES_NOT_EXIST, "Macro does not exist. Do you wish to create?"}, {IDS_READY, "Ready"}});
+        0,
+        {{IDS_MACRO_DOES_NOT_EXIST, "Macro does not exist. Do you wish to create?"}, {IDS_READY, "Ready"}});
 }
 
 namespace {
@@ -81,8 +82,8 @@ void OnEngineStatement() {
         return;
     }
     const DebuggerShell& shell = DebuggerHooks();
-    if (ctx->run->incremental && ctx->tapeLine && ctx->tapeLine->newLinePending && shell.refreshOutputListing &&
-        (!shell.hasOutputListing || shell.hasOutputListing()))
+    if (ctx->run->incremental && ctx->tapeLine && ctx->tapeLine->newLinePending &&
+        shell.refreshOutputListing && (!shell.hasOutputListing || shell.hasOutputListing()))
         shell.refreshOutputListing(0);
 }
 

@@ -16,10 +16,10 @@ inline constexpr int kUndefinedNameLength = 20;
 
 // The debugger's state besides the run and pause flags of Studio().
 struct DebuggerState {
-    ZelMacro* breakMacro = nullptr;  // the macro of the current break
-    int macroListChanged = 0;        // a macro was created by the undefined-macro question
-    int lastInputBreakLine = -1;     // input line index of the last input-line break
-    int errorTabIndex = 0;           // active tab of the Errors pane's group after a run
+    ZelMacro* breakMacro = nullptr; // the macro of the current break
+    int macroListChanged = 0;       // a macro was created by the undefined-macro question
+    int lastInputBreakLine = -1;    // input line index of the last input-line break
+    int errorTabIndex = 0;          // active tab of the Errors pane's group after a run
 };
 DebuggerState& Debugger();
 
@@ -43,15 +43,15 @@ struct DebuggerShell {
     // Panes.
     std::function<void(int atBreak)> refreshOutputListing;
     std::function<bool()> hasOutputListing;
-    std::function<void()> resetListings;   // input and output listings
+    std::function<void()> resetListings; // input and output listings
     std::function<void()> loadInputListing;
     std::function<void()> showCurrentInputLine;
     std::function<void()> refreshWatch;
     std::function<void()> refreshAutos;
     std::function<void()> refreshJournal;
     std::function<void()> refreshCallStack;
-    std::function<void()> clearRunPanes;    // Autos, Call Stack and errors emptied
-    std::function<void()> resetJournal;     // emptied and switched off
+    std::function<void()> clearRunPanes; // Autos, Call Stack and errors emptied
+    std::function<void()> resetJournal;  // emptied and switched off
     std::function<void(int total)> setProgressTotal;
 };
 DebuggerShell& DebuggerHooks();

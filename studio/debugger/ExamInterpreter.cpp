@@ -68,20 +68,30 @@ ZelEnv* CurrentEnv(GlVar ctx) {
 
 void ListFamily(GlVar ctx, ZelEnv* env, const std::string& prefix, unsigned modeBit = 0) {
     for (ZelVariable* v = env ? env->first : nullptr; v; v = v->next)
-        if (StartsWith(v->name, prefix) && (!modeBit || (v->flags & modeBit))) FormatExamValue(v->name, v->value);
+        if (StartsWith(v->name, prefix) && (!modeBit || (v->flags & modeBit)))
+            FormatExamValue(v->name, v->value);
 }
 
 const char* PlaceWord(int place) {
     switch (place) {
-    case 0: return "BEFORE";
-    case 1: return "AFTER";
-    case 2: return "INCLUDE";
-    case 10: return "BGOTO";
-    case 11: return "AGOTO";
-    case 20: return "BCIRCLE";
-    case 21: return "ACIRCLE";
-    case 22: return "CYCLE";
-    default: return nullptr;
+    case 0:
+        return "BEFORE";
+    case 1:
+        return "AFTER";
+    case 2:
+        return "INCLUDE";
+    case 10:
+        return "BGOTO";
+    case 11:
+        return "AGOTO";
+    case 20:
+        return "BCIRCLE";
+    case 21:
+        return "ACIRCLE";
+    case 22:
+        return "CYCLE";
+    default:
+        return nullptr;
     }
 }
 
@@ -195,9 +205,12 @@ std::string ExamValueText(GlVar ctx, const ZelValue* value) {
     const auto& u = value->u;
     char buf[128];
     switch (value->kind) {
-    case ZV_REAL: return Printf("%f", u.d);
-    case ZV_INT: return std::to_string(u.i);
-    case ZV_TEXT: return u.s ? u.s : "";
+    case ZV_REAL:
+        return Printf("%f", u.d);
+    case ZV_INT:
+        return std::to_string(u.i);
+    case ZV_TEXT:
+        return u.s ? u.s : "";
     case ZV_POINTER: {
         if (!u.p.rec) {
             std::snprintf(buf, sizeof buf, "POINTER %p :", static_cast<void*>(nullptr));
@@ -223,13 +236,19 @@ std::string ExamValueText(GlVar ctx, const ZelValue* value) {
         return buf + text;
     }
     case ZV_POINT:
-    case ZV_VECTOR: return Reals(u.v, 3);
-    case ZV_MATRIX: return Reals(u.v, 12);
-    case ZV_LINE: return Reals(u.v, 6);
-    case ZV_CIRCLE: return Reals(u.v, 7);
+    case ZV_VECTOR:
+        return Reals(u.v, 3);
+    case ZV_MATRIX:
+        return Reals(u.v, 12);
+    case ZV_LINE:
+        return Reals(u.v, 6);
+    case ZV_CIRCLE:
+        return Reals(u.v, 7);
     case ZV_PLANE:
-    case ZV_QUATERNION: return Reals(u.v, 4);
-    default: return kUndefined;
+    case ZV_QUATERNION:
+        return Reals(u.v, 4);
+    default:
+        return kUndefined;
     }
 }
 
@@ -254,29 +273,42 @@ void RunExamCommand(char* command) {
             for (ZelFunction* f = ZelAPI_POST_GetConFunc(ctx); f; f = f->next) {
                 std::string entry = std::string("FUNCTION.") + (f->name ? f->name : "") + ".MODE\n";
                 if (ZelMember* m = f->group ? ZelAPI_POST_GetMemberByFunc(f) : nullptr)
-                    entry += std::string(f->group->name ? f->group->name : "") + "." + (m->name ? m->name : "");
+                    entry +=
+                        std::string(f->group->name ? f->group->name : "") + "." + (m->name ? m->name : "");
                 Append(ctx, entry);
             }
             break;
-        case kGlobal: ListFamily(ctx, GlobalEnv(ctx), "GLOBAL."); break;
+        case kGlobal:
+            ListFamily(ctx, GlobalEnv(ctx), "GLOBAL.");
+            break;
         case kTape:
             ListFamily(ctx, GlobalEnv(ctx), "TAPE.");
             ListFamily(ctx, ctx->work ? ctx->work->second : nullptr, "TAPE.");
             break;
-        case kSystem: ListFamily(ctx, GlobalEnv(ctx), "SYSTEM.", modeBit); break;
+        case kSystem:
+            ListFamily(ctx, GlobalEnv(ctx), "SYSTEM.", modeBit);
+            break;
         case kRegister:
             for (ZelRegister* r = ZelAPI_POST_GetConAddr(ctx); r; r = r->next)
-                FormatExamValue(("REGISTER." + std::string(r->name ? r->name : "") + ".VALUE").c_str(), r->value);
+                FormatExamValue(("REGISTER." + std::string(r->name ? r->name : "") + ".VALUE").c_str(),
+                                r->value);
             break;
         case kMachine:
             for (const ZelAxis* a = ctx->mach ? ctx->mach->axes : nullptr; a; a = a->next) {
                 const double value = a->type == 2 ? a->value * kRadiansToDegrees : a->value;
-                Append(ctx, "MACHINE." + std::string(a->name ? a->name : "") + ".VALUE\n" + Printf("%f", value));
+                Append(ctx,
+                       "MACHINE." + std::string(a->name ? a->name : "") + ".VALUE\n" + Printf("%f", value));
             }
             break;
-        case kSolution: ListSolutions(ctx); break;
-        case kHook: ListHooks(ctx); break;
-        default: ListOther(ctx, token); break;
+        case kSolution:
+            ListSolutions(ctx);
+            break;
+        case kHook:
+            ListHooks(ctx);
+            break;
+        default:
+            ListOther(ctx, token);
+            break;
         }
     }
 }

@@ -116,11 +116,20 @@ int FormatValueText(const char* expression, const ZelValue* value, CString& text
     char buf[128];
     std::string out;
     switch (value->kind) {
-    case ZV_REAL: std::snprintf(buf, sizeof buf, "%f", u.d); out = buf; break;
-    case ZV_INT: std::snprintf(buf, sizeof buf, "%d", u.i); out = buf; break;
-    case ZV_TEXT: out = std::string("\"") + (u.s ? u.s : "") + "\""; break;
+    case ZV_REAL:
+        std::snprintf(buf, sizeof buf, "%f", u.d);
+        out = buf;
+        break;
+    case ZV_INT:
+        std::snprintf(buf, sizeof buf, "%d", u.i);
+        out = buf;
+        break;
+    case ZV_TEXT:
+        out = std::string("\"") + (u.s ? u.s : "") + "\"";
+        break;
     case ZV_POINTER:
-        std::snprintf(buf, sizeof buf, "%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(u.p.rec)));
+        std::snprintf(buf, sizeof buf, "%lx",
+                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(u.p.rec)));
         out = buf;
         if (Studio().emulatorMode && u.p.rec) {
             // The records begin with their name.
@@ -129,18 +138,29 @@ int FormatValueText(const char* expression, const ZelValue* value, CString& text
         }
         break;
     case ZV_POINT:
-    case ZV_VECTOR: out = Reals(u.v, 3); break;
+    case ZV_VECTOR:
+        out = Reals(u.v, 3);
+        break;
     case ZV_MATRIX:
-    case ZV_ARC: out = Reals(u.v, 12); break;
-    case ZV_LINE: out = Reals(u.v, 6); break;
-    case ZV_CIRCLE: out = Reals(u.v, 7); break;
+    case ZV_ARC:
+        out = Reals(u.v, 12);
+        break;
+    case ZV_LINE:
+        out = Reals(u.v, 6);
+        break;
+    case ZV_CIRCLE:
+        out = Reals(u.v, 7);
+        break;
     case ZV_PLANE:
-    case ZV_QUATERNION: out = Reals(u.v, 4); break;
+    case ZV_QUATERNION:
+        out = Reals(u.v, 4);
+        break;
     case ZV_PROFILE:
         std::snprintf(buf, sizeof buf, "%d,%d,%d,", u.prof.points + u.prof.arcs, u.prof.points, u.prof.arcs);
         out = buf + Reals(u.prof.plane, 4);
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     text = out.c_str();
     return 1;
@@ -166,8 +186,9 @@ int AutosModel::Refresh(GlVar ctx) {
         if (!n->text) continue;
         CString text;
         if (!FormatValueText(n->text, nullptr, text)) continue;
-        auto it = std::find_if(rows.begin(), rows.end(),
-                               [&](const VariableRow& r) { return strcasecmp(r.name.c_str(), n->text) == 0; });
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const VariableRow& r) {
+            return strcasecmp(r.name.c_str(), n->text) == 0;
+        });
         if (it == rows.end()) {
             rows.push_back({n->text, text.GetString(), false});
             last = static_cast<int>(rows.size()) - 1;

@@ -83,19 +83,21 @@ BrowseFilter InputFileFilter(bool emulator, bool hasProject, int cldataType) {
                                        "*.cnc;*.h;*.mpf;*.tap;|All Files (*.*)|*.*||",
                                        378)};
     if (hasProject && cldataType == 17)
-        return {"cls", WithLanguageText("Cldata Files (*.CLD,*.CLF,*.CLS,*.CL)|*.cld;*.clf;*.cls;*.cl|%s "
-                                        "(*.apt,*.ap1,*.aptsource)|*.apt;*.ap1;*.aptsource|Mastercam NCI Files "
-                                        "(*.NCI)|*.nci|All Files (*.*)|*.*||",
-                                        379)};
+        return {"cls",
+                WithLanguageText("Cldata Files (*.CLD,*.CLF,*.CLS,*.CL)|*.cld;*.clf;*.cls;*.cl|%s "
+                                 "(*.apt,*.ap1,*.aptsource)|*.apt;*.ap1;*.aptsource|Mastercam NCI Files "
+                                 "(*.NCI)|*.nci|All Files (*.*)|*.*||",
+                                 379)};
     if (hasProject && cldataType == 14)
         return {"nci", WithLanguageText("Mastercam NCI Files (*.NCI)|*.nci|%s (*.apt,*.ap1,*.aptsource)|"
                                         "*.apt;*.ap1;*.aptsource|Cldata Files (*.CLD,*.CLF,*.CLS,*.CL)|"
                                         "*.cld;*.clf;*.cls;*.cl|All Files (*.*)|*.*||",
                                         379)};
-    return {"aptsource", WithLanguageText("%s (*.apt,*.ap1,*.aptsource)|*.apt;*.ap1;*.aptsource|Cldata Files "
-                                          "(*.CLD,*.CLF,*.CLS,*.CL)|*.cld;*.clf;*.cls;*.cl|Mastercam NCI Files "
-                                          "(*.NCI)|*.nci|All Files (*.*)|*.*||",
-                                          379)};
+    return {"aptsource",
+            WithLanguageText("%s (*.apt,*.ap1,*.aptsource)|*.apt;*.ap1;*.aptsource|Cldata Files "
+                             "(*.CLD,*.CLF,*.CLS,*.CL)|*.cld;*.clf;*.cls;*.cl|Mastercam NCI Files "
+                             "(*.NCI)|*.nci|All Files (*.*)|*.*||",
+                             379)};
 }
 
 NameSettings EngineNameSettings() {
@@ -153,7 +155,8 @@ int ProgressReporter::Next(int code, int processed, int lineCount) {
 CString ProgressText(int percent) {
     const char* after = ZelAPI_LangGetString(380);
     CString text;
-    text.Format("%s%d %s", LoadStudioString(IDS_COMPLETED_PROCESSING).GetString(), percent, after ? after : "");
+    text.Format("%s%d %s", LoadStudioString(IDS_COMPLETED_PROCESSING).GetString(), percent,
+                after ? after : "");
     return text;
 }
 
@@ -219,7 +222,8 @@ CString SampleCommandText(int id) {
         "CYCLE/OFF",
         "RAPID",
         "GOTO  / 4.0000,  4.5000,  9.000",
-        "CYCLE/TAP,    0.500000,MMPM, 5.0000,RAPTO, 0.5000,RTRCTO, 2.0000,THRD_DIA, 0.2500,TL_PITCH, 0.050,PITCH, "
+        "CYCLE/TAP,    0.500000,MMPM, 5.0000,RAPTO, 0.5000,RTRCTO, 2.0000,THRD_DIA, 0.2500,TL_PITCH, "
+        "0.050,PITCH, "
         "0.03937",
         "GOTO  / 2.0000,  4.5000,  9.000",
         "CYCLE/OFF"};

@@ -42,7 +42,7 @@ struct ProposedNames {
 };
 // The settings the names are proposed from; null texts are settings that do not exist.
 struct NameSettings {
-    const char* codeFolder = nullptr;   // ZelAPI_POST_GetCoDir
+    const char* codeFolder = nullptr; // ZelAPI_POST_GetCoDir
     const char* codeExtension = nullptr;
     const char* aptExtension = nullptr; // emulator mode: ".ceapt" when set
     const char* listFolder = nullptr;
@@ -68,16 +68,18 @@ CString ProgressText(int percent);
 
 // The engine's progress callback: the shell's parts it reaches.
 struct ProgressShell {
-    std::function<int()> lineCount;           // the execute pane's input line count; 0 without a pane
-    std::function<void(int percent)> post;    // message 34128 to the main frame
-    std::function<void()> pump;               // pending messages
+    std::function<int()> lineCount;        // the execute pane's input line count; 0 without a pane
+    std::function<void(int percent)> post; // message 34128 to the main frame
+    std::function<void()> pump;            // pending messages
 };
 ProgressShell& ProgressHooks();
 ProgressReporter& EngineProgress();
 void OnEngineProgress(int code);
 
 // Execute and Debug: a main frame, no jog window, not busy. Cancel: busy.
-inline bool RunButtonsEnabled(bool frameExists, bool jogOpen, bool busy) { return frameExists && !jogOpen && !busy; }
+inline bool RunButtonsEnabled(bool frameExists, bool jogOpen, bool busy) {
+    return frameExists && !jogOpen && !busy;
+}
 
 void RegisterRunPaneStrings();
 

@@ -45,11 +45,14 @@ COGBreakpoints::COGBreakpoints(wxWindow* parent)
         m_model.CellChanged(static_cast<size_t>(e.GetRow()), e.GetCol());
         CallAfter([this] { ShowRows(); });
     });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        m_grid->SaveEditControlValue();
-        SaveBreakpointsGrid();
-        e.Skip();
-    }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& e) {
+            m_grid->SaveEditControlValue();
+            SaveBreakpointsGrid();
+            e.Skip();
+        },
+        wxID_OK);
     if (GlVar ctx = ActiveContext()) {
         m_model.CollectTargets(ctx);
         m_model.Fill(ctx);

@@ -48,7 +48,8 @@ CDebuggerGridPane* DebuggerPane(DebuggerPaneKind kind) {
     return g_panes[static_cast<size_t>(kind)];
 }
 
-CDebuggerGridPane::CDebuggerGridPane(wxWindow* parent, DebuggerPaneKind kind) : wxPanel(parent), m_kind(kind) {
+CDebuggerGridPane::CDebuggerGridPane(wxWindow* parent, DebuggerPaneKind kind)
+    : wxPanel(parent), m_kind(kind) {
     RegisterVariablePaneStrings();
     g_panes[static_cast<size_t>(kind)] = this;
     m_grid = new wxGrid(this, 2405);
@@ -111,21 +112,29 @@ void CDebuggerGridPane::ShowRows() {
         m_grid->SetCellValue(r, 1, Utf8(rows[i].second));
         m_grid->SetReadOnly(r, 0, !nameEditable[i]);
         const wxColour text = rows[i].first.empty() ? wxColour(0xC0, 0xC0, 0xC0) : *wxBLACK;
-        m_grid->SetCellTextColour(r, 0, m_kind == DebuggerPaneKind::Autos ? wxColour(0x60, 0x60, 0x60) : text);
+        m_grid->SetCellTextColour(r, 0,
+                                  m_kind == DebuggerPaneKind::Autos ? wxColour(0x60, 0x60, 0x60) : text);
         m_grid->SetCellTextColour(r, 1, text);
     }
     m_grid->EndBatch();
     m_inHandler = false;
-    if (m_kind == DebuggerPaneKind::Autos && !rows.empty()) m_grid->MakeCellVisible(static_cast<int>(rows.size()) - 1, 0);
+    if (m_kind == DebuggerPaneKind::Autos && !rows.empty())
+        m_grid->MakeCellVisible(static_cast<int>(rows.size()) - 1, 0);
 }
 
 void CDebuggerGridPane::RefreshFromEngine() {
     GlVar ctx = ActiveContext();
     if (!ctx) return;
     switch (m_kind) {
-    case DebuggerPaneKind::Autos: AutosRows().Refresh(ctx); break;
-    case DebuggerPaneKind::Watch: WatchRows().Refresh(ctx); break;
-    case DebuggerPaneKind::CallStack: CallStackRows() = BuildCallStackRows(ctx); break;
+    case DebuggerPaneKind::Autos:
+        AutosRows().Refresh(ctx);
+        break;
+    case DebuggerPaneKind::Watch:
+        WatchRows().Refresh(ctx);
+        break;
+    case DebuggerPaneKind::CallStack:
+        CallStackRows() = BuildCallStackRows(ctx);
+        break;
     }
     ShowRows();
 }
@@ -155,12 +164,18 @@ void CDebuggerGridPane::OnCellChanged(wxGridEvent& event) {
 
 wxWindow* MakeDebuggerPane(wxWindow* parent, int pane) {
     switch (pane) {
-    case kPaneAutos: return new CDebuggerGridPane(parent, DebuggerPaneKind::Autos);
-    case kPaneWatch: return new CDebuggerGridPane(parent, DebuggerPaneKind::Watch);
-    case kPaneCallStack: return new CDebuggerGridPane(parent, DebuggerPaneKind::CallStack);
-    case kPaneJournal: return new CDataTabBar4(parent);
-    case kPaneErrors: return new CDataTabBar5(parent);
-    default: return MakeListingPane(parent, pane);
+    case kPaneAutos:
+        return new CDebuggerGridPane(parent, DebuggerPaneKind::Autos);
+    case kPaneWatch:
+        return new CDebuggerGridPane(parent, DebuggerPaneKind::Watch);
+    case kPaneCallStack:
+        return new CDebuggerGridPane(parent, DebuggerPaneKind::CallStack);
+    case kPaneJournal:
+        return new CDataTabBar4(parent);
+    case kPaneErrors:
+        return new CDataTabBar5(parent);
+    default:
+        return MakeListingPane(parent, pane);
     }
 }
 

@@ -42,11 +42,16 @@ public:
         GlVar ctx = ActiveContext();
         const int icon = doc ? InputLines().Icon(*doc, row, ctx && ZelAPI_GetAptLineIndexIsClread(ctx)) : -1;
         switch (icon) {
-        case 0: return wxString::FromUTF8("\u25B6");
-        case 1: return wxString::FromUTF8("\u25B7");
-        case 2: return wxString::FromUTF8("\u25CF");
-        case 4: return wxString::FromUTF8("\u25C9");
-        default: return {};
+        case 0:
+            return wxString::FromUTF8("\u25B6");
+        case 1:
+            return wxString::FromUTF8("\u25B7");
+        case 2:
+            return wxString::FromUTF8("\u25CF");
+        case 4:
+            return wxString::FromUTF8("\u25C9");
+        default:
+            return {};
         }
     }
     void SetValue(int, int, const wxString&) override {}
@@ -91,10 +96,13 @@ CListingPane::CListingPane(wxWindow* parent, bool input) : wxPanel(parent), m_in
             wxMenu menu;
             menu.Append(kToggleInputBreakpoint, "Toggle Breakpoint\tF9");
             const int row = e.GetRow();
-            menu.Bind(wxEVT_MENU, [this, row](wxCommandEvent&) {
-                if (CQuintarDoc* doc = GetActiveProjectDoc()) InputLines().ToggleBreakpoint(*doc, row);
-                ShowLines();
-            }, kToggleInputBreakpoint);
+            menu.Bind(
+                wxEVT_MENU,
+                [this, row](wxCommandEvent&) {
+                    if (CQuintarDoc* doc = GetActiveProjectDoc()) InputLines().ToggleBreakpoint(*doc, row);
+                    ShowLines();
+                },
+                kToggleInputBreakpoint);
             PopupMenu(&menu);
         });
     }

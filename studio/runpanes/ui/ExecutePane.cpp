@@ -32,12 +32,14 @@ CString FromWx(const wxString& s) {
 // back when the browse is cancelled.
 class CMyFolderEditExec : public CBrowseEdit {
 public:
-    CMyFolderEditExec(wxWindow* parent, CDynamicPaneExecute* pane) : CBrowseEdit(parent, 1001), m_pane(pane) {}
+    CMyFolderEditExec(wxWindow* parent, CDynamicPaneExecute* pane)
+        : CBrowseEdit(parent, 1001), m_pane(pane) {}
     void OnBrowse() override {
         m_done = false;
         const CString before = GetText();
         const ZelMfg* mfg = ZelAPI_Get_Mfg();
-        const char* folder = Studio().emulatorMode ? ZelAPI_POST_GetCoDir() : (mfg ? mfg->AptDirectory : nullptr);
+        const char* folder =
+            Studio().emulatorMode ? ZelAPI_POST_GetCoDir() : (mfg ? mfg->AptDirectory : nullptr);
         SetText(folder ? folder : "");
         CBrowseEdit::OnBrowse();
         if (!m_done) SetText(before);
@@ -120,7 +122,8 @@ CDynamicPaneExecute::CDynamicPaneExecute(wxWindow* parent, ExecutePaneHooks hook
         m_list->Enable(m_listCheck->GetValue());
     });
     m_display->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ReadControls(); });
-    m_animationCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetMachineAnimation(m_animationCheck->GetValue()); });
+    m_animationCheck->Bind(wxEVT_CHECKBOX,
+                           [this](wxCommandEvent&) { SetMachineAnimation(m_animationCheck->GetValue()); });
     m_types->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetInputType(); });
     m_execute->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExecuteButton(); });
     m_debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDebugButton(); });
@@ -182,8 +185,8 @@ void CDynamicPaneExecute::SetInputFileFilter() {
 void CDynamicPaneExecute::SuggestOutputNames() {
     ReadControls();
     if (!m_hooks.model || m_hooks.model->inputFile.IsEmpty()) return;
-    const ProposedNames names =
-        quintar::SuggestOutputNames(m_hooks.model->inputFile, Studio().emulatorMode != 0, EngineNameSettings());
+    const ProposedNames names = quintar::SuggestOutputNames(m_hooks.model->inputFile,
+                                                            Studio().emulatorMode != 0, EngineNameSettings());
     m_hooks.model->outputFile = names.output;
     m_hooks.model->listFile = names.list;
     TransferToControls();

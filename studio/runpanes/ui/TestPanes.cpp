@@ -91,7 +91,8 @@ CDynamicPaneTestCommand::CDynamicPaneTestCommand(wxWindow* parent, ExecutePaneHo
     m_types->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         if (CQuintarDoc* doc = GetActiveProjectDoc()) ApplyInputType(doc->Context(), m_types->GetSelection());
     });
-    m_animation->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetMachineAnimation(m_animation->GetValue()); });
+    m_animation->Bind(wxEVT_CHECKBOX,
+                      [this](wxCommandEvent&) { SetMachineAnimation(m_animation->GetValue()); });
     m_execute->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExecuteButton(); });
     m_debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDebugButton(); });
     m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStopButton(); });
@@ -110,10 +111,18 @@ CDynamicPaneTestCommand::CDynamicPaneTestCommand(wxWindow* parent, ExecutePaneHo
         }
         menu.Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
             switch (e.GetId()) {
-            case wxID_CUT: m_edit->Cut(); break;
-            case wxID_COPY: m_edit->Copy(); break;
-            case wxID_PASTE: m_edit->Paste(); break;
-            default: RunSampleCommand(e.GetId()); break;
+            case wxID_CUT:
+                m_edit->Cut();
+                break;
+            case wxID_COPY:
+                m_edit->Copy();
+                break;
+            case wxID_PASTE:
+                m_edit->Paste();
+                break;
+            default:
+                RunSampleCommand(e.GetId());
+                break;
             }
         });
         PopupMenu(&menu);

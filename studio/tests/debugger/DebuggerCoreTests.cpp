@@ -23,14 +23,14 @@ TEST_F(Debug, BreakpointConditionsAndOneShots) {
         bool breaks;
         int kindAfter; // the line's kind after the decision
     } cases[] = {
-        {"0.7", 0, false, 1},    // a real is truncated
-        {"-1", 0, true, 1},      //
-        {"1.5 * 2", 0, true, 1}, //
-        {"'TEXT'", 0, false, 1}, // a text is no number
+        {"0.7", 0, false, 1},     // a real is truncated
+        {"-1", 0, true, 1},       //
+        {"1.5 * 2", 0, true, 1},  //
+        {"'TEXT'", 0, false, 1},  // a text is no number
         {"NOSUCH(", 0, false, 1}, // does not evaluate
-        {nullptr, 0, true, 1},   // plain breakpoint
-        {nullptr, 1, true, 0},   // a one-shot fires once and goes
-        {"1", 1, true, 1},       // a conditional one-shot stays
+        {nullptr, 0, true, 1},    // plain breakpoint
+        {nullptr, 1, true, 0},    // a one-shot fires once and goes
+        {"1", 1, true, 1},        // a conditional one-shot stays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition ? c.condition : "(none)");
@@ -138,16 +138,21 @@ TEST_F(Debug, StepCommandsVisitTheExpectedStatements) {
         std::vector<unsigned> commands; // after the first break; Stop when they run out
         std::vector<std::string> visits;
     } cases[] = {
-        {"step in", {ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN},
+        {"step in",
+         {ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN},
          {"COOLNT/*:STATE = CLDATAM.1", "COOLNT/*:DEPTH = 2", "COOLNT/*:CALL (HELPER/DEPTH)",
           "HELPER/*:LEVEL = CLDATAN.1 + 1", "HELPER/*:GLOBAL.HELPED = LEVEL"}},
-        {"step over", {ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OVER},
+        {"step over",
+         {ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OVER},
          {"COOLNT/*:STATE = CLDATAM.1", "COOLNT/*:DEPTH = 2", "COOLNT/*:CALL (HELPER/DEPTH)",
           "COOLNT/*:CASE (CLDATAM)"}},
-        {"step out", {ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT},
+        {"step out",
+         {ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_IN, ID_DEBUG_STEP_OUT},
          {"COOLNT/*:STATE = CLDATAM.1", "COOLNT/*:DEPTH = 2", "COOLNT/*:CALL (HELPER/DEPTH)",
           "HELPER/*:LEVEL = CLDATAN.1 + 1", "COOLNT/*:CASE (CLDATAM)"}},
-        {"next input", {ID_DEBUG_NEXT_INPUT}, {"COOLNT/*:STATE = CLDATAM.1", "GOTO/*:REGISTER.X.VALUE = CLDATAN.1"}},
+        {"next input",
+         {ID_DEBUG_NEXT_INPUT},
+         {"COOLNT/*:STATE = CLDATAM.1", "GOTO/*:REGISTER.X.VALUE = CLDATAN.1"}},
         {"go", {ID_DEBUG_GO, ID_DEBUG_GO}, {"COOLNT/*:STATE = CLDATAM.1", "COOLNT/*:STATE = CLDATAM.1"}},
         {"stop", {}, {"COOLNT/*:STATE = CLDATAM.1"}},
     };

@@ -73,9 +73,9 @@ TEST_F(Exam, CommandsAtABreak) {
     std::vector<std::string> listing;
     DebuggerHooks().breakLoop = [&](const std::function<bool()>&) {
         GlVar ctx = Context();
-        for (const char* c : {"exam GLOBAL,SYSTEM", "exam GLOBAL SYSTEM", "exam ALL", "exam all", "exam",
-                              "exam STATE,", "exam MAX(1,2),GLOBAL", "exam GLOBAL.COOL*", "exam DEPTH*3",
-                              "exam REGISTER"}) {
+        for (const char* c :
+             {"exam GLOBAL,SYSTEM", "exam GLOBAL SYSTEM", "exam ALL", "exam all", "exam", "exam STATE,",
+              "exam MAX(1,2),GLOBAL", "exam GLOBAL.COOL*", "exam DEPTH*3", "exam REGISTER"}) {
             std::string command = c;
             RunExamCommand(command.data());
             EXPECT_EQ(command, c);
@@ -159,7 +159,8 @@ TEST_F(Exam, OutputListingOfTenThousandBlocksStartsAtTheSecond) {
     for (int i = 0; i < kBlocks; ++i) {
         values[static_cast<size_t>(i)] = std::to_string(i + 1);
         words[static_cast<size_t>(i)] = {n, values[static_cast<size_t>(i)].data(), 0x6, nullptr, nullptr};
-        blocks[static_cast<size_t>(i)] = {&words[static_cast<size_t>(i)], &words[static_cast<size_t>(i)], i + 1};
+        blocks[static_cast<size_t>(i)] = {&words[static_cast<size_t>(i)], &words[static_cast<size_t>(i)],
+                                          i + 1};
         records[static_cast<size_t>(i) + 1].type = 1;
         records[static_cast<size_t>(i) + 1].block = &blocks[static_cast<size_t>(i)];
     }

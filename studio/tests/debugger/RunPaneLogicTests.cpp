@@ -13,9 +13,15 @@ TEST(RunPanes, InputTypeTableBothWays) {
         int type, nci;
         const char* shown;
     } cases[] = {
-        {4, 0, "General APT"},  {99, 0, "General APT"},       {30, 0, "GE-APT"},
-        {14, 0, "MASTERCAM NCI MILL"}, {14, 1, "MASTERCAM NCI TURN"}, {14, 5, "MASTERCAM NCI WIRE"},
-        {17, 0, "UG/NX"},       {26, 0, "WORKNC"},            {12, 0, "ADRA NC"},
+        {4, 0, "General APT"},
+        {99, 0, "General APT"},
+        {30, 0, "GE-APT"},
+        {14, 0, "MASTERCAM NCI MILL"},
+        {14, 1, "MASTERCAM NCI TURN"},
+        {14, 5, "MASTERCAM NCI WIRE"},
+        {17, 0, "UG/NX"},
+        {26, 0, "WORKNC"},
+        {12, 0, "ADRA NC"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(kInputTypes[static_cast<size_t>(InputTypeIndex(c.type, c.nci))].name, c.shown)
@@ -44,11 +50,19 @@ TEST(RunPanes, ProposedNames) {
         const char* output;
         const char* list;
     } cases[] = {
-        {"/cam/part.rev.apt", false, {"/nc/", "nc", nullptr, nullptr, "lis"}, "/nc/part.rev.nc", "/cam/part.rev.lis"},
+        {"/cam/part.rev.apt",
+         false,
+         {"/nc/", "nc", nullptr, nullptr, "lis"},
+         "/nc/part.rev.nc",
+         "/cam/part.rev.lis"},
         {"/cam/part.rev.apt", false, {"", "nc", nullptr, "", "lis"}, "/cam/part.rev.nc", "/cam/part.rev.lis"},
         {"/nc/job1.nc", true, {"", "nc", "apt", nullptr, nullptr}, "/nc/job1.ceapt", "/nc/job1"},
         {"/nc/job1.nc", true, {"", "nc", nullptr, nullptr, nullptr}, "/nc/job1", "/nc/job1"},
-        {"/old.dir/part", false, {nullptr, nullptr, nullptr, "/lists", "lst"}, "/old.dir/part", "/lists/part.lst"},
+        {"/old.dir/part",
+         false,
+         {nullptr, nullptr, nullptr, "/lists", "lst"},
+         "/old.dir/part",
+         "/lists/part.lst"},
         {"", false, {"/nc/", "nc", nullptr, nullptr, "lis"}, "", ""},
     };
     for (const auto& c : cases) {
@@ -63,15 +77,13 @@ TEST(RunPanes, ProgressReports) {
     const struct {
         int code, processed, lines, reported;
     } steps[] = {
-        {0, 0, 0, 0},       // no line count: 0
-        {0, 5, 0, -1},      // 0 again: not repeated
-        {0, 500, 1000, 50}, //
-        {0, 509, 1000, -1}, // still 50
-        {0, 2500, 1000, 100},
-        {-1, 0, 1000, -1},  // run start: nothing shown ...
-        {0, 2500, 1000, 100}, // ... and the same percentage is reported again
-        {-3, 0, 1000, -1},
-        {-2, 0, 1000, -1},
+        {0, 0, 0, 0},                            // no line count: 0
+        {0, 5, 0, -1},                           // 0 again: not repeated
+        {0, 500, 1000, 50},                      //
+        {0, 509, 1000, -1},                      // still 50
+        {0, 2500, 1000, 100}, {-1, 0, 1000, -1}, // run start: nothing shown ...
+        {0, 2500, 1000, 100},                    // ... and the same percentage is reported again
+        {-3, 0, 1000, -1},    {-2, 0, 1000, -1},
     };
     for (const auto& s : steps)
         EXPECT_EQ(progress.Next(s.code, s.processed, s.lines), s.reported) << s.code << " " << s.processed;

@@ -16,7 +16,8 @@ TEST_F(Panes, ValueTextOfEveryKind) {
     const auto text = [&](int kind) {
         v.kind = kind;
         CString out = "unchanged";
-        return FormatValueText("X", &v, out) ? std::string(out.GetString()) : std::string("(0) ") + out.GetString();
+        return FormatValueText("X", &v, out) ? std::string(out.GetString())
+                                             : std::string("(0) ") + out.GetString();
     };
     for (int i = 0; i < 12; ++i)
         v.u.v[i] = i + 0.5;

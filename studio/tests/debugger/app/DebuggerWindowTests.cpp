@@ -195,7 +195,8 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
             if (CListingPane* in = ListingPane(true)) {
                 inputRows = in->Grid()->GetNumberRows();
                 inputCurrent = InputLines().current;
-                if (inputCurrent >= 0) currentInputText = in->Grid()->GetCellValue(inputCurrent, 1).utf8_string();
+                if (inputCurrent >= 0)
+                    currentInputText = in->Grid()->GetCellValue(inputCurrent, 1).utf8_string();
             }
             if (CListingPane* out = ListingPane(false)) outputRows = out->Grid()->GetNumberRows();
             ExecutePane()->UpdateRunButtons();
@@ -218,8 +219,8 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
             stack = texts(DebuggerPaneKind::CallStack);
             const wxImage shot = Shot(frame);
             wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            shotSaved = shot.IsOk() &&
-                        shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-debug-break.png", wxBITMAP_TYPE_PNG);
+            shotSaved = shot.IsOk() && shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-debug-break.png",
+                                                     wxBITMAP_TYPE_PNG);
             second.When([&] {
                 secondStatement = CurrentText(ctx);
                 Command(frame, ID_DEBUG_STOP);
@@ -315,7 +316,8 @@ TEST(DebuggerWindow, BreakpointsDialogSavesOnOkOnly) {
             dialog.Show();
             Settle(2);
             rows = dialog.Grid()->GetNumberRows();
-            listed = (dialog.Grid()->GetCellValue(0, 1) + " " + dialog.Grid()->GetCellValue(0, 2)).utf8_string();
+            listed =
+                (dialog.Grid()->GetCellValue(0, 1) + " " + dialog.Grid()->GetCellValue(0, 2)).utf8_string();
             dialog.Grid()->SetCellValue(0, 0, ""); // switched off, then Cancel
         }
         kindAfterCancel = helper->first->next->bkKind;
