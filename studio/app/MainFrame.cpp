@@ -235,6 +235,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         InstallDebuggerWindows(shell);
         InstallDebuggerPanes(shell);
         shell.setCaption = [this](const CString& text) { SetCaptionText(text.GetString()); };
+        shell.setStatus = [this](const CString& text) {
+            if (m_statusBar) m_statusBar->SetPaneText(0, text.GetString());
+        };
         shell.setProgressTotal = [this](int total) { m_runs.panes.lineCount = total; };
         ProgressHooks() = {[this] { return m_runs.panes.lineCount; },
                            [this](int percent) { PostMessage(this, WM_ENGINE_PROGRESS, 0, percent); },
