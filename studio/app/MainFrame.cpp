@@ -21,6 +21,12 @@
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
 #include "debugger/StatementBreakpoints.h"
+#include "debugger/ui/BreakpointsDialog.h"
+#include "debugger/ui/DebuggerPanes.h"
+#include "debugger/ui/DebuggerWindows.h"
+#include "runpanes/RunPaneLogic.h"
+#include "runpanes/ui/ExecutePane.h"
+#include "runpanes/ui/TestPanes.h"
 #include "macros/ui/MacroEditorView.h"
 #include "macros/ui/MacroManagerPane.h"
 #include "macros/ui/MacroSheets.h"
@@ -224,6 +230,24 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 
     m_runs.resetProgress = [this] { SetProgress(0, 0); };
     m_runs.startDebugRun = [this] { StartDebugRun(); };
+    RegisterDebuggerStrings();
+    RegisterRunPaneStrings();
+    RegisterVariablePaneStrings();
+    {
+        DebuggerShell& shell = DebuggerHooks();
+        InstallDebuggerWindows(shell);
+        InstallDebuggerPanes(shell);
+        shell.setCaption = [this](const CString& text) { SetCaptionText(text.GetString()); };
+        shell.setStatus = [this](const CString& text) {
+            if (m_statusBar) m_statusBar->SetPaneText(0, text.GetString());
+        };
+        shell.setProgressTotal = [this](int total) { m_runs.panes.lineCount = total; };
+        ProgressHooks() = {[this] { return m_runs.panes.lineCount; },
+                           [this](int percent) { PostMessage(this, WM_ENGINE_PROGRESS, 0, percent); },
+                           [] { PumpPendingMessages(); }};
+    }
+    RegisterDebuggerCallbacks(true);
+    ZelAPI_LoadPostWinProgCallback(OnEngineProgress);
     m_runs.saveSceneStates = [] {
         RedrawMachineView(false);
         PumpPendingMessages();
@@ -239,6 +263,10 @@ CMainFrame::~CMainFrame() {
         SaveQuickAccessToolbar(app->Store(), m_quickAccess.GetCommands());
         if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     }
+    RegisterDebuggerCallbacks(false);
+    ZelAPI_LoadPostWinProgCallback(nullptr);
+    DebuggerHooks() = DebuggerShell();
+    ProgressHooks() = ProgressShell();
     ZelAPI_LoadUpdateProgressCallback(nullptr);
     ZelAPI_LoadErrorCallback(nullptr);
     ZelAPI_LoadCallStackCallback(nullptr);
@@ -310,15 +338,32 @@ void CMainFrame::CreatePanes() {
             m_panes[p] = m_navigator;
         } else if (p == kPaneMacroManager) {
             m_panes[p] = new CDynamicPaneMacroMgr(this);
+        } else if (p == kPaneExecute || p == kPaneTestCommands) {
+            ExecutePaneHooks hooks;
+            hooks.model = &m_runs.panes;
+            hooks.jogWindowOpen = [this] { return m_jog != nullptr; };
+            hooks.command = [this](unsigned id) {
+                wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+                event.SetEventObject(this);
+                ProcessWindowEvent(event);
+            };
+            if (p == kPaneExecute)
+                m_panes[p] = new CDynamicPaneExecute(this, std::move(hooks));
+            else
+                m_panes[p] = new CDynamicPaneTestCommand(this, std::move(hooks));
+        } else if (p == kPaneTestOutput) {
+            m_panes[p] = new CDynamicPaneTestOutput(this, &m_runs.panes);
         } else {
-            m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
+            m_panes[p] = MakeDebuggerPane(this, p);
+            if (!m_panes[p]) m_panes[p] = MakePaneBody(this, kPaneInfo[p].caption);
         }
         m_docking.AddPane(kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption), kPaneInfo[p].side);
     }
     m_docking.AddTabbedGroup(kAutosGroupId, Text(42), DockSide::Bottom);
     wxWindow* notebook = m_docking.GetGroupNotebook(kAutosGroupId);
     for (Pane p : kAutosGroup) {
-        m_panes[p] = MakePaneBody(notebook, kPaneInfo[p].caption);
+        m_panes[p] = MakeDebuggerPane(notebook, p);
+        if (!m_panes[p]) m_panes[p] = MakePaneBody(notebook, kPaneInfo[p].caption);
         m_docking.AddPaneToGroup(kAutosGroupId, kPaneIds[p], m_panes[p], Text(kPaneInfo[p].caption));
     }
     m_docking.onPaneClose = [](int) { return true; };
@@ -496,6 +541,12 @@ void CMainFrame::SetEmulatorMode(int mode) {
     m_docking.Aui()
         .GetPane(m_panes[kPaneExecute])
         .Caption(Text(mode ? IDS_CONTROLLER_EMULATOR : IDS_POSTPROCESSOR));
+    if (CDynamicPaneTestCommand* test = TestCommandPane()) {
+        test->ResetForMode();
+        m_docking.Aui().GetPane(m_panes[kPaneTestCommands]).Caption("Input Commands");
+    }
+    if (CDynamicPaneTestOutput* output = TestOutputPane()) output->ClearOutput();
+    if (CDynamicPaneExecute* execute = ExecutePane()) execute->SetInputFileFilter();
     m_docking.Update();
     RedrawMachineView(false);
 }
@@ -568,12 +619,7 @@ void CMainFrame::StartDebugRun() {
     AddRibbonModes(kModeDebugging);
     m_ribbon.SetActiveCategory(kDebugCategory);
     if (CQuintarDoc* doc = ActiveProject()) {
-        // The run with the engine's debugger armed; breaks and steps come with the debugger's panes.
-        GlVar ctx = doc->Context();
-        ZelAPI_POST_SetDebugger(ctx, 1);
-        ctx->debug->stopRequest = 0;
-        ZelAPI_POST_PostMain(ctx, Studio().debugInputSource);
-        ZelAPI_POST_SetDebugger(ctx, 0);
+        RunDebugSession();
     }
 }
 
@@ -760,6 +806,7 @@ void CMainFrame::BindCommands() {
     BindCommand(this, 32818, [this] { OnImportFromProject(kImportMachine); });
     // The dialogs and sheets of the frame's table open through the editor table their windows fill;
     // the start and end dialog learns its section first.
+    m_openers.Set(32861, [this] { ShowBreakpointsDialog(this); });
     for (UINT id : kTableDialogCommands) {
         BindCommand(this, id, [this, id] {
             if (const int section = InitFiniSection(id); section >= 0) Studio().initFiniSection = section;

@@ -1,0 +1,44 @@
+// The Journal pane "Output" (the engine's journal, collected while its box is checked) and the
+// Errors pane "Error" (one row per reported error).
+#pragma once
+
+#include <wx/panel.h>
+
+class wxCheckBox;
+class wxGrid;
+class wxTextCtrl;
+
+namespace quintar {
+
+class CDataTabBar4 : public wxPanel {
+public:
+    explicit CDataTabBar4(wxWindow* parent);
+    ~CDataTabBar4() override;
+    // Empties the journal, switches it off and unchecks the box.
+    void ResetJournal();
+    void SetJournalOn(bool on);
+    void RefreshJournalPane();
+    wxTextCtrl* Edit() const { return m_edit; }
+    wxCheckBox* JournalBox() const { return m_box; }
+
+private:
+    wxTextCtrl* m_edit = nullptr;
+    wxCheckBox* m_box = nullptr;
+};
+
+class CDataTabBar5 : public wxPanel {
+public:
+    explicit CDataTabBar5(wxWindow* parent);
+    ~CDataTabBar5() override;
+    void AddErrorPaneRow(const char* message, const char* macro);
+    void Clear();
+    wxGrid* Grid() const { return m_grid; }
+
+private:
+    wxGrid* m_grid = nullptr;
+};
+
+CDataTabBar4* JournalPane();
+CDataTabBar5* ErrorsPane();
+
+} // namespace quintar

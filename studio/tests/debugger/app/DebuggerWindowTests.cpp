@@ -1,0 +1,378 @@
+// The debugger in the running studio: a breakpoint in a called macro, Debug, the break shown in
+// the caption, the editor tab and the Autos, Watch and Call Stack panes; Step in, Stop, and a close
+// of the main window while paused.
+#include "MainFrame.h"
+#include "QuintarApp.h"
+
+#include "../../StudioTestFolder.h"
+
+#include "core/QuintarDoc.h"
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+#include "core/DebugCommands.h"
+#include "debugger/DebuggerCore.h"
+#include "debugger/EngineInterface.h"
+#include "debugger/StatementBreakpoints.h"
+#include "debugger/ui/BreakpointsDialog.h"
+#include "debugger/ui/DebuggerPanes.h"
+#include "debugger/ui/ListingPanes.h"
+#include "macros/ui/MacroEditorView.h"
+#include "runpanes/ui/ExecutePane.h"
+#include "runpanes/ui/TestPanes.h"
+#include "runpanes/RunPaneLogic.h"
+
+#include "ui/Commands.h"
+#include "ui/NestedLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/timer.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+
+using namespace quintar;
+
+namespace {
+
+std::vector<std::string>& Assertions() {
+    static std::vector<std::string> failures;
+    return failures;
+}
+
+void Settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+wxImage Shot(wxWindow* window) {
+    const wxPoint origin = window->GetScreenPosition();
+    const wxSize size = window->GetSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y,
+                                 AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+class CScenarioApp : public CQuintarApp {
+public:
+    explicit CScenarioApp(std::function<void(CScenarioApp&)> scenario) : m_scenario(std::move(scenario)) {
+        SetSplashDelay(10);
+    }
+    BOOL InitInstance() override {
+        if (!CQuintarApp::InitInstance()) return FALSE;
+        CallAfter([this] {
+            Settle();
+            m_scenario(*this);
+            if (m_pMainWnd && !m_pMainWnd->IsBeingDeleted()) m_pMainWnd->Close(true);
+        });
+        return TRUE;
+    }
+
+private:
+    std::function<void(CScenarioApp&)> m_scenario;
+};
+
+int RunApp(const std::string& project, std::function<void(CScenarioApp&)> scenario) {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& msg) {
+        Assertions().push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
+    });
+    std::vector<std::string> storage = {"quintar", project};
+    std::vector<char*> argv;
+    for (std::string& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
+    return wxEntry(argc, argv.data());
+}
+
+void Command(wxWindow* frame, UINT id) {
+    wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+// The sample post with COOLNT calling a HELPER macro that has a local.
+std::string DebugProject(StudioTestFolder& folder) {
+    std::string text = StudioTestFolder::Read(std::string(SAMPLES_DIR) + "/mill3x.prj");
+    const std::string coolnt = "|COOLNT/*\n";
+    text.replace(text.find(coolnt), coolnt.size(), "|COOLNT/*\n|   DEPTH = 2\n|   CALL (HELPER/DEPTH)\n");
+    const std::string rapid = "[macro \"RAPID/*\"]";
+    text.replace(text.find(rapid), rapid.size(),
+                 "[macro \"HELPER/*\"]\nflags = 0x00000001\ninclude = ~\nlines <<\n|HELPER/*\n"
+                 "|   LEVEL = CLDATAN.1 + 1\n|   GLOBAL.HELPED = LEVEL\n|RETURN\n>>\n\n" +
+                     rapid);
+    return folder.Write("debug.prj", text);
+}
+
+// Runs `atBreak` once the studio sits in a break: a timer looks while the nested loop waits.
+class CBreakWatcher : public wxTimer {
+public:
+    void When(std::function<void()> atBreak) {
+        m_atBreak = std::move(atBreak);
+        Start(20);
+    }
+    void Notify() override {
+        if (!m_atBreak || !Studio().breakState || CNestedLoop::Depth() == 0) return;
+        Stop();
+        auto action = std::exchange(m_atBreak, nullptr);
+        action();
+    }
+
+private:
+    std::function<void()> m_atBreak;
+};
+
+std::string CurrentText(GlVar ctx) {
+    std::string text = ctx->run->curLine && ctx->run->curLine->text ? ctx->run->curLine->text : "";
+    return text.erase(0, text.find_first_not_of(' '));
+}
+
+TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    std::vector<std::string> captions;
+    std::string firstStatement, secondStatement;
+    int currentRow = -1, loopDepthAtBreak = 0, loopDepthAfter = -1, runAfter = -1;
+    std::vector<std::string> autos, watch, stack;
+    int inputRows = -1, outputRows = -1, inputCurrent = -2;
+    std::string currentInputText;
+    bool shotSaved = false, busyAtBreak = false, executeEnabledAtBreak = true, executeEnabledAfter = false;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CQuintarDoc* doc = frame->ActiveProject();
+        ASSERT_NE(doc, nullptr);
+        GlVar ctx = doc->Context();
+        auto previous = DebuggerHooks().setCaption;
+        DebuggerHooks().setCaption = [&, previous](const CString& text) {
+            captions.push_back(text.GetString());
+            if (previous) previous(text);
+        };
+        DebuggerHooks().ask = [](const CString&, bool& dontAsk) {
+            dontAsk = true;
+            return 7;
+        };
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = folder.Path("debug.nc").c_str();
+        frame->Runs().panes.displayOutput = false;
+        SetStatementBreakpoint(FindMacroOfMode(ctx, "HELPER/*"), 3, 1, nullptr, 0);
+        WatchRows().Fill({"LEVEL", "GLOBAL.HELPED"});
+
+        CBreakWatcher watcher, second;
+        watcher.When([&] {
+            Settle(4);
+            loopDepthAtBreak = CNestedLoop::Depth();
+            busyAtBreak = ExecutePane()->Busy();
+            if (CListingPane* in = ListingPane(true)) {
+                inputRows = in->Grid()->GetNumberRows();
+                inputCurrent = InputLines().current;
+                if (inputCurrent >= 0)
+                    currentInputText = in->Grid()->GetCellValue(inputCurrent, 1).utf8_string();
+            }
+            if (CListingPane* out = ListingPane(false)) outputRows = out->Grid()->GetNumberRows();
+            ExecutePane()->UpdateRunButtons();
+            executeEnabledAtBreak = ExecutePane()->ExecuteButton()->IsEnabled();
+            firstStatement = CurrentText(ctx);
+            ZelMacro* helper = FindMacroOfMode(ctx, "HELPER/*");
+            if (CMacroEditorView* view = helper ? GetTabViewById(helper->tabId) : nullptr)
+                for (int row = 0; row < view->Edit()->GetLineCount(); ++row)
+                    if (view->Edit()->GetMarker(row, 0x80000)) currentRow = row;
+            const auto texts = [](DebuggerPaneKind kind) {
+                std::vector<std::string> out;
+                CDebuggerGridPane* pane = DebuggerPane(kind);
+                for (int r = 0; pane && r < pane->Grid()->GetNumberRows(); ++r)
+                    out.push_back((pane->Grid()->GetCellValue(r, 0) + "=" + pane->Grid()->GetCellValue(r, 1))
+                                      .utf8_string());
+                return out;
+            };
+            autos = texts(DebuggerPaneKind::Autos);
+            watch = texts(DebuggerPaneKind::Watch);
+            stack = texts(DebuggerPaneKind::CallStack);
+            const wxImage shot = Shot(frame);
+            wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            shotSaved = shot.IsOk() && shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-debug-break.png",
+                                                     wxBITMAP_TYPE_PNG);
+            second.When([&] {
+                secondStatement = CurrentText(ctx);
+                Command(frame, ID_DEBUG_STOP);
+            });
+            Command(frame, ID_DEBUG_STEP_IN);
+        });
+        // Debug in the execute pane.
+        ASSERT_NE(ExecutePane(), nullptr);
+        ExecutePane()->TransferToControls();
+        ExecutePane()->OnDebugButton();
+        executeEnabledAfter = ExecutePane()->ExecuteButton()->IsEnabled();
+        loopDepthAfter = CNestedLoop::Depth();
+        runAfter = Studio().debugRunRequested;
+        DebuggerHooks().setCaption = previous;
+    });
+    EXPECT_EQ(loopDepthAtBreak, 1);
+    EXPECT_TRUE(busyAtBreak);
+    EXPECT_GT(inputRows, 20);
+    EXPECT_EQ(currentInputText, "COOLNT/ON") << inputCurrent;
+    EXPECT_GT(outputRows, 0);
+    EXPECT_FALSE(executeEnabledAtBreak);
+    EXPECT_TRUE(executeEnabledAfter);
+    EXPECT_EQ(firstStatement, "GLOBAL.HELPED = LEVEL");
+    EXPECT_EQ(secondStatement, "RETURN");
+    ASSERT_FALSE(captions.empty());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "HELPER/2"), captions.end())
+        << "the caption shows the statement of the call";
+    EXPECT_EQ(captions.back(), "") << "emptied when the run ends";
+    EXPECT_EQ(currentRow, 2) << "the tab marks line 3";
+    EXPECT_EQ(autos, (std::vector<std::string>{"LEVEL=3.000000"}));
+    ASSERT_EQ(watch.size(), 3u);
+    EXPECT_EQ(watch[0], "LEVEL=3.000000");
+    EXPECT_EQ(watch[1], "GLOBAL.HELPED=*** Undefined ***");
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[0], "HELPER/*=GLOBAL.HELPED = LEVEL");
+    EXPECT_TRUE(shotSaved);
+    EXPECT_EQ(loopDepthAfter, 0);
+    EXPECT_EQ(runAfter, 0);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, ClosingWhilePausedStopsTheRunAndKeepsTheWindow) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    bool paused = false, shownAfter = false;
+    int depthAfter = -1;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar ctx = frame->ActiveProject()->Context();
+        DebuggerHooks().ask = [](const CString&, bool& dontAsk) {
+            dontAsk = true;
+            return 7;
+        };
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = folder.Path("close.nc").c_str();
+        frame->Runs().panes.displayOutput = false;
+        SetStatementBreakpoint(FindMacroOfMode(ctx, "HELPER/*"), 2, 1, nullptr, 0);
+        CBreakWatcher watcher;
+        watcher.When([&] {
+            paused = true;
+            frame->Close();
+        });
+        Command(frame, ID_START_DEBUGGING);
+        depthAfter = CNestedLoop::Depth();
+        Settle(2);
+        shownAfter = app.Frame() == frame && frame->IsShown();
+    });
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(depthAfter, 0);
+    EXPECT_TRUE(shownAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, BreakpointsDialogSavesOnOkOnly) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    int rows = -1, kindAfterCancel = -1, kindAfterOk = -1, oneShotAfterOk = -1;
+    std::string listed;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar ctx = frame->ActiveProject()->Context();
+        ZelMacro* helper = FindMacroOfMode(ctx, "HELPER/*");
+        SetStatementBreakpoint(helper, 2, 1, nullptr, 0);
+        SetStatementBreakpoint(helper, 3, 1, nullptr, 1); // a Run to cursor target
+        {
+            COGBreakpoints dialog(frame);
+            dialog.Show();
+            Settle(2);
+            rows = dialog.Grid()->GetNumberRows();
+            listed =
+                (dialog.Grid()->GetCellValue(0, 1) + " " + dialog.Grid()->GetCellValue(0, 2)).utf8_string();
+            dialog.Grid()->SetCellValue(0, 0, ""); // switched off, then Cancel
+        }
+        kindAfterCancel = helper->first->next->bkKind;
+        {
+            COGBreakpoints dialog(frame);
+            dialog.Show();
+            Settle(2);
+            dialog.Grid()->SetCellValue(0, 0, "");
+            dialog.SaveBreakpointsGrid();
+        }
+        kindAfterOk = helper->first->next->bkKind;
+        oneShotAfterOk = helper->first->next->next->bkOneShot;
+    });
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(listed, "HELPER/* 2");
+    EXPECT_EQ(kindAfterCancel, 1);
+    EXPECT_EQ(kindAfterOk, 2);
+    EXPECT_EQ(oneShotAfterOk, 1);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, TestCommandPaneSamplesRunAndMirrorTheAnimationSwitch) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    bool enabledBefore = true, enabledAfterSample = false, enabledAfterClear = true, mirrored = false;
+    std::string firstLine, output;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CDynamicPaneTestCommand* test = TestCommandPane();
+        ASSERT_NE(test, nullptr);
+        Command(frame, ID_SHOW_TEST);
+        Settle();
+        test->SetCommandText("");
+        enabledBefore = test->ExecuteButton()->IsEnabled();
+        test->RunSampleCommand(ID_SAMPLE_3AXIS);
+        enabledAfterSample = test->ExecuteButton()->IsEnabled();
+        firstLine = test->Edit()->GetLineText(0).utf8_string();
+        test->OnExecuteButton();
+        Settle(2);
+        output = TestOutputPane()->Edit()->GetValue().utf8_string();
+        test->SetMachineAnimation(true);
+        mirrored = ExecutePane()->MachineAnimation();
+        test->SetMachineAnimation(false);
+        test->RunSampleCommand(ID_CLEAR_COMMANDS);
+        enabledAfterClear = test->ExecuteButton()->IsEnabled();
+    });
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_TRUE(enabledAfterSample);
+    EXPECT_EQ(firstLine, "LOADTL/ 1, ADJUST, 1");
+    EXPECT_NE(output.find("X10"), std::string::npos) << output;
+    EXPECT_TRUE(mirrored);
+    EXPECT_FALSE(enabledAfterClear);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
