@@ -154,3 +154,20 @@ TEST_F(AptDefinition, BadRowsAndUnwritableFileAreReportedAndChangeNothing) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(AptDefinition, RunReadsTheWrittenDefinition) {
+    const std::string plain = Post();
+    qc::AptDefinitionModel m;
+    ASSERT_TRUE(m.Load());
+    m.commands.push_back({"COOLNT/ON", "COOLNT/OFF", {}, {}});
+    std::string error;
+    ASSERT_TRUE(m.Apply(&error)) << error;
+    Load(SAMPLES_DIR "/mill3x.prj");  // empty lists: the run reads the file
+    Ctx()->settings->CldataType = 4;
+    const std::string converted = Post();
+    EXPECT_NE(plain.find("N60 M08\n"), std::string::npos) << plain;
+    EXPECT_NE(converted.find("N60 M09\n"), std::string::npos) << converted;
+    EXPECT_EQ(converted.find("M08"), std::string::npos) << converted;
+}
+} // namespace
