@@ -4,6 +4,7 @@
 #include "DescriptionSheet.h"
 #include "NavigatorPane.h"
 #include "QuintarApp.h"
+#include "controller/app/FunctionDefinitionDlg.h"
 
 #include "core/DebugCommands.h"
 #include "core/FrameCommands.h"
@@ -645,6 +646,7 @@ void CMainFrame::BindCommands() {
         CErrorDefPropertySheet sheet(this);
         sheet.ShowModal();
     });
+    m_openers.Set(32789, [this] { quintar::controller::ShowFunctionDefinition(this); });
     m_openers.Set(ID_NEW_COMMAND, [this] {
         CDesignNewMacroDlg dialog(this);
         dialog.ShowModal();
