@@ -5,6 +5,7 @@
 #include "NavigatorPane.h"
 #include "QuintarApp.h"
 #include "controller/app/FunctionDefinitionDlg.h"
+#include "controller/app/MotionParametersSheet.h"
 
 #include "core/DebugCommands.h"
 #include "core/FrameCommands.h"
@@ -647,6 +648,7 @@ void CMainFrame::BindCommands() {
         sheet.ShowModal();
     });
     m_openers.Set(32789, [this] { quintar::controller::ShowFunctionDefinition(this); });
+    m_openers.Set(32842, [this] { quintar::controller::ShowMotionParameters(this, Studio().emulatorMode != 0); });
     m_openers.Set(ID_NEW_COMMAND, [this] {
         CDesignNewMacroDlg dialog(this);
         dialog.ShowModal();

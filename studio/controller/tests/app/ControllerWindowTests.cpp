@@ -6,6 +6,7 @@
 #include "StudioTestFolder.h"
 
 #include "controller/app/FunctionDefinitionDlg.h"
+#include "controller/app/MotionParametersSheet.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
@@ -197,6 +198,52 @@ TEST(ControllerWindow, FunctionDefinitionAddsACodeThatTheRunOutputs) {
     EXPECT_NE(nc.find("M7\n"), std::string::npos) << nc;
     EXPECT_EQ(nc.find("M08"), std::string::npos) << nc;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-function-definition.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+CMotionParametersSheet* OpenSheet() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CMotionParametersSheet*>(w)) return d;
+    return nullptr;
+}
+
+TEST(ControllerWindow, MotionParametersInBothModes) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    int postPages = 0, emulatorPages = 0;
+    std::string postHeader, emulatorHeader;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CMotionParametersSheet* sheet = OpenSheet();
+            if (!sheet) return;
+            postPages = sheet->PageCount();
+            sheet->SelectPage(1);
+            Settle(2);
+            postHeader = sheet->HeaderText();
+            Keep(sheet, "quintar-motion-parameters.png");
+            sheet->EndModal(wxID_CANCEL);
+        });
+        Command(frame, 32842);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CMotionParametersSheet* sheet = OpenSheet();
+            if (!sheet) return;
+            emulatorPages = sheet->PageCount();
+            emulatorHeader = sheet->HeaderText();
+            sheet->EndModal(wxID_CANCEL);
+        });
+        ShowMotionParameters(frame, true);
+        Settle(2);
+    });
+    EXPECT_EQ(postPages, 3);  // Rapid / From, Linear, Circle
+    EXPECT_EQ(postHeader, "Page 2 ... Linear break processing");
+    EXPECT_EQ(emulatorPages, 2);
+    EXPECT_EQ(emulatorHeader, "Page 1 ... Rapid and From point processing");
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-motion-parameters.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
