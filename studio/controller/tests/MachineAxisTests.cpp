@@ -4,6 +4,8 @@
 #include "SettingsFixture.h"
 
 #include "core/MachineLoad.h"
+
+#include <functional>
 #include "settings/protocol/MenuBlocks.h"
 
 namespace qc = quintar::controller;
@@ -138,6 +140,34 @@ TEST_F(MachineAxis, SyncGivesEveryAxisARegisterAndLeavesCycleOffAlone) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), "G81"), codes.end());
     EXPECT_EQ(std::find(codes.begin(), codes.end(), "G80"), codes.end());
     EXPECT_NE(std::find(codes.begin(), codes.end(), "G01"), codes.end());
+}
+
+TEST_F(MachineAxis, RelinkRebuildsTheTreeInListOrder) {
+    ZelMachine* mach = Ctx()->mach;
+    ASSERT_NE(mach, nullptr);
+    int count = 0;
+    for (ZelComponent* c = mach->components; c; c = c->next, ++count) c->firstChild = c->nextSib = c->prevSib = nullptr;
+    ASSERT_GT(count, 1);
+    qc::RelinkMachineComponents();
+    // Every component is reached once from the top chain through the children, in list order.
+    std::vector<ZelComponent*> seen;
+    std::function<void(ZelComponent*)> walk = [&](ZelComponent* first) {
+        for (ZelComponent* c = first; c; c = c->nextSib) {
+            if (c->nextSib) {
+                EXPECT_EQ(c->nextSib->prevSib, c);
+            }
+            seen.push_back(c);
+            walk(c->firstChild);
+        }
+    };
+    walk(mach->top);
+    EXPECT_EQ(static_cast<int>(seen.size()), count);
+    for (ZelComponent* c = mach->components; c; c = c->next) {
+        if (!c->mount) continue;
+        bool child = false;
+        for (ZelComponent* k = c->mount->firstChild; k; k = k->nextSib) child = child || k == c;
+        EXPECT_TRUE(child) << c->name;
+    }
 }
 
 } // namespace
