@@ -5,6 +5,8 @@
 #include "NavigatorPane.h"
 #include "ProjectDocDlg.h"
 #include "QuintarApp.h"
+#include "controller/app/FunctionDefinitionDlg.h"
+#include "controller/app/MotionParametersSheet.h"
 
 #include "controller/ui/RegisterDefView.h"
 #include "controller/ui/UserDialogView.h"
@@ -694,6 +696,8 @@ void CMainFrame::BindCommands() {
         CErrorDefPropertySheet sheet(this);
         sheet.ShowModal();
     });
+    m_openers.Set(32789, [this] { quintar::controller::ShowFunctionDefinition(this); });
+    m_openers.Set(32842, [this] { quintar::controller::ShowMotionParameters(this, Studio().emulatorMode != 0); });
     m_openers.Set(ID_NEW_COMMAND, [this] {
         CDesignNewMacroDlg dialog(this);
         dialog.ShowModal();

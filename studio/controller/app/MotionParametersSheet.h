@@ -1,0 +1,52 @@
+// The "Motion Parameters" sheet: the Rapid / From, Linear and Circle pages over their model.
+#pragma once
+
+#include "controller/MotionParameters.h"
+
+#include <wx/dialog.h>
+
+class wxCheckBox;
+class wxGrid;
+class wxListbook;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+namespace quintar::controller {
+
+class CMotionParametersSheet : public wxDialog {
+public:
+    CMotionParametersSheet(wxWindow* parent, bool emulator);
+
+    int PageCount() const;
+    void SelectPage(int index);
+    std::string HeaderText() const;
+    MotionParametersModel& Model() { return m_model; }
+    // Writes every page; false (reported, the sheet stays open) when a page refused its values.
+    bool Store();
+
+private:
+    wxWindow* BuildRapid();
+    wxWindow* BuildLinear();
+    wxWindow* BuildCircle();
+    void ShowHeader();
+    void ReadControls();
+
+    MotionParametersModel m_model;
+    bool m_emulator;
+    wxListbook* m_book = nullptr;
+    wxStaticText* m_header = nullptr;
+    wxTextCtrl *m_rapidCode = nullptr, *m_special = nullptr, *m_linearCode = nullptr;
+    wxCheckBox *m_rapidBreak = nullptr, *m_restore = nullptr, *m_firstOnly = nullptr, *m_linearBreak = nullptr,
+               *m_surface = nullptr, *m_quadrants = nullptr, *m_helical = nullptr, *m_allPlanes = nullptr;
+    wxRadioButton* m_from[4] = {};
+    wxRadioButton* m_controllerRapid[2] = {};
+    wxRadioButton* m_circleType[6] = {};
+    wxTextCtrl* m_circleCodes[4] = {};
+    wxTextCtrl *m_tolerance = nullptr, *m_maxRadius = nullptr, *m_minRadius = nullptr, *m_chord = nullptr;
+    wxGrid* m_breakGrid = nullptr;
+};
+
+void ShowMotionParameters(wxWindow* parent, bool emulator);
+
+} // namespace quintar::controller

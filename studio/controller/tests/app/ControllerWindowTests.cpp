@@ -1,0 +1,250 @@
+// The controller definition dialogs in the running studio: the function definition dialog from its
+// command, then a post run that shows the new code.
+#include "MainFrame.h"
+#include "QuintarApp.h"
+
+#include "StudioTestFolder.h"
+
+#include "controller/app/FunctionDefinitionDlg.h"
+#include "controller/app/MotionParametersSheet.h"
+#include "core/QuintarDoc.h"
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+
+#include "fw/Reporter.h"
+#include "ui/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+using namespace quintar;
+using namespace quintar::controller;
+
+namespace {
+
+Display* HoldDisplay() {
+    for (int i = 0; i < 200; ++i) {
+        if (Display* d = XOpenDisplay(nullptr)) return d;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
+}
+
+// Xvfb has no compositor: the root window holds what a window shows.
+wxImage Shot(wxWindow* window) {
+    const wxPoint origin = window->GetScreenPosition();
+    const wxSize size = window->GetSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, size.x, size.y,
+                                 AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+void Keep(wxWindow* window, const char* name) {
+    const wxImage shot = Shot(window);
+    wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    if (shot.IsOk()) shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+void Settle(int rounds = 8) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+std::vector<std::string>& Assertions() {
+    static std::vector<std::string> failures;
+    return failures;
+}
+
+class CScenarioApp : public CQuintarApp {
+public:
+    explicit CScenarioApp(std::function<void(CScenarioApp&)> scenario) : m_scenario(std::move(scenario)) {
+        SetSplashDelay(10);
+    }
+    BOOL InitInstance() override {
+        if (!CQuintarApp::InitInstance()) return FALSE;
+        CallAfter([this] {
+            Settle();
+            m_scenario(*this);
+            if (m_pMainWnd && !m_pMainWnd->IsBeingDeleted()) m_pMainWnd->Close(true);
+        });
+        return TRUE;
+    }
+
+private:
+    std::function<void(CScenarioApp&)> m_scenario;
+};
+
+int RunApp(const std::vector<std::string>& args, std::function<void(CScenarioApp&)> scenario) {
+    static Display* held = HoldDisplay();
+    (void)held;
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& msg) {
+        Assertions().push_back((file + ":" + std::to_string(line) + " " + cond + " " + msg).ToStdString());
+    });
+    std::vector<std::string> storage = {"quintar"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    wxApp::SetInstance(new CScenarioApp(std::move(scenario)));
+    return wxEntry(argc, argv.data());
+}
+
+void Command(wxWindow* frame, UINT id) {
+    wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+void Press(wxWindow* dialog, int id) {
+    auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
+    if (!button) return;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+std::string CopyOfSample(StudioTestFolder& folder) {
+    const std::string copy = folder.Path("mill3x.prj");
+    std::FILE* f = std::fopen(copy.c_str(), "wb");
+    const std::string text = StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj");
+    if (f) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    return copy;
+}
+
+CFunctionDefinitionDlg* OpenDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CFunctionDefinitionDlg*>(w)) return d;
+    return nullptr;
+}
+
+TEST(ControllerWindow, FunctionDefinitionAddsACodeThatTheRunOutputs) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder), output = folder.Path("functions.nc");
+    bool shown = false;
+    int rows = 0;
+    size_t questions = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        boxes.Answer(IDYES);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CFunctionDefinitionDlg* dialog = OpenDialog();
+            if (!dialog) return;
+            shown = dialog->IsShownOnScreen();
+            static_cast<wxTextCtrl*>(dialog->FindWindow(CFunctionDefinitionDlg::ID_CODES))->SetValue("m7");
+            Press(dialog, CFunctionDefinitionDlg::ID_ADD_COPY);
+            wxGrid* grid = dialog->Grid();
+            rows = grid->GetNumberRows();
+            // The new code takes the coolant member the sample outputs; the question hands it over.
+            grid->SetCellValue(rows - 1, 1, "COOLNT.ON");
+            wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, rows - 1, 1);
+            grid->ProcessWindowEvent(changed);
+            Settle(2);
+            Keep(dialog, "quintar-function-definition.png");
+            Press(dialog, wxID_OK);
+        });
+        Command(frame, 32789);
+        questions = boxes.Boxes().size();
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = output.c_str();
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        Command(frame, ID_START_WITHOUT_DEBUGGING);
+        Settle();
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(rows, 11);  // the Default row, the sample's nine codes and M7
+    EXPECT_EQ(questions, 1u);
+    const std::string nc = StudioTestFolder::Read(output);
+    EXPECT_NE(nc.find("M7\n"), std::string::npos) << nc;
+    EXPECT_EQ(nc.find("M08"), std::string::npos) << nc;
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-function-definition.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+CMotionParametersSheet* OpenSheet() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<CMotionParametersSheet*>(w)) return d;
+    return nullptr;
+}
+
+TEST(ControllerWindow, MotionParametersInBothModes) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    int postPages = 0, emulatorPages = 0;
+    std::string postHeader, emulatorHeader;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CMotionParametersSheet* sheet = OpenSheet();
+            if (!sheet) return;
+            postPages = sheet->PageCount();
+            sheet->SelectPage(1);
+            Settle(2);
+            postHeader = sheet->HeaderText();
+            Keep(sheet, "quintar-motion-parameters.png");
+            sheet->EndModal(wxID_CANCEL);
+        });
+        Command(frame, 32842);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CMotionParametersSheet* sheet = OpenSheet();
+            if (!sheet) return;
+            emulatorPages = sheet->PageCount();
+            emulatorHeader = sheet->HeaderText();
+            sheet->EndModal(wxID_CANCEL);
+        });
+        ShowMotionParameters(frame, true);
+        Settle(2);
+    });
+    EXPECT_EQ(postPages, 3);  // Rapid / From, Linear, Circle
+    EXPECT_EQ(postHeader, "Page 2 ... Linear break processing");
+    EXPECT_EQ(emulatorPages, 2);
+    EXPECT_EQ(emulatorHeader, "Page 1 ... Rapid and From point processing");
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-motion-parameters.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
