@@ -7,6 +7,7 @@
 #include "MyglDoc.h"
 #include "MyglView.h"
 #include "LightingDlg.h"
+#include "MachineJogDlg.h"
 #include "PlaceholderTools.h"
 #include "MacroDlg.h"
 #include "MimicAnimation.h"
@@ -326,6 +327,8 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
         return new CMotionModelessDlg(this, [this](CMotionModelessDlg* tool) { m_tools.ToolClosed(ToolKind::Motion, tool); });
     if (kind == ToolKind::Lighting)
         return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
+    if (kind == ToolKind::MachineJog)
+        return new CMachineJogDlg(this, [this](CMachineJogDlg* tool) { m_tools.ToolClosed(ToolKind::MachineJog, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
 }
 

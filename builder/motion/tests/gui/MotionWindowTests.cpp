@@ -1,6 +1,7 @@
 // dravik started for real on a small machine (a base, a slide on X, a table turning about Z): the
 // Machine Motion window gives the slide its axis and the slider moves it; the Macro window's Test
 // turns the table and Reset turns it back.
+#include "MachineJogDlg.h"
 #include "MacroDlg.h"
 #include "MainFrame.h"
 #include "MimicAnimation.h"
@@ -28,6 +29,7 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <GL/glu.h>
@@ -319,6 +321,51 @@ TEST_F(MotionWindows, MacroTestTurnsTheTableAndResetTurnsItBack) {
         EXPECT_EQ(Differing(start, Draw(view)), 0);
         dlg->Destroy();
         Pump(100);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, JogSliderTurnsTheTableAndTheCommandToggles) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        C3dObjectEngin* c = world->m_EngineList.Find("C");
+        ASSERT_NE(c, nullptr);
+        wxCommandEvent jog(wxEVT_MENU, WxCommandId(dravik::ID_MACHINE_JOG));
+        TheMainFrame()->ProcessWindowEvent(jog);
+        auto* dlg = OpenWindow<CMachineJogDlg>();
+        ASSERT_NE(dlg, nullptr);
+        Pump(200);
+        ASSERT_EQ(dlg->Presenter().Panel.AxisCount(), 1);
+        wxSlider* slider = dlg->Slider(0);
+        ASSERT_NE(slider, nullptr);
+        const dravik::JogAxis& axis = dlg->Presenter().Panel.Axes[0];
+        EXPECT_EQ(slider->GetMax(), axis.Range);
+        const wxImage before = Draw(view);
+        const int position = axis.SliderPos + 90;
+        slider->SetValue(position);
+        wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
+        moved.SetInt(position);
+        moved.SetEventObject(slider);
+        slider->ProcessWindowEvent(moved);
+        Pump(100);
+        EXPECT_NEAR(c->m_Home, position * axis.Unit + axis.Minimum, 1e-9);
+        EXPECT_GT(c->m_Home, 80);
+        EXPECT_EQ(dlg->ValueBox(0)->GetValue(), wxString(axis.ValueText.GetString()));
+        const wxImage after = Draw(view);
+        EXPECT_GT(Differing(before, after), 200);
+        Shot(after, "jog-view.png");
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "jog.png");
+        // Escape leaves it open; the command closes it.
+        dlg->OnCancel();
+        Pump(50);
+        EXPECT_NE(OpenWindow<CMachineJogDlg>(), nullptr);
+        TheMainFrame()->ProcessWindowEvent(jog);
+        Pump(200);
+        EXPECT_EQ(OpenWindow<CMachineJogDlg>(), nullptr);
     });
     EXPECT_EQ(code, 0);
 }
