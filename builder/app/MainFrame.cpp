@@ -8,6 +8,7 @@
 #include "MyglView.h"
 #include "LightingDlg.h"
 #include "MachineJogDlg.h"
+#include "TableDlgs.h"
 #include "PlaceholderTools.h"
 #include "MacroDlg.h"
 #include "MimicAnimation.h"
@@ -327,6 +328,8 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
         return new CMotionModelessDlg(this, [this](CMotionModelessDlg* tool) { m_tools.ToolClosed(ToolKind::Motion, tool); });
     if (kind == ToolKind::Lighting)
         return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
+    if (kind == ToolKind::HomePosition)
+        return new CHomePostionDlg(this, [this](CHomePostionDlg* tool) { m_tools.ToolClosed(ToolKind::HomePosition, tool); });
     if (kind == ToolKind::MachineJog)
         return new CMachineJogDlg(this, [this](CMachineJogDlg* tool) { m_tools.ToolClosed(ToolKind::MachineJog, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
@@ -389,17 +392,11 @@ void CMainFrame::BindFrameCommands() {
         const ToolKind kind = t.kind;
         BindCommand(this, t.id, [this, kind] { StartTool(kind); });
     }
-    const struct {
-        UINT id;
-        const char* caption;
-    } modal[] = {
-        {ID_VARIABLES, "Variable Definition"}};
-    for (const auto& m : modal) {
-        const CString caption = m.caption;
-        BindCommand(this, m.id, [this, caption] {
-            if (GetActiveModelView()) RunPlaceholderDialog(this, caption);
-        });
-    }
+    BindCommand(this, ID_VARIABLES, [this] {
+        if (!GetActiveModelView()) return;
+        CEditParametricDlg dlg(this);
+        dlg.DoModal();
+    });
     BindCommand(this, ID_MACROS, [this] {
         if (!GetActiveModelView()) return;
         CDialogMacroDlg dlg(this);

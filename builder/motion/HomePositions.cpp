@@ -50,8 +50,14 @@ C3dWorld* HomePostion::World() const {
     return world;
 }
 
+void HomePostion::UseGrid(CGridModel* grid) {
+    m_grid = grid ? grid : m_ownGrid.get();
+}
+
 void HomePostion::OnInitDialog() {
-    Grid.RemoveAll();
+    Grid().RemoveAll();
+    while (Grid().GetColumnCount() > 0)
+        Grid().DeleteColumn(0);
     Columns.clear();
     ColumnWidths.clear();
     C3dWorld* world = World();
@@ -66,7 +72,7 @@ void HomePostion::OnInitDialog() {
             Columns.push_back({engine->m_Name, engine->m_Index, engine->m_Channel});
         }
     for (const CString& title : titles) {
-        Grid.InsertColumn(Grid.GetColumnCount(), title);
+        Grid().InsertColumn(Grid().GetColumnCount(), title);
         ColumnWidths.push_back(80);
     }
     FillRows();
@@ -81,7 +87,7 @@ void HomePostion::FillRows() {
         CGHomePostin* home = table.GetHomePostinLine(h);
         if (!home) continue;
         CGridRow row;
-        row.cells.assign(static_cast<size_t>(Grid.GetColumnCount()), CGridCell::Text(""));
+        row.cells.assign(static_cast<size_t>(Grid().GetColumnCount()), CGridCell::Text(""));
         row.cells[0].text = home->GetName();
         // Each entry goes under the column of its own axis, whatever its position.
         for (int e = 0; e < home->GetNumEngin(); ++e) {
@@ -95,25 +101,25 @@ void HomePostion::FillRows() {
                     break;
                 }
         }
-        Grid.AddRow(std::move(row));
+        Grid().AddRow(std::move(row));
     }
 }
 
 void HomePostion::OnAdd() {
     CGridRow row;
-    row.cells.assign(static_cast<size_t>(Grid.GetColumnCount()), CGridCell::Text(""));
-    Grid.AddRow(std::move(row));
+    row.cells.assign(static_cast<size_t>(Grid().GetColumnCount()), CGridCell::Text(""));
+    Grid().AddRow(std::move(row));
 }
 
 void HomePostion::OnDelete() {
-    const std::vector<int> rows = Grid.GetSelectedRows();
+    const std::vector<int> rows = Grid().GetSelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        Grid.RemoveRow(*it);
-    Grid.ClearSelection();
+        Grid().RemoveRow(*it);
+    Grid().ClearSelection();
 }
 
 void HomePostion::OnGridSelChanged() {
-    const CPoint current = Grid.GetCurrentCell();
+    const CPoint current = Grid().GetCurrentCell();
     if (PreviousRow < 0 || PreviousCol < 1) {
         PreviousRow = current.y;
         PreviousCol = current.x;
@@ -121,11 +127,11 @@ void HomePostion::OnGridSelChanged() {
     }
     if (current.y == PreviousRow && current.x == PreviousCol) return;
     if (PreviousCol % 2 == 0) {
-        const CString text = Grid.ReadCell(PreviousRow, PreviousCol);
+        const CString text = Grid().ReadCell(PreviousRow, PreviousCol);
         double value = 0;
         if (!text.IsEmpty() && (!Number(text, value) || static_cast<int>(value) < 1)) {
             AfxMessageBox(kPriorityMessage, MB_OK);
-            Grid.WriteCell(PreviousRow, PreviousCol, "1");
+            Grid().WriteCell(PreviousRow, PreviousCol, "1");
             return;
         }
     }
@@ -134,19 +140,19 @@ void HomePostion::OnGridSelChanged() {
 }
 
 bool HomePostion::StoreHomePositions(C3dWorld* world) {
-    for (int r = 0; r < Grid.GetRowCount(); ++r)
+    for (int r = 0; r < Grid().GetRowCount(); ++r)
         for (size_t k = 0; k < Columns.size(); ++k) {
-            const CString value = Grid.ReadCell(r, static_cast<int>(2 * k + 1));
+            const CString value = Grid().ReadCell(r, static_cast<int>(2 * k + 1));
             double priority = 0;
             if (!value.IsEmpty() &&
-                (!Number(Grid.ReadCell(r, static_cast<int>(2 * k + 2)), priority) || priority < 1)) {
+                (!Number(Grid().ReadCell(r, static_cast<int>(2 * k + 2)), priority) || priority < 1)) {
                 AfxMessageBox(kPriorityMessage, MB_OK);
                 return false;
             }
         }
     CGHomePostinArray& table = world->m_HomePostinArray;
     table.RemoveWholeArray();
-    for (int r = 0; r < Grid.GetRowCount(); ++r) {
+    for (int r = 0; r < Grid().GetRowCount(); ++r) {
         std::vector<ENGINE> entries(Columns.size());
         for (size_t k = 0; k < Columns.size(); ++k) {
             ENGINE& e = entries[k];
@@ -154,10 +160,10 @@ bool HomePostion::StoreHomePositions(C3dWorld* world) {
             e.index = static_cast<int>(Columns[k].Index);
             e.channel = Columns[k].Channel;
             const int col = static_cast<int>(2 * k + 1);
-            CString text = Grid.ReadCell(r, col);
+            CString text = Grid().ReadCell(r, col);
             text.Trim();
             if (!text.IsEmpty() && ZelAPI_POST_InReal(text.GetString()) != 0) {
-                Grid.WriteCell(r, col, "");
+                Grid().WriteCell(r, col, "");
                 text.Empty();
             }
             if (text.IsEmpty()) {
@@ -167,13 +173,13 @@ bool HomePostion::StoreHomePositions(C3dWorld* world) {
                 continue;
             }
             double priority = 0;
-            Number(Grid.ReadCell(r, col + 1), priority);
+            Number(Grid().ReadCell(r, col + 1), priority);
             e.notUsed = false;
             e.value = std::atof(text.GetString());
             e.priority = static_cast<int>(priority);
         }
         auto* home = new CGHomePostin;
-        home->InsertLineDetails(Grid.ReadCell(r, 0), entries.empty() ? nullptr : entries.data(),
+        home->InsertLineDetails(Grid().ReadCell(r, 0), entries.empty() ? nullptr : entries.data(),
                                 static_cast<int>(entries.size()));
         table.AddHomePostin(home);
     }
@@ -200,12 +206,12 @@ void HomePostion::Close() {
 void HomePostion::OnTest() {
     Undo.assign(Columns.size(), HomeTestUndoEntry{});
     C3dWorld* world = World();
-    const int row = Grid.GetCurrentCell().y;
-    if (!world || row < 0 || row >= Grid.GetRowCount()) return;
+    const int row = Grid().GetCurrentCell().y;
+    if (!world || row < 0 || row >= Grid().GetRowCount()) return;
     for (size_t k = 0; k < Columns.size(); ++k) {
         C3dObjectEngin* axis = world->m_EngineList.Find(Columns[k].Name, Columns[k].Channel, Columns[k].Index);
         double value = 0;
-        if (!axis || !Number(Grid.ReadCell(row, static_cast<int>(2 * k + 1)), value)) continue;
+        if (!axis || !Number(Grid().ReadCell(row, static_cast<int>(2 * k + 1)), value)) continue;
         Undo[k] = {axis->m_Home, axis->m_Name, axis->m_Index, axis->m_Channel};
         axis->m_Home = value;
     }

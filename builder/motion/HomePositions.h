@@ -5,6 +5,8 @@
 
 #include "ui/GridModel.h"
 
+#include <memory>
+
 #include "fw/String.h"
 
 #include <functional>
@@ -45,7 +47,9 @@ public:
     // Writes the grid into the table; false (table unchanged) when a priority is missing or below 1.
     bool StoreHomePositions(C3dWorld* world);
 
-    CGridModel Grid;
+    // The rows; a window hands over the model of its grid before OnInitDialog.
+    CGridModel& Grid() { return *m_grid; }
+    void UseGrid(CGridModel* grid);
     std::vector<HomeAxisColumn> Columns;
     std::vector<int> ColumnWidths;
     std::vector<HomeTestUndoEntry> Undo; // this dialog's Test
@@ -56,6 +60,8 @@ public:
     std::function<void()> onClosed;
 
 private:
+    std::unique_ptr<CGridModel> m_ownGrid = std::make_unique<CGridModel>();
+    CGridModel* m_grid = m_ownGrid.get();
     C3dWorld* World() const;
     void Close();
 };

@@ -5,6 +5,8 @@
 
 #include "ui/GridModel.h"
 
+#include <memory>
+
 namespace dravik {
 
 inline constexpr const char* kFieldEmpty = "Field cannot be empty";
@@ -22,7 +24,13 @@ public:
     // Escape and the close box: nothing is stored.
     void OnCancel() {}
 
-    CGridModel Grid; // variable rows only; the header is the grid's column titles
+    // The rows; a window hands over the model of its grid before OnInitDialog.
+    CGridModel& Grid() { return *m_grid; }
+    void UseGrid(CGridModel* grid);
+
+private:
+    std::unique_ptr<CGridModel> m_ownGrid = std::make_unique<CGridModel>();
+    CGridModel* m_grid = m_ownGrid.get();
 };
 
 } // namespace dravik

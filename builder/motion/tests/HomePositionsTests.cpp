@@ -38,16 +38,16 @@ protected:
 TEST_F(Homes, AddAndOkStoreAnEntryPerCutAxis) {
     HomePostion dialog;
     dialog.OnInitDialog();
-    ASSERT_EQ(dialog.Grid.GetColumnCount(), 5);
-    EXPECT_EQ(dialog.Grid.GetColumn(1).title, "X ( SLIDE ) ");
-    EXPECT_EQ(dialog.Grid.GetColumn(4).title, "P ( Z ) ");
+    ASSERT_EQ(dialog.Grid().GetColumnCount(), 5);
+    EXPECT_EQ(dialog.Grid().GetColumn(1).title, "X ( SLIDE ) ");
+    EXPECT_EQ(dialog.Grid().GetColumn(4).title, "P ( Z ) ");
     dialog.OnAdd();
     dialog.OnAdd();
-    dialog.Grid.WriteCell(0, 0, "HOME1");
-    dialog.Grid.WriteCell(0, 1, "10");
-    dialog.Grid.WriteCell(0, 2, "2.7");
-    dialog.Grid.WriteCell(1, 3, "abc"); // not a number: dropped
-    dialog.Grid.WriteCell(1, 4, "1");
+    dialog.Grid().WriteCell(0, 0, "HOME1");
+    dialog.Grid().WriteCell(0, 1, "10");
+    dialog.Grid().WriteCell(0, 2, "2.7");
+    dialog.Grid().WriteCell(1, 3, "abc"); // not a number: dropped
+    dialog.Grid().WriteCell(1, 4, "1");
     ASSERT_TRUE(dialog.OnOkClicked());
     ASSERT_EQ(World().m_HomePostinArray.GetArrayLen(), 2);
     ASSERT_EQ(Home(0)->GetNumEngin(), 2);
@@ -67,12 +67,12 @@ TEST_F(Homes, APriorityBelowOneKeepsTheDialogOpenWithItsEdits) {
     dialog.onClosed = [&] { forgotten = true; };
     dialog.OnInitDialog();
     dialog.OnAdd();
-    dialog.Grid.WriteCell(0, 1, "10");
-    dialog.Grid.WriteCell(0, 2, "0.5");
+    dialog.Grid().WriteCell(0, 1, "10");
+    dialog.Grid().WriteCell(0, 2, "0.5");
     EXPECT_FALSE(dialog.OnOkClicked());
     EXPECT_EQ(reporter.LastText(), kPriorityMessage);
     EXPECT_FALSE(dialog.Closed);
-    EXPECT_EQ(dialog.Grid.ReadCell(0, 1), "10");
+    EXPECT_EQ(dialog.Grid().ReadCell(0, 1), "10");
     EXPECT_EQ(World().m_HomePostinArray.GetArrayLen(), 0);
     dialog.OnCancel();
     EXPECT_TRUE(forgotten);
@@ -84,10 +84,10 @@ TEST_F(Homes, EachDialogReversesItsOwnTest) {
     second.OnInitDialog();
     first.OnAdd();
     second.OnAdd();
-    first.Grid.WriteCell(0, 1, "40");
-    second.Grid.WriteCell(0, 3, "70");
-    first.Grid.SetCurrentCell(0, 0);
-    second.Grid.SetCurrentCell(0, 0);
+    first.Grid().WriteCell(0, 1, "40");
+    second.Grid().WriteCell(0, 3, "70");
+    first.Grid().SetCurrentCell(0, 0);
+    second.Grid().SetCurrentCell(0, 0);
     first.OnTest();
     second.OnTest();
     EXPECT_DOUBLE_EQ(x->m_Home, 40);
@@ -99,7 +99,7 @@ TEST_F(Homes, EachDialogReversesItsOwnTest) {
     EXPECT_DOUBLE_EQ(z->m_Home, 5);
     // An empty row moves nothing and still switches the buttons.
     first.OnAdd();
-    first.Grid.SetCurrentCell(1, 0);
+    first.Grid().SetCurrentCell(1, 0);
     first.OnTest();
     EXPECT_TRUE(first.Testing);
     for (const HomeTestUndoEntry& entry : first.Undo)
@@ -122,24 +122,24 @@ TEST_F(Homes, AShortHomePositionShowsItsValuesUnderTheirAxes) {
     World().m_HomePostinArray.AddHomePostin(second);
     HomePostion dialog;
     dialog.OnInitDialog();
-    ASSERT_EQ(dialog.Grid.GetRowCount(), 2);
-    EXPECT_EQ(dialog.Grid.ReadCell(0, 3), "2");
-    EXPECT_EQ(dialog.Grid.ReadCell(1, 1), "");
-    EXPECT_EQ(dialog.Grid.ReadCell(1, 3), "9");
-    EXPECT_EQ(dialog.Grid.ReadCell(1, 4), "3");
+    ASSERT_EQ(dialog.Grid().GetRowCount(), 2);
+    EXPECT_EQ(dialog.Grid().ReadCell(0, 3), "2");
+    EXPECT_EQ(dialog.Grid().ReadCell(1, 1), "");
+    EXPECT_EQ(dialog.Grid().ReadCell(1, 3), "9");
+    EXPECT_EQ(dialog.Grid().ReadCell(1, 4), "3");
 }
 
 TEST_F(Homes, LeavingAPriorityCellBelowOneSetsItToOne) {
     HomePostion dialog;
     dialog.OnInitDialog();
     dialog.OnAdd();
-    dialog.Grid.SetCurrentCell(0, 2);
+    dialog.Grid().SetCurrentCell(0, 2);
     dialog.OnGridSelChanged();
-    dialog.Grid.WriteCell(0, 2, "0");
-    dialog.Grid.SetCurrentCell(0, 3);
+    dialog.Grid().WriteCell(0, 2, "0");
+    dialog.Grid().SetCurrentCell(0, 3);
     dialog.OnGridSelChanged();
     EXPECT_EQ(reporter.LastText(), kPriorityMessage);
-    EXPECT_EQ(dialog.Grid.ReadCell(0, 2), "1");
+    EXPECT_EQ(dialog.Grid().ReadCell(0, 2), "1");
 }
 
 } // namespace

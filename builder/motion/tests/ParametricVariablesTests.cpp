@@ -25,15 +25,15 @@ protected:
 TEST_F(Variables, CloseReplacesTheVariablesInRowOrderAndSolves) {
     CEditParametric dialog;
     dialog.OnInitDialog();
-    ASSERT_EQ(dialog.Grid.GetRowCount(), 2);
-    EXPECT_EQ(dialog.Grid.GetCellBackground(0, 1), kVariableCellColour);
-    dialog.Grid.WriteCell(0, 1, "300");
+    ASSERT_EQ(dialog.Grid().GetRowCount(), 2);
+    EXPECT_EQ(dialog.Grid().GetCellBackground(0, 1), kVariableCellColour);
+    dialog.Grid().WriteCell(0, 1, "300");
     dialog.OnNew();
     EXPECT_FALSE(dialog.OnOK());
     EXPECT_EQ(reporter.LastText(), kFieldEmpty);
     EXPECT_EQ(World().m_VariableArray.GetItemFromIndex(0)->m_strValue, "100");
-    dialog.Grid.WriteCell(2, 0, "EXTRA");
-    dialog.Grid.WriteCell(2, 1, "1");
+    dialog.Grid().WriteCell(2, 0, "EXTRA");
+    dialog.Grid().WriteCell(2, 1, "1");
     ASSERT_TRUE(dialog.OnOK());
     ASSERT_EQ(World().m_VariableArray.GetCount(), 3);
     EXPECT_EQ(World().m_VariableArray.GetItemFromIndex(0)->m_strValue, "300");
@@ -45,17 +45,17 @@ TEST_F(Variables, CloseReplacesTheVariablesInRowOrderAndSolves) {
 TEST_F(Variables, DeletingEveryRowLeavesNoVariableAndCancelChangesNothing) {
     CEditParametric cancelled;
     cancelled.OnInitDialog();
-    cancelled.Grid.WriteCell(0, 1, "1");
+    cancelled.Grid().WriteCell(0, 1, "1");
     cancelled.OnDelete(); // no current cell
-    EXPECT_EQ(cancelled.Grid.GetRowCount(), 2);
+    EXPECT_EQ(cancelled.Grid().GetRowCount(), 2);
     cancelled.OnCancel();
     EXPECT_EQ(World().m_VariableArray.GetItemFromIndex(0)->m_strValue, "100");
 
     slide->OriginExpr[0] = "0";
     CEditParametric dialog;
     dialog.OnInitDialog();
-    while (dialog.Grid.GetRowCount() > 0) {
-        dialog.Grid.SetCurrentCell(0, 0);
+    while (dialog.Grid().GetRowCount() > 0) {
+        dialog.Grid().SetCurrentCell(0, 0);
         dialog.OnDelete();
     }
     ASSERT_TRUE(dialog.OnOK());

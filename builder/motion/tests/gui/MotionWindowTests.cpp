@@ -2,6 +2,7 @@
 // Machine Motion window gives the slide its axis and the slider moves it; the Macro window's Test
 // turns the table and Reset turns it back.
 #include "MachineJogDlg.h"
+#include "TableDlgs.h"
 #include "MacroDlg.h"
 #include "MainFrame.h"
 #include "MimicAnimation.h"
@@ -15,8 +16,11 @@
 
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
+#include "ui/GridCtrl.h"
 #include "ui/TabHost.h"
 #include "vexel/3dCamera.h"
+#include "vexel/3dHomePosition.h"
+#include "vexel/3dVariable.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/AttachBase.h"
@@ -366,6 +370,84 @@ TEST_F(MotionWindows, JogSliderTurnsTheTableAndTheCommandToggles) {
         TheMainFrame()->ProcessWindowEvent(jog);
         Pump(200);
         EXPECT_EQ(OpenWindow<CMachineJogDlg>(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, HomePositionsAreAddedTestedAndStored) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        C3dObjectEngin* c = world->m_EngineList.Find("C");
+        ASSERT_NE(c, nullptr);
+        wxCommandEvent open(wxEVT_MENU, WxCommandId(dravik::ID_HOME_POSITION));
+        TheMainFrame()->ProcessWindowEvent(open);
+        auto* dlg = OpenWindow<CHomePostionDlg>();
+        ASSERT_NE(dlg, nullptr);
+        // A second command brings the same dialog to the front.
+        TheMainFrame()->ProcessWindowEvent(open);
+        int open_dialogs = 0;
+        for (wxWindow* w : wxTopLevelWindows)
+            open_dialogs += dynamic_cast<CHomePostionDlg*>(w) && !w->IsBeingDeleted();
+        EXPECT_EQ(open_dialogs, 1);
+        auto click = [&](int id) {
+            auto* button = dynamic_cast<wxButton*>(dlg->FindWindow(id));
+            ASSERT_NE(button, nullptr);
+            wxCommandEvent e(wxEVT_BUTTON, id);
+            e.SetEventObject(button);
+            button->ProcessWindowEvent(e);
+            Pump(50);
+        };
+        click(2666);
+        CGridModel& grid = dlg->Presenter().Grid();
+        ASSERT_EQ(grid.GetRowCount(), 1);
+        grid.WriteCell(0, 0, "LOAD");
+        grid.WriteCell(0, 1, "45");
+        grid.WriteCell(0, 2, "1");
+        dlg->Grid()->UpdateFromModel();
+        grid.SetCurrentCell(0, 0);
+        dlg->Grid()->SetGridCursor(0, 0);
+        click(2507);
+        EXPECT_DOUBLE_EQ(c->m_Home, 45);
+        EXPECT_TRUE(dlg->FindWindow(2668)->IsShown());
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "homes.png");
+        click(2668);
+        EXPECT_DOUBLE_EQ(c->m_Home, 0);
+        dlg->OnOK();
+        Pump(100);
+        ASSERT_EQ(world->m_HomePostinArray.GetArrayLen(), 1);
+        EXPECT_EQ(world->m_HomePostinArray.GetHomePostinLine(0)->GetName(), "LOAD");
+        EXPECT_EQ(OpenWindow<CHomePostionDlg>(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, VariablesCloseReplacesTheModelsVariables) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        CEditParametricDlg dlg(TheMainFrame());
+        wxTimer driver;
+        driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            dlg.Presenter().OnNew();
+            CGridModel& grid = dlg.Presenter().Grid();
+            grid.WriteCell(0, 0, "LIFT");
+            grid.WriteCell(0, 1, "12");
+            grid.WriteCell(0, 2, "table lift");
+            dlg.Grid()->UpdateFromModel();
+            Pump(200);
+            Shot(Capture(&dlg), "variables.png");
+            dlg.OnOK();
+        });
+        driver.StartOnce(300);
+        EXPECT_EQ(dlg.DoModal(), 1);
+        ASSERT_EQ(world->m_VariableArray.GetCount(), 1);
+        EXPECT_EQ(world->m_VariableArray.GetItemFromIndex(0)->m_strValue, "12");
+        EXPECT_TRUE(view->GetModelDocument()->IsModelModified());
     });
     EXPECT_EQ(code, 0);
 }
