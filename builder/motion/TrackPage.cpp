@@ -133,13 +133,29 @@ int CMyGridPointVec::AddPointRow(const double v[6]) {
 // ---- page ----------------------------------------------------------------------------------------
 
 CMotionPointVec::CMotionPointVec() {
-    PointGrid.ownerItemChanged = [this](int, int) {
+    UseGrid(m_grid);
+}
+
+void CMotionPointVec::UseGrid(CMyGridPointVec* grid) {
+    CMyGridPointVec* next = grid ? grid : m_ownGrid.get();
+    if (next != m_grid) {
+        // The rows go along to the new grid.
+        next->RemoveAll();
+        for (int r = 0; r < m_grid->GetRowCount(); ++r)
+            next->AddRow(*m_grid->GetRow(r));
+    }
+    m_grid = next;
+    m_grid->ownerItemChanged = [this](int, int) {
         PointsModified = 1;
         if (CurrentMotionDialog) CurrentMotionDialog->SetEngineModified(true);
     };
-    PointGrid.onNotify = [this](int, int, UINT code) {
-        if (code == ID_DELETE_ROWS) PointsModified = 1;
+    m_grid->onNotify = [this](int, int, UINT code) {
+        if (code == ID_DELETE_ROWS) OnGridRowsDeleted();
     };
+}
+
+void CMotionPointVec::OnGridItemChanged(int row, int col) {
+    m_grid->OnItemChanged(row, col);
 }
 
 C3dWorld* CMotionPointVec::World() const {
@@ -239,7 +255,7 @@ void CMotionPointVec::OnTabSelected() {
         // A cylinder or ellipse track: nothing of it is shown or edited here.
         OtherTrackShown = true;
         TrackLoaded = 0;
-        PointGrid.RemoveAll();
+        PointGrid().RemoveAll();
         EnablePageControls(false);
         Control(kImportButton).enabled = false;
         return;
@@ -256,18 +272,18 @@ void CMotionPointVec::OnTabSelected() {
 }
 
 void CMotionPointVec::LoadPointRows() {
-    PointGrid.RemoveAll();
+    PointGrid().RemoveAll();
     if (C3dObjectPointVecTrack* track = Track())
         for (int k = 0; k < track->m_NumOfPoint; ++k) {
             const double* p = track->GetPointVec(k);
-            PointGrid.AddPointRow(p);
+            PointGrid().AddPointRow(p);
         }
-    PointGrid.AddEmptyRow();
+    PointGrid().AddEmptyRow();
 }
 
 int CMotionPointVec::AddPointRow(double x, double y, double z, double i, double j, double k) {
     const double v[6] = {x, y, z, i, j, k};
-    return PointGrid.AddPointRow(v);
+    return PointGrid().AddPointRow(v);
 }
 
 void CMotionPointVec::ClearPickHighlights() {
@@ -525,7 +541,7 @@ void CMotionPointVec::CompletePick() {
             WheelTexts[(target - 1) * 3 + i] = Text(c[i]);
     if (target == 3) {
         AddPointRow(c[0], c[1], c[2], normal[0], normal[1], normal[2]);
-        PointGrid.AddEmptyRow();
+        PointGrid().AddEmptyRow();
     }
     PickCount = 0;
     Wheel1Mode = Wheel2Mode = CentreEdit;
@@ -567,11 +583,11 @@ void CMotionPointVec::RebuildTrackCurve() {
     if (!world || !track) return;
     if (PointsModified == 1) {
         track->m_NumOfPoint = 0;
-        for (int row = 0; row + 1 < PointGrid.GetRowCount(); ++row) {
-            if (!PointGrid.RowComplete(row)) continue;
+        for (int row = 0; row + 1 < PointGrid().GetRowCount(); ++row) {
+            if (!PointGrid().RowComplete(row)) continue;
             double record[6];
             for (int c = 0; c < 6; ++c)
-                record[c] = std::atof(PointGrid.ReadCell(row, c).GetString());
+                record[c] = std::atof(PointGrid().ReadCell(row, c).GetString());
             track->AddPointVec(record);
         }
         for (int i = 0; i < 3; ++i) {
@@ -602,7 +618,7 @@ void CMotionPointVec::ResetPage() {
 // ---- point file ----------------------------------------------------------------------------------
 
 void CMotionPointVec::OnImportPoints() {
-    if (PointGrid.GetRowCount() > 0 && AfxMessageBox(kImportQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (PointGrid().GetRowCount() > 0 && AfxMessageBox(kImportQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         if (CurrentMotionDialog) CurrentMotionDialog->SetEngineModified(true);
         return;
     }
@@ -620,13 +636,13 @@ bool CMotionPointVec::ReadPointFile(const CString& path) {
         return false;
     }
     // The file is open: its points replace the rows.
-    PointGrid.RemoveAll();
+    PointGrid().RemoveAll();
     std::string line;
     while (std::getline(in, line)) {
         double v[6];
-        if (ParsePointLine(line, v)) PointGrid.AddPointRow(v);
+        if (ParsePointLine(line, v)) PointGrid().AddPointRow(v);
     }
-    PointGrid.AddEmptyRow();
+    PointGrid().AddEmptyRow();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/BuilderGrids.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class C3dObjectPointVecTrack;
@@ -89,7 +90,12 @@ public:
     void LoadPointRows();
     int AddPointRow(double x, double y, double z, double i, double j, double k);
 
-    CMyGridPointVec PointGrid;
+    // The point grid; a window hands over the model of its grid.
+    CMyGridPointVec& PointGrid() { return *m_grid; }
+    void UseGrid(CMyGridPointVec* grid);
+    // The grid's own notifications, when a window grid carries them.
+    void OnGridItemChanged(int row, int col);
+    void OnGridRowsDeleted() { PointsModified = 1; }
     int ColumnCount = 6;
     int TrackLoaded = 0;
     int PickCount = 0;
@@ -119,6 +125,8 @@ private:
     void AbandonPick();
     int ModeOfTarget() const;
     ITrackPageView* m_view = nullptr;
+    std::unique_ptr<CMyGridPointVec> m_ownGrid = std::make_unique<CMyGridPointVec>();
+    CMyGridPointVec* m_grid = m_ownGrid.get();
 };
 
 } // namespace dravik

@@ -174,7 +174,7 @@ TEST_F(Track, APickedTrackPointTakesTheTurnedFaceNormal) {
     ASSERT_GE(top, 0);
     page().OnPointModeChange(0);
     Pick(plate, 0, top);
-    CMyGridPointVec& grid = page().PointGrid;
+    CMyGridPointVec& grid = page().PointGrid();
     EXPECT_TRUE(reporter.Boxes().empty()) << reporter.LastText();
     ASSERT_EQ(grid.GetRowCount(), 2);
     EXPECT_NEAR(std::atof(grid.ReadCell(0, 3).GetString()), 0, 1e-9);
@@ -200,7 +200,7 @@ TEST_F(Track, AGoneObjectAbandonsThePick) {
 }
 
 TEST_F(Track, TheCurveIsRebuiltOnlyAfterChangesAndSkipsIncompleteRows) {
-    CMyGridPointVec& grid = page().PointGrid;
+    CMyGridPointVec& grid = page().PointGrid();
     void* before = track->m_pTrack;
     page().RebuildTrackCurve();
     EXPECT_EQ(track->m_pTrack, before);
@@ -237,7 +237,7 @@ TEST_F(Track, ImportAsksReplacesTheRowsAndKeepsThemWhenTheFileCannotBeRead) {
     page().OnImportPoints();
     ASSERT_EQ(reporter.Boxes().size(), 1u);
     EXPECT_EQ(reporter.LastText(), kImportQuestion);
-    CMyGridPointVec& grid = page().PointGrid;
+    CMyGridPointVec& grid = page().PointGrid();
     ASSERT_EQ(grid.GetRowCount(), 3);
     EXPECT_EQ(grid.ReadCell(1, 2), "6.00000");
     EXPECT_EQ(page().PointsModified, 1);

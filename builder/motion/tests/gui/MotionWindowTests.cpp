@@ -3,6 +3,7 @@
 // turns the table and Reset turns it back.
 #include "MachineJogDlg.h"
 #include "TableDlgs.h"
+#include "TrackPage.h"
 #include "MacroDlg.h"
 #include "MainFrame.h"
 #include "MimicAnimation.h"
@@ -13,6 +14,10 @@
 #include "MyglView.h"
 
 #include "core/BuilderIds.h"
+
+#include "fw/FileRequest.h"
+#include "fw/Reporter.h"
+#include "vexel/3dObjectTrack.h"
 
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
@@ -42,6 +47,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -448,6 +454,56 @@ TEST_F(MotionWindows, VariablesCloseReplacesTheModelsVariables) {
         ASSERT_EQ(world->m_VariableArray.GetCount(), 1);
         EXPECT_EQ(world->m_VariableArray.GetItemFromIndex(0)->m_strValue, "12");
         EXPECT_TRUE(view->GetModelDocument()->IsModelModified());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, TrackPageImportsPointsAndBuildsTheCurveOnCompute) {
+    {
+        std::ofstream out(dir / "track.txt");
+        out << "X,Y,Z,I,J,K\n0,0,15,0,0,1\n10,0,15,0,0,1\n20,5,15,0,0,1\n";
+    }
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        C3dObject* slide = world->FindObject("SLIDE");
+        ASSERT_NE(slide, nullptr);
+        wxCommandEvent start(wxEVT_MENU, WxCommandId(dravik::ID_MOTION));
+        TheMainFrame()->ProcessWindowEvent(start);
+        auto* dlg = OpenWindow<CMotionModelessDlg>();
+        ASSERT_NE(dlg, nullptr);
+        Pump(200);
+        int stop = 0;
+        dlg->Presenter().OnObjectPicked(slide, stop);
+        ASSERT_TRUE(dlg->Presenter().OnOptionChosen(dravik::RowAxisType, 2));
+        Pump(200);
+        auto& page = static_cast<dravik::CMotionPointVec&>(dlg->Presenter().TabHost->Page(2));
+        ASSERT_EQ(page.TrackLoaded, 1);
+        fw::RecordingReporter reporter;
+        reporter.Answer(IDYES);
+        fw::ScriptedFileRequests files;
+        files.Choose(CString(dir.c_str()), {"track.txt"});
+        wxWindow* tabs = dlg->FindWindow(2358);
+        ASSERT_NE(tabs, nullptr);
+        auto* import = dynamic_cast<wxButton*>(tabs->FindWindow(dravik::kImportButton));
+        ASSERT_NE(import, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, dravik::kImportButton);
+        click.SetEventObject(import);
+        import->ProcessWindowEvent(click);
+        Pump(100);
+        ASSERT_EQ(page.PointGrid().GetRowCount(), 4);
+        ASSERT_TRUE(dlg->Presenter().OnPropertyChanged(dravik::RowEngineName, "T"));
+        ASSERT_TRUE(dlg->Presenter().CommitEngine());
+        auto* track = dynamic_cast<C3dObjectPointVecTrack*>(slide->Engine);
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->m_NumOfPoint, 3);
+        EXPECT_NE(track->m_pTrack, nullptr);
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "track-page.png");
+        dlg->Close();
+        Pump(100);
     });
     EXPECT_EQ(code, 0);
 }
