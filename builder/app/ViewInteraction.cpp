@@ -39,6 +39,9 @@
 #include <cmath>
 #include <vector>
 
+#include "MachFuncs.h"
+#include "TurretWizard.h"
+
 using namespace dravik;
 
 namespace {
@@ -47,7 +50,11 @@ namespace {
 class NoPickTargets : public PickTargets {
 public:
     PickTargetProtocol* TargetFor(PickTool tool) override {
+        if (tool == PickTool::Turret) return CurrentTurretWizard;
         return tool == PickTool::Motion ? MotionPickTarget() : nullptr;
+    }
+    void MachineFunctionPicked(C3dObject* object) override {
+        if (CurrentMachFuncs) CurrentMachFuncs->OnObjectPicked(object);
     }
 };
 

@@ -76,6 +76,8 @@ bool PlainArgumentChar(unsigned char c) {
 
 } // namespace
 
+MachFuncs* CurrentMachFuncs = nullptr;
+
 CString LoadResourceString(UINT id) {
     static const bool registered = [] {
         RegisterBuilderStrings();
@@ -116,6 +118,10 @@ void CMyGridCtrl::OnItemChanged(int row, int) {
 
 // ---- dialog --------------------------------------------------------------------------------------
 
+MachFuncs::~MachFuncs() {
+    if (CurrentMachFuncs == this) CurrentMachFuncs = nullptr;
+}
+
 C3dWorld* MachFuncs::World() const {
     C3dWorld* world = nullptr;
     GetActiveDocWorld(nullptr, &world);
@@ -129,11 +135,12 @@ void MachFuncs::SetToolFlag(int on) {
 }
 
 void MachFuncs::OnInitDialog() {
-    Grid.RemoveAll();
+    Grid().RemoveAll();
     Objects.clear();
     FillGrid();
     Initialised = 1;
     SetToolFlag(1);
+    CurrentMachFuncs = this;
 }
 
 void MachFuncs::BuildObjectList() {
@@ -185,7 +192,7 @@ void MachFuncs::FillGrid() {
         row.cells.push_back(CGridCell::Text(f->GetMacro()));
         const int sort = f->GetSort() >= 0 && f->GetSort() <= 2 ? f->GetSort() : 0;
         row.cells.push_back(CGridCell::Option(sorts[static_cast<size_t>(sort)], sorts));
-        Grid.AddRow(std::move(row));
+        Grid().AddRow(std::move(row));
     }
 }
 
@@ -201,33 +208,33 @@ void MachFuncs::OnAdd() {
     row.cells.push_back(CGridCell::Option(technologies[0], technologies));
     row.cells.push_back(CGridCell::Text(""));
     row.cells.push_back(CGridCell::Option(sorts[0], sorts));
-    Grid.AddRow(std::move(row));
+    Grid().AddRow(std::move(row));
 }
 
 void MachFuncs::OnDelete() {
-    const std::vector<int> rows = Grid.GetSelectedRows();
+    const std::vector<int> rows = Grid().GetSelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        Grid.RemoveRow(*it);
-    Grid.ClearSelection();
+        Grid().RemoveRow(*it);
+    Grid().ClearSelection();
 }
 
 void MachFuncs::OnObjectPicked(C3dObject* object) {
     if (!object) return;
-    for (int row : Grid.GetSelectedRows())
-        Grid.WriteCell(row, ColObject, object->Name);
+    for (int row : Grid().GetSelectedRows())
+        Grid().WriteCell(row, ColObject, object->Name);
 }
 
 void MachFuncs::OnObjectAdded(C3dObject* object) {
     if (!object) return;
     Objects.push_back(object);
-    for (int r = 0; r < Grid.GetRowCount(); ++r)
-        if (CGridCell* cell = Grid.GetCell(r, ColObject)) cell->options.push_back(object->Name);
+    for (int r = 0; r < Grid().GetRowCount(); ++r)
+        if (CGridCell* cell = Grid().GetCell(r, ColObject)) cell->options.push_back(object->Name);
 }
 
 void MachFuncs::OnObjectDeleted(C3dObject* object) {
     if (!object) return;
-    for (int r = Grid.GetRowCount() - 1; r >= 0; --r)
-        if (Grid.ReadCell(r, ColObject) == object->Name) Grid.RemoveRow(r);
+    for (int r = Grid().GetRowCount() - 1; r >= 0; --r)
+        if (Grid().ReadCell(r, ColObject) == object->Name) Grid().RemoveRow(r);
     std::vector<C3dObject*> going{object};
     AddDescendants(object, going);
     for (C3dObject* gone : going)
@@ -239,8 +246,8 @@ void MachFuncs::OnObjectDeleted(C3dObject* object) {
     // Rows naming the object's descendants (listed or not) lose their object; others keep theirs.
     std::set<CString> goneNames;
     CollectNames(object, goneNames);
-    for (int r = 0; r < Grid.GetRowCount(); ++r) {
-        CGridCell* cell = Grid.GetCell(r, ColObject);
+    for (int r = 0; r < Grid().GetRowCount(); ++r) {
+        CGridCell* cell = Grid().GetCell(r, ColObject);
         if (!cell) continue;
         cell->options = ObjectOptions();
         if (goneNames.count(cell->text)) cell->text.Empty();
@@ -253,8 +260,8 @@ void MachFuncs::CommitTable() {
     if (!world) return;
     CMiscMachFuncArray& table = world->m_MachFuncArray;
     table.RemoveWholeArray();
-    for (int r = 0; r < Grid.GetRowCount(); ++r) {
-        const CString objectName = Grid.ReadCell(r, ColObject);
+    for (int r = 0; r < Grid().GetRowCount(); ++r) {
+        const CString objectName = Grid().ReadCell(r, ColObject);
         C3dObject* object = nullptr;
         if (!objectName.IsEmpty()) {
             // Parts, fixtures and tools below a listed object are not listed but are still the model's.
@@ -263,9 +270,9 @@ void MachFuncs::CommitTable() {
             if (!object) continue;
         }
         auto* f = new CMiscMachFunc;
-        f->InsertLineDetails(Grid.ReadCell(r, ColFunction), object, Grid.ReadCell(r, ColMode),
-                             Grid.ReadCell(r, ColMember), TechnologyOf(Grid.ReadCell(r, ColTechnology)),
-                             Grid.ReadCell(r, ColMacro), SortOf(Grid.ReadCell(r, ColSort)));
+        f->InsertLineDetails(Grid().ReadCell(r, ColFunction), object, Grid().ReadCell(r, ColMode),
+                             Grid().ReadCell(r, ColMember), TechnologyOf(Grid().ReadCell(r, ColTechnology)),
+                             Grid().ReadCell(r, ColMacro), SortOf(Grid().ReadCell(r, ColSort)));
         table.AddFunc(f);
     }
     CModelDocument* doc = nullptr;
@@ -275,6 +282,7 @@ void MachFuncs::CommitTable() {
 
 void MachFuncs::Close() {
     SetToolFlag(0);
+    if (CurrentMachFuncs == this) CurrentMachFuncs = nullptr;
     Closed = true;
     if (onClosed) onClosed();
 }
@@ -290,10 +298,10 @@ void MachFuncs::OnCancelClicked() {
 
 bool MachFuncs::RunMachineFunctionTest() {
     C3dWorld* world = World();
-    const CPoint current = Grid.GetCurrentCell();
-    if (!world || current.y < 0 || current.y >= Grid.GetRowCount() || CRunGuard::IsRunning()) return false;
+    const CPoint current = Grid().GetCurrentCell();
+    if (!world || current.y < 0 || current.y >= Grid().GetRowCount() || CRunGuard::IsRunning()) return false;
     CString name, arguments;
-    const CString call = Grid.ReadCell(current.y, ColMacro);
+    const CString call = Grid().ReadCell(current.y, ColMacro);
     if (!SplitMacroCall(call, name, arguments)) {
         AfxMessageBox("The macro call of this row is not a macro name with plain arguments.", MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -323,9 +331,9 @@ bool MachFuncs::ResetMachineFunctionTest() {
 }
 
 bool MachFuncs::EditMacroText(CString& preset) const {
-    const CPoint current = Grid.GetCurrentCell();
-    if (current.y < 0 || current.y >= Grid.GetRowCount()) return false;
-    CString text = Grid.ReadCell(current.y, ColMacro);
+    const CPoint current = Grid().GetCurrentCell();
+    if (current.y < 0 || current.y >= Grid().GetRowCount()) return false;
+    CString text = Grid().ReadCell(current.y, ColMacro);
     text.Trim();
     const int slash = text.Find('/');
     preset = (slash >= 0 ? text.Left(slash + 1) + "*" : text + "/*") + "\r\nRETURN";

@@ -9,6 +9,7 @@
 #include "fw/String.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class C3dObject;
@@ -38,6 +39,10 @@ bool SplitMacroCall(const CString& call, CString& name, CString& arguments);
 
 class MachFuncs {
 public:
+    MachFuncs() = default;
+    ~MachFuncs();
+    MachFuncs(const MachFuncs&) = delete;
+    MachFuncs& operator=(const MachFuncs&) = delete;
     void OnInitDialog();
     void BuildObjectList();
     void FillGrid();
@@ -59,7 +64,10 @@ public:
     C3dObject* FindListedObject(const CString& name) const;
 
     std::vector<C3dObject*> Objects;
-    CMyGridCtrl Grid;
+    // The rows; a window hands over the model of its grid before OnInitDialog.
+    CMyGridCtrl& Grid() { return *m_grid; }
+    const CMyGridCtrl& Grid() const { return *m_grid; }
+    void UseGrid(CMyGridCtrl* grid) { m_grid = grid ? grid : m_ownGrid.get(); }
     int Initialised = 0;
     bool Tested = false;
     bool Closed = false;
@@ -73,6 +81,11 @@ private:
     std::vector<CString> ObjectOptions() const;
     void SetToolFlag(int on);
     void Close();
+    std::unique_ptr<CMyGridCtrl> m_ownGrid = std::make_unique<CMyGridCtrl>();
+    CMyGridCtrl* m_grid = m_ownGrid.get();
 };
+
+// The open machine functions dialog, which takes the view's object picks; null while none is open.
+extern MachFuncs* CurrentMachFuncs;
 
 } // namespace dravik

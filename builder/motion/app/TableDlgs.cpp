@@ -1,5 +1,7 @@
 #include "TableDlgs.h"
 
+#include "MacroDlg.h"
+
 #include "ui/GridCtrl.h"
 
 #include <wx/button.h>
@@ -139,4 +141,94 @@ BOOL CEditParametricDlg::OnInitDialog() {
 void CEditParametricDlg::OnOK() {
     if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
     if (m_variables.OnOK()) EndDialog(1);
+}
+
+// ---- machine functions ---------------------------------------------------------------------------
+
+CMachFuncsDlg::CMachFuncsDlg(wxWindow* owner, std::function<void(CMachFuncsDlg*)> onGone)
+    : m_onGone(std::move(onGone)) {
+    CreateModeless(owner, "Misc. Machine Functions");
+    auto model = std::make_unique<CMyGridCtrl>();
+    m_functions.UseGrid(model.get());
+    m_grid = new CGridCtrl(this, 1016, std::move(model), wxDefaultPosition, wxSize(640, 220));
+    m_grid->SetWholeRowSelection(true);
+    m_grid->Bind(wxEVT_CUSTOMGRID_ITEM_CHANGED, [this](CGridNotifyEvent& e) {
+        m_functions.Grid().OnItemChanged(e.GetRow(), e.GetCol());
+        m_grid->UpdateFromModel();
+    });
+    m_grid->Bind(wxEVT_CUSTOMGRID_SELECTION_CHANGED, [this](CGridNotifyEvent& e) {
+        m_grid->SyncSelectionToModel();
+        e.Skip();
+    });
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto add = [&](int id, const char* text, std::function<void()> action) {
+        auto* button = new wxButton(this, id, text);
+        button->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
+            m_grid->SyncSelectionToModel();
+            action();
+            ShowState();
+        });
+        buttons->Add(button, 0, wxRIGHT, 6);
+    };
+    add(kMachFuncAdd, "Add", [this] { m_functions.OnAdd(); });
+    add(kMachFuncDelete, "Delete", [this] { m_functions.OnDelete(); });
+    add(kMachFuncEditMacro, "Edit Macro", [this] { m_functions.OnEditMacro(); });
+    add(kMachFuncTest, "Test", [this] { m_functions.RunMachineFunctionTest(); });
+    add(kMachFuncReset, "Reset", [this] { m_functions.ResetMachineFunctionTest(); });
+    buttons->AddStretchSpacer();
+    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_grid, 1, wxALL | wxEXPAND, 8);
+    sizer->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 8);
+    SetSizerAndFit(sizer);
+    m_functions.OpenMacroDialog = [this](const CString& preset) {
+        CDialogMacroDlg dlg(this);
+        dlg.Presenter().OneMacro = 1;
+        dlg.Presenter().MacroText = preset;
+        dlg.DoModal();
+    };
+    m_functions.OnInitDialog();
+    ShowState();
+    Show();
+}
+
+void CMachFuncsDlg::ShowState() {
+    m_grid->UpdateFromModel();
+    const bool tested = m_functions.Tested;
+    for (int id : {int(wxID_OK), int(wxID_CANCEL), kMachFuncAdd, kMachFuncDelete, kMachFuncEditMacro})
+        if (wxWindow* w = FindWindow(id)) w->Enable(!tested);
+    if (wxWindow* w = FindWindow(kMachFuncTest)) w->Show(!tested);
+    if (wxWindow* w = FindWindow(kMachFuncReset)) w->Show(tested);
+    Layout();
+}
+
+void CMachFuncsDlg::OnOK() {
+    if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
+    m_functions.OnOkClicked();
+    DestroyWindow();
+}
+
+void CMachFuncsDlg::OnCancel() {
+    m_functions.OnCancelClicked();
+    DestroyWindow();
+}
+
+bool CMachFuncsDlg::CloseTool() {
+    if (!m_functions.Closed) m_functions.OnCancelClicked();
+    DestroyWindow();
+    return true;
+}
+
+void CMachFuncsDlg::BringToFront() {
+    Show();
+    Raise();
+}
+
+void CMachFuncsDlg::PostNcDestroy() {
+    if (m_onGone) {
+        auto gone = std::move(m_onGone);
+        m_onGone = nullptr;
+        gone(this);
+    }
 }

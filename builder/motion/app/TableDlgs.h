@@ -3,6 +3,7 @@
 // Variable Definition" (modal), each a framework grid over its presenter's rows.
 
 #include "HomePositions.h"
+#include "MachFuncs.h"
 #include "ParametricVariables.h"
 
 #include "core/ToolSlots.h"
@@ -52,5 +53,28 @@ protected:
 
 private:
     dravik::CEditParametric m_variables;
+    CGridCtrl* m_grid = nullptr;
+};
+
+class CMachFuncsDlg : public CModelessDialog, public dravik::IBuilderTool {
+public:
+    CMachFuncsDlg(wxWindow* owner, std::function<void(CMachFuncsDlg*)> onGone);
+
+    dravik::MachFuncs& Presenter() { return m_functions; }
+    CGridCtrl* Grid() const { return m_grid; }
+    void ShowState();
+    void OnOK() override;
+    void OnCancel() override;
+
+    bool CloseTool() override;
+    void BringToFront() override;
+    bool IsClosed() const override { return IsWindowDestroyed(); }
+
+protected:
+    void PostNcDestroy() override;
+
+private:
+    dravik::MachFuncs m_functions;
+    std::function<void(CMachFuncsDlg*)> m_onGone;
     CGridCtrl* m_grid = nullptr;
 };

@@ -32,7 +32,7 @@ protected:
         f->InsertLineDetails(name, object, "G", "M", tech, macro, sort);
         World().m_MachFuncArray.AddFunc(f);
     }
-    std::vector<CString> Options(int row) { return dialog.Grid.GetCell(row, ColObject)->options; }
+    std::vector<CString> Options(int row) { return dialog.Grid().GetCell(row, ColObject)->options; }
 
     MachFuncs dialog;
     C3dObject *frame = nullptr, *door = nullptr, *handle = nullptr, *fixture = nullptr, *table = nullptr;
@@ -42,21 +42,21 @@ TEST_F(MachineFunctions, TechnologyAndSortTextsAndThePartsBelowListedObjects) {
     Store("CLAMP", fixture, 7, "CLAMP/1", 9);
     Store("OPEN", door, 1, "DOOR/1", 1);
     dialog.OnInitDialog();
-    ASSERT_EQ(dialog.Grid.GetRowCount(), 2);
-    EXPECT_EQ(dialog.Grid.ReadCell(0, ColTechnology), "All");
-    EXPECT_EQ(dialog.Grid.ReadCell(0, ColSort), "Start");
-    EXPECT_EQ(dialog.Grid.ReadCell(0, ColObject), "VISE");
-    EXPECT_EQ(dialog.Grid.ReadCell(1, ColSort), "End");
+    ASSERT_EQ(dialog.Grid().GetRowCount(), 2);
+    EXPECT_EQ(dialog.Grid().ReadCell(0, ColTechnology), "All");
+    EXPECT_EQ(dialog.Grid().ReadCell(0, ColSort), "Start");
+    EXPECT_EQ(dialog.Grid().ReadCell(0, ColObject), "VISE");
+    EXPECT_EQ(dialog.Grid().ReadCell(1, ColSort), "End");
     // The fixture is not offered, but its row survives OK.
     const std::vector<CString> expected{"", "FRAME", "TABLE", "DOOR", "HANDLE"};
     EXPECT_EQ(Options(0), expected);
-    dialog.Grid.WriteCell(1, ColTechnology, "mill");
+    dialog.Grid().WriteCell(1, ColTechnology, "mill");
     dialog.OnAdd();
     dialog.OnAdd();
     EXPECT_EQ(Options(2), expected);
     EXPECT_EQ(Options(3), expected);
-    EXPECT_EQ(dialog.Grid.ReadCell(3, ColTechnology), "All");
-    dialog.Grid.WriteCell(2, ColObject, "NO_SUCH_OBJECT");
+    EXPECT_EQ(dialog.Grid().ReadCell(3, ColTechnology), "All");
+    dialog.Grid().WriteCell(2, ColObject, "NO_SUCH_OBJECT");
     dialog.OnOkClicked();
     const CMiscMachFuncArray& stored = World().m_MachFuncArray;
     ASSERT_EQ(stored.GetArrayLen(), 3);
@@ -79,19 +79,19 @@ TEST_F(MachineFunctions, PickedAddedAndDeletedObjects) {
     EXPECT_EQ(doc->MachFuncPicking, 1);
     // A pick without a selected row changes nothing; with one, the row takes the object.
     dialog.OnObjectPicked(frame);
-    EXPECT_EQ(dialog.Grid.ReadCell(3, ColObject), "TABLE");
-    dialog.Grid.SelectCell(3, ColFunction);
+    EXPECT_EQ(dialog.Grid().ReadCell(3, ColObject), "TABLE");
+    dialog.Grid().SelectCell(3, ColFunction);
     dialog.OnObjectPicked(frame);
-    EXPECT_EQ(dialog.Grid.ReadCell(3, ColObject), "FRAME");
-    dialog.Grid.ClearSelection();
+    EXPECT_EQ(dialog.Grid().ReadCell(3, ColObject), "FRAME");
+    dialog.Grid().ClearSelection();
     C3dObject* lamp = Add(new C3dObjectCube, "LAMP");
     dialog.OnObjectAdded(lamp);
     EXPECT_EQ(Options(0).back(), "LAMP");
     dialog.OnObjectDeleted(door);
-    ASSERT_EQ(dialog.Grid.GetRowCount(), 2);
-    EXPECT_EQ(dialog.Grid.ReadCell(0, ColFunction), "GRIP");
-    EXPECT_EQ(dialog.Grid.ReadCell(0, ColObject), "");
-    EXPECT_EQ(dialog.Grid.ReadCell(1, ColObject), "FRAME");
+    ASSERT_EQ(dialog.Grid().GetRowCount(), 2);
+    EXPECT_EQ(dialog.Grid().ReadCell(0, ColFunction), "GRIP");
+    EXPECT_EQ(dialog.Grid().ReadCell(0, ColObject), "");
+    EXPECT_EQ(dialog.Grid().ReadCell(1, ColObject), "FRAME");
     const std::vector<CString> expected{"", "FRAME", "TABLE", "LAMP"};
     EXPECT_EQ(Options(1), expected);
     // Cancel leaves the table as it was.
@@ -113,7 +113,7 @@ TEST_F(MachineFunctions, TheRowsMacroMovesTheDoorAndResetPutsItBack) {
     Store("OPEN", door, 0, "DOOR/1");
     Store("BAD", door, 0, "DOOR/1\nX=1");
     dialog.OnInitDialog();
-    dialog.Grid.SetCurrentCell(0, ColMacro);
+    dialog.Grid().SetCurrentCell(0, ColMacro);
     CString preset;
     ASSERT_TRUE(dialog.EditMacroText(preset));
     EXPECT_EQ(preset, "DOOR/*\r\nRETURN");
@@ -124,7 +124,7 @@ TEST_F(MachineFunctions, TheRowsMacroMovesTheDoorAndResetPutsItBack) {
     EXPECT_DOUBLE_EQ(axis->m_Home, 2);
     EXPECT_FALSE(dialog.Tested);
     // A call with a statement of its own is not handed to the engine.
-    dialog.Grid.SetCurrentCell(1, ColMacro);
+    dialog.Grid().SetCurrentCell(1, ColMacro);
     EXPECT_FALSE(dialog.RunMachineFunctionTest());
     EXPECT_DOUBLE_EQ(axis->m_Home, 2);
     EXPECT_FALSE(reporter.Boxes().empty());

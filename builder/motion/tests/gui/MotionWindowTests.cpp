@@ -25,6 +25,8 @@
 #include "ui/TabHost.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dHomePosition.h"
+#include "vexel/3dMachineFunction.h"
+#include "vexel/3dMacro.h"
 #include "vexel/3dVariable.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
@@ -504,6 +506,57 @@ TEST_F(MotionWindows, TrackPageImportsPointsAndBuildsTheCurveOnCompute) {
         Shot(Capture(dlg), "track-page.png");
         dlg->Close();
         Pump(100);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, MachineFunctionTestTurnsTheTableAndOkStoresTheRow) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        C3dObjectEngin* c = world->m_EngineList.Find("C");
+        ASSERT_NE(c, nullptr);
+        const int i = world->m_MacroArray.Add("");
+        C3dMacro* macro = world->m_MacroArray.GetItemFromIndex(i);
+        for (const char* line : {"TURN/*", "MIMIC(AXIS, \"C\", INCR, 45)", "MIMIC(REFRESH)", "RETURN"})
+            macro->m_BodyLines.Add(line);
+        wxCommandEvent open(wxEVT_MENU, WxCommandId(dravik::ID_MACHINE_FUNCTIONS));
+        TheMainFrame()->ProcessWindowEvent(open);
+        auto* dlg = OpenWindow<CMachFuncsDlg>();
+        ASSERT_NE(dlg, nullptr);
+        auto click = [&](int id) {
+            auto* button = dynamic_cast<wxButton*>(dlg->FindWindow(id));
+            ASSERT_NE(button, nullptr);
+            wxCommandEvent e(wxEVT_BUTTON, id);
+            e.SetEventObject(button);
+            button->ProcessWindowEvent(e);
+            Pump(50);
+        };
+        click(dravik::kMachFuncAdd);
+        dravik::CMyGridCtrl& grid = dlg->Presenter().Grid();
+        ASSERT_EQ(grid.GetRowCount(), 1);
+        grid.WriteCell(0, dravik::ColFunction, "INDEX");
+        grid.WriteCell(0, dravik::ColObject, "TABLE");
+        grid.WriteCell(0, dravik::ColMacro, "TURN/1");
+        grid.SetCurrentCell(0, dravik::ColMacro);
+        dlg->Grid()->UpdateFromModel();
+        dlg->Grid()->SetGridCursor(0, dravik::ColMacro);
+        const wxImage before = Draw(view);
+        click(dravik::kMachFuncTest);
+        EXPECT_DOUBLE_EQ(c->m_Home, 45);
+        EXPECT_GT(Differing(before, Draw(view)), 200);
+        EXPECT_TRUE(dlg->FindWindow(dravik::kMachFuncReset)->IsShown());
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "machine-functions.png");
+        click(dravik::kMachFuncReset);
+        EXPECT_DOUBLE_EQ(c->m_Home, 0);
+        dlg->OnOK();
+        Pump(100);
+        ASSERT_EQ(world->m_MachFuncArray.GetArrayLen(), 1);
+        EXPECT_EQ(world->m_MachFuncArray.GetFuncLine(0)->GetObj(), world->FindObject("TABLE"));
+        EXPECT_EQ(OpenWindow<CMachFuncsDlg>(), nullptr);
     });
     EXPECT_EQ(code, 0);
 }
