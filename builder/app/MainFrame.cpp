@@ -330,6 +330,8 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
         return new CLightingDlg(this, [this](CLightingDlg* tool) { m_tools.ToolClosed(ToolKind::Lighting, tool); });
     if (kind == ToolKind::MachineFunctions)
         return new CMachFuncsDlg(this, [this](CMachFuncsDlg* tool) { m_tools.ToolClosed(ToolKind::MachineFunctions, tool); });
+    if (kind == ToolKind::Collision)
+        return new CObjectsGridDlg(this, [this](CObjectsGridDlg* tool) { m_tools.ToolClosed(ToolKind::Collision, tool); });
     if (kind == ToolKind::HomePosition)
         return new CHomePostionDlg(this, [this](CHomePostionDlg* tool) { m_tools.ToolClosed(ToolKind::HomePosition, tool); });
     if (kind == ToolKind::MachineJog)

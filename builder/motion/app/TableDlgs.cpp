@@ -3,9 +3,16 @@
 #include "MacroDlg.h"
 
 #include "ui/GridCtrl.h"
+#include "ui/TreeGridCtrl.h"
+
+#include "vexel/3dObject.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <wx/msgdlg.h>
 
 using namespace dravik;
 
@@ -226,6 +233,154 @@ void CMachFuncsDlg::BringToFront() {
 }
 
 void CMachFuncsDlg::PostNcDestroy() {
+    if (m_onGone) {
+        auto gone = std::move(m_onGone);
+        m_onGone = nullptr;
+        gone(this);
+    }
+}
+
+// ---- collision pairs -----------------------------------------------------------------------------
+
+namespace {
+CString FirstLineOf(const CString& name) {
+    int cut = name.GetLength();
+    for (int i = 0; i < name.GetLength(); ++i)
+        if (name[i] == '\r' || name[i] == '\n') {
+            cut = i;
+            break;
+        }
+    return name.Left(cut);
+}
+} // namespace
+
+CObjectsGridDlg::CObjectsGridDlg(wxWindow* owner, std::function<void(CObjectsGridDlg*)> onGone)
+    : m_onGone(std::move(onGone)) {
+    CreateModeless(owner, "Collision Definition");
+    auto model = std::make_unique<CTreeGridModel>();
+    model->AddColumn("Component", TreeGridColumnKind::Text, 220);
+    model->AddColumn("Compare", TreeGridColumnKind::Check, 80);
+    model->onItemChanged = [this](CTreeGridRow* row, int col) { OnItemChanged(row, col); };
+    model->onCreateChildren = [this](CTreeGridRow* row) {
+        const int k = static_cast<int>(row->data) - 1;
+        m_pairs.OnRowExpanded(k);
+        if (k < 0 || k >= static_cast<int>(m_pairs.Rows.size())) return;
+        for (const CollisionPartnerRow& partner : m_pairs.Rows[static_cast<size_t>(k)].Partners) {
+            CTreeGridRow* child = Tree().AddRow(row, {FirstLineOf(partner.Partner->Name)});
+            child->GetCell(1).check = partner.Box;
+        }
+    };
+    m_tree = new CTreeGridCtrl(this, 1218, std::move(model));
+    m_tree->SetMinSize(wxSize(320, 260));
+    m_tree->BuildColumns();
+    m_pairs.onClosed = [this] {
+        if (!IsWindowDestroyed()) CallAfter([this] { DestroyWindow(); });
+    };
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto add = [&](int id, const char* text, std::function<void()> action) {
+        auto* button = new wxButton(this, id, text);
+        button->Bind(wxEVT_BUTTON, [action](wxCommandEvent&) { action(); });
+        buttons->Add(button, 0, wxRIGHT, 6);
+    };
+    add(2554, "Set All", [this] {
+        m_pairs.OnSetAll();
+        ShowChecks();
+    });
+    add(2555, "Clear All", [this] {
+        m_pairs.OnClearAll();
+        ShowChecks();
+    });
+    add(2552, "Default", [this] {
+        m_pairs.OnDefault();
+        FillTree();
+    });
+    auto* soft = new wxBoxSizer(wxHORIZONTAL);
+    soft->Add(new wxStaticText(this, 2812, "Soft Tolerance"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_soft = new wxTextCtrl(this, 2553, "0", wxDefaultPosition, wxSize(80, -1));
+    soft->Add(m_soft, 0);
+    auto* ok = new wxBoxSizer(wxHORIZONTAL);
+    ok->AddStretchSpacer();
+    ok->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
+    ok->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_tree, 1, wxALL | wxEXPAND, 8);
+    sizer->Add(buttons, 0, wxLEFT | wxRIGHT, 8);
+    sizer->Add(soft, 0, wxALL, 8);
+    sizer->Add(ok, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 8);
+    SetSizerAndFit(sizer);
+    m_pairs.OnInitDialog();
+    FillTree();
+    Show();
+}
+
+CTreeGridModel& CObjectsGridDlg::Tree() {
+    return m_tree->Model();
+}
+
+void CObjectsGridDlg::FillTree() {
+    m_filling = true;
+    Tree().RemoveAll();
+    for (size_t k = 0; k < m_pairs.Rows.size(); ++k) {
+        const CollisionObjectRow& source = m_pairs.Rows[k];
+        CTreeGridRow* row = Tree().AddRow(nullptr, {FirstLineOf(source.Object->Name)}, k + 1);
+        row->GetCell(1).check = source.Box;
+        Tree().SetLazyChildren(row);
+    }
+    m_filling = false;
+    m_tree->Reload();
+}
+
+void CObjectsGridDlg::ShowChecks() {
+    m_filling = true;
+    for (int k = 0; k < Tree().GetTopCount(); ++k) {
+        CTreeGridRow* row = Tree().GetTop(k);
+        if (k >= static_cast<int>(m_pairs.Rows.size())) break;
+        const CollisionObjectRow& source = m_pairs.Rows[static_cast<size_t>(k)];
+        for (int p = 0; p < row->GetChildCount() && p < static_cast<int>(source.Partners.size()); ++p)
+            row->GetChild(p)->GetCell(1).check = source.Partners[static_cast<size_t>(p)].Box;
+    }
+    m_filling = false;
+    m_tree->Reload();
+}
+
+void CObjectsGridDlg::OnItemChanged(CTreeGridRow* row, int col) {
+    if (m_filling || col != 1 || !row) return;
+    if (!row->GetParent()) {
+        m_pairs.OnObjectBoxChanged(static_cast<int>(row->data) - 1, row->GetCell(1).check ? 1 : 0);
+        ShowChecks();
+        return;
+    }
+    CTreeGridRow* parent = row->GetParent();
+    int p = 0;
+    while (p < parent->GetChildCount() && parent->GetChild(p) != row)
+        ++p;
+    m_pairs.OnPartnerBoxChanged(static_cast<int>(parent->data) - 1, p, row->GetCell(1).check ? 1 : 0);
+}
+
+void CObjectsGridDlg::OnOK() {
+    if (!m_pairs.OnOK(m_soft->GetValue().utf8_str().data())) {
+        wxMessageBox("Please enter a number.", "Collision Definition");
+        return;
+    }
+}
+
+void CObjectsGridDlg::OnCancel() {
+    m_pairs.OnCancel();
+}
+
+bool CObjectsGridDlg::CloseTool() {
+    if (!m_pairs.Closed) m_pairs.OnCancel();
+    DestroyWindow();
+    return true;
+}
+
+void CObjectsGridDlg::BringToFront() {
+    Show();
+    Raise();
+}
+
+void CObjectsGridDlg::PostNcDestroy() {
+    m_pairs.onClosed = nullptr;
     if (m_onGone) {
         auto gone = std::move(m_onGone);
         m_onGone = nullptr;

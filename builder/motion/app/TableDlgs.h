@@ -2,6 +2,7 @@
 // The table windows of the motion tools: "Home postion" (modeless, one at a time) and "Parametric
 // Variable Definition" (modal), each a framework grid over its presenter's rows.
 
+#include "CollisionPairs.h"
 #include "HomePositions.h"
 #include "MachFuncs.h"
 #include "ParametricVariables.h"
@@ -14,6 +15,10 @@
 #include <functional>
 
 class CGridCtrl;
+class CTreeGridCtrl;
+class CTreeGridModel;
+class CTreeGridRow;
+class wxTextCtrl;
 class wxButton;
 
 class CHomePostionDlg : public CModelessDialog, public dravik::IBuilderTool {
@@ -77,4 +82,32 @@ private:
     dravik::MachFuncs m_functions;
     std::function<void(CMachFuncsDlg*)> m_onGone;
     CGridCtrl* m_grid = nullptr;
+};
+
+class CObjectsGridDlg : public CModelessDialog, public dravik::IBuilderTool {
+public:
+    CObjectsGridDlg(wxWindow* owner, std::function<void(CObjectsGridDlg*)> onGone);
+
+    dravik::CObjectsGrid& Presenter() { return m_pairs; }
+    CTreeGridModel& Tree();
+    // The tree from the presenter's rows, and the boxes from its flags.
+    void FillTree();
+    void ShowChecks();
+    void OnOK() override;
+    void OnCancel() override;
+
+    bool CloseTool() override;
+    void BringToFront() override;
+    bool IsClosed() const override { return IsWindowDestroyed(); }
+
+protected:
+    void PostNcDestroy() override;
+
+private:
+    void OnItemChanged(CTreeGridRow* row, int col);
+    dravik::CObjectsGrid m_pairs;
+    std::function<void(CObjectsGridDlg*)> m_onGone;
+    CTreeGridCtrl* m_tree = nullptr;
+    wxTextCtrl* m_soft = nullptr;
+    bool m_filling = false;
 };

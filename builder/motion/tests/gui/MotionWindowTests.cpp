@@ -22,8 +22,10 @@
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
 #include "ui/GridCtrl.h"
+#include "ui/TreeGridCtrl.h"
 #include "ui/TabHost.h"
 #include "vexel/3dCamera.h"
+#include "vexel/3dCollision.h"
 #include "vexel/3dHomePosition.h"
 #include "vexel/3dMachineFunction.h"
 #include "vexel/3dMacro.h"
@@ -557,6 +559,48 @@ TEST_F(MotionWindows, MachineFunctionTestTurnsTheTableAndOkStoresTheRow) {
         ASSERT_EQ(world->m_MachFuncArray.GetArrayLen(), 1);
         EXPECT_EQ(world->m_MachFuncArray.GetFuncLine(0)->GetObj(), world->FindObject("TABLE"));
         EXPECT_EQ(OpenWindow<CMachFuncsDlg>(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, CollisionPairsSetAllAndAPartnerBoxWrittenOnOk) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        C3dWorld* world = view->GetModelDocument()->GetWorld();
+        wxCommandEvent open(wxEVT_MENU, WxCommandId(dravik::ID_COLLISION));
+        TheMainFrame()->ProcessWindowEvent(open);
+        auto* dlg = OpenWindow<CObjectsGridDlg>();
+        ASSERT_NE(dlg, nullptr);
+        TheMainFrame()->ProcessWindowEvent(open);
+        int dialogs = 0;
+        for (wxWindow* w : wxTopLevelWindows)
+            dialogs += dynamic_cast<CObjectsGridDlg*>(w) && !w->IsBeingDeleted();
+        EXPECT_EQ(dialogs, 1);
+        Pump(100);
+        CTreeGridModel& tree = dlg->Tree();
+        ASSERT_EQ(tree.GetTopCount(), 2);
+        auto* setAll = dynamic_cast<wxButton*>(dlg->FindWindow(2554));
+        ASSERT_NE(setAll, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, 2554);
+        click.SetEventObject(setAll);
+        setAll->ProcessWindowEvent(click);
+        Pump(50);
+        // Opened as the keyboard would, then a partner box cleared.
+        CTreeGridRow* first = tree.GetTop(0);
+        ASSERT_TRUE(tree.Expand(first));
+        ASSERT_EQ(first->GetChildCount(), 2);
+        tree.SetCheck(first->GetChild(1), 1, FALSE);
+        Pump(100);
+        const CString a = first->GetCell(0).text, b = first->GetChild(1)->GetCell(0).text;
+        EXPECT_EQ(world->m_PairCompArray.GetCheck(a, b), 1);
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "collisions.png");
+        dlg->OnOK();
+        Pump(200);
+        EXPECT_EQ(world->m_PairCompArray.GetCheck(a, b), 0);
+        EXPECT_EQ(OpenWindow<CObjectsGridDlg>(), nullptr);
     });
     EXPECT_EQ(code, 0);
 }
