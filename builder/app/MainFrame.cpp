@@ -287,6 +287,7 @@ void CMainFrame::OnModelClosing(CMyglDoc* doc) {
     ShowComponentTreePane(false);
     // Every tool goes with the model it edits.
     m_tools.CloseAll();
+    doc->CloseDocumentTools();
     doc->TurretTool = nullptr;
     doc->ChainTool = nullptr;
     if (m_activeView && m_activeView->GetModelDocument() == doc) {

@@ -3,6 +3,7 @@
 // turns the table and Reset turns it back.
 #include "MachineJogDlg.h"
 #include "TableDlgs.h"
+#include "TurretDlg.h"
 #include "TrackPage.h"
 #include "MacroDlg.h"
 #include "MainFrame.h"
@@ -601,6 +602,67 @@ TEST_F(MotionWindows, CollisionPairsSetAllAndAPartnerBoxWrittenOnOk) {
         Pump(200);
         EXPECT_EQ(world->m_PairCompArray.GetCheck(a, b), 0);
         EXPECT_EQ(OpenWindow<CObjectsGridDlg>(), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MotionWindows, TurretComputeHangsARingOfToolsUnderTheTable) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        CMyglView* view = OpenedView(app);
+        ASSERT_NE(view, nullptr);
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        C3dObject* table = world->FindObject("TABLE");
+        ASSERT_NE(table, nullptr);
+        doc->OnToolCommand(dravik::ID_TURRET);
+        auto* dlg = OpenWindow<CTurretDlg>();
+        ASSERT_NE(dlg, nullptr);
+        Pump(100);
+        // Typed values, world coordinates: centre, rotation vector, first point, direction.
+        const double typed[4][3] = {{0, 20, 12}, {0, 0, 1}, {5, 20, 12}, {1, 0, 0}};
+        int next = 0;
+        dlg->TypedAnswer = [&](double xyz[3]) {
+            for (int i = 0; i < 3; ++i)
+                xyz[i] = typed[next][i];
+            ++next;
+            return true;
+        };
+        dravik::CTurretModeless& wizard = dlg->Presenter();
+        int stop = 0;
+        wizard.OnObjectPicked(table, stop);
+        wizard.AdvancePickStep();
+        wizard.OnModeChanged(dravik::kTurretCentreMode, 5);
+        wizard.OnModeChanged(dravik::kTurretRotationMode, 2);
+        ASSERT_EQ(wizard.State, 3);
+        wizard.OnObjectPicked(table, stop);
+        wizard.AdvancePickStep();
+        wizard.OnModeChanged(dravik::kTurretFirstPointMode, 5);
+        wizard.OnModeChanged(dravik::kTurretDirectionMode, 2);
+        ASSERT_EQ(wizard.State, 6);
+        dynamic_cast<wxTextCtrl*>(dlg->FindWindow(2577))->ChangeValue("4");
+        auto* compute = dynamic_cast<wxButton*>(dlg->FindWindow(2600));
+        ASSERT_NE(compute, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, 2600);
+        click.SetEventObject(compute);
+        compute->ProcessWindowEvent(click);
+        Pump(100);
+        ASSERT_EQ(wizard.CreatedTools.size(), 4u);
+        for (int k = 0; k < 4; ++k) {
+            C3dObject* tool = world->FindObject(CString("TOOL_") + CString(std::to_string(k).c_str()));
+            ASSERT_NE(tool, nullptr) << k;
+            EXPECT_EQ(tool->Parent, table);
+            double m[16];
+            tool->GetStaticWorldMatrix(m);
+            EXPECT_NEAR(std::hypot(m[3], m[7] - 20), 5, 1e-6) << k;
+        }
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "turret.png");
+        Shot(Draw(view), "turret-view.png");
+        dlg->CloseTool();
+        Pump(100);
+        EXPECT_EQ(OpenWindow<CTurretDlg>(), nullptr);
+        EXPECT_NE(world->FindObject("TOOL_0"), nullptr);
     });
     EXPECT_EQ(code, 0);
 }
