@@ -134,7 +134,17 @@ void MachFuncs::SetToolFlag(int on) {
     if (doc) doc->MachFuncPicking = on;
 }
 
+namespace {
+void ObjectAdded(C3dObject* object) {
+    if (CurrentMachFuncs) CurrentMachFuncs->OnObjectAdded(object);
+}
+void ObjectDeleting(C3dObject* object) {
+    if (CurrentMachFuncs) CurrentMachFuncs->OnObjectDeleted(object);
+}
+} // namespace
+
 void MachFuncs::OnInitDialog() {
+    SetObjectObservers(&ObjectAdded, &ObjectDeleting);
     Grid().RemoveAll();
     Objects.clear();
     FillGrid();

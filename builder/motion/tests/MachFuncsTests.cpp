@@ -84,19 +84,24 @@ TEST_F(MachineFunctions, PickedAddedAndDeletedObjects) {
     dialog.OnObjectPicked(frame);
     EXPECT_EQ(dialog.Grid().ReadCell(3, ColObject), "FRAME");
     dialog.Grid().ClearSelection();
-    C3dObject* lamp = Add(new C3dObjectCube, "LAMP");
-    dialog.OnObjectAdded(lamp);
+    // The document tells the open dialog about added and deleted objects.
+    auto* lamp = new C3dObjectCube;
+    lamp->Name = "LAMP";
+    doc->KeepInsertPosition = 1;
+    doc->InsertObject(lamp, nullptr);
     EXPECT_EQ(Options(0).back(), "LAMP");
-    dialog.OnObjectDeleted(door);
+    reporter.Answer(IDOK);
+    ASSERT_EQ(doc->DeleteObject(door), 1);
     ASSERT_EQ(dialog.Grid().GetRowCount(), 2);
     EXPECT_EQ(dialog.Grid().ReadCell(0, ColFunction), "GRIP");
     EXPECT_EQ(dialog.Grid().ReadCell(0, ColObject), "");
     EXPECT_EQ(dialog.Grid().ReadCell(1, ColObject), "FRAME");
     const std::vector<CString> expected{"", "FRAME", "TABLE", "LAMP"};
     EXPECT_EQ(Options(1), expected);
-    // Cancel leaves the table as it was.
+    // Cancel keeps the world's table as the deletion left it: the row re-pointed in the grid is not stored.
     dialog.OnCancelClicked();
-    EXPECT_EQ(World().m_MachFuncArray.GetArrayLen(), 4);
+    ASSERT_EQ(World().m_MachFuncArray.GetArrayLen(), 1);
+    EXPECT_EQ(World().m_MachFuncArray.GetFuncLine(0)->GetObj(), table);
 }
 
 TEST_F(MachineFunctions, TheRowsMacroMovesTheDoorAndResetPutsItBack) {
