@@ -105,7 +105,8 @@ void CObjectsGrid::FillTree() {
         row.Object = Objects[static_cast<size_t>(k)];
         row.Box = row.Object->PairMarked;
         const int first = FirstPairIndex(n, k);
-        if (first < table.GetSize()) row.Partners.push_back({Objects[static_cast<size_t>(k + 1)], table.CheckAt(first)});
+        if (first < table.GetSize())
+            row.Partners.push_back({Objects[static_cast<size_t>(k + 1)], table.CheckAt(first)});
         Rows.push_back(row);
     }
 }
@@ -241,7 +242,8 @@ bool CObjectsGrid::OnOK(const CString& softTolerance) {
     if (ModelIsOpen())
         for (const CollisionObjectRow& row : Rows)
             for (const CollisionPartnerRow& partner : row.Partners)
-                m_world->m_PairCompArray.SetCheck(m_world, row.Object->Name, partner.Partner->Name, partner.Box);
+                m_world->m_PairCompArray.SetCheck(m_world, row.Object->Name, partner.Partner->Name,
+                                                  partner.Box);
     if (ModelIsOpen()) Restore();
     CString text = softTolerance;
     text.Trim();

@@ -61,7 +61,8 @@ void HomePostion::OnInitDialog() {
     Columns.clear();
     ColumnWidths.clear();
     C3dWorld* world = World();
-    std::vector<CString> titles{LoadResourceString(268).IsEmpty() ? CString("Name") : LoadResourceString(268)};
+    std::vector<CString> titles{LoadResourceString(268).IsEmpty() ? CString("Name")
+                                                                  : LoadResourceString(268)};
     if (world)
         for (POSITION pos = world->m_EngineList.GetHeadPosition(); pos;) {
             auto* engine = static_cast<C3dObjectEngin*>(world->m_EngineList.GetNext(pos));
@@ -209,7 +210,8 @@ void HomePostion::OnTest() {
     const int row = Grid().GetCurrentCell().y;
     if (!world || row < 0 || row >= Grid().GetRowCount()) return;
     for (size_t k = 0; k < Columns.size(); ++k) {
-        C3dObjectEngin* axis = world->m_EngineList.Find(Columns[k].Name, Columns[k].Channel, Columns[k].Index);
+        C3dObjectEngin* axis =
+            world->m_EngineList.Find(Columns[k].Name, Columns[k].Channel, Columns[k].Index);
         double value = 0;
         if (!axis || !Number(Grid().ReadCell(row, static_cast<int>(2 * k + 1)), value)) continue;
         Undo[k] = {axis->m_Home, axis->m_Name, axis->m_Index, axis->m_Channel};

@@ -26,13 +26,25 @@ namespace dravik {
 namespace {
 
 void RegisterBuilderStrings() {
-    fw::StringTable::Instance().Register(
-        0, {{114, "Macro"},          {115, "Sort"},       {116, "Function"},   {117, "Object"},
-            {118, "Mode/Group"},     {119, "Member"},     {120, "Technology"}, {121, " Priority must be More than 0"},
-            {122, "Start"},          {123, "End"},        {124, "Order"},      {125, "All"},
-            {126, "Mill"},           {127, "Turn"},       {180, "Field cannot be empty"},
-            {201, "File Import"},    {264, "Track Curve"}, {446, "Pick Object"},
-            {61460, "exists.\nDo you want to overwrite"}});
+    fw::StringTable::Instance().Register(0, {{114, "Macro"},
+                                             {115, "Sort"},
+                                             {116, "Function"},
+                                             {117, "Object"},
+                                             {118, "Mode/Group"},
+                                             {119, "Member"},
+                                             {120, "Technology"},
+                                             {121, " Priority must be More than 0"},
+                                             {122, "Start"},
+                                             {123, "End"},
+                                             {124, "Order"},
+                                             {125, "All"},
+                                             {126, "Mill"},
+                                             {127, "Turn"},
+                                             {180, "Field cannot be empty"},
+                                             {201, "File Import"},
+                                             {264, "Track Curve"},
+                                             {446, "Pick Object"},
+                                             {61460, "exists.\nDo you want to overwrite"}});
 }
 
 bool IsToolOrPart(const C3dObject* object) {
@@ -185,8 +197,10 @@ void MachFuncs::FillGrid() {
     if (!world) return;
     CMiscMachFuncArray& table = world->m_MachFuncArray;
     if (table.GetArrayLen() > 0) BuildObjectList();
-    const std::vector<CString> technologies{LoadResourceString(125), LoadResourceString(126), LoadResourceString(127)};
-    const std::vector<CString> sorts{LoadResourceString(122), LoadResourceString(123), LoadResourceString(124)};
+    const std::vector<CString> technologies{LoadResourceString(125), LoadResourceString(126),
+                                            LoadResourceString(127)};
+    const std::vector<CString> sorts{LoadResourceString(122), LoadResourceString(123),
+                                     LoadResourceString(124)};
     for (int i = 0; i < table.GetArrayLen(); ++i) {
         const CMiscMachFunc* f = table.GetFuncLine(i);
         if (!f) continue;
@@ -208,8 +222,10 @@ void MachFuncs::FillGrid() {
 
 void MachFuncs::OnAdd() {
     BuildObjectList();
-    const std::vector<CString> technologies{LoadResourceString(125), LoadResourceString(126), LoadResourceString(127)};
-    const std::vector<CString> sorts{LoadResourceString(122), LoadResourceString(123), LoadResourceString(124)};
+    const std::vector<CString> technologies{LoadResourceString(125), LoadResourceString(126),
+                                            LoadResourceString(127)};
+    const std::vector<CString> sorts{LoadResourceString(122), LoadResourceString(123),
+                                     LoadResourceString(124)};
     CGridRow row;
     row.cells.push_back(CGridCell::Text(""));
     row.cells.push_back(CGridCell::Option("", ObjectOptions()));
@@ -313,7 +329,8 @@ bool MachFuncs::RunMachineFunctionTest() {
     CString name, arguments;
     const CString call = Grid().ReadCell(current.y, ColMacro);
     if (!SplitMacroCall(call, name, arguments)) {
-        AfxMessageBox("The macro call of this row is not a macro name with plain arguments.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox("The macro call of this row is not a macro name with plain arguments.",
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     CRunGuard run;

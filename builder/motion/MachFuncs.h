@@ -21,8 +21,8 @@ namespace dravik {
 CString LoadResourceString(UINT id);
 
 // Button ids of the dialog.
-inline constexpr int kMachFuncAdd = 3, kMachFuncDelete = 2559, kMachFuncEditMacro = 2651, kMachFuncTest = 2507,
-                     kMachFuncReset = 2506, kMachFuncOk = 1, kMachFuncCancel = 2;
+inline constexpr int kMachFuncAdd = 3, kMachFuncDelete = 2559, kMachFuncEditMacro = 2651,
+                     kMachFuncTest = 2507, kMachFuncReset = 2506, kMachFuncOk = 1, kMachFuncCancel = 2;
 enum MachFuncColumn { ColFunction, ColObject, ColMode, ColMember, ColTechnology, ColMacro, ColSort };
 
 // The grid that marks edited rows.

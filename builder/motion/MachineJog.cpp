@@ -142,7 +142,8 @@ void CDlgScrollable::SyncAxisRow(int j) {
     // An axis without travel stands at 0 and every position gives its Minimum.
     axis.Unit = span > 0 ? span / axis.Range : 0;
     axis.ValueText = ValueText(axis.Value);
-    axis.ValueColour = axis.Value > axis.Maximum || axis.Value < axis.Minimum ? kJogOutOfLimits : kJogInLimits;
+    axis.ValueColour =
+        axis.Value > axis.Maximum || axis.Value < axis.Minimum ? kJogOutOfLimits : kJogInLimits;
     double position = span > 0 ? axis.Range * (axis.Value - axis.Minimum) / span : 0;
     position = std::clamp(position, 0.0, static_cast<double>(axis.Range));
     axis.SliderPos = static_cast<int>(position);

@@ -23,8 +23,17 @@ inline constexpr int kJogLabelId = 2800, kJogValueId = 2900, kJogSliderId = 3000
 inline constexpr int kJogRowHeight = 25;
 
 // Scroll bar codes.
-enum JogScroll { JogLineUp, JogLineDown, JogPageUp, JogPageDown, JogThumbPosition, JogThumbTrack, JogTop, JogBottom,
-                 JogEndScroll };
+enum JogScroll {
+    JogLineUp,
+    JogLineDown,
+    JogPageUp,
+    JogPageDown,
+    JogThumbPosition,
+    JogThumbTrack,
+    JogTop,
+    JogBottom,
+    JogEndScroll
+};
 
 // The window side of the panel.
 class IJogPanelView {

@@ -63,7 +63,8 @@ bool ParsePointLine(const std::string& line, double out[6]) {
     int field = 0;
     while (true) {
         const size_t comma = line.find(',', start);
-        const std::string text = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string text =
+            line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (field == 6) return false;
         const char* begin = text.c_str();
         char* end = nullptr;
@@ -427,7 +428,8 @@ void CMotionPointVec::OnObjectPicked(C3dObject* object, int&) {
     std::vector<RowOption>& list = PickTarget == 1 ? ObjectList1 : ObjectList2;
     if (PickTarget == 1 || PickTarget == 2)
         for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].data == object) (PickTarget == 1 ? Wheel1ObjectIndex : Wheel2ObjectIndex) = static_cast<int>(i);
+            if (list[i].data == object)
+                (PickTarget == 1 ? Wheel1ObjectIndex : Wheel2ObjectIndex) = static_cast<int>(i);
     Update();
     world->m_AssemChild = object;
     SetAlpha(object, 1.0);
@@ -553,7 +555,8 @@ void CMotionPointVec::CompletePick() {
         world->SetOldSeletedObj(nullptr);
         child->ClearSelectedHighLighted();
     }
-    world->m_CalcPoints[0].SetOrigin(c[0] + edited->Origin[0], c[1] + edited->Origin[1], c[2] + edited->Origin[2]);
+    world->m_CalcPoints[0].SetOrigin(c[0] + edited->Origin[0], c[1] + edited->Origin[1],
+                                     c[2] + edited->Origin[2]);
     world->m_CalcPointShown[0] = 1;
     world->SetSelectedObject(edited);
     world->m_AssemChild = edited;
@@ -595,12 +598,14 @@ void CMotionPointVec::RebuildTrackCurve() {
             track->m_Wheel2[i] = std::atof(WheelTexts[3 + i].GetString());
         }
         // The engine keeps its curves; a refused curve leaves the former one in place.
-        if (ZelTrack* curve = ZelAPI_TrackNewCurve(world->m_GlVar, track->m_NumOfPoint,
-                                                   track->m_NumOfPoint > 0 ? track->m_PointVec.data() : nullptr,
-                                                   track->m_Wheel1, track->m_Wheel2))
+        if (ZelTrack* curve =
+                ZelAPI_TrackNewCurve(world->m_GlVar, track->m_NumOfPoint,
+                                     track->m_NumOfPoint > 0 ? track->m_PointVec.data() : nullptr,
+                                     track->m_Wheel1, track->m_Wheel2))
             track->m_pTrack = curve;
         else
-            AfxMessageBox("The track curve could not be built from these points.", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox("The track curve could not be built from these points.",
+                          MB_OK | MB_ICONEXCLAMATION);
     }
     PointsModified = 0;
 }
@@ -618,7 +623,8 @@ void CMotionPointVec::ResetPage() {
 // ---- point file ----------------------------------------------------------------------------------
 
 void CMotionPointVec::OnImportPoints() {
-    if (PointGrid().GetRowCount() > 0 && AfxMessageBox(kImportQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (PointGrid().GetRowCount() > 0 &&
+        AfxMessageBox(kImportQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         if (CurrentMotionDialog) CurrentMotionDialog->SetEngineModified(true);
         return;
     }

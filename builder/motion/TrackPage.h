@@ -18,7 +18,8 @@ namespace dravik {
 
 // Control ids of the page.
 inline constexpr int kWheel1ModeList = 2775, kWheel1ObjectList = 2776, kWheel2ModeList = 2781,
-                     kWheel2ObjectList = 2538, kPointModeList = 2669, kImportButton = 2811, kPointGridId = 2405;
+                     kWheel2ObjectList = 2538, kPointModeList = 2669, kImportButton = 2811,
+                     kPointGridId = 2405;
 inline constexpr int kWheel1Leds[4] = {2777, 2778, 2779, 2780};
 inline constexpr int kWheel2Leds[4] = {2782, 2783, 2784, 2785};
 inline constexpr int kWheel1Edits[3] = {1217, 1218, 2417};

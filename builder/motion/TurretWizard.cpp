@@ -263,7 +263,10 @@ bool CTurretModeless::EnterTypedValue() {
     double xyz[3] = {0, 0, 0};
     // Cancel leaves the step as it is.
     if (!m_view || !m_view->EditTypedValue(xyz)) return false;
-    double* target = State == 1 ? TypedCentre : State == 4 ? TypedFirstPoint : State == 2 ? TypedRotation : TypedDirection;
+    double* target = State == 1   ? TypedCentre
+                     : State == 4 ? TypedFirstPoint
+                     : State == 2 ? TypedRotation
+                                  : TypedDirection;
     if (State == 2 || State == 5) {
         double v[3] = {xyz[0], xyz[1], xyz[2]};
         if (!Normalise(v)) {
@@ -499,7 +502,8 @@ bool CTurretModeless::SlotPoint(const TurretPick& pick, double out[3]) const {
     return true;
 }
 
-bool CTurretModeless::ModePoint(int mode, const TurretPick picks[4], const double typed[3], double out[3]) const {
+bool CTurretModeless::ModePoint(int mode, const TurretPick picks[4], const double typed[3],
+                                double out[3]) const {
     if (mode == 5) {
         std::copy(typed, typed + 3, out);
         return true;
@@ -541,8 +545,8 @@ bool CTurretModeless::FaceDirection(const TurretPick& pick, double out[3]) const
     return Normalise(out);
 }
 
-bool CTurretModeless::ModeVector(int mode, const TurretPick& face, const TurretPick points[3], const double typed[3],
-                                 double out[3]) const {
+bool CTurretModeless::ModeVector(int mode, const TurretPick& face, const TurretPick points[3],
+                                 const double typed[3], double out[3]) const {
     if (mode == 0) return FaceDirection(face, out);
     if (mode == 2) {
         std::copy(typed, typed + 3, out);
@@ -650,7 +654,8 @@ bool CTurretModeless::CreateStationTool(int number, const double position[3], co
         double a[3], r[3], n[3] = {direction[0], direction[1], direction[2]};
         Apply(toolMatrix, reference, a, 0);
         Normalise(n);
-        const double toCentre[3] = {centre[0] - position[0], centre[1] - position[1], centre[2] - position[2]};
+        const double toCentre[3] = {centre[0] - position[0], centre[1] - position[1],
+                                    centre[2] - position[2]};
         const double along = Dot(n, toCentre);
         for (int i = 0; i < 3; ++i)
             r[i] = toCentre[i] - along * n[i];
@@ -663,7 +668,8 @@ bool CTurretModeless::CreateStationTool(int number, const double position[3], co
             if (Normalise(c)) {
                 double diff[3] = {c[0] - n[0], c[1] - n[1], c[2] - n[2]};
                 Snap(diff);
-                if (std::fabs(diff[0]) > 1e-9 || std::fabs(diff[1]) > 1e-9 || std::fabs(diff[2]) > 1e-9) alpha = -alpha;
+                if (std::fabs(diff[0]) > 1e-9 || std::fabs(diff[1]) > 1e-9 || std::fabs(diff[2]) > 1e-9)
+                    alpha = -alpha;
             }
         }
         if (Reverse) alpha = -alpha;

@@ -28,7 +28,8 @@ inline constexpr int kTurretNew = 2500, kTurretBack = 2499, kTurretReset = 2446,
 inline constexpr const char* kTurretStationFailed =
     "can not assemble chosen object,please make sure details were chosen apropriately";
 inline constexpr const char* kTurretNoTools = "Amount Of Tools must be at least 1.";
-inline constexpr const char* kTurretPickGone = "An object of the picks is no longer in the model. Pick again.";
+inline constexpr const char* kTurretPickGone =
+    "An object of the picks is no longer in the model. Pick again.";
 
 // Picks a point mode or face mode needs.
 int TurretPointPicks(int mode);
@@ -120,7 +121,8 @@ private:
     bool FaceDirection(const TurretPick& face, double out[3]) const;
     bool ModeVector(int mode, const TurretPick& face, const TurretPick points[3], const double typed[3],
                     double out[3]) const;
-    bool CreateStationTool(int number, const double position[3], const double direction[3], const double centre[3]);
+    bool CreateStationTool(int number, const double position[3], const double direction[3],
+                           const double centre[3]);
     void Update() {
         if (m_view) m_view->UpdateControls();
     }

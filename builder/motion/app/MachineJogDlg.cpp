@@ -18,7 +18,8 @@ wxColour Colour(COLORREF c) {
 CMachineJogDlg::CMachineJogDlg(wxWindow* owner, std::function<void(CMachineJogDlg*)> onGone)
     : m_onGone(std::move(onGone)) {
     CreateModeless(owner, "Machine Jog");
-    m_panel = new wxScrolledWindow(this, 2605, wxDefaultPosition, wxSize(340, 260), wxVSCROLL | wxBORDER_THEME);
+    m_panel =
+        new wxScrolledWindow(this, 2605, wxDefaultPosition, wxSize(340, 260), wxVSCROLL | wxBORDER_THEME);
     m_panel->SetScrollRate(0, kJogRowHeight);
     auto* steps = new wxFlexGridSizer(2, 4, 6);
     steps->Add(new wxStaticText(this, 2607, "Linear Step :"), 0, wxALIGN_CENTER_VERTICAL);
@@ -28,7 +29,8 @@ CMachineJogDlg::CMachineJogDlg(wxWindow* owner, std::function<void(CMachineJogDl
     m_rotary = new wxTextCtrl(this, 2610, "1.000", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
     steps->Add(m_rotary);
     auto applySteps = [this](wxEvent& event) {
-        if (!m_jog.OnStepKillFocus(m_linear->GetValue().utf8_str().data(), m_rotary->GetValue().utf8_str().data()))
+        if (!m_jog.OnStepKillFocus(m_linear->GetValue().utf8_str().data(),
+                                   m_rotary->GetValue().utf8_str().data()))
             wxBell();
         event.Skip();
     };
@@ -67,13 +69,15 @@ void CMachineJogDlg::BuildRows() {
     CDlgScrollable& panel = m_jog.Panel;
     for (int j = 0; j < panel.AxisCount(); ++j) {
         const int y = 10 + kJogRowHeight * j;
-        m_labels.push_back(new wxStaticText(m_panel, kJogLabelId + j, panel.Axes[j].Name.GetString(), wxPoint(4, y),
-                                            wxSize(45, 20), wxST_NO_AUTORESIZE));
+        m_labels.push_back(new wxStaticText(m_panel, kJogLabelId + j, panel.Axes[j].Name.GetString(),
+                                            wxPoint(4, y), wxSize(45, 20), wxST_NO_AUTORESIZE));
         auto* slider = new wxSlider(m_panel, kJogSliderId + j, 0, 0, 500, wxPoint(54, y), wxSize(200, 20));
         slider->SetBackgroundColour(Colour(kJogSliderBackground));
-        slider->Bind(wxEVT_SLIDER, [this, j](wxCommandEvent& e) { m_jog.Panel.OnSliderMoved(j, e.GetInt()); });
+        slider->Bind(wxEVT_SLIDER,
+                     [this, j](wxCommandEvent& e) { m_jog.Panel.OnSliderMoved(j, e.GetInt()); });
         m_sliders.push_back(slider);
-        auto* value = new wxTextCtrl(m_panel, kJogValueId + j, "", wxPoint(259, y), wxSize(65, 20), wxTE_PROCESS_ENTER);
+        auto* value =
+            new wxTextCtrl(m_panel, kJogValueId + j, "", wxPoint(259, y), wxSize(65, 20), wxTE_PROCESS_ENTER);
         auto commit = [this, j, value](wxEvent& e) {
             m_jog.Panel.OnValueKillFocus(j, value->GetValue().utf8_str().data());
             e.Skip();
@@ -99,11 +103,13 @@ void CMachineJogDlg::ShowRow(int j) {
 }
 
 wxSlider* CMachineJogDlg::Slider(int axis) const {
-    return axis >= 0 && axis < static_cast<int>(m_sliders.size()) ? m_sliders[static_cast<size_t>(axis)] : nullptr;
+    return axis >= 0 && axis < static_cast<int>(m_sliders.size()) ? m_sliders[static_cast<size_t>(axis)]
+                                                                  : nullptr;
 }
 
 wxTextCtrl* CMachineJogDlg::ValueBox(int axis) const {
-    return axis >= 0 && axis < static_cast<int>(m_values.size()) ? m_values[static_cast<size_t>(axis)] : nullptr;
+    return axis >= 0 && axis < static_cast<int>(m_values.size()) ? m_values[static_cast<size_t>(axis)]
+                                                                 : nullptr;
 }
 
 bool CMachineJogDlg::CloseTool() {

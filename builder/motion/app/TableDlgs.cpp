@@ -82,8 +82,10 @@ void CHomePostionDlg::ShowState() {
 void CHomePostionDlg::OnOK() {
     if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
     // A refused store keeps the dialog and its edits.
-    if (m_homes.OnOkClicked()) DestroyWindow();
-    else ShowState();
+    if (m_homes.OnOkClicked())
+        DestroyWindow();
+    else
+        ShowState();
 }
 
 void CHomePostionDlg::OnCancel() {

@@ -49,7 +49,8 @@ wxWindow* CTrackPageView::Build(wxWindow* parent) {
         c.modes[w] = new wxChoice(box->GetStaticBox(), modeIds[w]);
         for (const char* text : kCentreModeTexts)
             c.modes[w]->Append(text);
-        c.modes[w]->Bind(wxEVT_CHOICE, [this, w](wxCommandEvent& e) { m_page.OnWheelModeChange(w + 1, e.GetInt()); });
+        c.modes[w]->Bind(wxEVT_CHOICE,
+                         [this, w](wxCommandEvent& e) { m_page.OnWheelModeChange(w + 1, e.GetInt()); });
         row->Add(c.modes[w], 1, wxALL, 2);
         c.objects[w] = new wxChoice(box->GetStaticBox(), listIds[w]);
         row->Add(c.objects[w], 1, wxALL, 2);
@@ -60,7 +61,8 @@ wxWindow* CTrackPageView::Build(wxWindow* parent) {
         box->Add(row, 0, wxEXPAND);
         auto* xyz = new wxBoxSizer(wxHORIZONTAL);
         for (int i = 0; i < 3; ++i) {
-            wxTextCtrl* edit = new wxTextCtrl(box->GetStaticBox(), editIds[w][i], "", wxDefaultPosition, wxSize(90, -1));
+            wxTextCtrl* edit =
+                new wxTextCtrl(box->GetStaticBox(), editIds[w][i], "", wxDefaultPosition, wxSize(90, -1));
             edit->Bind(wxEVT_TEXT, [this, w, i, edit](wxCommandEvent&) {
                 m_page.OnWheelTextChange(w + 1, i, edit->GetValue().utf8_str().data());
             });

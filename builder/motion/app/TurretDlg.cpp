@@ -18,11 +18,13 @@ using namespace dravik;
 
 namespace {
 
-const char* const kStepTexts[7] = {"1. Turret Object : select OBJECT",      "2. Center Point : select POINT",
-                                   "3.ROTATION_VECTOR: Select Face",         "4. Tool : select Axis X,Y OR Z",
-                                   "5. Connection Object : select Object",   "6. First Tool Point : select POINT",
-                                   "7. Tool's Direction : select Face"};
-const char* const kPointModes[6] = {"Pick", "2pt Center", "3pt Center", "4pt Center", "Lines Intersection", "Edit"};
+const char* const kStepTexts[7] = {
+    "1. Turret Object : select OBJECT",     "2. Center Point : select POINT",
+    "3.ROTATION_VECTOR: Select Face",       "4. Tool : select Axis X,Y OR Z",
+    "5. Connection Object : select Object", "6. First Tool Point : select POINT",
+    "7. Tool's Direction : select Face"};
+const char* const kPointModes[6] = {"Pick",       "2pt Center",         "3pt Center",
+                                    "4pt Center", "Lines Intersection", "Edit"};
 const char* const kFaceModes[4] = {"Pick", "Three Points", "Vector Edit", "Vector Two Points"};
 
 // The point-entry dialog: X, Y and Z; false on Cancel.
@@ -51,10 +53,11 @@ bool AskXyz(wxWindow* parent, double xyz[3]) {
 
 } // namespace
 
-CTurretDlg::CTurretDlg(wxWindow* owner, std::function<void(CTurretDlg*)> onGone) : m_onGone(std::move(onGone)) {
+CTurretDlg::CTurretDlg(wxWindow* owner, std::function<void(CTurretDlg*)> onGone)
+    : m_onGone(std::move(onGone)) {
     CreateModeless(owner, "Turret Tools Assembly");
     auto* steps = new wxFlexGridSizer(3, 4, 6);
-    const int lists[7] = {kTurretObjectList,     kTurretCentreMode,     kTurretRotationMode,  kTurretToolAxis,
+    const int lists[7] = {kTurretObjectList,     kTurretCentreMode,     kTurretRotationMode, kTurretToolAxis,
                           kTurretConnectionList, kTurretFirstPointMode, kTurretDirectionMode};
     for (int i = 0; i < 7; ++i) {
         m_leds[i] = new CLed(this, kTurretLeds[i]);
@@ -73,7 +76,8 @@ CTurretDlg::CTurretDlg(wxWindow* owner, std::function<void(CTurretDlg*)> onGone)
         choice->SetSelection(0);
         const int id = lists[i];
         if (i != 0 && i != 4)
-            choice->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& e) { m_wizard.OnModeChanged(id, e.GetInt()); });
+            choice->Bind(wxEVT_CHOICE,
+                         [this, id](wxCommandEvent& e) { m_wizard.OnModeChanged(id, e.GetInt()); });
         m_controls[id] = choice;
         steps->Add(m_leds[i], 0, wxALIGN_CENTER_VERTICAL);
         steps->Add(m_labels[i], 0, wxALIGN_CENTER_VERTICAL);

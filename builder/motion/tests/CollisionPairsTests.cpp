@@ -21,7 +21,8 @@ protected:
         }
     }
     int Check(int a, int b) {
-        return World().m_PairCompArray.GetCheck(parts[static_cast<size_t>(a)]->Name, parts[static_cast<size_t>(b)]->Name);
+        return World().m_PairCompArray.GetCheck(parts[static_cast<size_t>(a)]->Name,
+                                                parts[static_cast<size_t>(b)]->Name);
     }
     std::vector<C3dObject*> parts;
 };

@@ -141,9 +141,9 @@ TEST(MacroCall, PlainNamesAndArgumentsOnly) {
         bool plain;
         const char* name;
     };
-    const Case cases[] = {{"DOOR/1", true, "DOOR"},      {" DOOR ", true, "DOOR"},  {"DOOR/1, -2.5", true, "DOOR"},
-                          {"DOOR/1;X", false, ""},       {"DOOR/1\nX", false, ""},  {"DO OR/1", false, ""},
-                          {"/1", false, ""},             {"DOOR/\"A\"", false, ""}};
+    const Case cases[] = {{"DOOR/1", true, "DOOR"}, {" DOOR ", true, "DOOR"}, {"DOOR/1, -2.5", true, "DOOR"},
+                          {"DOOR/1;X", false, ""},  {"DOOR/1\nX", false, ""}, {"DO OR/1", false, ""},
+                          {"/1", false, ""},        {"DOOR/\"A\"", false, ""}};
     for (const Case& c : cases) {
         CString name, arguments;
         EXPECT_EQ(SplitMacroCall(c.call, name, arguments), c.plain) << c.call;

@@ -19,8 +19,8 @@ protected:
         doc = std::make_unique<CModelDocument>();
         ActiveModelRecord().document = doc.get();
     }
-    C3dObjectEngin* Axis(const char* object, const char* name, double minimum, double maximum, bool rotary = false,
-                         C3dObject* parent = nullptr) {
+    C3dObjectEngin* Axis(const char* object, const char* name, double minimum, double maximum,
+                         bool rotary = false, C3dObject* parent = nullptr) {
         C3dObject* carrier = Add(new C3dObjectCube, object, parent);
         C3dObjectEngin* engine = rotary ? static_cast<C3dObjectEngin*>(new C3dObjectEnginRotary)
                                         : static_cast<C3dObjectEngin*>(new C3dObjectEnginLinear);

@@ -140,11 +140,18 @@ TEST_F(Turret, EnabledControlsFollowTheState) {
         const char* enabled; // states 0..7
     };
     const Case cases[] = {
-        {kTurretObjectList, "x-------"},     {kTurretCentreMode, "-x------"}, {kTurretRotationMode, "--x-----"},
-        {kTurretToolAxis, "---xxxx-"},       {kTurretConnectionList, "---x----"},
-        {kTurretFirstPointMode, "----x---"}, {kTurretDirectionMode, "-----x--"}, {kTurretNew, "-------x"},
-        {kTurretBack, "-xxxxxxx"},           {kTurretReverse, "-------x"},
-        {kTurretCounterClockwise, "------xx"}, {kTurretCompute, "------x-"},
+        {kTurretObjectList, "x-------"},
+        {kTurretCentreMode, "-x------"},
+        {kTurretRotationMode, "--x-----"},
+        {kTurretToolAxis, "---xxxx-"},
+        {kTurretConnectionList, "---x----"},
+        {kTurretFirstPointMode, "----x---"},
+        {kTurretDirectionMode, "-----x--"},
+        {kTurretNew, "-------x"},
+        {kTurretBack, "-xxxxxxx"},
+        {kTurretReverse, "-------x"},
+        {kTurretCounterClockwise, "------xx"},
+        {kTurretCompute, "------x-"},
     };
     for (int state = 0; state < 8; ++state) {
         wizard.State = state;
@@ -219,7 +226,8 @@ TEST_F(Turret, NamesAngleAndCloseBeforeAndAfterCompute) {
         before.push_back(std::atof(tool->AttachSolver->m_AngleExpr.GetString()));
     wizard.OnToolAngleEdited(30);
     for (size_t k = 0; k < before.size(); ++k)
-        EXPECT_NEAR(std::atof(wizard.CreatedTools[k]->AttachSolver->m_AngleExpr.GetString()), before[k] + 30, 1e-5);
+        EXPECT_NEAR(std::atof(wizard.CreatedTools[k]->AttachSolver->m_AngleExpr.GetString()), before[k] + 30,
+                    1e-5);
     wizard.OnSliderMoved(75);
     EXPECT_DOUBLE_EQ(wizard.ToolAngle, 180);
     wizard.OnToolAngleEdited(400);
