@@ -9,6 +9,8 @@
 #include "MyglDoc.h"
 #include "MyglView.h"
 #include "LightingDlg.h"
+#include "MachineJogDlg.h"
+#include "TableDlgs.h"
 #include "PlaceholderTools.h"
 #include "MacroDlg.h"
 #include "MimicAnimation.h"
@@ -287,6 +289,7 @@ void CMainFrame::OnModelClosing(CMyglDoc* doc) {
     ShowComponentTreePane(false);
     // Every tool goes with the model it edits.
     m_tools.CloseAll();
+    doc->CloseDocumentTools();
     doc->TurretTool = nullptr;
     doc->ChainTool = nullptr;
     if (m_activeView && m_activeView->GetModelDocument() == doc) {
@@ -332,6 +335,14 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
         return new CAssemblyModeless(this, [this](CAssemblyModeless* t) { m_tools.ToolClosed(ToolKind::Assembly, t); });
     if (kind == ToolKind::Measure)
         return new CCalculatorModeless(this, [this](CCalculatorModeless* t) { m_tools.ToolClosed(ToolKind::Measure, t); });
+    if (kind == ToolKind::MachineFunctions)
+        return new CMachFuncsDlg(this, [this](CMachFuncsDlg* tool) { m_tools.ToolClosed(ToolKind::MachineFunctions, tool); });
+    if (kind == ToolKind::Collision)
+        return new CObjectsGridDlg(this, [this](CObjectsGridDlg* tool) { m_tools.ToolClosed(ToolKind::Collision, tool); });
+    if (kind == ToolKind::HomePosition)
+        return new CHomePostionDlg(this, [this](CHomePostionDlg* tool) { m_tools.ToolClosed(ToolKind::HomePosition, tool); });
+    if (kind == ToolKind::MachineJog)
+        return new CMachineJogDlg(this, [this](CMachineJogDlg* tool) { m_tools.ToolClosed(ToolKind::MachineJog, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
 }
 
@@ -392,17 +403,11 @@ void CMainFrame::BindFrameCommands() {
         const ToolKind kind = t.kind;
         BindCommand(this, t.id, [this, kind] { StartTool(kind); });
     }
-    const struct {
-        UINT id;
-        const char* caption;
-    } modal[] = {
-        {ID_VARIABLES, "Variable Definition"}};
-    for (const auto& m : modal) {
-        const CString caption = m.caption;
-        BindCommand(this, m.id, [this, caption] {
-            if (GetActiveModelView()) RunPlaceholderDialog(this, caption);
-        });
-    }
+    BindCommand(this, ID_VARIABLES, [this] {
+        if (!GetActiveModelView()) return;
+        CEditParametricDlg dlg(this);
+        dlg.DoModal();
+    });
     BindCommand(this, ID_MACROS, [this] {
         if (!GetActiveModelView()) return;
         CDialogMacroDlg dlg(this);

@@ -2,6 +2,7 @@
 
 #include "ComponentTreePane.h"
 #include "MainFrame.h"
+#include "TurretDlg.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
 #include "PlaceholderTools.h"
@@ -247,20 +248,32 @@ int CMyglDoc::SelectedTreeRows() const {
     return pane ? pane->CountSelectedComponentRows() : 1;
 }
 
+void CMyglDoc::CloseDocumentTools() {
+    if (m_turret) m_turret->CloseTool();
+    if (m_chain) m_chain->CloseTool();
+}
+
 void CMyglDoc::OnToolCommand(UINT id) {
     CMainFrame* frame = TheMainFrame();
     if (!frame) return;
-    CPlaceholderTool** slot = id == ID_TURRET ? &m_turret : id == ID_CHAIN ? &m_chain : nullptr;
+    dravik::IBuilderTool** slot = id == ID_TURRET ? &m_turret : id == ID_CHAIN ? &m_chain : nullptr;
     if (slot && *slot) {
         (*slot)->BringToFront();
         return;
     }
     frame->CloseExclusiveTools();
     // Turret and Chain close each other; the copy tool closes the chain.
-    CPlaceholderTool** other = id == ID_TURRET ? &m_chain : &m_turret;
+    dravik::IBuilderTool** other = id == ID_TURRET ? &m_chain : &m_turret;
     if (id != ID_COPY_OBJECT || other == &m_chain)
         if (*other) (*other)->CloseTool();
     if (id == ID_COPY_OBJECT && m_chain) m_chain->CloseTool();
+    if (id == ID_TURRET) {
+        auto* turret = new CTurretDlg(frame, [this](CTurretDlg* gone) {
+            if (m_turret == gone) m_turret = nullptr, TurretTool = nullptr;
+        });
+        m_turret = turret;
+        return;
+    }
     const CString caption = id == ID_TURRET ? "Turret Tools Assembly" : id == ID_CHAIN ? "Chain Objects Assembly"
                                                                                        : "Copy Object";
     auto* tool = new CPlaceholderTool(frame, caption, [this, id](CPlaceholderTool* gone) {
@@ -268,7 +281,6 @@ void CMyglDoc::OnToolCommand(UINT id) {
         if (m_chain == gone) m_chain = nullptr, ChainTool = nullptr;
         (void)id;
     });
-    if (id == ID_TURRET) m_turret = tool, TurretTool = tool;
     if (id == ID_CHAIN) m_chain = tool, ChainTool = tool;
 }
 

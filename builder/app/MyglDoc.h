@@ -3,6 +3,7 @@
 // core, with its commands and the hooks that reach the views and the main frame.
 
 #include "core/ModelDocument.h"
+#include "core/ToolSlots.h"
 
 #include "ui/DocView.h"
 
@@ -55,12 +56,14 @@ public:
     int SelectedTreeRows() const override;
     // The tool commands: the named tool windows open (placeholders), a second Turret or Chain brings
     // the open one to the front.
+    // The turret and chain tools go with their model.
+    void CloseDocumentTools();
     void OnToolCommand(UINT id);
 
 private:
     void BindCommands();
     // Set once the model was made or read: a document that failed to open leaves the frame alone.
     bool m_shown = false;
-    CPlaceholderTool* m_turret = nullptr;
-    CPlaceholderTool* m_chain = nullptr;
+    dravik::IBuilderTool* m_turret = nullptr;
+    dravik::IBuilderTool* m_chain = nullptr;
 };

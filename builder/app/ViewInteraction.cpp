@@ -42,6 +42,9 @@
 #include <cmath>
 #include <vector>
 
+#include "MachFuncs.h"
+#include "TurretWizard.h"
+
 using namespace dravik;
 
 namespace {
@@ -50,10 +53,14 @@ namespace {
 class NoPickTargets : public PickTargets {
 public:
     PickTargetProtocol* TargetFor(PickTool tool) override {
+        if (tool == PickTool::Turret) return CurrentTurretWizard;
         if (tool == PickTool::Motion) return MotionPickTarget();
         if (tool == PickTool::Assembly) return AssemblyPickTarget();
         if (tool == PickTool::Measure) return MeasurePickTarget();
         return nullptr;
+    }
+    void MachineFunctionPicked(C3dObject* object) override {
+        if (CurrentMachFuncs) CurrentMachFuncs->OnObjectPicked(object);
     }
 };
 

@@ -69,6 +69,16 @@ void AddWorldReleaseObserver(void (*observer)(C3dWorld* world)) {
     WorldReleaseObservers().push_back(observer);
 }
 
+namespace {
+void (*g_objectAdded)(C3dObject*) = nullptr;
+void (*g_objectDeleting)(C3dObject*) = nullptr;
+} // namespace
+
+void SetObjectObservers(void (*added)(C3dObject*), void (*deleting)(C3dObject*)) {
+    g_objectAdded = added;
+    g_objectDeleting = deleting;
+}
+
 CModelDocument::CModelDocument() {
     world = new C3dWorld;
     const EngineContextCalls& calls = DocumentEngineCalls();
@@ -205,6 +215,7 @@ void CModelDocument::EndZoomWindow() {
 void CModelDocument::InsertObject(C3dObject* object, C3dObject* parent) {
     if (!world || !object) return;
     world->AddObject(object, parent);
+    if (g_objectAdded) g_objectAdded(object);
     if (!KeepInsertPosition) {
         if (C3dCamera* camera = InsertionCamera()) {
             double point[3] = {0, 0, 0};
@@ -322,6 +333,7 @@ int CModelDocument::DeleteObject(C3dObject* object) {
     ForgetCopySourceIn(object);
     world->m_PairCompArray.Delete(object);
     ClearMachineFunctions(world, object);
+    if (g_objectDeleting) g_objectDeleting(object);
     world->ClearSelectedObject();
     if (world->GetOldSeletedObj() && IsInSubtree(object, world->GetOldSeletedObj()))
         world->SetOldSeletedObj(nullptr);

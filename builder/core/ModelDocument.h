@@ -30,6 +30,8 @@ NewModelValues& NextNewModel();
 
 // Called with a document's world just before the world (and its engine context) goes.
 void AddWorldReleaseObserver(void (*observer)(C3dWorld* world));
+// Called after an object entered a document's world, and when one is about to be deleted from it.
+void SetObjectObservers(void (*added)(C3dObject* object), void (*deleting)(C3dObject* object));
 
 class CModelDocument {
 public:

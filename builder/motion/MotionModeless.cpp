@@ -10,6 +10,7 @@
 #include "vexel/3dEngineList.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectTrack.h"
+#include "TrackPage.h"
 #include "vexel/3dPrimitiveSolids.h"
 #include "vexel/3dWorld.h"
 #include "vexel/AttachBase.h"
@@ -179,7 +180,7 @@ CMotionModeless::CMotionModeless(IMotionView* view, std::vector<std::unique_ptr<
         pages.push_back(nullptr);
     if (!pages[0]) pages[0] = std::make_unique<CMotionLinear>();
     if (!pages[1]) pages[1] = std::make_unique<CMotionRotary>();
-    if (!pages[2]) pages[2] = std::make_unique<CMotionPage>();
+    if (!pages[2]) pages[2] = std::make_unique<CMotionPointVec>();
     TabHost = std::make_unique<CTabMotionCtrl>(*this, std::move(pages));
     CurrentMotionDialog = this;
 }
@@ -206,8 +207,10 @@ void CMotionModeless::OnInitDialog() {
     BuildObjectList();
     TabNames = {"Linear", "Rotary", "Track Curve"};
     TabHost->CreatePages();
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i) {
         if (auto* page = dynamic_cast<CMotionDirectionPage*>(&TabHost->Page(i))) page->FillObjectLists();
+        if (auto* track = dynamic_cast<CMotionPointVec*>(&TabHost->Page(i))) track->OnInitDialog();
+    }
     EnableEngineButtons(0);
     for (int i = 0; i < 3; ++i)
         TabHost->Page(i).EnablePageControls(false);

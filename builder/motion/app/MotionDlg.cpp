@@ -1,4 +1,5 @@
 #include "MotionDlg.h"
+#include "TrackPageView.h"
 
 #include "fw/NumText.h"
 #include "ui/Indicators.h"
@@ -234,11 +235,10 @@ CMotionModelessDlg::CMotionModelessDlg(wxWindow* frame, std::function<void(CMoti
     }
     m_tabs->AddTab("Linear", [this](wxWindow* parent) { return m_pageViews[0]->Build(parent); });
     m_tabs->AddTab("Rotary", [this](wxWindow* parent) { return m_pageViews[1]->Build(parent); });
-    m_tabs->AddTab("Track Curve", [](wxWindow* parent) {
-        auto* panel = new wxPanel(parent);
-        new wxStaticText(panel, wxID_ANY, "Track points", wxPoint(8, 8));
-        return panel;
-    });
+    if (auto* track = dynamic_cast<CMotionPointVec*>(&m_presenter.TabHost->Page(2))) {
+        m_trackView = std::make_unique<CTrackPageView>(*track);
+        m_tabs->AddTab("Track Curve", [this](wxWindow* parent) { return m_trackView->Build(parent); });
+    }
     // The page follows the engine: clicks on the tabs change nothing.
     m_tabs->SetChangeGuard([this](int, int) { return m_pageFromCode; });
     m_header = std::make_unique<TabHeader>(*this);

@@ -19,10 +19,12 @@ class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
 class wxPropertyGridEvent;
+class CTrackPageView;
 
 class CMotionModelessDlg : public CModelessDialog, public dravik::IBuilderTool, public dravik::IMotionView {
 public:
     CMotionModelessDlg(wxWindow* frame, std::function<void(CMotionModelessDlg*)> onGone);
+    CTrackPageView* TrackView() const { return m_trackView.get(); }
     ~CMotionModelessDlg() override;
 
     dravik::CMotionModeless& Presenter() { return m_presenter; }
@@ -64,4 +66,5 @@ private:
     std::unique_ptr<TabHeader> m_header;
     struct PageView;
     std::vector<std::unique_ptr<PageView>> m_pageViews;
+    std::unique_ptr<CTrackPageView> m_trackView;
 };
