@@ -243,6 +243,44 @@ TEST(SettingsWindow, TransitionsStoreTheChoices) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+TEST(SettingsWindow, WorkPlaneWritesItsStatement) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool shown = false;
+    std::string init;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            shown = view->IsShownOnScreen();
+            if (auto* box = dynamic_cast<wxCheckBox*>(view->Field(1644))) box->SetValue(true);
+            Settle(2);
+            Keep(view, "quintar-workplane.png");
+            Press(view, kNextId);
+        });
+        EXPECT_TRUE(OpenSettingsCommand(frame, 32919));
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            ZelMacro* first = ZelAPI_POST_GetStPntm(doc->Context());
+            ZelMacro* m = first ? ZelAPI_POST_GetMacPntp(first, "INIT/*", 0, 0) : nullptr;
+            for (ZelLine* l = m ? m->first : nullptr; l; l = l->next) {
+                init += std::string(l->text ? l->text : "") + "\n";
+                if (l == m->last) break;
+            }
+        }
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_NE(init.find("   WPLANE(ON,TOOL,1,INDEPENDENT,0,"), std::string::npos) << init;
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-workplane.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 TEST(SettingsWindow, WizardSettingsStepsWithNext) {
     Assertions().clear();
     StudioTestFolder folder;
