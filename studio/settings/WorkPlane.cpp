@@ -2,8 +2,6 @@
 
 #include "settings/Transitions.h"
 
-#include "core/QuintarDoc.h"
-#include "core/Services.h"
 #include "core/StudioState.h"
 
 #include <algorithm>
@@ -78,6 +76,8 @@ void CWorkPlane::Read(GlVar ctx) {
         }
     }
     ReadModeGroup(ctx, "WPLANE", codes);
+    // Everything is taken out of the record: it is cleared now, as Cancel and OK would clear it.
+    ZelAPI_POST_WplaneInit(ctx);
 }
 
 std::string CWorkPlane::StatementLine() const {
@@ -116,11 +116,6 @@ bool CWorkPlane::Write(GlVar ctx) {
     ZelAPI_POST_WplaneInit(ctx);
     CancelAutomaticConfiguration(ctx);
     return true;
-}
-
-void CWorkPlane::Cancel() {
-    if (CQuintarDoc* doc = GetActiveProjectDoc())
-        if (doc->Context()) ZelAPI_POST_WplaneInit(doc->Context());
 }
 
 } // namespace quintar::settings

@@ -39,8 +39,6 @@ public:
     bool AxisRowsEnabled() const { return rotation == 2; }
     // The generated line, three blanks first.
     std::string StatementLine() const;
-    // Forgets the parsed statement (Cancel).
-    void Cancel();
 
 protected:
     void Read(GlVar ctx) override;
