@@ -3,6 +3,9 @@
 #include "settings/BlockNum.h"
 #include "settings/Comments.h"
 #include "settings/Coolant.h"
+#include "settings/Transitions.h"
+#include "settings/Units.h"
+#include "settings/WorkPlane.h"
 #include "settings/CutterComp.h"
 #include "settings/CycleDef.h"
 #include "settings/FeedrateTab.h"
@@ -28,6 +31,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <tuple>
 #include <cstring>
 #include <map>
 
@@ -482,6 +486,80 @@ SettingsForm ToolChangeForm(CToolChange& m) {
         }};
 }
 
+SettingsForm UnitsForm(Unitsdlg& m) {
+    return {"Input/Output Units",
+            [&m] {
+                return std::vector<FormField>{
+                    Code(1328, "Metric Units :", m.Metric(), "UNITS"),
+                    Code(1571, "English Units :", m.English(), "UNITS"),
+                    Radio(1456, "Input :", &m.inputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS"),
+                    Radio(1154, "Output :", &m.outputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS")};
+            },
+            {}};
+}
+
+SettingsForm TransitionsForm(CTransitions& m) {
+    return {"Transitions",
+            [&m] {
+                std::vector<FormField> f = {
+                    IntField(1644, FormField::Check, "Safe position before any head rotation", &m.headRotation,
+                             "GLOBAL.CFG_SAFETY_HEAD_ROT"),
+                    IntField(1645, FormField::Check, "Safe position before any table rotation", &m.tableRotation,
+                             "GLOBAL.CFG_SAFETY_TABLE_ROT"),
+                    IntField(1646, FormField::Check, "Safe position at the start of each operation",
+                             &m.eachOperation, "GLOBAL.CFG_SAFETY_OP"),
+                    IntField(1647, FormField::Check, "Tool change point is a safe position", &m.toolChange,
+                             "GLOBAL.CFG_SAFETY_TLCHNG"),
+                    IntField(1648, FormField::Check, "Working plane function includes safety retract",
+                             &m.workPlaneSafe, "GLOBAL.CFG_SAFETY_WPL_SAFE")};
+                FormField three = IntField(1695, FormField::Choice, "3-axis operations", &m.transition3Axis,
+                                           "GLOBAL.CFG_TRANSITION_WPLANE");
+                three.options.assign(std::begin(CTransitions::k3AxisChoices), std::end(CTransitions::k3AxisChoices));
+                FormField five = IntField(1696, FormField::Choice, "5-axis operations", &m.transition5Axis,
+                                          "GLOBAL.CFG_TRANSITION_5AXIS");
+                five.options.assign(std::begin(CTransitions::k5AxisChoices), std::end(CTransitions::k5AxisChoices));
+                f.push_back(three);
+                f.push_back(five);
+                return f;
+            },
+            {}};
+}
+
+SettingsForm WorkPlaneForm(CWorkPlane& m) {
+    return {"Work Plane",
+            [&m] {
+                const char* tip = "INIT/*";
+                std::vector<FormField> f = {
+                    IntField(1644, FormField::Check, "Active", &m.active, "GLOBAL.WPLANE_AVAILABLE"),
+                    Code(1645, "WPLANE.ON :", m.On(), "WPLANE"),
+                    Code(1646, "WPLANE.OFF :", m.Off(), "WPLANE"),
+                    Radio(1649, "", &m.toolDirection, {"Tool direction", "IJK vector"}, tip),
+                    Radio(1651, "", &m.rotation, {"Machine", "Plane of rotation define by new vector", "Axis"}, tip)};
+                const int ids[3][6] = {{1654, 1655, 1656, 1653, 1666, 0},
+                                       {1658, 1657, 1659, 1660, 1667, 0},
+                                       {1662, 1661, 1663, 1664, 1668, 0}};
+                for (int k = 0; k < 3; ++k) {
+                    WorkPlaneAxisRow& r = m.rows[k];
+                    const std::string n = std::to_string(k + 1);
+                    auto axisRow = [&m] { return m.AxisRowsEnabled(); };
+                    f.push_back(When(Registers(ids[k][0], ("Axis " + n + " :").c_str(), &r.reg, m.registers, tip), axisRow));
+                    f.push_back(When(TextField(ids[k][1], FormField::Text, "Vector :", &r.vector, tip), axisRow));
+                    f.push_back(When(DoubleField(ids[k][2], "Minimum :", &r.minimum, tip), axisRow));
+                    f.push_back(When(DoubleField(ids[k][3], "Maximum :", &r.maximum, tip), axisRow));
+                    f.push_back(When(DoubleField(ids[k][4], "Step :", &r.step, tip), axisRow));
+                }
+                for (auto [id, label, member] :
+                     {std::tuple{1648, "Change", &m.change}, std::tuple{1647, "Once", &m.once},
+                      std::tuple{1665, "Macro", &m.macro}, std::tuple{1697, "Independent rotary axes", &m.independent},
+                      std::tuple{1838, "Cycle", &m.cycle}, std::tuple{1834, "Linear", &m.linear},
+                      std::tuple{1836, "Rapid", &m.rapid}, std::tuple{1698, "Reverse Matrix", &m.reverse}})
+                    f.push_back(IntField(id, FormField::Check, label, member, tip));
+                f.push_back(IntField(1641, FormField::Check, "Use RTCP mode", &m.rtcp, "GLOBAL.WPLANE_RTCP"));
+                return f;
+            },
+            {}};
+}
+
 // A dialog and how to show it.
 struct Entry {
     std::unique_ptr<SettingsDialog> model;
@@ -567,6 +645,24 @@ Entry MakeEntry(int command, int startupMode = 0) {
         e.form = ToolChangeForm(*m);
         break;
     }
+    case Unitsdlg::kCommand: {
+        auto* m = new Unitsdlg;
+        e.model.reset(m);
+        e.form = UnitsForm(*m);
+        break;
+    }
+    case CWorkPlane::kCommand: {
+        auto* m = new CWorkPlane;
+        e.model.reset(m);
+        e.form = WorkPlaneForm(*m);
+        break;
+    }
+    case CTransitions::kCommand: {
+        auto* m = new CTransitions;
+        e.model.reset(m);
+        e.form = TransitionsForm(*m);
+        break;
+    }
     default:
         break;
     }
@@ -592,7 +688,7 @@ std::map<int, Entry>& ProgramDialogs() {
 }
 
 const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
-                         32787, 32792, 32782, 32808, 32811, 32781, 32901};
+                         32787, 32792, 32782, 32808, 32811, 32781, 32901, 32862, 34237, 32919};
 
 } // namespace
 
@@ -925,7 +1021,7 @@ void BindSettingsCommands(wxWindow* frame) {
 int RunWizardStepDialog(wxWindow* parent, const WizardPage& page, NewPostWizardState& wizard) {
     const int step = page.step;
     if (!page.pageClass || std::strcmp(page.pageClass, "CTurretIndex") == 0) return -1;
-    static const int kStepCommands[21] = {0,     0,     0,     0,     0,     0,     32779,
+    static const int kStepCommands[21] = {0,     0,     32862,     0,     0,     0,     32779,
                                           32859, 34107, 32784, 32785, 32781, 32811, 32808,
                                           32782, 34108, 32780, 32787, 32792, 0,     0};
     const int command = step >= 0 && step <= 20 ? kStepCommands[step] : 0;

@@ -69,7 +69,9 @@ void RegisterSettingsStrings() {
             {IDS_FINISH, "Finish"},
             {34038, "Feed/Minute"},
             {34039, "Feed/Revolution"},
-            {34040, "Inverse Time"}});
+            {34040, "Inverse Time"},
+            {268, "Warning: check other multi-axis configuration dialogs (WPLANE, TRANSITION, STRATEGY); automatic "
+                  "configuration cancelled"}});
 }
 
 // ---- literals ----

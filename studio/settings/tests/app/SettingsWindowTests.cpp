@@ -19,6 +19,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/image.h>
@@ -197,6 +199,85 @@ TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
     const std::string nc = StudioTestFolder::Read(output);
     EXPECT_NE(nc.find("M07"), std::string::npos) << nc;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-coolant.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(SettingsWindow, TransitionsStoreTheChoices) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool shown = false;
+    int tableRotation = -1, transition = -1;
+    std::string automatic;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            shown = view->IsShownOnScreen();
+            if (auto* box = dynamic_cast<wxCheckBox*>(view->Field(1645))) box->SetValue(false);
+            if (auto* choice = dynamic_cast<wxChoice*>(view->Field(1696))) choice->SetSelection(2);
+            Settle(2);
+            Keep(view, "quintar-transitions.png");
+            Press(view, kNextId);
+        });
+        EXPECT_TRUE(OpenSettingsCommand(frame, 34237));
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            ReadVariable(doc->Context(), IntVar("GLOBAL.CFG_SAFETY_TABLE_ROT", &tableRotation, -1));
+            ReadVariable(doc->Context(), IntVar("GLOBAL.CFG_TRANSITION_5AXIS", &transition, -1));
+            char buf[256] = {0};
+            ZelAPI_POST_GetInit(doc->Context(), "GLOBAL.CFG_AUTOMATIC", buf, 0);
+            automatic = buf;
+        }
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(tableRotation, 0);
+    EXPECT_EQ(transition, 2);
+    EXPECT_EQ(automatic, "0");
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-transitions.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(SettingsWindow, WorkPlaneWritesItsStatement) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool shown = false;
+    std::string init;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            shown = view->IsShownOnScreen();
+            if (auto* box = dynamic_cast<wxCheckBox*>(view->Field(1644))) box->SetValue(true);
+            Settle(2);
+            Keep(view, "quintar-workplane.png");
+            Press(view, kNextId);
+        });
+        EXPECT_TRUE(OpenSettingsCommand(frame, 32919));
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            ZelMacro* first = ZelAPI_POST_GetStPntm(doc->Context());
+            ZelMacro* m = first ? ZelAPI_POST_GetMacPntp(first, "INIT/*", 0, 0) : nullptr;
+            for (ZelLine* l = m ? m->first : nullptr; l; l = l->next) {
+                init += std::string(l->text ? l->text : "") + "\n";
+                if (l == m->last) break;
+            }
+        }
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_NE(init.find("   WPLANE(ON,TOOL,1,INDEPENDENT,0,"), std::string::npos) << init;
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-workplane.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 

@@ -1,0 +1,100 @@
+// The machine the wizard collects and the travel limits page, on the sample machine model.
+#include "wizard/TravelLimitsPage.h"
+#include "wizard/WizardMachineState.h"
+
+#include "core/MachineLoad.h"
+#include "core/QuintarDoc.h"
+#include "core/Services.h"
+
+#include "fw/Reporter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace quintar;
+using namespace quintar::wizard;
+
+namespace {
+
+class MachinePages : public testing::Test {
+protected:
+    MachinePages() {
+        SetActiveProjectSource([this] { return &doc; });
+        doc.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
+        loaded = LoadMachineModelFile(doc, SAMPLES_DIR "/machine/mill3x.zelmdl", kMachineModelFile);
+    }
+    ~MachinePages() override { SetActiveProjectSource(nullptr); }
+    GlVar Ctx() { return doc.Context(); }
+    std::string LinearNames(const WizardMachineState& s) {
+        std::string out;
+        for (int i = 0; i < s.linearCount; ++i)
+            out += s.linear[i].name + " ";
+        return out;
+    }
+
+    fw::RecordingReporter boxes;
+    CQuintarDoc doc;
+    bool loaded = false;
+};
+
+TEST_F(MachinePages, ThreeAxisMachineShowsItsLinearAxesOnly) {
+    ASSERT_TRUE(loaded);
+    WizardMachineState state;
+    CollectMachineAxes(Ctx(), state);
+    ASSERT_EQ(state.linearCount, 3) << LinearNames(state);
+    EXPECT_EQ(state.rotaryCount, 0);
+    ZelAxis* x = ZelAPI_POST_gEngin(Ctx(), state.linear[0].name.c_str());
+    ASSERT_TRUE(x);
+    state.linear[0].maximum = 12.3456789;
+
+    CWizardLinear page(state);
+    page.Open();
+    EXPECT_TRUE(page.linear[2].shown);
+    EXPECT_FALSE(page.rotaryColumnShown);
+    EXPECT_FALSE(page.rotary[0].shown);
+    EXPECT_EQ(page.linear[0].maximumLabel, state.linear[0].name + " - Maximum");
+    EXPECT_DOUBLE_EQ(page.linear[0].maximum, 12.34568);
+
+    page.linear[0].minimum = -250;
+    page.linear[0].maximum = 500;
+    NewPostWizardState wizard;
+    EXPECT_TRUE(page.OnNext(Ctx(), wizard));
+    EXPECT_EQ(wizard.result, kWizardNext);
+    EXPECT_EQ(state.linear[0].minimum, -250);
+    EXPECT_EQ(x->minimum, -250);
+    EXPECT_EQ(x->maximum, 500);
+}
+
+TEST_F(MachinePages, AtMostNineAxesOfAKind) {
+    ASSERT_TRUE(loaded);
+    ZelAxis* model = Ctx()->mach->axes;
+    ASSERT_TRUE(model);
+    for (int i = 0; i < 7; ++i) {
+        ZelAxis* a = ZelAPI_POST_NewEngin(Ctx(), ("U" + std::to_string(i)).c_str());
+        ASSERT_TRUE(a);
+        a->type = 1;
+        a->component = model->component;
+        a->flagsA = model->flagsA;
+        a->flagsB = 0;
+    }
+    WizardMachineState state;
+    CollectMachineAxes(Ctx(), state);
+    EXPECT_EQ(state.linearCount, 9) << LinearNames(state);
+}
+
+TEST_F(MachinePages, RotaryAxesSortedByTheirFirstLetter) {
+    WizardMachineState state;
+    state.rotaryCount = 3;
+    state.rotary[0] = {"C", "A", -360, 360, 1, {}};
+    state.rotary[1] = {"A", "", -120, 30, 1, {}};
+    state.rotary[2] = {"B2", "", -90, 90, 2, {}};
+    SortRotaryAxes(state);
+    std::string order;
+    for (int i = 0; i < 3; ++i)
+        order += state.rotary[i].name + "/" + state.rotary[i].partner + "/" + std::to_string(state.rotary[i].kind) + " ";
+    EXPECT_EQ(order, "A//1 B2//2 C/A/1 ");
+    EXPECT_EQ(state.rotary[2].minimum, -360);
+}
+
+} // namespace
