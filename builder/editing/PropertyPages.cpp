@@ -40,6 +40,16 @@ template <class Convert> bool ConvertOrSolve(C3dWorld* world, const CString* tex
     return false;
 }
 
+// Definition pages: one text that is not a plain number solves the model once and nothing is converted.
+bool SolveUnlessPlain(C3dWorld* world, const CString* texts, int count) {
+    for (int i = 0; i < count; ++i)
+        if (!IsPlainNumber(texts[i])) {
+            Solve(world);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 bool IsPlainNumber(const CString& text) { return ZelAPI_POST_InReal(text.GetString()) == 0; }
@@ -245,10 +255,7 @@ BOOL C3dPageCone::OnApply() {
     Object->m_Solid = Solid;
     Object->m_Smooth = Smooth;
     const CString texts[] = {BaseRadiusText, HeightText, SegmentsText};
-    const bool solved = std::any_of(std::begin(texts), std::end(texts), [](const CString& t) { return !IsPlainNumber(t); });
-    if (solved) {
-        Solve(World);
-    } else {
+    if (!SolveUnlessPlain(World, texts, 3)) {
         Object->m_BaseRadius = ToDouble(BaseRadiusText);
         Object->m_Height = ToDouble(HeightText);
         Object->m_Segments = static_cast<int>(ToDouble(SegmentsText));
@@ -274,10 +281,7 @@ BOOL C3dPageCube::OnApply() {
     Object->m_HeightExpr = HeightText;
     const CString texts[] = {DepthText, HeightText, WidthText};
     double* values[] = {&Object->m_Depth, &Object->m_Height, &Object->m_Width};
-    const bool solved = std::any_of(std::begin(texts), std::end(texts), [](const CString& t) { return !IsPlainNumber(t); });
-    if (solved)
-        Solve(World);
-    else
+    if (!SolveUnlessPlain(World, texts, 3))
         for (int i = 0; i < 3; ++i)
             *values[i] = ToDouble(texts[i]);
     Object->SetInitFlags(kInitGpuBuffers);
@@ -316,6 +320,115 @@ BOOL C3dPageTool::OnApply() {
     return TRUE;
 }
 
+BOOL CDimensionPage::OnInitDialog() {
+    NameText = Object->Name;
+    Texts.clear();
+    for (const Field& f : m_fields)
+        Texts.push_back(*f.expr);
+    return TRUE;
+}
+
+BOOL CDimensionPage::OnApply() {
+    if (!ApplyRename(World, Object, NameText, Host)) return FALSE;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        *m_fields[i].expr = Texts[i];
+    Object->SetInitFlags(kInitGpuBuffers);
+    if (DimensionsEdited) Object->SetInitFlags(kInitVertices);
+    Host.RefreshViews();
+    if (NameEdited) Host.RebuildTree(Object);
+    if (SolveUnlessPlain(World, Texts.data(), static_cast<int>(Texts.size()))) return TRUE;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const double v = ToDouble(Texts[i]);
+        if (m_fields[i].value) *m_fields[i].value = v;
+        if (m_fields[i].count) *m_fields[i].count = static_cast<int>(v);
+    }
+    return TRUE;
+}
+
+C3dPageCylinder::C3dPageCylinder(C3dObjectCylinder* o, C3dWorld* world, CEditPageHost& host)
+    : CDimensionPage(o, world, host) {
+    m_fields = {{&o->m_HeightExpr, &o->m_Height, nullptr},
+                {&o->m_TopRadiusExpr, &o->m_TopRadius, nullptr},
+                {&o->m_BaseRadiusExpr, &o->m_BaseRadius, nullptr},
+                {&o->m_SegmentsExpr, nullptr, &o->m_Segments}};
+}
+
+C3dPageSphere::C3dPageSphere(C3dObjectSphere* o, C3dWorld* world, CEditPageHost& host)
+    : CDimensionPage(o, world, host) {
+    m_fields = {{&o->m_RadiusExpr, &o->m_Radius, nullptr},
+                {&o->m_MajorSlicesExpr, nullptr, &o->m_MajorSlices},
+                {&o->m_MinorSlicesExpr, nullptr, &o->m_MinorSlices}};
+}
+
+C3dPageTorus::C3dPageTorus(C3dObjectTorus* o, C3dWorld* world, CEditPageHost& host)
+    : CDimensionPage(o, world, host) {
+    m_fields = {{&o->m_MajorRadiusExpr, &o->m_MajorRadius, nullptr},
+                {&o->m_MinorRadiusExpr, &o->m_MinorRadius, nullptr},
+                {&o->m_MajorSlicesExpr, nullptr, &o->m_MajorSlices},
+                {&o->m_MinorSlicesExpr, nullptr, &o->m_MinorSlices}};
+}
+
+BOOL C3dPageWire::OnInitDialog() {
+    NameText = Object->Name;
+    RadiusText = Object->m_TopRadiusExpr;
+    HeightText = Object->m_HeightExpr;
+    return TRUE;
+}
+
+BOOL C3dPageWire::OnApply() {
+    if (!ApplyRename(World, Object, NameText, Host)) return FALSE;
+    const bool changed = !(RadiusText == Object->m_TopRadiusExpr);
+    if (changed) {
+        Object->m_BaseRadiusExpr = RadiusText;
+        Object->m_TopRadiusExpr = RadiusText;
+    }
+    Object->SetInitFlags(kInitGpuBuffers);
+    if (DimensionsEdited) Object->SetInitFlags(kInitVertices);
+    Host.RefreshViews();
+    if (NameEdited) Host.RebuildTree(Object);
+    if (changed) {
+        if (IsPlainNumber(RadiusText))
+            Object->m_TopRadius = Object->m_BaseRadius = ToDouble(RadiusText);
+        else
+            Solve(World);
+    }
+    return TRUE;
+}
+
+BOOL C3dPageClone::OnInitDialog() {
+    NameText = Object->Name;
+    UseColorMatl = Object->m_UseColorMatl;
+    UseRotation = Object->m_UseRotation;
+    UseScale = Object->m_UseScale;
+    UseTranslation = Object->m_UseTranslation;
+    return TRUE;
+}
+
+BOOL C3dPageClone::OnApply() {
+    if (!ApplyRename(World, Object, NameText, Host)) return FALSE;
+    Object->m_UseColorMatl = UseColorMatl;
+    Object->m_UseRotation = UseRotation;
+    Object->m_UseScale = UseScale;
+    Object->m_UseTranslation = UseTranslation;
+    Host.RefreshViews();
+    if (NameEdited) Host.RebuildTree(Object);
+    return TRUE;
+}
+
+BOOL C3dPageStl::OnInitDialog() {
+    NameText = Object->Name;
+    PathText = Object->PathName;
+    UnitText = Object->FileUnit == 1 ? "MM" : Object->FileUnit == 2 ? "INCH" : "";
+    return TRUE;
+}
+
+BOOL C3dPageStl::OnApply() {
+    if (!ApplyRename(World, Object, NameText, Host)) return FALSE;
+    Host.RefreshViews();
+    if (NameEdited) Host.RebuildTree(Object);
+    return TRUE;
+}
+
 // ---- sheet --------------------------------------------------------------------------------------
 
 C3dObjectPropSheet::C3dObjectPropSheet(C3dObject* object, C3dWorld* world, CEditPageHost& host,
@@ -329,6 +442,24 @@ C3dObjectPropSheet::C3dObjectPropSheet(C3dObject* object, C3dWorld* world, CEdit
         break;
     case DefinitionPage::Cube:
         m_pages.push_back(std::make_unique<C3dPageCube>(static_cast<C3dObjectCube*>(object), world, host));
+        break;
+    case DefinitionPage::Cylinder:
+        m_pages.push_back(std::make_unique<C3dPageCylinder>(static_cast<C3dObjectCylinder*>(object), world, host));
+        break;
+    case DefinitionPage::Sphere:
+        m_pages.push_back(std::make_unique<C3dPageSphere>(static_cast<C3dObjectSphere*>(object), world, host));
+        break;
+    case DefinitionPage::Torus:
+        m_pages.push_back(std::make_unique<C3dPageTorus>(static_cast<C3dObjectTorus*>(object), world, host));
+        break;
+    case DefinitionPage::Wire:
+        m_pages.push_back(std::make_unique<C3dPageWire>(static_cast<C3dObjectWire*>(object), world, host));
+        break;
+    case DefinitionPage::Clone:
+        m_pages.push_back(std::make_unique<C3dPageClone>(static_cast<C3dObjectClone*>(object), world, host));
+        break;
+    case DefinitionPage::Mesh:
+        m_pages.push_back(std::make_unique<C3dPageStl>(object, world, host));
         break;
     case DefinitionPage::Tool:
         m_pages.push_back(std::make_unique<C3dPageTool>(static_cast<C3dObjectTool*>(object), world, host));

@@ -15,6 +15,11 @@ class C3dObject;
 class C3dObjectCone;
 class C3dObjectCube;
 class C3dObjectTool;
+class C3dObjectClone;
+class C3dObjectCylinder;
+class C3dObjectSphere;
+class C3dObjectTorus;
+class C3dObjectWire;
 class C3dWorld;
 
 namespace dravik {
@@ -171,6 +176,86 @@ public:
     C3dWorld* World;
     CEditPageHost& Host;
     CString NameText, MaxRotSpeedText;
+    bool NameEdited = false;
+};
+
+// The cylinder, sphere and torus pages: a name and dimension texts, each field a text and its value
+// (a double or, for segment counts, an integer truncated from the text).
+class CDimensionPage : public IPropertyPageProtocol {
+public:
+    struct Field {
+        CString* expr;
+        double* value;
+        int* count;
+    };
+    CDimensionPage(C3dObject* object, C3dWorld* world, CEditPageHost& host) : Object(object), World(world), Host(host) {}
+    BOOL OnInitDialog() override;
+    BOOL OnApply() override;
+
+    C3dObject* Object;
+    C3dWorld* World;
+    CEditPageHost& Host;
+    CString NameText;
+    // The texts in the order they are tested and converted.
+    std::vector<CString> Texts;
+    bool DimensionsEdited = false, NameEdited = false;
+
+protected:
+    std::vector<Field> m_fields;
+};
+
+class C3dPageCylinder : public CDimensionPage {
+public:
+    C3dPageCylinder(C3dObjectCylinder* object, C3dWorld* world, CEditPageHost& host);
+};
+class C3dPageSphere : public CDimensionPage {
+public:
+    C3dPageSphere(C3dObjectSphere* object, C3dWorld* world, CEditPageHost& host);
+};
+class C3dPageTorus : public CDimensionPage {
+public:
+    C3dPageTorus(C3dObjectTorus* object, C3dWorld* world, CEditPageHost& host);
+};
+
+// A wire's radius; its height follows its two end points and is shown only.
+class C3dPageWire : public IPropertyPageProtocol {
+public:
+    C3dPageWire(C3dObjectWire* object, C3dWorld* world, CEditPageHost& host) : Object(object), World(world), Host(host) {}
+    BOOL OnInitDialog() override;
+    BOOL OnApply() override;
+
+    C3dObjectWire* Object;
+    C3dWorld* World;
+    CEditPageHost& Host;
+    CString NameText, RadiusText, HeightText;
+    bool DimensionsEdited = false, NameEdited = false;
+};
+
+class C3dPageClone : public IPropertyPageProtocol {
+public:
+    C3dPageClone(C3dObjectClone* object, C3dWorld* world, CEditPageHost& host) : Object(object), World(world), Host(host) {}
+    BOOL OnInitDialog() override;
+    BOOL OnApply() override;
+
+    C3dObjectClone* Object;
+    C3dWorld* World;
+    CEditPageHost& Host;
+    CString NameText;
+    int UseColorMatl = 1, UseRotation = 1, UseScale = 1, UseTranslation = 1;
+    bool NameEdited = false;
+};
+
+// "Stl Details": the name, and where the mesh came from (shown only).
+class C3dPageStl : public IPropertyPageProtocol {
+public:
+    C3dPageStl(C3dObject* object, C3dWorld* world, CEditPageHost& host) : Object(object), World(world), Host(host) {}
+    BOOL OnInitDialog() override;
+    BOOL OnApply() override;
+
+    C3dObject* Object;
+    C3dWorld* World;
+    CEditPageHost& Host;
+    CString NameText, PathText, UnitText;
     bool NameEdited = false;
 };
 

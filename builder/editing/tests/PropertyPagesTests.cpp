@@ -230,3 +230,68 @@ TEST_F(Editing, ColourPageRoundsSlidersClampsAndKeepsPartsOpaque) {
     EXPECT_FLOAT_EQ(World().m_BackgroundColor.m_fRed, 0.25f);
     EXPECT_EQ(box->Color.Compare(const_cast<C3dColor*>(&before)), 1);
 }
+
+TEST_F(Editing, DimensionPagesConvertOnlyWhenEveryTextIsPlain) {
+    auto* sphere = static_cast<C3dObjectSphere*>(Add(new C3dObjectSphere, "Ball"));
+    auto* torus = static_cast<C3dObjectTorus*>(Add(new C3dObjectTorus, "Ring"));
+    struct Case {
+        CDimensionPage* page;
+        std::vector<std::string> texts;
+        int solves;
+    };
+    C3dPageSphere spherePage(sphere, &World(), host);
+    C3dPageTorus torusPage(torus, &World(), host);
+    const Case cases[] = {
+        {&spherePage, {"4", "12.9", "8"}, 0},
+        {&torusPage, {"5", "RAD", "30", "40"}, 1},
+    };
+    for (const Case& c : cases) {
+        c.page->OnInitDialog();
+        for (size_t i = 0; i < c.texts.size(); ++i)
+            c.page->Texts[i] = c.texts[i].c_str();
+        g_solves = 0;
+        EXPECT_TRUE(c.page->OnApply());
+        EXPECT_EQ(g_solves, c.solves);
+    }
+    EXPECT_EQ(sphere->m_Radius, 4.0);
+    EXPECT_EQ(sphere->m_MajorSlices, 12);
+    EXPECT_EQ(std::string(torus->m_MinorRadiusExpr.GetString()), "RAD");
+    EXPECT_EQ(torus->m_MajorRadius, 2.0) << "nothing converted when the solver runs";
+
+    auto* wire = static_cast<C3dObjectWire*>(Add(new C3dObjectWire, "Cable"));
+    wire->m_BaseRadiusExpr = "0.7";  // only a new radius text reaches both radii
+    C3dPageWire wirePage(wire, &World(), host);
+    wirePage.OnInitDialog();
+    EXPECT_TRUE(wirePage.OnApply());
+    EXPECT_EQ(std::string(wire->m_BaseRadiusExpr.GetString()), "0.7");
+    wirePage.RadiusText = "0.25";
+    wirePage.HeightText = "99";
+    EXPECT_TRUE(wirePage.OnApply());
+    EXPECT_EQ(wire->m_TopRadius, 0.25);
+    EXPECT_EQ(wire->m_BaseRadius, 0.25);
+    EXPECT_EQ(std::string(wire->m_BaseRadiusExpr.GetString()), "0.25");
+    EXPECT_EQ(std::string(wire->m_HeightExpr.GetString()), "2.0");
+}
+
+TEST_F(Editing, ClonePageSetsItsFlagsAndMeshPageShowsTheFileUnit) {
+    auto* box = Add(new C3dObjectCube, "Box");
+    auto* clone = static_cast<C3dObjectClone*>(Add(new C3dObjectClone, "Copy"));
+    clone->m_ClonedObject = box;
+    C3dObjectPropSheet sheet(clone, &World(), host);
+    ShowAll(sheet);
+    sheet.Find<C3dPageClone>()->UseRotation = 0;
+    sheet.Find<C3dPageObjectData2>()->Text[2] = "15";
+    EXPECT_TRUE(sheet.Model().Apply());
+    EXPECT_EQ(clone->m_UseRotation, 0);
+    EXPECT_EQ(clone->m_UseScale, 1);
+    EXPECT_EQ(box->Rotation[2], 15.0);
+    EXPECT_EQ(clone->Rotation[2], 0.0);
+
+    auto* mesh = Add(new C3dObjectMesh, "Scan");
+    for (auto [unit, text] : {std::pair{2, "INCH"}, {1, "MM"}, {0, ""}}) {
+        mesh->FileUnit = unit;
+        C3dPageStl page(mesh, &World(), host);
+        page.OnInitDialog();
+        EXPECT_EQ(std::string(page.UnitText.GetString()), text);
+    }
+}
