@@ -1,0 +1,18 @@
+#pragma once
+// The object property sheet on screen: each page a panel of labelled text boxes over its model page.
+
+#include "editing/PropertyPages.h"
+
+#include "ui/PropertySheet.h"
+
+#include <memory>
+
+class wxWindow;
+
+namespace dravik {
+
+// Opens the sheet of the object modeless over the parent; the window owns its models and destroys
+// itself when closed.
+CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host);
+
+} // namespace dravik
