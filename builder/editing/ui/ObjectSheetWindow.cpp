@@ -58,10 +58,67 @@ private:
     std::vector<Field> m_fields;
 };
 
+// The four components as "%1.3f" boxes over the colour page model.
+class CColorPage : public CPropertyPage {
+public:
+    CColorPage(const wxString& caption, std::shared_ptr<void> owner, C3dPageColorMatl* model)
+        : CPropertyPage(caption, CSize(220, 80)), m_owner(std::move(owner)), m_model(model) {}
+
+    BOOL OnInitDialog() override {
+        m_model->OnInitDialog();
+        for (int i = 0; i < 4; ++i)
+            m_text[i] = m_model->ComponentText(i);
+        return UpdateData(FALSE);
+    }
+    BOOL OnKillActive() override {
+        if (!UpdateData(TRUE)) return FALSE;
+        for (int i = 0; i < 4; ++i)
+            m_model->TypeComponent(i, m_text[i]);
+        return TRUE;
+    }
+    BOOL OnApply() override {
+        const BOOL ok = m_model->OnApply();
+        for (int i = 0; i < 4; ++i)
+            m_text[i] = m_model->ComponentText(i);
+        UpdateData(FALSE);
+        return ok;
+    }
+
+protected:
+    void CreateControls() override {
+        const char* labels[] = {"R", "G", "B", "A"};
+        for (int i = 0; i < 4; ++i) {
+            const int y = 8 + 16 * i;
+            Place(new wxStaticText(this, wxID_ANY, labels[i]), CRect(8, y + 2, 20, y + 12));
+            auto* box = Place(new wxTextCtrl(this, 1182 + 2 * i), CRect(24, y, 90, y + 13));
+            box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SetModified(TRUE); });
+        }
+    }
+    void DoDataExchange(CDataExchange* pDX) override {
+        for (int i = 0; i < 4; ++i)
+            DDX_Text(pDX, 1182 + 2 * i, m_text[i]);
+    }
+
+private:
+    std::shared_ptr<void> m_owner;
+    C3dPageColorMatl* m_model;
+    CString m_text[4];
+};
+
 } // namespace
 
-CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host) {
-    auto sheet = std::make_shared<C3dObjectPropSheet>(object, world, host);
+CPropertySheet* OpenBackgroundSheet(wxWindow* parent, C3dWorld* world, const CString& worldName, CEditPageHost& host) {
+    auto model = std::make_shared<C3dPageColorMatl>(nullptr, world, true);
+    model->Host = &host;
+    auto* window = new CPropertySheet(wxString("Edit '") + ToWxString(worldName) + "' background Color", parent);
+    window->AddPage(new CColorPage("Color", model, model.get()));
+    window->CreateModeless();
+    return window;
+}
+
+CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
+                                bool profileEditorOpen) {
+    auto sheet = std::make_shared<C3dObjectPropSheet>(object, world, host, profileEditorOpen);
     auto* window = new CPropertySheet(ToWxString(ObjectSheetCaption(object)), parent);
     using F = CTextFieldPage::Field;
     if (auto* p = sheet->Find<C3dPageCube>())
@@ -87,6 +144,13 @@ CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* w
         window->AddPage(new CTextFieldPage("Rotation", sheet, p,
                                            {F{"X", &p->Text[0], !p->IsReadOnly()}, F{"Y", &p->Text[1], !p->IsReadOnly()},
                                             F{"Z", &p->Text[2], !p->IsReadOnly()}}));
+    if (auto* p = sheet->Find<C3dPageColorMatl>()) window->AddPage(new CColorPage("Color / Transparency", sheet, p));
+    if (sheet->DoneOnly()) {
+        window->HideButton(ID_APPLY_NOW);
+        window->HideButton(wxID_CANCEL);
+        window->HideButton(wxID_HELP);
+        window->SetButtonText(wxID_OK, "Done");
+    }
     window->CreateModeless();
     return window;
 }

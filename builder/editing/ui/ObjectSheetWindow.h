@@ -13,6 +13,10 @@ namespace dravik {
 
 // Opens the sheet of the object modeless over the parent; the window owns its models and destroys
 // itself when closed.
-CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host);
+// While a profile editor is open the sheet has the one button "Done".
+CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
+                                bool profileEditorOpen = false);
+// "Edit 'world' background Color": the one "Color" page on the world's background colour.
+CPropertySheet* OpenBackgroundSheet(wxWindow* parent, C3dWorld* world, const CString& worldName, CEditPageHost& host);
 
 } // namespace dravik

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -88,7 +89,7 @@ TEST_F(ObjectSheetGui, CubeWidthTypedAndAppliedReachesTheCube) {
     Host host;
     CPropertySheet* sheet = OpenObjectSheet(frame, cube, &World(), host);
     Pump(300);
-    ASSERT_EQ(sheet->GetPageCount(), 3);
+    ASSERT_EQ(sheet->GetPageCount(), 4);
     EXPECT_EQ(sheet->GetTitle(), "Edit Attributes of object \"Box\"");
     auto* width = dynamic_cast<wxTextCtrl*>(sheet->GetPage(0)->FindWindow(2101));
     ASSERT_NE(width, nullptr);
@@ -119,6 +120,34 @@ TEST_F(ObjectSheetGui, CubeWidthTypedAndAppliedReachesTheCube) {
     EXPECT_GT(dark, 20);
     EXPECT_TRUE(shot.SaveFile(wxString(UI_SHOT_DIR) + "/propsheet-cube.png", wxBITMAP_TYPE_PNG));
     sheet->PressCancel();
+    frame->Destroy();
+    Pump(100);
+}
+
+TEST_F(ObjectSheetGui, DoneModeAndTheBackgroundSheet) {
+    auto* cube = static_cast<C3dObjectCube*>(Add(new C3dObjectCube, "Box"));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dravik");
+    frame->Show();
+    Host host;
+    CPropertySheet* sheet = OpenObjectSheet(frame, cube, &World(), host, true);
+    Pump(200);
+    EXPECT_EQ(sheet->GetButton(wxID_OK)->GetLabel(), "Done");
+    EXPECT_FALSE(sheet->GetButton(wxID_CANCEL) && sheet->GetButton(wxID_CANCEL)->IsShown());
+    EXPECT_FALSE(sheet->GetButton(ID_APPLY_NOW) && sheet->GetButton(ID_APPLY_NOW)->IsShown());
+    sheet->PressOK();
+    Pump(100);
+
+    const float red = cube->Color.m_fRed;
+    CPropertySheet* background = OpenBackgroundSheet(frame, &World(), "Mill", host);
+    Pump(200);
+    EXPECT_EQ(background->GetTitle(), "Edit 'Mill' background Color");
+    auto* box = dynamic_cast<wxTextCtrl*>(background->GetPage(0)->FindWindow(1182));
+    ASSERT_NE(box, nullptr);
+    box->SetValue("0.250");
+    EXPECT_TRUE(background->PressApply());
+    EXPECT_FLOAT_EQ(World().m_BackgroundColor.m_fRed, 0.25f);
+    EXPECT_FLOAT_EQ(cube->Color.m_fRed, red);
+    background->PressCancel();
     frame->Destroy();
     Pump(100);
 }
