@@ -8,7 +8,9 @@
 #include "vexel/3dLight.h"
 #include "vexel/3dObjectClone.h"
 #include "vexel/3dObjectMesh.h"
+#include "vexel/3dObjectEngin.h"
 #include "vexel/3dObjectPart.h"
+#include "vexel/AttachBase.h"
 
 #include <string>
 #include <vector>
@@ -294,4 +296,25 @@ TEST_F(Editing, ClonePageSetsItsFlagsAndMeshPageShowsTheFileUnit) {
         page.OnInitDialog();
         EXPECT_EQ(std::string(page.UnitText.GetString()), text);
     }
+}
+
+TEST_F(Editing, ARotaryAxisStaysPutInTheWorldWhenItsObjectTurns) {
+    auto* head = Add(new C3dObjectCube, "HEAD");
+    auto* axis = new C3dObjectEnginRotary;
+    axis->m_CenterPoint = new CAttachPointEdit(0, 0, 0);
+    axis->m_DirectionFace = new CAttachFaceEdit(1, 0, 0);
+    World().m_EngineList.Append(axis);
+    head->SetEngine(axis);
+
+    C3dPageObjectData2 page(head, &World());
+    page.OnInitDialog();
+    page.Text[2] = "90";
+    EXPECT_TRUE(page.OnApply());
+    EXPECT_EQ(head->Rotation[2], 90.0);
+    // The world X axis seen from the turned head.
+    auto* face = dynamic_cast<CAttachFaceEdit*>(axis->m_DirectionFace);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->m_EditExpr[0], "0.000000");
+    EXPECT_EQ(face->m_EditExpr[1], "1.000000");
+    EXPECT_EQ(page.SavedEngineAxes.GetSize(), 0);
 }
