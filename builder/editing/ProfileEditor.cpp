@@ -3,6 +3,7 @@
 #include "zelapi.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace dravik {
 namespace {
@@ -165,6 +166,136 @@ void ProfileEditor::UndoLastPoint() {
     m_rows.erase(at - static_cast<long>(rowsToRemove - 1), at + 1);
     m_records.resize(m_records.size() - rowsToRemove);
     if (!wasOpen) AppendEntryRow();
+}
+
+void ProfileEditor::SetSegments(const std::vector<CMWZelSegment>& segments) {
+    m_segments.RemoveAll();
+    for (const CMWZelSegment& s : segments) {
+        if (s.m_IOenumType == 1)
+            m_segments.AddPoint(s.m_Points[0][0], s.m_Points[0][1], s.m_Points[0][2]);
+        else
+            m_segments.AddArc(s.m_Points[0][0], s.m_Points[0][1], s.m_Points[0][2], s.m_Points[2][0],
+                              s.m_Points[2][1], s.m_Points[2][2], s.m_IOenumType);
+    }
+    m_segments.SetStart();
+    for (int i = 1; i < m_segments.GetCount(); ++i)
+        m_segments.GetNext();
+}
+
+void ProfileEditor::RebuildPath() {
+    m_path.clear();
+    std::vector<std::pair<int, int>> spans;
+    m_segments.SetStart();
+    for (int i = 0; i < m_segments.GetCount(); ++i) {
+        if (i > 0) m_segments.GetNext();
+        const CMWZelSegment* s = m_segments.GetAt(i);
+        const int first = static_cast<int>(m_path.size());
+        double x = 0, y = 0, z = 0;
+        const int n = s->m_IOenumType == 1 ? 0 : m_segments.GetArcStep(x, y, z, 0);
+        if (n == 0) {
+            m_path.push_back({s->End()[0], s->End()[1], s->End()[2]});
+        } else {
+            for (int k = 1; k <= n; ++k) {
+                m_segments.GetArcStep(x, y, z, k);
+                m_path.push_back({x, y, z});
+            }
+        }
+        spans.emplace_back(first, static_cast<int>(m_path.size()) - first);
+    }
+    for (CDialGridExtrCompList& r : m_records)
+        if (r.segment >= 0 && r.segment < static_cast<int>(spans.size())) {
+            r.firstVertex = spans[r.segment].first;
+            r.vertexCount = spans[r.segment].second;
+        }
+}
+
+void ProfileEditor::OnCellEdited(int row, int column, const CString& text) {
+    if (!Editing || row < 0 || row >= static_cast<int>(m_rows.size())) return;
+    ProfileRow& cells = m_rows[row];
+    const double value = std::atof(text.GetString());
+    if (column == 0) cells.type = text;
+    if (column == 1) cells.x = value;
+    if (column == 2) cells.y = value;
+    if (column == 3) cells.direction = text;
+    if (row == static_cast<int>(m_records.size()) || row == static_cast<int>(m_rows.size()) - 1) {
+        OnEntryRowEdited(row, column);
+        return;
+    }
+    const CDialGridExtrCompList r = m_records[row];
+    if (r.segment < 0) {
+        m_centre[0] = cells.x;
+        m_centre[1] = cells.y;
+        return;
+    }
+    std::vector<CMWZelSegment> segments;
+    for (int i = 0; i < m_segments.GetCount(); ++i)
+        segments.push_back(*m_segments.GetAt(i));
+    CMWZelSegment& s = segments[r.segment];
+    if (r.kind == 1) {
+        s.m_Points[0][0] = cells.x;
+        s.m_Points[0][1] = cells.y;
+        if (column == 3) {
+            int type = cells.direction == "Clock-Wise" ? 2 : 3;
+            if (cells.direction == "Short" && r.segment > 0) {
+                const double* start = segments[r.segment - 1].End();
+                const double a[2] = {start[0], start[1]}, c[2] = {s.m_Points[0][0], s.m_Points[0][1]},
+                             e[2] = {s.m_Points[2][0], s.m_Points[2][1]};
+                type = GetShortArcDirection(a, c, e) == 1 ? 3 : 2;
+            }
+            s.m_IOenumType = type;
+            s.m_Points[1][2] = type == 2 ? -1.0 : 1.0;
+        }
+    } else {
+        double* point = r.kind == 0 ? s.m_Points[0] : s.m_Points[2];
+        point[0] = cells.x;
+        point[1] = cells.y;
+    }
+    SetSegments(segments);
+    RebuildPath();
+}
+
+void ProfileEditor::OnEntryRowEdited(int row, int column) {
+    ProfileRow& cells = m_rows[row];
+    if (column == 0) {
+        if (cells.type == "Line")
+            cells.direction = "-";
+        else if (cells.direction == "-")
+            cells.direction = "Clock-Wise";
+    }
+    if (column == 3) {
+        if (cells.direction == "-")
+            cells.type = "Line";
+        else if (cells.type == "Line")
+            cells.type = "Arc";
+    }
+    if (!(cells.type == "Line") && !(cells.type == "Arc")) return;
+    const ProfileRow typed = cells;
+    if (typed.type == "Arc") {
+        if (row == 0) {
+            m_message(m_lathe ? "Can't start a lathe object with an arc center point"
+                              : "Can't start an extrude object with an arc center point");
+            return;
+        }
+        if (m_rows[row - 1].type == "Arc") {
+            m_message(m_lathe ? "Can't create a lathe object with 2 consecutive arc center points"
+                              : "Can't create an extrude object with 2 consecutive arc center points");
+            return;
+        }
+        m_nextKind = typed.direction == "Clock-Wise" ? Clockwise
+                     : typed.direction == "CounterClock-Wise " ? CounterClockwise
+                                                               : Short;
+    }
+    if (!IsProfileOpen()) {
+        // The closing point moved: its segment (with both rows of an arc) goes, and the typed point is
+        // added in the entry row that opens, so every row keeps its record.
+        const int kind = m_nextKind;
+        m_nextKind = Line;
+        UndoLastPoint();
+        m_nextKind = kind;
+        m_rows.back().type = typed.type;
+        m_rows.back().direction = typed.direction;
+    }
+    AddPickedPoint(typed.x, typed.y, 0);
 }
 
 } // namespace dravik

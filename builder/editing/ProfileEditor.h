@@ -43,6 +43,10 @@ public:
     void OnNextPointCounterClockwiseArc() { SetNextArcKind(CounterClockwise); }
     void OnNextPointShortArc() { SetNextArcKind(Short); }
 
+    // A grid cell typed (columns 0 type, 1 X, 2 Y, 3 direction); the last row is the entry row, or the
+    // closing row of a closed profile, which is then opened again and moved.
+    void OnCellEdited(int row, int column, const CString& text);
+
     bool IsProfileOpen() const;
     bool IsNewPoint(double x, double y) const;
     // +1 counter-clockwise, -1 clockwise (also on a tie).
@@ -60,6 +64,10 @@ private:
     void FillLastRow(bool arc, double x, double y, int direction);
     void AppendEntryRow();
     void RemoveLastSegment();
+    void OnEntryRowEdited(int row, int column);
+    // Segments replaced from a copy, then the path and every record's vertices laid out again.
+    void SetSegments(const std::vector<CMWZelSegment>& segments);
+    void RebuildPath();
     int LastSegmentVertices() const;
 
     CMWZelSegmentArray& m_segments;

@@ -100,3 +100,46 @@ TEST(ProfileEditorModel, AnArcCannotStartTheProfile) {
     EXPECT_EQ(d.profile.GetCount(), 1);
     EXPECT_FALSE(d.editor.ArcCentrePending());
 }
+
+TEST(ProfileEditorModel, RowEditsKeepEveryRowOnItsOwnSegmentAndVertices) {
+    struct Case {
+        const char* what;
+        std::vector<Pick> picks;
+        int row, column;
+        const char* text;
+        int segments, rows;
+        bool open;
+        std::vector<int> types;
+    } cases[] = {
+        {"a direction edit re-tessellates the arc, later rows follow",
+         {{'p', 10, 0}, {'C'}, {'p', 0, 0}, {'p', 0, 10}, {'p', 5, 15}}, 1, 3, "CounterClock-Wise ", 3, 5, true,
+         {1, 3, 1}},
+        {"moving the closing line point opens the profile",
+         {{'p', 0, 0}, {'p', 10, 0}, {'p', 10, 10}, {'p', 0, 10}, {'p', 0, 0}}, 4, 1, "1", 5, 6, true,
+         {1, 1, 1, 1, 1}},
+        {"moving the end of a closing arc opens the profile",
+         {{'p', 0, 0}, {'p', 10, 0}, {'C'}, {'p', 5, 0}, {'p', 0, 0}}, 3, 1, "2", 3, 4, true, {1, 1, 1}},
+        {"a direction alone leaves an untyped entry row as it is", {{'p', 10, 0}}, 1, 3, "Short", 1, 2, true, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawn d;
+        d.Run(c.picks);
+        const size_t verticesBefore = d.editor.PathVertices().size();
+        d.editor.OnCellEdited(c.row, c.column, c.text);
+        EXPECT_EQ(d.profile.GetCount(), c.segments);
+        EXPECT_EQ(static_cast<int>(d.editor.Rows().size()), c.rows);
+        EXPECT_EQ(d.editor.IsProfileOpen(), c.open);
+        std::vector<int> types;
+        for (int i = 0; i < d.profile.GetCount(); ++i)
+            types.push_back(d.profile.GetAt(i)->m_IOenumType);
+        EXPECT_EQ(types, c.types);
+        d.ExpectInStep();
+        if (c.row == 1 && c.column == 3 && c.segments == 3) EXPECT_LT(d.editor.PathVertices().size(), verticesBefore);
+    }
+
+    Drawn first;
+    first.editor.OnCellEdited(0, 0, "Arc");
+    EXPECT_EQ(first.messages, std::vector<std::string>{"Can't start an extrude object with an arc center point"});
+    EXPECT_EQ(first.profile.GetCount(), 0);
+}
