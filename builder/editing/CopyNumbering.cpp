@@ -51,6 +51,28 @@ int NextEngineCopyNumber(C3dWorld* world, const CString& base, unsigned& nextInd
     return static_cast<int>(std::max(0LL, best) + 1);
 }
 
+std::vector<double> CircleCopyAngles(int count) {
+    std::vector<double> angles;
+    for (int i = 1; i <= count; ++i)
+        angles.push_back(i * 360.0 / (count + 1));
+    return angles;
+}
+
+std::vector<std::array<double, 3>> MatrixCopyOffsets(int rows, double rowDistance, const double rowDirection[3],
+                                                     int columns, double columnDistance,
+                                                     const double columnDirection[3]) {
+    std::vector<std::array<double, 3>> offsets;
+    for (int ci = 0; ci <= columns; ++ci)
+        for (int ri = 0; ri <= rows; ++ri) {
+            if (ri == 0 && ci == 0) continue;
+            std::array<double, 3> at{};
+            for (int k = 0; k < 3; ++k)
+                at[k] = ri * rowDistance * rowDirection[k] + ci * columnDistance * columnDirection[k];
+            offsets.push_back(at);
+        }
+    return offsets;
+}
+
 CString RewriteMachineReference(const CString& expression, const CString& oldName, const CString& newName) {
     const std::string from = std::string("MACHINE.") + oldName.GetString();
     const std::string to = std::string("MACHINE.") + newName.GetString();

@@ -6,7 +6,18 @@
 
 class C3dWorld;
 
+#include <array>
+#include <vector>
+
 namespace dravik {
+
+// Turns of the circle copies about the axis, in degrees: copy i (from 1) at i x 360 / (count + 1).
+std::vector<double> CircleCopyAngles(int count);
+// Offsets of the matrix copies from the object, in order: for each column index 0..columns, each row
+// index 0..rows, (0, 0) left out; the directions are used as given.
+std::vector<std::array<double, 3>> MatrixCopyOffsets(int rows, double rowDistance, const double rowDirection[3],
+                                                     int columns, double columnDistance,
+                                                     const double columnDirection[3]);
 
 // The number a name carries for the base: -1 when the name is not the base, "_" and a suffix; else the
 // suffix's digits read in order, other characters skipped (0 without digits), at most maxDigits digits.

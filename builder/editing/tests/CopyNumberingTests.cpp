@@ -51,3 +51,14 @@ TEST_F(CopyNumbers, AxisDuplicatesTakeTheNextNumberAndAHigherIndex) {
     for (const Case& c : cases)
         EXPECT_EQ(std::string(RewriteMachineReference(c.expression, "X", "X_5").GetString()), c.rewritten);
 }
+
+TEST(CopyLayout, CircleAnglesAndMatrixOffsetsInTheirOrder) {
+    EXPECT_EQ(CircleCopyAngles(1), (std::vector<double>{180}));
+    EXPECT_EQ(CircleCopyAngles(3), (std::vector<double>{90, 180, 270}));
+
+    using Offsets = std::vector<std::array<double, 3>>;
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, twoX[3] = {2, 0, 0};
+    EXPECT_EQ(MatrixCopyOffsets(2, 10, x, 0, 0, y), (Offsets{{10, 0, 0}, {20, 0, 0}}));
+    EXPECT_EQ(MatrixCopyOffsets(1, 10, x, 1, 5, y), (Offsets{{10, 0, 0}, {0, 5, 0}, {10, 5, 0}}));
+    EXPECT_EQ(MatrixCopyOffsets(1, 10, twoX, 0, 0, y), (Offsets{{20, 0, 0}}));
+}
