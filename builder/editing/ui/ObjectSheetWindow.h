@@ -1,0 +1,22 @@
+#pragma once
+// The object property sheet on screen: each page a panel of labelled text boxes over its model page.
+
+#include "editing/PropertyPages.h"
+
+#include "ui/PropertySheet.h"
+
+#include <memory>
+
+class wxWindow;
+
+namespace dravik {
+
+// Opens the sheet of the object modeless over the parent; the window owns its models and destroys
+// itself when closed.
+// While a profile editor is open the sheet has the one button "Done".
+CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
+                                bool profileEditorOpen = false);
+// "Edit 'world' background Color": the one "Color" page on the world's background colour.
+CPropertySheet* OpenBackgroundSheet(wxWindow* parent, C3dWorld* world, const CString& worldName, CEditPageHost& host);
+
+} // namespace dravik
