@@ -4,6 +4,7 @@
 #include "core/NewPostWizard.h"
 
 #include <functional>
+#include <vector>
 
 class wxWindow;
 
@@ -18,6 +19,8 @@ void SetMachineViewSource(std::function<wxWindow*()> source);
 
 // The program-lifetime dialogs behind the ribbon commands and navigator topics.
 void BindSettingsCommands(wxWindow* frame);
+// The commands that open a settings dialog.
+std::vector<int> SettingsCommandIds();
 // Opens the dialog of a command (32784 ...); false when it is not one of these.
 bool OpenSettingsCommand(wxWindow* parent, int command);
 // The navigator's settings topics (both modes) in the opener table.

@@ -692,6 +692,8 @@ const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
 
 } // namespace
 
+std::vector<int> SettingsCommandIds() { return {std::begin(kCommands), std::end(kCommands)}; }
+
 CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
                                          NewPostWizardState& wizard)
     : m_model(model), m_form(std::move(form)), m_wizard(wizard) {
