@@ -2,6 +2,7 @@
 
 #include "ChildFrame.h"
 #include "DescriptionSheet.h"
+#include "ImportDialogs.h"
 #include "NavigatorPane.h"
 #include "ProjectDocDlg.h"
 #include "QuintarApp.h"
@@ -339,7 +340,12 @@ void CMainFrame::CreatePanes() {
                 });
             m_panes[p] = m_navigator;
         } else if (p == kPaneMacroManager) {
-            m_panes[p] = new CDynamicPaneMacroMgr(this);
+            auto* macros = new CDynamicPaneMacroMgr(this);
+            macros->SetImportReview([this](GlVar ctx, const std::string& file) {
+                CImportMacroDlg dialog(this, ctx, file.c_str());
+                dialog.ShowModal();
+            });
+            m_panes[p] = macros;
         } else if (p == kPaneExecute || p == kPaneTestCommands) {
             ExecutePaneHooks hooks;
             hooks.model = &m_runs.panes;

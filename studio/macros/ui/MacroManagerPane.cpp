@@ -7,6 +7,7 @@
 #include "macros/ui/MacroSheets.h"
 #include "macros/ui/MacroEditorView.h"
 
+#include "controller/ImportProject.h"
 #include "debugger/EngineInterface.h"
 
 #include "core/QuintarDoc.h"
@@ -14,6 +15,7 @@
 #include "core/StudioState.h"
 
 #include "fw/File.h"
+#include "fw/FileRequest.h"
 #include "fw/FileSystem.h"
 #include "fw/Process.h"
 #include "ui/ImageStore.h"
@@ -256,13 +258,15 @@ bool CDynamicPaneMacroMgr::IsCommandEnabled(int id) const {
     case ID_MACRO_SEARCH:
     case ID_MACRO_EXPORT:
         return ActiveContext() != nullptr;
+    case ID_MACRO_IMPORT:
+        return ActiveContext() != nullptr && m_importReview != nullptr;
     case ID_MACRO_MSP:
         return true;
     case ID_MACRO_EXPORT_SYNTAX:
     case ID_MACRO_IMPORT_SYNTAX:
         return ActiveContext() != nullptr && !Studio().emulatorMode;
     default:
-        return false; // import from another project and the libraries are not here yet
+        return false;
     }
 }
 
@@ -338,6 +342,9 @@ bool CDynamicPaneMacroMgr::RunCommand(int id) {
             ImportSyntaxFrom(path);
         break;
     }
+    case ID_MACRO_IMPORT:
+        ImportMacros();
+        break;
     case ID_MACRO_MSP: {
         if (!context) break;
         CMacroMSPDlg dialog(wxGetTopLevelParent(this));
@@ -420,6 +427,31 @@ bool CDynamicPaneMacroMgr::ImportSyntaxFrom(const std::string& path) {
     const std::string summary = DescribeSyntaxImport(result);
     if (!summary.empty()) AppMessageBox(summary.c_str(), nullptr, 0, 64);
     return true;
+}
+
+void CDynamicPaneMacroMgr::SetImportReview(ImportReview review) {
+    m_importReview = std::move(review);
+    UpdateToolbar();
+}
+
+bool CDynamicPaneMacroMgr::ImportMacros() {
+    if (!m_importReview) return false;
+    controller::ImportHost host;
+    host.chooseFile = [](const std::string& filter, const std::string& title, const std::string& folder,
+                         const std::string& extension) {
+        fw::FileRequest request;
+        request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+        request.title = title.c_str();
+        request.filters = fw::ParseFilterText(filter.c_str(), '|');
+        request.initialFolder = folder.c_str();
+        request.defaultExt = extension.c_str();
+        if (!fw::AskFile(request)) return std::string();
+        return std::string(request.GetPathName().GetString());
+    };
+    host.reviewMacros = m_importReview;
+    const bool imported = controller::ImportFromProjectFile(controller::kImportMacros, host);
+    RefreshMacroList();
+    return imported;
 }
 
 void FillMacroManagerGrid(CDynamicPaneMacroMgr* pane) {

@@ -7,6 +7,7 @@
 
 #include <wx/panel.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,14 @@ public:
     bool ExportSyntaxTo(const std::string& path);
     bool ImportSyntaxFrom(const std::string& path);
 
+    // The window that shows the macros the engine read from another project and takes the chosen
+    // ones; Import stays disabled until the program sets it.
+    using ImportReview = std::function<void(GlVar ctx, const std::string& file)>;
+    void SetImportReview(ImportReview review);
+    // Macros from another project, library or macro file, then the list refreshed; false when
+    // nothing was imported.
+    bool ImportMacros();
+
 private:
     void NewMacro();
     std::string ChooseFile(bool save);
@@ -66,6 +75,7 @@ private:
     wxToolBar* m_toolbar = nullptr;
     wxListCtrl* m_grid = nullptr;
     MacroManagerModel m_model;
+    ImportReview m_importReview;
 };
 
 CDynamicPaneMacroMgr* MacroManagerPane();

@@ -1,6 +1,7 @@
 // The macro editor in the running studio: a macro opened from the Macro Manager on the sample
 // project, typed into, given a breakpoint with F9 and saved with Ctrl+S.
 #include "ChildFrame.h"
+#include "ImportDialogs.h"
 #include "MainFrame.h"
 #include "QuintarApp.h"
 
@@ -19,6 +20,7 @@
 
 #include "UiTestKit.h"
 
+#include "fw/FileRequest.h"
 #include "fw/Reporter.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,11 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -559,3 +564,83 @@ TEST(MacroEditorWindow, NewMacroFromTheManagerAndTheErrorsOfASave) {
 }
 
 } // namespace
+
+// Import from the manager's toolbar: the file chosen in the open dialog, COOLNT/* taken in the Import
+// Macro window, the list refilled with the new macro record; a cancelled file dialog imports nothing.
+TEST(MacroEditorWindow, ImportTakesMacrosOfAnotherProjectIntoTheManager) {
+    StudioTestFolder folder;
+    Assertions().clear();
+    std::string text = StudioTestFolder::Read(std::string(SAMPLES_DIR) + "/mill3x.prj");
+    const std::string from = "|   CASE (CLDATAM)";
+    text.replace(text.find(from), from.size(), "|   GLOBAL.IMPORTED = 1\n" + from);
+    const std::string source = folder.Write("source.prj", text);
+    bool enabled = false, cancelledImports = true, windowShown = false, offered = false, listed = false;
+    bool modified = false;
+    size_t requests = 0;
+    bool filterHasMacroFiles = false;
+    std::vector<std::string> lines;
+    RunStudio(std::string(SAMPLES_DIR) + "/mill3x.prj", [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWorkspace(kMacroManager);
+        uitest::Settle(100);
+        CDynamicPaneMacroMgr* pane = MacroManagerPane();
+        ASSERT_NE(pane, nullptr);
+        GlVar context = frame->ActiveProject()->Context();
+        enabled = pane->ToolBar()->GetToolEnabled(ID_MACRO_IMPORT);
+        {
+            fw::ScriptedFileRequests files;
+            files.Cancel();
+            cancelledImports = pane->ImportMacros();
+        }
+
+        fw::ScriptedFileRequests files;
+        const wxFileName chosen(wxString::FromUTF8(source));
+        files.Choose(chosen.GetPath().utf8_string().c_str(), {chosen.GetFullName().utf8_string().c_str()});
+        int tries = 0;
+        std::function<void()> answer = [&] {
+            CImportMacroDlg* dialog = OpenModal<CImportMacroDlg>();
+            if (!dialog) {
+                if (++tries < 200) app.CallAfter(answer);
+                return;
+            }
+            windowShown = true;
+            const int item = dialog->List()->FindString("COOLNT/*");
+            offered = item != wxNOT_FOUND;
+            if (offered) dialog->List()->SetSelection(item);
+            static_cast<wxCheckBox*>(dialog->FindWindow(1342))->SetValue(false);
+            uitest::Settle(100);
+            uitest::SavePng(uitest::CaptureClient(dialog), "quintar-macro-import");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dialog->FindWindow(wxID_OK));
+            dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+        };
+        app.CallAfter(answer);
+        wxCommandEvent tool(wxEVT_TOOL, ID_MACRO_IMPORT);
+        tool.SetEventObject(pane->ToolBar());
+        pane->ToolBar()->ProcessWindowEvent(tool);
+        uitest::Settle(100);
+        requests = files.FileRequests().size();
+        if (requests)
+            for (const fw::FileFilter& f : files.FileRequests().front().filters)
+                if (CString(f.pattern).Find("*.mac") >= 0) filterHasMacroFiles = true;
+        ZelMacro* coolnt = FindMacroOfMode(context, "COOLNT/*");
+        lines = EngineLines(coolnt);
+        const int row = pane->Model().Find(coolnt);
+        listed = row >= 0 && pane->Grid()->GetItemText(row) == "COOLNT/*";
+        modified = Studio().projectModified != 0 || frame->ActiveProject()->IsModified();
+        frame->ActiveProject()->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(cancelledImports);
+    EXPECT_EQ(requests, 1u);
+    EXPECT_TRUE(filterHasMacroFiles);
+    EXPECT_TRUE(windowShown);
+    EXPECT_TRUE(offered);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("IMPORTED"), std::string::npos) << lines[1];
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
