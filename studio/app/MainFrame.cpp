@@ -771,6 +771,8 @@ void CMainFrame::BindCommands() {
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
     quintar::controller::RegisterControllerOpeners(m_openers, this);
+    quintar::settings::SetRegisterFormatOpener(
+        [](wxWindow* parent) { quintar::controller::OpenRegisterDefinition(parent); });
     for (int c : {32779, 32780, 34107, 34108, 32859, 32784, 32785, 32787, 32792, 32782, 32808, 32811, 32781, 32901})
         m_openers.Set(c, [this, c] { quintar::settings::OpenSettingsCommand(this, c); });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });

@@ -43,6 +43,11 @@ std::function<wxWindow*()>& MachineViewSource() {
     return source;
 }
 
+std::function<void(wxWindow*)>& RegisterFormatOpener() {
+    static std::function<void(wxWindow*)> opener;
+    return opener;
+}
+
 CSettingsDialogView*& Active() {
     static CSettingsDialogView* view = nullptr;
     return view;
@@ -209,7 +214,10 @@ SettingsForm BlockNumForm(CBlockNum& m) {
                 space.tip = VariableToolText("SEQNO(,,,,ADDSPACE=#,,,,,)", "INIT_CFG/*");
                 return std::vector<FormField>{reg, start, incr, max, step, on, space};
             },
-            {}};
+            {},
+            {},
+            true,
+            true};
 }
 
 SettingsForm StartupForm(CInitFini& m) {
@@ -818,6 +826,13 @@ void CSettingsDialogView::Build() {
         buttons->Add(b, 0, wxLEFT, 6);
         b->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { Press(e.GetId()); });
     }
+    if (m_form.formatCommand) {
+        auto* format = new wxButton(this, kFormatId, "Format...");
+        format->Hide();
+        format->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (RegisterFormatOpener()) RegisterFormatOpener()(this);
+        });
+    }
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(top);
     SetSize(wxSize(660, 680));
@@ -977,6 +992,10 @@ int CSettingsDialogView::Run() {
 
 void SetMachineViewSource(std::function<wxWindow*()> source) {
     MachineViewSource() = std::move(source);
+}
+
+void SetRegisterFormatOpener(std::function<void(wxWindow*)> opener) {
+    RegisterFormatOpener() = std::move(opener);
 }
 
 CSettingsDialogView* ActiveSettingsView() {
