@@ -217,7 +217,8 @@ SettingsForm BlockNumForm(CBlockNum& m) {
             {},
             {},
             true,
-            true};
+            true,
+            [&m] { m.RefreshRegisters(); }};
 }
 
 SettingsForm StartupForm(CInitFini& m) {
@@ -830,7 +831,23 @@ void CSettingsDialogView::Build() {
         auto* format = new wxButton(this, kFormatId, "Format...");
         format->Hide();
         format->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (RegisterFormatOpener()) RegisterFormatOpener()(this);
+            if (!RegisterFormatOpener()) return;
+            FromControls(true);
+            RegisterFormatOpener()(this);
+            if (!m_form.afterFormat) return;
+            // Registers may be gone or new: the lists are filled again from the model.
+            m_form.afterFormat();
+            m_fields = m_form.fields();
+            for (size_t n = 0; n < m_fields.size() && n < m_controls.size(); ++n) {
+                if (m_fields[n].kind != FormField::Choice || m_controls[n].empty()) continue;
+                auto* choice = static_cast<wxChoice*>(m_controls[n][0]);
+                choice->Clear();
+                for (const std::string& o : m_fields[n].options)
+                    choice->Append(W(o));
+                const int index = m_fields[n].i ? *m_fields[n].i : -1;
+                choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount()) ? index
+                                                                                                : wxNOT_FOUND);
+            }
         });
     }
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
