@@ -777,6 +777,8 @@ void CMainFrame::BindCommands() {
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
     quintar::controller::RegisterControllerOpeners(m_openers, this);
+    quintar::settings::SetRegisterFormatOpener(
+        [](wxWindow* parent) { quintar::controller::OpenRegisterDefinition(parent); });
     for (int c : quintar::settings::SettingsCommandIds())
         m_openers.Set(c, [this, c] { quintar::settings::OpenSettingsCommand(this, c); });
     BindCommand(this, 32858, [this] { OnImportMachineFile(); });

@@ -202,40 +202,11 @@ std::string CSortOutModel::Statement() const {
 void CSortOutModel::Confirm() {
     if (!ctx_) return;
     settings::SetCheckBit(ctx_, kSortCheckBit);
-    const std::string statement = Statement();
-    if (!statement.empty()) {
-        if (settings::WriteStatementBlock(ctx_, "INIT_CFG/*", kSortStatementKind, statement) !=
-            settings::BlockOutcome::Declined)
-            Studio().projectModified = 1;
-        return;
-    }
-    // No items: the SORT lines of the block go, and nothing takes their place.
-    ZelMacro* macro = settings::FindCommandMacro(ctx_, "INIT_CFG/*", 0);
-    if (!macro) {
-        if (settings::CreateMacro(ctx_, "INIT_CFG/*", {}, settings::kStatementPlacements)) Studio().projectModified = 1;
-        return;
-    }
-    const settings::MenuBlock block = settings::FindMenuBlock(ctx_, macro, true);
-    if (!block.start) {
-        if (!settings::AskCustomMacro()) return;
-        settings::InsertBlockBeforeLast(macro, {});
-        settings::RecompileIfCompiled(ctx_, macro);
+    const settings::BlockOutcome outcome =
+        settings::WriteStatementBlock(ctx_, "INIT_CFG/*", kSortStatementKind, Statement());
+    if (outcome != settings::BlockOutcome::Declined && outcome != settings::BlockOutcome::Unchanged &&
+        outcome != settings::BlockOutcome::NoMacros)
         Studio().projectModified = 1;
-        return;
-    }
-    bool deleted = false;
-    for (ZelLine* l = block.start->next; l && l != block.end;) {
-        ZelLine* next = l == macro->last ? nullptr : l->next;
-        if (settings::LineStatementKind(ctx_, l->text) == kSortStatementKind) {
-            ZelAPI_POST_MacDeLine(ctx_, l);
-            deleted = true;
-        }
-        l = next;
-    }
-    if (deleted) {
-        settings::RecompileIfCompiled(ctx_, macro);
-        Studio().projectModified = 1;
-    }
 }
 
 } // namespace quintar::controller

@@ -1,5 +1,8 @@
 #include "settings/BlockNum.h"
 
+#include "core/QuintarDoc.h"
+#include "core/Services.h"
+
 #include <cstdio>
 
 namespace quintar::settings {
@@ -44,6 +47,15 @@ void CBlockNum::Read(GlVar ctx) {
     }
     registers = RegisterChoices(ctx, "None (value only)");
     registerIndex = FindRegisterChoice(registers, registerName);
+}
+
+void CBlockNum::RefreshRegisters() {
+    CQuintarDoc* doc = GetActiveProjectDoc();
+    if (!doc || !doc->Context()) return;
+    const bool listed = registerIndex > 0 && registerIndex < static_cast<int>(registers.size());
+    const std::string chosen = listed ? registers[static_cast<size_t>(registerIndex)].text : std::string();
+    registers = RegisterChoices(doc->Context(), "None (value only)");
+    registerIndex = listed ? FindRegisterChoice(registers, chosen) : (registerIndex < 0 ? registerIndex : 0);
 }
 
 std::string CBlockNum::Statement() const {

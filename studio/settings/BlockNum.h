@@ -22,6 +22,9 @@ public:
 
     // The statement written for the members.
     std::string Statement() const;
+    // Fills the register chooser again after the registers were edited, keeping the chosen name
+    // (the first entry when that register is gone).
+    void RefreshRegisters();
 
 protected:
     void Read(GlVar ctx) override;

@@ -2,6 +2,7 @@
 #include "SettingsFixture.h"
 
 #include "controller/MemberRegisterList.h"
+#include "settings/ToolChange.h"
 #include "settings/protocol/MenuBlocks.h"
 
 #include <map>
@@ -95,6 +96,31 @@ TEST_F(MemberRegisterListTest, TheSettingsDialogsReachIt) {
     EXPECT_EQ(quintar::settings::SetMemberRegisterList(nullptr, F("M03"), {"F"}, {"S"}), 1);
     EXPECT_EQ(Names(F("M03")), "F");
     quintar::settings::SetMemberRegisterListHandler({});
+}
+
+// The tool change dialog over the real register lists: the code carries the tool register, so the
+// posted change is "M06 T<n>" as the reviewed NC has it.
+TEST_F(MemberRegisterListTest, ToolChangePostsTheToolAfterItsCode) {
+    using namespace quintar::settings;
+    ConnectMemberRegisterList();
+    CToolChange dlg;
+    ASSERT_TRUE(dlg.Open());
+    dlg.code = "M06";
+    dlg.toolIndex = FindRegisterChoice(dlg.registers, "T");
+    dlg.firstBefore = "(FIRST TOOL)";
+    dlg.otherBefore = "M05";
+    dlg.firstAfter = "G43";
+    dlg.otherAfter = "(NEXT TOOL IN)";
+    Unload("LOADTL/*");
+    ASSERT_TRUE(dlg.Confirm());
+    SetMemberRegisterListHandler({});
+    // The first-tool mark that the run keeps: -1 until the first change is through.
+    WriteVariables(Ctx(), {FixedVar("GLOBAL.FTOOL", "-1")});
+    ZelMacro* first = ZelAPI_POST_GetStPntm(Ctx());
+    ZelMacro* m = first ? ZelAPI_POST_GetMacPntp(first, "LOADTL/*", 0, 0) : nullptr;
+    ASSERT_NE(m, nullptr);
+    ZelAPI_POST_MacAlin(m->last->prev->prev, "   GLOBAL.FTOOL = GLOBAL.TOOL");
+    ExpectGoldenNc(Post(), "tool-change");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The register editor's model on the sample project: rows both ways, Add/Copy, deletion, preview, and
 // the stored project and its NC.
 #include "SettingsFixture.h"
+#include "settings/BlockNum.h"
 
 #include "controller/RegisterDef.h"
 
@@ -132,6 +133,40 @@ TEST_F(RegisterDefTest, EveryRowDeletedEmptiesTheRegisterList) {
     EXPECT_TRUE(m.advanced.empty());
     m.Confirm();
     EXPECT_EQ(ZelAPI_POST_GetConAddr(Ctx()), nullptr);
+}
+
+// The block number dialog opens this editor from its "Format..." command: its register chooser is
+// filled again afterwards, so a deleted register is no longer offered or kept.
+TEST_F(RegisterDefTest, BlockNumberChooserFollowsTheEditedRegisters) {
+    using namespace quintar::settings;
+    const struct {
+        const char* chosen;
+        const char* deleted;
+        const char* after;
+    } rows[] = {{"X", "J", "X"}, {"X", "X", "None (value only)"}, {"", "J", "None (value only)"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.chosen) + " / " + row.deleted);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        RegisterDefState() = RegisterDefMemory();
+        CBlockNum dlg;
+        ASSERT_TRUE(dlg.Open());
+        dlg.registerIndex = *row.chosen ? FindRegisterChoice(dlg.registers, row.chosen) : 0;
+        CRegisterDefModel m;
+        ASSERT_TRUE(m.Open());
+        m.DeleteRow(Row(m, row.deleted));
+        m.AddCopy(CRegisterDefModel::Basic, -1, "Q");
+        m.Confirm();
+        dlg.RefreshRegisters();
+        ASSERT_GE(dlg.registerIndex, 0);
+        EXPECT_EQ(dlg.registers[static_cast<size_t>(dlg.registerIndex)].text, row.after);
+        bool hasQ = false;
+        for (size_t i = 1; i < dlg.registers.size(); ++i) {
+            EXPECT_NE(dlg.registers[i].text, row.deleted);
+            EXPECT_EQ(dlg.registers[i].reg, Reg(dlg.registers[i].text.c_str()));
+            hasQ = hasQ || dlg.registers[i].text == "Q";
+        }
+        EXPECT_TRUE(hasQ);
+    }
 }
 
 } // namespace

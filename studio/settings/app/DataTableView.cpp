@@ -6,6 +6,7 @@
 
 #include "ui/DialogBase.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
@@ -44,6 +45,11 @@ public:
         top->Add(buttons, 0, wxEXPAND | wxALL, 7);
         SetSizer(top);
         SetSize(wxSize(900, 420));
+        // A fifth of the frame's client width in from its left edge, a third of its height down.
+        if (wxWindow* frame = GetParent() ? wxGetTopLevelParent(GetParent()) : wxTheApp->GetTopWindow()) {
+            const wxSize client = frame->GetClientSize();
+            Move(frame->GetPosition() + wxPoint(client.x * 20 / 100, client.y * 33 / 100));
+        }
         Refill();
         m_view->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) {
             Take();

@@ -43,6 +43,11 @@ std::function<wxWindow*()>& MachineViewSource() {
     return source;
 }
 
+std::function<void(wxWindow*)>& RegisterFormatOpener() {
+    static std::function<void(wxWindow*)> opener;
+    return opener;
+}
+
 CSettingsDialogView*& Active() {
     static CSettingsDialogView* view = nullptr;
     return view;
@@ -209,7 +214,11 @@ SettingsForm BlockNumForm(CBlockNum& m) {
                 space.tip = VariableToolText("SEQNO(,,,,ADDSPACE=#,,,,,)", "INIT_CFG/*");
                 return std::vector<FormField>{reg, start, incr, max, step, on, space};
             },
-            {}};
+            {},
+            {},
+            true,
+            true,
+            [&m] { m.RefreshRegisters(); }};
 }
 
 SettingsForm StartupForm(CInitFini& m) {
@@ -820,6 +829,29 @@ void CSettingsDialogView::Build() {
         buttons->Add(b, 0, wxLEFT, 6);
         b->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { Press(e.GetId()); });
     }
+    if (m_form.formatCommand) {
+        auto* format = new wxButton(this, kFormatId, "Format...");
+        format->Hide();
+        format->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (!RegisterFormatOpener()) return;
+            FromControls(true);
+            RegisterFormatOpener()(this);
+            if (!m_form.afterFormat) return;
+            // Registers may be gone or new: the lists are filled again from the model.
+            m_form.afterFormat();
+            m_fields = m_form.fields();
+            for (size_t n = 0; n < m_fields.size() && n < m_controls.size(); ++n) {
+                if (m_fields[n].kind != FormField::Choice || m_controls[n].empty()) continue;
+                auto* choice = static_cast<wxChoice*>(m_controls[n][0]);
+                choice->Clear();
+                for (const std::string& o : m_fields[n].options)
+                    choice->Append(W(o));
+                const int index = m_fields[n].i ? *m_fields[n].i : -1;
+                choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount()) ? index
+                                                                                                : wxNOT_FOUND);
+            }
+        });
+    }
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(top);
     SetSize(wxSize(660, 680));
@@ -979,6 +1011,10 @@ int CSettingsDialogView::Run() {
 
 void SetMachineViewSource(std::function<wxWindow*()> source) {
     MachineViewSource() = std::move(source);
+}
+
+void SetRegisterFormatOpener(std::function<void(wxWindow*)> opener) {
+    RegisterFormatOpener() = std::move(opener);
 }
 
 CSettingsDialogView* ActiveSettingsView() {

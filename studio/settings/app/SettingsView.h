@@ -43,15 +43,21 @@ struct FormField {
 struct SettingsForm {
     SettingsForm(std::string caption_ = {}, std::function<std::vector<FormField>()> fields_ = {},
                  std::function<void()> beforeConfirm_ = {}, std::vector<std::string> pages_ = {},
-                 bool rulesAtOpening_ = true)
+                 bool rulesAtOpening_ = true, bool formatCommand_ = false,
+                 std::function<void()> afterFormat_ = {})
         : caption(std::move(caption_)), fields(std::move(fields_)), beforeConfirm(std::move(beforeConfirm_)),
-          pages(std::move(pages_)), rulesAtOpening(rulesAtOpening_) {}
+          pages(std::move(pages_)), rulesAtOpening(rulesAtOpening_), formatCommand(formatCommand_),
+          afterFormat(std::move(afterFormat_)) {}
     std::string caption;
     std::function<std::vector<FormField>()> fields;
     std::function<void()> beforeConfirm; // list selections into names
     std::vector<std::string> pages;      // tab labels of pages 1, 2 ...
     bool rulesAtOpening = true;          // the enable rules also when the dialog opens
+    bool formatCommand = false;          // the hidden "Format..." button (1121) opening the register editor
+    std::function<void()> afterFormat;   // the model's lists again after the register editor closed
 };
+
+inline constexpr int kFormatId = 1121;
 
 class CSettingsDialogView : public CDialogBase {
 public:

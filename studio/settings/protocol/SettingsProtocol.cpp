@@ -459,10 +459,13 @@ int LineStatementKind(GlVar ctx, const char* text) {
 }
 
 BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, int kind, const std::string& statement) {
+    // An empty statement removes the kind's lines and puts nothing in their place.
+    const std::vector<std::string> lines =
+        statement.empty() ? std::vector<std::string>{} : std::vector<std::string>{statement};
     ZelMacro* macro = FindCommandMacro(ctx, macroName, 0);
     if (!macro) {
-        return CreateMacro(ctx, macroName, {statement}, kStatementPlacements) ? BlockOutcome::Created
-                                                                              : BlockOutcome::NoMacros;
+        return CreateMacro(ctx, macroName, lines, kStatementPlacements) ? BlockOutcome::Created
+                                                                        : BlockOutcome::NoMacros;
     }
     const MenuBlock block = FindMenuBlock(ctx, macro, true);
     if (block.start) {
@@ -477,16 +480,17 @@ BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, int kind, con
                 ZelAPI_POST_MacDeLine(ctx, same[i]);
             ZelLine* before = same.back()->prev;
             ZelAPI_POST_MacDeLine(ctx, same.back());
-            ZelAPI_POST_MacAlin(before, statement.c_str());
+            if (!lines.empty()) ZelAPI_POST_MacAlin(before, statement.c_str());
             RecompileIfCompiled(ctx, macro);
             return BlockOutcome::Replaced;
         }
+        if (lines.empty()) return BlockOutcome::Unchanged;
         ZelAPI_POST_MacAlin(block.start, statement.c_str());
         RecompileIfCompiled(ctx, macro);
         return BlockOutcome::Inserted;
     }
     if (!AskCustomMacro()) return BlockOutcome::Declined;
-    InsertBlockBeforeLast(macro, {statement});
+    InsertBlockBeforeLast(macro, lines);
     RecompileIfCompiled(ctx, macro);
     return BlockOutcome::Inserted;
 }

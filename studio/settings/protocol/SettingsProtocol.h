@@ -153,7 +153,8 @@ struct FixedBlock {
 BlockOutcome WriteFixedBlock(GlVar ctx, const FixedBlock& block, int gate, int emulator);
 
 // Procedure B: the block's statements of one kind give way to the new one (the last one is replaced,
-// earlier ones deleted, so the value shown is the value that runs).
+// earlier ones deleted, so the value shown is the value that runs). An empty statement deletes them
+// and inserts nothing (Unchanged when there were none); a custom macro then gets the bare markers.
 BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, int kind, const std::string& statement);
 
 // Procedure C: every OUTPUT line of the block gives way to the new lines at the block's end.

@@ -194,6 +194,46 @@ TEST_F(Protocol, StatementBlockReplacesTheLastStatementOfItsKind) {
     EXPECT_EQ(Lines("INIT_CFG/*"), "INIT_CFG/*\n" + kStart + "\n" + seq + "\n" + kEnd + "\nRETURN\n");
 }
 
+TEST_F(Protocol, EmptyStatementRemovesItsKindAndInsertsNothing) {
+    const struct {
+        const char* name;
+        std::initializer_list<const char*> body;
+        int answer;
+        BlockOutcome outcome;
+        std::string lines;
+    } rows[] = {
+        {"two SORT lines",
+         {kMenuStart, "   SORT(N,G)", "   X = 1", "   SORT(X)", kMenuEnd},
+         0,
+         BlockOutcome::Replaced,
+         "INIT_CFG/*\n" + kStart + "\n   X = 1\n" + kEnd + "\nRETURN\n"},
+        {"block without SORT",
+         {kMenuStart, "   SEQNO(START=1)", kMenuEnd},
+         0,
+         BlockOutcome::Unchanged,
+         "INIT_CFG/*\n" + kStart + "\n   SEQNO(START=1)\n" + kEnd + "\nRETURN\n"},
+        {"custom, Yes",
+         {"   SORT(N)"},
+         IDYES,
+         BlockOutcome::Inserted,
+         "INIT_CFG/*\n   SORT(N)\n" + kStart + "\n" + kEnd + "\nRETURN\n"},
+        {"custom, No", {"   SORT(N)"}, IDNO, BlockOutcome::Declined, "INIT_CFG/*\n   SORT(N)\nRETURN\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        ASSERT_TRUE(CreateMacro(Ctx(), "INIT_CFG/*", {}, kStatementPlacements));
+        SetBody("INIT_CFG/*", row.body);
+        boxes.Clear();
+        if (row.answer) boxes.Answer(row.answer);
+        EXPECT_EQ(WriteStatementBlock(Ctx(), "INIT_CFG/*", 17, ""), row.outcome);
+        EXPECT_EQ(Lines("INIT_CFG/*"), row.lines);
+    }
+    Load(SAMPLES_DIR "/mill3x.prj");
+    EXPECT_EQ(WriteStatementBlock(Ctx(), "INIT_CFG/*", 17, ""), BlockOutcome::Created);
+    EXPECT_EQ(Lines("INIT_CFG/*"), "INIT_CFG/*\n" + kStart + "\n" + kEnd + "\nRETURN\n");
+}
+
 TEST_F(Protocol, OutputBlockReplacesOnlyTheOutputLines) {
     ASSERT_TRUE(CreateMacro(Ctx(), "FINI_CFG/*", {}, kOutputPlacements));
     SetBody("FINI_CFG/*",

@@ -9,6 +9,7 @@
 #include "core/QuintarDoc.h"
 #include "core/StudioRibbon.h"
 #include "core/StudioState.h"
+#include "controller/ui/RegisterDefView.h"
 #include "settings/app/SettingsCommands.h"
 #include "settings/app/SettingsView.h"
 
@@ -281,6 +282,47 @@ TEST(SettingsWindow, WorkPlaneWritesItsStatement) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+TEST(SettingsWindow, BlockNumberFormatOpensTheRegisterEditor) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool hidden = false, editorShown = false;
+    size_t editorRows = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            wxWindow* format = view->Field(kFormatId);
+            hidden = format && !format->IsShown();
+            wxTheApp->CallAfter([&] {
+                Settle(4);
+                for (wxWindow* w : wxTopLevelWindows) {
+                    auto* editor = dynamic_cast<controller::CRegisterDefDlg*>(w);
+                    if (!editor || !editor->IsModal()) continue;
+                    editorShown = editor->IsShownOnScreen();
+                    editorRows = editor->Model().basic.size();
+                    Keep(editor, "quintar-block-format.png");
+                    editor->EndModal(wxID_CANCEL);
+                }
+            });
+            Press(view, kFormatId);
+            Press(view, kCloseId);
+        });
+        EXPECT_TRUE(OpenSettingsCommand(frame, 32787));
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(editorShown);
+    EXPECT_GT(editorRows, 1u);
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-block-format.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 TEST(SettingsWindow, WizardSettingsStepsWithNext) {
     Assertions().clear();
     StudioTestFolder folder;
@@ -365,6 +407,7 @@ TEST(SettingsWindow, ToolDataTableTypedRowIsStored) {
     }
     int rowsAfterTyping = 0, stored = -1;
     std::string name;
+    wxPoint placed, expected;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -372,6 +415,9 @@ TEST(SettingsWindow, ToolDataTableTypedRowIsStored) {
             Settle(4);
             wxWindow* dialog = TopLevel("Tool Data Table");
             if (!dialog) return;
+            placed = dialog->GetPosition();
+            const wxSize client = frame->GetClientSize();
+            expected = frame->GetPosition() + wxPoint(client.x * 20 / 100, client.y * 33 / 100);
             auto* grid = dynamic_cast<wxGrid*>(dialog->FindWindow(2405));
             if (!grid) return;
             grid->SetCellValue(0, 0, "5");
@@ -395,6 +441,7 @@ TEST(SettingsWindow, ToolDataTableTypedRowIsStored) {
         }
         Studio().projectModified = 0;
     });
+    EXPECT_EQ(placed, expected); // a fifth of the frame's width in, a third of its height down
     EXPECT_EQ(rowsAfterTyping, 2); // a new empty row below the typed one
     EXPECT_EQ(stored, 5);
     EXPECT_EQ(name, "CENTER DRILL");
