@@ -2,6 +2,7 @@
 
 #include "core/ActiveModel.h"
 #include "core/ModelDocument.h"
+#include "core/PickHelpers.h"
 #include "core/SolverBridge.h"
 
 #include "fw/Reporter.h"
@@ -140,7 +141,14 @@ void CTurretModeless::OnInitDialog() {
     TurretObject = nullptr;
     ToolsComputed = 0;
     CreatedTools.clear();
+    SetToolTransparency(&Dimming, 0.3, 1);
     OnReset();
+}
+
+void CTurretModeless::SetObjectAlpha(C3dObject* object, double alpha) {
+    if (!object) return;
+    Dimming.Remember(object);
+    SetAlpha(object, alpha);
 }
 
 void CTurretModeless::OnClose() {
@@ -154,6 +162,7 @@ void CTurretModeless::OnClose() {
     // The tools of a computation that was not finished go.
     if (ToolsComputed == 0) DeleteCreatedTools();
     CreatedTools.clear();
+    SetToolTransparency(&Dimming, 1.0, 0);
     if (m_view) m_view->SetStatusText("Ready");
 }
 
@@ -211,7 +220,7 @@ void CTurretModeless::OnObjectPicked(C3dObject* object, int&) {
     else
         ConnectionObject = object;
     world->m_AssemChild = object;
-    SetAlpha(object, 1.0);
+    SetObjectAlpha(object, 1.0);
 }
 
 void CTurretModeless::OnFacePicked(int face, const CString& objectName) {
@@ -242,7 +251,7 @@ void CTurretModeless::AdvancePickStep() {
     case 4: {
         const int needed = TurretPointPicks(PointModeOfState());
         SubPick = SubPick + 1 < needed ? SubPick + 1 : 0;
-        if (State == 1) SetAlpha(TurretObject, 0.3);
+        if (State == 1) SetObjectAlpha(TurretObject, 0.3);
         break;
     }
     case 2:
@@ -283,31 +292,40 @@ bool CTurretModeless::EnterTypedValue() {
 }
 
 CString CTurretModeless::Prompt() const {
+    return Prompt(nullptr);
+}
+
+// The state's heading; the point and vector steps add the prompt of their mode's current pick.
+CString CTurretModeless::Prompt(int* typedInput) const {
     switch (State) {
     case 0:
         return "Turret Object: Select an object as a turret";
-    case 1:
-        return "Turret Center Point:";
-    case 2:
-        return "";
     case 3:
-    case 4:
-        return State == 3 ? "Tool Connection Object: Select an object to assembe the tools onto"
-                          : "Turret First Tool's Point:";
-    case 5:
-        return "Tool's Z-Axis direction:";
+        return "Tool Connection Object: Select an object to assembe the tools onto";
     case 6:
         return "Select Assembly/Reset";
+    case 1:
+    case 4: {
+        CString text = State == 1 ? "Turret Center Point:" : "Turret First Tool's Point:";
+        BuildPointPickPrompt(PointModeOfState(), SubPick + 1, text, typedInput, text);
+        return text;
+    }
+    case 2:
+    case 5: {
+        CString text = State == 2 ? "" : "Tool's Z-Axis direction:";
+        BuildFacePickPrompt(FaceModeOfState(), SubPick + 1, text, typedInput, text);
+        return text;
+    }
     default:
         return "";
     }
 }
 
 void CTurretModeless::ShowPrompt() {
-    if (m_view) m_view->SetStatusText(Prompt());
-    const bool typedPoint = (State == 1 || State == 4) && PointModeOfState() == 5;
-    const bool typedVector = (State == 2 || State == 5) && FaceModeOfState() == 2;
-    if (typedPoint || typedVector) {
+    int typed = 0;
+    const CString text = Prompt(&typed);
+    if (m_view) m_view->SetStatusText(text);
+    if (typed && (State == 1 || State == 2 || State == 4 || State == 5)) {
         if (EnterTypedValue()) ShowPrompt();
     }
 }
@@ -371,17 +389,17 @@ void CTurretModeless::OnBack() {
     if (!world) return;
     switch (State) {
     case 1:
-        SetAlpha(TurretObject, 0.3);
+        SetObjectAlpha(TurretObject, 0.3);
         break;
     case 2:
         SubPick = SubPick > 0 ? SubPick - 1 : 0;
         if (SubPick == 0) {
             world->m_AssemChild = TurretObject;
-            SetAlpha(TurretObject, 1.0);
+            SetObjectAlpha(TurretObject, 1.0);
         }
         break;
     case 3:
-        SetAlpha(world->m_AssemChild, 0.3);
+        SetObjectAlpha(world->m_AssemChild, 0.3);
         ConnectionObject = nullptr;
         break;
     case 4:
@@ -406,7 +424,7 @@ void CTurretModeless::OnBack() {
 }
 
 void CTurretModeless::OnNew() {
-    SetAlpha(TurretObject, 0.3);
+    SetObjectAlpha(TurretObject, 0.3);
     Reverse = CounterClockwise = 0;
     ToolsComputed = 0;
     StartIndex = 0;

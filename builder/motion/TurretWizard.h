@@ -6,6 +6,7 @@
 // come from the point-entry dialog behind ITurretView::EditTypedValue.
 
 #include "core/PickRouting.h"
+#include "core/ToolDimming.h"
 
 #include "fw/String.h"
 
@@ -87,6 +88,8 @@ public:
     void SyncAngleSlider();
     bool ControlEnabled(int id) const;
     CString Prompt() const;
+    // typedInput is set when the step's mode asks for typed entry.
+    CString Prompt(int* typedInput) const;
     void DeleteCreatedTools();
 
     int State = 0;
@@ -101,6 +104,8 @@ public:
     int Reverse = 0, CounterClockwise = 0;
     int ToolsComputed = 0;
     std::vector<C3dObject*> CreatedTools;
+    // The candidates, dimmed while the wizard is open; every alpha the wizard changes is kept here.
+    CToolDimming Dimming;
     TurretPick CentrePicks[4], FirstPointPicks[4], RotationPoints[3], DirectionPoints[3];
     TurretPick RotationFace, DirectionFace;
     // Typed values, world coordinates.
@@ -115,6 +120,8 @@ private:
     // Typed entry of an Edit or Vector Edit step: true when a value was taken (the step advances).
     bool EnterTypedValue();
     void ShowPrompt();
+    // Sets one object's alpha, its alpha before kept for the close.
+    void SetObjectAlpha(C3dObject* object, double alpha);
     void ResetWizard(bool deleteTools);
     bool SlotPoint(const TurretPick& pick, double out[3]) const;
     bool ModePoint(int mode, const TurretPick picks[4], const double typed[3], double out[3]) const;

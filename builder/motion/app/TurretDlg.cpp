@@ -1,5 +1,6 @@
 #include "TurretDlg.h"
 
+#include "assembly/ui/AssemblyDialogs.h"
 #include "ui/DialogBase.h"
 #include "ui/Indicators.h"
 
@@ -26,30 +27,6 @@ const char* const kStepTexts[7] = {
 const char* const kPointModes[6] = {"Pick",       "2pt Center",         "3pt Center",
                                     "4pt Center", "Lines Intersection", "Edit"};
 const char* const kFaceModes[4] = {"Pick", "Three Points", "Vector Edit", "Vector Two Points"};
-
-// The point-entry dialog: X, Y and Z; false on Cancel.
-bool AskXyz(wxWindow* parent, double xyz[3]) {
-    CDialogBase dlg;
-    dlg.CreateFromTemplate(parent, "Point Entry", CSize(160, 70));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    wxTextCtrl* edits[3];
-    for (int i = 0; i < 3; ++i) {
-        edits[i] = new wxTextCtrl(&dlg, wxID_ANY, wxString::Format("%f", xyz[i]));
-        row->Add(edits[i], 1, wxALL, 3);
-    }
-    sizer->Add(row, 0, wxEXPAND | wxALL, 6);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(&dlg, wxID_OK, "OK"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(&dlg, wxID_CANCEL, "Cancel"), 0);
-    sizer->Add(buttons, 0, wxEXPAND | wxALL, 6);
-    dlg.SetSizerAndFit(sizer);
-    if (dlg.DoModal() != 1) return false;
-    for (int i = 0; i < 3; ++i)
-        xyz[i] = std::atof(edits[i]->GetValue().utf8_str().data());
-    return true;
-}
 
 } // namespace
 
@@ -187,8 +164,12 @@ void CTurretDlg::SetStatusText(const CString& text) {
 }
 
 bool CTurretDlg::EditTypedValue(double xyz[3]) {
-    if (TypedAnswer) return TypedAnswer(xyz);
-    return AskXyz(this, xyz);
+    CAssemblyEdit dialog(this);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    xyz[0] = dialog.x;
+    xyz[1] = dialog.y;
+    xyz[2] = dialog.z;
+    return true;
 }
 
 void CTurretDlg::OnClose() {

@@ -33,8 +33,6 @@ public:
     void UpdateControls() override;
     void SetStatusText(const CString& text) override;
     bool EditTypedValue(double xyz[3]) override;
-    // Answers the next typed entry without a dialog (tests); null: ask the user.
-    std::function<bool(double xyz[3])> TypedAnswer;
 
 protected:
     void PostNcDestroy() override;

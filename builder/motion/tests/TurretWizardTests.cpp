@@ -17,6 +17,8 @@ using namespace dravik;
 namespace {
 
 struct TypedView : ITurretView {
+    void SetStatusText(const CString& text) override { status = text; }
+    CString status;
     bool EditTypedValue(double xyz[3]) override {
         ++asked;
         if (!answer) return false;
@@ -38,6 +40,7 @@ protected:
         disc = Add(new C3dObjectCube, "DISC", turret);
         Points(disc, {{10, 0, 0}});
         Normals(disc, {{1, 0, 0}});
+        disc->Color.m_fAlpha = 0.75f;
         wizard.SetView(&view);
         wizard.OnInitDialog();
     }
@@ -176,6 +179,52 @@ TEST_F(Turret, TypedEntryTakesOkAndLeavesTheStepOnCancel) {
     wizard.OnModeChanged(kTurretRotationMode, 2);
     EXPECT_EQ(wizard.State, 2);
     EXPECT_FALSE(reporter.Boxes().empty());
+}
+
+TEST_F(Turret, PromptsNameEachPickOfTheStepsMode) {
+    struct Case {
+        int mode, clicks;
+        const char* prompt;
+    };
+    Click(turret, -1, -1);
+    const Case centre[] = {
+        {0, 0, "Turret Center Point: Pick A Point"},
+        {1, 1, "Turret Center Point: Pick Second Point of 2 Points (Center Line)"},
+        {3, 2, "Turret Center Point: Pick Third Point of 4 Points (Center Sphere)"},
+        {4, 3, "Turret Center Point: Pick Second Point of Second Line (Lines Intersection)"},
+    };
+    for (const Case& c : centre) {
+        wizard.OnModeChanged(kTurretCentreMode, c.mode);
+        for (int k = 0; k < c.clicks; ++k)
+            Click(turret, k, -1);
+        EXPECT_EQ(view.status, CString(c.prompt)) << c.mode;
+    }
+    Click(turret, 3, -1);
+    ASSERT_EQ(wizard.State, 2);
+    wizard.OnModeChanged(kTurretRotationMode, 1);
+    Click(turret, 0, -1);
+    EXPECT_EQ(view.status, CString(" Pick Second Point of 3 Points"));
+    wizard.OnModeChanged(kTurretRotationMode, 0);
+    Click(turret, -1, 0);
+    EXPECT_EQ(view.status, CString("Tool Connection Object: Select an object to assembe the tools onto"));
+    Click(disc, -1, -1);
+    Click(disc, 0, -1);
+    EXPECT_EQ(view.status, CString("Tool's Z-Axis direction: Pick a face"));
+}
+
+TEST_F(Turret, CandidatesAreDimmedWhileOpenAndGetTheirAlphaBack) {
+    EXPECT_NEAR(turret->Color.m_fAlpha, 0.3, 1e-6);
+    EXPECT_NEAR(disc->Color.m_fAlpha, 0.3, 1e-6);
+    // A part is no candidate; picked, it is made opaque all the same, and the close gives it back too.
+    auto* part = Add(new C3dObjectPart, "PART", turret);
+    part->Color.m_fAlpha = 0.9f;
+    int stop = 0;
+    wizard.OnObjectPicked(part, stop);
+    EXPECT_NEAR(part->Color.m_fAlpha, 1.0, 1e-6);
+    wizard.OnClose();
+    EXPECT_NEAR(turret->Color.m_fAlpha, 1.0, 1e-6);
+    EXPECT_NEAR(disc->Color.m_fAlpha, 0.75, 1e-6);
+    EXPECT_NEAR(part->Color.m_fAlpha, 0.9, 1e-6);
 }
 
 TEST_F(Turret, RingsOfToolsAboutTheRotationVector) {

@@ -4,6 +4,7 @@
 #include "MachineJogDlg.h"
 #include "TableDlgs.h"
 #include "TurretDlg.h"
+#include "assembly/ui/AssemblyDialogs.h"
 #include "TrackPage.h"
 #include "MacroDlg.h"
 #include "MainFrame.h"
@@ -619,25 +620,53 @@ TEST_F(MotionWindows, TurretComputeHangsARingOfToolsUnderTheTable) {
         auto* dlg = OpenWindow<CTurretDlg>();
         ASSERT_NE(dlg, nullptr);
         Pump(100);
-        // Typed values, world coordinates: centre, rotation vector, first point, direction.
+        // Typed values, world coordinates: centre, rotation vector, first point, direction, answered in
+        // the point-entry dialog; Escape there first leaves the centre step as it was.
         const double typed[4][3] = {{0, 20, 12}, {0, 0, 1}, {5, 20, 12}, {1, 0, 0}};
-        int next = 0;
-        dlg->TypedAnswer = [&](double xyz[3]) {
-            for (int i = 0; i < 3; ++i)
-                xyz[i] = typed[next][i];
-            ++next;
-            return true;
+        auto answer = [](const double* xyz) {
+            wxTheApp->CallAfter([xyz] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* edit = dynamic_cast<CAssemblyEdit*>(w); edit && edit->IsModal()) {
+                        if (!xyz) {
+                            wxKeyEvent key(wxEVT_CHAR_HOOK);
+                            key.m_keyCode = WXK_ESCAPE;
+                            edit->ProcessWindowEvent(key);
+                            return;
+                        }
+                        const int boxes[3] = {1217, 1218, 2417};
+                        for (int i = 0; i < 3; ++i)
+                            dynamic_cast<wxTextCtrl*>(edit->FindWindow(boxes[i]))
+                                ->ChangeValue(wxString::FromCDouble(xyz[i]));
+                        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                        edit->ProcessWindowEvent(ok);
+                        return;
+                    }
+                ADD_FAILURE() << "no point-entry dialog";
+            });
         };
         dravik::CTurretModeless& wizard = dlg->Presenter();
         int stop = 0;
         wizard.OnObjectPicked(table, stop);
         wizard.AdvancePickStep();
+        // The candidates are dimmed while the wizard is open; the picked turret is opaque.
+        C3dObject* slide = world->FindObject("SLIDE");
+        ASSERT_NE(slide, nullptr);
+        EXPECT_NEAR(slide->Color.m_fAlpha, 0.3, 1e-6);
+        EXPECT_NEAR(table->Color.m_fAlpha, 1.0, 1e-6);
+        answer(nullptr);
         wizard.OnModeChanged(dravik::kTurretCentreMode, 5);
+        EXPECT_EQ(wizard.State, 1);
+        answer(typed[0]);
+        wizard.OnModeChanged(dravik::kTurretCentreMode, 5);
+        EXPECT_EQ(wizard.State, 2);
+        answer(typed[1]);
         wizard.OnModeChanged(dravik::kTurretRotationMode, 2);
         ASSERT_EQ(wizard.State, 3);
         wizard.OnObjectPicked(table, stop);
         wizard.AdvancePickStep();
+        answer(typed[2]);
         wizard.OnModeChanged(dravik::kTurretFirstPointMode, 5);
+        answer(typed[3]);
         wizard.OnModeChanged(dravik::kTurretDirectionMode, 2);
         ASSERT_EQ(wizard.State, 6);
         dynamic_cast<wxTextCtrl*>(dlg->FindWindow(2577))->ChangeValue("4");
@@ -664,6 +693,7 @@ TEST_F(MotionWindows, TurretComputeHangsARingOfToolsUnderTheTable) {
         Pump(100);
         EXPECT_EQ(OpenWindow<CTurretDlg>(), nullptr);
         EXPECT_NE(world->FindObject("TOOL_0"), nullptr);
+        EXPECT_NEAR(slide->Color.m_fAlpha, 1.0, 1e-6);
     });
     EXPECT_EQ(code, 0);
 }
