@@ -112,6 +112,15 @@ void DeleteContext(GlVar ctx) {
     FreeStoredFields(ctx);
     FreeSettings(ctx->settings);
     TextFree(ctx->buffer1);
+    // The last run's HOOK statements stay with the context for the examine tools until it goes.
+    for (ZelHook* h = ctx->work ? ctx->work->hooks : nullptr; h;) {
+        ZelHook* n = h->next;
+        std::free(h->name);
+        std::free(h->macro);
+        std::free(h->condition);
+        std::free(h);
+        h = n;
+    }
     for (ZelSyntaxError* e = ctx->syntaxErrors; e;) {
         ZelSyntaxError* n = e->next;
         std::free(e->text);
