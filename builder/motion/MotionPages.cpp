@@ -30,6 +30,30 @@ int CentrePointCount(int mode) {
     return mode >= 0 && mode < 6 ? counts[mode] : 0;
 }
 
+void CentreOfPoints(int mode, const double p[4][3], double c[3]) {
+    switch (mode) {
+    case CentrePick:
+        for (int i = 0; i < 3; ++i)
+            c[i] = p[0][i];
+        break;
+    case CentreTwoPoints:
+        for (int i = 0; i < 3; ++i)
+            c[i] = p[0][i] + (p[1][i] - p[0][i]) / 2;
+        break;
+    case CentreThreePoints:
+        ZelAPI_CenterThreePoint(p[0], p[1], p[2], c);
+        break;
+    case CentreFourPoints:
+        ZelAPI_CenterFourPoint(p[0], p[1], p[2], p[3], c);
+        break;
+    case CentreLines:
+        ZelAPI_IntersectionLines(p[0], p[1], p[2], p[3], c);
+        break;
+    default:
+        break;
+    }
+}
+
 namespace {
 
 void Redraw() {
@@ -667,27 +691,7 @@ void CMotionRotary::CompleteCentrePick() {
             return;
         }
     double c[3] = {0, 0, 0};
-    switch (CentreMode) {
-    case CentrePick:
-        for (int i = 0; i < 3; ++i)
-            c[i] = p[0][i];
-        break;
-    case CentreTwoPoints:
-        for (int i = 0; i < 3; ++i)
-            c[i] = p[0][i] + (p[1][i] - p[0][i]) / 2;
-        break;
-    case CentreThreePoints:
-        ZelAPI_CenterThreePoint(p[0], p[1], p[2], c);
-        break;
-    case CentreFourPoints:
-        ZelAPI_CenterFourPoint(p[0], p[1], p[2], p[3], c);
-        break;
-    case CentreLines:
-        ZelAPI_IntersectionLines(p[0], p[1], p[2], p[3], c);
-        break;
-    default:
-        break;
-    }
+    CentreOfPoints(CentreMode, p, c);
     double matrix[16];
     edited->GetStaticWorldMatrix(matrix);
     const double stored[3] = {c[0] - matrix[3], c[1] - matrix[7], c[2] - matrix[11]};

@@ -165,5 +165,8 @@ private:
 
 // The points a centre mode takes.
 int CentrePointCount(int mode);
+// The centre the points of a mode give (a pick, the middle of two, the centre of three or four, the
+// meeting point of two lines); other modes leave c as it is.
+void CentreOfPoints(int mode, const double p[4][3], double c[3]);
 
 } // namespace dravik

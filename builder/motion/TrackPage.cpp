@@ -521,23 +521,7 @@ void CMotionPointVec::CompletePick() {
     world->m_DirectionFacePick = {-1, world->m_CenterPicks[0].face, world->m_CenterPicks[0].object};
     if (!edited->Engine) edited->Engine = new C3dObjectPointVecTrack;
     double c[3] = {p[0][0], p[0][1], p[0][2]};
-    switch (target == 3 ? CentrePick : mode) {
-    case CentreTwoPoints:
-        for (int i = 0; i < 3; ++i)
-            c[i] = p[0][i] + (p[1][i] - p[0][i]) / 2;
-        break;
-    case CentreThreePoints:
-        ZelAPI_CenterThreePoint(p[0], p[1], p[2], c);
-        break;
-    case CentreFourPoints:
-        ZelAPI_CenterFourPoint(p[0], p[1], p[2], p[3], c);
-        break;
-    case CentreLines:
-        ZelAPI_IntersectionLines(p[0], p[1], p[2], p[3], c);
-        break;
-    default:
-        break;
-    }
+    CentreOfPoints(target == 3 ? CentrePick : mode, p, c);
     if (target == 1 || target == 2)
         for (int i = 0; i < 3; ++i)
             WheelTexts[(target - 1) * 3 + i] = Text(c[i]);

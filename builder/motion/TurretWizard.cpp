@@ -1,5 +1,7 @@
 #include "TurretWizard.h"
 
+#include "MotionPages.h"
+
 #include "core/ActiveModel.h"
 #include "core/ModelDocument.h"
 #include "core/PickHelpers.h"
@@ -529,25 +531,8 @@ bool CTurretModeless::ModePoint(int mode, const TurretPick picks[4], const doubl
     double p[4][3];
     for (int k = 0; k < TurretPointPicks(mode); ++k)
         if (!SlotPoint(picks[k], p[k])) return false;
-    switch (mode) {
-    case 0:
-        std::copy(p[0], p[0] + 3, out);
-        break;
-    case 1:
-        for (int i = 0; i < 3; ++i)
-            out[i] = p[0][i] + (p[1][i] - p[0][i]) / 2;
-        break;
-    case 2:
-        ZelAPI_CenterThreePoint(p[0], p[1], p[2], out);
-        break;
-    case 3:
-        ZelAPI_CenterFourPoint(p[0], p[1], p[2], p[3], out);
-        break;
-    default:
-        // The meeting point of the two lines, not a sphere centre.
-        ZelAPI_IntersectionLines(p[0], p[1], p[2], p[3], out);
-        break;
-    }
+    // Any other mode is the meeting point of the two lines, not a sphere centre.
+    CentreOfPoints(mode >= CentrePick && mode <= CentreFourPoints ? mode : CentreLines, p, out);
     return true;
 }
 
