@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/NewPostWizard.h"
+#include "machine/setup/MachineTemplates.h"
 #include "wizard/WizardMachineState.h"
 
 #include <functional>
@@ -15,17 +16,12 @@ class CQuintarDoc;
 
 namespace quintar::wizard {
 
-struct MachineTemplateNode {
-    std::string text;
-    int code = 0; // 0: a grouping node
-    std::vector<MachineTemplateNode> children;
-};
-// The template tree in the order shown.
-const std::vector<MachineTemplateNode>& MachineTemplateTree();
+// The tree and the table are the studio's one template table (machine/setup/MachineTemplates.h).
+using machine::MachineTemplateNode;
+using machine::MachineTemplateTree;
+using machine::MachineFolder;
 // The base of a template file ("vertical-at"); empty for a code without a template.
 std::string MachineTemplateBase(int code);
-// MchDirectory of the engine settings, with a closing "/", or "mchfiles/".
-std::string MachineFolder();
 
 class CWizardMachine {
 public:
