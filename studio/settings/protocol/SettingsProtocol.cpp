@@ -459,6 +459,12 @@ int LineStatementKind(GlVar ctx, const char* text) {
 }
 
 BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, int kind, const std::string& statement) {
+    return WriteStatementBlock(
+        ctx, macroName, [ctx, kind](const char* text) { return LineStatementKind(ctx, text) == kind; }, statement);
+}
+
+BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, const std::function<bool(const char*)>& isStatement,
+                                 const std::string& statement) {
     // An empty statement removes the kind's lines and puts nothing in their place.
     const std::vector<std::string> lines =
         statement.empty() ? std::vector<std::string>{} : std::vector<std::string>{statement};
@@ -471,7 +477,7 @@ BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, int kind, con
     if (block.start) {
         std::vector<ZelLine*> same;
         for (ZelLine* l = block.start->next; l && l != block.end; l = l->next) {
-            if (LineStatementKind(ctx, l->text) == kind) same.push_back(l);
+            if (isStatement(l->text)) same.push_back(l);
             if (l == macro->last) break;
         }
         if (!same.empty()) {

@@ -156,6 +156,9 @@ BlockOutcome WriteFixedBlock(GlVar ctx, const FixedBlock& block, int gate, int e
 // earlier ones deleted, so the value shown is the value that runs). An empty statement deletes them
 // and inserts nothing (Unchanged when there were none); a custom macro then gets the bare markers.
 BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, int kind, const std::string& statement);
+// The same with the statement's lines told apart by their text.
+BlockOutcome WriteStatementBlock(GlVar ctx, const char* macroName, const std::function<bool(const char*)>& isStatement,
+                                 const std::string& statement);
 
 // Procedure C: every OUTPUT line of the block gives way to the new lines at the block's end.
 BlockOutcome WriteOutputBlock(GlVar ctx, const char* macroName, const std::vector<std::string>& lines);

@@ -55,6 +55,7 @@ void Linear(C3dWorld& world, C3dObject* object, const char* name, double dx, dou
     axis->m_Minimum = lo;
     axis->m_Maximum = hi;
     axis->m_DirectionFace = new CAttachFaceEdit(dx, dy, dz);
+    axis->m_Direction[0] = dx, axis->m_Direction[1] = dy, axis->m_Direction[2] = dz;
     world.m_EngineList.Append(axis);
     object->SetEngine(axis);
 }
@@ -70,6 +71,7 @@ void Rotary(C3dWorld& world, C3dObject* object, const char* name, double dx, dou
     axis->m_Center[0] = cx;
     axis->m_Center[1] = cy;
     axis->m_Center[2] = cz;
+    axis->m_Direction[0] = dx, axis->m_Direction[1] = dy, axis->m_Direction[2] = dz;
     world.m_EngineList.Append(axis);
     object->SetEngine(axis);
 }
@@ -222,6 +224,9 @@ TEST(MachineTemplateFiles, AreWhatTheWorldWriterSaves) {
             EXPECT_EQ(static_cast<C3dObjectEngin*>(back->m_EngineList.GetNext(pos))->m_Name, name);
         EXPECT_NE(back->FindObject("PART"), nullptr);
         EXPECT_NE(back->FindObject("TOOL"), nullptr);
+        const C3dObjectEngin* z = back->m_EngineList.Find(CString("Z"));
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->m_Direction[0], 0) << "the direction is written with the axis";
     }
 }
 
