@@ -34,6 +34,7 @@
 #include "macros/ui/MacroManagerPane.h"
 #include "macros/ui/MacroSheets.h"
 #include "macros/ui/NewCommandDlg.h"
+#include "machine/setup/app/MachineSetupViews.h"
 
 #include "fw/Process.h"
 #include "fw/Reporter.h"
@@ -777,6 +778,8 @@ void CMainFrame::BindCommands() {
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
     quintar::controller::RegisterControllerOpeners(m_openers, this);
+    quintar::machine::RegisterMachineSetupOpeners(
+        m_openers, this, [this](const char* path) { return LoadMachineModelFile(path, kMachineModelFile); });
     quintar::settings::SetRegisterFormatOpener(
         [](wxWindow* parent) { quintar::controller::OpenRegisterDefinition(parent); });
     for (int c : quintar::settings::SettingsCommandIds())

@@ -51,7 +51,16 @@ bool Number(wxTextCtrl* e, double& out) {
     return true;
 }
 
+std::function<std::vector<MotionSheetPage>()>& ExtraPages() {
+    static std::function<std::vector<MotionSheetPage>()> pages;
+    return pages;
+}
+
 } // namespace
+
+void SetMotionSheetExtraPages(std::function<std::vector<MotionSheetPage>()> pages) {
+    ExtraPages() = std::move(pages);
+}
 
 CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
     : wxDialog(parent, wxID_ANY, "Motion Parameters", wxDefaultPosition, wxSize(900, 620),
@@ -64,6 +73,14 @@ CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
     m_book->AddPage(BuildRapid(), "Rapid / From");
     if (!emulator) m_book->AddPage(BuildLinear(), "Linear");
     m_book->AddPage(BuildCircle(), "Circle");
+    if (!emulator && ExtraPages())
+        for (MotionSheetPage& p : ExtraPages()()) {
+            Extra e;
+            e.panel = new wxPanel(m_book);
+            m_book->AddPage(e.panel, wxString::FromUTF8(p.title));
+            e.page = std::move(p);
+            m_extra.push_back(std::move(e));
+        }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
@@ -74,7 +91,11 @@ CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
     top->Add(buttons, 0, wxEXPAND);
     SetSizer(top);
     ShowHeader();
-    m_book->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) { ShowHeader(); e.Skip(); });
+    m_book->Bind(wxEVT_LISTBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+        ShowHeader();
+        BuildShownExtra();
+        e.Skip();
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (Store()) EndModal(wxID_OK); }, wxID_OK);
 }
 
@@ -83,6 +104,17 @@ int CMotionParametersSheet::PageCount() const { return static_cast<int>(m_book->
 void CMotionParametersSheet::SelectPage(int index) {
     m_book->SetSelection(static_cast<size_t>(index));
     ShowHeader();
+    BuildShownExtra();
+}
+
+void CMotionParametersSheet::BuildShownExtra() {
+    wxWindow* shown = m_book->GetCurrentPage();
+    for (Extra& e : m_extra)
+        if (e.panel == shown && !e.built) {
+            e.built = true;
+            if (e.page.build) e.page.build(e.panel);
+            e.panel->Layout();
+        }
 }
 
 std::string CMotionParametersSheet::HeaderText() const { return m_header->GetLabel().utf8_string(); }
@@ -90,7 +122,11 @@ std::string CMotionParametersSheet::HeaderText() const { return m_header->GetLab
 void CMotionParametersSheet::ShowHeader() {
     int index = m_book->GetSelection();
     if (index < 0) index = 0;
-    m_header->SetLabel(wxString::FromUTF8(MotionPageHeader(m_emulator, index)));
+    const int own = PageCount() - static_cast<int>(m_extra.size());
+    std::string header = index < own ? MotionPageHeader(m_emulator, index) : std::string();
+    if (header.empty() && index < PageCount())
+        header = "Page " + std::to_string(index + 1) + " ... " + m_book->GetPageText(static_cast<size_t>(index)).utf8_string();
+    m_header->SetLabel(wxString::FromUTF8(header));
 }
 
 wxWindow* CMotionParametersSheet::BuildRapid() {
@@ -235,8 +271,13 @@ bool CMotionParametersSheet::Store() {
     std::string error;
     const bool ok = m_model.ApplyRapid(&error) && (!m_linearCode || m_model.ApplyLinear(&error)) &&
                     m_model.ApplyCircle(&error);
-    if (!ok) AppMessageBox(error.c_str(), nullptr, 0, MB_ICONERROR);
-    return ok;
+    if (!ok) {
+        AppMessageBox(error.c_str(), nullptr, 0, MB_ICONERROR);
+        return false;
+    }
+    for (Extra& e : m_extra)
+        if (e.built && e.page.store && !e.page.store()) return false; // the page reported it
+    return true;
 }
 
 void ShowMotionParameters(wxWindow* parent, bool emulator) {

@@ -5,6 +5,10 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class wxCheckBox;
 class wxGrid;
 class wxListbook;
@@ -13,6 +17,15 @@ class wxStaticText;
 class wxTextCtrl;
 
 namespace quintar::controller {
+
+// A page that another part adds after the sheet's own pages (post-processor mode only): it is set up
+// when first shown, and only a page that was shown stores at the sheet's OK.
+struct MotionSheetPage {
+    std::string title;
+    std::function<void(wxWindow* page)> build;
+    std::function<bool()> store;
+};
+void SetMotionSheetExtraPages(std::function<std::vector<MotionSheetPage>()> pages);
 
 class CMotionParametersSheet : public wxDialog {
 public:
@@ -45,6 +58,13 @@ private:
     wxTextCtrl* m_circleCodes[4] = {};
     wxTextCtrl *m_tolerance = nullptr, *m_maxRadius = nullptr, *m_minRadius = nullptr, *m_chord = nullptr;
     wxGrid* m_breakGrid = nullptr;
+    struct Extra {
+        MotionSheetPage page;
+        wxWindow* panel = nullptr;
+        bool built = false;
+    };
+    std::vector<Extra> m_extra;
+    void BuildShownExtra();
 };
 
 void ShowMotionParameters(wxWindow* parent, bool emulator);
