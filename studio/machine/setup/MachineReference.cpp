@@ -107,12 +107,14 @@ void COGReference::WriteReferences(GlVar ctx) {
         ZelComponent* c = ZelAPI_POST_gPpicec(ctx, r.cells[kRefFrom].c_str());
         if (!c || !c->ref) continue;
         const char* fields[3] = {"HORIZONTAL", "INTO", "VERTICAL"};
+        double* offsets[3] = {&c->ref->horizontal, &c->ref->into, &c->ref->vertical};
         for (int k = 0; k < 3; ++k) {
+            const double value = ZelAPI_POST_GetRel(r.cells[kRefHorizontal + k].c_str());
             char buf[512];
-            std::snprintf(buf, sizeof buf, "%s.%s = %f", c->name, fields[k],
-                          ZelAPI_POST_GetRel(r.cells[kRefHorizontal + k].c_str()));
+            std::snprintf(buf, sizeof buf, "%s.%s = %f", c->name, fields[k], value);
             assignments.push_back(buf);
             ZelAPI_POST_UAddFunc(ctx, buf, 6);
+            *offsets[k] = value; // the machine shows it at once, not only from the next run on
         }
         OrientationVector(r.cells[kRefHorizontalDir], c->ref->dirH);
         OrientationVector(r.cells[kRefIntoDir], c->ref->dirI);

@@ -179,3 +179,21 @@ TEST_F(Components, EveryOutputAxisOfTheRowsGetsItsRegister) {
         EXPECT_NE(ZelAPI_POST_LookAddr(Ctx(), name.c_str()), nullptr) << name;
     }
 }
+
+// A reference names its mount first: it stays while the mount does, and goes when the mount changes.
+TEST_F(Components, AReferenceGoesWithItsMount) {
+    for (const char* name : {"PART", "TOOL"}) {
+        ZelComponent* c = Component(name);
+        ASSERT_TRUE(c);
+        c->ref = reinterpret_cast<ZelReference*>(ZelAPI_POST_GetCharMalloc(sizeof(ZelReference)));
+        SetEngineText(c->ref->name, std::string(c->mount->name) + ".REF");
+        SetEngineText(c->ref->target, c->mount->name);
+    }
+    COGComponent d;
+    ASSERT_TRUE(d.Open());
+    d.OnGridItemChanged(Row(d, "PART"), kCompMount, "SADDLE");
+    ASSERT_TRUE(d.OnOK());
+    EXPECT_EQ(Component("PART")->ref, nullptr);
+    ASSERT_NE(Component("TOOL")->ref, nullptr);
+    EXPECT_STREQ(Component("TOOL")->ref->target, "HEAD");
+}

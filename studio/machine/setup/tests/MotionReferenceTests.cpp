@@ -232,3 +232,26 @@ TEST_F(Reference, ResetZeroesOffsetsAndPlacementsOnOk) {
     EXPECT_EQ(d.assignments, (std::vector<std::string>{"PART.HORIZONTAL = 0.000000", "PART.INTO = 0.000000",
                                                        "PART.VERTICAL = 0.000000"}));
 }
+
+TEST_F(Reference, OffsetsSurviveASaveAndCancelLeavesTheProjectAsItWas) {
+    Refer("PART", "TABLE", 10, 20, 30);
+    const std::string before = Saved();
+    {
+        COGReference d;
+        ASSERT_TRUE(d.Open());
+        d.OnReset();
+        d.OnGridItemChanged(0, kRefHorizontal, "5");
+    } // cancelled
+    EXPECT_EQ(Saved(), before);
+
+    COGReference d;
+    ASSERT_TRUE(d.Open());
+    d.OnGridItemChanged(0, kRefVertical, "42.5");
+    d.OnOK();
+    const std::string path = folder.Path("reference.prj");
+    ASSERT_TRUE(doc.SaveProject(path.c_str()));
+    Load(path.c_str());
+    ASSERT_TRUE(Component("PART") && Component("PART")->ref);
+    EXPECT_EQ(Component("PART")->ref->vertical, 42.5);
+    EXPECT_EQ(Component("PART")->ref->horizontal, 10);
+}
