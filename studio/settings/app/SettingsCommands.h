@@ -16,6 +16,8 @@ namespace quintar::settings {
 
 // Where the dialogs go: the top-left corner of the machine view's client area, when there is one.
 void SetMachineViewSource(std::function<wxWindow*()> source);
+// The machine view of the active project, or null.
+wxWindow* MachineViewWindow();
 // The register editor behind the block number dialog's "Format..." command (1121), modal over the dialog.
 void SetRegisterFormatOpener(std::function<void(wxWindow* parent)> opener);
 

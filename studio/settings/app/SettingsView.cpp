@@ -1013,6 +1013,10 @@ void SetMachineViewSource(std::function<wxWindow*()> source) {
     MachineViewSource() = std::move(source);
 }
 
+wxWindow* MachineViewWindow() {
+    return MachineViewSource() ? MachineViewSource()() : nullptr;
+}
+
 void SetRegisterFormatOpener(std::function<void(wxWindow*)> opener) {
     RegisterFormatOpener() = std::move(opener);
 }

@@ -15,6 +15,7 @@
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
 #include "core/StudioState.h"
+#include "settings/app/SettingsCommands.h"
 #include "settings/app/SettingsView.h"
 
 #include "fw/Reporter.h"
@@ -52,6 +53,12 @@ int RunModal(wxDialog& dialog) {
 }
 
 const wxColour kGrey(0xD8, 0xD8, 0xD8);
+
+// The dialog's top-left corner at the top-left of the machine view's client area, when there is one.
+void PlaceAtMachineView(wxDialog* dialog) {
+    if (wxWindow* view = settings::MachineViewWindow(); view && view->IsShownOnScreen())
+        dialog->SetPosition(view->ClientToScreen(wxPoint(0, 0)));
+}
 
 class TreeCode : public wxTreeItemData {
 public:
@@ -139,6 +146,7 @@ CMachineGridView::CMachineGridView(wxWindow* parent, const std::string& caption,
         e.Skip();
     });
     Refill();
+    PlaceAtMachineView(this);
 }
 
 void CMachineGridView::Refill() {
@@ -343,6 +351,7 @@ CMachineLoadView::CMachineLoadView(wxWindow* parent, std::function<bool(const ch
         Refresh();
     });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressLoad(); }, wxID_OK);
+    PlaceAtMachineView(this);
 }
 
 bool CMachineLoadView::SelectCode(int code) {

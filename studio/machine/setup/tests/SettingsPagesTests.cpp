@@ -182,3 +182,28 @@ TEST_F(Pages, LineFitStatementGoesAfterTheStartMarker) {
     EXPECT_NE(Lines("INIT/*").find(std::string(kStart) + "\n   OPTIMIZE(LINE,0)\n"), std::string::npos)
         << Lines("INIT/*");
 }
+
+TEST_F(Pages, MultiAxisInEmulatorModeWritesBothStartupMacros) {
+    Init({kStart, "   SYSTEM.COORD_RTCP = 1", kEnd});
+    ZelAPI_POST_SetMacType(Ctx(), 2);
+    ZelAPI_POST_MacAddStat(Ctx(), "INIT_REVPOST/*", 1, 1, 1, 1, nullptr);
+    ZelAPI_POST_MacAddStat(Ctx(), "RETURN", 1, 1, 9, 2, nullptr);
+    ZelAPI_POST_SortMac(Ctx());
+    ZelAPI_POST_SetMacType(Ctx(), 1);
+    quintar::Studio().emulatorMode = 1;
+    CMultiAxis d;
+    ASSERT_TRUE(d.Open());
+    EXPECT_EQ(d.rtcp, 1);
+    EXPECT_EQ(d.autoLintolStep, 2);
+    d.headMove = 1;
+    d.autoLintolStep = 3;
+    ASSERT_TRUE(d.Confirm());
+    quintar::Studio().emulatorMode = 0;
+    char buf[256] = {0};
+    ZelAPI_POST_GetInit(Ctx(), "SYSTEM.RTCP_HEAD_MOVE", buf, 1);
+    EXPECT_STREQ(buf, "1");
+    ZelAPI_POST_GetInit(Ctx(), "SYSTEM.CONTROLLER_AUTO_LINTOL_STEP", buf, 1);
+    EXPECT_STREQ(buf, "3.000000");
+    EXPECT_TRUE(Has("   SYSTEM.COORD_RTCP = 1")) << Lines("INIT/*"); // unchanged, written back
+    EXPECT_TRUE(Has("   CUT(PART, TOOL.TIP)"));
+}

@@ -85,6 +85,7 @@ TEST(MachineSetupWindow, DialogsEditTheMachineAndItsSettings) {
     double zMinimum = 0;
     std::string init;
     int arcPages = 0;
+    std::string badDirection;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -102,8 +103,10 @@ TEST(MachineSetupWindow, DialogsEditTheMachineAndItsSettings) {
         });
         Command(frame, 32948);
 
-        WhenShown(ActiveMachineDialog, [](wxDialog* d) {
+        WhenShown(ActiveMachineDialog, [&boxes, &badDirection](wxDialog* d) {
             auto* view = static_cast<CMachineGridView*>(d);
+            view->EditCell(0, kCompDirection, "abc");
+            badDirection = std::string(boxes.LastText().GetString()) + "|" + view->Grid()->GetCellValue(0, kCompDirection).utf8_string();
             view->TypeAddText("fixture1");
             view->PressAdd();
             Settle(2);
@@ -170,6 +173,7 @@ TEST(MachineSetupWindow, DialogsEditTheMachineAndItsSettings) {
     EXPECT_NE(std::find(components.begin(), components.end(), "PART"), components.end()); // the template
     EXPECT_EQ(axes, (std::vector<std::string>{"Y", "X", "Z"}));
     EXPECT_EQ(zMinimum, -120);
+    EXPECT_EQ(badDirection, "Cell must contain a direction or vector|");
     EXPECT_EQ(arcPages, 5); // Rapid, Linear, Circle, Arc Fit, Line Fit
     EXPECT_NE(init.find("   CUT(PART, TOOL.TIP)"), std::string::npos) << init;
     EXPECT_NE(init.find("GLOBAL.CFG_AUTOMATIC = 0"), std::string::npos) << init;
