@@ -102,6 +102,7 @@ TEST_F(Components, OkRebuildsTheMachineAndTheSavedProjectKeepsIt) {
     d.OnAddComponents("fixture1");
     ASSERT_TRUE(d.OnOK());
     EXPECT_EQ(quintar::Studio().projectModified, 1);
+    EXPECT_TRUE(ZelAPI_POST_GetCheckList(Ctx()) & COGComponent::kCheckBit);
 
     auto check = [this](const char* when) {
         SCOPED_TRACE(when);
@@ -149,6 +150,7 @@ TEST_F(Components, MountLoopsAreRefusedAndNothingIsWritten) {
     EXPECT_NE(std::string(boxes.LastText().GetString()).find("BASE"), std::string::npos);
     EXPECT_EQ(ComponentOrder(), order);
     EXPECT_EQ(Component("BASE")->mount, nullptr);
+    EXPECT_FALSE(ZelAPI_POST_GetCheckList(Ctx()) & COGComponent::kCheckBit);
     EXPECT_EQ(quintar::Studio().projectModified, 0);
 }
 

@@ -147,6 +147,7 @@ TEST_F(Motion, OkWritesThePriorityRemovesDeletedAxesAndSurvivesASave) {
     d.OnGridItemChanged(Row(d, "Z"), kMotMinimum, "-100");
     d.priority = " Z, X ";
     ASSERT_TRUE(d.OnOK());
+    EXPECT_TRUE(ZelAPI_POST_GetCheckList(Ctx()) & COGMotion::kCheckBit);
     EXPECT_NE(Lines("INIT/*").find("   PRIORITY(Z, X)"), std::string::npos) << Lines("INIT/*");
     const std::string path = folder.Path("motion.prj");
     ASSERT_TRUE(doc.SaveProject(path.c_str()));
@@ -224,6 +225,7 @@ TEST_F(Reference, ResetZeroesOffsetsAndPlacementsOnOk) {
     EXPECT_EQ(d.rows[0].cells[kRefInto], "0");
     EXPECT_EQ(Component("PART")->ref->horizontal, 10); // not before OK
     d.OnOK();
+    EXPECT_TRUE(ZelAPI_POST_GetCheckList(Ctx()) & COGReference::kCheckBit);
     EXPECT_EQ(Component("PART")->ref->horizontal, 0);
     EXPECT_EQ(Component("PART")->ref->vertical, 0);
     EXPECT_EQ(Component("TABLE")->place[0], 0);
