@@ -195,6 +195,12 @@ void CMachineGridView::PressAdd() {
     Refill();
 }
 
+void CMachineGridView::PressMore(int row) {
+    if (!m_adapter.more) return;
+    m_adapter.more(row);
+    Refill();
+}
+
 void CMachineGridView::PressOK() {
     if (m_grid->IsCellEditControlShown()) m_grid->SaveEditControlValue();
     if (m_priority && m_adapter.priority) *m_adapter.priority = U(m_priority->GetValue());
@@ -264,22 +270,63 @@ int ShowMachineMotion(wxWindow* parent) {
             controller::AxisDetails d;
             if (!controller::LoadAxisDetails(d)) return;
             wxDialog details(parent, wxID_ANY, "Machine Axis Details");
-            auto* s = new wxFlexGridSizer(2, 4, 8);
-            auto field = [&](const char* label, double v) {
-                s->Add(new wxStaticText(&details, wxID_ANY, label));
-                auto* t = new wxTextCtrl(&details, wxID_ANY, wxString::Format("%f", v));
-                s->Add(t);
-                return t;
+            auto* s = new wxFlexGridSizer(4, 4, 8);
+            std::vector<std::pair<wxTextCtrl*, std::string*>> texts;
+            std::vector<std::pair<wxTextCtrl*, double*>> numbers;
+            std::vector<std::pair<wxCheckBox*, bool*>> checks;
+            auto text = [&](const char* label, std::string* v) {
+                s->Add(new wxStaticText(&details, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+                auto* t = new wxTextCtrl(&details, wxID_ANY, W(*v));
+                s->Add(t, 1, wxEXPAND);
+                texts.push_back({t, v});
             };
-            wxTextCtrl* home = field("Home", d.home);
-            wxTextCtrl* feed = field("Rapid feed", d.feed);
+            auto number = [&](const char* label, double* v) {
+                s->Add(new wxStaticText(&details, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+                auto* t = new wxTextCtrl(&details, wxID_ANY, wxString::Format("%f", *v));
+                s->Add(t, 1, wxEXPAND);
+                numbers.push_back({t, v});
+            };
+            s->Add(new wxStaticText(&details, wxID_ANY, "Name"));
+            s->Add(new wxStaticText(&details, wxID_ANY, W(d.name + "  (" + d.component + ")")));
+            text("Register", &d.reg);
+            text("Channel", &d.channel);
+            text("Direction", &d.direction);
+            number("Minimum", &d.minimum);
+            number("Maximum", &d.maximum);
+            number("Home", &d.home);
+            number("Rapid feed", &d.feed);
+            number("Step", &d.step);
+            number("Minimum step", &d.minStep);
+            number("Delta", &d.delta);
+            number("Acceleration", &d.acceleration);
+            number("Deceleration", &d.deceleration);
+            if (d.type == 3) text("Positions", &d.discrete);
+            for (auto [label, v] : std::initializer_list<std::pair<const char*, bool*>>{
+                     {"Limit minimum", &d.limitMin}, {"Limit maximum", &d.limitMax}, {"Tool change home", &d.toolHome},
+                     {"Short way", &d.shortWay},     {"Retract", &d.retract},        {"Retract linear", &d.retractLinear}}) {
+                auto* box = new wxCheckBox(&details, wxID_ANY, label);
+                box->SetValue(*v);
+                s->Add(box);
+                checks.push_back({box, v});
+            }
             auto* top = new wxBoxSizer(wxVERTICAL);
-            top->Add(s, 1, wxALL, 8);
+            top->Add(s, 1, wxEXPAND | wxALL, 8);
             top->Add(details.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
             details.SetSizerAndFit(top);
+            details.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+                for (auto& [t, v] : numbers) {
+                    const std::string value = Trim(U(t->GetValue()));
+                    if (value.empty() || ZelAPI_POST_InReal(value.c_str()) != 0) {
+                        AppMessageBox(LoadStudioString(IDS_CELL_NUMBER).GetString(), nullptr, 0, MB_ICONERROR);
+                        return;
+                    }
+                }
+                details.EndModal(wxID_OK);
+            }, wxID_OK);
             if (RunModal(details) != wxID_OK) return;
-            d.home = std::atof(U(home->GetValue()).c_str());
-            d.feed = std::atof(U(feed->GetValue()).c_str());
+            for (auto& [t, v] : texts) *v = U(t->GetValue());
+            for (auto& [t, v] : numbers) *v = std::atof(Trim(U(t->GetValue())).c_str());
+            for (auto& [b, v] : checks) *v = b->GetValue();
             controller::StoreAxisDetails(d);
         });
     };

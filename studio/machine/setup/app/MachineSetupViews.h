@@ -45,6 +45,8 @@ public:
     void EditCell(int row, int column, const std::string& text);
     void TypeAddText(const std::string& text);
     void PressAdd();
+    // The row's "More..." cell clicked.
+    void PressMore(int row);
     void PressOK();
     void PressCancel();
     wxGrid* Grid() const { return m_grid; }

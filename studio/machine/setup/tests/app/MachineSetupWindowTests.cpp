@@ -121,6 +121,14 @@ TEST(MachineSetupWindow, DialogsEditTheMachineAndItsSettings) {
                 if (view->Grid()->GetCellValue(r, kMotName) == "Z") view->EditCell(r, kMotMinimum, "-120");
             Settle(2);
             Keep(view, "quintar-machine-motion.png");
+            wxTheApp->CallAfter([] {
+                Settle(4);
+                if (wxDialog* details = ActiveMachineDialog(); details && details->GetTitle() == "Machine Axis Details") {
+                    Keep(details, "quintar-machine-axis-details.png");
+                    details->EndModal(wxID_CANCEL);
+                }
+            });
+            view->PressMore(0);
             view->PressOK();
         });
         Command(frame, COGMotion::kCommand);
@@ -179,7 +187,7 @@ TEST(MachineSetupWindow, DialogsEditTheMachineAndItsSettings) {
     EXPECT_NE(init.find("GLOBAL.CFG_AUTOMATIC = 0"), std::string::npos) << init;
     EXPECT_NE(init.find("   OPTIMIZE(CIRCLE,1,ACTIVE,1,"), std::string::npos) << init;
     for (const char* shot : {"quintar-select-machine.png", "quintar-machine-components.png", "quintar-machine-motion.png",
-                             "quintar-multi-axis.png", "quintar-strategy.png", "quintar-arc-fit.png"})
+                             "quintar-machine-axis-details.png", "quintar-multi-axis.png", "quintar-strategy.png", "quintar-arc-fit.png"})
         EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/" + shot)) << shot;
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
