@@ -537,6 +537,47 @@ TEST_F(FiveAxisSample, ToolFrameAndCoordinates) {
     EXPECT_TRUE(refused);
 }
 
+// SOLUTION on the five-axis machine solves the rotaries for the tool axis as a GOTO does: its
+// registers are the axis words the same move writes. "MOVE" alone moves the machine, not the
+// registers; "REGISTER" alone the registers, not the machine.
+TEST_F(FiveAxisSample, SolutionSolvesTheRotariesOfAToolAxis) {
+    const char* poses[] = {"10,5,-2,0.5,0,0.8660254", "-20,12,3,0,-0.6,0.8", "4,-7,0,0.3,0.4,0.8660254"};
+    for (const char* pose : poses) {
+        SCOPED_TRACE(pose);
+        rec.events.clear();
+        std::string cl = std::string("UNITS/MM\nMULTAX/ON\nFEDRAT/600\nSOLVE/") + pose + "\nGOTO/" + pose +
+                         "\nSOLVEM/" + pose + "\n";
+        std::string nc = Run(cl, {{"SOLVE/*", "C0 = MACHINE.C.VALUE",
+                                   "SOLUTION(GOTO/CLDATAN.1,CLDATAN.2,CLDATAN.3,CLDATAN.4,CLDATAN.5,CLDATAN.6,"
+                                   "\"REGISTER\")",
+                                   "DISPLAY ('=', REGISTER.X.VALUE, ',', REGISTER.Y.VALUE, ',', REGISTER.Z.VALUE, ',', "
+                                   "REGISTER.B.VALUE, ',', REGISTER.C.VALUE)",
+                                   "DISPLAY ('@', MACHINE.C.VALUE - C0)", "RETURN"},
+                                  {"SOLVEM/*", "X0 = REGISTER.X.VALUE", "REGISTER.X.VALUE = 999",
+                                   "SOLUTION(GOTO/0,0,50,0,0,1,\"MOVE\")",
+                                   "DISPLAY ('@', MACHINE.B.VALUE, ',', REGISTER.X.VALUE)", "RETURN"}});
+        std::vector<std::string> shown, machine;
+        for (const std::string& e : rec.events) {
+            if (e.rfind("=", 0) == 0) shown.push_back(e.substr(1));
+            if (e.rfind("@", 0) == 0) machine.push_back(e.substr(1));
+        }
+        ASSERT_EQ(shown.size(), 1u) << nc;
+        std::vector<double> v;
+        std::istringstream in(shown[0]);
+        for (std::string x; std::getline(in, x, ',');) v.push_back(std::stod(x));
+        auto blocks = Blocks(nc.substr(nc.find("G01")));
+        ASSERT_FALSE(blocks.empty()) << nc;
+        ASSERT_EQ(v.size(), 5u);
+        for (int k = 0; k < 5; ++k) EXPECT_NEAR(v[k], blocks.back()[k], 2e-3) << k << "\n" << nc;
+        EXPECT_GT(std::fabs(v[3]), 1) << "B tilts";
+        ASSERT_EQ(machine.size(), 2u);
+        EXPECT_EQ(machine[0], "0.000000") << "REGISTER alone leaves the machine";
+        EXPECT_EQ(machine[1], "0.000000,999") << "MOVE alone: B upright, the register kept";
+        TearDown();
+        SetUp();
+    }
+}
+
 // TOOL_ALONG in a macro sets the tool axis of the moves that follow, as TLAXIS does; a direction
 // that is no direction is refused and changes nothing.
 TEST_F(FiveAxisSample, ToolAlongSetsTheAxisOfTheFollowingMoves) {
