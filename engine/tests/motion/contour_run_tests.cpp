@@ -543,6 +543,170 @@ TEST_F(ContourRun, TurnedPocketsMatchWithRotation) {
     }
 }
 
+// One occurrence of a 3D pocket (a ramp and a plunge) from start, turned by a, b, c degrees about
+// X, then Y, then Z and scaled by s about the start; `cmd` (when given) stands after its third
+// move; `bend` turns the third point by that much more about Z. Its CL points go into expect.
+struct Occurrence {
+    std::array<double, 3> start;
+    double a = 0, b = 0, c = 0, s = 1;
+    const char* cmd = nullptr;
+    double bend = 0;
+};
+
+std::string Pocket3d(const Occurrence& o, std::vector<std::array<double, 3>>& expect) {
+    const double shape[8][3] = {{0, 0, -7}, {10, 0, -7}, {10, 8, -8}, {0, 8, -7},
+                                {0, 0, -7}, {5, 4, -9},  {0, 0, -7},  {0, 0, 0}};
+    auto rot = [](int axis, double deg, std::array<double, 3> p) {
+        double c = std::cos(deg * M_PI / 180), s = std::sin(deg * M_PI / 180);
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        double pu = p[u], pv = p[v];
+        p[u] = c * pu - s * pv;
+        p[v] = s * pu + c * pv;
+        return p;
+    };
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "RAPID\nGOTO/%.6f,%.6f,%.6f\n", o.start[0], o.start[1], o.start[2]);
+    std::string cl = buf;
+    expect.push_back(o.start);
+    for (int k = 0; k < 8; ++k) {
+        std::array<double, 3> p{shape[k][0], shape[k][1], shape[k][2]};
+        if (k == 2) p = rot(2, o.bend, p);
+        p = rot(2, o.c, rot(1, o.b, rot(0, o.a, p)));
+        for (int i = 0; i < 3; ++i)
+            p[i] = o.start[i] + o.s * p[i];
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", p[0], p[1], p[2]);
+        cl += buf;
+        if (k == 2 && o.cmd) cl += std::string(o.cmd) + "\n";
+        expect.push_back(p);
+    }
+    return cl;
+}
+
+// The calls a run journals (SUBCALL's eleven numbers) expanded over the subprograms of the NC:
+// each call's moves turned (X, then Y, then Z), scaled and shifted to its start.
+std::vector<std::vector<std::array<double, 3>>> ExpandJournalCalls(const std::string& nc,
+                                                                   const std::vector<std::string>& events) {
+    std::map<int, std::vector<std::array<double, 3>>> subs;
+    std::istringstream in(nc);
+    bool after = false;
+    int open = 0;
+    std::array<double, 3> cur{0, 0, 0};
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::vector<std::string> words;
+        for (std::string t; w >> t;)
+            if (t[0] != 'N') words.push_back(t);
+        if (!words.empty() && words[0] == "M30") after = true;
+        if (!after || words.empty()) continue;
+        if (words[0] == "O" && words.size() > 1) {
+            open = std::stoi(words[1].substr(1));
+            continue;
+        }
+        if (words[0] == "M99") open = 0;
+        bool move = false;
+        for (const std::string& t : words)
+            if (size_t a = std::string("XYZ").find(t[0]); a != std::string::npos) {
+                cur[a] = std::stod(t.substr(1));
+                move = true;
+            }
+        if (open && move) subs[open].push_back(cur);
+    }
+    std::vector<std::vector<std::array<double, 3>>> out;
+    for (const std::string& e : events) {
+        if (e.rfind("@", 0) != 0) continue;
+        std::vector<double> n;
+        std::istringstream v(e.substr(1));
+        for (std::string x; std::getline(v, x, ',');) n.push_back(std::stod(x));
+        if (n.size() != 11) continue;
+        out.emplace_back();
+        for (auto p : subs[static_cast<int>(n[0])]) {
+            for (int axis = 0; axis < 3; ++axis) {
+                double c = std::cos(n[7 + axis] * M_PI / 180), s = std::sin(n[7 + axis] * M_PI / 180);
+                int u = (axis + 1) % 3, w = (axis + 2) % 3;
+                double pu = p[u], pw = p[w];
+                p[u] = c * pu - s * pw;
+                p[w] = s * pu + c * pw;
+            }
+            for (int i = 0; i < 3; ++i)
+                p[i] = n[1 + i] + n[10] * p[i];
+            out.back().push_back(p);
+        }
+    }
+    return out;
+}
+
+// The options of GET_REPEAT over pockets turned about several axes, scaled, slightly bent and
+// with post commands inside: the calls each gives, and every call, expanded, passes through the
+// CL points of its occurrence in order.
+TEST_F(ContourRun, RepeatOptionsCombinationsCommandsAndAngleTolerance) {
+    const std::vector<std::vector<const char*>> macros = {
+        {"SUBCALL/*",
+         "DISPLAY ('@', CLDATAN.1, ',', CLDATAN.2, ',', CLDATAN.3, ',', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6, "
+         "',', CLDATAN.7, ',', CLDATAN.8, ',', CLDATAN.9, ',', CLDATAN.10, ',', CLDATAN.11)",
+         "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'", "OUTPUT ('M98', REGISTER.Q, NEWLIN)",
+         "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
+        kSubprogramMacros[1],
+        {"COOLNT/*", "OUTPUT ('M08', NEWLIN)", "RETURN"},
+    };
+    const Occurrence first{{0, 0, 10}};
+    struct Case {
+        const char* options;
+        std::vector<Occurrence> others;
+        const char* firstCmd;
+        size_t calls;
+    } cases[] = {
+        // Turned about X and Z: only a combination of turns finds it.
+        {"ROTZ", {{{40, 0, 10}, 90, 0, 30}}, nullptr, 0},
+        {"ROTCOMB", {{{40, 0, 10}, 90, 0, 30}, {{0, 40, 10}, 0, -45, 120}}, nullptr, 3},
+        // Turned and scaled: only with both allowed together.
+        {"ROTCOMB, SCALE", {{{60, 0, 10}, 0, 20, 90, 2}}, nullptr, 0},
+        {"ROTCOMB, SCALE, COMB", {{{60, 0, 10}, 0, 20, 90, 2}}, nullptr, 2},
+        {"ROTZ, SCALE, COMB", {{{60, 0, 10}, 0, 0, 90, 0.5}}, nullptr, 2},
+        // A point turned 0.01 degrees more: within an angle tolerance of 0.02, not of 0.001.
+        {"ROTZ", {{{40, 0, 10}, 0, 0, 90, 1, nullptr, 0.01}}, nullptr, 0},
+        {"ROTZ", {{{40, 0, 10}, 0, 0, 90, 1, nullptr, 0.01}}, nullptr, 2},
+        // Post commands inside the pockets: they end a shape unless let in.
+        {"", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 0},
+        {"STRING", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/FLOOD"}}, "COOLNT/ON", 2},
+        {"IGNORE, INCLUDE, 'COOLNT|SPINDL'", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 2},
+        {"IGNORE, INCLUDE, 'COOLNT'", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/FLOOD"}}, "COOLNT/ON", 0},
+        {"ALL", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 2},
+        {"ALL, EXCLUDE, 'COOLNT/ON'", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 0},
+    };
+    for (size_t ci = 0; ci < std::size(cases); ++ci) {
+        const Case& c = cases[ci];
+        SCOPED_TRACE(c.options);
+        std::vector<std::vector<std::array<double, 3>>> expect(1);
+        Occurrence f = first;
+        f.cmd = c.firstCmd;
+        std::string cl = Pocket3d(f, expect[0]);
+        for (const Occurrence& o : c.others) {
+            expect.emplace_back();
+            cl += Pocket3d(o, expect.back());
+        }
+        std::string angle = ci == 6 ? "0.02" : "0.001";
+        std::string repeat = "GET_REPEAT (POINTS, 7, TOLER, 0.001, " + angle + ", SAME, TRANS" +
+                             (*c.options ? ", " : "") + c.options + ")";
+        rec.events.clear();
+        Run({"SYSTEM.BUFFER_APT = 1", repeat.c_str()}, cl, macros);
+        for (const std::string& e : rec.events)
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::string nc = Read(dir + "/out.nc");
+        auto calls = ExpandJournalCalls(nc, rec.events);
+        ASSERT_EQ(calls.size(), c.calls) << nc;
+        for (size_t k = 0; k < calls.size(); ++k) {
+            const auto& want = expect[k];
+            ASSERT_EQ(calls[k].size(), want.size() - 1) << nc;
+            for (size_t j = 0; j < calls[k].size(); ++j)
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_NEAR(calls[k][j][a], want[j + 1][a], 2e-3) << k << " " << j << "\n" << nc;
+        }
+        if (c.calls && c.firstCmd) EXPECT_NE(nc.find("M08"), std::string::npos) << "the command stays in the subprogram";
+        TearDown();
+        SetUp();
+    }
+}
+
 // Output sequences: SEQUENCE(NAME=...) writes the named sequence's lines: values, forced words,
 // conditions, unnumbered lines, ONCE.
 TEST_F(ContourRun, SequencesWriteTheirLines) {
