@@ -187,8 +187,9 @@ struct Fitter {
         static const V3 axes[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
         const bool allowed[3] = {o.xy, o.zx, o.yz};
         for (int k = 0; k < 3; ++k)
-            if (allowed[k] && arcAbout(i, e, axes[k], true)) return true;
-        return false;
+            if (o.majorPlanes && allowed[k] && arcAbout(i, e, axes[k], true)) return true;
+        return o.toolPlane && arcAbout(i, e, o.tool, true); // a helix about the tool axis
+
     }
 
     bool planeArc(size_t i, size_t e) {
@@ -207,11 +208,14 @@ struct Fitter {
                 if (std::fabs(dot(p[j] - p[i], nn)) > o.tolPlane) return false;
             return true;
         };
-        bool allowed = (near == 0 && o.xy) || (near == 1 && o.zx) || (near == 2 && o.yz);
+        bool allowed = o.majorPlanes && ((near == 0 && o.xy) || (near == 1 && o.zx) || (near == 2 && o.yz));
         V3 snapped{0, 0, 0};
         snapped[2 - near] = n[2 - near] > 0 ? 1 : -1; // 0 → Z, 1 → Y, 2 → X
+        V3 tool = dot(n, o.tool) >= 0 ? o.tool : -1.0 * o.tool;
         if (allowed && holds(snapped))
             n = snapped;
+        else if (o.toolPlane && holds(tool))
+            n = tool;
         else if (!o.anyPlane || !holds(n))
             return false;
         return arcAbout(i, e, n, false);

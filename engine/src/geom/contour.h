@@ -64,6 +64,9 @@ struct ArcFitOptions {
     double tolPoint = 0.005;                                // the arc's bulge over each move it replaces
     double lineTol = 0.005;                                 // points off a joined line
     bool xy = true, zx = true, yz = true, anyPlane = false; // planes an arc may lie in
+    bool majorPlanes = true;  // arcs in the allowed principal planes
+    bool toolPlane = false;   // arcs in the plane normal to the tool axis
+    V3 tool{0, 0, 1};         // the tool axis (unit)
     bool screw = false;                                     // also helices about the allowed planes' axes
     bool tangent = false; // arcs only where the moves next to them run along their tangents
 };

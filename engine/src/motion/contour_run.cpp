@@ -61,6 +61,8 @@ StatementPtr gotoStatement(const V3& p, int line) {
 struct OptimizeState : ContextPart {
     bool arcs = false, lines = false, nurbs = false;
     bool xy = false, zx = false, yz = false, all = false, screw = false, tangent = false;
+    bool toolDir = false, planeDir = false, allDir = false; // the direction words
+    bool direction = false;                                  // one of them was given
     void Reset() { *this = OptimizeState(); }
     void OnInitial() override { Reset(); }
 };
@@ -89,6 +91,10 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
         if (u == "ALLPLANE") return &st.all;
         if (u == "SCREW") return &st.screw;
         if (u == "TANGENT") return &st.tangent;
+        if (u == "TOOL" || u == "PLANE" || u == "ALL") st.direction = true;
+        if (u == "TOOL") return &st.toolDir;
+        if (u == "PLANE") return &st.planeDir;
+        if (u == "ALL") return &st.allDir;
         return nullptr;
     };
     for (const lang::StmtArg& a : args) {
@@ -315,6 +321,14 @@ std::vector<PathItem> ContourRun::flush() {
         o.zx = opt.zx || opt.all;
         o.yz = opt.yz || opt.all;
         o.anyPlane = opt.all;
+    }
+    // The direction: arcs parallel to the tool (normal to its axis), in the principal planes, or
+    // both (ALL, or neither given as on).
+    if (opt.direction) {
+        o.toolPlane = opt.toolDir || opt.allDir || !opt.planeDir;
+        o.majorPlanes = opt.planeDir || opt.allDir || !opt.toolDir;
+        V3 t{number("SYSTEM.I", 0), number("SYSTEM.J", 0), number("SYSTEM.K", 1)};
+        o.tool = geom::norm(t) > 1e-12 ? geom::unit(t) : V3{0, 0, 1};
     }
     int type = circleType();
     size_t prev = 0;

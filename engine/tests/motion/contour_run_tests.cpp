@@ -308,6 +308,56 @@ TEST_F(ContourRun, ArcFitFeedsThePostsCircleMacro) {
     EXPECT_EQ(Moves(nc).size(), 3u); // the start, the arc's end, the last move
 }
 
+// The direction words: TOOL fits arcs in the plane normal to the tool axis (here tilted), PLANE
+// those in the allowed principal planes, ALL (or neither given as on) both.
+TEST_F(ContourRun, ArcFitDirectionsToolAndMajorPlane) {
+    const double t[3] = {0, 0.6, 0.8}, u[3] = {1, 0, 0}, v[3] = {0, 0.8, -0.6}; // u, v normal to t
+    std::string cl = "GOTO/20,0,0\n";
+    char buf[128];
+    for (int k = 1; k <= 60; ++k) { // 120 degrees normal to the tool axis about the origin
+        double a = k * 2 * M_PI / 180, c = 20 * std::cos(a), s = 20 * std::sin(a);
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", c * u[0] + s * v[0], c * u[1] + s * v[1],
+                      c * u[2] + s * v[2]);
+        cl += buf;
+    }
+    cl += "FEDRAT/100\nGOTO/20,50,0\n";
+    for (int k = 1; k <= 60; ++k) { // 120 degrees in the ZX plane about (0, 50, 0)
+        double a = k * 2 * M_PI / 180;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,50,%.6f\n", 20 * std::cos(a), 20 * std::sin(a));
+        cl += buf;
+    }
+    struct Case {
+        const char* words;
+        int tool, zx; // circles about the tool axis, about Y
+    } cases[] = {
+        {"TOOL,1,PLANE,0,ALL,0", 1, 0},
+        {"TOOL,0,PLANE,1,ALL,0", 0, 1},
+        {"TOOL,0,PLANE,0,ALL,1", 1, 1},
+        {"TOOL,0,PLANE,0,ALL,0", 1, 1},
+        {"", 0, 1}, // no direction given: the principal planes as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        std::string optimize = std::string("OPTIMIZE (CIRCLE, 1, ACTIVE, 1, ") + c.words + (*c.words ? ", " : "") +
+                               "XYPLANE, 0, YZPLANE, 0, ZXPLANE, 1, ALLPLANE, 0)";
+        rec.events.clear();
+        Run({"SYSTEM.I = 0", "SYSTEM.J = 0.6", "SYSTEM.K = 0.8", optimize.c_str()}, cl,
+            {{"CIRCLE/*", "DISPLAY ('@', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6)", "RETURN"}});
+        int tool = 0, zx = 0;
+        for (const std::string& e : rec.events) {
+            if (e.rfind("@", 0) != 0) continue;
+            double a[3];
+            ASSERT_EQ(std::sscanf(e.c_str() + 1, "%lf,%lf,%lf", &a[0], &a[1], &a[2]), 3) << e;
+            tool += std::fabs(std::fabs(a[0] * t[0] + a[1] * t[1] + a[2] * t[2]) - 1) < 1e-6;
+            zx += std::fabs(std::fabs(a[1]) - 1) < 1e-6;
+        }
+        EXPECT_EQ(tool, c.tool);
+        EXPECT_EQ(zx, c.zx);
+        TearDown();
+        SetUp();
+    }
+}
+
 // Line fit joins collinear moves; a rapid move, another statement or a corner ends a run.
 TEST_F(ContourRun, LineFitJoinsCollinearMoves) {
     std::string cl = "GOTO/0,0,0\nGOTO/1,0.001,0\nGOTO/2,0,0\nGOTO/3,0,0\nGOTO/3,1,0\nGOTO/3,2,0\n"
