@@ -62,6 +62,7 @@ struct OptimizeState : ContextPart {
     bool arcs = false, lines = false, nurbs = false;
     bool xy = false, zx = false, yz = false, all = false, screw = false, tangent = false;
     bool toolDir = false, planeDir = false, allDir = false; // the direction words
+    bool multax = false;                                     // arc fit of multi-axis moves
     bool direction = false;                                  // one of them was given
     void Reset() { *this = OptimizeState(); }
     void OnInitial() override { Reset(); }
@@ -91,6 +92,7 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
         if (u == "ALLPLANE") return &st.all;
         if (u == "SCREW") return &st.screw;
         if (u == "TANGENT") return &st.tangent;
+        if (u == "MULTAX") return &st.multax;
         if (u == "TOOL" || u == "PLANE" || u == "ALL") st.direction = true;
         if (u == "TOOL") return &st.toolDir;
         if (u == "PLANE") return &st.planeDir;
@@ -183,7 +185,41 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
                      !sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON");
+    if (!plainMove && !circle_ && multiAxisFit() && sameWord(major, "GOTO") && onlyNumbers(s) &&
+        (s->nparams == 3 || s->nparams == 6)) {
+        // A multi-axis feed move under RTCP output: held for arc fit with its tool axis.
+        std::vector<double> n = numbersOf(s);
+        V3 p{n[0], n[1], n[2]}, before = axis_;
+        if (n.size() == 6 && geom::norm(V3{n[3], n[4], n[5]}) > 1e-12) axis_ = geom::unit(V3{n[3], n[4], n[5]});
+        StatementPtr kept = have_ && !rapidNext_ ? copy(s) : nullptr;
+        if (kept) {
+            if (!held_.empty() && !multiHeld_) out = flush();
+            if (held_.empty()) {
+                points_.assign(1, last_);
+                axes_.assign(1, before);
+            }
+            multiHeld_ = true;
+            held_.push_back(std::move(kept));
+            points_.push_back(p);
+            axes_.push_back(axis_);
+            last_ = p;
+            return out;
+        }
+        out = flush();
+        last_ = p;
+        have_ = true;
+        rapidNext_ = false;
+        out.emplace_back();
+        return out;
+    }
     if (plainMove) {
+        if (multiHeld_) {
+            std::vector<PathItem> before = flush();
+            std::vector<PathItem> rest = Take(s);
+            for (PathItem& it : rest)
+                before.push_back(std::move(it));
+            return before;
+        }
         std::vector<double> n = numbersOf(s);
         V3 p{n[0], n[1], n[2]};
         if (circle_) {
@@ -279,7 +315,12 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             last_ = {n[0], n[1], n[2]};
             have_ = true;
         }
+        if (n.size() >= 6 && geom::norm(V3{n[3], n[4], n[5]}) > 1e-12) axis_ = geom::unit(V3{n[3], n[4], n[5]});
         rapidNext_ = false;
+    }
+    if (sameWord(major, "TLAXIS")) {
+        std::vector<double> n = numbersOf(s);
+        if (n.size() >= 3 && geom::norm(V3{n[0], n[1], n[2]}) > 1e-12) axis_ = geom::unit(V3{n[0], n[1], n[2]});
     }
     if (!fromAs) out.emplace_back();
     return out;
@@ -299,7 +340,52 @@ std::vector<PathItem> ContourRun::Finish() {
     return out;
 }
 
+bool ContourRun::multiAxisFit() const {
+    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    if (!opt.arcs || !opt.multax) return false;
+    if (!sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) return false;
+    // Only where the control keeps the tip: the arc of the part is the arc the linear axes run.
+    return number("SYSTEM.COORD_RTCP", 0) != 0 || (ctx_->mach && ctx_->mach->zeroMode == 0);
+}
+
 std::vector<PathItem> ContourRun::flush() {
+    if (!multiHeld_) return flushRun(nullptr);
+    // Multi-axis moves: each stretch whose tool axis stays within SYSTEM.TOLER_VECHNG degrees of
+    // its start's is fitted on its own, arcs in the plane normal to that axis.
+    multiHeld_ = false;
+    std::vector<PathItem> out;
+    std::vector<StatementPtr> held = std::move(held_);
+    std::vector<V3> pts = std::move(points_), axes = std::move(axes_);
+    held_.clear();
+    points_.clear();
+    axes_.clear();
+    double tol = std::fabs(number("SYSTEM.TOLER_VECHNG", 0.001)) * geom::kDeg;
+    auto near = [&](const V3& a, const V3& b) {
+        return std::acos(std::clamp(geom::dot(a, b), -1.0, 1.0)) <= tol + 1e-12;
+    };
+    for (size_t i = 0; i + 1 < pts.size();) {
+        size_t e = i + 1;
+        if (!near(axes[e], axes[i])) { // the move turns the tool: it runs as it is
+            PathItem it;
+            it.stmt = std::move(held[i]);
+            out.push_back(std::move(it));
+            i = e;
+            continue;
+        }
+        while (e + 1 < pts.size() && near(axes[e + 1], axes[i]))
+            ++e;
+        points_.assign(pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(e) + 1);
+        for (size_t k = i; k < e; ++k)
+            held_.push_back(std::move(held[k]));
+        V3 tool = axes[i];
+        for (PathItem& it : flushRun(&tool))
+            out.push_back(std::move(it));
+        i = e;
+    }
+    return out;
+}
+
+std::vector<PathItem> ContourRun::flushRun(const V3* tool) {
     std::vector<PathItem> out;
     if (held_.empty()) return out;
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
@@ -330,13 +416,17 @@ std::vector<PathItem> ContourRun::flush() {
         V3 t{number("SYSTEM.I", 0), number("SYSTEM.J", 0), number("SYSTEM.K", 1)};
         o.tool = geom::norm(t) > 1e-12 ? geom::unit(t) : V3{0, 0, 1};
     }
+    if (tool) { // multi-axis moves: arcs normal to their tool axis unless the words say otherwise
+        o.tool = *tool;
+        if (!opt.direction) o.toolPlane = true;
+    }
     int type = circleType();
     size_t prev = 0;
-    bool rows = breakRows();
+    bool rows = breakRows() && !tool;
     V3 previous{0, 0, 0}; // the direction of the move before
     std::vector<geom::FitMove> fit = geom::fitPath(points_, o);
     // NURBS fitting: runs of line moves become curves for the post's NURBS macro.
-    bool curves = opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS");
+    bool curves = opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS") && !tool;
     size_t curveFrom = 0;
     std::vector<size_t> curveRun; // the points of the line moves in a row, from curveFrom
     auto endCurves = [&]() {

@@ -48,6 +48,9 @@ private:
     double number(const char* name, double dflt) const;
     int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
+    // The held moves fitted as one run; tool: the tool axis of multi-axis moves (null: three-axis).
+    std::vector<PathItem> flushRun(const geom::V3* tool);
+    bool multiAxisFit() const; // multi-axis moves are held for arc fit
     void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);
     // The line moves to the points run (from the point from) as fitted NURBS statements.
@@ -80,6 +83,9 @@ private:
     // The moves held for fitting (their statements) and their start.
     std::vector<StatementPtr> held_;
     std::vector<geom::V3> points_;
+    std::vector<geom::V3> axes_; // multi-axis moves: the CL tool axis at each point
+    bool multiHeld_ = false;     // the held moves are multi-axis moves
+    geom::V3 axis_{0, 0, 1};     // the CL tool axis of the last move
     // A CIRCLE waiting for its GOTO.
     StatementPtr circle_;
     // NURBS input held from START to END.

@@ -578,6 +578,70 @@ TEST_F(FiveAxisSample, SolutionSolvesTheRotariesOfAToolAxis) {
     }
 }
 
+// Arc fit of multi-axis moves under RTCP: a tessellated arc normal to a tilted tool axis goes out
+// as one CL circle about that axis, its end still solved; not without MULTAX in OPTIMIZE, not
+// without RTCP, and not when the tool axis turns by more than SYSTEM.TOLER_VECHNG.
+TEST_F(FiveAxisSample, MultiAxisArcFitUnderRtcp) {
+    const double t[3] = {0.5, 0, 0.8660254}, u[3] = {0, 1, 0}, v[3] = {-0.8660254, 0, 0.5};
+    auto arc = [&](double wobble) {
+        std::string cl;
+        char buf[160];
+        for (int k = 0; k <= 45; ++k) { // 90 degrees of radius 15 about (10, 0, -5)
+            double a = k * 2 * M_PI / 180, c = 15 * std::cos(a), s = 15 * std::sin(a);
+            double w = (k % 2 ? wobble : 0) * M_PI / 180; // the axis tilted a little about Y
+            double ti = t[0] * std::cos(w) + t[2] * std::sin(w), tk = -t[0] * std::sin(w) + t[2] * std::cos(w);
+            std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f,%.9f,0,%.9f\n", 10 + c * u[0] + s * v[0],
+                          c * u[1] + s * v[1], -5 + c * u[2] + s * v[2], ti, tk);
+            cl += buf;
+        }
+        return cl;
+    };
+    struct Case {
+        const char* rtcp;
+        const char* optimize;
+        const char* vechng;
+        double wobble;
+        size_t circles;
+    } cases[] = {
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 1},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 0)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0},
+        {"", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0.01, 0},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.1", 0.01, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rtcp) + c.optimize + " " + c.vechng + " " + std::to_string(c.wobble));
+        std::string cl = std::string("UNITS/MM\nNOLINTOL\n") + c.rtcp + "MULTAX/ON\nFEDRAT/600\nOPT\n" + arc(c.wobble) +
+                         "FEDRAT/500\n";
+        rec.events.clear();
+        std::string nc = Run(cl, {{"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"},
+                                  {"OPT/*", c.optimize, c.vechng, "RETURN"},
+                                  {"CIRCLE/*", "DISPLAY ('@', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6)", "RETURN"}});
+        std::vector<std::string> circles;
+        for (const std::string& e : rec.events) {
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+            if (e.rfind("@", 0) == 0) circles.push_back(e.substr(1));
+        }
+        ASSERT_EQ(circles.size(), c.circles) << nc;
+        for (const std::string& e : circles) {
+            double a[3];
+            ASSERT_EQ(std::sscanf(e.c_str(), "%lf,%lf,%lf", &a[0], &a[1], &a[2]), 3);
+            EXPECT_NEAR(std::fabs(a[0] * t[0] + a[1] * t[1] + a[2] * t[2]), 1, 1e-5) << e;
+        }
+        auto blocks = Blocks(nc.substr(nc.find("G01")));
+        ASSERT_FALSE(blocks.empty());
+        if (c.circles) EXPECT_LT(blocks.size(), 10u) << nc;
+        // The last move ends where the CL ends: the tip at (10 + 15 v) under RTCP, B tilted 30.
+        if (*c.rtcp) {
+            EXPECT_NEAR(blocks.back()[0], 10 + 15 * v[0], 2e-3) << nc;
+            EXPECT_NEAR(blocks.back()[2], -5 + 15 * v[2], 2e-3) << nc;
+            EXPECT_NEAR(std::fabs(blocks.back()[3]), 30, 0.02) << nc;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // TOOL_ALONG in a macro sets the tool axis of the moves that follow, as TLAXIS does; a direction
 // that is no direction is refused and changes nothing.
 TEST_F(FiveAxisSample, ToolAlongSetsTheAxisOfTheFollowingMoves) {
