@@ -1,6 +1,7 @@
 // The five-axis sample post over its swarf CL file, with and without RTCP output.
 #include "../run/run_fixture.h"
 
+#include "machine/machine.h"
 #include "motion/kinematics.h"
 
 #include <cmath>
@@ -637,6 +638,46 @@ TEST_F(FiveAxisSample, MultiAxisArcFitUnderRtcp) {
             EXPECT_NEAR(blocks.back()[2], -5 + 15 * v[2], 2e-3) << nc;
             EXPECT_NEAR(std::fabs(blocks.back()[3]), 30, 0.02) << nc;
         }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The options of a sequence line: RTCP, work plane and tool point take effect before its macro;
+// M/P "MACHINE" writes the machine's positions of the axis words; HOOK "OFF" keeps the run's hooks
+// from its macro.
+TEST_F(FiveAxisSample, SequenceLineOptions) {
+    for (const char* hook : {"", ", HOOK=\"OFF\""}) {
+        SCOPED_TRACE(hook);
+        rec.events.clear();
+        std::string third = std::string("SEQUENCE(NAME=\"S\", LINE=3") + hook + ", MACRO=\"SHOW\", 'M02')";
+        std::string nc = Run("UNITS/MM\nFEDRAT/600\nGOTO/10,20,30\nSETX\nHOOKON\nSEQ\n",
+                             {{"SEQUENCE/*", "SEQUENCE(NAME=\"S\", ACTIVE=\"ON\")",
+                               "SEQUENCE(NAME=\"S\", LINE=1, RTCP=\"ON\", TOOL=\"2\", WPLANE=\"ON\", MACRO=\"SHOW\", 'M01')",
+                               "SEQUENCE(NAME=\"S\", LINE=2, MP=\"MACHINE\", X, Y)", third.c_str(), "RETURN"},
+                              {"SEQ/*", "SEQUENCE (NAME = \"S\")", "RETURN"},
+                              {"SETX/*", "REGISTER.X.VALUE = 999", "REGISTER.Y.VALUE = 999", "RETURN"},
+                              {"HOOKON/*", "HOOK (NAME='H', MACRO='MARK', BEFORE)", "RETURN"},
+                              {"SHOW/*", "DISPLAY ('@rtcp ', SYSTEM.COORD_RTCP)", "RETURN"},
+                              {"MARK/*", "DISPLAY ('@mark')", "RETURN"}});
+        int marks = 0;
+        std::vector<std::string> shown;
+        for (const std::string& e : rec.events) {
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+            marks += e == "@mark";
+            if (e.rfind("@rtcp", 0) == 0) shown.push_back(e);
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"@rtcp 1", "@rtcp 1"}));
+        EXPECT_EQ(marks, *hook ? 2 : 3) << "the hook before SEQ and the first line's macro, the third's unless off";
+        const ZelAxis* x = ZelAPI_POST_gEngin(ctx, "X");
+        ASSERT_NE(x, nullptr);
+        char want[64];
+        std::snprintf(want, sizeof want, "X%g", x->displayValue);
+        EXPECT_EQ(nc.find("X999"), std::string::npos) << nc;
+        EXPECT_NE(nc.find("\nM01"), std::string::npos) << nc;
+        EXPECT_NE(nc.find(want), std::string::npos) << want << "\n" << nc;
+        EXPECT_EQ(ctx->mach->zeroMode, zel::machine::ZeroModeOf("CENTER"));
+        EXPECT_TRUE(ctx->mach->wplane.flags & 1u);
         TearDown();
         SetUp();
     }
