@@ -67,6 +67,8 @@ struct ArcFitOptions {
     bool majorPlanes = true;  // arcs in the allowed principal planes
     bool toolPlane = false;   // arcs in the plane normal to the tool axis
     V3 tool{0, 0, 1};         // the tool axis (unit)
+    bool spiral = false;      // also spirals: the radius changing in proportion to the angle
+    V3 spiralAxis{0, 0, 0};   // their axis (zero: the allowed principal planes' normals)
     bool screw = false;                                     // also helices about the allowed planes' axes
     bool tangent = false; // arcs only where the moves next to them run along their tangents
 };
@@ -79,6 +81,8 @@ struct FitMove {
     V3 centre{};
     V3 axis{0, 0, 1};
     double radius = 0;
+    bool spiral = false; // an arc whose radius goes over to endRadius in proportion to the angle
+    double endRadius = 0;
 };
 
 // Fits pts[0] (the start) .. pts[n−1]: arcs through runs of points where every point lies within

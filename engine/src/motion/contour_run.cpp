@@ -63,6 +63,7 @@ struct OptimizeState : ContextPart {
     bool xy = false, zx = false, yz = false, all = false, screw = false, tangent = false;
     bool toolDir = false, planeDir = false, allDir = false; // the direction words
     bool multax = false;                                     // arc fit of multi-axis moves
+    bool spiral = false;                                     // spiral output
     bool direction = false;                                  // one of them was given
     void Reset() { *this = OptimizeState(); }
     void OnInitial() override { Reset(); }
@@ -93,6 +94,7 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
         if (u == "SCREW") return &st.screw;
         if (u == "TANGENT") return &st.tangent;
         if (u == "MULTAX") return &st.multax;
+        if (u == "SPIRAL") return &st.spiral;
         if (u == "TOOL" || u == "PLANE" || u == "ALL") st.direction = true;
         if (u == "TOOL") return &st.toolDir;
         if (u == "PLANE") return &st.planeDir;
@@ -421,6 +423,11 @@ std::vector<PathItem> ContourRun::flushRun(const V3* tool) {
         if (!opt.direction) o.toolPlane = true;
     }
     int type = circleType();
+    // Spirals go out as one circle block whose end is off the start's radius: only a circle form
+    // that gives the centre (0..3) can carry them.
+    o.spiral = opt.spiral && type >= 0 && type <= 3 && !tool;
+    o.spiralAxis = V3{number("SYSTEM.SPIRAL_DIRECTION_X", 0), number("SYSTEM.SPIRAL_DIRECTION_Y", 0),
+                      number("SYSTEM.SPIRAL_DIRECTION_Z", 0)};
     size_t prev = 0;
     bool rows = breakRows() && !tool;
     V3 previous{0, 0, 0}; // the direction of the move before
@@ -437,6 +444,12 @@ std::vector<PathItem> ContourRun::flushRun(const V3* tool) {
         StatementPtr& end = held_[mv.to - 1];
         size_t from = prev;
         prev = mv.to;
+        if (mv.spiral) {
+            endCurves();
+            spiralItems(mv, from, out);
+            previous = points_[mv.to] - points_[mv.to - 1];
+            continue;
+        }
         geom::Arc a;
         bool arc = mv.arc && geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a);
         if (curves && !arc) {
@@ -529,6 +542,45 @@ void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vect
         }
         k += n;
     }
+}
+
+void ContourRun::spiralItems(const geom::FitMove& mv, size_t from, std::vector<PathItem>& out) {
+    int plane = geom::principalPlane(mv.axis);
+    double minR = number("GLOBAL.CIRCLE_MINRAD", 0), maxR = number("GLOBAL.CIRCLE_MAXRAD", 0);
+    double small = std::min(mv.radius, mv.endRadius), big = std::max(mv.radius, mv.endRadius);
+    if ((minR > 0 && small < minR) || (maxR > 0 && big > maxR) ||
+        (plane < 0 && number("GLOBAL.CIRCLE_ALLPLANE", 0) == 0)) {
+        for (size_t k = from + 1; k <= mv.to; ++k) { // its moves as they are
+            PathItem it;
+            it.stmt = std::move(held_[k - 1]);
+            out.push_back(std::move(it));
+        }
+        return;
+    }
+    static const V3 normals[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    PathItem it;
+    it.kind = PathItem::ArcPiece;
+    it.spiral = true;
+    if (plane >= 0) {
+        it.member = geom::dot(mv.axis, normals[plane]) > 0 ? "CCLW" : "CLW";
+    } else {
+        int k = 0;
+        for (int j = 1; j < 3; ++j)
+            if (std::fabs(mv.axis[j]) > std::fabs(mv.axis[k])) k = j;
+        it.member = mv.axis[k] > 0 ? "CCLW_3D" : "CLW_3D";
+    }
+    it.plane = plane;
+    it.type = circleType();
+    geom::Arc a;
+    a.start = points_[from];
+    a.centre = mv.centre;
+    a.axis = mv.axis;
+    a.end = points_[mv.to];
+    a.radius = mv.radius;
+    it.words = geom::circleWords(a, it.type);
+    // The moves the spiral replaces are dropped; the last is the input statement.
+    it.stmt = std::move(held_[mv.to - 1]);
+    out.push_back(std::move(it));
 }
 
 void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out) {
@@ -684,11 +736,16 @@ void ContourRun::Apply(const PathItem& it) {
     }
     if (it.kind == PathItem::Plain || it.kind == PathItem::Broken) {
         if (circleSet_) lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(0), kSysFlags);
+        if (spiralSet_) lang::SetVar(env, "SYSTEM.SPIRAL", lang::Value::integer(0), kSysFlags);
         return;
     }
     circleSet_ = true;
     lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(it.kind == PathItem::ArcPiece ? 1 : 0),
                  kSysFlags);
+    if (it.spiral || spiralSet_) {
+        spiralSet_ = true;
+        lang::SetVar(env, "SYSTEM.SPIRAL", lang::Value::integer(it.spiral ? 1 : 0), kSysFlags);
+    }
     if (it.kind != PathItem::ArcPiece) return;
     static const char* const planes[3] = {"XY", "ZX", "YZ"};
     lang::SetVar(env, "SYSTEM.CIRCLE_PLANE", lang::Value::text(it.plane >= 0 ? planes[it.plane] : "ANY"),

@@ -28,6 +28,7 @@ struct PathItem {
     int type = 0;       // the circle form
     geom::CircleWords words;
     double feed = 0, speed = 0; // a piece of a broken line: its F and S
+    bool spiral = false;        // arc piece: a spiral (its end off the start's radius)
 };
 
 class ContourRun {
@@ -52,6 +53,8 @@ private:
     std::vector<PathItem> flushRun(const geom::V3* tool);
     bool multiAxisFit() const; // multi-axis moves are held for arc fit
     void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
+    // A fitted spiral (the moves to points from+1 .. mv.to) as one circle piece.
+    void spiralItems(const geom::FitMove& mv, size_t from, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);
     // The line moves to the points run (from the point from) as fitted NURBS statements.
     void nurbsOut(size_t from, const std::vector<size_t>& run, std::vector<PathItem>& out);
@@ -78,6 +81,7 @@ private:
     bool rapidNext_ = false; // the next move is a rapid one
     bool fromSeen_ = false;  // a FROM has run
     bool circleSet_ = false; // SYSTEM.CIRCLE was set by this run
+    bool spiralSet_ = false; // SYSTEM.SPIRAL was set by this run
     bool restore_ = false;   // a broken move changed F and S: the next move gets these back
     double restoreFeed_ = 0, restoreSpeed_ = 0;
     // The moves held for fitting (their statements) and their start.

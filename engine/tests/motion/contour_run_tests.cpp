@@ -279,6 +279,63 @@ TEST_F(ContourRun, ArcFitReplacesTessellatedArcs) {
     EXPECT_NEAR(on.back().p[1], 20 * std::sin(300 * M_PI / 180), 1e-3);
 }
 
+// A tessellated spiral (the radius from 10 to 20 over 300 degrees) with SPIRAL: one circle block
+// whose end is off the start's radius, and every CL point within the
+// tolerance of the spiral it writes; without SPIRAL, or with the R form, a chain of arcs.
+TEST_F(ContourRun, SpiralFitWritesOneSpiralBlock) {
+    std::string cl;
+    std::vector<std::array<double, 2>> pts;
+    char buf[128];
+    for (int k = 0; k <= 300; ++k) {
+        double a = k * M_PI / 180, r = 10 + 10 * k / 300.0;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,0\n", r * std::cos(a), r * std::sin(a));
+        cl += buf;
+        pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    struct Case {
+        const char* type;
+        const char* optimize;
+        bool spiral;
+    } cases[] = {
+        {"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, SPIRAL, 1, XYPLANE, 1)", true},
+        {"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, SPIRAL, 0, XYPLANE, 1)", false},
+        {"GLOBAL.CIRCLE_TYPE = 4", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, SPIRAL, 1, XYPLANE, 1)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.optimize);
+        rec.events.clear();
+        std::string nc = Run({c.type, c.optimize, "SYSTEM.SPIRAL_DIRECTION_Z = 1"}, cl);
+        std::vector<NcMove> m = Moves(nc);
+        ASSERT_GE(m.size(), 2u) << nc;
+        if (!c.spiral) {
+            EXPECT_GT(m.size(), 3u) << nc;
+            TearDown();
+            SetUp();
+            continue;
+        }
+        ASSERT_EQ(m.size(), 2u) << nc;
+        ASSERT_TRUE(m[1].arc);
+        double cx = m[0].p[0] + m[1].w[0], cy = m[0].p[1] + m[1].w[1];
+        EXPECT_NEAR(cx, 0, 0.005);
+        EXPECT_NEAR(cy, 0, 0.005);
+        EXPECT_NEAR(m[1].p[0], pts.back()[0], 1e-3);
+        EXPECT_NEAR(m[1].p[1], pts.back()[1], 1e-3);
+        double rs = std::hypot(m[0].p[0] - cx, m[0].p[1] - cy), re = std::hypot(m[1].p[0] - cx, m[1].p[1] - cy);
+        double a0 = std::atan2(m[0].p[1] - cy, m[0].p[0] - cx);
+        double sweep = std::atan2(m[1].p[1] - cy, m[1].p[0] - cx) - a0;
+        while (sweep <= 0)
+            sweep += 2 * M_PI; // counter-clockwise
+        for (const auto& q : pts) {
+            double a = std::atan2(q[1] - cy, q[0] - cx) - a0;
+            while (a < -1e-9)
+                a += 2 * M_PI;
+            EXPECT_NEAR(std::hypot(q[0] - cx, q[1] - cy), rs + (re - rs) * a / sweep, 0.005 + 0.002);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // A tessellated helix with SCREW: helical arcs (Z on the arc block), the end where the CL ends.
 TEST_F(ContourRun, ArcFitWithScrewGivesHelicalArcs) {
     std::vector<NcMove> on = Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.HELICAL = 1",
