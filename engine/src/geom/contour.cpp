@@ -511,6 +511,59 @@ std::vector<V3> nurbsChords(const Nurbs& c, double tol) {
     return out;
 }
 
+std::vector<std::vector<V3>> nurbsSpanPolynomials(const Nurbs& c) {
+    std::vector<std::vector<V3>> out;
+    size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
+    for (size_t s = k - 1; s < n; ++s) {
+        double a = c.knots[s], b = c.knots[s + 1];
+        if (b <= a) continue;
+        // The span sampled at k equal steps of t and solved for its coefficients (Vandermonde).
+        std::vector<std::vector<double>> m(k, std::vector<double>(k + 3));
+        for (size_t j = 0; j < k; ++j) {
+            double t = k > 1 ? static_cast<double>(j) / static_cast<double>(k - 1) : 0;
+            V3 p = nurbsPoint(c, a + t * (b - a));
+            double pw = 1;
+            for (size_t q = 0; q < k; ++q, pw *= t)
+                m[j][q] = pw;
+            for (int d = 0; d < 3; ++d)
+                m[j][k + static_cast<size_t>(d)] = p[static_cast<size_t>(d)];
+        }
+        for (size_t col = 0; col < k; ++col) {
+            size_t piv = col;
+            for (size_t r = col + 1; r < k; ++r)
+                if (std::fabs(m[r][col]) > std::fabs(m[piv][col])) piv = r;
+            std::swap(m[col], m[piv]);
+            for (size_t r = 0; r < k; ++r) {
+                if (r == col || m[col][col] == 0) continue;
+                double f = m[r][col] / m[col][col];
+                for (size_t q = col; q < k + 3; ++q)
+                    m[r][q] -= f * m[col][q];
+            }
+        }
+        std::vector<V3> coef(k);
+        for (size_t q = 0; q < k; ++q)
+            for (size_t d = 0; d < 3; ++d)
+                coef[q][d] = m[q][k + d] / m[q][q];
+        out.push_back(coef);
+    }
+    return out;
+}
+
+std::vector<V3> bezierPoles(const std::vector<V3>& a) {
+    size_t deg = a.empty() ? 0 : a.size() - 1;
+    auto binom = [](size_t n, size_t r) {
+        double v = 1;
+        for (size_t j = 1; j <= r; ++j)
+            v = v * static_cast<double>(n - r + j) / static_cast<double>(j);
+        return v;
+    };
+    std::vector<V3> b(a.size(), V3{0, 0, 0});
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t m = 0; m <= i; ++m)
+            b[i] = b[i] + (binom(i, m) / binom(deg, m)) * a[m];
+    return b;
+}
+
 namespace {
 
 // The k basis values N[span−k+1 .. span] at u (Cox–de Boor).

@@ -107,6 +107,12 @@ V3 nurbsPoint(const Nurbs& c, double u);
 // the curve (checked at the chord's middle parameter); at most 100 000.
 std::vector<V3> nurbsChords(const Nurbs& c, double tol);
 
+// The spans of a non-rational curve as polynomials: for each span of non-zero length the
+// coefficients a0 .. a(k−1) of P(t) = Σ a_m t^m, t from 0 at its start to 1 at its end.
+std::vector<std::vector<V3>> nurbsSpanPolynomials(const Nurbs& c);
+// The Bezier poles (k of them) of such a span polynomial.
+std::vector<V3> bezierPoles(const std::vector<V3>& a);
+
 // A clamped B-spline of the given order through pts.front() and pts.back() whose curve passes within
 // tol of every point (least squares on chord-length parameters, the fewest poles found by doubling).
 // False when no curve with fewer poles than points does; pts of at most a few hundred points.

@@ -517,6 +517,46 @@ void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vect
             PathItem st;
             st.stmt = parse(buf, line);
             out.push_back(std::move(st));
+            // SYSTEM.NURBS_TYPE: 2 and 3 the spans as polynomials (coefficients from the lowest
+            // power up, or from the highest down), 4 Bezier poles; 1, 5 and others the B-spline.
+            int style = static_cast<int>(number("SYSTEM.NURBS_TYPE", 1));
+            if (style >= 2 && style <= 4) {
+                auto num = [](double v) {
+                    char b[32];
+                    std::snprintf(b, sizeof b, ",%.12g", std::fabs(v) < 1e-13 ? 0.0 : v);
+                    return std::string(b);
+                };
+                bool firstSpan = true;
+                for (const std::vector<V3>& a : geom::nurbsSpanPolynomials(c)) {
+                    if (style == 4) { // the span's poles, its first shared with the span before
+                        std::vector<V3> b = geom::bezierPoles(a);
+                        for (size_t i = firstSpan ? 0 : 1; i < b.size(); ++i) {
+                            PathItem it;
+                            it.stmt = parse("NURBS/POINT" + num(b[i][0]) + num(b[i][1]) + num(b[i][2]) + ",WEIGHT,1",
+                                            line);
+                            out.push_back(std::move(it));
+                        }
+                    } else { // the span's end, then the coefficients of t¹ .. t^(k−1)
+                        V3 end{0, 0, 0};
+                        for (const V3& q : a)
+                            end = end + q;
+                        std::string text = "NURBS/POINT" + num(end[0]) + num(end[1]) + num(end[2]) + ",COEF";
+                        for (size_t m = 1; m < a.size(); ++m) {
+                            const V3& q = a[style == 2 ? m : a.size() - m];
+                            text += num(q[0]) + num(q[1]) + num(q[2]);
+                        }
+                        PathItem it;
+                        it.stmt = parse(text, line);
+                        out.push_back(std::move(it));
+                    }
+                    firstSpan = false;
+                }
+                PathItem en;
+                en.stmt = parse("NURBS/END", line);
+                out.push_back(std::move(en));
+                k += n;
+                continue;
+            }
             for (size_t i = 0; i < c.poles.size(); ++i) {
                 std::snprintf(buf, sizeof buf, "NURBS/POINT,%.12g,%.12g,%.12g,WEIGHT,1,KNOT,%.12g",
                               c.poles[i][0], c.poles[i][1], c.poles[i][2], c.knots[i]);

@@ -925,6 +925,106 @@ TEST_F(ContourRun, NurbsFitWrittenAndReadBack) {
     }
 }
 
+// The NURBS format styles of fitted curves: polynomial spans (coefficients lowest power first, or
+// highest first) and Bezier poles; each written curve, read back, passes within tolerance of every
+// CL point, and the polynomial spans end where they say.
+TEST_F(ContourRun, NurbsStylesPolynomialAndBezier) {
+    std::string cl;
+    std::vector<std::array<double, 3>> pts;
+    char buf[128];
+    for (int k = 0; k <= 120; ++k) {
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", k * 0.5, 8 * std::sin(k * 0.04), -1 - 0.01 * k);
+        cl += buf;
+        pts.emplace_back();
+        std::sscanf(buf, "GOTO/%lf,%lf,%lf", &pts.back()[0], &pts.back()[1], &pts.back()[2]);
+    }
+    const std::vector<std::vector<const char*>> macros = {
+        {"NURBS/*", "S = '@' + CLDATAM.1", "I = 1", "WHILE (I <= CLDATAN.0)", "S = S + ',' + CLDATAN.[I]",
+         "I = I + 1", "ENDWHILE", "DISPLAY (S)", "RETURN"}};
+    using P = std::array<double, 3>;
+    for (int style : {2, 3, 4}) {
+        SCOPED_TRACE(style);
+        rec.events.clear();
+        std::string type = "SYSTEM.NURBS_TYPE = " + std::to_string(style);
+        Run({"OPTIMIZE (NURBS, 1, ACTIVE, 1)", "SYSTEM.NURBS_TOLER = 0.005", type.c_str()}, cl, macros);
+        // The curves as sample points, read from the statements.
+        std::vector<P> curve;
+        int order = 0;
+        P at = pts[0];
+        std::vector<P> poles;
+        auto bezier = [&](std::vector<P> b) {
+            for (int s = 0; s <= 200; ++s) {
+                std::vector<P> d = b;
+                double t = s / 200.0;
+                for (size_t r = 1; r < d.size(); ++r)
+                    for (size_t j = 0; j + r < d.size(); ++j)
+                        for (int q = 0; q < 3; ++q)
+                            d[j][q] = (1 - t) * d[j][q] + t * d[j + 1][q];
+                curve.push_back(d[0]);
+            }
+        };
+        for (const std::string& e : rec.events) {
+            if (e.rfind("@", 0) != 0) continue;
+            std::vector<std::string> f;
+            std::istringstream in(e.substr(1));
+            for (std::string x; std::getline(in, x, ',');) f.push_back(x);
+            if (f[0] == "START") {
+                order = std::stoi(f[1]);
+                poles.clear();
+            } else if (f[0] == "POINT" && style == 4) {
+                poles.push_back({std::stod(f[1]), std::stod(f[2]), std::stod(f[3])});
+                if (poles.size() == static_cast<size_t>(order)) {
+                    bezier(poles);
+                    poles.erase(poles.begin(), poles.end() - 1); // the last is the next span's first
+                }
+            } else if (f[0] == "POINT") {
+                ASSERT_EQ(f.size(), 4 + 3 * static_cast<size_t>(order - 1)) << e;
+                std::vector<P> c(static_cast<size_t>(order));
+                c[0] = at;
+                for (int m = 1; m < order; ++m) {
+                    size_t slot = static_cast<size_t>(style == 2 ? m : order - m);
+                    for (int q = 0; q < 3; ++q)
+                        c[slot][q] = std::stod(f[4 + 3 * static_cast<size_t>(m - 1) + q]);
+                }
+                P end{0, 0, 0};
+                for (int s = 0; s <= 200; ++s) {
+                    double t = s / 200.0, pw = 1;
+                    P q{0, 0, 0};
+                    for (const P& a : c) {
+                        for (int d = 0; d < 3; ++d)
+                            q[d] += a[d] * pw;
+                        pw *= t;
+                    }
+                    curve.push_back(q);
+                    end = q;
+                }
+                for (int q = 0; q < 3; ++q)
+                    EXPECT_NEAR(end[q], std::stod(f[1 + q]), 1e-4) << e;
+                at = {std::stod(f[1]), std::stod(f[2]), std::stod(f[3])};
+            }
+        }
+        ASSERT_GT(order, 0);
+        ASSERT_FALSE(curve.empty());
+        for (size_t j = 0; j < pts.size(); ++j) { // the distance to the polyline of the samples
+            double best = 1e300;
+            for (size_t q = 1; q < curve.size(); ++q) {
+                double d[3], w[3], dd = 0, dw = 0;
+                for (int a = 0; a < 3; ++a) {
+                    d[a] = curve[q][a] - curve[q - 1][a];
+                    w[a] = pts[j][a] - curve[q - 1][a];
+                    dd += d[a] * d[a];
+                    dw += d[a] * w[a];
+                }
+                double t = dd > 0 ? std::clamp(dw / dd, 0.0, 1.0) : 0;
+                best = std::min(best, std::hypot(w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]));
+            }
+            EXPECT_LE(best, 0.005 + 0.001) << j;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // PRIORITY on a machine without rotaries: each named axis but the last positions on its own, in
 // order, before the rapid move; feed moves and an empty PRIORITY move all axes together.
 TEST_F(ContourRun, PriorityOrdersThreeAxisRapids) {
