@@ -346,8 +346,23 @@ bool ContourRun::multiAxisFit() const {
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     if (!opt.arcs || !opt.multax) return false;
     if (!sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) return false;
-    // Only where the control keeps the tip: the arc of the part is the arc the linear axes run.
-    return number("SYSTEM.COORD_RTCP", 0) != 0 || (ctx_->mach && ctx_->mach->zeroMode == 0);
+    // Only where the control keeps the tip: the arc of the part is the arc the linear axes run;
+    // not in a work plane (the positions are the plane's).
+    if (!(number("SYSTEM.COORD_RTCP", 0) != 0 || (ctx_->mach && ctx_->mach->zeroMode == 0))) return false;
+    if (!ctx_->mach || (ctx_->mach->wplane.flags & 1u) || number("GLOBAL.WPLANE_ONOFF", 0) != 0) return false;
+    // The linear axes X, Y and Z along the part's: the circle words are the part's then.
+    const Kinematics* kin = multi_ ? multi_->Model() : nullptr;
+    if (!kin || kin->linears().size() != 3) return false;
+    for (int j : kin->linears()) {
+        const ZelAxis* a = kin->joints()[static_cast<size_t>(j)].axis;
+        const char* name = a->regName && *a->regName ? a->regName : a->name;
+        int k = name && name[0] && !name[1] ? std::toupper(static_cast<unsigned char>(name[0])) - 'X' : -1;
+        if (k < 0 || k > 2) return false;
+        V3 e{0, 0, 0};
+        e[static_cast<size_t>(k)] = 1;
+        if (geom::norm(kin->joints()[static_cast<size_t>(j)].dir - e) > 1e-9) return false;
+    }
+    return true;
 }
 
 std::vector<PathItem> ContourRun::flush() {

@@ -43,6 +43,8 @@ public:
     void Apply(const PathItem& it);
     // Whether the project has a macro for a statement major (set by the run).
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
+    // The run's multi-axis stage, whose machine model multi-axis arc fit checks.
+    void SetMultiAxis(MultiAxisRun* m) { multi_ = m; }
 
 private:
     const ZelValue* valueOf(const char* name) const;
@@ -76,6 +78,7 @@ private:
     static constexpr size_t kHot = 3;
     mutable lang::VarRef refs_[kHot];
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
+    MultiAxisRun* multi_ = nullptr;
     bool have_ = false; // last_ holds the tool position
     geom::V3 last_{};
     bool rapidNext_ = false; // the next move is a rapid one

@@ -72,6 +72,8 @@ public:
     }
 
     const Kinematics& kinematics() const { return kin_; }
+    // The machine's model when it has rotaries on its way, else null.
+    const Kinematics* Model() { return ensureModel() ? &kin_ : nullptr; }
 
 private:
     bool ensureModel();

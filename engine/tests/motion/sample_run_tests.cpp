@@ -603,12 +603,14 @@ TEST_F(FiveAxisSample, MultiAxisArcFitUnderRtcp) {
         const char* vechng;
         double wobble;
         size_t circles;
+        bool plane = false; // under a work plane: positions in the plane, no arcs
     } cases[] = {
         {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 1},
         {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 0)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0},
         {"", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0},
         {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0.01, 0},
         {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.1", 0.01, 1},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rtcp) + c.optimize + " " + c.vechng + " " + std::to_string(c.wobble));
@@ -616,8 +618,10 @@ TEST_F(FiveAxisSample, MultiAxisArcFitUnderRtcp) {
                          "FEDRAT/500\n";
         rec.events.clear();
         std::string nc = Run(cl, {{"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"},
-                                  {"OPT/*", c.optimize, c.vechng, "RETURN"},
-                                  {"CIRCLE/*", "DISPLAY ('@', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6)", "RETURN"}});
+                                  {"OPT/*", c.optimize, c.vechng, c.plane ? "GLOBAL.WPLANE_ONOFF = 1" : "GLOBAL.WPLANE_ONOFF = 0",
+                                   "RETURN"},
+                                  {"CIRCLE/*", "DISPLAY ('@', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6)", "RETURN"},
+                                  {"WPLANE/*", "RETURN"}});
         std::vector<std::string> circles;
         for (const std::string& e : rec.events) {
             EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
@@ -633,7 +637,7 @@ TEST_F(FiveAxisSample, MultiAxisArcFitUnderRtcp) {
         ASSERT_FALSE(blocks.empty());
         if (c.circles) EXPECT_LT(blocks.size(), 10u) << nc;
         // The last move ends where the CL ends: the tip at (10 + 15 v) under RTCP, B tilted 30.
-        if (*c.rtcp) {
+        if (*c.rtcp && !c.plane) {
             EXPECT_NEAR(blocks.back()[0], 10 + 15 * v[0], 2e-3) << nc;
             EXPECT_NEAR(blocks.back()[2], -5 + 15 * v[2], 2e-3) << nc;
             EXPECT_NEAR(std::fabs(blocks.back()[3]), 30, 0.02) << nc;
