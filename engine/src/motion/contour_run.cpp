@@ -193,7 +193,14 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         std::vector<double> n = numbersOf(s);
         V3 p{n[0], n[1], n[2]}, before = axis_;
         if (n.size() == 6 && geom::norm(V3{n[3], n[4], n[5]}) > 1e-12) axis_ = geom::unit(V3{n[3], n[4], n[5]});
-        StatementPtr kept = have_ && !rapidNext_ ? copy(s) : nullptr;
+        // A held run is one stretch of one tool axis: its moves are solved before the next one is
+        // fitted (the linear frame of a stretch is taken from where the machine stands).
+        double tol = std::fabs(number("SYSTEM.TOLER_VECHNG", 0.001)) * geom::kDeg + 1e-12;
+        auto turned = [&](const V3& a, const V3& b) {
+            return std::acos(std::clamp(geom::dot(a, b), -1.0, 1.0)) > tol;
+        };
+        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) out = flush();
+        StatementPtr kept = have_ && !rapidNext_ && !turned(before, axis_) ? copy(s) : nullptr;
         if (kept) {
             if (!held_.empty() && !multiHeld_) out = flush();
             if (held_.empty()) {
@@ -207,7 +214,8 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             last_ = p;
             return out;
         }
-        out = flush();
+        for (PathItem& it : flush())
+            out.push_back(std::move(it));
         last_ = p;
         have_ = true;
         rapidNext_ = false;
@@ -342,26 +350,66 @@ std::vector<PathItem> ContourRun::Finish() {
     return out;
 }
 
+namespace {
+
+// The letter of a linear joint's register (X 0, Y 1, Z 2), −1 for another name.
+int letterOf(const Joint& j) {
+    const char* name = j.axis->regName && *j.axis->regName ? j.axis->regName : j.axis->name;
+    int k = name && name[0] && !name[1] ? std::toupper(static_cast<unsigned char>(name[0])) - 'X' : -1;
+    return k >= 0 && k <= 2 ? k : -1;
+}
+
+} // namespace
+
+bool ContourRun::rtcpOutput() const {
+    return number("SYSTEM.COORD_RTCP", 0) != 0 || (ctx_->mach && ctx_->mach->zeroMode == 0);
+}
+
 bool ContourRun::multiAxisFit() const {
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     if (!opt.arcs || !opt.multax) return false;
     if (!sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) return false;
-    // Only where the control keeps the tip: the arc of the part is the arc the linear axes run;
-    // not in a work plane (the positions are the plane's).
-    if (!(number("SYSTEM.COORD_RTCP", 0) != 0 || (ctx_->mach && ctx_->mach->zeroMode == 0))) return false;
+    // Not in a work plane (the positions are the plane's).
     if (!ctx_->mach || (ctx_->mach->wplane.flags & 1u) || number("GLOBAL.WPLANE_ONOFF", 0) != 0) return false;
-    // The linear axes X, Y and Z along the part's: the circle words are the part's then.
     const Kinematics* kin = multi_ ? multi_->Model() : nullptr;
     if (!kin || kin->linears().size() != 3) return false;
+    bool rtcp = rtcpOutput();
+    // Without RTCP the arcs go out in the linear axes' frame: only the engine's circle forms.
+    int type = circleType();
+    if (!rtcp && (type < 0 || type > 4)) return false;
+    int seen = 0;
     for (int j : kin->linears()) {
-        const ZelAxis* a = kin->joints()[static_cast<size_t>(j)].axis;
-        const char* name = a->regName && *a->regName ? a->regName : a->name;
-        int k = name && name[0] && !name[1] ? std::toupper(static_cast<unsigned char>(name[0])) - 'X' : -1;
-        if (k < 0 || k > 2) return false;
+        const Joint& jt = kin->joints()[static_cast<size_t>(j)];
+        int k = letterOf(jt);
+        if (k < 0 || (seen & (1 << k))) return false;
+        seen |= 1 << k;
+        // Under RTCP the positions are the part's: X, Y and Z must run along the part's.
         V3 e{0, 0, 0};
         e[static_cast<size_t>(k)] = 1;
-        if (geom::norm(kin->joints()[static_cast<size_t>(j)].dir - e) > 1e-9) return false;
+        if (rtcp && geom::norm(jt.dir - e) > 1e-9) return false;
     }
+    return true;
+}
+
+bool ContourRun::stretchFrame(const V3& axis, LinearFrame& f) const {
+    geom::M3 A;
+    V3 c;
+    const Kinematics* kin = multi_ ? multi_->Model() : nullptr;
+    if (!kin || !multi_->LinearMap(axis, A, c)) return false;
+    // Rows into X, Y, Z order by register letter.
+    for (size_t r = 0; r < 3; ++r) {
+        int k = letterOf(kin->joints()[static_cast<size_t>(kin->linears()[r])]);
+        if (k < 0) return false;
+        f.A[static_cast<size_t>(k)] = A[r];
+        f.c[static_cast<size_t>(k)] = c[r];
+    }
+    // Arcs stay arcs only under a turn (or a reflection) of the part.
+    geom::M3 t = geom::mul(geom::transpose(f.A), f.A);
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t k = 0; k < 3; ++k)
+            if (std::fabs(t[r][k] - (r == k ? 1.0 : 0.0)) > 1e-9) return false;
+    f.det = geom::dot(V3{f.A[0][0], f.A[1][0], f.A[2][0]},
+                      geom::cross(V3{f.A[0][1], f.A[1][1], f.A[2][1]}, V3{f.A[0][2], f.A[1][2], f.A[2][2]}));
     return true;
 }
 
@@ -395,14 +443,25 @@ std::vector<PathItem> ContourRun::flush() {
         for (size_t k = i; k < e; ++k)
             held_.push_back(std::move(held[k]));
         V3 tool = axes[i];
-        for (PathItem& it : flushRun(&tool))
+        LinearFrame frame;
+        bool rtcp = rtcpOutput();
+        if (!rtcp && !stretchFrame(tool, frame)) { // no arcs there: the moves as they are
+            for (StatementPtr& st : held_) {
+                PathItem it;
+                it.stmt = std::move(st);
+                out.push_back(std::move(it));
+            }
+            held_.clear();
+            points_.clear();
+        }
+        for (PathItem& it : flushRun(&tool, rtcp ? nullptr : &frame))
             out.push_back(std::move(it));
         i = e;
     }
     return out;
 }
 
-std::vector<PathItem> ContourRun::flushRun(const V3* tool) {
+std::vector<PathItem> ContourRun::flushRun(const V3* tool, const LinearFrame* frame) {
     std::vector<PathItem> out;
     if (held_.empty()) return out;
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
@@ -487,7 +546,7 @@ std::vector<PathItem> ContourRun::flushRun(const V3* tool) {
         }
         previous = a.end - geom::arcPoint(a, 1 - 1e-6);
         if (type >= 0) {
-            arcItems(a, end.get(), end->lineNo, out);
+            arcItems(a, end.get(), end->lineNo, out, frame);
             continue;
         }
         // The post outputs its arcs itself: a CL circle and its GOTO.
@@ -638,7 +697,18 @@ void ContourRun::spiralItems(const geom::FitMove& mv, size_t from, std::vector<P
     out.push_back(std::move(it));
 }
 
-void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out) {
+void ContourRun::arcItems(const geom::Arc& part, const ZelStatement* end, int line, std::vector<PathItem>& out,
+                          const LinearFrame* frame) {
+    // In a linear frame the arc is taken into the axes' values, and its pieces' ends back.
+    geom::Arc a = part;
+    auto back = [&](const V3& x) { return frame ? geom::mul(geom::transpose(frame->A), x - frame->c) : x; };
+    if (frame) {
+        a.centre = geom::mul(frame->A, part.centre) + frame->c;
+        a.start = geom::mul(frame->A, part.start) + frame->c;
+        a.end = geom::mul(frame->A, part.end) + frame->c;
+        a.axis = frame->det * geom::unit(geom::mul(frame->A, part.axis));
+        a.rise = frame->det * part.rise;
+    }
     int type = circleType();
     double minR = number("GLOBAL.CIRCLE_MINRAD", 0), maxR = number("GLOBAL.CIRCLE_MAXRAD", 0);
     bool helix = std::fabs(a.rise) > 1e-9 * geom::scaleOf({a.start, a.end});
@@ -653,7 +723,7 @@ void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line,
         for (size_t k = 0; k < pts.size(); ++k) {
             PathItem it;
             it.kind = PathItem::Chord;
-            it.stmt = k + 1 == pts.size() ? copy(end) : gotoStatement(pts[k], line);
+            it.stmt = k + 1 == pts.size() ? copy(end) : gotoStatement(back(pts[k]), line);
             out.push_back(std::move(it));
         }
         return;
@@ -694,7 +764,7 @@ void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line,
         it.plane = plane;
         it.type = type;
         it.words = geom::circleWords(pieces[k], type);
-        it.stmt = k + 1 == pieces.size() ? copy(end) : gotoStatement(pieces[k].end, line);
+        it.stmt = k + 1 == pieces.size() ? copy(end) : gotoStatement(back(pieces[k].end), line);
         out.push_back(std::move(it));
     }
 }

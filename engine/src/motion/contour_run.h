@@ -19,6 +19,14 @@ namespace zel::motion {
 bool OptimizeStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                        lang::EvalError& err);
 
+// The linear axis values of part points for a stretch of multi-axis moves: l = A·p + c (rows X,
+// Y, Z), A a rotation (det 1) or a reflection (det −1).
+struct LinearFrame {
+    geom::M3 A = geom::identity();
+    geom::V3 c{0, 0, 0};
+    double det = 1;
+};
+
 // One statement to run in place of the input.
 struct PathItem {
     StatementPtr stmt; // null: the input statement itself
@@ -52,9 +60,13 @@ private:
     int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
     // The held moves fitted as one run; tool: the tool axis of multi-axis moves (null: three-axis).
-    std::vector<PathItem> flushRun(const geom::V3* tool);
+    std::vector<PathItem> flushRun(const geom::V3* tool, const LinearFrame* frame = nullptr);
+    bool rtcpOutput() const;
+    // The linear frame of a stretch with the CL tool axis (not RTCP output); false: no arcs there.
+    bool stretchFrame(const geom::V3& axis, LinearFrame& f) const;
     bool multiAxisFit() const; // multi-axis moves are held for arc fit
-    void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
+    void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out,
+                  const LinearFrame* frame = nullptr);
     // A fitted spiral (the moves to points from+1 .. mv.to) as one circle piece.
     void spiralItems(const geom::FitMove& mv, size_t from, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);

@@ -687,6 +687,82 @@ TEST_F(FiveAxisSample, SequenceLineOptions) {
     }
 }
 
+// Arc fit of multi-axis moves without RTCP: with the table turned (C kept by an upright tool) a
+// tessellated arc of the part goes out as a circle block in the linear axes' frame: its centre
+// words are the turned centre, and every position the moves would have written lies on it.
+TEST_F(FiveAxisSample, MultiAxisArcFitInTheAxesFrame) {
+    std::string cl = "UNITS/MM\nNOLINTOL\nMULTAX/ON\nFEDRAT/600\nOPT\nGOTO/30,0,0,0,0.5,0.8660254\n"
+                     "GOTO/20,0,0,0,0,1\n";
+    char buf[128];
+    for (int k = 1; k <= 45; ++k) { // 90 degrees of radius 20 about the part zero
+        double a = k * 2 * M_PI / 180;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,0,0,0,1\n", 20 * std::cos(a), 20 * std::sin(a));
+        cl += buf;
+    }
+    cl += "FEDRAT/500\n";
+    auto post = [&](const char* optimize) {
+        EXPECT_EQ(ZelAPI_LoadProject((kSamples + "mill5x_post.prj").c_str(), ctx), 1);
+        if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), "GOTO/*", 0, 0))
+            EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+        Macro({"GOTO/*", "IF (SYSTEM.CIRCLE)",
+               "OUTPUT ('ARC', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.I, REGISTER.J, NEWLIN)", "ELSE",
+               "OUTPUT ('LIN', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.B, REGISTER.C, NEWLIN)", "ENDIF",
+               "RETURN"});
+        Macro({"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"});
+        Macro({"OPT/*", "GLOBAL.CIRCLE_TYPE = 1", optimize, "RETURN"});
+        Input(cl);
+        rec.events.clear();
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        for (const std::string& e : rec.events)
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        // Each block: its kind and the modal X Y Z B C, I J as written.
+        struct Block {
+            bool arc;
+            double v[5], i, j;
+        };
+        std::vector<Block> out;
+        double cur[5] = {0, 0, 0, 0, 0};
+        std::istringstream in(Read(dir + "/out.nc"));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream w(line);
+            Block b{false, {}, 0, 0};
+            bool motion = false;
+            for (std::string t; w >> t;) {
+                if (t == "ARC") b.arc = motion = true;
+                if (t == "LIN") motion = true;
+                size_t k = std::string("XYZBC").find(t[0]);
+                if (k != std::string::npos && t.size() > 1) cur[k] = std::stod(t.substr(1));
+                if (t[0] == 'I' && t.size() > 1) b.i = std::stod(t.substr(1));
+                if (t[0] == 'J' && t.size() > 1) b.j = std::stod(t.substr(1));
+            }
+            std::copy(cur, cur + 5, b.v);
+            if (motion) out.push_back(b);
+        }
+        TearDown();
+        SetUp();
+        return out;
+    };
+    auto off = post("OPTIMIZE (CIRCLE, 0)");
+    auto on = post("OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)");
+    ASSERT_GE(off.size(), 47u);
+    EXPECT_GT(std::fabs(off.back().v[4]), 1) << "the table stays turned";
+    size_t arcs = 0;
+    for (size_t k = 1; k < on.size(); ++k) {
+        if (!on[k].arc) continue;
+        ++arcs;
+        double cx = on[k - 1].v[0] + on[k].i, cy = on[k - 1].v[1] + on[k].j;
+        double r = std::hypot(on[k - 1].v[0] - cx, on[k - 1].v[1] - cy);
+        EXPECT_NEAR(r, 20, 0.01);
+        EXPECT_NEAR(std::hypot(on[k].v[0] - cx, on[k].v[1] - cy), r, 0.002);
+        for (size_t j = off.size() - 45; j < off.size(); ++j) // the arc's positions without fit
+            EXPECT_NEAR(std::hypot(off[j].v[0] - cx, off[j].v[1] - cy), r, 0.005 + 0.002) << j;
+    }
+    EXPECT_GE(arcs, 1u);
+    EXPECT_LT(on.size(), off.size() / 4);
+    EXPECT_NEAR(on.back().v[0], off.back().v[0], 2e-3);
+    EXPECT_NEAR(on.back().v[1], off.back().v[1], 2e-3);
+}
+
 // TOOL_ALONG in a macro sets the tool axis of the moves that follow, as TLAXIS does; a direction
 // that is no direction is refused and changes nothing.
 TEST_F(FiveAxisSample, ToolAlongSetsTheAxisOfTheFollowingMoves) {
