@@ -187,8 +187,8 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
                      !sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON");
-    if (!plainMove && !circle_ && multiAxisFit() && sameWord(major, "GOTO") && onlyNumbers(s) &&
-        (s->nparams == 3 || s->nparams == 6)) {
+    if (!plainMove && !circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) &&
+        onlyNumbers(s) && multiAxisFit()) {
         // A multi-axis feed move under RTCP output: held for arc fit with its tool axis.
         std::vector<double> n = numbersOf(s);
         V3 p{n[0], n[1], n[2]}, before = axis_;
