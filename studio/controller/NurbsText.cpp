@@ -85,6 +85,12 @@ std::vector<std::string> NurbsCaseBlock(const std::string& before, const std::st
         Pad(14, "!REGISTER.Y.MODAL='N'"),
         Pad(14, "!REGISTER.Z.MODAL='N'"),
         Pad(14, "OUTPUT(MODE.MOTION.NURBS,NEWLIN)"),
+        // The knots after the poles: a block of the knot alone (a pole's own knot went out with it).
+        Pad(6, "'KNOT':IF (GLOBAL.NURBS_KNOT AND CLDATAM.POINT = 0)"),
+        Pad(16, "REGISTER.[GLOBAL.NURBS_KNOT].VALUE=CLDATAN.RIGHT.KNOT"),
+        Pad(16, "!REGISTER.[GLOBAL.NURBS_KNOT].MODAL='N'"),
+        Pad(16, "OUTPUT(MODE.MOTION.NURBS,NEWLIN)"),
+        Pad(14, "ENDIF"),
         Pad(8, "'END':")};
     out.insert(out.end(), middle.begin(), middle.end());
     for (const std::string& l : NurbsOutputBlock(2, after)) out.push_back(l);

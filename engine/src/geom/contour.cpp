@@ -187,8 +187,9 @@ struct Fitter {
         static const V3 axes[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
         const bool allowed[3] = {o.xy, o.zx, o.yz};
         for (int k = 0; k < 3; ++k)
-            if (allowed[k] && arcAbout(i, e, axes[k], true)) return true;
-        return false;
+            if (o.majorPlanes && allowed[k] && arcAbout(i, e, axes[k], true)) return true;
+        return o.toolPlane && arcAbout(i, e, o.tool, true); // a helix about the tool axis
+
     }
 
     bool planeArc(size_t i, size_t e) {
@@ -207,11 +208,14 @@ struct Fitter {
                 if (std::fabs(dot(p[j] - p[i], nn)) > o.tolPlane) return false;
             return true;
         };
-        bool allowed = (near == 0 && o.xy) || (near == 1 && o.zx) || (near == 2 && o.yz);
+        bool allowed = o.majorPlanes && ((near == 0 && o.xy) || (near == 1 && o.zx) || (near == 2 && o.yz));
         V3 snapped{0, 0, 0};
         snapped[2 - near] = n[2 - near] > 0 ? 1 : -1; // 0 → Z, 1 → Y, 2 → X
+        V3 tool = dot(n, o.tool) >= 0 ? o.tool : -1.0 * o.tool;
         if (allowed && holds(snapped))
             n = snapped;
+        else if (o.toolPlane && holds(tool))
+            n = tool;
         else if (!o.anyPlane || !holds(n))
             return false;
         return arcAbout(i, e, n, false);
@@ -271,6 +275,105 @@ struct Fitter {
         return true;
     }
 
+    // The points i..e on a plane spiral about the unit normal n (its radius in proportion to the
+    // angle turned, from the start's to the end's, within tolRadius): the centre by Gauss–Newton
+    // from the circle through the first, middle and last point.
+    bool spiralAbout(size_t i, size_t e, const V3& n) {
+        if (e - i + 1 < static_cast<size_t>(std::max(4, o.minPoints))) return false;
+        for (size_t j = i; j <= e; ++j)
+            if (std::fabs(dot(p[j] - p[i], n)) > o.tolPlane) return false;
+        V3 e1 = std::fabs(n[0]) < 0.9 ? unit(cross(n, V3{1, 0, 0})) : unit(cross(n, V3{0, 1, 0}));
+        V3 e2 = cross(n, e1);
+        const size_t count = e - i + 1;
+        std::vector<double> x(count), y(count);
+        for (size_t j = 0; j < count; ++j) {
+            V3 d = p[i + j] - p[i];
+            x[j] = dot(d, e1);
+            y[j] = dot(d, e2);
+        }
+        V3 c3;
+        size_t m = (i + e) / 2;
+        auto flat = [&](size_t j) { return p[j] - dot(p[j] - p[i], n) * n; };
+        if (!centerThreePoint(p[i], flat(m), flat(e), c3)) return false;
+        double cx = dot(c3 - p[i], e1), cy = dot(c3 - p[i], e2);
+        std::vector<double> th(count), r(count);
+        // Angles turned (one way, unwrapped) and radii about (cx, cy); false when they turn back.
+        auto polar = [&](double ox, double oy) {
+            double last = std::atan2(y[0] - oy, x[0] - ox), total = 0;
+            th[0] = 0;
+            r[0] = std::hypot(x[0] - ox, y[0] - oy);
+            int sense = 0;
+            for (size_t j = 1; j < count; ++j) {
+                double a = std::atan2(y[j] - oy, x[j] - ox), step = a - last;
+                while (step > kPi)
+                    step -= kTwoPi;
+                while (step < -kPi)
+                    step += kTwoPi;
+                int sg = step > 0 ? 1 : -1;
+                if (std::fabs(step) < 1e-12 || (sense && sg != sense)) return false;
+                sense = sg;
+                total += step;
+                th[j] = total;
+                r[j] = std::hypot(x[j] - ox, y[j] - oy);
+                last = a;
+            }
+            return true;
+        };
+        // Deviations from the spiral through the end points.
+        auto residuals = [&](double ox, double oy, std::vector<double>& res) {
+            if (!polar(ox, oy)) return false;
+            double k = (r[count - 1] - r[0]) / th[count - 1];
+            res.resize(count);
+            for (size_t j = 0; j < count; ++j)
+                res[j] = r[j] - (r[0] + k * th[j]);
+            return true;
+        };
+        std::vector<double> res, rx, ry;
+        for (int it = 0; it < 20; ++it) {
+            if (!residuals(cx, cy, res)) return false;
+            double h = 1e-7 * std::max(1.0, std::hypot(cx, cy));
+            if (!residuals(cx + h, cy, rx) || !residuals(cx, cy + h, ry)) return false;
+            double a11 = 0, a12 = 0, a22 = 0, b1 = 0, b2 = 0;
+            for (size_t j = 0; j < count; ++j) {
+                double jx = (rx[j] - res[j]) / h, jy = (ry[j] - res[j]) / h;
+                a11 += jx * jx, a12 += jx * jy, a22 += jy * jy;
+                b1 += jx * res[j], b2 += jy * res[j];
+            }
+            double det = a11 * a22 - a12 * a12;
+            if (std::fabs(det) < 1e-300) break;
+            double dx = (a22 * b1 - a12 * b2) / det, dy = (a11 * b2 - a12 * b1) / det;
+            cx -= dx, cy -= dy;
+            if (std::hypot(dx, dy) < 1e-10 * std::max(1.0, std::hypot(cx, cy))) break;
+        }
+        if (!residuals(cx, cy, res)) return false;
+        double total = std::fabs(th[count - 1]);
+        if (total >= kTwoPi - 1e-6 || total < o.minAngle * kDeg) return false;
+        double rmin = *std::min_element(r.begin(), r.end()), rmax = *std::max_element(r.begin(), r.end());
+        if (rmin < o.minRadius || rmax > o.maxRadius) return false;
+        if (std::fabs(r[count - 1] - r[0]) <= o.tolRadius) return false; // an arc, or none
+        for (size_t j = 0; j < count; ++j) {
+            if (std::fabs(res[j]) > o.tolRadius) return false;
+            if (j && r[j] * (1 - std::cos((th[j] - th[j - 1]) / 2)) > o.tolPoint) return false;
+        }
+        arc.to = e;
+        arc.arc = true;
+        arc.spiral = true;
+        arc.centre = p[i] + cx * e1 + cy * e2;
+        arc.axis = th[count - 1] > 0 ? n : -1.0 * n;
+        arc.radius = r[0];
+        arc.endRadius = r[count - 1];
+        return true;
+    }
+
+    bool spiralOk(size_t i, size_t e) {
+        if (norm(o.spiralAxis) > 1e-12) return spiralAbout(i, e, unit(o.spiralAxis));
+        static const V3 axes[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+        const bool allowed[3] = {o.xy, o.zx, o.yz};
+        for (int k = 0; k < 3; ++k)
+            if (allowed[k] && spiralAbout(i, e, axes[k])) return true;
+        return false;
+    }
+
     bool lineOk(size_t i, size_t e) {
         V3 d = p[e] - p[i];
         double len2 = dot(d, d);
@@ -312,12 +415,26 @@ std::vector<FitMove> fitPath(const std::vector<V3>& pts, const ArcFitOptions& o)
     Fitter f{pts, o, {}};
     size_t n = pts.size(), i = 0;
     size_t need = static_cast<size_t>(std::max(3, o.minPoints)) - 1;
+    size_t spiralNeed = static_cast<size_t>(std::max(4, o.minPoints)) - 1;
     while (i + 1 < n) {
-        if (o.arcs && i + need < n && f.arcOk(i, i + need)) {
-            size_t e = f.longest(i, i + need, [&](size_t a, size_t b) { return f.arcOk(a, b); });
-            f.arcOk(i, e);
+        size_t arcEnd = 0;
+        if (o.arcs && i + need < n && f.arcOk(i, i + need))
+            arcEnd = f.longest(i, i + need, [&](size_t a, size_t b) { return f.arcOk(a, b); });
+        // A spiral where it takes more points than an arc.
+        if (o.arcs && o.spiral && std::max(arcEnd + 1, i + spiralNeed) < n &&
+            f.spiralOk(i, std::max(arcEnd + 1, i + spiralNeed))) {
+            size_t e = f.longest(i, std::max(arcEnd + 1, i + spiralNeed),
+                                 [&](size_t a, size_t b) { return f.spiralOk(a, b); });
+            f.spiralOk(i, e);
             out.push_back(f.arc);
+            f.arc = FitMove();
             i = e;
+            continue;
+        }
+        if (arcEnd) {
+            f.arcOk(i, arcEnd);
+            out.push_back(f.arc);
+            i = arcEnd;
             continue;
         }
         size_t e = i + 1;
@@ -392,6 +509,59 @@ std::vector<V3> nurbsChords(const Nurbs& c, double tol) {
         split(a, b, nurbsPoint(c, a), nurbsPoint(c, b), 0);
     }
     return out;
+}
+
+std::vector<std::vector<V3>> nurbsSpanPolynomials(const Nurbs& c) {
+    std::vector<std::vector<V3>> out;
+    size_t n = c.poles.size(), k = static_cast<size_t>(c.order);
+    for (size_t s = k - 1; s < n; ++s) {
+        double a = c.knots[s], b = c.knots[s + 1];
+        if (b <= a) continue;
+        // The span sampled at k equal steps of t and solved for its coefficients (Vandermonde).
+        std::vector<std::vector<double>> m(k, std::vector<double>(k + 3));
+        for (size_t j = 0; j < k; ++j) {
+            double t = k > 1 ? static_cast<double>(j) / static_cast<double>(k - 1) : 0;
+            V3 p = nurbsPoint(c, a + t * (b - a));
+            double pw = 1;
+            for (size_t q = 0; q < k; ++q, pw *= t)
+                m[j][q] = pw;
+            for (int d = 0; d < 3; ++d)
+                m[j][k + static_cast<size_t>(d)] = p[static_cast<size_t>(d)];
+        }
+        for (size_t col = 0; col < k; ++col) {
+            size_t piv = col;
+            for (size_t r = col + 1; r < k; ++r)
+                if (std::fabs(m[r][col]) > std::fabs(m[piv][col])) piv = r;
+            std::swap(m[col], m[piv]);
+            for (size_t r = 0; r < k; ++r) {
+                if (r == col || m[col][col] == 0) continue;
+                double f = m[r][col] / m[col][col];
+                for (size_t q = col; q < k + 3; ++q)
+                    m[r][q] -= f * m[col][q];
+            }
+        }
+        std::vector<V3> coef(k);
+        for (size_t q = 0; q < k; ++q)
+            for (size_t d = 0; d < 3; ++d)
+                coef[q][d] = m[q][k + d] / m[q][q];
+        out.push_back(coef);
+    }
+    return out;
+}
+
+std::vector<V3> bezierPoles(const std::vector<V3>& a) {
+    size_t deg = a.empty() ? 0 : a.size() - 1;
+    auto binom = [](size_t n, size_t r) {
+        double v = 1;
+        for (size_t j = 1; j <= r; ++j)
+            v = v * static_cast<double>(n - r + j) / static_cast<double>(j);
+        return v;
+    };
+    std::vector<V3> b(a.size(), V3{0, 0, 0});
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t m = 0; m <= i; ++m)
+            b[i] = b[i] + (binom(i, m) / binom(deg, m)) * a[m];
+    return b;
 }
 
 namespace {

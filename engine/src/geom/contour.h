@@ -64,6 +64,11 @@ struct ArcFitOptions {
     double tolPoint = 0.005;                                // the arc's bulge over each move it replaces
     double lineTol = 0.005;                                 // points off a joined line
     bool xy = true, zx = true, yz = true, anyPlane = false; // planes an arc may lie in
+    bool majorPlanes = true;  // arcs in the allowed principal planes
+    bool toolPlane = false;   // arcs in the plane normal to the tool axis
+    V3 tool{0, 0, 1};         // the tool axis (unit)
+    bool spiral = false;      // also spirals: the radius changing in proportion to the angle
+    V3 spiralAxis{0, 0, 0};   // their axis (zero: the allowed principal planes' normals)
     bool screw = false;                                     // also helices about the allowed planes' axes
     bool tangent = false; // arcs only where the moves next to them run along their tangents
 };
@@ -76,6 +81,8 @@ struct FitMove {
     V3 centre{};
     V3 axis{0, 0, 1};
     double radius = 0;
+    bool spiral = false; // an arc whose radius goes over to endRadius in proportion to the angle
+    double endRadius = 0;
 };
 
 // Fits pts[0] (the start) .. pts[n−1]: arcs through runs of points where every point lies within
@@ -99,6 +106,12 @@ V3 nurbsPoint(const Nurbs& c, double u);
 // Points along the curve (its end included, its start not) with no chord farther than tol from
 // the curve (checked at the chord's middle parameter); at most 100 000.
 std::vector<V3> nurbsChords(const Nurbs& c, double tol);
+
+// The spans of a non-rational curve as polynomials: for each span of non-zero length the
+// coefficients a0 .. a(k−1) of P(t) = Σ a_m t^m, t from 0 at its start to 1 at its end.
+std::vector<std::vector<V3>> nurbsSpanPolynomials(const Nurbs& c);
+// The Bezier poles (k of them) of such a span polynomial.
+std::vector<V3> bezierPoles(const std::vector<V3>& a);
 
 // A clamped B-spline of the given order through pts.front() and pts.back() whose curve passes within
 // tol of every point (least squares on chord-length parameters, the fewest poles found by doubling).

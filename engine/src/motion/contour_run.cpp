@@ -61,6 +61,10 @@ StatementPtr gotoStatement(const V3& p, int line) {
 struct OptimizeState : ContextPart {
     bool arcs = false, lines = false, nurbs = false;
     bool xy = false, zx = false, yz = false, all = false, screw = false, tangent = false;
+    bool toolDir = false, planeDir = false, allDir = false; // the direction words
+    bool multax = false;                                     // arc fit of multi-axis moves
+    bool spiral = false;                                     // spiral output
+    bool direction = false;                                  // one of them was given
     void Reset() { *this = OptimizeState(); }
     void OnInitial() override { Reset(); }
 };
@@ -89,6 +93,12 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
         if (u == "ALLPLANE") return &st.all;
         if (u == "SCREW") return &st.screw;
         if (u == "TANGENT") return &st.tangent;
+        if (u == "MULTAX") return &st.multax;
+        if (u == "SPIRAL") return &st.spiral;
+        if (u == "TOOL" || u == "PLANE" || u == "ALL") st.direction = true;
+        if (u == "TOOL") return &st.toolDir;
+        if (u == "PLANE") return &st.planeDir;
+        if (u == "ALL") return &st.allDir;
         return nullptr;
     };
     for (const lang::StmtArg& a : args) {
@@ -177,7 +187,49 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
                      !sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON");
+    if (!plainMove && !circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) &&
+        onlyNumbers(s) && multiAxisFit()) {
+        // A multi-axis feed move under RTCP output: held for arc fit with its tool axis.
+        std::vector<double> n = numbersOf(s);
+        V3 p{n[0], n[1], n[2]}, before = axis_;
+        if (n.size() == 6 && geom::norm(V3{n[3], n[4], n[5]}) > 1e-12) axis_ = geom::unit(V3{n[3], n[4], n[5]});
+        // A held run is one stretch of one tool axis: its moves are solved before the next one is
+        // fitted (the linear frame of a stretch is taken from where the machine stands).
+        double tol = std::fabs(number("SYSTEM.TOLER_VECHNG", 0.001)) * geom::kDeg + 1e-12;
+        auto turned = [&](const V3& a, const V3& b) {
+            return std::acos(std::clamp(geom::dot(a, b), -1.0, 1.0)) > tol;
+        };
+        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) out = flush();
+        StatementPtr kept = have_ && !rapidNext_ && !turned(before, axis_) ? copy(s) : nullptr;
+        if (kept) {
+            if (!held_.empty() && !multiHeld_) out = flush();
+            if (held_.empty()) {
+                points_.assign(1, last_);
+                axes_.assign(1, before);
+            }
+            multiHeld_ = true;
+            held_.push_back(std::move(kept));
+            points_.push_back(p);
+            axes_.push_back(axis_);
+            last_ = p;
+            return out;
+        }
+        for (PathItem& it : flush())
+            out.push_back(std::move(it));
+        last_ = p;
+        have_ = true;
+        rapidNext_ = false;
+        out.emplace_back();
+        return out;
+    }
     if (plainMove) {
+        if (multiHeld_) {
+            std::vector<PathItem> before = flush();
+            std::vector<PathItem> rest = Take(s);
+            for (PathItem& it : rest)
+                before.push_back(std::move(it));
+            return before;
+        }
         std::vector<double> n = numbersOf(s);
         V3 p{n[0], n[1], n[2]};
         if (circle_) {
@@ -273,7 +325,12 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             last_ = {n[0], n[1], n[2]};
             have_ = true;
         }
+        if (n.size() >= 6 && geom::norm(V3{n[3], n[4], n[5]}) > 1e-12) axis_ = geom::unit(V3{n[3], n[4], n[5]});
         rapidNext_ = false;
+    }
+    if (sameWord(major, "TLAXIS")) {
+        std::vector<double> n = numbersOf(s);
+        if (n.size() >= 3 && geom::norm(V3{n[0], n[1], n[2]}) > 1e-12) axis_ = geom::unit(V3{n[0], n[1], n[2]});
     }
     if (!fromAs) out.emplace_back();
     return out;
@@ -293,7 +350,118 @@ std::vector<PathItem> ContourRun::Finish() {
     return out;
 }
 
+namespace {
+
+// The letter of a linear joint's register (X 0, Y 1, Z 2), −1 for another name.
+int letterOf(const Joint& j) {
+    const char* name = j.axis->regName && *j.axis->regName ? j.axis->regName : j.axis->name;
+    int k = name && name[0] && !name[1] ? std::toupper(static_cast<unsigned char>(name[0])) - 'X' : -1;
+    return k >= 0 && k <= 2 ? k : -1;
+}
+
+} // namespace
+
+bool ContourRun::rtcpOutput() const {
+    return number("SYSTEM.COORD_RTCP", 0) != 0 || (ctx_->mach && ctx_->mach->zeroMode == 0);
+}
+
+bool ContourRun::multiAxisFit() const {
+    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    if (!opt.arcs || !opt.multax) return false;
+    if (!sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) return false;
+    // Not in a work plane (the positions are the plane's).
+    if (!ctx_->mach || (ctx_->mach->wplane.flags & 1u) || number("GLOBAL.WPLANE_ONOFF", 0) != 0) return false;
+    const Kinematics* kin = multi_ ? multi_->Model() : nullptr;
+    if (!kin || kin->linears().size() != 3) return false;
+    bool rtcp = rtcpOutput();
+    // Without RTCP the arcs go out in the linear axes' frame: only the engine's circle forms.
+    int type = circleType();
+    if (!rtcp && (type < 0 || type > 4)) return false;
+    int seen = 0;
+    for (int j : kin->linears()) {
+        const Joint& jt = kin->joints()[static_cast<size_t>(j)];
+        int k = letterOf(jt);
+        if (k < 0 || (seen & (1 << k))) return false;
+        seen |= 1 << k;
+        // Under RTCP the positions are the part's: X, Y and Z must run along the part's.
+        V3 e{0, 0, 0};
+        e[static_cast<size_t>(k)] = 1;
+        if (rtcp && geom::norm(jt.dir - e) > 1e-9) return false;
+    }
+    return true;
+}
+
+bool ContourRun::stretchFrame(const V3& axis, LinearFrame& f) const {
+    geom::M3 A;
+    V3 c;
+    const Kinematics* kin = multi_ ? multi_->Model() : nullptr;
+    if (!kin || !multi_->LinearMap(axis, A, c)) return false;
+    // Rows into X, Y, Z order by register letter.
+    for (size_t r = 0; r < 3; ++r) {
+        int k = letterOf(kin->joints()[static_cast<size_t>(kin->linears()[r])]);
+        if (k < 0) return false;
+        f.A[static_cast<size_t>(k)] = A[r];
+        f.c[static_cast<size_t>(k)] = c[r];
+    }
+    // Arcs stay arcs only under a turn (or a reflection) of the part.
+    geom::M3 t = geom::mul(geom::transpose(f.A), f.A);
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t k = 0; k < 3; ++k)
+            if (std::fabs(t[r][k] - (r == k ? 1.0 : 0.0)) > 1e-9) return false;
+    f.det = geom::dot(V3{f.A[0][0], f.A[1][0], f.A[2][0]},
+                      geom::cross(V3{f.A[0][1], f.A[1][1], f.A[2][1]}, V3{f.A[0][2], f.A[1][2], f.A[2][2]}));
+    return true;
+}
+
 std::vector<PathItem> ContourRun::flush() {
+    if (!multiHeld_) return flushRun(nullptr);
+    // Multi-axis moves: each stretch whose tool axis stays within SYSTEM.TOLER_VECHNG degrees of
+    // its start's is fitted on its own, arcs in the plane normal to that axis.
+    multiHeld_ = false;
+    std::vector<PathItem> out;
+    std::vector<StatementPtr> held = std::move(held_);
+    std::vector<V3> pts = std::move(points_), axes = std::move(axes_);
+    held_.clear();
+    points_.clear();
+    axes_.clear();
+    double tol = std::fabs(number("SYSTEM.TOLER_VECHNG", 0.001)) * geom::kDeg;
+    auto near = [&](const V3& a, const V3& b) {
+        return std::acos(std::clamp(geom::dot(a, b), -1.0, 1.0)) <= tol + 1e-12;
+    };
+    for (size_t i = 0; i + 1 < pts.size();) {
+        size_t e = i + 1;
+        if (!near(axes[e], axes[i])) { // the move turns the tool: it runs as it is
+            PathItem it;
+            it.stmt = std::move(held[i]);
+            out.push_back(std::move(it));
+            i = e;
+            continue;
+        }
+        while (e + 1 < pts.size() && near(axes[e + 1], axes[i]))
+            ++e;
+        points_.assign(pts.begin() + static_cast<long>(i), pts.begin() + static_cast<long>(e) + 1);
+        for (size_t k = i; k < e; ++k)
+            held_.push_back(std::move(held[k]));
+        V3 tool = axes[i];
+        LinearFrame frame;
+        bool rtcp = rtcpOutput();
+        if (!rtcp && !stretchFrame(tool, frame)) { // no arcs there: the moves as they are
+            for (StatementPtr& st : held_) {
+                PathItem it;
+                it.stmt = std::move(st);
+                out.push_back(std::move(it));
+            }
+            held_.clear();
+            points_.clear();
+        }
+        for (PathItem& it : flushRun(&tool, rtcp ? nullptr : &frame))
+            out.push_back(std::move(it));
+        i = e;
+    }
+    return out;
+}
+
+std::vector<PathItem> ContourRun::flushRun(const V3* tool, const LinearFrame* frame) {
     std::vector<PathItem> out;
     if (held_.empty()) return out;
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
@@ -316,13 +484,30 @@ std::vector<PathItem> ContourRun::flush() {
         o.yz = opt.yz || opt.all;
         o.anyPlane = opt.all;
     }
+    // The direction: arcs parallel to the tool (normal to its axis), in the principal planes, or
+    // both (ALL, or neither given as on).
+    if (opt.direction) {
+        o.toolPlane = opt.toolDir || opt.allDir || !opt.planeDir;
+        o.majorPlanes = opt.planeDir || opt.allDir || !opt.toolDir;
+        V3 t{number("SYSTEM.I", 0), number("SYSTEM.J", 0), number("SYSTEM.K", 1)};
+        o.tool = geom::norm(t) > 1e-12 ? geom::unit(t) : V3{0, 0, 1};
+    }
+    if (tool) { // multi-axis moves: arcs normal to their tool axis unless the words say otherwise
+        o.tool = *tool;
+        if (!opt.direction) o.toolPlane = true;
+    }
     int type = circleType();
+    // Spirals go out as one circle block whose end is off the start's radius: only a circle form
+    // that gives the centre (0..3) can carry them.
+    o.spiral = opt.spiral && type >= 0 && type <= 3 && !tool;
+    o.spiralAxis = V3{number("SYSTEM.SPIRAL_DIRECTION_X", 0), number("SYSTEM.SPIRAL_DIRECTION_Y", 0),
+                      number("SYSTEM.SPIRAL_DIRECTION_Z", 0)};
     size_t prev = 0;
-    bool rows = breakRows();
+    bool rows = breakRows() && !tool;
     V3 previous{0, 0, 0}; // the direction of the move before
     std::vector<geom::FitMove> fit = geom::fitPath(points_, o);
     // NURBS fitting: runs of line moves become curves for the post's NURBS macro.
-    bool curves = opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS");
+    bool curves = opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS") && !tool;
     size_t curveFrom = 0;
     std::vector<size_t> curveRun; // the points of the line moves in a row, from curveFrom
     auto endCurves = [&]() {
@@ -333,6 +518,12 @@ std::vector<PathItem> ContourRun::flush() {
         StatementPtr& end = held_[mv.to - 1];
         size_t from = prev;
         prev = mv.to;
+        if (mv.spiral) {
+            endCurves();
+            spiralItems(mv, from, out);
+            previous = points_[mv.to] - points_[mv.to - 1];
+            continue;
+        }
         geom::Arc a;
         bool arc = mv.arc && geom::arcFromCl(points_[from], mv.centre, mv.axis, points_[mv.to], a);
         if (curves && !arc) {
@@ -355,7 +546,7 @@ std::vector<PathItem> ContourRun::flush() {
         }
         previous = a.end - geom::arcPoint(a, 1 - 1e-6);
         if (type >= 0) {
-            arcItems(a, end.get(), end->lineNo, out);
+            arcItems(a, end.get(), end->lineNo, out, frame);
             continue;
         }
         // The post outputs its arcs itself: a CL circle and its GOTO.
@@ -400,6 +591,46 @@ void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vect
             PathItem st;
             st.stmt = parse(buf, line);
             out.push_back(std::move(st));
+            // SYSTEM.NURBS_TYPE: 2 and 3 the spans as polynomials (coefficients from the lowest
+            // power up, or from the highest down), 4 Bezier poles; 1, 5 and others the B-spline.
+            int style = static_cast<int>(number("SYSTEM.NURBS_TYPE", 1));
+            if (style >= 2 && style <= 4) {
+                auto num = [](double v) {
+                    char b[32];
+                    std::snprintf(b, sizeof b, ",%.12g", std::fabs(v) < 1e-13 ? 0.0 : v);
+                    return std::string(b);
+                };
+                bool firstSpan = true;
+                for (const std::vector<V3>& a : geom::nurbsSpanPolynomials(c)) {
+                    if (style == 4) { // the span's poles, its first shared with the span before
+                        std::vector<V3> b = geom::bezierPoles(a);
+                        for (size_t i = firstSpan ? 0 : 1; i < b.size(); ++i) {
+                            PathItem it;
+                            it.stmt = parse("NURBS/POINT" + num(b[i][0]) + num(b[i][1]) + num(b[i][2]) + ",WEIGHT,1",
+                                            line);
+                            out.push_back(std::move(it));
+                        }
+                    } else { // the span's end, then the coefficients of t¹ .. t^(k−1)
+                        V3 end{0, 0, 0};
+                        for (const V3& q : a)
+                            end = end + q;
+                        std::string text = "NURBS/POINT" + num(end[0]) + num(end[1]) + num(end[2]) + ",COEF";
+                        for (size_t m = 1; m < a.size(); ++m) {
+                            const V3& q = a[style == 2 ? m : a.size() - m];
+                            text += num(q[0]) + num(q[1]) + num(q[2]);
+                        }
+                        PathItem it;
+                        it.stmt = parse(text, line);
+                        out.push_back(std::move(it));
+                    }
+                    firstSpan = false;
+                }
+                PathItem en;
+                en.stmt = parse("NURBS/END", line);
+                out.push_back(std::move(en));
+                k += n;
+                continue;
+            }
             for (size_t i = 0; i < c.poles.size(); ++i) {
                 std::snprintf(buf, sizeof buf, "NURBS/POINT,%.12g,%.12g,%.12g,WEIGHT,1,KNOT,%.12g",
                               c.poles[i][0], c.poles[i][1], c.poles[i][2], c.knots[i]);
@@ -427,7 +658,57 @@ void ContourRun::nurbsOut(size_t from, const std::vector<size_t>& run, std::vect
     }
 }
 
-void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out) {
+void ContourRun::spiralItems(const geom::FitMove& mv, size_t from, std::vector<PathItem>& out) {
+    int plane = geom::principalPlane(mv.axis);
+    double minR = number("GLOBAL.CIRCLE_MINRAD", 0), maxR = number("GLOBAL.CIRCLE_MAXRAD", 0);
+    double small = std::min(mv.radius, mv.endRadius), big = std::max(mv.radius, mv.endRadius);
+    if ((minR > 0 && small < minR) || (maxR > 0 && big > maxR) ||
+        (plane < 0 && number("GLOBAL.CIRCLE_ALLPLANE", 0) == 0)) {
+        for (size_t k = from + 1; k <= mv.to; ++k) { // its moves as they are
+            PathItem it;
+            it.stmt = std::move(held_[k - 1]);
+            out.push_back(std::move(it));
+        }
+        return;
+    }
+    static const V3 normals[3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    PathItem it;
+    it.kind = PathItem::ArcPiece;
+    it.spiral = true;
+    if (plane >= 0) {
+        it.member = geom::dot(mv.axis, normals[plane]) > 0 ? "CCLW" : "CLW";
+    } else {
+        int k = 0;
+        for (int j = 1; j < 3; ++j)
+            if (std::fabs(mv.axis[j]) > std::fabs(mv.axis[k])) k = j;
+        it.member = mv.axis[k] > 0 ? "CCLW_3D" : "CLW_3D";
+    }
+    it.plane = plane;
+    it.type = circleType();
+    geom::Arc a;
+    a.start = points_[from];
+    a.centre = mv.centre;
+    a.axis = mv.axis;
+    a.end = points_[mv.to];
+    a.radius = mv.radius;
+    it.words = geom::circleWords(a, it.type);
+    // The moves the spiral replaces are dropped; the last is the input statement.
+    it.stmt = std::move(held_[mv.to - 1]);
+    out.push_back(std::move(it));
+}
+
+void ContourRun::arcItems(const geom::Arc& part, const ZelStatement* end, int line, std::vector<PathItem>& out,
+                          const LinearFrame* frame) {
+    // In a linear frame the arc is taken into the axes' values, and its pieces' ends back.
+    geom::Arc a = part;
+    auto back = [&](const V3& x) { return frame ? geom::mul(geom::transpose(frame->A), x - frame->c) : x; };
+    if (frame) {
+        a.centre = geom::mul(frame->A, part.centre) + frame->c;
+        a.start = geom::mul(frame->A, part.start) + frame->c;
+        a.end = geom::mul(frame->A, part.end) + frame->c;
+        a.axis = frame->det * geom::unit(geom::mul(frame->A, part.axis));
+        a.rise = frame->det * part.rise;
+    }
     int type = circleType();
     double minR = number("GLOBAL.CIRCLE_MINRAD", 0), maxR = number("GLOBAL.CIRCLE_MAXRAD", 0);
     bool helix = std::fabs(a.rise) > 1e-9 * geom::scaleOf({a.start, a.end});
@@ -442,7 +723,7 @@ void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line,
         for (size_t k = 0; k < pts.size(); ++k) {
             PathItem it;
             it.kind = PathItem::Chord;
-            it.stmt = k + 1 == pts.size() ? copy(end) : gotoStatement(pts[k], line);
+            it.stmt = k + 1 == pts.size() ? copy(end) : gotoStatement(back(pts[k]), line);
             out.push_back(std::move(it));
         }
         return;
@@ -483,7 +764,7 @@ void ContourRun::arcItems(const geom::Arc& a, const ZelStatement* end, int line,
         it.plane = plane;
         it.type = type;
         it.words = geom::circleWords(pieces[k], type);
-        it.stmt = k + 1 == pieces.size() ? copy(end) : gotoStatement(pieces[k].end, line);
+        it.stmt = k + 1 == pieces.size() ? copy(end) : gotoStatement(back(pieces[k].end), line);
         out.push_back(std::move(it));
     }
 }
@@ -580,11 +861,16 @@ void ContourRun::Apply(const PathItem& it) {
     }
     if (it.kind == PathItem::Plain || it.kind == PathItem::Broken) {
         if (circleSet_) lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(0), kSysFlags);
+        if (spiralSet_) lang::SetVar(env, "SYSTEM.SPIRAL", lang::Value::integer(0), kSysFlags);
         return;
     }
     circleSet_ = true;
     lang::SetVar(env, "SYSTEM.CIRCLE", lang::Value::integer(it.kind == PathItem::ArcPiece ? 1 : 0),
                  kSysFlags);
+    if (it.spiral || spiralSet_) {
+        spiralSet_ = true;
+        lang::SetVar(env, "SYSTEM.SPIRAL", lang::Value::integer(it.spiral ? 1 : 0), kSysFlags);
+    }
     if (it.kind != PathItem::ArcPiece) return;
     static const char* const planes[3] = {"XY", "ZX", "YZ"};
     lang::SetVar(env, "SYSTEM.CIRCLE_PLANE", lang::Value::text(it.plane >= 0 ? planes[it.plane] : "ANY"),

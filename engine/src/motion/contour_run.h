@@ -19,6 +19,14 @@ namespace zel::motion {
 bool OptimizeStatement(GlVar ctx, int code, const ZelStatement* stmt, const std::vector<lang::StmtArg>& args,
                        lang::EvalError& err);
 
+// The linear axis values of part points for a stretch of multi-axis moves: l = A·p + c (rows X,
+// Y, Z), A a rotation (det 1) or a reflection (det −1).
+struct LinearFrame {
+    geom::M3 A = geom::identity();
+    geom::V3 c{0, 0, 0};
+    double det = 1;
+};
+
 // One statement to run in place of the input.
 struct PathItem {
     StatementPtr stmt; // null: the input statement itself
@@ -28,6 +36,7 @@ struct PathItem {
     int type = 0;       // the circle form
     geom::CircleWords words;
     double feed = 0, speed = 0; // a piece of a broken line: its F and S
+    bool spiral = false;        // arc piece: a spiral (its end off the start's radius)
 };
 
 class ContourRun {
@@ -42,13 +51,24 @@ public:
     void Apply(const PathItem& it);
     // Whether the project has a macro for a statement major (set by the run).
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
+    // The run's multi-axis stage, whose machine model multi-axis arc fit checks.
+    void SetMultiAxis(MultiAxisRun* m) { multi_ = m; }
 
 private:
     const ZelValue* valueOf(const char* name) const;
     double number(const char* name, double dflt) const;
     int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
-    void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out);
+    // The held moves fitted as one run; tool: the tool axis of multi-axis moves (null: three-axis).
+    std::vector<PathItem> flushRun(const geom::V3* tool, const LinearFrame* frame = nullptr);
+    bool rtcpOutput() const;
+    // The linear frame of a stretch with the CL tool axis (not RTCP output); false: no arcs there.
+    bool stretchFrame(const geom::V3& axis, LinearFrame& f) const;
+    bool multiAxisFit() const; // multi-axis moves are held for arc fit
+    void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out,
+                  const LinearFrame* frame = nullptr);
+    // A fitted spiral (the moves to points from+1 .. mv.to) as one circle piece.
+    void spiralItems(const geom::FitMove& mv, size_t from, std::vector<PathItem>& out);
     void nurbsItems(std::vector<PathItem>& out);
     // The line moves to the points run (from the point from) as fitted NURBS statements.
     void nurbsOut(size_t from, const std::vector<size_t>& run, std::vector<PathItem>& out);
@@ -70,16 +90,21 @@ private:
     static constexpr size_t kHot = 3;
     mutable lang::VarRef refs_[kHot];
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
+    MultiAxisRun* multi_ = nullptr;
     bool have_ = false; // last_ holds the tool position
     geom::V3 last_{};
     bool rapidNext_ = false; // the next move is a rapid one
     bool fromSeen_ = false;  // a FROM has run
     bool circleSet_ = false; // SYSTEM.CIRCLE was set by this run
+    bool spiralSet_ = false; // SYSTEM.SPIRAL was set by this run
     bool restore_ = false;   // a broken move changed F and S: the next move gets these back
     double restoreFeed_ = 0, restoreSpeed_ = 0;
     // The moves held for fitting (their statements) and their start.
     std::vector<StatementPtr> held_;
     std::vector<geom::V3> points_;
+    std::vector<geom::V3> axes_; // multi-axis moves: the CL tool axis at each point
+    bool multiHeld_ = false;     // the held moves are multi-axis moves
+    geom::V3 axis_{0, 0, 1};     // the CL tool axis of the last move
     // A CIRCLE waiting for its GOTO.
     StatementPtr circle_;
     // NURBS input held from START to END.

@@ -652,6 +652,41 @@ std::vector<Pose> MultiAxisRun::ahead(int line) {
     return out;
 }
 
+bool MultiAxisRun::LinearMap(const V3& clAxis, geom::M3& A, V3& c) {
+    if (!ensureModel() || kin_.linears().size() != 3) return false;
+    const size_t nj = kin_.joints().size();
+    Values last = last_;
+    if (!have_) {
+        last.assign(nj, 0.0);
+        for (size_t i = 0; i < nj; ++i) last[i] = kin_.joints()[i].axis->value;
+    }
+    std::vector<Values> sols = kin_.Inverse(Pose{{0, 0, 0}, -1.0 * geom::unit(clAxis)}, last, false);
+    std::string way = text(kForceWay);
+    if (!haveWay_ || way != wayText_) {
+        wayConditions_ = ParseConditions(kin_, way);
+        wayText_ = way;
+        haveWay_ = true;
+    }
+    int pick = Choose(kin_, sols, last, wayConditions_);
+    if (pick < 0) return false;
+    Values q = sols[static_cast<size_t>(pick)];
+    auto linear = [&](const V3& p, V3& out) {
+        if (!kin_.SolveLinear(p, q)) return false;
+        for (size_t k = 0; k < 3; ++k)
+            out[k] = q[static_cast<size_t>(kin_.linears()[k])];
+        return true;
+    };
+    if (!linear({0, 0, 0}, c)) return false;
+    for (size_t k = 0; k < 3; ++k) {
+        V3 e{0, 0, 0}, l;
+        e[k] = 1;
+        if (!linear(e, l)) return false;
+        for (size_t r = 0; r < 3; ++r)
+            A[r][k] = l[r] - c[r];
+    }
+    return true;
+}
+
 void MultiAxisRun::Apply(const Move& m) {
     if (!m.hasAxes) return;
     setAxis(-1.0 * geom::unit(m.pose.axis));  // the CL tool axis

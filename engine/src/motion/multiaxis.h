@@ -72,6 +72,12 @@ public:
     }
 
     const Kinematics& kinematics() const { return kin_; }
+    // The machine's model when it has rotaries on its way, else null.
+    const Kinematics* Model() { return ensureModel() ? &kin_ : nullptr; }
+    // For a (not RTCP) move with the CL tool axis clAxis from the last position: the linear
+    // values of the part point p are A·p + c, in the order of the linear joints. False without a
+    // model or a solution.
+    bool LinearMap(const V3& clAxis, geom::M3& A, V3& c);
 
 private:
     bool ensureModel();

@@ -1,10 +1,12 @@
 #include "motion/repeat_run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "geom/vec.h"
 #include "lang/env.h"
 #include "post/clinput.h"
 
@@ -18,12 +20,18 @@ struct RepeatState : ContextPart {
     bool set = false; // a GET_REPEAT ran
     int points = 7;   // least moves of a shape
     double toler = 0.001;
+    double angToler = 0.001; // degrees: the error allowed in a turn
     std::string from, to; // commands where checking starts and ends
     int fromN = 1, toN = 1;
     bool same = false, trans = false;
     bool rot[3] = {false, false, false}; // turns about X, Y, Z allowed
     bool scale = false;                  // shapes scaled about their start
+    bool rotComb = false;                // any turn about the start (turns about X, Y, Z together)
+    bool comb = false;                   // a turn and a scale together
     bool cycle = false;                  // only the points of drill cycles
+    bool ignoreAll = false;              // STRING: post commands inside shapes, not compared
+    bool include = false, exclude = false; // IGNORE / ALL: the boxes of the two lists
+    std::vector<std::string> includes, excludes; // command texts, blanks left out
     void Reset() { *this = RepeatState(); }
     void OnInitial() override { Reset(); }
 };
@@ -80,12 +88,27 @@ bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<l
             if (word == "ROTY") st.rot[1] = true;
             if (word == "ROTZ") st.rot[2] = true;
             if (word == "SCALE") st.scale = true;
+            if (word == "ROTCOMB") st.rotComb = true;
+            if (word == "COMB") st.comb = true;
             if (word == "CYCLE") st.cycle = true;
+            if (word == "STRING") st.ignoreAll = true;
+            if (word == "IGNORE") st.include = true;
+            if (word == "ALL") st.exclude = true;
         }
         if (!isValue) continue;
         const lang::Value& v = a.value;
         if (word == "POINTS" && v.isNumber()) st.points = static_cast<int>(v.number());
         if (word == "TOLER" && v.isNumber() && values == 0) st.toler = v.number();
+        if (word == "TOLER" && v.isNumber() && values == 1) st.angToler = std::fabs(v.number());
+        if ((word == "INCLUDE" || word == "EXCLUDE") && values == 0 && !v.isNumber()) {
+            std::string list = lang::textForm(v);
+            for (size_t b = 0; b <= list.size();) {
+                size_t e = std::min(list.find('|', b), list.size());
+                std::string item = squeezed(list.substr(b, e - b).c_str());
+                if (!item.empty()) (word == "INCLUDE" ? st.includes : st.excludes).push_back(item);
+                b = e + 1;
+            }
+        }
         if ((word == "FROM" || word == "TO") && values == 0 && !v.isNumber())
             (word == "FROM" ? st.from : st.to) = squeezed(lang::textForm(v).c_str());
         if ((word == "FROM" || word == "TO") && values == 1 && v.isNumber())
@@ -166,16 +189,69 @@ std::vector<StatementPtr> RepeatRun::Finish() {
     return out;
 }
 
+namespace {
+
+// Statements that always end a shape: they change how the moves after them are read.
+bool breaksShape(const ZelStatement* s) {
+    const char* m = s->major ? s->major : "";
+    for (const char* w : {"RAPID", "CYCLE", "GOTO", "FROM", "CIRCLE", "LOADTL", "OPERATION", "FINI", "SUBCALL",
+                          "SUBDEFINE", "NURBS", "MULTAX", "TLAXIS"})
+        if (sameWord(m, w)) return true;
+    return false;
+}
+
+bool listed(const std::vector<std::string>& list, const std::string& text) {
+    for (const std::string& l : list)
+        if (text.rfind(l, 0) == 0) return true;
+    return false;
+}
+
+using geom::M3;
+using geom::operator*;
+using geom::operator-;
+using geom::V3;
+
+// R = Rz(c)·Ry(b)·Rx(a): the turn about X first, then Y, then Z (fixed axes), in degrees.
+V3 anglesOf(const M3& r) {
+    double sb = std::clamp(-r[2][0], -1.0, 1.0);
+    double b = std::asin(sb), a, c;
+    if (std::fabs(sb) > 1 - 1e-12) { // a and c turn about one line: all in c
+        a = 0;
+        c = std::atan2(-r[0][1], r[1][1]);
+    } else {
+        a = std::atan2(r[2][1], r[2][2]);
+        c = std::atan2(r[1][0], r[0][0]);
+    }
+    V3 deg{a / kDegree, b / kDegree, c / kDegree};
+    for (double& d : deg)
+        if (std::fabs(d) < 1e-9) d = 0;
+    return deg;
+}
+
+} // namespace
+
 std::vector<StatementPtr> RepeatRun::release() {
     holding_ = false;
     std::vector<StatementPtr> out;
     if (held_.empty()) return out;
     const RepeatState& st = Part<RepeatState>(ctx_);
-    // The shapes: runs of feed moves (not the move after a RAPID) from a known position.
+    // How a post command stands to shapes: 0 it ends the shape, 1 it is part of it (compared),
+    // 2 it is part of it and not compared.
+    auto commandKind = [&](const ZelStatement* s) {
+        if (breaksShape(s)) return 0;
+        if (st.ignoreAll) return 2;
+        std::string text = squeezed(s->text);
+        if (st.exclude) return listed(st.excludes, text) ? 0 : 1;
+        if (st.include) return listed(st.includes, text) ? 1 : 0;
+        return 0;
+    };
+    // The shapes: runs of feed moves (not the move after a RAPID) from a known position, with
+    // the post commands inside them that the options let in.
     struct Shape {
         size_t first, end; // statements [first, end)
         double start[3], last[3];
-        std::vector<std::array<double, 3>> rel; // the points less the start
+        std::vector<std::array<double, 3>> rel;             // the points less the start
+        std::vector<std::pair<size_t, std::string>> cmds; // compared commands: moves before, text
         int group = -1;
     };
     std::vector<Shape> shapes;
@@ -199,12 +275,24 @@ std::vector<StatementPtr> RepeatRun::release() {
         Shape sh;
         sh.first = k;
         std::copy(pos, pos + 3, sh.start);
-        for (; k < held_.size() && held_[k] && plainMove(held_[k].get()); ++k) {
+        size_t lastMove = k;
+        std::vector<std::pair<size_t, std::string>> pending; // commands after the last move
+        for (; k < held_.size() && held_[k]; ++k) {
             const ZelStatement* m = held_[k].get();
+            if (!plainMove(m)) {
+                int kind = commandKind(m);
+                if (kind == 0) break;
+                if (kind == 1) pending.emplace_back(sh.rel.size(), squeezed(m->text));
+                continue;
+            }
+            sh.cmds.insert(sh.cmds.end(), pending.begin(), pending.end());
+            pending.clear();
             std::array<double, 3> p{m->params[0].d, m->params[1].d, m->params[2].d};
             sh.rel.push_back({p[0] - sh.start[0], p[1] - sh.start[1], p[2] - sh.start[2]});
             std::copy(p.begin(), p.end(), pos);
+            lastMove = k;
         }
+        k = lastMove + 1; // the commands after the last move run after the shape
         sh.end = k;
         std::copy(pos, pos + 3, sh.last);
         if (static_cast<int>(sh.rel.size()) >= std::max(1, st.points)) shapes.push_back(std::move(sh));
@@ -214,60 +302,105 @@ std::vector<StatementPtr> RepeatRun::release() {
         have_ = true;
     }
     // Groups: equal moves from the start (and the same start unless moved shapes count), also
-    // turned about X, Y or Z through the start where allowed: the turn (degrees) that carries the
-    // group's first shape onto this one.
+    // turned about the start and scaled where allowed: the turn and scale that carry the group's
+    // first shape onto this one.
     struct Turn {
-        int axis = -1;
-        double deg = 0;
+        bool turned = false;
+        M3 r = geom::identity();
         double scale = 1;
     };
+    const double angTol = st.angToler * kDegree;
     auto matches = [&](const Shape& a, const Shape& b, const Turn& t) {
-        if (a.rel.size() != b.rel.size()) return false;
+        if (a.rel.size() != b.rel.size() || a.cmds != b.cmds) return false;
         if (!st.trans)
             for (int i = 0; i < 3; ++i)
                 if (std::fabs(a.start[i] - b.start[i]) > st.toler) return false;
-        double c = std::cos(t.deg * kDegree), s = std::sin(t.deg * kDegree);
         for (size_t j = 0; j < a.rel.size(); ++j) {
-            std::array<double, 3> p = a.rel[j];
-            if (t.axis >= 0) {
-                int u = (t.axis + 1) % 3, v = (t.axis + 2) % 3;
-                double pu = p[u], pv = p[v];
-                p[u] = c * pu - s * pv;
-                p[v] = s * pu + c * pv;
-            }
+            V3 p{a.rel[j][0], a.rel[j][1], a.rel[j][2]};
+            // A turn may be off by the angle tolerance: a point far from the start by that much more.
+            double tol = st.toler + (t.turned ? t.scale * geom::norm(p) * angTol : 0);
+            if (t.turned) p = geom::mul(t.r, p);
             for (int i = 0; i < 3; ++i)
-                if (std::fabs(t.scale * p[i] - b.rel[j][i]) > st.toler) return false;
+                if (std::fabs(t.scale * p[i] - b.rel[j][i]) > tol) return false;
         }
         return true;
+    };
+    auto vecOf = [](const std::array<double, 3>& a) { return V3{a[0], a[1], a[2]}; };
+    // The turns to try: about each allowed axis (the angle from the first point off it), and with
+    // ROTCOMB the turn of the frames of the first two points that span a plane.
+    auto turnsOf = [&](const Shape& a, const Shape& b, std::vector<Turn>& ts) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!st.rot[axis]) continue;
+            int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            for (size_t j = 0; j < a.rel.size(); ++j) {
+                if (std::hypot(a.rel[j][u], a.rel[j][v]) < 10 * st.toler) continue;
+                double ang = std::atan2(b.rel[j][v], b.rel[j][u]) - std::atan2(a.rel[j][v], a.rel[j][u]);
+                V3 n{0, 0, 0};
+                n[axis] = 1;
+                Turn t;
+                t.turned = true;
+                t.r = geom::rotAxis(n, ang);
+                ts.push_back(t);
+                break;
+            }
+        }
+        if (!st.rotComb) return;
+        size_t i1 = a.rel.size(), i2 = a.rel.size();
+        for (size_t j = 0; j < a.rel.size(); ++j) {
+            V3 p = vecOf(a.rel[j]);
+            if (i1 == a.rel.size()) {
+                if (geom::norm(p) >= 10 * st.toler) i1 = j;
+            } else if (geom::norm(geom::cross(geom::unit(vecOf(a.rel[i1])), p)) >= 10 * st.toler) {
+                i2 = j;
+                break;
+            }
+        }
+        if (i1 == a.rel.size()) return;
+        V3 a1 = vecOf(a.rel[i1]), b1 = vecOf(b.rel[i1]);
+        if (geom::norm(b1) < 1e-12) return;
+        Turn t;
+        t.turned = true;
+        if (i2 == a.rel.size()) { // all on one line: the least turn of that line
+            t.r = geom::align(geom::unit(a1), geom::unit(b1));
+        } else {
+            auto frame = [](const V3& p, const V3& q) {
+                V3 e1 = geom::unit(p), e2 = geom::unit(q - geom::dot(q, e1) * e1);
+                return geom::fromColumns(e1, e2, geom::cross(e1, e2));
+            };
+            V3 b2 = vecOf(b.rel[i2]);
+            if (geom::norm(geom::cross(geom::unit(b1), b2)) < 1e-12) return;
+            t.r = geom::mul(frame(b1, b2), geom::transpose(frame(a1, vecOf(a.rel[i2]))));
+        }
+        ts.push_back(t);
+    };
+    auto scaleOf = [&](const Shape& a, const Shape& b) { // the first point away from the start gives it
+        for (size_t j = 0; j < a.rel.size(); ++j) {
+            double la = geom::norm(vecOf(a.rel[j]));
+            if (la >= 10 * st.toler) return geom::norm(vecOf(b.rel[j])) / la;
+        }
+        return 0.0;
     };
     auto turnOf = [&](const Shape& a, const Shape& b, Turn& t) {
         t = Turn();
         if (matches(a, b, t)) return true;
-        if (a.rel.size() != b.rel.size()) return false;
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!st.rot[axis]) continue;
-            int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            // The first point off the axis gives the angle.
-            for (size_t j = 0; j < a.rel.size(); ++j) {
-                double ra = std::hypot(a.rel[j][u], a.rel[j][v]);
-                if (ra < 10 * st.toler) continue;
-                t.axis = axis;
-                t.deg =
-                    (std::atan2(b.rel[j][v], b.rel[j][u]) - std::atan2(a.rel[j][v], a.rel[j][u])) / kDegree;
-                if (matches(a, b, t)) return true;
-                break;
+        if (a.rel.size() != b.rel.size() || a.cmds != b.cmds) return false;
+        std::vector<Turn> ts;
+        turnsOf(a, b, ts);
+        double s = st.scale ? scaleOf(a, b) : 0;
+        for (Turn c : ts) {
+            if (matches(a, b, c)) {
+                t = c;
+                return true;
+            }
+            c.scale = s;
+            if (st.comb && s > 0 && matches(a, b, c)) {
+                t = c;
+                return true;
             }
         }
         t = Turn();
-        if (st.scale) { // the first point away from the start gives the scale
-            for (size_t j = 0; j < a.rel.size(); ++j) {
-                double la = std::hypot(a.rel[j][0], a.rel[j][1], a.rel[j][2]);
-                if (la < 10 * st.toler) continue;
-                t.scale = std::hypot(b.rel[j][0], b.rel[j][1], b.rel[j][2]) / la;
-                if (t.scale > 0 && matches(a, b, t)) return true;
-                break;
-            }
-        }
+        t.scale = s;
+        if (s > 0 && matches(a, b, t)) return true;
         t = Turn();
         return false;
     };
@@ -296,7 +429,14 @@ std::vector<StatementPtr> RepeatRun::release() {
         int line = held_[sh.first]->lineNo;
         std::snprintf(buf, sizeof buf, "SUBDEFINE/START,%d", number[g]);
         bodies_.push_back(parse(buf, line));
-        for (const auto& r : sh.rel) {
+        size_t move = 0;
+        for (size_t k = sh.first; k < sh.end; ++k) {
+            const ZelStatement* m = held_[k].get();
+            if (!plainMove(m)) { // a post command inside the shape
+                bodies_.push_back(parse(m->text ? m->text : "", m->lineNo));
+                continue;
+            }
+            const auto& r = sh.rel[move++];
             std::snprintf(buf, sizeof buf, "GOTO/%.12g,%.12g,%.12g", r[0], r[1], r[2]);
             bodies_.push_back(parse(buf, line));
         }
@@ -309,8 +449,7 @@ std::vector<StatementPtr> RepeatRun::release() {
             const Turn& t = turns[next];
             const Shape& sh = shapes[next++];
             if (int n = number[sh.group]) {
-                double deg[3] = {0, 0, 0};
-                if (t.axis >= 0) deg[t.axis] = t.deg;
+                V3 deg = t.turned ? anglesOf(t.r) : V3{0, 0, 0};
                 std::snprintf(buf, sizeof buf,
                               "SUBCALL/%d,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", n,
                               sh.start[0], sh.start[1], sh.start[2], sh.last[0], sh.last[1], sh.last[2],

@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/callbacks.h"
 #include "core/context.h"
+#include "core/messages.h"
 #include "geom/vec.h"
 #include "lang/env.h"
 #include "lang/eval.h"
 #include "lang/families.h"
 #include "lang/interp.h"
+#include "machine/machine.h"
+#include "motion/kinematics.h"
+#include "project/controller.h"
 
 namespace zel::post {
 
@@ -534,25 +539,133 @@ bool PntLineProfileFn(GlVar ctx, const std::string& name, const std::vector<Valu
 const char* const kAxisNames[] = {"X", "Y", "Z"};
 const char* const kToolNames[] = {"SYSTEM.I", "SYSTEM.J", "SYSTEM.K"};
 
-// SOLUTION(GOTO/x, y, z[, i, j, k], "MOVE", "REGISTER"): the registers X, Y, Z take the point (those
-// the control has), SYSTEM.I/J/K the unit tool axis when one is given; the words are the generated
-// macro's and change nothing.
+// The kinematics of the machine for SOLUTION, built again when the machine's way or zero mode
+// changes.
+struct SolutionModel : ContextPart {
+    motion::Kinematics kin;
+    const void* way = nullptr;
+    int mode = -2;
+    bool ok = false;
+    void OnInitial() override {
+        way = nullptr;
+        mode = -2;
+    }
+};
+
+double GlobalNumber(GlVar ctx, const char* name, double dflt) {
+    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx), name);
+    if (!var || !var->value) return dflt;
+    Value v = lang::fromRecord(var->value);
+    if (v.isNumber()) return v.number();
+    std::string t = lang::textForm(v);
+    char* end = nullptr;
+    double d = std::strtod(t.c_str(), &end);
+    return end && end != t.c_str() ? d : dflt;
+}
+
+// The machine's kinematics with rotaries on its way, or null.
+const motion::Kinematics* SolutionKinematics(GlVar ctx) {
+    ZelMachine* m = ctx->mach;
+    if (!m || !m->way) return nullptr;
+    SolutionModel& sm = Part<SolutionModel>(ctx);
+    int mode = m->zeroMode < 0 ? 3 : m->zeroMode;
+    if (sm.way != m->way || sm.mode != mode) {
+        sm.way = m->way;
+        sm.mode = mode;
+        sm.ok = sm.kin.Build(ctx, mode == 0 ? 3 : mode) && sm.kin.rotaryCount() > 0;
+    }
+    return sm.ok ? &sm.kin : nullptr;
+}
+
+// Sets a register's value (a real) when the control has the register.
+void SetRegister(GlVar ctx, const char* name, double v) {
+    ZelRegister* r = name && *name ? project::FindRegister(ctx, name) : nullptr;
+    if (!r) return;
+    ZelValue* rec = lang::toRecord(Value::real(v));
+    lang::freeRecord(r->value);
+    r->value = rec;
+}
+
+// SOLUTION(GOTO/x, y, z[, i, j, k][, "MOVE"][, "REGISTER"]): the axis values of the tool at the point
+// with the tool axis. On a machine with rotaries the point and axis are solved as a GOTO is (the
+// short way from the machine's axes, SYSTEM.FORCE_WAY, RTCP output by SYSTEM.COORD_RTCP or CUT);
+// otherwise the point is the X Y Z values. "REGISTER" (or neither word) puts the values into the
+// axes' registers (rotaries in degrees), "MOVE" moves the machine's axes there. SYSTEM.I/J/K take the
+// unit tool axis when one is given.
 bool SolutionStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
                        EvalError& err) {
     std::vector<double> n;
     if (args.empty() || args[0].word != "GOTO/") return Fail(err, lang::kMsgArgCount, "SOLUTION");
+    bool move = false, reg = false;
     for (const lang::StmtArg& s : args) {
-        if (s.value.isNumber()) n.push_back(s.value.number());
+        if (s.value.isNumber()) {
+            n.push_back(s.value.number());
+            continue;
+        }
+        std::string w = s.word == "GOTO/" ? std::string() : !s.word.empty() ? s.word : lang::textForm(s.value);
+        for (char& c : w)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (w == "MOVE") move = true;
+        else if (w == "REGISTER") reg = true;
+        else if (!w.empty()) return Fail(err, lang::kMsgArgCount, "SOLUTION: " + w);
     }
+    if (!move && !reg) reg = true;
     if (n.size() != 3 && n.size() != 6) return Fail(err, lang::kMsgArgCount, "SOLUTION");
+    V3 t{0, 0, 1};
     if (n.size() == 6) {
-        V3 t{n[3], n[4], n[5]};
+        t = V3{n[3], n[4], n[5]};
         if (geom::norm(t) < kEps) return Fail(err, lang::kMsgNumberExpected, "SOLUTION: tool axis");
         t = geom::unit(t);
+    } else {
+        for (size_t k = 0; k < 3; ++k)
+            t[k] = GlobalNumber(ctx, kToolNames[k], k == 2 ? 1 : 0);
+        if (geom::norm(t) < kEps) t = V3{0, 0, 1};
+        t = geom::unit(t);
+    }
+    if (const motion::Kinematics* kin = SolutionKinematics(ctx)) {
+        const auto& js = kin->joints();
+        motion::Values last(js.size());
+        for (size_t i = 0; i < js.size(); ++i)
+            last[i] = js[i].axis->value;
+        bool rtcp = GlobalNumber(ctx, "SYSTEM.COORD_RTCP", 0) != 0 || ctx->mach->zeroMode == 0;
+        motion::Pose target{{n[0], n[1], n[2]}, -1.0 * t};
+        std::vector<motion::Values> sols = kin->Inverse(target, last, rtcp);
+        ZelVariable* way = lang::FindVar(lang::GlobalEnv(ctx), "SYSTEM.FORCE_WAY");
+        std::string wayText = way && way->value ? lang::textForm(lang::fromRecord(way->value)) : std::string();
+        int pick = motion::Choose(*kin, sols, last, motion::ParseConditions(*kin, wayText));
+        if (pick < 0) {
+            Raise(ctx, kMsgSolveFailed, {"SOLUTION: the tool axis is out of reach"});
+            return true;
+        }
+        const motion::Values& q = sols[static_cast<size_t>(pick)];
+        if (n.size() == 6)
+            for (size_t k = 0; k < 3; ++k)
+                lang::SetVar(lang::GlobalEnv(ctx), kToolNames[k], Value::real(t[k]));
+        if (reg)
+            for (size_t i = 0; i < js.size(); ++i) {
+                const ZelAxis* a = js[i].axis;
+                SetRegister(ctx, a->regName && *a->regName ? a->regName : a->name,
+                            js[i].rotary ? q[i] / geom::kDeg : q[i]);
+            }
+        if (move) {
+            motion::Values m = q;
+            if (rtcp) kin->SolveLinear(target.point, m);
+            bool moved = false;
+            for (size_t i = 0; i < js.size(); ++i) {
+                ZelAxis* a = js[i].axis;
+                if (std::fabs(a->value - m[i]) < 1e-12) continue;
+                machine::SetAxisValue(a, m[i]);
+                InvokeVoid(Callbacks().moveAxis, a, static_cast<const char*>(nullptr), &a->displayValue);
+                moved = true;
+            }
+            if (moved) machine::MoveAllAxes();
+        }
+        return true;
+    }
+    if (n.size() == 6)
         for (size_t k = 0; k < 3; ++k)
             lang::SetVar(lang::GlobalEnv(ctx), kToolNames[k], Value::real(t[k]));
-    }
-    lang::Family* regs = lang::FindFamily(ctx, "REGISTER");
+    lang::Family* regs = reg ? lang::FindFamily(ctx, "REGISTER") : nullptr;
     for (size_t k = 0; regs && k < 3; ++k) {
         EvalError e;
         Value have;

@@ -65,6 +65,35 @@ void ClearManipulate(GlVar ctx) {
     Part<ManipState>(ctx).Free();
 }
 
+namespace {
+
+// The frames of a SKEW slot: its from and to directions as columns (an unset direction is the
+// part's axis). False when the from directions span no space.
+bool skewFrames(const ZelManipSlot& s, M3& from, M3& to) {
+    V3 f[3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        V3 axis{0, 0, 0};
+        axis[static_cast<size_t>(i)] = 1;
+        f[i] = V3{s.skewFrom[i][0], s.skewFrom[i][1], s.skewFrom[i][2]};
+        t[i] = V3{s.skewTo[i][0], s.skewTo[i][1], s.skewTo[i][2]};
+        if (geom::norm(f[i]) < 1e-12) f[i] = axis;
+        if (geom::norm(t[i]) < 1e-12) t[i] = axis;
+    }
+    from = geom::fromColumns(f[0], f[1], f[2]);
+    to = geom::fromColumns(t[0], t[1], t[2]);
+    return std::fabs(geom::dot(f[0], geom::cross(f[1], f[2]))) > 1e-9;
+}
+
+// The inverse of a 3×3 matrix with a determinant not 0.
+M3 inverse(const M3& m, double& det) {
+    V3 c0{m[0][0], m[1][0], m[2][0]}, c1{m[0][1], m[1][1], m[2][1]}, c2{m[0][2], m[1][2], m[2][2]};
+    V3 r0 = geom::cross(c1, c2), r1 = geom::cross(c2, c0), r2 = geom::cross(c0, c1);
+    det = geom::dot(c0, r0);
+    return M3{(1 / det) * r0, (1 / det) * r1, (1 / det) * r2};
+}
+
+} // namespace
+
 // MANIPULATE (type, NAME='name', SUBGROUP=n, ORDER=n, ON|OFF, BEFORE|AFTER, FORCE, INCR, data):
 // type ORIGIN (data: axis, shift ...), SCALE (axis, centre, factor ...), MIRROR (axis, centre ...),
 // ROTATE (CENTER, x, y, z, DIRECTION, i, j, k, ANGLE, a), SKEW (axis names). A slot of that name
@@ -182,6 +211,16 @@ bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<
                 return bad(it.word);
             continue;
         }
+        // SKEW directions: FROMX, FROMY, FROMZ, TOX, TOY, TOZ with three numbers each.
+        bool from = it.word.size() == 5 && it.word.rfind("FROM", 0) == 0;
+        bool to = it.word.size() == 3 && it.word.rfind("TO", 0) == 0;
+        int dirOf = s.type == kSkew && (from || to) ? LetterIndex(it.word.substr(from ? 4 : 2)) : -1;
+        if (dirOf >= 0) {
+            if (n.size() != 3) return bad(it.word);
+            for (size_t k = 0; k < 3; ++k)
+                (from ? s.skewFrom : s.skewTo)[dirOf][k] = n[k];
+            continue;
+        }
         size_t need = s.type == kScale ? 2 : s.type == kSkew ? 0 : 1;
         if (n.size() != need) return bad(it.word);
         size_t k = 0;
@@ -199,6 +238,10 @@ bool ManipulateStatement(GlVar ctx, int, const ZelStatement*, const std::vector<
         s.axis[k] = axis;
         s.a[k] = n[0];
         if (need == 2) s.b[k] = n[1];
+    }
+    if (s.type == kSkew) {
+        M3 f{}, t{};
+        if (!skewFrames(s, f, t)) return bad("SKEW: the from directions span no space");
     }
     if (s.type == kRotate) {
         V3 d = geom::unit(V3{s.dir[0], s.dir[1], s.dir[2]});
@@ -274,6 +317,27 @@ std::string Manipulated(GlVar ctx, const std::string& statement) {
                     continue;
                 const std::vector<std::string>& letters = st.letters[static_cast<size_t>(k)];
                 any = true;
+                if (s.type == kSkew) {
+                    // The linear map carrying the from directions onto the to directions.
+                    M3 f{}, t{};
+                    if (!skewFrames(s, f, t)) continue;
+                    double fd = 0, md = 0;
+                    M3 m = geom::mul(t, inverse(f, fd));
+                    M3 mi = inverse(m, md);
+                    if (std::fabs(md) < 1e-12) continue;
+                    p = geom::mul(m, p);
+                    if (!circle) {
+                        v = geom::mul(m, v);
+                        continue;
+                    }
+                    // A circle's axis is a normal (the cofactor map); its radius that of the circle
+                    // of the same area in the skewed plane.
+                    V3 n = geom::unit(v);
+                    V3 c = md * geom::mul(geom::transpose(mi), n);
+                    r *= std::sqrt(geom::norm(c));
+                    v = c;
+                    continue;
+                }
                 if (s.type == kRotate) {
                     M3 m{};
                     for (int i = 0; i < 3; ++i)

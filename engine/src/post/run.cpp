@@ -729,6 +729,7 @@ int Run::Go() {
     CompileAll(ctx_);
     BuildIndex(ctx_, rs_);
     contour_.SetMacroTest(HasMacroFor);
+    contour_.SetMultiAxis(&multiAxis_);
     repeat_.SetMacroTest(HasMacroFor);
     if (!OpenInput()) return 0;
     if (!OpenOutputs()) return 0;

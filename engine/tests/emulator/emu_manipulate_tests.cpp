@@ -48,6 +48,12 @@ TEST_F(Manipulate, SlotsCarryThePositionsAndCircles) {
         {"scale about a centre",
          {"MANIPULATE (SCALE, NAME='S', X, 0, 2, Y, 5, 2)"},
          "GOTO/20,5,0\nCIRCLE/10,5,0,0,0,-1,10\nGOTO/10,15,0\n"},
+        {"skewed: Y leans towards X",
+         {"MANIPULATE (SKEW, NAME='K', X, Y, TOY, 0.5, 1, 0)"},
+         "GOTO/12.5,5,0\nCIRCLE/7.5,5,0,0,0,-1,5\nGOTO/10,10,0\n"},
+        {"skew frames: a quarter turn and twice the size",
+         {"MANIPULATE (SKEW, NAME='K', FROMX, 1, 0, 0, FROMY, 0, 1, 0, TOX, 0, 2, 0, TOY, -2, 0, 0)"},
+         "GOTO/-10,20,0\nCIRCLE/-10,10,0,0,0,-1,10\nGOTO/-20,10,0\n"},
         {"switched off",
          {"MANIPULATE (MIRROR, NAME='M', X, 0)", "MANIPULATE (NAME='m', OFF)"},
          "GOTO/10,5,0\nCIRCLE/5,5,0,0,0,-1,5\nGOTO/5,10,0\n"},
@@ -65,6 +71,7 @@ TEST_F(Manipulate, TableRecordsAndRefusals) {
     Run({"MANIPULATE (MIRROR, NAME='M', X, 1.5, BEFORE, SUBGROUP=2)",
          "MANIPULATE (ORIGIN, NAME='O', X, 3, Y, 4, ORDER=3, INCR)", "MANIPULATE (NAME='NEW')",
          "MANIPULATE (ORIGIN, X, 1)", "MANIPULATE (SCALE, NAME='S', X, 2)", "MANIPULATE (NAME='O', OFF)",
+         "MANIPULATE (SKEW, NAME='K', FROMY, 2, 0, 0)",
          "DISPLAY ('=' + GET_MANIPULATE('m') + GET_MANIPULATE('O') + GET_MANIPULATE('none') + '|' + "
          "GET_MANIPULATE('M', 'X') + "
          "'|' + GET_MANIPULATE('O', 'Y') + '|' + GET_MANIPULATE('O', 'Z'))"});
@@ -89,7 +96,7 @@ TEST_F(Manipulate, TableRecordsAndRefusals) {
     std::string all;
     for (const std::string& e : Errors())
         all += e + "\n";
-    for (const char* part : {"type of NEW", "MANIPULATE NAME", "MANIPULATE X"})
+    for (const char* part : {"type of NEW", "MANIPULATE NAME", "MANIPULATE X", "from directions span no space"})
         EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
 }
 

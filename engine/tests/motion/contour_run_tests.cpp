@@ -279,6 +279,63 @@ TEST_F(ContourRun, ArcFitReplacesTessellatedArcs) {
     EXPECT_NEAR(on.back().p[1], 20 * std::sin(300 * M_PI / 180), 1e-3);
 }
 
+// A tessellated spiral (the radius from 10 to 20 over 300 degrees) with SPIRAL: one circle block
+// whose end is off the start's radius, and every CL point within the
+// tolerance of the spiral it writes; without SPIRAL, or with the R form, a chain of arcs.
+TEST_F(ContourRun, SpiralFitWritesOneSpiralBlock) {
+    std::string cl;
+    std::vector<std::array<double, 2>> pts;
+    char buf[128];
+    for (int k = 0; k <= 300; ++k) {
+        double a = k * M_PI / 180, r = 10 + 10 * k / 300.0;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,0\n", r * std::cos(a), r * std::sin(a));
+        cl += buf;
+        pts.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    struct Case {
+        const char* type;
+        const char* optimize;
+        bool spiral;
+    } cases[] = {
+        {"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, SPIRAL, 1, XYPLANE, 1)", true},
+        {"GLOBAL.CIRCLE_TYPE = 1", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, SPIRAL, 0, XYPLANE, 1)", false},
+        {"GLOBAL.CIRCLE_TYPE = 4", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, SPIRAL, 1, XYPLANE, 1)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.optimize);
+        rec.events.clear();
+        std::string nc = Run({c.type, c.optimize, "SYSTEM.SPIRAL_DIRECTION_Z = 1"}, cl);
+        std::vector<NcMove> m = Moves(nc);
+        ASSERT_GE(m.size(), 2u) << nc;
+        if (!c.spiral) {
+            EXPECT_GT(m.size(), 3u) << nc;
+            TearDown();
+            SetUp();
+            continue;
+        }
+        ASSERT_EQ(m.size(), 2u) << nc;
+        ASSERT_TRUE(m[1].arc);
+        double cx = m[0].p[0] + m[1].w[0], cy = m[0].p[1] + m[1].w[1];
+        EXPECT_NEAR(cx, 0, 0.005);
+        EXPECT_NEAR(cy, 0, 0.005);
+        EXPECT_NEAR(m[1].p[0], pts.back()[0], 1e-3);
+        EXPECT_NEAR(m[1].p[1], pts.back()[1], 1e-3);
+        double rs = std::hypot(m[0].p[0] - cx, m[0].p[1] - cy), re = std::hypot(m[1].p[0] - cx, m[1].p[1] - cy);
+        double a0 = std::atan2(m[0].p[1] - cy, m[0].p[0] - cx);
+        double sweep = std::atan2(m[1].p[1] - cy, m[1].p[0] - cx) - a0;
+        while (sweep <= 0)
+            sweep += 2 * M_PI; // counter-clockwise
+        for (const auto& q : pts) {
+            double a = std::atan2(q[1] - cy, q[0] - cx) - a0;
+            while (a < -1e-9)
+                a += 2 * M_PI;
+            EXPECT_NEAR(std::hypot(q[0] - cx, q[1] - cy), rs + (re - rs) * a / sweep, 0.005 + 0.002);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // A tessellated helix with SCREW: helical arcs (Z on the arc block), the end where the CL ends.
 TEST_F(ContourRun, ArcFitWithScrewGivesHelicalArcs) {
     std::vector<NcMove> on = Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", "SYSTEM.HELICAL = 1",
@@ -306,6 +363,56 @@ TEST_F(ContourRun, ArcFitFeedsThePostsCircleMacro) {
     EXPECT_EQ(k, 0);
     EXPECT_NEAR(r, 20, 1e-5);
     EXPECT_EQ(Moves(nc).size(), 3u); // the start, the arc's end, the last move
+}
+
+// The direction words: TOOL fits arcs in the plane normal to the tool axis (here tilted), PLANE
+// those in the allowed principal planes, ALL (or neither given as on) both.
+TEST_F(ContourRun, ArcFitDirectionsToolAndMajorPlane) {
+    const double t[3] = {0, 0.6, 0.8}, u[3] = {1, 0, 0}, v[3] = {0, 0.8, -0.6}; // u, v normal to t
+    std::string cl = "GOTO/20,0,0\n";
+    char buf[128];
+    for (int k = 1; k <= 60; ++k) { // 120 degrees normal to the tool axis about the origin
+        double a = k * 2 * M_PI / 180, c = 20 * std::cos(a), s = 20 * std::sin(a);
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", c * u[0] + s * v[0], c * u[1] + s * v[1],
+                      c * u[2] + s * v[2]);
+        cl += buf;
+    }
+    cl += "FEDRAT/100\nGOTO/20,50,0\n";
+    for (int k = 1; k <= 60; ++k) { // 120 degrees in the ZX plane about (0, 50, 0)
+        double a = k * 2 * M_PI / 180;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,50,%.6f\n", 20 * std::cos(a), 20 * std::sin(a));
+        cl += buf;
+    }
+    struct Case {
+        const char* words;
+        int tool, zx; // circles about the tool axis, about Y
+    } cases[] = {
+        {"TOOL,1,PLANE,0,ALL,0", 1, 0},
+        {"TOOL,0,PLANE,1,ALL,0", 0, 1},
+        {"TOOL,0,PLANE,0,ALL,1", 1, 1},
+        {"TOOL,0,PLANE,0,ALL,0", 1, 1},
+        {"", 0, 1}, // no direction given: the principal planes as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        std::string optimize = std::string("OPTIMIZE (CIRCLE, 1, ACTIVE, 1, ") + c.words + (*c.words ? ", " : "") +
+                               "XYPLANE, 0, YZPLANE, 0, ZXPLANE, 1, ALLPLANE, 0)";
+        rec.events.clear();
+        Run({"SYSTEM.I = 0", "SYSTEM.J = 0.6", "SYSTEM.K = 0.8", optimize.c_str()}, cl,
+            {{"CIRCLE/*", "DISPLAY ('@', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6)", "RETURN"}});
+        int tool = 0, zx = 0;
+        for (const std::string& e : rec.events) {
+            if (e.rfind("@", 0) != 0) continue;
+            double a[3];
+            ASSERT_EQ(std::sscanf(e.c_str() + 1, "%lf,%lf,%lf", &a[0], &a[1], &a[2]), 3) << e;
+            tool += std::fabs(std::fabs(a[0] * t[0] + a[1] * t[1] + a[2] * t[2]) - 1) < 1e-6;
+            zx += std::fabs(std::fabs(a[1]) - 1) < 1e-6;
+        }
+        EXPECT_EQ(tool, c.tool);
+        EXPECT_EQ(zx, c.zx);
+        TearDown();
+        SetUp();
+    }
 }
 
 // Line fit joins collinear moves; a rapid move, another statement or a corner ends a run.
@@ -543,6 +650,170 @@ TEST_F(ContourRun, TurnedPocketsMatchWithRotation) {
     }
 }
 
+// One occurrence of a 3D pocket (a ramp and a plunge) from start, turned by a, b, c degrees about
+// X, then Y, then Z and scaled by s about the start; `cmd` (when given) stands after its third
+// move; `bend` turns the third point by that much more about Z. Its CL points go into expect.
+struct Occurrence {
+    std::array<double, 3> start;
+    double a = 0, b = 0, c = 0, s = 1;
+    const char* cmd = nullptr;
+    double bend = 0;
+};
+
+std::string Pocket3d(const Occurrence& o, std::vector<std::array<double, 3>>& expect) {
+    const double shape[8][3] = {{0, 0, -7}, {10, 0, -7}, {10, 8, -8}, {0, 8, -7},
+                                {0, 0, -7}, {5, 4, -9},  {0, 0, -7},  {0, 0, 0}};
+    auto rot = [](int axis, double deg, std::array<double, 3> p) {
+        double c = std::cos(deg * M_PI / 180), s = std::sin(deg * M_PI / 180);
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        double pu = p[u], pv = p[v];
+        p[u] = c * pu - s * pv;
+        p[v] = s * pu + c * pv;
+        return p;
+    };
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "RAPID\nGOTO/%.6f,%.6f,%.6f\n", o.start[0], o.start[1], o.start[2]);
+    std::string cl = buf;
+    expect.push_back(o.start);
+    for (int k = 0; k < 8; ++k) {
+        std::array<double, 3> p{shape[k][0], shape[k][1], shape[k][2]};
+        if (k == 2) p = rot(2, o.bend, p);
+        p = rot(2, o.c, rot(1, o.b, rot(0, o.a, p)));
+        for (int i = 0; i < 3; ++i)
+            p[i] = o.start[i] + o.s * p[i];
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", p[0], p[1], p[2]);
+        cl += buf;
+        if (k == 2 && o.cmd) cl += std::string(o.cmd) + "\n";
+        expect.push_back(p);
+    }
+    return cl;
+}
+
+// The calls a run journals (SUBCALL's eleven numbers) expanded over the subprograms of the NC:
+// each call's moves turned (X, then Y, then Z), scaled and shifted to its start.
+std::vector<std::vector<std::array<double, 3>>> ExpandJournalCalls(const std::string& nc,
+                                                                   const std::vector<std::string>& events) {
+    std::map<int, std::vector<std::array<double, 3>>> subs;
+    std::istringstream in(nc);
+    bool after = false;
+    int open = 0;
+    std::array<double, 3> cur{0, 0, 0};
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::vector<std::string> words;
+        for (std::string t; w >> t;)
+            if (t[0] != 'N') words.push_back(t);
+        if (!words.empty() && words[0] == "M30") after = true;
+        if (!after || words.empty()) continue;
+        if (words[0] == "O" && words.size() > 1) {
+            open = std::stoi(words[1].substr(1));
+            continue;
+        }
+        if (words[0] == "M99") open = 0;
+        bool move = false;
+        for (const std::string& t : words)
+            if (size_t a = std::string("XYZ").find(t[0]); a != std::string::npos) {
+                cur[a] = std::stod(t.substr(1));
+                move = true;
+            }
+        if (open && move) subs[open].push_back(cur);
+    }
+    std::vector<std::vector<std::array<double, 3>>> out;
+    for (const std::string& e : events) {
+        if (e.rfind("@", 0) != 0) continue;
+        std::vector<double> n;
+        std::istringstream v(e.substr(1));
+        for (std::string x; std::getline(v, x, ',');) n.push_back(std::stod(x));
+        if (n.size() != 11) continue;
+        out.emplace_back();
+        for (auto p : subs[static_cast<int>(n[0])]) {
+            for (int axis = 0; axis < 3; ++axis) {
+                double c = std::cos(n[7 + axis] * M_PI / 180), s = std::sin(n[7 + axis] * M_PI / 180);
+                int u = (axis + 1) % 3, w = (axis + 2) % 3;
+                double pu = p[u], pw = p[w];
+                p[u] = c * pu - s * pw;
+                p[w] = s * pu + c * pw;
+            }
+            for (int i = 0; i < 3; ++i)
+                p[i] = n[1 + i] + n[10] * p[i];
+            out.back().push_back(p);
+        }
+    }
+    return out;
+}
+
+// The options of GET_REPEAT over pockets turned about several axes, scaled, slightly bent and
+// with post commands inside: the calls each gives, and every call, expanded, passes through the
+// CL points of its occurrence in order.
+TEST_F(ContourRun, RepeatOptionsCombinationsCommandsAndAngleTolerance) {
+    const std::vector<std::vector<const char*>> macros = {
+        {"SUBCALL/*",
+         "DISPLAY ('@', CLDATAN.1, ',', CLDATAN.2, ',', CLDATAN.3, ',', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6, "
+         "',', CLDATAN.7, ',', CLDATAN.8, ',', CLDATAN.9, ',', CLDATAN.10, ',', CLDATAN.11)",
+         "REGISTER.Q.VALUE = CLDATAN.1", "REGISTER.Q.MODAL = 'N'", "OUTPUT ('M98', REGISTER.Q, NEWLIN)",
+         "REGISTER.X.MODAL = 'N'", "REGISTER.Y.MODAL = 'N'", "REGISTER.Z.MODAL = 'N'", "RETURN"},
+        kSubprogramMacros[1],
+        {"COOLNT/*", "OUTPUT ('M08', NEWLIN)", "RETURN"},
+    };
+    const Occurrence first{{0, 0, 10}};
+    struct Case {
+        const char* options;
+        std::vector<Occurrence> others;
+        const char* firstCmd;
+        size_t calls;
+    } cases[] = {
+        // Turned about X and Z: only a combination of turns finds it.
+        {"ROTZ", {{{40, 0, 10}, 90, 0, 30}}, nullptr, 0},
+        {"ROTCOMB", {{{40, 0, 10}, 90, 0, 30}, {{0, 40, 10}, 0, -45, 120}}, nullptr, 3},
+        // Turned and scaled: only with both allowed together.
+        {"ROTCOMB, SCALE", {{{60, 0, 10}, 0, 20, 90, 2}}, nullptr, 0},
+        {"ROTCOMB, SCALE, COMB", {{{60, 0, 10}, 0, 20, 90, 2}}, nullptr, 2},
+        {"ROTZ, SCALE, COMB", {{{60, 0, 10}, 0, 0, 90, 0.5}}, nullptr, 2},
+        // A point turned 0.01 degrees more: within an angle tolerance of 0.02, not of 0.001.
+        {"ROTZ", {{{40, 0, 10}, 0, 0, 90, 1, nullptr, 0.01}}, nullptr, 0},
+        {"ROTZ", {{{40, 0, 10}, 0, 0, 90, 1, nullptr, 0.01}}, nullptr, 2},
+        // Post commands inside the pockets: they end a shape unless let in.
+        {"", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 0},
+        {"STRING", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/FLOOD"}}, "COOLNT/ON", 2},
+        {"IGNORE, INCLUDE, 'COOLNT|SPINDL'", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 2},
+        {"IGNORE, INCLUDE, 'COOLNT'", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/FLOOD"}}, "COOLNT/ON", 0},
+        {"ALL", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 2},
+        {"ALL, EXCLUDE, 'COOLNT/ON'", {{{40, 0, 10}, 0, 0, 0, 1, "COOLNT/ON"}}, "COOLNT/ON", 0},
+    };
+    for (size_t ci = 0; ci < std::size(cases); ++ci) {
+        const Case& c = cases[ci];
+        SCOPED_TRACE(c.options);
+        std::vector<std::vector<std::array<double, 3>>> expect(1);
+        Occurrence f = first;
+        f.cmd = c.firstCmd;
+        std::string cl = Pocket3d(f, expect[0]);
+        for (const Occurrence& o : c.others) {
+            expect.emplace_back();
+            cl += Pocket3d(o, expect.back());
+        }
+        std::string angle = ci == 6 ? "0.02" : "0.001";
+        std::string repeat = "GET_REPEAT (POINTS, 7, TOLER, 0.001, " + angle + ", SAME, TRANS" +
+                             (*c.options ? ", " : "") + c.options + ")";
+        rec.events.clear();
+        Run({"SYSTEM.BUFFER_APT = 1", repeat.c_str()}, cl, macros);
+        for (const std::string& e : rec.events)
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        std::string nc = Read(dir + "/out.nc");
+        auto calls = ExpandJournalCalls(nc, rec.events);
+        ASSERT_EQ(calls.size(), c.calls) << nc;
+        for (size_t k = 0; k < calls.size(); ++k) {
+            const auto& want = expect[k];
+            ASSERT_EQ(calls[k].size(), want.size() - 1) << nc;
+            for (size_t j = 0; j < calls[k].size(); ++j)
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_NEAR(calls[k][j][a], want[j + 1][a], 2e-3) << k << " " << j << "\n" << nc;
+        }
+        if (c.calls && c.firstCmd) EXPECT_NE(nc.find("M08"), std::string::npos) << "the command stays in the subprogram";
+        TearDown();
+        SetUp();
+    }
+}
+
 // Output sequences: SEQUENCE(NAME=...) writes the named sequence's lines: values, forced words,
 // conditions, unnumbered lines, ONCE.
 TEST_F(ContourRun, SequencesWriteTheirLines) {
@@ -651,6 +922,106 @@ TEST_F(ContourRun, NurbsFitWrittenAndReadBack) {
                 best = std::min(best, std::hypot(q[0] - pts[j][0], q[1] - pts[j][1], q[2] - pts[j][2]));
             }
         EXPECT_LE(best, 0.005 + 0.004) << j;
+    }
+}
+
+// The NURBS format styles of fitted curves: polynomial spans (coefficients lowest power first, or
+// highest first) and Bezier poles; each written curve, read back, passes within tolerance of every
+// CL point, and the polynomial spans end where they say.
+TEST_F(ContourRun, NurbsStylesPolynomialAndBezier) {
+    std::string cl;
+    std::vector<std::array<double, 3>> pts;
+    char buf[128];
+    for (int k = 0; k <= 120; ++k) {
+        std::snprintf(buf, sizeof buf, "GOTO/%.4f,%.4f,%.4f\n", k * 0.5, 8 * std::sin(k * 0.04), -1 - 0.01 * k);
+        cl += buf;
+        pts.emplace_back();
+        std::sscanf(buf, "GOTO/%lf,%lf,%lf", &pts.back()[0], &pts.back()[1], &pts.back()[2]);
+    }
+    const std::vector<std::vector<const char*>> macros = {
+        {"NURBS/*", "S = '@' + CLDATAM.1", "I = 1", "WHILE (I <= CLDATAN.0)", "S = S + ',' + CLDATAN.[I]",
+         "I = I + 1", "ENDWHILE", "DISPLAY (S)", "RETURN"}};
+    using P = std::array<double, 3>;
+    for (int style : {2, 3, 4}) {
+        SCOPED_TRACE(style);
+        rec.events.clear();
+        std::string type = "SYSTEM.NURBS_TYPE = " + std::to_string(style);
+        Run({"OPTIMIZE (NURBS, 1, ACTIVE, 1)", "SYSTEM.NURBS_TOLER = 0.005", type.c_str()}, cl, macros);
+        // The curves as sample points, read from the statements.
+        std::vector<P> curve;
+        int order = 0;
+        P at = pts[0];
+        std::vector<P> poles;
+        auto bezier = [&](std::vector<P> b) {
+            for (int s = 0; s <= 200; ++s) {
+                std::vector<P> d = b;
+                double t = s / 200.0;
+                for (size_t r = 1; r < d.size(); ++r)
+                    for (size_t j = 0; j + r < d.size(); ++j)
+                        for (int q = 0; q < 3; ++q)
+                            d[j][q] = (1 - t) * d[j][q] + t * d[j + 1][q];
+                curve.push_back(d[0]);
+            }
+        };
+        for (const std::string& e : rec.events) {
+            if (e.rfind("@", 0) != 0) continue;
+            std::vector<std::string> f;
+            std::istringstream in(e.substr(1));
+            for (std::string x; std::getline(in, x, ',');) f.push_back(x);
+            if (f[0] == "START") {
+                order = std::stoi(f[1]);
+                poles.clear();
+            } else if (f[0] == "POINT" && style == 4) {
+                poles.push_back({std::stod(f[1]), std::stod(f[2]), std::stod(f[3])});
+                if (poles.size() == static_cast<size_t>(order)) {
+                    bezier(poles);
+                    poles.erase(poles.begin(), poles.end() - 1); // the last is the next span's first
+                }
+            } else if (f[0] == "POINT") {
+                ASSERT_EQ(f.size(), 4 + 3 * static_cast<size_t>(order - 1)) << e;
+                std::vector<P> c(static_cast<size_t>(order));
+                c[0] = at;
+                for (int m = 1; m < order; ++m) {
+                    size_t slot = static_cast<size_t>(style == 2 ? m : order - m);
+                    for (int q = 0; q < 3; ++q)
+                        c[slot][q] = std::stod(f[4 + 3 * static_cast<size_t>(m - 1) + q]);
+                }
+                P end{0, 0, 0};
+                for (int s = 0; s <= 200; ++s) {
+                    double t = s / 200.0, pw = 1;
+                    P q{0, 0, 0};
+                    for (const P& a : c) {
+                        for (int d = 0; d < 3; ++d)
+                            q[d] += a[d] * pw;
+                        pw *= t;
+                    }
+                    curve.push_back(q);
+                    end = q;
+                }
+                for (int q = 0; q < 3; ++q)
+                    EXPECT_NEAR(end[q], std::stod(f[1 + q]), 1e-4) << e;
+                at = {std::stod(f[1]), std::stod(f[2]), std::stod(f[3])};
+            }
+        }
+        ASSERT_GT(order, 0);
+        ASSERT_FALSE(curve.empty());
+        for (size_t j = 0; j < pts.size(); ++j) { // the distance to the polyline of the samples
+            double best = 1e300;
+            for (size_t q = 1; q < curve.size(); ++q) {
+                double d[3], w[3], dd = 0, dw = 0;
+                for (int a = 0; a < 3; ++a) {
+                    d[a] = curve[q][a] - curve[q - 1][a];
+                    w[a] = pts[j][a] - curve[q - 1][a];
+                    dd += d[a] * d[a];
+                    dw += d[a] * w[a];
+                }
+                double t = dd > 0 ? std::clamp(dw / dd, 0.0, 1.0) : 0;
+                best = std::min(best, std::hypot(w[0] - t * d[0], w[1] - t * d[1], w[2] - t * d[2]));
+            }
+            EXPECT_LE(best, 0.005 + 0.001) << j;
+        }
+        TearDown();
+        SetUp();
     }
 }
 

@@ -1,6 +1,7 @@
 // The five-axis sample post over its swarf CL file, with and without RTCP output.
 #include "../run/run_fixture.h"
 
+#include "machine/machine.h"
 #include "motion/kinematics.h"
 
 #include <cmath>
@@ -535,6 +536,231 @@ TEST_F(FiveAxisSample, ToolFrameAndCoordinates) {
     bool refused = false;
     for (const std::string& e : rec.events) refused = refused || e.find("NO SUCH") != std::string::npos;
     EXPECT_TRUE(refused);
+}
+
+// SOLUTION on the five-axis machine solves the rotaries for the tool axis as a GOTO does: its
+// registers are the axis words the same move writes. "MOVE" alone moves the machine, not the
+// registers; "REGISTER" alone the registers, not the machine.
+TEST_F(FiveAxisSample, SolutionSolvesTheRotariesOfAToolAxis) {
+    const char* poses[] = {"10,5,-2,0.5,0,0.8660254", "-20,12,3,0,-0.6,0.8", "4,-7,0,0.3,0.4,0.8660254"};
+    for (const char* pose : poses) {
+        SCOPED_TRACE(pose);
+        rec.events.clear();
+        std::string cl = std::string("UNITS/MM\nMULTAX/ON\nFEDRAT/600\nSOLVE/") + pose + "\nGOTO/" + pose +
+                         "\nSOLVEM/" + pose + "\n";
+        std::string nc = Run(cl, {{"SOLVE/*", "C0 = MACHINE.C.VALUE",
+                                   "SOLUTION(GOTO/CLDATAN.1,CLDATAN.2,CLDATAN.3,CLDATAN.4,CLDATAN.5,CLDATAN.6,"
+                                   "\"REGISTER\")",
+                                   "DISPLAY ('=', REGISTER.X.VALUE, ',', REGISTER.Y.VALUE, ',', REGISTER.Z.VALUE, ',', "
+                                   "REGISTER.B.VALUE, ',', REGISTER.C.VALUE)",
+                                   "DISPLAY ('@', MACHINE.C.VALUE - C0)", "RETURN"},
+                                  {"SOLVEM/*", "X0 = REGISTER.X.VALUE", "REGISTER.X.VALUE = 999",
+                                   "SOLUTION(GOTO/0,0,50,0,0,1,\"MOVE\")",
+                                   "DISPLAY ('@', MACHINE.B.VALUE, ',', REGISTER.X.VALUE)", "RETURN"}});
+        std::vector<std::string> shown, machine;
+        for (const std::string& e : rec.events) {
+            if (e.rfind("=", 0) == 0) shown.push_back(e.substr(1));
+            if (e.rfind("@", 0) == 0) machine.push_back(e.substr(1));
+        }
+        ASSERT_EQ(shown.size(), 1u) << nc;
+        std::vector<double> v;
+        std::istringstream in(shown[0]);
+        for (std::string x; std::getline(in, x, ',');) v.push_back(std::stod(x));
+        auto blocks = Blocks(nc.substr(nc.find("G01")));
+        ASSERT_FALSE(blocks.empty()) << nc;
+        ASSERT_EQ(v.size(), 5u);
+        for (int k = 0; k < 5; ++k) EXPECT_NEAR(v[k], blocks.back()[k], 2e-3) << k << "\n" << nc;
+        EXPECT_GT(std::fabs(v[3]), 1) << "B tilts";
+        ASSERT_EQ(machine.size(), 2u);
+        EXPECT_EQ(machine[0], "0.000000") << "REGISTER alone leaves the machine";
+        EXPECT_EQ(machine[1], "0.000000,999") << "MOVE alone: B upright, the register kept";
+        TearDown();
+        SetUp();
+    }
+}
+
+// Arc fit of multi-axis moves under RTCP: a tessellated arc normal to a tilted tool axis goes out
+// as one CL circle about that axis, its end still solved; not without MULTAX in OPTIMIZE, not
+// without RTCP, and not when the tool axis turns by more than SYSTEM.TOLER_VECHNG.
+TEST_F(FiveAxisSample, MultiAxisArcFitUnderRtcp) {
+    const double t[3] = {0.5, 0, 0.8660254}, u[3] = {0, 1, 0}, v[3] = {-0.8660254, 0, 0.5};
+    auto arc = [&](double wobble) {
+        std::string cl;
+        char buf[160];
+        for (int k = 0; k <= 45; ++k) { // 90 degrees of radius 15 about (10, 0, -5)
+            double a = k * 2 * M_PI / 180, c = 15 * std::cos(a), s = 15 * std::sin(a);
+            double w = (k % 2 ? wobble : 0) * M_PI / 180; // the axis tilted a little about Y
+            double ti = t[0] * std::cos(w) + t[2] * std::sin(w), tk = -t[0] * std::sin(w) + t[2] * std::cos(w);
+            std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f,%.9f,0,%.9f\n", 10 + c * u[0] + s * v[0],
+                          c * u[1] + s * v[1], -5 + c * u[2] + s * v[2], ti, tk);
+            cl += buf;
+        }
+        return cl;
+    };
+    struct Case {
+        const char* rtcp;
+        const char* optimize;
+        const char* vechng;
+        double wobble;
+        size_t circles;
+        bool plane = false; // under a work plane: positions in the plane, no arcs
+    } cases[] = {
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 1},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 0)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0},
+        {"", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0.01, 0},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.1", 0.01, 1},
+        {"RTCP/ON\n", "OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)", "SYSTEM.TOLER_VECHNG = 0.001", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rtcp) + c.optimize + " " + c.vechng + " " + std::to_string(c.wobble));
+        std::string cl = std::string("UNITS/MM\nNOLINTOL\n") + c.rtcp + "MULTAX/ON\nFEDRAT/600\nOPT\n" + arc(c.wobble) +
+                         "FEDRAT/500\n";
+        rec.events.clear();
+        std::string nc = Run(cl, {{"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"},
+                                  {"OPT/*", c.optimize, c.vechng, c.plane ? "GLOBAL.WPLANE_ONOFF = 1" : "GLOBAL.WPLANE_ONOFF = 0",
+                                   "RETURN"},
+                                  {"CIRCLE/*", "DISPLAY ('@', CLDATAN.4, ',', CLDATAN.5, ',', CLDATAN.6)", "RETURN"},
+                                  {"WPLANE/*", "RETURN"}});
+        std::vector<std::string> circles;
+        for (const std::string& e : rec.events) {
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+            if (e.rfind("@", 0) == 0) circles.push_back(e.substr(1));
+        }
+        ASSERT_EQ(circles.size(), c.circles) << nc;
+        for (const std::string& e : circles) {
+            double a[3];
+            ASSERT_EQ(std::sscanf(e.c_str(), "%lf,%lf,%lf", &a[0], &a[1], &a[2]), 3);
+            EXPECT_NEAR(std::fabs(a[0] * t[0] + a[1] * t[1] + a[2] * t[2]), 1, 1e-5) << e;
+        }
+        auto blocks = Blocks(nc.substr(nc.find("G01")));
+        ASSERT_FALSE(blocks.empty());
+        if (c.circles) EXPECT_LT(blocks.size(), 10u) << nc;
+        // The last move ends where the CL ends: the tip at (10 + 15 v) under RTCP, B tilted 30.
+        if (*c.rtcp && !c.plane) {
+            EXPECT_NEAR(blocks.back()[0], 10 + 15 * v[0], 2e-3) << nc;
+            EXPECT_NEAR(blocks.back()[2], -5 + 15 * v[2], 2e-3) << nc;
+            EXPECT_NEAR(std::fabs(blocks.back()[3]), 30, 0.02) << nc;
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The options of a sequence line: RTCP, work plane and tool point take effect before its macro;
+// M/P "MACHINE" writes the machine's positions of the axis words; HOOK "OFF" keeps the run's hooks
+// from its macro.
+TEST_F(FiveAxisSample, SequenceLineOptions) {
+    for (const char* hook : {"", ", HOOK=\"OFF\""}) {
+        SCOPED_TRACE(hook);
+        rec.events.clear();
+        std::string third = std::string("SEQUENCE(NAME=\"S\", LINE=3") + hook + ", MACRO=\"SHOW\", 'M02')";
+        std::string nc = Run("UNITS/MM\nFEDRAT/600\nGOTO/10,20,30\nSETX\nHOOKON\nSEQ\n",
+                             {{"SEQUENCE/*", "SEQUENCE(NAME=\"S\", ACTIVE=\"ON\")",
+                               "SEQUENCE(NAME=\"S\", LINE=1, RTCP=\"ON\", TOOL=\"2\", WPLANE=\"ON\", MACRO=\"SHOW\", 'M01')",
+                               "SEQUENCE(NAME=\"S\", LINE=2, MP=\"MACHINE\", X, Y)", third.c_str(), "RETURN"},
+                              {"SEQ/*", "SEQUENCE (NAME = \"S\")", "RETURN"},
+                              {"SETX/*", "REGISTER.X.VALUE = 999", "REGISTER.Y.VALUE = 999", "RETURN"},
+                              {"HOOKON/*", "HOOK (NAME='H', MACRO='MARK', BEFORE)", "RETURN"},
+                              {"SHOW/*", "DISPLAY ('@rtcp ', SYSTEM.COORD_RTCP)", "RETURN"},
+                              {"MARK/*", "DISPLAY ('@mark')", "RETURN"}});
+        int marks = 0;
+        std::vector<std::string> shown;
+        for (const std::string& e : rec.events) {
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+            marks += e == "@mark";
+            if (e.rfind("@rtcp", 0) == 0) shown.push_back(e);
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"@rtcp 1", "@rtcp 1"}));
+        EXPECT_EQ(marks, *hook ? 2 : 3) << "the hook before SEQ and the first line's macro, the third's unless off";
+        const ZelAxis* x = ZelAPI_POST_gEngin(ctx, "X");
+        ASSERT_NE(x, nullptr);
+        char want[64];
+        std::snprintf(want, sizeof want, "X%g", x->displayValue);
+        EXPECT_EQ(nc.find("X999"), std::string::npos) << nc;
+        EXPECT_NE(nc.find("\nM01"), std::string::npos) << nc;
+        EXPECT_NE(nc.find(want), std::string::npos) << want << "\n" << nc;
+        EXPECT_EQ(ctx->mach->zeroMode, zel::machine::ZeroModeOf("CENTER"));
+        EXPECT_TRUE(ctx->mach->wplane.flags & 1u);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Arc fit of multi-axis moves without RTCP: with the table turned (C kept by an upright tool) a
+// tessellated arc of the part goes out as a circle block in the linear axes' frame: its centre
+// words are the turned centre, and every position the moves would have written lies on it.
+TEST_F(FiveAxisSample, MultiAxisArcFitInTheAxesFrame) {
+    std::string cl = "UNITS/MM\nNOLINTOL\nMULTAX/ON\nFEDRAT/600\nOPT\nGOTO/30,0,0,0,0.5,0.8660254\n"
+                     "GOTO/20,0,0,0,0,1\n";
+    char buf[128];
+    for (int k = 1; k <= 45; ++k) { // 90 degrees of radius 20 about the part zero
+        double a = k * 2 * M_PI / 180;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,0,0,0,1\n", 20 * std::cos(a), 20 * std::sin(a));
+        cl += buf;
+    }
+    cl += "FEDRAT/500\n";
+    auto post = [&](const char* optimize) {
+        EXPECT_EQ(ZelAPI_LoadProject((kSamples + "mill5x_post.prj").c_str(), ctx), 1);
+        if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), "GOTO/*", 0, 0))
+            EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+        Macro({"GOTO/*", "IF (SYSTEM.CIRCLE)",
+               "OUTPUT ('ARC', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.I, REGISTER.J, NEWLIN)", "ELSE",
+               "OUTPUT ('LIN', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.B, REGISTER.C, NEWLIN)", "ENDIF",
+               "RETURN"});
+        Macro({"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"});
+        Macro({"OPT/*", "GLOBAL.CIRCLE_TYPE = 1", optimize, "RETURN"});
+        Input(cl);
+        rec.events.clear();
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        for (const std::string& e : rec.events)
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        // Each block: its kind and the modal X Y Z B C, I J as written.
+        struct Block {
+            bool arc;
+            double v[5], i, j;
+        };
+        std::vector<Block> out;
+        double cur[5] = {0, 0, 0, 0, 0};
+        std::istringstream in(Read(dir + "/out.nc"));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream w(line);
+            Block b{false, {}, 0, 0};
+            bool motion = false;
+            for (std::string t; w >> t;) {
+                if (t == "ARC") b.arc = motion = true;
+                if (t == "LIN") motion = true;
+                size_t k = std::string("XYZBC").find(t[0]);
+                if (k != std::string::npos && t.size() > 1) cur[k] = std::stod(t.substr(1));
+                if (t[0] == 'I' && t.size() > 1) b.i = std::stod(t.substr(1));
+                if (t[0] == 'J' && t.size() > 1) b.j = std::stod(t.substr(1));
+            }
+            std::copy(cur, cur + 5, b.v);
+            if (motion) out.push_back(b);
+        }
+        TearDown();
+        SetUp();
+        return out;
+    };
+    auto off = post("OPTIMIZE (CIRCLE, 0)");
+    auto on = post("OPTIMIZE (CIRCLE, 1, ACTIVE, 1, MULTAX, 1)");
+    ASSERT_GE(off.size(), 47u);
+    EXPECT_GT(std::fabs(off.back().v[4]), 1) << "the table stays turned";
+    size_t arcs = 0;
+    for (size_t k = 1; k < on.size(); ++k) {
+        if (!on[k].arc) continue;
+        ++arcs;
+        double cx = on[k - 1].v[0] + on[k].i, cy = on[k - 1].v[1] + on[k].j;
+        double r = std::hypot(on[k - 1].v[0] - cx, on[k - 1].v[1] - cy);
+        EXPECT_NEAR(r, 20, 0.01);
+        EXPECT_NEAR(std::hypot(on[k].v[0] - cx, on[k].v[1] - cy), r, 0.002);
+        for (size_t j = off.size() - 45; j < off.size(); ++j) // the arc's positions without fit
+            EXPECT_NEAR(std::hypot(off[j].v[0] - cx, off[j].v[1] - cy), r, 0.005 + 0.002) << j;
+    }
+    EXPECT_GE(arcs, 1u);
+    EXPECT_LT(on.size(), off.size() / 4);
+    EXPECT_NEAR(on.back().v[0], off.back().v[0], 2e-3);
+    EXPECT_NEAR(on.back().v[1], off.back().v[1], 2e-3);
 }
 
 // TOOL_ALONG in a macro sets the tool axis of the moves that follow, as TLAXIS does; a direction

@@ -463,6 +463,22 @@ OUTPUT(REGISTER.X, NEWLIN))",
     p->ptpHead = p->ptpFoot = nullptr;
 }
 
+// A sequence line's REPORT option: its block writes the list line (ON) or not (OFF) whatever
+// REPORT(...) set; a line without it follows REPORT.
+TEST_F(BlockTest, SequenceLineReportOption) {
+    ASSERT_EQ(ZelAPI_POST_LstBlock(ctx, "OPTION=BLOCK,\"X\"=REGISTER.X.VALUE,FORMAT=4.3"), 1);
+    Add("SEQUENCE/*\nSEQUENCE(NAME=\"S\", ACTIVE=\"ON\")\n"
+        "SEQUENCE(NAME=\"S\", LINE=1, REPORT=\"ON\", X, VALUE=\"1\")\n"
+        "SEQUENCE(NAME=\"S\", LINE=2, REPORT=\"OFF\", X, VALUE=\"2\")\n"
+        "SEQUENCE(NAME=\"S\", LINE=3, X, VALUE=\"3\")\nRETURN");
+    zel::post::RegisterRunFunctions(ctx, nullptr, true);
+    std::string nc = Post("REPORT(OFF)\nSEQUENCE(NAME=\"S\")\nREPORT(ON)\nSEQUENCE(NAME=\"S\")", true);
+    zel::post::RegisterRunFunctions(ctx, nullptr, false);
+    EXPECT_EQ(nc, "X1.\nX2.\nX3.\nX1.\nX2.\nX3.\n");
+    EXPECT_EQ(ReadFile(listPath), "   1.000\n   1.000\n   3.000\n");
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(BlockTest, TableReportsAreWrittenAtTheEnd) {
     ZelRptTable* t = zel::project::NewReportTable(ctx, "PARTS");
     ASSERT_TRUE(zel::project::ApplyTableLine(ctx, "OPTION=TABLE,TITLE=PARTS,\"X\"=REGISTER.X.VALUE,FORMAT=4.3"));

@@ -195,4 +195,27 @@ TEST_F(GeometryFunctions, GeneratedNurbsPointLineSetsTheRegisters) {
         EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
 }
 
+// The knot line of the generated NURBS macro: a knot after the poles writes its own block, a pole
+// that carries its knot does not write a second one.
+TEST_F(GeometryFunctions, GeneratedNurbsKnotLineTakesTheKnotsAfterThePoles) {
+    for (const char* a : {"X", "Y", "Z", "K"})
+        zel::project::AddRegister(ctx, a);
+    Macro({"NURBS/*", "GLOBAL.NURBS_KNOT = 'K'", "CASE (CLDATAM)",
+           "'POINT':DISPLAY ('=pole ', CLDATAN.RIGHT.KNOT)",
+           "'KNOT':IF (GLOBAL.NURBS_KNOT AND CLDATAM.POINT = 0)",
+           "REGISTER.[GLOBAL.NURBS_KNOT].VALUE=CLDATAN.RIGHT.KNOT",
+           "!REGISTER.[GLOBAL.NURBS_KNOT].MODAL='N'", "DISPLAY ('=knot ', REGISTER.K.VALUE)", "ENDIF",
+           "'END':", "ENDCASE", "RETURN"});
+    Input("NURBS/START,ORDER,2\nNURBS/POINT,1,2,3,WEIGHT,1,KNOT,0\nNURBS/POINT,4,5.5,6,WEIGHT,1,KNOT,0\n"
+          "NURBS/KNOT,2.5\nNURBS/KNOT,2.5\nNURBS/END\n");
+    Events seen;
+    rec.onJournal = [&](const std::string& t) {
+        if (t.rfind("=", 0) == 0) seen.push_back(t.substr(1));
+    };
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(seen, (Events{"pole 0.000000", "pole 0.000000", "knot 2.500000", "knot 2.500000"}));
+    for (const std::string& e : rec.events)
+        EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+}
+
 } // namespace

@@ -32,7 +32,8 @@ TEST(NurbsText, OutputBlocksAndTheirFieldsAgain) {
     EXPECT_EQ(lines[4], "* Menu_1-generated code start (do not remove this line)");
     EXPECT_EQ(lines[5], "              OUTPUT('G6.2', NEWLIN)");
     EXPECT_EQ(lines.back(), "   ENDCASE");
-    EXPECT_EQ(lines.size(), 28u);  // 23 fixed lines, three of block 1, two of block 2
+    EXPECT_EQ(lines.size(), 33u);  // 28 fixed lines, three of block 1, two of block 2
+    EXPECT_EQ(lines[24], "      'KNOT':IF (GLOBAL.NURBS_KNOT AND CLDATAM.POINT = 0)");  // the knots after the poles
     EXPECT_EQ(lines[7], "      'POINT':SOLUTION(GOTO/CLDATAN.RIGHT.POINT.1,CLDATAN.RIGHT.POINT.2,CLDATAN.RIGHT.POINT.3,"
                         "SYSTEM.I,SYSTEM.J,SYSTEM.K,\"MOVE\",\"REGISTER\")");
 }
