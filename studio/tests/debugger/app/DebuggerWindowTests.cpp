@@ -25,6 +25,7 @@
 
 #include "ui/Commands.h"
 #include "ui/CaptionBar.h"
+#include "ui/ListCellEditor.h"
 #include "ui/NestedLoop.h"
 #include "ui/PropertyList.h"
 
@@ -39,6 +40,9 @@
 #include <wx/tglbtn.h>
 #include <wx/choice.h>
 #include <wx/timer.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -486,6 +490,52 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
     EXPECT_EQ(commandAfterCut, "/1");
     EXPECT_EQ(outputAfterPaste, "LOADTL");
     EXPECT_EQ(outputAfterRedo, outputAfterPaste);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, ListHitTestsFollowTheCursor) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    std::vector<std::pair<int, int>> hits;
+    std::vector<int> fromList;
+    int nullList = 0;
+    RunApp(project, [&](CScenarioApp& app) {
+        auto* frame = new wxFrame(app.Frame(), wxID_ANY, "lists", wxPoint(100, 100), wxSize(400, 300));
+        auto* list = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+        for (int c = 0; c < 3; ++c)
+            list->AppendColumn(wxString::Format("C%d", c), wxLIST_FORMAT_LEFT, 100);
+        for (int r = 0; r < 3; ++r)
+            list->InsertItem(r, wxString::Format("row %d", r));
+        frame->Show();
+        Settle(4);
+        wxUIActionSimulator mouse;
+        const auto at = [&](int item, int x) {
+            wxRect rect;
+            list->GetItemRect(item, rect, wxLIST_RECT_LABEL);
+            const wxPoint screen = list->GetScreenPosition() + wxPoint(x, rect.GetTop() + rect.GetHeight() / 2);
+            mouse.MouseMove(screen);
+            Settle(2);
+            hits.emplace_back(ListItemUnderCursor(list), ListColumnUnderCursor(list));
+            // The list's own hit test agrees on the item.
+            int flags = 0;
+            fromList.push_back(static_cast<int>(list->HitTest(ListItemArea(list)->ScreenToClient(screen), flags)));
+        };
+        at(0, 50);  // first item, first column
+        at(2, 150); // last item, second column
+        at(1, 250); // third column: not tested
+        // Below the last item.
+        wxRect last;
+        list->GetItemRect(2, last, wxLIST_RECT_LABEL);
+        mouse.MouseMove(list->GetScreenPosition() + wxPoint(50, last.GetBottom() + 30));
+        Settle(2);
+        hits.emplace_back(ListItemUnderCursor(list), ListColumnUnderCursor(list));
+        nullList = ListItemUnderCursor(nullptr) + ListColumnUnderCursor(nullptr);
+        frame->Destroy();
+    });
+    EXPECT_EQ(hits, (std::vector<std::pair<int, int>>{{0, 0}, {2, 1}, {1, -1}, {-1, 0}}));
+    EXPECT_EQ(fromList, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(nullList, -2);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
