@@ -345,7 +345,9 @@ TEST(DebuggerWindow, ExamineAtABreakShowsTheSheetPageByPage) {
     Assertions().clear();
     StudioTestFolder folder;
     const std::string project = DebugProject(folder);
-    int pages = -1, captionHeight = -1, captionNeeds = 0;
+    int pages = -1, captionHeight = -1, captionNeeds = 0, emulatorPages = -1;
+    std::vector<std::string> emulatorPlane = {"not filled"};
+    std::string planeGroup;
     bool okShown = true, shotSaved = false, stillOpen = false;
     std::string caption, group;
     std::vector<std::string> functions, globals, reg, cancelled;
@@ -404,6 +406,18 @@ TEST(DebuggerWindow, ExamineAtABreakShowsTheSheetPageByPage) {
             });
             Command(frame, ID_DEBUG_EXAMINE);
             stillOpen = Studio().breakState && CNestedLoop::Depth() == 1;
+            // In controller-emulator mode: thirteen pages, the working plane empty.
+            Studio().emulatorMode = 1;
+            {
+                CExaminePropertySheet sheet(frame);
+                emulatorPages = sheet.GetPageCount();
+                sheet.SetActivePage(8);
+                emulatorPlane = PageRows(sheet.ExaminePage(8));
+                wxPropertyGrid* grid = sheet.ExaminePage(8)->List()->GetGrid();
+                if (grid->GetRoot()->GetChildCount() > 0)
+                    planeGroup = grid->GetRoot()->Item(0)->GetLabel().utf8_string();
+            }
+            Studio().emulatorMode = 0;
             Command(frame, ID_DEBUG_STOP);
         });
         Command(frame, ID_START_DEBUGGING);
@@ -424,6 +438,9 @@ TEST(DebuggerWindow, ExamineAtABreakShowsTheSheetPageByPage) {
     EXPECT_EQ(cancelled, reg) << "a cancelled name entry changes nothing";
     EXPECT_TRUE(shotSaved);
     EXPECT_TRUE(stillOpen) << "the break goes on after the sheet";
+    EXPECT_EQ(emulatorPages, 13);
+    EXPECT_EQ(planeGroup, "Working Plane") << "the page was filled";
+    EXPECT_TRUE(emulatorPlane.empty());
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
@@ -432,7 +449,7 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
     StudioTestFolder folder;
     const std::string project = DebugProject(folder);
     int stepOvers = 0, toggles = 0;
-    bool imagesShown = false, journalImages = false;
+    bool imagesShown = false, journalImages = false, shotSaved = false;
     std::string commandAfterCut, outputAfterPaste, outputAfterRedo;
     RunApp(project, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
@@ -482,6 +499,11 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
         outputAfterPaste = output->GetValue().utf8_string();
         Command(frame, 57644);
         outputAfterRedo = output->GetValue().utf8_string();
+        Settle(2);
+        const wxImage shot = Shot(frame);
+        wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        shotSaved = shot.IsOk() && shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-run-panes.png",
+                                                 wxBITMAP_TYPE_PNG);
     });
     EXPECT_TRUE(imagesShown);
     EXPECT_TRUE(journalImages);
@@ -490,6 +512,7 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
     EXPECT_EQ(commandAfterCut, "/1");
     EXPECT_EQ(outputAfterPaste, "LOADTL");
     EXPECT_EQ(outputAfterRedo, outputAfterPaste);
+    EXPECT_TRUE(shotSaved);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
