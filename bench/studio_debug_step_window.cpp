@@ -133,7 +133,8 @@ private:
                 // The refreshed panes paint before the step counts as done.
                 frame->Update();
                 if (stepped != Clock::time_point{})
-                    steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - stepped).count());
+                    steps.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - stepped).count());
                 const bool last = static_cast<int>(steps.size()) >= kSteps;
                 CallAfter([&, frame, last] {
                     if (last) {

@@ -762,7 +762,8 @@ void CMainFrame::BindCommands() {
     RegisterAccelerators(kMainAccelerators, MainAccelerators());
     SetAcceleratorTable(LoadAccelerators(kMainAccelerators));
     // The edit commands go to the run or output pane that holds the focus.
-    for (unsigned id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL, ID_EDIT_UNDO, ID_EDIT_REDO})
+    for (unsigned id :
+         {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL, ID_EDIT_UNDO, ID_EDIT_REDO})
         Bind(
             wxEVT_MENU, [id](wxCommandEvent& e) { e.Skip(!RouteEditCommand(id)); }, WxCommandId(id));
     BindCommand(this, 57666, [] {

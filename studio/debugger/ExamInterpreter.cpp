@@ -145,9 +145,14 @@ void ListSolutions(GlVar ctx) {
     }
 }
 
-// The values of one list of a statement: its numbers (kind 1), its words (kind 4) or every
-// parameter, each under the command's word.
-void ListStatementValues(const ZelStatement* stmt, int kind, const std::string& token) {
+// The values of one list of the current (or the second) statement record: its numbers (kind 1),
+// its words (kind 4) or every parameter, each under the command's word.
+void ListStatementValues(GlVar ctx, int code, const std::string& token) {
+    const bool second = code == kReadNumbers || code == kReadWords || code == kReadParams;
+    const ZelStatement* stmt = ctx->run ? (second ? ctx->run->readStmt : ctx->run->curStmt) : nullptr;
+    int kind = 0;
+    if (code == kNumbers || code == kReadNumbers) kind = 1;
+    if (code == kWords || code == kReadWords) kind = 4;
     for (int i = 0; stmt && stmt->params && i < stmt->nparams; ++i) {
         const ZelParam& p = stmt->params[i];
         if (kind && p.kind != kind) continue;
@@ -194,7 +199,10 @@ void ListWorkingPlane(GlVar ctx) {
         Append(ctx, line);
     Append(ctx, std::string("ACTIVE \n") + (f & 0x1 ? " ON " : " OFF"));
     if (f & 0x1) {
-        const char* by = f & 0x8 ? " TOOL DIRECTION " : f & 0x100 ? "  IJK VECTOR " : f & 0x20 ? " USER DEFINED PLANE" : nullptr;
+        const char* by = f & 0x8     ? " TOOL DIRECTION "
+                         : f & 0x100 ? "  IJK VECTOR "
+                         : f & 0x20  ? " USER DEFINED PLANE"
+                                     : nullptr;
         if (by) Append(ctx, std::string("MATRIX BY \n") + by);
     }
     Append(ctx, std::string("ROTARY AXES \n") + (f & 0x200 ? " INDEPENDENT " : " DEPENDENT "));
@@ -525,14 +533,10 @@ void RunExamCommand(char* command) {
         case kNumbers:
         case kWords:
         case kParams:
-            ListStatementValues(ctx->run ? ctx->run->curStmt : nullptr, code == kNumbers ? 1 : code == kWords ? 4 : 0,
-                                token);
-            break;
         case kReadNumbers:
         case kReadWords:
         case kReadParams:
-            ListStatementValues(ctx->run ? ctx->run->readStmt : nullptr,
-                                code == kReadNumbers ? 1 : code == kReadWords ? 4 : 0, token);
+            ListStatementValues(ctx, code, token);
             break;
         case kPerform:
             ListPerformLevels(ctx);

@@ -98,8 +98,9 @@ std::string Text(const char* text) {
 class RowList {
 public:
     void Add(const char* name, std::string value, unsigned description = 0) {
-        rows.push_back({name, std::move(value),
-                        description ? std::string(LoadStudioString(description).GetString()) : std::string()});
+        rows.push_back(
+            {name, std::move(value),
+             description ? std::string(LoadStudioString(description).GetString()) : std::string()});
     }
     std::vector<ExamineRow> rows;
 };
@@ -190,7 +191,8 @@ std::vector<ExamineRow> FunctionDetails(GlVar ctx, const char* name) {
     if (!f) return {};
     std::string mode;
     if (f->group)
-        if (const ZelMember* m = ZelAPI_POST_GetMemberByFunc(f)) mode = Text(f->group->name) + "." + Text(m->name);
+        if (const ZelMember* m = ZelAPI_POST_GetMemberByFunc(f))
+            mode = Text(f->group->name) + "." + Text(m->name);
     r.Add("NAME", Text(f->name));
     r.Add("MODE", mode, 33363);
     r.Add("MODAL", Int(f->modal), 33364);
@@ -240,7 +242,8 @@ std::vector<ExamineRow> AxisDetails(GlVar ctx, const char* name) {
     const bool rotary = a->type == 2;
     const double sense = rotary ? a->sign : 1.0;
     char direction[128];
-    std::snprintf(direction, sizeof direction, "%f,%f,%f", a->dir[0] * sense, a->dir[1] * sense, a->dir[2] * sense);
+    std::snprintf(direction, sizeof direction, "%f,%f,%f", a->dir[0] * sense, a->dir[1] * sense,
+                  a->dir[2] * sense);
     const unsigned fa = a->flagsA, fb = a->flagsB;
     r.Add("NAME", Text(a->name));
     r.Add("REGISTER", Text(a->regName));
@@ -334,7 +337,8 @@ void ExaminePageModel::OnGridCommand(int index, const std::function<bool(std::st
 
 int ListItemIndexAt(const std::vector<std::pair<int, int>>& itemSpans, int windowTop, int y) {
     for (size_t i = 0; i < itemSpans.size(); ++i)
-        if (y >= windowTop + itemSpans[i].first && y <= windowTop + itemSpans[i].second) return static_cast<int>(i);
+        if (y >= windowTop + itemSpans[i].first && y <= windowTop + itemSpans[i].second)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -28,11 +28,11 @@ enum class ExamineLookup { None, Function, Register, Axis, Global, System, Tape 
 
 struct ExaminePageSpec {
     int dialog;
-    const char* caption;      // tab caption
-    unsigned groupId;         // string id of the group row's name
+    const char* caption; // tab caption
+    unsigned groupId;    // string id of the group row's name
     const char* examWord;
-    const char* commandName;  // the name command's link; null: the page has no commands
-    const char* prompt;       // the name entry's prompt
+    const char* commandName; // the name command's link; null: the page has no commands
+    const char* prompt;      // the name entry's prompt
     ExamineLookup lookup;
     bool emulatorOnly;
 };

@@ -61,7 +61,8 @@ void CExaminePage::CreateControls() {
 BOOL CExaminePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     const ExamineLookup lookup = m_model.Spec().lookup;
-    if (CPropertySheet* sheet = GetParentSheet(); sheet && (lookup == ExamineLookup::Function || lookup == ExamineLookup::Axis))
+    if (CPropertySheet* sheet = GetParentSheet();
+        sheet && (lookup == ExamineLookup::Function || lookup == ExamineLookup::Axis))
         for (int id : {ID_APPLY_NOW, static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_OK)})
             sheet->HideButton(id);
     CPropertyListColours colours;

@@ -49,8 +49,8 @@ CDataTabBar4::CDataTabBar4(wxWindow* parent) : wxPanel(parent) {
     clear->SetToolTip("Clear");
     CImageStore& images = CImageStore::Instance();
     const wxSize size(16, 16);
-    m_box = new wxBitmapToggleButton(this, 1963,
-                                     images.GetBitmap(ChooseImage(IDB_CANCEL_IMAGE, IDB_CANCEL_IMAGE_REDUCED), size));
+    m_box = new wxBitmapToggleButton(
+        this, 1963, images.GetBitmap(ChooseImage(IDB_CANCEL_IMAGE, IDB_CANCEL_IMAGE_REDUCED), size));
     m_box->SetBitmapPressed(images.GetBitmap(ChooseImage(IDB_OK_IMAGE, IDB_OK_IMAGE_REDUCED), size));
     m_box->SetToolTip("Journal");
     row->Add(clear, 0, wxALL, 2);

@@ -101,8 +101,8 @@ void SetRunButtonImages(wxButton* execute, wxButton* debug, wxButton* cancel) {
 void InstallPaneKeys(wxWindow* pane) {
     pane->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
         unsigned command = 0;
-        switch (TranslatePaneKey(FindAccelerators(kMainAccelerators), event.GetModifiers(), event.GetKeyCode(),
-                                 command)) {
+        switch (TranslatePaneKey(FindAccelerators(kMainAccelerators), event.GetModifiers(),
+                                 event.GetKeyCode(), command)) {
         case PaneKey::Command:
             if (wxWindow* frame = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
                 wxCommandEvent run(wxEVT_MENU, WxCommandId(command));

@@ -44,8 +44,8 @@ TEST(ExaminePages, NineInPostModeThirteenInEmulatorMode) {
             out.push_back(p->caption);
         return out;
     };
-    const std::vector<std::string> post = {"Function", "Global variables", "Hook",           "Machine",
-                                           "Mode",     "Register",         "Solution",       "System Variables",
+    const std::vector<std::string> post = {"Function",     "Global variables", "Hook",     "Machine",
+                                           "Mode",         "Register",         "Solution", "System Variables",
                                            "Working Plane"};
     EXPECT_EQ(captions(false), post);
     std::vector<std::string> emulator = post;
@@ -227,8 +227,8 @@ TEST_F(Examine, StatementValueListsAndModesAtABreak) {
     SetStatementBreakpoint(Macro("GOTO/*"), 3, 1, nullptr, 0);
     std::map<std::string, std::vector<std::string>> lists;
     DebuggerHooks().breakLoop = [&](const std::function<bool()>&) {
-        for (const char* c : {"exam CLDATAN", "exam CLDATAM", "exam CLDATA", "exam CLREADN", "exam MODE",
-                              "exam MODAL"})
+        for (const char* c :
+             {"exam CLDATAN", "exam CLDATAM", "exam CLDATA", "exam CLREADN", "exam MODE", "exam MODAL"})
             lists[c] = Exam(c);
         RunDebugCommand(ID_DEBUG_STOP, Context());
     };
@@ -261,11 +261,20 @@ TEST_F(Examine, WorkingPlaneInPostModeOnly) {
     wp.flags = 0;
     const std::vector<std::string> off = Exam("exam WPLANE");
     ctx->mach->wplane = saved;
-    const std::vector<std::string> head = {"WORKING PLANE DEFINITION \n", "------------------ \n", "ACTIVE \n ON ",
-                                           "MATRIX BY \n TOOL DIRECTION ", "ROTARY AXES \n DEPENDENT ",
-                                           "MATRIX \n BACK ", "", "WORKING PLANE AXES \n", "------------------ \n",
-                                           "B \n 0.000000,1.000000,0.000000", "", "WORKING PLANE MATRIX \n",
-                                           "------------------ \n", "A[0] \n 0.000000"};
+    const std::vector<std::string> head = {"WORKING PLANE DEFINITION \n",
+                                           "------------------ \n",
+                                           "ACTIVE \n ON ",
+                                           "MATRIX BY \n TOOL DIRECTION ",
+                                           "ROTARY AXES \n DEPENDENT ",
+                                           "MATRIX \n BACK ",
+                                           "",
+                                           "WORKING PLANE AXES \n",
+                                           "------------------ \n",
+                                           "B \n 0.000000,1.000000,0.000000",
+                                           "",
+                                           "WORKING PLANE MATRIX \n",
+                                           "------------------ \n",
+                                           "A[0] \n 0.000000"};
     ASSERT_EQ(post.size(), head.size() + 11);
     EXPECT_EQ(std::vector<std::string>(post.begin(), post.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(post.back(), "C[3] \n 5.000000");

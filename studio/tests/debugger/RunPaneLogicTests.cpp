@@ -106,10 +106,14 @@ TEST(RunPanes, KeysBeforeThePanesControls) {
         PaneKey action;
         unsigned command;
     } cases[] = {
-        {wxACCEL_NORMAL, WXK_RETURN, PaneKey::Dispatch, 0},  {wxACCEL_NORMAL, WXK_NUMPAD_ENTER, PaneKey::Dispatch, 0},
-        {wxACCEL_NORMAL, WXK_F5, PaneKey::Command, 1234},    {wxACCEL_NORMAL, WXK_F11, PaneKey::Command, 1232},
-        {wxACCEL_NORMAL, WXK_F10, PaneKey::Command, 1346},   {wxACCEL_NORMAL, WXK_F9, PaneKey::Command, 34139},
-        {wxACCEL_CTRL, WXK_F5, PaneKey::Pass, 0},            {wxACCEL_NORMAL, 'A', PaneKey::Pass, 0},
+        {wxACCEL_NORMAL, WXK_RETURN, PaneKey::Dispatch, 0},
+        {wxACCEL_NORMAL, WXK_NUMPAD_ENTER, PaneKey::Dispatch, 0},
+        {wxACCEL_NORMAL, WXK_F5, PaneKey::Command, 1234},
+        {wxACCEL_NORMAL, WXK_F11, PaneKey::Command, 1232},
+        {wxACCEL_NORMAL, WXK_F10, PaneKey::Command, 1346},
+        {wxACCEL_NORMAL, WXK_F9, PaneKey::Command, 34139},
+        {wxACCEL_CTRL, WXK_F5, PaneKey::Pass, 0},
+        {wxACCEL_NORMAL, 'A', PaneKey::Pass, 0},
     };
     for (const auto& c : cases) {
         unsigned command = 99;

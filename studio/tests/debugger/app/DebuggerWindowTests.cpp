@@ -502,8 +502,8 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
         Settle(2);
         const wxImage shot = Shot(frame);
         wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        shotSaved = shot.IsOk() && shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-run-panes.png",
-                                                 wxBITMAP_TYPE_PNG);
+        shotSaved = shot.IsOk() &&
+                    shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-run-panes.png", wxBITMAP_TYPE_PNG);
     });
     EXPECT_TRUE(imagesShown);
     EXPECT_TRUE(journalImages);
@@ -536,13 +536,15 @@ TEST(DebuggerWindow, ListHitTestsFollowTheCursor) {
         const auto at = [&](int item, int x) {
             wxRect rect;
             list->GetItemRect(item, rect, wxLIST_RECT_LABEL);
-            const wxPoint screen = list->GetScreenPosition() + wxPoint(x, rect.GetTop() + rect.GetHeight() / 2);
+            const wxPoint screen =
+                list->GetScreenPosition() + wxPoint(x, rect.GetTop() + rect.GetHeight() / 2);
             mouse.MouseMove(screen);
             Settle(2);
             hits.emplace_back(ListItemUnderCursor(list), ListColumnUnderCursor(list));
             // The list's own hit test agrees on the item.
             int flags = 0;
-            fromList.push_back(static_cast<int>(list->HitTest(ListItemArea(list)->ScreenToClient(screen), flags)));
+            fromList.push_back(
+                static_cast<int>(list->HitTest(ListItemArea(list)->ScreenToClient(screen), flags)));
         };
         at(0, 50);  // first item, first column
         at(2, 150); // last item, second column
