@@ -27,6 +27,7 @@
 #include "debugger/ui/BreakpointsDialog.h"
 #include "debugger/ui/DebuggerPanes.h"
 #include "debugger/ui/DebuggerWindows.h"
+#include "debugger/ui/ExamineSheet.h"
 #include "runpanes/RunPaneLogic.h"
 #include "runpanes/ui/ExecutePane.h"
 #include "runpanes/ui/TestPanes.h"
@@ -75,6 +76,15 @@ constexpr PaneInfo kPaneInfo[kPaneCount] = {
 // Creation order of the frame: checklist, macro manager, listings, test panes, execute, the Autos group.
 constexpr Pane kCreationOrder[] = {kPaneNavigator,    kPaneMacroManager, kPaneAptListing, kPaneIsoListing,
                                    kPaneTestCommands, kPaneTestOutput,   kPaneExecute};
+// One line of bold caption text and its margins: the bar is docked before it has a text.
+int CaptionBarHeight(CCaptionBar* bar) {
+    const wxFont bold = bar->GetFont().Bold();
+    int width = 0, text = 0;
+    bar->GetTextExtent("Mg", &width, &text, nullptr, nullptr, &bold);
+    const int button = bar->GetCloseButton()->GetBestSize().y;
+    return std::max(text + bar->FromDIP(12), button + bar->FromDIP(4));
+}
+
 constexpr Pane kAutosGroup[] = {kPaneAutos, kPaneWatch, kPaneCallStack, kPaneJournal, kPaneErrors};
 
 // Commands of the frame's table that show a dialog or sheet of their own.
@@ -200,7 +210,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                                            .Floatable(false)
                                            .Movable(false)
                                            .CloseButton(false)
-                                           .DockFixed());
+                                           .DockFixed()
+                                           .MinSize(-1, CaptionBarHeight(m_caption)));
     CreateStatusBarPanes();
     SetRibbonCommandMode(0);
     CreatePanes();
@@ -237,6 +248,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     RegisterDebuggerStrings();
     RegisterRunPaneStrings();
     RegisterVariablePaneStrings();
+    RegisterExamineStrings();
+    m_examine = ShowExamineSheet;
     {
         DebuggerShell& shell = DebuggerHooks();
         InstallDebuggerWindows(shell);
@@ -747,10 +760,13 @@ void CMainFrame::BindCommands() {
                         ID_DEBUG_NEXT_OUTPUT, ID_DEBUG_RUN_TO_CURSOR, ID_DEBUG_BREAK, ID_DEBUG_EXAMINE, ID_DEBUG_STOP})
         BindCommandUI(this, id,
                       [this, id](wxUpdateUIEvent& e) { e.Enable(DebugCommandEnabled(id, CurrentDebugState())); });
-    wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F5, WxCommandId(ID_DEBUG_GO)},
-                                 {wxACCEL_NORMAL, WXK_F10, WxCommandId(ID_DEBUG_STEP_OVER)},
-                                 {wxACCEL_NORMAL, WXK_F11, WxCommandId(ID_DEBUG_STEP_IN)}};
-    SetAcceleratorTable(wxAcceleratorTable(3, keys));
+    RegisterAccelerators(kMainAccelerators, MainAccelerators());
+    SetAcceleratorTable(LoadAccelerators(kMainAccelerators));
+    // The edit commands go to the run or output pane that holds the focus.
+    for (unsigned id :
+         {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE, ID_EDIT_SELECT_ALL, ID_EDIT_UNDO, ID_EDIT_REDO})
+        Bind(
+            wxEVT_MENU, [id](wxCommandEvent& e) { e.Skip(!RouteEditCommand(id)); }, WxCommandId(id));
     BindCommand(this, 57666, [] {
         const CString path = HelpFilePath(ZelAPI_Get_Mfg()->HomeDirectory, Studio().emulatorMode);
         if (CheckFileCanOpen(path.GetString())) fw::ShellOpen(path.GetString()); // an argument vector, no shell

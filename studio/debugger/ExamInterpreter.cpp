@@ -6,18 +6,24 @@
 #include "core/Services.h"
 #include "core/StudioState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 namespace quintar {
 
 namespace {
 
 constexpr const char* kUndefined = "*** UNDEFINED ***";
+constexpr int kManipulateSlots = 400;
 
 enum ExamCode {
     kFunction = 67,
     kGlobal = 68,
+    kNumbers = 69,
+    kWords = 70,
     kTape = 71,
     kRegister = 75,
     kMode = 76,
@@ -25,7 +31,15 @@ enum ExamCode {
     kSystem = 80,
     kSolution = 93,
     kMachine = 94,
+    kPerform = 115,
+    kParams = 121,
     kHook = 149,
+    kReadParams = 155,
+    kReadWords = 156,
+    kReadNumbers = 157,
+    kWplane = 218,
+    kManipulate = 304,
+    kTokenize = 334,
 };
 
 GlVar ActiveContext() {
@@ -129,6 +143,211 @@ void ListSolutions(GlVar ctx) {
         if (s.info) entry += std::string("\n") + s.info;
         Append(ctx, entry.substr(0, 64));
     }
+}
+
+// The values of one list of the current (or the second) statement record: its numbers (kind 1),
+// its words (kind 4) or every parameter, each under the command's word.
+void ListStatementValues(GlVar ctx, int code, const std::string& token) {
+    const bool second = code == kReadNumbers || code == kReadWords || code == kReadParams;
+    const ZelStatement* stmt = ctx->run ? (second ? ctx->run->readStmt : ctx->run->curStmt) : nullptr;
+    int kind = 0;
+    if (code == kNumbers || code == kReadNumbers) kind = 1;
+    if (code == kWords || code == kReadWords) kind = 4;
+    for (int i = 0; stmt && stmt->params && i < stmt->nparams; ++i) {
+        const ZelParam& p = stmt->params[i];
+        if (kind && p.kind != kind) continue;
+        ZelValue value{};
+        if (p.kind == 1) {
+            value.kind = ZV_REAL;
+            value.u.d = p.d;
+        } else {
+            value.kind = ZV_TEXT;
+            value.u.s = p.text;
+        }
+        FormatExamValue(token.c_str(), &value);
+    }
+}
+
+void ListModes(GlVar ctx) {
+    for (const ZelModeGroup* g = ctx->prj ? ctx->prj->groups : nullptr; g; g = g->next) {
+        const std::string name = g->name ? g->name : "";
+        if (g->current && g->current->name)
+            Append(ctx, "MODE." + name + "\n" + g->current->name);
+        else
+            Append(ctx, "MODE." + name + "\nNOT DEFINED");
+    }
+}
+
+void ListPerformLevels(GlVar ctx) {
+    if (!Studio().emulatorMode) return;
+    auto levels = std::make_unique<ZelPerformLevel>();
+    if (!ZelAPI_POST_pErformLevel(ctx, levels.get())) return;
+    const int last = std::min(levels->current, static_cast<int>(std::size(levels->level)) - 1);
+    for (int i = 0; i <= last; ++i) {
+        const ZelStatement* cmd = levels->level[i].cmd;
+        const char* name = cmd ? cmd->text : nullptr;
+        Append(ctx, std::string("Perform \nCall : ") + (name ? name : "") + "\nRepeat " +
+                        std::to_string(levels->level[i].repeat));
+    }
+}
+
+void ListWorkingPlane(GlVar ctx) {
+    if (Studio().emulatorMode || !ctx->mach) return;
+    const ZelWPlane& wp = ctx->mach->wplane;
+    const unsigned f = wp.flags;
+    for (const char* line : {"WORKING PLANE DEFINITION \n", "------------------ \n"})
+        Append(ctx, line);
+    Append(ctx, std::string("ACTIVE \n") + (f & 0x1 ? " ON " : " OFF"));
+    if (f & 0x1) {
+        const char* by = f & 0x8     ? " TOOL DIRECTION "
+                         : f & 0x100 ? "  IJK VECTOR "
+                         : f & 0x20  ? " USER DEFINED PLANE"
+                                     : nullptr;
+        if (by) Append(ctx, std::string("MATRIX BY \n") + by);
+    }
+    Append(ctx, std::string("ROTARY AXES \n") + (f & 0x200 ? " INDEPENDENT " : " DEPENDENT "));
+    Append(ctx, std::string("MATRIX \n") + (f & 0x400 ? " BACK " : " STRAIGHT "));
+    for (const char* line : {"", "WORKING PLANE AXES \n", "------------------ \n"})
+        Append(ctx, line);
+    // The record holds three axes; a count beyond them reads no further.
+    const int axes = std::min(wp.naxes, static_cast<int>(std::size(wp.axes)) - 1);
+    for (int i = 0; i <= axes; ++i) {
+        const ZelWPlaneAxis& a = wp.axes[i];
+        if (!a.name[0]) continue;
+        char value[128];
+        std::snprintf(value, sizeof value, " %f,%f,%f", a.vec[0], a.vec[1], a.vec[2]);
+        Append(ctx, std::string(a.name, strnlen(a.name, sizeof a.name)) + " \n" + value);
+    }
+    for (const char* line : {"", "WORKING PLANE MATRIX \n", "------------------ \n"})
+        Append(ctx, line);
+    const char rows[] = {'A', 'B', 'C'};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+            char entry[64];
+            std::snprintf(entry, sizeof entry, "%c[%i] \n %f", rows[r], c, wp.m[r][c]);
+            Append(ctx, entry);
+        }
+}
+
+std::string AxisName(const ZelAxis* axis) {
+    return axis && axis->name ? axis->name : "";
+}
+
+void ListManipulateSlot(GlVar ctx, int index, const ZelManipSlot& s) {
+    const auto entry = [&](int indent, const char* name, const std::string& value) {
+        Append(ctx, Blanks(indent) + name + "\n" + value);
+    };
+    const auto flag = [&](unsigned bit) { return std::string(s.flags & bit ? "1" : "0"); };
+    static const char* const kTypes[] = {"", "ORIGIN", "SCALE", "MIRROR", "ROTATE", "SKEW"};
+    entry(8, "NAME", s.name ? s.name : "");
+    entry(12, "INDEX", std::to_string(index + 1));
+    entry(12, "SUBGROUP", std::to_string(s.subgroup));
+    entry(12, "FORCE", flag(0x4));
+    entry(12, "INCR", flag(0x8));
+    entry(12, "TYPE", s.type >= 1 && s.type <= 5 ? kTypes[s.type] : "");
+    entry(12, "ON", flag(0x1));
+    const auto real = [](double v) { return Printf("%f", v); };
+    switch (s.type) {
+    case 1:
+        for (int i = 0; i < 15; ++i)
+            if (s.axis[i]) Append(ctx, Blanks(20) + AxisName(s.axis[i]) + "\n" + real(s.a[i]));
+        break;
+    case 2:
+    case 3:
+        for (int i = 0; i < 15; ++i) {
+            if (!s.axis[i]) continue;
+            entry(20, "Axis", AxisName(s.axis[i]));
+            entry(20, "Center", real(s.a[i]));
+            if (s.type == 2) entry(20, "Scale", real(s.b[i]));
+        }
+        break;
+    case 4: {
+        entry(20, "Center", "");
+        for (int i = 0; i < 3; ++i)
+            entry(24, i == 0 ? "X" : i == 1 ? "Y" : "Z", real(s.centre[i]));
+        entry(20, "Direction", "");
+        for (int i = 0; i < 3; ++i)
+            entry(24, i == 0 ? "I" : i == 1 ? "J" : "K", real(s.dir[i]));
+        entry(24, "Angle", real(s.angle));
+        entry(20, "Matrix", "");
+        for (const auto& row : s.m) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%f  %f  %f  %f", row[0], row[1], row[2], row[3]);
+            entry(24, "", text);
+        }
+        entry(24, "X Axis", AxisName(s.rotAxes[0]));
+        entry(24, "Y Axis", AxisName(s.rotAxes[1]));
+        entry(24, "Z Axis", AxisName(s.rotAxes[2]));
+        entry(24, "Dependent", std::to_string(s.dependent));
+        entry(24, "Back Matrix", s.rotFlags & 0x1 ? "1" : "0");
+        entry(24, "Identity", s.rotFlags & 0x2 ? "1" : "0");
+        break;
+    }
+    case 5: {
+        const char* const axes[] = {"Axis 1", "Axis 2", "Axis 3"};
+        for (int i = 0; i < 3; ++i)
+            entry(20, axes[i], AxisName(s.skewAxes[i]));
+        const char* const titles[] = {"From Direction X", "From Direction Y", "From Direction Z",
+                                      "To Direction X",   "To Direction Y",   "To Direction Z"};
+        for (int t = 0; t < 6; ++t) {
+            entry(20, titles[t], "");
+            const double* d = t < 3 ? s.skewFrom[t] : s.skewTo[t - 3];
+            entry(24, "I", real(d[0]));
+            entry(24, "J", real(d[1]));
+            entry(24, "K", real(d[2]));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ListManipulate(GlVar ctx) {
+    const ZelManipSlot* slots = ctx->work ? ctx->work->manip : nullptr;
+    if (!slots) return;
+    const char* const orders[] = {"1st in order", "2nd in order", "3rd in order"};
+    for (const bool before : {true, false}) {
+        Append(ctx, before ? "All Maniplate Data apply before cutter compensation"
+                           : "All Maniplate Data apply after cutter compensation");
+        for (int order = 1; order <= 3; ++order) {
+            Append(ctx, std::string("\t ") + orders[order - 1] + " ");
+            for (int i = 0; i < kManipulateSlots; ++i) {
+                const ZelManipSlot& s = slots[i];
+                if (s.type == 0 || s.order != order || ((s.flags & 0x2) != 0) != before) continue;
+                ListManipulateSlot(ctx, i, s);
+                Append(ctx, "");
+            }
+        }
+    }
+}
+
+// The tape index of a token: the text inside the brackets of a "TAPE.x[...]" variable.
+std::string TapeIndex(const ZelGramToken* t) {
+    if (!(t->def->flags1 & 0x8000000) || !t->tapeVar) return "";
+    const std::string var = t->tapeVar;
+    const size_t open = var.find('[');
+    if (var.rfind("TAPE.", 0) != 0 || open == std::string::npos || var.back() != ']') return "";
+    return var.substr(open + 1, std::min<size_t>(var.size() - 2 - open, 99));
+}
+
+void ListTokens(GlVar ctx) {
+    if (!Studio().emulatorMode || !ctx->work || !ctx->work->tokens) return;
+    ZelGramSym* grammar = ctx->prj ? ctx->prj->grammar : nullptr;
+    const auto pass = [](unsigned flags, int n) {
+        const bool first = flags & 0x1000000, last = flags & 0x2000000;
+        return n == 0 ? first : n == 2 ? last : !first && !last;
+    };
+    for (int n = 0; n < 3; ++n)
+        for (ZelGramToken* t = ctx->work->tokens; t; t = t->next) {
+            if (!t->def || !t->def->sysSymbol || !*t->def->sysSymbol || !pass(t->def->flags1, n)) continue;
+            char user[256] = "";
+            ZelAPI_POST_GetGramUserName(grammar, t, 1, user);
+            if (t->value)
+                Append(ctx, std::string(t->def->sysSymbol) + TapeIndex(t) + user + "\n" + t->value);
+            else
+                Append(ctx, std::string(t->def->sysSymbol) + user + "\n");
+        }
 }
 
 void ListStatement(GlVar ctx) {
@@ -268,7 +487,8 @@ void RunExamCommand(char* command) {
     SkipErrorScope skip(ctx);
     const unsigned modeBit = Studio().emulatorMode ? 0x40 : 0x20;
     for (const std::string& token : SplitExamTokens(command)) {
-        switch (ZelAPI_POST_ZelgEtRes(ctx, token.c_str())) {
+        const int code = ZelAPI_POST_ZelgEtRes(ctx, token.c_str());
+        switch (code) {
         case kFunction:
             for (ZelFunction* f = ZelAPI_POST_GetConFunc(ctx); f; f = f->next) {
                 std::string entry = std::string("FUNCTION.") + (f->name ? f->name : "") + ".MODE\n";
@@ -305,6 +525,30 @@ void RunExamCommand(char* command) {
             break;
         case kHook:
             ListHooks(ctx);
+            break;
+        case kMode:
+        case kMode2:
+            ListModes(ctx);
+            break;
+        case kNumbers:
+        case kWords:
+        case kParams:
+        case kReadNumbers:
+        case kReadWords:
+        case kReadParams:
+            ListStatementValues(ctx, code, token);
+            break;
+        case kPerform:
+            ListPerformLevels(ctx);
+            break;
+        case kWplane:
+            ListWorkingPlane(ctx);
+            break;
+        case kManipulate:
+            ListManipulate(ctx);
+            break;
+        case kTokenize:
+            ListTokens(ctx);
             break;
         default:
             ListOther(ctx, token);

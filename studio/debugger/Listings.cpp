@@ -74,6 +74,13 @@ bool InputListing::ToggleBreakpoint(CQuintarDoc& doc, int row) const {
     return true;
 }
 
+bool InputListing::ClearBreakpoints(CQuintarDoc& doc) {
+    const std::vector<int> lines = doc.AptBreakLines();
+    for (int line : lines)
+        doc.RemoveAptBreakLine(line);
+    return !lines.empty();
+}
+
 void OutputListing::Refresh(GlVar ctx) {
     if (ctx->run->incremental) {
         if (ctx->tapeLine && ctx->tapeLine->newLinePending) {

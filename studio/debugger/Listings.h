@@ -24,6 +24,8 @@ public:
     int ToggleTarget(int row) const;
     // Toggles the input breakpoint of that line; false when nothing changed.
     bool ToggleBreakpoint(CQuintarDoc& doc, int row) const;
+    // Removes every input breakpoint of the document; false when it had none.
+    static bool ClearBreakpoints(CQuintarDoc& doc);
 
     std::vector<std::string> lines;
     int current = -1;

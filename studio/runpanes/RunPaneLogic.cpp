@@ -5,6 +5,8 @@
 
 #include "fw/StringTable.h"
 
+#include <wx/accel.h>
+
 #include <string>
 #include <vector>
 
@@ -236,6 +238,24 @@ CString SampleCommandText(int id) {
         for (const char* line : *set)
             text += std::string(line) + "\r\n";
     return text.c_str();
+}
+
+std::vector<CAccelEntry> MainAccelerators() {
+    return {{wxACCEL_NORMAL, WXK_F5, 1234},
+            {wxACCEL_NORMAL, WXK_F11, 1232},
+            {wxACCEL_NORMAL, WXK_F10, 1346},
+            {wxACCEL_NORMAL, WXK_F9, 34139}};
+}
+
+PaneKey TranslatePaneKey(const std::vector<CAccelEntry>* table, int flags, int key, unsigned& command) {
+    command = 0;
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return PaneKey::Dispatch;
+    for (const CAccelEntry& e : table ? *table : std::vector<CAccelEntry>{})
+        if (e.key == key && e.flags == flags) {
+            command = e.commandId;
+            return PaneKey::Command;
+        }
+    return PaneKey::Pass;
 }
 
 } // namespace quintar

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "fw/String.h"
+#include "ui/Commands.h"
 
 #include "zelapi.h"
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quintar {
 
@@ -82,6 +84,24 @@ inline bool RunButtonsEnabled(bool frameExists, bool jogOpen, bool busy) {
 }
 
 void RegisterRunPaneStrings();
+
+// The program's main accelerator table (resource 128): F5 Go, F11 Step in, F10 Step over and F9 the
+// macro editor's breakpoint toggle.
+inline constexpr unsigned kMainAccelerators = 128;
+std::vector<CAccelEntry> MainAccelerators();
+
+// What a pane does with a key-down before its controls see it: Enter goes straight to the focused
+// control (no button of the pane takes it), a key of the table runs its command, others pass.
+enum class PaneKey { Dispatch, Command, Pass };
+PaneKey TranslatePaneKey(const std::vector<CAccelEntry>* table, int flags, int key, unsigned& command);
+
+// The framework's edit commands that the panes take.
+inline constexpr unsigned ID_EDIT_COPY = 57634;
+inline constexpr unsigned ID_EDIT_CUT = 57635;
+inline constexpr unsigned ID_EDIT_PASTE = 57637;
+inline constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
+inline constexpr unsigned ID_EDIT_UNDO = 57643;
+inline constexpr unsigned ID_EDIT_REDO = 57644;
 
 } // namespace quintar
 

@@ -2,9 +2,13 @@
 
 #include "core/JobFile.h"
 #include "core/Services.h"
+#include "runpanes/RunPaneLogic.h"
+
+#include "ui/ImageButtons.h"
+#include "ui/ImageStore.h"
 
 #include <wx/button.h>
-#include <wx/checkbox.h>
+#include <wx/tglbtn.h>
 #include <wx/grid.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -39,15 +43,23 @@ CDataTabBar4::CDataTabBar4(wxWindow* parent) : wxPanel(parent) {
     m_edit->SetBackgroundColour(*wxWHITE);
     sizer->Add(m_edit, 1, wxEXPAND);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* clear = new wxButton(this, 1962, "x", wxDefaultPosition, wxSize(28, -1));
+    EnsureRunPaneImages();
+    auto* clear = MakeRunButton(this, 1962, "Clear");
+    SetButtonImage(clear, 517, wxSize(16, 16));
     clear->SetToolTip("Clear");
-    m_box = new wxCheckBox(this, 1963, "Journal");
+    CImageStore& images = CImageStore::Instance();
+    const wxSize size(16, 16);
+    m_box = new wxBitmapToggleButton(
+        this, 1963, images.GetBitmap(ChooseImage(IDB_CANCEL_IMAGE, IDB_CANCEL_IMAGE_REDUCED), size));
+    m_box->SetBitmapPressed(images.GetBitmap(ChooseImage(IDB_OK_IMAGE, IDB_OK_IMAGE_REDUCED), size));
+    m_box->SetToolTip("Journal");
     row->Add(clear, 0, wxALL, 2);
     row->Add(m_box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
     sizer->Add(row, 0);
     SetSizer(sizer);
     clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ResetJournal(); });
-    m_box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetJournalOn(m_box->GetValue()); });
+    m_box->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SetJournalOn(m_box->GetValue()); });
+    InstallPaneKeys(this);
 }
 
 CDataTabBar4::~CDataTabBar4() {
@@ -61,6 +73,12 @@ CDataTabBar4::~CDataTabBar4() {
 void CDataTabBar4::SetJournalOn(bool on) {
     m_box->SetValue(on);
     ZelAPI_LoadJournalCallback(on ? OnJournalText : nullptr);
+}
+
+bool CDataTabBar4::OnEditCommand(unsigned id) {
+    if (id != ID_EDIT_COPY) return false;
+    if (wxWindow::FindFocus() == m_edit) m_edit->Copy();
+    return true;
 }
 
 void CDataTabBar4::ResetJournal() {

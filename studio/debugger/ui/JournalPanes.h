@@ -2,15 +2,17 @@
 // Errors pane "Error" (one row per reported error).
 #pragma once
 
+#include "runpanes/ui/PaneKeys.h"
+
 #include <wx/panel.h>
 
-class wxCheckBox;
+class wxBitmapToggleButton;
 class wxGrid;
 class wxTextCtrl;
 
 namespace quintar {
 
-class CDataTabBar4 : public wxPanel {
+class CDataTabBar4 : public wxPanel, public IEditCommandTarget {
 public:
     explicit CDataTabBar4(wxWindow* parent);
     ~CDataTabBar4() override;
@@ -18,12 +20,15 @@ public:
     void ResetJournal();
     void SetJournalOn(bool on);
     void RefreshJournalPane();
+    // Copy while the focus is on the journal text.
+    bool OnEditCommand(unsigned id) override;
     wxTextCtrl* Edit() const { return m_edit; }
-    wxCheckBox* JournalBox() const { return m_box; }
+    // The push-like journal switch: a cross while off, a check mark while on.
+    wxBitmapToggleButton* JournalBox() const { return m_box; }
 
 private:
     wxTextCtrl* m_edit = nullptr;
-    wxCheckBox* m_box = nullptr;
+    wxBitmapToggleButton* m_box = nullptr;
 };
 
 class CDataTabBar5 : public wxPanel {

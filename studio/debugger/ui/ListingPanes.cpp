@@ -19,6 +19,7 @@ namespace {
 CListingPane* g_input = nullptr;
 CListingPane* g_output = nullptr;
 constexpr int kToggleInputBreakpoint = 34218;
+constexpr int kClearInputBreakpoints = 34256;
 
 GlVar ActiveContext() {
     CQuintarDoc* doc = GetActiveProjectDoc();
@@ -95,14 +96,17 @@ CListingPane::CListingPane(wxWindow* parent, bool input) : wxPanel(parent), m_in
             m_grid->SelectRow(e.GetRow());
             wxMenu menu;
             menu.Append(kToggleInputBreakpoint, "Toggle Breakpoint\tF9");
+            menu.Append(kClearInputBreakpoints, "Clear Breakpoints");
             const int row = e.GetRow();
-            menu.Bind(
-                wxEVT_MENU,
-                [this, row](wxCommandEvent&) {
-                    if (CQuintarDoc* doc = GetActiveProjectDoc()) InputLines().ToggleBreakpoint(*doc, row);
-                    ShowLines();
-                },
-                kToggleInputBreakpoint);
+            menu.Bind(wxEVT_MENU, [this, row](wxCommandEvent& event) {
+                if (CQuintarDoc* doc = GetActiveProjectDoc()) {
+                    if (event.GetId() == kClearInputBreakpoints)
+                        InputListing::ClearBreakpoints(*doc);
+                    else
+                        InputLines().ToggleBreakpoint(*doc, row);
+                }
+                ShowLines();
+            });
             PopupMenu(&menu);
         });
     }

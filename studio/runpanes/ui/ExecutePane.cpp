@@ -87,9 +87,10 @@ CDynamicPaneExecute::CDynamicPaneExecute(wxWindow* parent, ExecutePaneHooks hook
     m_animationCheck = new wxCheckBox(this, 1964, "Enable machine animation");
     sizer->Add(m_animationCheck, 0, wxLEFT | wxRIGHT, 4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_execute = new wxButton(this, 1973, "Execute");
-    m_debug = new wxButton(this, 1974, "Debug");
-    m_cancel = new wxButton(this, 1972, "Cancel");
+    m_execute = MakeRunButton(this, 1973, "Execute");
+    m_debug = MakeRunButton(this, 1974, "Debug");
+    m_cancel = MakeRunButton(this, 1972, "Cancel");
+    SetRunButtonImages(m_execute, m_debug, m_cancel);
     m_execute->SetToolTip(LoadStudioString(199).GetString());
     m_debug->SetToolTip(LoadStudioString(36).GetString());
     m_cancel->SetToolTip(LoadStudioString(198).GetString());
@@ -129,7 +130,17 @@ CDynamicPaneExecute::CDynamicPaneExecute(wxWindow* parent, ExecutePaneHooks hook
     m_debug->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDebugButton(); });
     m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStopButton(); });
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { UpdateRunButtons(); });
+    InstallPaneKeys(this);
     UpdateRunButtons();
+}
+
+bool CDynamicPaneExecute::OnEditCommand(unsigned id) {
+    if (id == ID_EDIT_REDO) return true;
+    if (id != ID_EDIT_COPY && id != ID_EDIT_CUT && id != ID_EDIT_PASTE && id != ID_EDIT_UNDO) return false;
+    wxWindow* focus = wxWindow::FindFocus();
+    for (wxTextCtrl* edit : {m_input->GetEdit(), m_output, m_list})
+        if (edit && focus == edit) EditCommandOn(edit, id);
+    return true;
 }
 
 CDynamicPaneExecute::~CDynamicPaneExecute() {

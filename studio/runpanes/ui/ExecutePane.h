@@ -4,6 +4,7 @@
 
 #include "core/Runs.h"
 #include "runpanes/RunPaneLogic.h"
+#include "runpanes/ui/PaneKeys.h"
 
 #include <wx/panel.h>
 
@@ -26,7 +27,7 @@ struct ExecutePaneHooks {
     std::function<void(bool on)> machineAnimation;
 };
 
-class CDynamicPaneExecute : public wxPanel {
+class CDynamicPaneExecute : public wxPanel, public IEditCommandTarget {
 public:
     CDynamicPaneExecute(wxWindow* parent, ExecutePaneHooks hooks);
     ~CDynamicPaneExecute() override;
@@ -46,6 +47,8 @@ public:
     int InputTypeIndex() const { return m_inputType; }
     bool MachineAnimation() const { return m_animation; }
     void SetMachineAnimation(bool on);
+    // Copy, cut, paste and undo to the name edit with the focus (none elsewhere); redo does nothing.
+    bool OnEditCommand(unsigned id) override;
     wxButton* ExecuteButton() const { return m_execute; }
     wxButton* DebugButton() const { return m_debug; }
     wxButton* CancelButton() const { return m_cancel; }

@@ -4,6 +4,9 @@
 #include "core/Services.h"
 #include "core/StudioState.h"
 
+#include "ui/Commands.h"
+#include "ui/ImageButtons.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -67,9 +70,10 @@ CDynamicPaneTestCommand::CDynamicPaneTestCommand(wxWindow* parent, ExecutePaneHo
     m_animation = new wxCheckBox(this, 1964, "Enable machine animation");
     sizer->Add(m_animation, 0, wxALL, 4);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_execute = new wxButton(this, 1973, "Execute");
-    m_debug = new wxButton(this, 1974, "Debug");
-    m_cancel = new wxButton(this, 1972, "Cancel");
+    m_execute = MakeRunButton(this, 1973, "Execute");
+    m_debug = MakeRunButton(this, 1974, "Debug");
+    m_cancel = MakeRunButton(this, 1972, "Cancel");
+    SetRunButtonImages(m_execute, m_debug, m_cancel);
     m_execute->SetToolTip(LoadStudioString(199).GetString());
     m_debug->SetToolTip(LoadStudioString(36).GetString());
     m_cancel->SetToolTip(LoadStudioString(198).GetString());
@@ -132,7 +136,12 @@ CDynamicPaneTestCommand::CDynamicPaneTestCommand(wxWindow* parent, ExecutePaneHo
             TransferToControls();
         UpdateRunButtons();
     });
+    InstallPaneKeys(this);
     UpdateRunButtons();
+}
+
+bool CDynamicPaneTestCommand::OnEditCommand(unsigned id) {
+    return EditCommandOn(m_edit, id) || id == ID_EDIT_SELECT_ALL || id == ID_EDIT_REDO;
 }
 
 CDynamicPaneTestCommand::~CDynamicPaneTestCommand() {
@@ -222,11 +231,22 @@ CDynamicPaneTestOutput::CDynamicPaneTestOutput(wxWindow* parent, RunPaneModel* m
     m_edit->SetBackgroundColour(*wxWHITE);
     UpperCaseTyping(m_edit);
     sizer->Add(m_edit, 1, wxEXPAND | wxALL, 4);
-    auto* clear = new wxButton(this, 1962, "x", wxDefaultPosition, wxSize(28, -1));
+    auto* clear = MakeRunButton(this, 1962, "Clear");
+    EnsureRunPaneImages();
+    SetButtonImage(clear, 517, wxSize(16, 16));
     clear->SetToolTip("Clear");
     sizer->Add(clear, 0, wxALL, 2);
     SetSizer(sizer);
     clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearOutput(); });
+    m_edit->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+        wxMenu menu;
+        menu.Append(WxCommandId(ID_EDIT_CUT), "Cut\tCtrl+X");
+        menu.Append(WxCommandId(ID_EDIT_COPY), "Copy\tCtrl+C");
+        menu.Append(WxCommandId(ID_EDIT_PASTE), "Paste\tCtrl+V");
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnEditCommand(CommandIdFromWx(e.GetId())); });
+        PopupMenu(&menu);
+    });
+    InstallPaneKeys(this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) {
         if (m_model && !m_edit->HasFocus()) {
             wxString text = wxString::FromUTF8(m_model->testOutput.GetString());
@@ -238,6 +258,10 @@ CDynamicPaneTestOutput::CDynamicPaneTestOutput(wxWindow* parent, RunPaneModel* m
 
 CDynamicPaneTestOutput::~CDynamicPaneTestOutput() {
     if (g_output == this) g_output = nullptr;
+}
+
+bool CDynamicPaneTestOutput::OnEditCommand(unsigned id) {
+    return EditCommandOn(m_edit, id) || id == ID_EDIT_REDO;
 }
 
 void CDynamicPaneTestOutput::ClearOutput() {

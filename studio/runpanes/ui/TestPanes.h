@@ -8,7 +8,7 @@ class wxStaticText;
 
 namespace quintar {
 
-class CDynamicPaneTestCommand : public wxPanel {
+class CDynamicPaneTestCommand : public wxPanel, public IEditCommandTarget {
 public:
     CDynamicPaneTestCommand(wxWindow* parent, ExecutePaneHooks hooks);
     ~CDynamicPaneTestCommand() override;
@@ -24,6 +24,9 @@ public:
     void OnStopButton();
     // The model's command text into the edit.
     void TransferToControls();
+    // Copy, cut, paste and undo to the command edit wherever the focus is; select all and redo do
+    // nothing.
+    bool OnEditCommand(unsigned id) override;
     wxTextCtrl* Edit() const { return m_edit; }
     wxButton* ExecuteButton() const { return m_execute; }
     wxChoice* InputTypeList() const { return m_types; }
@@ -43,12 +46,14 @@ private:
     bool m_writing = false;
 };
 
-class CDynamicPaneTestOutput : public wxPanel {
+class CDynamicPaneTestOutput : public wxPanel, public IEditCommandTarget {
 public:
     explicit CDynamicPaneTestOutput(wxWindow* parent, RunPaneModel* model);
     ~CDynamicPaneTestOutput() override;
     void ClearOutput();
     void SetTestOutputText(const CString& text);
+    // Copy, cut, paste and undo to the output edit; redo does nothing.
+    bool OnEditCommand(unsigned id) override;
     wxTextCtrl* Edit() const { return m_edit; }
 
 private:

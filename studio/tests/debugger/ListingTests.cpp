@@ -35,6 +35,11 @@ TEST_F(Listings, ToggleWalksPastBlanksAndContinuationsAndTakesTheFirstLine) {
     EXPECT_EQ(input.Icon(doc, 2, false), 4);
     EXPECT_EQ(input.Icon(doc, 9, false), -1);
     EXPECT_STREQ(InputListingCaption(true), OutputListingCaption(false));
+    // Clear Breakpoints empties the document's list.
+    EXPECT_TRUE(input.ToggleBreakpoint(doc, 5));
+    EXPECT_TRUE(InputListing::ClearBreakpoints(doc));
+    EXPECT_TRUE(doc.AptBreakLines().empty());
+    EXPECT_FALSE(InputListing::ClearBreakpoints(doc));
 }
 
 TEST_F(Listings, InputAndOutputAtABreak) {

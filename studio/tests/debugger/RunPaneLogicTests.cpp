@@ -4,6 +4,8 @@
 
 #include "runpanes/RunPaneLogic.h"
 
+#include <wx/accel.h>
+
 using namespace quintar;
 
 namespace {
@@ -94,6 +96,33 @@ TEST(RunPanes, JogWindowDisablesTheRunButtons) {
     EXPECT_FALSE(RunButtonsEnabled(true, true, false));
     EXPECT_FALSE(RunButtonsEnabled(true, false, true));
     EXPECT_FALSE(RunButtonsEnabled(false, false, false));
+}
+
+TEST(RunPanes, KeysBeforeThePanesControls) {
+    const std::vector<CAccelEntry> table = MainAccelerators();
+    const struct {
+        int flags;
+        int key;
+        PaneKey action;
+        unsigned command;
+    } cases[] = {
+        {wxACCEL_NORMAL, WXK_RETURN, PaneKey::Dispatch, 0},
+        {wxACCEL_NORMAL, WXK_NUMPAD_ENTER, PaneKey::Dispatch, 0},
+        {wxACCEL_NORMAL, WXK_F5, PaneKey::Command, 1234},
+        {wxACCEL_NORMAL, WXK_F11, PaneKey::Command, 1232},
+        {wxACCEL_NORMAL, WXK_F10, PaneKey::Command, 1346},
+        {wxACCEL_NORMAL, WXK_F9, PaneKey::Command, 34139},
+        {wxACCEL_CTRL, WXK_F5, PaneKey::Pass, 0},
+        {wxACCEL_NORMAL, 'A', PaneKey::Pass, 0},
+    };
+    for (const auto& c : cases) {
+        unsigned command = 99;
+        EXPECT_EQ(TranslatePaneKey(&table, c.flags, c.key, command), c.action) << c.key;
+        EXPECT_EQ(command, c.command) << c.key;
+    }
+    unsigned command = 0;
+    EXPECT_EQ(TranslatePaneKey(nullptr, wxACCEL_NORMAL, WXK_F5, command), PaneKey::Pass);
+    EXPECT_EQ(TranslatePaneKey(nullptr, wxACCEL_NORMAL, WXK_RETURN, command), PaneKey::Dispatch);
 }
 
 using RunPaneEngine = DebuggerFixture;

@@ -15,6 +15,8 @@
 #include "debugger/StatementBreakpoints.h"
 #include "debugger/ui/BreakpointsDialog.h"
 #include "debugger/ui/DebuggerPanes.h"
+#include "debugger/ui/ExamineSheet.h"
+#include "debugger/ui/JournalPanes.h"
 #include "debugger/ui/ListingPanes.h"
 #include "macros/ui/MacroEditorView.h"
 #include "runpanes/ui/ExecutePane.h"
@@ -22,7 +24,10 @@
 #include "runpanes/RunPaneLogic.h"
 
 #include "ui/Commands.h"
+#include "ui/CaptionBar.h"
+#include "ui/ListCellEditor.h"
 #include "ui/NestedLoop.h"
+#include "ui/PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +36,13 @@
 #include <wx/grid.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/choice.h>
 #include <wx/timer.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/uiaction.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -295,6 +306,261 @@ TEST(DebuggerWindow, ClosingWhilePausedStopsTheRunAndKeepsTheWindow) {
     EXPECT_TRUE(paused);
     EXPECT_EQ(depthAfter, 0);
     EXPECT_TRUE(shownAfter);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// Runs `action` once a window of type T is shown (a modal one waits in its own loop meanwhile).
+template <class T> class CWhenShown : public wxTimer {
+public:
+    void When(std::function<void(T&)> action) {
+        m_action = std::move(action);
+        Start(20);
+    }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<T*>(w); found && found->IsShown() && m_action) {
+                Stop();
+                auto action = std::exchange(m_action, nullptr);
+                action(*found);
+                return;
+            }
+    }
+
+private:
+    std::function<void(T&)> m_action;
+};
+
+// The rows of a page's group, "name=value".
+std::vector<std::string> PageRows(CExaminePage* page) {
+    std::vector<std::string> rows;
+    wxPropertyGrid* grid = page ? page->List()->GetGrid() : nullptr;
+    if (!grid || grid->GetRoot()->GetChildCount() == 0) return rows;
+    wxPGProperty* group = grid->GetRoot()->Item(0);
+    for (unsigned i = 0; i < group->GetChildCount(); ++i)
+        rows.push_back((group->Item(i)->GetLabel() + "=" + group->Item(i)->GetValueAsString()).utf8_string());
+    return rows;
+}
+
+TEST(DebuggerWindow, ExamineAtABreakShowsTheSheetPageByPage) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    int pages = -1, captionHeight = -1, captionNeeds = 0, emulatorPages = -1;
+    std::vector<std::string> emulatorPlane = {"not filled"};
+    std::string planeGroup;
+    bool okShown = true, shotSaved = false, stillOpen = false;
+    std::string caption, group;
+    std::vector<std::string> functions, globals, reg, cancelled;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        GlVar ctx = frame->ActiveProject()->Context();
+        DebuggerHooks().ask = [](const CString&, bool& dontAsk) {
+            dontAsk = true;
+            return 7;
+        };
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = folder.Path("examine.nc").c_str();
+        frame->Runs().panes.displayOutput = false;
+        SetStatementBreakpoint(FindMacroOfMode(ctx, "HELPER/*"), 3, 1, nullptr, 0);
+        CBreakWatcher watcher;
+        CWhenShown<CExaminePropertySheet> sheetShown;
+        watcher.When([&] {
+            // The caption bar shows the statement whole.
+            for (wxWindow* child : frame->GetChildren())
+                if (auto* bar = dynamic_cast<CCaptionBar*>(child)) {
+                    captionHeight = bar->GetSize().y;
+                    captionNeeds = bar->GetBestSize().y;
+                }
+            sheetShown.When([&](CExaminePropertySheet& sheet) {
+                Settle(4);
+                pages = sheet.GetPageCount();
+                caption = sheet.GetTitle().utf8_string();
+                okShown = sheet.GetButton(wxID_OK) && sheet.GetButton(wxID_OK)->IsShown();
+                CExaminePage* function = sheet.ExaminePage(0);
+                group = function->List()->GetGrid()->GetRoot()->Item(0)->GetLabel().utf8_string();
+                functions = PageRows(function);
+                sheet.SetActivePage(1);
+                Settle(2);
+                globals = PageRows(sheet.ExaminePage(1));
+                CExaminePage* registers = sheet.ExaminePage(5);
+                sheet.SetActivePage(5);
+                Settle(2);
+                registers->askName = [](std::string& name) {
+                    name = "X";
+                    return true;
+                };
+                registers->OnGridCommand(0);
+                reg = PageRows(registers);
+                registers->askName = [](std::string&) { return false; };
+                registers->OnGridCommand(0);
+                cancelled = PageRows(registers);
+                Settle(2);
+                const wxImage shot = Shot(&sheet);
+                wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+                shotSaved = shot.IsOk() && shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-examine.png",
+                                                         wxBITMAP_TYPE_PNG);
+                sheet.PressCancel();
+            });
+            Command(frame, ID_DEBUG_EXAMINE);
+            stillOpen = Studio().breakState && CNestedLoop::Depth() == 1;
+            // In controller-emulator mode: thirteen pages, the working plane empty.
+            Studio().emulatorMode = 1;
+            {
+                CExaminePropertySheet sheet(frame);
+                emulatorPages = sheet.GetPageCount();
+                sheet.SetActivePage(8);
+                emulatorPlane = PageRows(sheet.ExaminePage(8));
+                wxPropertyGrid* grid = sheet.ExaminePage(8)->List()->GetGrid();
+                if (grid->GetRoot()->GetChildCount() > 0)
+                    planeGroup = grid->GetRoot()->Item(0)->GetLabel().utf8_string();
+            }
+            Studio().emulatorMode = 0;
+            Command(frame, ID_DEBUG_STOP);
+        });
+        Command(frame, ID_START_DEBUGGING);
+    });
+    EXPECT_GE(captionHeight, captionNeeds);
+    EXPECT_GT(captionNeeds, 10);
+    EXPECT_EQ(pages, 9);
+    EXPECT_EQ(caption, "Debugger Variables");
+    EXPECT_FALSE(okShown) << "the Function page hides the sheet's buttons";
+    EXPECT_EQ(group, "Function");
+    ASSERT_FALSE(functions.empty());
+    EXPECT_EQ(functions[0].rfind("FUNCTION.", 0), 0u) << functions[0];
+    ASSERT_FALSE(globals.empty());
+    for (const std::string& g : globals)
+        EXPECT_EQ(g.rfind("GLOBAL.", 0), 0u) << g;
+    ASSERT_EQ(reg.size(), 19u);
+    EXPECT_EQ(reg[0], "NAME=X");
+    EXPECT_EQ(cancelled, reg) << "a cancelled name entry changes nothing";
+    EXPECT_TRUE(shotSaved);
+    EXPECT_TRUE(stillOpen) << "the break goes on after the sheet";
+    EXPECT_EQ(emulatorPages, 13);
+    EXPECT_EQ(planeGroup, "Working Plane") << "the page was filled";
+    EXPECT_TRUE(emulatorPlane.empty());
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    int stepOvers = 0, toggles = 0;
+    bool imagesShown = false, journalImages = false, shotSaved = false;
+    std::string commandAfterCut, outputAfterPaste, outputAfterRedo;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        Command(frame, ID_SHOW_TEST);
+        Settle();
+        BindCommand(frame, ID_DEBUG_STEP_OVER, [&] { ++stepOvers; });
+        BindCommand(frame, 34139, [&] { ++toggles; });
+        CDynamicPaneTestCommand* test = TestCommandPane();
+        CDynamicPaneExecute* execute = ExecutePane();
+        ASSERT_NE(test, nullptr);
+        ASSERT_NE(execute, nullptr);
+        imagesShown = true;
+        for (wxButton* b : {execute->ExecuteButton(), execute->DebugButton(), execute->CancelButton(),
+                            test->ExecuteButton()})
+            imagesShown = imagesShown && b->GetBitmap().IsOk() && b->GetLabel().empty() && b->GetToolTip();
+        if (CDataTabBar4* journal = JournalPane())
+            journalImages =
+                journal->JournalBox()->GetBitmap().IsOk() && journal->JournalBox()->GetBitmapPressed().IsOk();
+        // F10 and F9 typed in the command edit run the frame's commands; Enter stays the edit's.
+        const auto key = [](wxWindow* target, int code) {
+            wxKeyEvent event(wxEVT_CHAR_HOOK);
+            event.m_keyCode = code;
+            event.SetEventObject(target);
+            target->GetEventHandler()->ProcessEvent(event);
+        };
+        key(test->Edit(), WXK_F10);
+        key(test->Edit(), WXK_F9);
+        key(test->Edit(), WXK_RETURN);
+        // Cut goes to the command edit from anywhere in its pane; Paste to the execute pane's
+        // focused name edit.
+        test->SetCommandText("LOADTL/1");
+        test->Edit()->SetSelection(0, 6);
+        test->InputTypeList()->SetFocus();
+        Settle(2);
+        Command(frame, 57635);
+        commandAfterCut = test->GetTestCommandText().GetString();
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        auto* output = dynamic_cast<wxTextCtrl*>(execute->FindWindow(1002));
+        ASSERT_NE(output, nullptr);
+        output->ChangeValue("");
+        output->SetFocus();
+        Settle(2);
+        Command(frame, 57637);
+        Settle(2);
+        outputAfterPaste = output->GetValue().utf8_string();
+        Command(frame, 57644);
+        outputAfterRedo = output->GetValue().utf8_string();
+        Settle(2);
+        const wxImage shot = Shot(frame);
+        wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        shotSaved = shot.IsOk() &&
+                    shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-run-panes.png", wxBITMAP_TYPE_PNG);
+    });
+    EXPECT_TRUE(imagesShown);
+    EXPECT_TRUE(journalImages);
+    EXPECT_EQ(stepOvers, 1);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(commandAfterCut, "/1");
+    EXPECT_EQ(outputAfterPaste, "LOADTL");
+    EXPECT_EQ(outputAfterRedo, outputAfterPaste);
+    EXPECT_TRUE(shotSaved);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DebuggerWindow, ListHitTestsFollowTheCursor) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    std::vector<std::pair<int, int>> hits;
+    std::vector<int> fromList;
+    int nullList = 0;
+    RunApp(project, [&](CScenarioApp& app) {
+        auto* frame = new wxFrame(app.Frame(), wxID_ANY, "lists", wxPoint(100, 100), wxSize(400, 300));
+        auto* list = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+        for (int c = 0; c < 3; ++c)
+            list->AppendColumn(wxString::Format("C%d", c), wxLIST_FORMAT_LEFT, 100);
+        for (int r = 0; r < 3; ++r)
+            list->InsertItem(r, wxString::Format("row %d", r));
+        frame->Show();
+        Settle(4);
+        wxUIActionSimulator mouse;
+        const auto at = [&](int item, int x) {
+            wxRect rect;
+            list->GetItemRect(item, rect, wxLIST_RECT_LABEL);
+            const wxPoint screen =
+                list->GetScreenPosition() + wxPoint(x, rect.GetTop() + rect.GetHeight() / 2);
+            mouse.MouseMove(screen);
+            Settle(2);
+            hits.emplace_back(ListItemUnderCursor(list), ListColumnUnderCursor(list));
+            // The list's own hit test agrees on the item.
+            int flags = 0;
+            fromList.push_back(
+                static_cast<int>(list->HitTest(ListItemArea(list)->ScreenToClient(screen), flags)));
+        };
+        at(0, 50);  // first item, first column
+        at(2, 150); // last item, second column
+        at(1, 250); // third column: not tested
+        // Below the last item.
+        wxRect last;
+        list->GetItemRect(2, last, wxLIST_RECT_LABEL);
+        mouse.MouseMove(list->GetScreenPosition() + wxPoint(50, last.GetBottom() + 30));
+        Settle(2);
+        hits.emplace_back(ListItemUnderCursor(list), ListColumnUnderCursor(list));
+        nullList = ListItemUnderCursor(nullptr) + ListColumnUnderCursor(nullptr);
+        frame->Destroy();
+    });
+    EXPECT_EQ(hits, (std::vector<std::pair<int, int>>{{0, 0}, {2, 1}, {1, -1}, {-1, 0}}));
+    EXPECT_EQ(fromList, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(nullList, -2);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
