@@ -36,6 +36,7 @@
 #include "macros/ui/NewCommandDlg.h"
 #include "machine/run/ui/MachineRunShell.h"
 #include "machine/run/ui/MachineViewControl.h"
+#include "machine/run/ui/MachineWindows.h"
 
 #include "fw/Process.h"
 #include "fw/Reporter.h"
@@ -227,6 +228,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
                                  CMyglView* view = GetActiveMachineView();
                                  return view ? &view->Control() : nullptr;
                              }});
+    m_makeJog = CreateMachineJog;
+    m_makeHome = CreateHomeDefinition;
     ZelAPI_LoadJournalCallback(nullptr);
     ZelAPI_LoadErrorCallback(OnEngineError);
     ZelAPI_LoadCallStackCallback(OnCallStackChange);

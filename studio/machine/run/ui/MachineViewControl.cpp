@@ -40,6 +40,10 @@ CMachineViewControl::CMachineViewControl(CGLViewCanvas* canvas, C3dCamera& camer
     });
 }
 
+CMachineViewControl::~CMachineViewControl() {
+    *m_alive = false;
+}
+
 bool CMachineViewControl::IsViewCommand(UINT id) {
     return id == kFitAll || (id >= 34163 && id <= 34169);
 }
@@ -85,6 +89,7 @@ void CMachineViewControl::StandardView(int viewType) {
     m_camera.GetUpVector(&from.up[0], &from.up[1], &from.up[2]);
     const CameraPose to = StandardViewPose(viewType);
     const std::vector<CameraPose> frames = CameraAnimationFrames(from, to, kAnimationSteps);
+    const std::shared_ptr<bool> alive = m_alive;
     for (size_t i = 0; i < frames.size(); ++i) {
         const CameraPose& p = frames[i];
         m_camera.SetRotationAboutLookAt(p.rotation[0], p.rotation[1], p.rotation[2]);
@@ -94,6 +99,7 @@ void CMachineViewControl::StandardView(int viewType) {
         Redraw();
         m_canvas->Update();
         CMessagePump::PumpMessagesForMilliseconds(40);
+        if (!*alive) return;
     }
     m_camera.m_nViewType = viewType;
 }

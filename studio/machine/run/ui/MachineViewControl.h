@@ -10,6 +10,7 @@
 #include <wx/gdicmn.h>
 
 #include <functional>
+#include <memory>
 
 class C3dCamera;
 class C3dWorld;
@@ -22,6 +23,7 @@ namespace quintar {
 class CMachineViewControl {
 public:
     CMachineViewControl(CGLViewCanvas* canvas, C3dCamera& camera, std::function<C3dWorld*()> world);
+    ~CMachineViewControl();
 
     // The view commands 34133 and 34163 .. 34169: false for another command.
     bool OnCommand(UINT id);
@@ -52,6 +54,8 @@ private:
     void Redraw();
 
     CGLViewCanvas* m_canvas;
+    // False once the view is gone: the animation's message pump may close it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     C3dCamera& m_camera;
     std::function<C3dWorld*()> m_world;
     bool m_pan = false;

@@ -35,7 +35,7 @@ CJogSliderCtrl::CJogSliderCtrl(wxWindow* parent, wxWindowID id, int ticks, const
 }
 
 CDlgScrollable::CDlgScrollable(wxWindow* parent, CMachineJogModel& model)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(340, 260), wxVSCROLL | wxBORDER_SUNKEN),
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(350, 260), wxVSCROLL | wxBORDER_SUNKEN),
       m_model(model) {
     SetScrollRate(0, 5);
 }
@@ -47,7 +47,7 @@ void CDlgScrollable::BuildRows() {
         auto* slider = new CJogSliderCtrl(this, 2601 + i, m_model.Rows()[static_cast<size_t>(i)].ticks,
                                           wxPoint(54, y), wxSize(200, 20));
         m_sliders.push_back(slider);
-        auto* edit = new wxTextCtrl(this, 2501 + i, "", wxPoint(259, y), wxSize(65, 20), wxTE_PROCESS_ENTER);
+        auto* edit = new wxTextCtrl(this, 2501 + i, "", wxPoint(259, y), wxSize(72, 20), wxTE_PROCESS_ENTER);
         m_edits.push_back(edit);
         slider->Bind(wxEVT_SLIDER, [this, i](wxCommandEvent&) {
             m_model.SetFromSlider(i, m_sliders[static_cast<size_t>(i)]->GetValue());
@@ -60,7 +60,7 @@ void CDlgScrollable::BuildRows() {
         });
         edit->Bind(wxEVT_TEXT_ENTER, [this, i](wxCommandEvent&) { CommitEdit(i); });
     }
-    SetVirtualSize(340, m_model.Count() * kRowHeight + 50);
+    SetVirtualSize(350, m_model.Count() * kRowHeight + 50);
     Scroll(0, 0);
     RefreshAll();
 }
@@ -123,6 +123,7 @@ CMachineJog::CMachineJog(wxWindow* parent, CQuintarDoc* project) : m_project(pro
     // The scene takes the axes' current values; the slaves are solved once.
     m_model.Reset();
     m_panel->RefreshAll();
+    CentreOnParent();
     Move(GetPosition() + wxPoint(0, 25));
     m_listener = AddProjectClosingListener([this](CQuintarDoc* closing) {
         if (closing == m_project && !IsWindowDestroyed()) DestroyWindow();

@@ -11,8 +11,11 @@
 #include "core/StudioRibbon.h"
 #include "machine/run/ui/MachineRunShell.h"
 #include "machine/run/ui/MachineViewControl.h"
+#include "machine/run/ui/MachineWindows.h"
 #include "runpanes/ui/ExecutePane.h"
 
+#include "fw/Reporter.h"
+#include "ui/GridCtrl.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dObjectEngin.h"
@@ -22,6 +25,7 @@
 
 #include <wx/filename.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 
 #include <cmath>
 #include <map>
@@ -208,6 +212,127 @@ TEST(MachineRunWindow, StandardViewsTurnTheCameraAndCheckTheirCommand) {
     EXPECT_GT(Difference(images["side"], images["front"]), 0.01);
     EXPECT_NEAR(rotation[0], -30, 1e-6);
     EXPECT_NEAR(rotation[2], -30, 1e-6);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MachineRunWindow, TheJogMovesTheMachineAndClosesWithItsProject) {
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill3x.prj", StudioTestFolder::Read(std::string(SAMPLES_DIR) + "/mill3x.prj"));
+    Assertions().clear();
+    std::string labels;
+    double moved = NAN, expected = NAN;
+    double imageChange = 0;
+    bool opened = false, closedWithProject = false, background = false;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_TRUE(frame->LoadMachineModelFile(MachineModel().c_str(), kMachineModelFile));
+        CMyglView* view = CChildFrame::Last()->MachineView();
+        Command(frame, 34133);
+        Settle();
+        const wxImage first = ViewImage(frame, view);
+        Command(frame, 34202);
+        Settle();
+        auto* jog = dynamic_cast<CMachineJog*>(frame->JogWindow());
+        ASSERT_NE(jog, nullptr);
+        opened = jog->IsShown();
+        CMachineJogModel& model = jog->Model();
+        int row = -1;
+        for (int i = 0; i < model.Count(); ++i) {
+            labels += std::string(model.Label(i).GetString()) + " ";
+            if (model.Rows()[static_cast<size_t>(i)].name == "X") row = i;
+        }
+        ASSERT_GE(row, 0);
+        CJogSliderCtrl* slider = jog->Panel()->Slider(row);
+        background = slider->GetBackgroundColour() == CJogSliderCtrl::Background();
+        const int position = slider->GetMax() / 4;
+        slider->SetValue(position);
+        wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+        event.SetEventObject(slider);
+        event.SetInt(position);
+        slider->ProcessWindowEvent(event);
+        Settle();
+        const JogRow& x = model.Rows()[static_cast<size_t>(row)];
+        expected = position * x.step + x.minimum;
+        moved = AxisValue(*frame->ActiveProject()->World(), "X");
+        imageChange = Difference(first, ViewImage(frame, view));
+        Keep(frame, "quintar-machine-jog.png");
+        frame->ActiveProject()->SetModifiedFlag(false);
+        frame->ActiveProject()->CloseProject();
+        Settle();
+        closedWithProject = frame->JogWindow() == nullptr;
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(labels, "X Y Z ");
+    EXPECT_TRUE(background);
+    EXPECT_DOUBLE_EQ(moved, expected);
+    EXPECT_GT(imageChange, 0.001) << "the view did not follow the slider";
+    EXPECT_TRUE(closedWithProject);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(MachineRunWindow, HomeDefinitionTriesRowsOnTheViewAndWritesOnlyGoodRows) {
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill3x.prj", StudioTestFolder::Read(std::string(SAMPLES_DIR) + "/mill3x.prj"));
+    Assertions().clear();
+    std::string headers, refused, boxText;
+    double tested = NAN, reset = NAN, before = NAN;
+    bool openAfterRefusal = false, written = false;
+    int homesAfterRefusal = -1;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_TRUE(frame->LoadMachineModelFile(MachineModel().c_str(), kMachineModelFile));
+        GlVar ctx = frame->ActiveProject()->Context();
+        C3dWorld* world = frame->ActiveProject()->World();
+        before = AxisValue(*world, "X");
+        auto* home = dynamic_cast<CHome*>(frame->OpenHomeWindow());
+        ASSERT_NE(home, nullptr);
+        Settle();
+        CHomeDefinitionModel& model = home->Model();
+        for (int c = 0; c < model.ColumnCount(); ++c)
+            headers += std::string(model.Header(c).GetString()) + " ";
+        int xColumn = -1;
+        for (int c = 1; c < model.ColumnCount(); c += 2)
+            if (model.Header(c) == "X") xColumn = c;
+        ASSERT_GT(xColumn, 0);
+        home->NamesEdit()->ChangeValue("PARK,CHANGE");
+        home->OnAddHomes();
+        CGridCtrl* grid = home->Grid();
+        ASSERT_EQ(grid->Model().GetRowCount(), 2);
+        grid->Model().WriteCell(0, xColumn, "25");
+        grid->Model().WriteCell(0, xColumn + 1, "1");
+        grid->Model().WriteCell(1, xColumn, "x");
+        grid->UpdateFromModel();
+        grid->SetGridCursor(0, 0);
+        home->OnTestHome();
+        tested = AxisValue(*world, "X");
+        Keep(frame, "quintar-machine-home.png");
+        home->OnResetAxes();
+        reset = AxisValue(*world, "X");
+        {
+            fw::RecordingReporter boxes;
+            home->OnSaveHomes();
+            if (!boxes.Boxes().empty()) boxText = boxes.Boxes().front().request.text.GetString();
+        }
+        refused = home->LastMessage().GetString();
+        openAfterRefusal = !home->IsWindowDestroyed();
+        homesAfterRefusal = 0;
+        for (const ZelHomeItem* item = ZelAPI_POST_GetHomeList(ctx); item; item = item->next)
+            ++homesAfterRefusal;
+        grid->Model().WriteCell(1, xColumn, "");
+        grid->UpdateFromModel();
+        home->OnSaveHomes();
+        const ZelHome* park = ZelAPI_POST_GetHomeByName(ctx, "PARK");
+        written = park && park->count == 1 && park->values[0] == 25 && ZelAPI_POST_GetHomeByName(ctx, "CHANGE");
+        frame->ActiveProject()->SetModifiedFlag(false);
+    });
+    EXPECT_NE(headers.find("P(X)"), std::string::npos) << headers;
+    EXPECT_DOUBLE_EQ(tested, 25);
+    EXPECT_DOUBLE_EQ(reset, before);
+    EXPECT_EQ(refused, "x Must be a real number");
+    EXPECT_EQ(boxText, refused);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(homesAfterRefusal, 0);
+    EXPECT_TRUE(written);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
