@@ -98,6 +98,7 @@ private:
                 } else {
                     quintar::RegisterMachineCallbacks(m.callbacks == 2);
                 }
+                std::remove((dir + "/bench.nc").c_str()); // no overwrite question
                 const int paints = view ? view->Paints() : 0;
                 const auto t0 = Clock::now();
                 wxCommandEvent event(wxEVT_MENU, WxCommandId(quintar::ID_START_WITHOUT_DEBUGGING));

@@ -229,8 +229,8 @@ void OnMoveMachineAxis(ZelAxis* axis, const char* text, double* value) {
     GlVar ctx = nullptr;
     if (!Ready(world, ctx) || !value) return;
     if (!axis && Empty(text)) return;
-    MoveSceneAxis(*world, ctx, axis, text, *value);
-    RedrawAndPump();
+    // An axis that stayed where it was needs no frame.
+    if (MoveSceneAxis(*world, ctx, axis, text, *value) > 0) RedrawAndPump();
 }
 
 C3dObjectEngin* FindSceneEngineByIndex(int index) {

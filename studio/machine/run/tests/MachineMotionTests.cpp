@@ -90,6 +90,9 @@ TEST_F(Machine, AxisCallbackMovesByRecordOrComponentText) {
     OnMoveMachineAxis(ex, nullptr, &v);
     EXPECT_DOUBLE_EQ(x->m_Home, 30);
     EXPECT_EQ(redraws, 1);
+    v = 30.0005;
+    OnMoveMachineAxis(ex, nullptr, &v);
+    EXPECT_EQ(redraws, 1) << "an axis that did not move draws no frame";
     ex->component = nullptr; // a record that moves no component is ignored
     v = 31;
     OnMoveMachineAxis(ex, nullptr, &v);
