@@ -336,4 +336,71 @@ TEST(MachineRunWindow, HomeDefinitionTriesRowsOnTheViewAndWritesOnlyGoodRows) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+void Mouse(wxWindow* view, wxEventType type, int x, int y, bool left) {
+    wxMouseEvent event(type);
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = left;
+    event.SetEventObject(view);
+    view->ProcessWindowEvent(event);
+}
+
+TEST(MachineRunWindow, ZoomWindowDrawsItsBandAndDragsTurnTheCamera) {
+    StudioTestFolder folder;
+    const std::string project = folder.Write("mill3x.prj", StudioTestFolder::Read(std::string(SAMPLES_DIR) + "/mill3x.prj"));
+    Assertions().clear();
+    bool armed = false, disarmed = false, stillArmedAfterTinyBand = false;
+    long bandPixel = -1;
+    double focalBefore = 0, focalAfter = 0, focalAfterTiny = 0;
+    double eyeMoved = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_TRUE(frame->LoadMachineModelFile(MachineModel().c_str(), kMachineModelFile));
+        CMyglView* view = CChildFrame::Last()->MachineView();
+        Command(frame, 34133);
+        Settle();
+        C3dCamera& camera = view->Camera();
+        focalBefore = camera.GetFocalLength();
+        Command(frame, 34169);
+        armed = view->Control().ZoomWindowArmed();
+        Mouse(view, wxEVT_LEFT_DOWN, 60, 80, true);
+        Mouse(view, wxEVT_MOTION, 260, 230, true);
+        view->Update();
+        Settle(4);
+        const wxImage shot = ViewImage(frame, view);
+        if (shot.IsOk()) bandPixel = shot.GetRed(160, 80) | (shot.GetGreen(160, 80) << 8) | (shot.GetBlue(160, 80) << 16);
+        Keep(frame, "quintar-view-zoom-window.png");
+        Mouse(view, wxEVT_LEFT_UP, 260, 230, false);
+        Settle(4);
+        focalAfter = camera.GetFocalLength();
+        disarmed = !view->Control().ZoomWindowArmed();
+        // A band of a pixel or two changes nothing.
+        Command(frame, 34169);
+        Mouse(view, wxEVT_LEFT_DOWN, 100, 100, true);
+        Mouse(view, wxEVT_MOTION, 101, 102, true);
+        Mouse(view, wxEVT_LEFT_UP, 101, 102, false);
+        focalAfterTiny = camera.GetFocalLength();
+        stillArmedAfterTinyBand = view->Control().ZoomWindowArmed();
+        Command(frame, 34169);
+        Settle(4);
+        // A left drag turns the camera about its look-at point.
+        double before[3], after[3];
+        camera.GetEyePos(&before[0], &before[1], &before[2]);
+        Mouse(view, wxEVT_LEFT_DOWN, 200, 200, true);
+        Mouse(view, wxEVT_MOTION, 240, 210, true);
+        Mouse(view, wxEVT_LEFT_UP, 240, 210, false);
+        camera.GetEyePos(&after[0], &after[1], &after[2]);
+        eyeMoved = std::hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
+        frame->ActiveProject()->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(armed);
+    EXPECT_EQ(bandPixel, 0xFFFFFF) << std::hex << bandPixel;
+    EXPECT_LT(focalAfter, focalBefore);
+    EXPECT_TRUE(disarmed);
+    EXPECT_DOUBLE_EQ(focalAfterTiny, focalAfter);
+    EXPECT_TRUE(stillArmedAfterTinyBand);
+    EXPECT_GT(eyeMoved, 1);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 } // namespace
