@@ -30,7 +30,7 @@ void PlaceOnMachineView(wxWindow* window) {
 // ---- jog -------------------------------------------------------------------------------------------
 
 CJogSliderCtrl::CJogSliderCtrl(wxWindow* parent, wxWindowID id, int ticks, const wxPoint& pos, const wxSize& size)
-    : wxSlider(parent, id, 0, 0, ticks, pos, size, wxSL_HORIZONTAL | wxSL_BOTH) {
+    : wxSlider(parent, id, 0, 0, ticks, pos, size, wxSL_HORIZONTAL) {
     SetBackgroundColour(Background());
 }
 
@@ -45,7 +45,7 @@ void CDlgScrollable::BuildRows() {
         const int y = 10 + kRowHeight * i;
         m_labels.push_back(new wxStaticText(this, 1755 + i, m_model.Label(i).GetString(), wxPoint(4, y), wxSize(45, 20)));
         auto* slider = new CJogSliderCtrl(this, 2601 + i, m_model.Rows()[static_cast<size_t>(i)].ticks,
-                                          wxPoint(54, y), wxSize(200, 20));
+                                          wxPoint(54, y - 2), wxSize(200, 24));
         m_sliders.push_back(slider);
         auto* edit = new wxTextCtrl(this, 2501 + i, "", wxPoint(259, y), wxSize(72, 20), wxTE_PROCESS_ENTER);
         m_edits.push_back(edit);
