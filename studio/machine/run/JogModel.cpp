@@ -38,6 +38,35 @@ ZelAxis* FindEngineAxis(GlVar ctx, const char* name, const char* channel) {
     return nullptr;
 }
 
+int JogScrollPosition(int position, int range, JogScroll action) {
+    if (range <= 0) return 0;
+    int line = range / 20, page = range / 10, wheel = range / 20;
+    if (line < 6) line = 5;
+    if (page < 6) page = 5;
+    if (wheel <= 5) wheel = 5;
+    switch (action) {
+    case JogScroll::LineUp:
+        position -= line;
+        break;
+    case JogScroll::LineDown:
+        position += line;
+        break;
+    case JogScroll::PageUp:
+        position -= page;
+        break;
+    case JogScroll::PageDown:
+        position += page;
+        break;
+    case JogScroll::WheelUp:
+        position -= wheel;
+        break;
+    case JogScroll::WheelDown:
+        position += wheel;
+        break;
+    }
+    return std::clamp(position, 0, range);
+}
+
 void CMachineJogModel::Load(GlVar ctx) {
     m_rows.clear();
     if (!ctx || !ctx->mach) return;

@@ -30,6 +30,11 @@ struct JogRow {
 // The engine axis of that name and channel in the context, or null.
 ZelAxis* FindEngineAxis(GlVar ctx, const char* name, const char* channel);
 
+// The jog panel's scrolling, in pixels over 0 .. range (the panel's height less the visible part):
+// lines and the wheel by a twentieth of the range, pages by a tenth, 5 pixels for small ranges.
+enum class JogScroll { LineUp, LineDown, PageUp, PageDown, WheelUp, WheelDown };
+int JogScrollPosition(int position, int range, JogScroll action);
+
 class CMachineJogModel {
 public:
     // The context's axes that are named, move a component and are not slaves, by kind then name.

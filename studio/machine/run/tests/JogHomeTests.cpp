@@ -105,6 +105,21 @@ TEST_F(Jog, SlavesFollowTheirMaster) {
     EXPECT_EQ(eb->flagsB & (1u << 9), 0u) << "the changed mark is cleared";
 }
 
+TEST(JogScrolling, StepsAndLimits) {
+    struct Case {
+        int position, range;
+        JogScroll action;
+        int expected;
+    } cases[] = {
+        {0, 400, JogScroll::LineDown, 20},  {100, 400, JogScroll::PageUp, 60},  {390, 400, JogScroll::PageDown, 400},
+        {3, 400, JogScroll::WheelUp, 0},    {0, 60, JogScroll::LineDown, 5},    {0, 60, JogScroll::PageDown, 6},
+        {0, 100, JogScroll::WheelDown, 5},  {50, 0, JogScroll::LineDown, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JogScrollPosition(c.position, c.range, c.action), c.expected)
+            << c.position << " " << c.range << " " << static_cast<int>(c.action);
+}
+
 class Homes : public Jog {
 protected:
     Homes() {

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quintar {
@@ -37,7 +38,51 @@ CJogSliderCtrl::CJogSliderCtrl(wxWindow* parent, wxWindowID id, int ticks, const
 CDlgScrollable::CDlgScrollable(wxWindow* parent, CMachineJogModel& model)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(350, 260), wxVSCROLL | wxBORDER_SUNKEN),
       m_model(model) {
-    SetScrollRate(0, 5);
+    SetScrollRate(0, 1);
+    auto scroll = [this](JogScroll action) {
+        return [this, action](wxScrollWinEvent&) {
+            ScrollToPosition(JogScrollPosition(GetViewStart().y, ScrollRange(), action));
+        };
+    };
+    Bind(wxEVT_SCROLLWIN_LINEUP, scroll(JogScroll::LineUp));
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, scroll(JogScroll::LineDown));
+    Bind(wxEVT_SCROLLWIN_PAGEUP, scroll(JogScroll::PageUp));
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, scroll(JogScroll::PageDown));
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+        const JogScroll action = e.GetWheelRotation() < 0 ? JogScroll::WheelDown : JogScroll::WheelUp;
+        ScrollToPosition(JogScrollPosition(GetViewStart().y, ScrollRange(), action));
+    });
+    // Dragging the background scrolls by the mouse's vertical movement.
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        m_dragging = true;
+        m_dragY = e.GetPosition().y;
+        SetCursor(wxCursor(wxCURSOR_SIZENS));
+        if (!HasCapture()) CaptureMouse();
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (!m_dragging) return;
+        const int dy = e.GetPosition().y - m_dragY;
+        m_dragY = e.GetPosition().y;
+        ScrollToPosition(std::clamp(GetViewStart().y - dy, 0, ScrollRange()));
+    });
+    auto endDrag = [this] {
+        m_dragging = false;
+        SetCursor(wxCursor(wxCURSOR_ARROW));
+        if (HasCapture()) ReleaseMouse();
+    };
+    Bind(wxEVT_LEFT_UP, [endDrag](wxMouseEvent&) { endDrag(); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_dragging = false;
+        SetCursor(wxCursor(wxCURSOR_ARROW));
+    });
+}
+
+int CDlgScrollable::ScrollRange() const {
+    return std::max(0, GetVirtualSize().y - GetClientSize().y);
+}
+
+void CDlgScrollable::ScrollToPosition(int position) {
+    Scroll(0, std::clamp(position, 0, ScrollRange()));
 }
 
 void CDlgScrollable::BuildRows() {

@@ -41,12 +41,16 @@ public:
     wxTextCtrl* Edit(int row) const { return m_edits.at(static_cast<size_t>(row)); }
     // Takes the edit's text as the row's value.
     void CommitEdit(int row);
+    int ScrollRange() const;
+    void ScrollToPosition(int position);
 
 private:
     CMachineJogModel& m_model;
     std::vector<wxStaticText*> m_labels;
     std::vector<CJogSliderCtrl*> m_sliders;
     std::vector<wxTextCtrl*> m_edits;
+    bool m_dragging = false;
+    int m_dragY = 0;
 };
 
 class CMachineJog : public CModelessDialog {
