@@ -352,7 +352,7 @@ TEST(MachineRunWindow, ZoomWindowDrawsItsBandAndDragsTurnTheCamera) {
     bool armed = false, disarmed = false, stillArmedAfterTinyBand = false;
     long bandPixel = -1;
     double focalBefore = 0, focalAfter = 0, focalAfterTiny = 0;
-    double eyeMoved = 0;
+    double eyeMoved = 0, zoomedIn = 0, zoomedOut = 0, wheeled = 0;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_TRUE(frame->LoadMachineModelFile(MachineModel().c_str(), kMachineModelFile));
@@ -391,6 +391,19 @@ TEST(MachineRunWindow, ZoomWindowDrawsItsBandAndDragsTurnTheCamera) {
         Mouse(view, wxEVT_LEFT_UP, 240, 210, false);
         camera.GetEyePos(&after[0], &after[1], &after[2]);
         eyeMoved = std::hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
+        // Zoom in and out by the commands and by the wheel (orthographic: no corner guard).
+        const double f0 = camera.GetFocalLength();
+        Command(frame, 34167);
+        zoomedIn = camera.GetFocalLength() / f0;
+        Command(frame, 34168);
+        zoomedOut = camera.GetFocalLength() / f0;
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelRotation = 120;
+        wheel.m_wheelDelta = 120;
+        wheel.SetEventObject(view);
+        const double f1 = camera.GetFocalLength();
+        view->ProcessWindowEvent(wheel);
+        wheeled = camera.GetFocalLength() / f1;
         frame->ActiveProject()->SetModifiedFlag(false);
     });
     EXPECT_TRUE(armed);
@@ -400,6 +413,9 @@ TEST(MachineRunWindow, ZoomWindowDrawsItsBandAndDragsTurnTheCamera) {
     EXPECT_DOUBLE_EQ(focalAfterTiny, focalAfter);
     EXPECT_TRUE(stillArmedAfterTinyBand);
     EXPECT_GT(eyeMoved, 1);
+    EXPECT_NEAR(zoomedIn, 0.9, 1e-9);
+    EXPECT_NEAR(zoomedOut, 0.99, 1e-9);
+    EXPECT_NEAR(wheeled, 0.9, 1e-9);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
