@@ -7,6 +7,8 @@
 #include "MainFrame.h"
 
 #include "core/StudioState.h"
+#include "machine/run/ui/MachineRunShell.h"
+#include "machine/run/ui/MachineViewControl.h"
 
 #include "vexel/3dCamera.h"
 #include "vexel/3dWorld.h"
@@ -48,6 +50,7 @@ BOOL CQuintarDocument::OnOpenDocument(LPCTSTR) {
 }
 
 bool CQuintarDocument::OnCloseDocument() {
+    if (m_project) NotifyProjectClosing(m_project.get());
     if (CMainFrame* frame = Frame()) frame->HideAllPanes();
     return CDocBase::OnCloseDocument();
 }
@@ -117,6 +120,8 @@ void CQuintarDocument::WorldChanged() {
 
 CMyglView::CMyglView(wxWindow* parent) : CGLViewCanvas(parent), m_camera(std::make_unique<C3dCamera>()) {
     g_lastMachineView = this;
+    m_control = std::make_unique<CMachineViewControl>(
+        this, *m_camera, [this] { return m_doc ? m_doc->Project().World() : nullptr; });
     Bind(wxEVT_PAINT, &CMyglView::OnPaint, this);
 }
 
@@ -146,6 +151,7 @@ void CMyglView::OnPaint(wxPaintEvent&) {
         m_camera->ResetView(size.x, size.y);
         world->DisplayWorld(m_camera.get());
     }
+    m_control->DrawBand(size.x, size.y);
     SwapBuffers();
     ++m_paints;
 }

@@ -15,6 +15,9 @@
 
 class C3dCamera;
 class CMainFrame;
+namespace quintar {
+class CMachineViewControl;
+}
 
 // The framework's document of one project; the project itself is a CQuintarDoc.
 class CQuintarDocument : public CDocBase, public quintar::ProjectHost {
@@ -59,10 +62,13 @@ public:
     void SetDocument(CQuintarDocument* doc) { m_doc = doc; }
     CQuintarDocument* Document() const { return m_doc; }
     int Paints() const { return m_paints; }
+    // The view's commands and mouse navigation.
+    quintar::CMachineViewControl& Control() { return *m_control; }
 
 private:
     void OnPaint(wxPaintEvent& event);
     std::unique_ptr<C3dCamera> m_camera;
+    std::unique_ptr<quintar::CMachineViewControl> m_control;
     CQuintarDocument* m_doc = nullptr;
     int m_paints = 0;
 };

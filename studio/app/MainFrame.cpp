@@ -36,6 +36,9 @@
 #include "macros/ui/MacroSheets.h"
 #include "macros/ui/NewCommandDlg.h"
 #include "machine/setup/app/MachineSetupViews.h"
+#include "machine/run/ui/MachineRunShell.h"
+#include "machine/run/ui/MachineViewControl.h"
+#include "machine/run/ui/MachineWindows.h"
 
 #include "fw/Process.h"
 #include "fw/Reporter.h"
@@ -129,8 +132,6 @@ void OnUpdateProgress(void*, int value) {
         frame->SetProgress(5, -1);
     CMessagePump::PumpMessages();
 }
-
-void OnMoveMachineShow(const char*, int) {}
 
 CDockingLayoutStore LayoutStore() {
     CQuintarApp* app = QuintarApp();
@@ -233,10 +234,14 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     }
 
     ZelAPI_LoadUpdateProgressCallback(OnUpdateProgress);
-    ZelAPI_LoadPostMoveMachineAllCallBack(nullptr);
-    ZelAPI_LoadPostMimicCallBack(nullptr);
-    ZelAPI_LoadPostMoveMachineAxisCallBack(nullptr);
-    ZelAPI_LoadPostMoveMachineShowCallBack(OnMoveMachineShow);
+    InstallMachineRun(this, {[this] { return ActiveProject(); }, [] { return CMainFrame::Get() != nullptr; },
+                             [] { RedrawMachineView(false); }, [] { PumpPendingMessages(); },
+                             []() -> CMachineViewControl* {
+                                 CMyglView* view = GetActiveMachineView();
+                                 return view ? &view->Control() : nullptr;
+                             }});
+    m_makeJog = CreateMachineJog;
+    m_makeHome = CreateHomeDefinition;
     ZelAPI_LoadJournalCallback(nullptr);
     ZelAPI_LoadErrorCallback(OnEngineError);
     ZelAPI_LoadCallStackCallback(OnCallStackChange);
@@ -265,11 +270,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     }
     RegisterDebuggerCallbacks(true);
     ZelAPI_LoadPostWinProgCallback(OnEngineProgress);
-    m_runs.saveSceneStates = [] {
-        RedrawMachineView(false);
-        PumpPendingMessages();
-    };
-    m_runs.restoreSceneStates = m_runs.saveSceneStates;
+    m_runs.saveSceneStates = SaveSceneForRun;
+    m_runs.restoreSceneStates = RestoreSceneAfterRun;
     BindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseWindow, this);
     SetApplicationLook(m_look);
@@ -290,6 +292,9 @@ CMainFrame::~CMainFrame() {
     ZelAPI_LoadMessageBoxCallback(nullptr);
     ZelAPI_LoadPostGetCstringCallBack(nullptr);
     ZelAPI_LoadPostMoveMachineShowCallBack(nullptr);
+    ZelAPI_LoadPostMoveMachineAxisCallBack(nullptr);
+    ZelAPI_LoadPostMoveMachineAllCallBack(nullptr);
+    ZelAPI_LoadPostMimicCallBack(nullptr);
     SetActiveProjectSource(nullptr);
     CMessagePump::SetAfterPendingHook(nullptr);
     g_frame = nullptr;
@@ -364,6 +369,7 @@ void CMainFrame::CreatePanes() {
             ExecutePaneHooks hooks;
             hooks.model = &m_runs.panes;
             hooks.jogWindowOpen = [this] { return m_jog != nullptr; };
+            hooks.machineAnimation = SetMachineAnimation;
             hooks.command = [this](unsigned id) {
                 wxCommandEvent event(wxEVT_MENU, WxCommandId(id));
                 event.SetEventObject(this);
