@@ -20,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,8 +40,7 @@ double Ms(Clock::duration d) {
 }
 
 std::string MachineModel() {
-    const std::string vertical = std::string(SAMPLES_DIR) + "/mchfiles/vertical.zelmdl";
-    return std::ifstream(vertical).good() ? vertical : std::string(SAMPLES_DIR) + "/machine/mill3x.zelmdl";
+    return std::string(SAMPLES_DIR) + "/mchfiles/vertical.zelmdl";
 }
 
 class BenchApp : public CQuintarApp {

@@ -39,10 +39,8 @@ using namespace studio_window_kit;
 
 namespace {
 
-// The vertical template when it ships, else the builder's sample mill (the same three axes).
 std::string MachineModel() {
-    const std::string vertical = std::string(SAMPLES_DIR) + "/mchfiles/vertical.zelmdl";
-    return wxFileExists(vertical) ? vertical : std::string(SAMPLES_DIR) + "/machine/mill3x.zelmdl";
+    return std::string(SAMPLES_DIR) + "/mchfiles/vertical.zelmdl";
 }
 
 // What a run may change of the scene, in one comparable text.
