@@ -6,6 +6,7 @@
 #include "NavigatorPane.h"
 #include "ProjectDocDlg.h"
 #include "QuintarApp.h"
+#include "controller/app/DefinitionOpeners.h"
 #include "controller/app/FunctionDefinitionDlg.h"
 #include "controller/app/MotionParametersSheet.h"
 
@@ -777,6 +778,7 @@ void CMainFrame::BindCommands() {
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
     quintar::controller::RegisterControllerOpeners(m_openers, this);
+    quintar::controller::RegisterDefinitionOpeners(m_openers, this);
     quintar::settings::SetRegisterFormatOpener(
         [](wxWindow* parent) { quintar::controller::OpenRegisterDefinition(parent); });
     for (int c : quintar::settings::SettingsCommandIds())

@@ -1,0 +1,329 @@
+// The controller definition windows in the running studio, each opened by its frame command on a
+// copy of the sample project, driven through its controls, and shot.
+#include "MainFrame.h"
+#include "QuintarApp.h"
+
+#include "StudioTestFolder.h"
+
+#include "controller/AptDefinition.h"
+#include "controller/AptStatements.h"
+#include "controller/app/AptDefinitionSheet.h"
+#include "controller/app/AptStatementsDlg.h"
+#include "controller/app/EntryGrid.h"
+#include "controller/app/FunctionGroupsDlg.h"
+#include "macros/ui/MacroDialogs.h"
+#include "core/NewPostWizard.h"
+#include "core/QuintarDoc.h"
+#include "core/StudioRibbon.h"
+#include "core/StudioState.h"
+
+#include "fw/Reporter.h"
+#include "ui/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+// Last: it takes in X11, whose macros break toolkit headers read after it.
+#include "StudioWindowKit.h"
+
+using namespace quintar;
+using namespace quintar::controller;
+
+namespace {
+
+using namespace studio_window_kit;
+
+std::string CopyOf(StudioTestFolder& folder, const char* name) {
+    const std::string copy = folder.Path(name);
+    std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/" + name, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+template <class T> T* Shown() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<T*>(w)) return d;
+    return nullptr;
+}
+
+// The definition files of the run go to a folder of the test.
+class DefinitionFolder {
+public:
+    explicit DefinitionFolder(const std::string& dir) {
+        ZelMfg* mfg = ZelAPI_Get_Mfg();
+        m_saved = mfg->DefDirectory;
+        mfg->DefDirectory = strdup(dir.c_str());
+    }
+    ~DefinitionFolder() {
+        ZelMfg* mfg = ZelAPI_Get_Mfg();
+        std::free(mfg->DefDirectory);
+        mfg->DefDirectory = m_saved;
+    }
+
+private:
+    char* m_saved;
+};
+
+void Forget(CMainFrame* frame) {
+    Studio().projectModified = 0;
+    if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+}
+
+TEST(DefinitionWindow, AptDefinitionCommandsWritesTheDefinitionTheEngineReadsBack) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOf(folder, "mill3x.prj"), defDir = folder.Path("def");
+    std::filesystem::create_directories(defDir);
+    std::string file, refusal;
+    bool stayedOpen = false;
+    std::vector<std::string> listed;
+    AptDefinitionModel reread;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        {
+            // A folder that cannot take the file: reported, the sheet stays open.
+            DefinitionFolder missing(folder.Path("missing/def"));
+            wxTheApp->CallAfter([&] {
+                Settle(4);
+                auto* sheet = Shown<CAptDefPropertySheet>();
+                if (!sheet) return;
+                Press(sheet, wxID_OK);
+                stayedOpen = sheet->IsShown();
+                sheet->EndModal(wxID_CANCEL);
+            });
+            Command(frame, 34078);
+            if (!boxes.Boxes().empty()) refusal = boxes.Boxes().front().request.text.GetString();
+        }
+        DefinitionFolder here(defDir);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* sheet = Shown<CAptDefPropertySheet>();
+            if (!sheet) return;
+            CEntryGrid* major = sheet->Grid(CAptDefPropertySheet::kMajor);
+            major->Enter(major->EntryCount(), 0, "fedrat");
+            major->Enter(major->EntryCount() - 1, 1, "feed");
+            CEntryGrid* strings = sheet->Grid(CAptDefPropertySheet::kString);
+            strings->Enter(strings->EntryCount(), 0, "pprint");
+            sheet->SelectPage(CAptDefPropertySheet::kCommands);
+            CEntryGrid* commands = sheet->Grid(CAptDefPropertySheet::kCommands);
+            const int row = commands->EntryCount();
+            commands->Enter(row, 0, "CYCLE/DEEP,#,#");
+            commands->Enter(row, 1, "CYCLE/#,@,#");
+            commands->SetGridCursor(row, 0);
+            wxTheApp->CallAfter([&] {
+                Settle(2);
+                auto* variables = Shown<CAptDefCldataIndex>();
+                if (!variables) return;
+                for (long i = 0; i < variables->List()->GetItemCount(); ++i)
+                    listed.push_back(variables->List()->GetItemText(i, 0).utf8_string() + "=" +
+                                     variables->List()->GetItemText(i, 1).utf8_string());
+                variables->BeginEdit(0);
+                variables->Editor()->SetValue("CLDATAN.2");
+                variables->EndEdit();
+                variables->BeginEdit(1);
+                variables->Editor()->SetValue("CLDATAN.1");
+                Keep(variables, "quintar-variable-definition.png");
+                Press(variables, CAptDefCldataIndex::ID_OK);
+            });
+            Press(sheet, CAptDefPropertySheet::ID_VARIABLE);
+            Settle(2);
+            Keep(sheet, "quintar-apt-definition-commands.png");
+            Press(sheet, wxID_OK);
+        });
+        Command(frame, 34078);
+        reread.Load();
+        Forget(frame);
+    });
+    EXPECT_NE(refusal.find("cannot be written"), std::string::npos) << refusal;
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(listed, (std::vector<std::string>{"#1=CLDATAN.1", "#2=CLDATAN.2"}));
+    for (const auto& entry : std::filesystem::directory_iterator(defDir)) file = StudioTestFolder::Read(entry.path().string());
+    EXPECT_NE(file.find("1,FEDRAT,FEED\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("8,PPRINT,WOARD\n"), std::string::npos) << file;  // a new string word starts unchecked
+    EXPECT_NE(file.find("3,CYCLE/DEEP,#,#\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("5,1,CLDATAN.2\n5.1,1,CLDATAM.1\n5,2,CLDATAN.1\n6,END\n"), std::string::npos) << file;
+    ASSERT_EQ(reread.major.size(), 1u);
+    EXPECT_EQ(reread.major[0].name, "FEDRAT");
+    ASSERT_EQ(reread.commands.size(), 1u);
+    EXPECT_EQ(reread.Arguments(0, '#'), (std::vector<std::string>{"CLDATAN.2", "CLDATAN.1"}));
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-apt-definition-commands.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DefinitionWindow, AptDefinitionStoresTheStatementsOfAFunctionCode) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOf(folder, "mill3x.prj");
+    std::vector<std::string> rows, afterReturn;
+    bool upOnFirst = true, upOnSecond = false;
+    int wizardResult = 0;
+    bool wizardButtons = false;
+    AptStatementsModel stored;
+    unsigned checks = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* dialog = Shown<CAptDefDlg>();
+            if (!dialog || !dialog->ChooseCode("G01")) return;
+            auto text = [dialog](int id, const char* value) {
+                static_cast<wxTextCtrl*>(dialog->FindWindow(id))->SetValue(value);
+            };
+            text(CAptDefDlg::ID_STATEMENT, "goto/#,#,#");
+            Press(dialog, CAptDefDlg::ID_ADD);
+            wxGrid* grid = dialog->Arguments();
+            for (int r = 0; r < grid->GetNumberRows(); ++r)
+                rows.push_back(grid->GetCellValue(r, 0).utf8_string() + "=" + grid->GetCellValue(r, 1).utf8_string());
+            const char* axes[] = {"X", "Y", "Z"};
+            for (int r = 0; r < 3 && r < grid->GetNumberRows(); ++r) grid->SetCellValue(r, 1, axes[r]);
+            text(CAptDefDlg::ID_STATEMENT, "FEDRAT/#");
+            text(CAptDefDlg::ID_CONDITION, "f>0");
+            Press(dialog, CAptDefDlg::ID_ADD);
+            Press(dialog, CAptDefDlg::ID_UP);  // FEDRAT first
+            upOnFirst = dialog->FindWindow(CAptDefDlg::ID_UP)->IsEnabled();
+            dialog->SelectItem(1);
+            for (int r = 0; r < grid->GetNumberRows(); ++r) afterReturn.push_back(grid->GetCellValue(r, 1).utf8_string());
+            Settle(2);
+            upOnSecond = dialog->FindWindow(CAptDefDlg::ID_UP)->IsEnabled();
+            Keep(dialog, "quintar-apt-definition.png");
+            Press(dialog, wxID_OK);
+        });
+        Command(frame, 32890);
+        stored.Choose("G01");
+        if (CQuintarDoc* doc = frame->ActiveProject()) checks = ZelAPI_POST_GetCheckList(doc->Context());
+        // As the wizard's last page: Back and Close instead of OK and Cancel.
+        wxTheApp->CallAfter([&] {
+            Settle(2);
+            auto* dialog = Shown<CAptDefDlg>();
+            if (!dialog) return;
+            wizardButtons = dialog->FindWindow(CAptDefDlg::ID_BACK) && !dialog->FindWindow(wxID_OK);
+            Press(dialog, CAptDefDlg::ID_BACK);
+        });
+        NewPostWizardState wizard;
+        wizardResult = RunAptDefinitionStep(frame, wizard);
+        Forget(frame);
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"#1=1.0", "#2=2.0", "#3=3.0"}));
+    EXPECT_FALSE(upOnFirst);
+    EXPECT_TRUE(upOnSecond);
+    EXPECT_EQ(afterReturn, (std::vector<std::string>{"X", "Y", "Z"}));
+    ASSERT_EQ(stored.items.size(), 2u);
+    EXPECT_EQ(stored.items[0].statement, "FEDRAT/#");
+    EXPECT_EQ(stored.items[0].condition, "F>0");
+    EXPECT_EQ(stored.items[1].statement, "GOTO/#,#,#");
+    EXPECT_EQ(stored.items[1].arguments, (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_TRUE(checks & 0x200000u);
+    EXPECT_TRUE(wizardButtons);
+    EXPECT_EQ(wizardResult, kWizardBack);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// Answers the name entry that the next command opens.
+void EnterName(const char* name) {
+    wxTheApp->CallAfter([name] {
+        Settle(2);
+        auto* entry = Shown<CGetDataDlg>();
+        if (!entry) return;
+        static_cast<wxTextCtrl*>(entry->FindWindow(1034))->SetValue(name);
+        Press(entry, 1193);
+    });
+}
+
+std::vector<std::string> MemberRows(CModeGroup* dialog) {
+    std::vector<std::string> rows;
+    wxListCtrl* list = dialog->Members();
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        rows.push_back(list->GetItemText(i, 0).utf8_string() + "=" + list->GetItemText(i, 1).utf8_string());
+    return rows;
+}
+
+TEST(DefinitionWindow, FunctionGroupsRebindACodeThatTheRunOutputs) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOf(folder, "mill3x.prj"), output = folder.Path("groups.nc");
+    std::vector<std::string> groups, coolant, afterEscape, afterPick, added;
+    std::string question, initial;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        boxes.Answer(IDYES);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* dialog = Shown<CModeGroup>();
+            if (!dialog) return;
+            for (unsigned i = 0; i < dialog->Groups()->GetCount(); ++i)
+                groups.push_back(dialog->Groups()->GetString(i).utf8_string());
+            dialog->SelectGroup(1);
+            coolant = MemberRows(dialog);
+            initial = dialog->InitialText();
+            // Esc on the code list leaves the member's code bound.
+            dialog->SelectMember(1);
+            wxTheApp->CallAfter([] {
+                Settle(2);
+                if (auto* list = Shown<CModeFunc>()) list->EndModal(wxID_CANCEL);
+            });
+            Press(dialog, CModeGroup::ID_FUNCTION);
+            afterEscape = MemberRows(dialog);
+            // ON takes M09 from OFF after the question.
+            dialog->SelectMember(1);
+            wxTheApp->CallAfter([] {
+                Settle(2);
+                auto* list = Shown<CModeFunc>();
+                if (!list) return;
+                const int at = list->List()->FindString("M09");
+                list->List()->SetSelection(at);
+                list->Pick(at);
+            });
+            Press(dialog, CModeGroup::ID_FUNCTION);
+            afterPick = MemberRows(dialog);
+            EnterName("fixture");
+            Press(dialog, CModeGroup::ID_ADD_GROUP);
+            EnterName("clamp,unclamp");
+            Press(dialog, CModeGroup::ID_ADD_MEMBER);
+            added = MemberRows(dialog);
+            added.insert(added.begin(), dialog->Groups()->GetStringSelection().utf8_string());
+            Settle(2);
+            Keep(dialog, "quintar-function-groups.png");
+            Press(dialog, wxID_OK);
+        });
+        Command(frame, 32809);
+        for (const auto& box : boxes.Boxes())
+            if (box.request.text.Find("reassign") >= 0) question = box.request.text.GetString();
+        frame->Runs().panes.inputFile = (std::string(SAMPLES_DIR) + "/mill3x.apt").c_str();
+        frame->Runs().panes.outputFile = output.c_str();
+        Command(frame, ID_SHOW_EXECUTE);
+        Settle();
+        Command(frame, ID_START_WITHOUT_DEBUGGING);
+        Settle();
+        Forget(frame);
+    });
+    EXPECT_EQ(groups, (std::vector<std::string>{"MOTION", "COOLNT", "SPINDL"}));
+    EXPECT_EQ(coolant, (std::vector<std::string>{"OFF=M09", "ON=M08"}));  // last member first
+    EXPECT_EQ(initial, "COOLNT.OFF");
+    EXPECT_EQ(afterEscape, coolant);
+    EXPECT_EQ(question, "M09 assiged to COOLNT.OFF,Do you wish to reassign?");
+    EXPECT_EQ(afterPick, (std::vector<std::string>{"OFF=", "ON=M09"}));
+    EXPECT_EQ(added, (std::vector<std::string>{"FIXTURE", "UNCLAMP=", "CLAMP="}));
+    const std::string nc = StudioTestFolder::Read(output);
+    EXPECT_NE(nc.find("N60 M09\n"), std::string::npos) << nc;
+    EXPECT_EQ(nc.find("M08"), std::string::npos) << nc;
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+} // namespace
