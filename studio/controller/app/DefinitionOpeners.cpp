@@ -3,6 +3,7 @@
 #include "controller/app/AptDefinitionSheet.h"
 #include "controller/app/AptStatementsDlg.h"
 #include "controller/app/FunctionGroupsDlg.h"
+#include "controller/app/GrammarSheet.h"
 #include "core/Navigator.h"
 
 namespace quintar::controller {
@@ -11,6 +12,7 @@ void RegisterDefinitionOpeners(DialogOpeners& openers, wxWindow* parent) {
     openers.Set(34078, [parent] { ShowAptDefinitionCommands(parent); });
     openers.Set(32890, [parent] { ShowAptDefinition(parent); });
     openers.Set(32809, [parent] { ShowFunctionGroups(parent); });
+    openers.Set(32869, [parent] { ShowGrammarDefinition(parent); });
 }
 
 } // namespace quintar::controller

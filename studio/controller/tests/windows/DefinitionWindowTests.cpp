@@ -11,6 +11,7 @@
 #include "controller/app/AptStatementsDlg.h"
 #include "controller/app/EntryGrid.h"
 #include "controller/app/FunctionGroupsDlg.h"
+#include "controller/app/GrammarSheet.h"
 #include "macros/ui/MacroDialogs.h"
 #include "core/NewPostWizard.h"
 #include "core/QuintarDoc.h"
@@ -28,6 +29,8 @@
 #include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -323,6 +326,93 @@ TEST(DefinitionWindow, FunctionGroupsRebindACodeThatTheRunOutputs) {
     const std::string nc = StudioTestFolder::Read(output);
     EXPECT_NE(nc.find("N60 M09\n"), std::string::npos) << nc;
     EXPECT_EQ(nc.find("M08"), std::string::npos) << nc;
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+void PressOn(wxWindow* page, int id) {
+    auto* button = dynamic_cast<wxButton*>(page->FindWindow(id));
+    if (!button) return;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+TEST(DefinitionWindow, GrammarSheetSavesEveryPageOnOk) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOf(folder, "mill3x_emu.ce");
+    int pages = 0;
+    bool stayedOpen = false;
+    std::string refusal;
+    GrammarModel grammar;
+    GrammarVariablesModel variables;
+    CeErrorsModel errors;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* sheet = Shown<CGrammarDef>();
+            if (!sheet) return;
+            pages = sheet->PageCount();
+            wxGrid* syntax = sheet->Grid(CGrammarDef::kSyntax);
+            PressOn(sheet->PagePanel(CGrammarDef::kSyntax), CGrammarDef::ID_ADD);
+            const int s = syntax->GetNumberRows() - 1;
+            syntax->SetCellValue(s, 0, "IF");
+            syntax->SetCellValue(s, 5, "Condition");
+            syntax->SetCellValue(s, 6, "Macro+Process");
+            syntax->SelectRow(s);
+            PressOn(sheet->PagePanel(CGrammarDef::kSyntax), CGrammarDef::ID_DEFAULT);
+            static_cast<wxRadioButton*>(sheet->FindWindow(CGrammarDef::ID_LEFT_TO_RIGHT))->SetValue(true);
+            sheet->SelectPage(CGrammarDef::kVariable);
+            wxGrid* vars = sheet->Grid(CGrammarDef::kVariable);
+            PressOn(sheet->PagePanel(CGrammarDef::kVariable), CGrammarDef::ID_ADD);
+            const int v = vars->GetNumberRows() - 1;
+            vars->SetCellValue(v, 0, "TOOLNO,SHARE=1");  // a comma: refused
+            vars->SetCellValue(v, 5, "1");
+            vars->SetCellValue(v, 6, "7");
+            sheet->SelectPage(CGrammarDef::kErrors);
+            wxGrid* ce = sheet->Grid(CGrammarDef::kErrors);
+            PressOn(sheet->PagePanel(CGrammarDef::kErrors), CGrammarDef::ID_ADD);
+            const int e = ce->GetNumberRows() - 1;
+            ce->SetCellValue(e, 0, "12");
+            ce->SetCellValue(e, 1, "E12");
+            ce->SetCellValue(e, 6, "ONCE");
+            ce->SetCellValue(e, 7, "Warning");
+            Press(sheet, wxID_OK);
+            stayedOpen = sheet->IsShown();
+            if (!boxes.Boxes().empty()) refusal = boxes.Boxes().front().request.text.GetString();
+            vars->SetCellValue(v, 0, "TOOLNO");
+            sheet->SelectPage(CGrammarDef::kSyntax);
+            Settle(2);
+            Keep(sheet, "quintar-grammar-definition.png");
+            Press(sheet, wxID_OK);
+        });
+        Command(frame, 32869);
+        grammar.Load();
+        variables.Load();
+        errors.Load();
+        Forget(frame);
+    });
+    EXPECT_EQ(pages, 5);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_NE(refusal.find("comma"), std::string::npos) << refusal;
+    ASSERT_FALSE(grammar.syntax.empty());
+    const SyntaxRow& added = grammar.syntax.back();
+    EXPECT_EQ(added.symbol, "IF");
+    EXPECT_EQ(added.ctlSymbol, "IF");
+    EXPECT_EQ(added.type, "Condition");
+    EXPECT_EQ(added.instruction, "Macro+Process");
+    EXPECT_TRUE(grammar.leftToRight);
+    ASSERT_EQ(variables.rows.size(), 1u);
+    EXPECT_EQ(variables.rows[0].name, "TOOLNO");
+    EXPECT_FALSE(variables.rows[0].share);
+    EXPECT_EQ(variables.rows[0].initial, "7.000000");
+    ASSERT_FALSE(errors.rows.empty());
+    EXPECT_EQ(errors.rows.back().id, "12");
+    EXPECT_EQ(errors.rows.back().status, "ONCE");
+    EXPECT_EQ(errors.rows.back().report, "Warning");
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
