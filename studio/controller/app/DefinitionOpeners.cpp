@@ -4,6 +4,7 @@
 #include "controller/app/AptStatementsDlg.h"
 #include "controller/app/FunctionGroupsDlg.h"
 #include "controller/app/GrammarSheet.h"
+#include "controller/app/MachineAxisDlg.h"
 #include "core/Navigator.h"
 
 namespace quintar::controller {
@@ -13,6 +14,7 @@ void RegisterDefinitionOpeners(DialogOpeners& openers, wxWindow* parent) {
     openers.Set(32890, [parent] { ShowAptDefinition(parent); });
     openers.Set(32809, [parent] { ShowFunctionGroups(parent); });
     openers.Set(32869, [parent] { ShowGrammarDefinition(parent); });
+    openers.Set(kMachineAxisOpener, [parent] { ShowCurrentAxisDetails(parent); });
 }
 
 } // namespace quintar::controller

@@ -12,6 +12,9 @@
 #include "controller/app/EntryGrid.h"
 #include "controller/app/FunctionGroupsDlg.h"
 #include "controller/app/GrammarSheet.h"
+#include "controller/app/DefinitionOpeners.h"
+#include "controller/app/MachineAxisDlg.h"
+#include "core/MachineLoad.h"
 #include "macros/ui/MacroDialogs.h"
 #include "core/NewPostWizard.h"
 #include "core/QuintarDoc.h"
@@ -27,6 +30,8 @@
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
@@ -413,6 +418,69 @@ TEST(DefinitionWindow, GrammarSheetSavesEveryPageOnOk) {
     EXPECT_EQ(errors.rows.back().id, "12");
     EXPECT_EQ(errors.rows.back().status, "ONCE");
     EXPECT_EQ(errors.rows.back().report, "Warning");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DefinitionWindow, MachineAxisDetailsRefuseTextAndWriteTheAxis) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOf(folder, "mill3x.prj");
+    std::string title, refusal, axis, tip;
+    bool stayedOpen = false, deltaShown = false, fromTable = false;
+    double maximum = 0, dirX = 0;
+    bool toolHome = false;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CQuintarDoc* doc = frame->ActiveProject();
+        ASSERT_NE(doc, nullptr);
+        quintar::LoadMachineModelFile(*doc, SAMPLES_DIR "/machine/mill3x.zelmdl", quintar::kMachineModelFile);
+        ZelAxis* first = doc->Context()->mach ? doc->Context()->mach->axes : nullptr;
+        ASSERT_NE(first, nullptr);
+        axis = first->name;
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* dialog = Shown<CMotionAxes>();
+            if (!dialog) return;
+            title = dialog->GetTitle().utf8_string();
+            deltaShown = dialog->Edit(CMotionAxes::ID_DELTA)->IsShown();
+            tip = dialog->Edit(CMotionAxes::ID_MAXIMUM)->GetToolTipText().utf8_string();
+            dialog->Edit(CMotionAxes::ID_MAXIMUM)->SetValue("8l2");
+            Press(dialog, wxID_OK);
+            stayedOpen = dialog->IsShown();
+            if (!boxes.Boxes().empty()) refusal = boxes.Boxes().front().request.text.GetString();
+            dialog->Edit(CMotionAxes::ID_MAXIMUM)->SetValue("812.5");
+            static_cast<wxComboBox*>(dialog->FindWindow(CMotionAxes::ID_DIRECTION))->SetValue("(-)horizontal");
+            dialog->Box(CMotionAxes::ID_TOOL_HOME)->SetValue(true);
+            Settle(2);
+            Keep(dialog, "quintar-machine-axis.png");
+            Press(dialog, wxID_OK);
+        });
+        ShowMachineAxisDetails(frame, axis);
+        maximum = first->maximum;
+        dirX = first->dir[0] * first->sign;
+        toolHome = first->flagsA & (1u << 1);
+        // The frame's table opens it on the current axis.
+        wxTheApp->CallAfter([&] {
+            Settle(2);
+            if (auto* dialog = Shown<CMotionAxes>()) {
+                fromTable = dialog->HasAxis();
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        frame->Openers().Open(kMachineAxisOpener);
+        Forget(frame);
+    });
+    EXPECT_EQ(title, axis + " Axis Definition");
+    EXPECT_TRUE(deltaShown);
+    EXPECT_EQ(tip, "MACHINE." + axis + ".MAXIMUM");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_NE(refusal.find("Maximum"), std::string::npos) << refusal;
+    EXPECT_EQ(maximum, 812.5);
+    EXPECT_EQ(dirX, -1.0);
+    EXPECT_TRUE(toolHome);
+    EXPECT_TRUE(fromTable);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
