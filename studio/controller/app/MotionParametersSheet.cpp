@@ -1,5 +1,7 @@
 #include "controller/app/MotionParametersSheet.h"
 
+#include "controller/app/MotionNurbsPage.h"
+
 #include "core/Services.h"
 
 #include "fw/Reporter.h"
@@ -64,6 +66,10 @@ CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
     m_book->AddPage(BuildRapid(), "Rapid / From");
     if (!emulator) m_book->AddPage(BuildLinear(), "Linear");
     m_book->AddPage(BuildCircle(), "Circle");
+    if (!emulator) {
+        m_nurbs = new CMotionNurbs(m_book);
+        m_book->AddPage(m_nurbs, "Nurbs");
+    }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
@@ -236,7 +242,7 @@ bool CMotionParametersSheet::Store() {
     const bool ok = m_model.ApplyRapid(&error) && (!m_linearCode || m_model.ApplyLinear(&error)) &&
                     m_model.ApplyCircle(&error);
     if (!ok) AppMessageBox(error.c_str(), nullptr, 0, MB_ICONERROR);
-    return ok;
+    return ok && (!m_nurbs || m_nurbs->Store());
 }
 
 void ShowMotionParameters(wxWindow* parent, bool emulator) {

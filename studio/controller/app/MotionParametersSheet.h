@@ -14,6 +14,8 @@ class wxTextCtrl;
 
 namespace quintar::controller {
 
+class CMotionNurbs;
+
 class CMotionParametersSheet : public wxDialog {
 public:
     CMotionParametersSheet(wxWindow* parent, bool emulator);
@@ -45,6 +47,7 @@ private:
     wxTextCtrl* m_circleCodes[4] = {};
     wxTextCtrl *m_tolerance = nullptr, *m_maxRadius = nullptr, *m_minRadius = nullptr, *m_chord = nullptr;
     wxGrid* m_breakGrid = nullptr;
+    CMotionNurbs* m_nurbs = nullptr;  // post-processor mode only
 };
 
 void ShowMotionParameters(wxWindow* parent, bool emulator);

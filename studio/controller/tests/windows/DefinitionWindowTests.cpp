@@ -14,6 +14,8 @@
 #include "controller/app/GrammarSheet.h"
 #include "controller/app/DefinitionOpeners.h"
 #include "controller/app/MachineAxisDlg.h"
+#include "controller/app/MotionNurbsPage.h"
+#include "controller/app/MotionParametersSheet.h"
 #include "core/MachineLoad.h"
 #include "macros/ui/MacroDialogs.h"
 #include "core/NewPostWizard.h"
@@ -148,7 +150,7 @@ TEST(DefinitionWindow, AptDefinitionCommandsWritesTheDefinitionTheEngineReadsBac
                 Press(variables, CAptDefCldataIndex::ID_OK);
             });
             Press(sheet, CAptDefPropertySheet::ID_VARIABLE);
-            Settle(2);
+            Settle(6);
             Keep(sheet, "quintar-apt-definition-commands.png");
             Press(sheet, wxID_OK);
         });
@@ -306,7 +308,7 @@ TEST(DefinitionWindow, FunctionGroupsRebindACodeThatTheRunOutputs) {
             Press(dialog, CModeGroup::ID_ADD_MEMBER);
             added = MemberRows(dialog);
             added.insert(added.begin(), dialog->Groups()->GetStringSelection().utf8_string());
-            Settle(2);
+            Settle(6);
             Keep(dialog, "quintar-function-groups.png");
             Press(dialog, wxID_OK);
         });
@@ -390,7 +392,7 @@ TEST(DefinitionWindow, GrammarSheetSavesEveryPageOnOk) {
             if (!boxes.Boxes().empty()) refusal = boxes.Boxes().front().request.text.GetString();
             vars->SetCellValue(v, 0, "TOOLNO");
             sheet->SelectPage(CGrammarDef::kSyntax);
-            Settle(2);
+            Settle(6);
             Keep(sheet, "quintar-grammar-definition.png");
             Press(sheet, wxID_OK);
         });
@@ -453,7 +455,7 @@ TEST(DefinitionWindow, MachineAxisDetailsRefuseTextAndWriteTheAxis) {
             dialog->Edit(CMotionAxes::ID_MAXIMUM)->SetValue("812.5");
             static_cast<wxComboBox*>(dialog->FindWindow(CMotionAxes::ID_DIRECTION))->SetValue("(-)horizontal");
             dialog->Box(CMotionAxes::ID_TOOL_HOME)->SetValue(true);
-            Settle(2);
+            Settle(6);
             Keep(dialog, "quintar-machine-axis.png");
             Press(dialog, wxID_OK);
         });
@@ -481,6 +483,50 @@ TEST(DefinitionWindow, MachineAxisDetailsRefuseTextAndWriteTheAxis) {
     EXPECT_EQ(dirX, -1.0);
     EXPECT_TRUE(toolHome);
     EXPECT_TRUE(fromTable);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DefinitionWindow, NurbsPageWritesItsStatementAndMacro) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOf(folder, "mill3x.prj");
+    std::string init, nurbs, header;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* sheet = Shown<CMotionParametersSheet>();
+            if (!sheet) return;
+            sheet->SelectPage(3);
+            header = sheet->HeaderText();
+            auto* page = dynamic_cast<CMotionNurbs*>(sheet->FindWindow(107));
+            if (!page) return;
+            static_cast<wxTextCtrl*>(page->FindWindow(CMotionNurbs::ID_CODE))->SetValue("G6.2");
+            static_cast<wxCheckBox*>(page->FindWindow(CMotionNurbs::ID_OPTIMIZE))->SetValue(true);
+            static_cast<wxTextCtrl*>(page->FindWindow(CMotionNurbs::ID_BEFORE))->SetValue("G05 P10000");
+            Settle(6);
+            Keep(sheet, "quintar-motion-nurbs.png");
+            Press(sheet, wxID_OK);
+        });
+        Command(frame, 32842);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            ZelMacro* first = ZelAPI_POST_GetStPntm(doc->Context());
+            for (const char* head : {"INIT/*", "NURBS/*"}) {
+                ZelMacro* m = first ? ZelAPI_POST_GetMacPntp(first, head, 0, 0) : nullptr;
+                std::string& text = head[0] == 'I' ? init : nurbs;
+                for (ZelLine* l = m ? m->first : nullptr; l; l = l->next) {
+                    text += std::string(l->text ? l->text : "") + "\n";
+                    if (l == m->last) break;
+                }
+            }
+        }
+        Forget(frame);
+    });
+    EXPECT_EQ(header, "Page 4 ... Nurbs fitting");
+    EXPECT_NE(init.find("   OPTIMIZE(NURBS,1,ACTIVE,1)\n"), std::string::npos) << init;
+    EXPECT_NE(nurbs.find("OUTPUT('G05 P10000', NEWLIN)"), std::string::npos) << nurbs;
+    EXPECT_NE(nurbs.find("OUTPUT(MODE.MOTION.NURBS,NEWLIN)"), std::string::npos) << nurbs;
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
