@@ -16,6 +16,10 @@
 #include "controller/app/MachineAxisDlg.h"
 #include "controller/app/MotionNurbsPage.h"
 #include "controller/app/MotionParametersSheet.h"
+#include "controller/app/UserDialogDesignDlg.h"
+#include "controller/ui/UserDialogView.h"
+#include "ImportDialogs.h"
+#include "fw/FileRequest.h"
 #include "core/MachineLoad.h"
 #include "macros/ui/MacroDialogs.h"
 #include "core/NewPostWizard.h"
@@ -33,6 +37,7 @@
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -527,6 +532,100 @@ TEST(DefinitionWindow, NurbsPageWritesItsStatementAndMacro) {
     EXPECT_NE(init.find("   OPTIMIZE(NURBS,1,ACTIVE,1)\n"), std::string::npos) << init;
     EXPECT_NE(nurbs.find("OUTPUT('G05 P10000', NEWLIN)"), std::string::npos) << nurbs;
     EXPECT_NE(nurbs.find("OUTPUT(MODE.MOTION.NURBS,NEWLIN)"), std::string::npos) << nurbs;
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+TEST(DefinitionWindow, UserDialogDesignCreatesTestsAndImportsDialogs) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOf(folder, "mill3x.prj"), source = folder.Path("source.prj");
+    bool disabledAtStart = false, cancelledMadeNone = false;
+    size_t testedControls = 0, refusals = 0;
+    unsigned listed = 0;
+    int checkType = -1, checkVarType = -1, entities = 0;
+    bool imported = false, rebuilt = false;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CQuintarDoc* doc = frame->ActiveProject();
+        ASSERT_NE(doc, nullptr);
+        GlVar ctx = doc->Context();
+        fw::RecordingReporter boxes;
+        // A project file with a dialog to import.
+        ZelUserDialog* tools = ZelAPI_POST_AdNod(ctx, "TOOLS");
+        ASSERT_TRUE(doc->SaveProject(source.c_str()));
+        ZelAPI_POST_DelNode(ctx, tools);
+        const size_t saved = boxes.Boxes().size();
+        fw::ScriptedFileRequests files;
+        files.Choose(folder.Path("").c_str(), {"source.prj"});
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* design = Shown<OGDesign>();
+            if (!design) return;
+            disabledAtStart = !design->FindWindow(OGDesign::ID_ADD_ENTITY)->IsEnabled() && !design->Dialogs()->IsEnabled();
+            wxTheApp->CallAfter([] {
+                Settle(2);
+                if (auto* entry = Shown<CGetDataDlg>()) entry->EndModal(wxID_CANCEL);
+            });
+            Press(design, OGDesign::ID_NEW);
+            cancelledMadeNone = design->Model().Names().empty();
+            EnterName("setup");
+            Press(design, OGDesign::ID_NEW);
+            Press(design, OGDesign::ID_ADD_ENTITY);
+            Press(design, OGDesign::ID_ADD_ENTITY);
+            wxGrid* grid = design->Grid();
+            const char* first[] = {"CheckBox", "1", "1", "10", "INIT/*", "coolant", "Double", "1", "Coolant"};
+            const char* second[] = {"EditBox", "2", "x", "8", "INIT/*", "depth", "Double", "5", "Depth"};
+            for (int c = 0; c < 9; ++c) {
+                grid->SetCellValue(0, c, first[c]);
+                grid->SetCellValue(1, c, second[c]);
+            }
+            Press(design, OGDesign::ID_TEST);  // the column is no number: refused
+            refusals = boxes.Boxes().size() - saved;
+            grid->SetCellValue(1, 2, "1");
+            wxTheApp->CallAfter([&] {
+                Settle(2);
+                if (auto* shown = Shown<CUserDialog>()) {
+                    testedControls = shown->Windows().size();
+                    shown->EndModal(wxID_CANCEL);
+                }
+            });
+            Press(design, OGDesign::ID_TEST);
+            wxTheApp->CallAfter([] {
+                Settle(2);
+                auto* review = Shown<CImportUserDlg>();
+                if (!review) return;
+                static_cast<wxCheckBox*>(review->FindWindow(1342))->SetValue(false);
+                Press(review, 1337);
+                Press(review, wxID_OK);
+            });
+            Press(design, OGDesign::ID_IMPORT);
+            listed = design->Dialogs()->GetCount();
+            design->SelectDialog(design->Dialogs()->FindString("SETUP"));
+            Settle(6);
+            Keep(design, "quintar-user-dialog-design.png");
+            Press(design, wxID_OK);
+            rebuilt = !design->IsShown();
+        });
+        Command(frame, 32856);
+        for (ZelUserDialog* d = ZelAPI_POST_GetfDlgSt(ctx); d; d = d->next) {
+            if (std::string(d->name) == "TOOLS") imported = true;
+            if (std::string(d->name) != "SETUP") continue;
+            for (ZelDlgEntity* e = d->first; e; e = e->next) ++entities;
+            if (d->first) checkType = d->first->type, checkVarType = d->first->varType;
+        }
+        Forget(frame);
+    });
+    EXPECT_TRUE(disabledAtStart);
+    EXPECT_TRUE(cancelledMadeNone);
+    EXPECT_EQ(refusals, 1u);
+    EXPECT_EQ(testedControls, 2u);
+    EXPECT_EQ(listed, 2u);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(entities, 2);
+    EXPECT_EQ(checkType, 1);
+    EXPECT_EQ(checkVarType, 3);  // a check box keeps no variable type
+    EXPECT_TRUE(rebuilt);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
