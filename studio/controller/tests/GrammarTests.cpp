@@ -4,6 +4,7 @@
 
 #include "SettingsFixture.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace qc = quintar::controller;
@@ -168,6 +169,37 @@ TEST_F(Grammar, MacroOfACellFoundOrCreatedForTheEmulator) {
     ZelMacro* condition = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(Ctx()), "ERRCHECK/*", 0, 1);
     ASSERT_NE(condition, nullptr);
     EXPECT_STREQ(condition->last->text, "RETURN(EXPR)");
+}
+
+// The reverse post of the saved emulator project ignores a code the Function page set to "Ignore".
+TEST_F(Grammar, IgnoredFunctionCodeLeavesTheReversePostsApt) {
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    ASSERT_NE(ZelAPI_POST_CrFunc(Ctx(), "M08", 1, 0, 0, 0, 0, 1, 1), nullptr);
+    const std::string nc = folder.Path("in.nc");
+    std::FILE* f = std::fopen(nc.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("%\nG90 G17\nS900 M03\nM08\nG00 X5 Y5 Z20\nM09\nM30\n%\n", f);
+    std::fclose(f);
+    auto reverse = [&](const char* name) {
+        const std::string saved = folder.Path(name), apt = saved + ".apt";
+        EXPECT_TRUE(doc.SaveProject(saved.c_str()));
+        GlVar run = ZelAPI_CreatGlobalVar();
+        ZelAPI_POST_Initial(run, 0, nullptr);
+        EXPECT_EQ(ZelAPI_RunRevPost(saved.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, run), 1);
+        ZelAPI_DeleteGlobalVar(run);
+        return StudioTestFolder::Read(apt);
+    };
+    const std::string before = reverse("processed.ce");
+    ASSERT_NE(before.find("COOLNT/"), std::string::npos) << before;
+    qc::GrammarModel m;
+    ASSERT_TRUE(m.Load());
+    ASSERT_EQ(m.functions.size(), 1u);
+    m.functions[0].instruction = "Ignore";
+    std::string error;
+    ASSERT_TRUE(m.SaveFunctions(&error)) << error;
+    const std::string after = reverse("ignored.ce");
+    EXPECT_EQ(after.find("COOLNT/FLOOD"), std::string::npos) << after;
+    EXPECT_NE(after.find("COOLNT/OFF"), std::string::npos) << after;
 }
 
 } // namespace
