@@ -103,6 +103,7 @@ TEST(DefinitionWindow, AptDefinitionCommandsWritesTheDefinitionTheEngineReadsBac
     std::filesystem::create_directories(defDir);
     std::string file, refusal;
     bool stayedOpen = false;
+    int minorRows = 0;
     std::vector<std::string> listed;
     AptDefinitionModel reread;
     RunApp({project}, [&](CScenarioApp& app) {
@@ -131,6 +132,12 @@ TEST(DefinitionWindow, AptDefinitionCommandsWritesTheDefinitionTheEngineReadsBac
             CEntryGrid* major = sheet->Grid(CAptDefPropertySheet::kMajor);
             major->Enter(major->EntryCount(), 0, "fedrat");
             major->Enter(major->EntryCount() - 1, 1, "feed");
+            // A row typed and deleted again leaves nothing behind.
+            CEntryGrid* minor = sheet->Grid(CAptDefPropertySheet::kMinor);
+            minor->Enter(minor->EntryCount(), 0, "junk");
+            minor->Enter(minor->EntryCount() - 1, 1, "more");
+            minorRows = minor->EntryCount();
+            minor->DeleteEntry(0);
             CEntryGrid* strings = sheet->Grid(CAptDefPropertySheet::kString);
             strings->Enter(strings->EntryCount(), 0, "pprint");
             sheet->SelectPage(CAptDefPropertySheet::kCommands);
@@ -167,6 +174,8 @@ TEST(DefinitionWindow, AptDefinitionCommandsWritesTheDefinitionTheEngineReadsBac
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(listed, (std::vector<std::string>{"#1=CLDATAN.1", "#2=CLDATAN.2"}));
     for (const auto& entry : std::filesystem::directory_iterator(defDir)) file = StudioTestFolder::Read(entry.path().string());
+    EXPECT_EQ(minorRows, 1);
+    EXPECT_EQ(file.find("JUNK"), std::string::npos) << file;
     EXPECT_NE(file.find("1,FEDRAT,FEED\n"), std::string::npos) << file;
     EXPECT_NE(file.find("8,PPRINT,WOARD\n"), std::string::npos) << file;  // a new string word starts unchecked
     EXPECT_NE(file.find("3,CYCLE/DEEP,#,#\n"), std::string::npos) << file;
