@@ -28,13 +28,18 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-std::string Text(const char* s) { return s ? s : ""; }
+std::string Text(const char* s) {
+    return s ? s : "";
+}
 
-const char* OrNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
+const char* OrNull(const std::string& s) {
+    return s.empty() ? nullptr : s.c_str();
+}
 
 char* EngineCopy(const std::string& s) {
     char* out = ZelAPI_POST_GetCharMalloc(static_cast<int>(s.size()) + 1);
@@ -42,7 +47,9 @@ char* EngineCopy(const std::string& s) {
     return out;
 }
 
-void Release(char*& text) { ZelAPI_POST_Free(reinterpret_cast<void**>(&text)); }
+void Release(char*& text) {
+    ZelAPI_POST_Free(reinterpret_cast<void**>(&text));
+}
 
 struct TypeBit {
     const char* name;
@@ -52,18 +59,18 @@ struct TypeBit {
 
 // The order of the type table: the first set bit names the type.
 constexpr TypeBit kTypes[] = {
-    {"Define Variable", false, 0x8000},      {"Function", false, 0x4},
-    {"Condition", false, 0x4000},            {"Open Message", false, 0x8},
-    {"Close Message", false, 0x10},          {"Open Expression", false, 0x800},
-    {"Close Expression", false, 0x1000},     {"Delimiter", false, 0x20000},
-    {"Decimal", false, 0x800000},            {"Program Start", false, 0x40},
-    {"Program End", false, 0x80},            {"Program Call", false, 0x20000000},
-    {"Optional Skip", false, 0x200},         {"Optional Stop", false, 0x400},
-    {"Expression", false, 0x2000},           {"Variable", false, 0x10000},
-    {"Variable Index", false, 0x8000000},    {"Loop Start", false, 0x80000},
-    {"Loop End", false, 0x100000},           {"Data Type", true, 0x40},
-    {"Define Program", true, 0x80},          {"Open Arguments List", true, 0x100},
-    {"Close Arguments List", true, 0x200},   {"Start/End String", true, 0x400},
+    {"Define Variable", false, 0x8000},    {"Function", false, 0x4},
+    {"Condition", false, 0x4000},          {"Open Message", false, 0x8},
+    {"Close Message", false, 0x10},        {"Open Expression", false, 0x800},
+    {"Close Expression", false, 0x1000},   {"Delimiter", false, 0x20000},
+    {"Decimal", false, 0x800000},          {"Program Start", false, 0x40},
+    {"Program End", false, 0x80},          {"Program Call", false, 0x20000000},
+    {"Optional Skip", false, 0x200},       {"Optional Stop", false, 0x400},
+    {"Expression", false, 0x2000},         {"Variable", false, 0x10000},
+    {"Variable Index", false, 0x8000000},  {"Loop Start", false, 0x80000},
+    {"Loop End", false, 0x100000},         {"Data Type", true, 0x40},
+    {"Define Program", true, 0x80},        {"Open Arguments List", true, 0x100},
+    {"Close Arguments List", true, 0x200}, {"Start/End String", true, 0x400},
 };
 
 constexpr unsigned kSortStart = 0x1000000, kSortEnd = 0x2000000, kMotion = 0x20, kUpdate = 0x40000000,
@@ -87,17 +94,21 @@ bool IsNumber(const std::string& s) {
 
 ZelRegister* RegisterHead(GlVar ctx) {
     ZelRegister* r = ZelAPI_POST_GetConAddr(ctx);
-    while (r && r->prev) r = r->prev;
+    while (r && r->prev)
+        r = r->prev;
     return r;
 }
 
 ZelFunction* FunctionHead(GlVar ctx) {
     ZelFunction* f = ZelAPI_POST_GetConFunc(ctx);
-    while (f && f->prev) f = f->prev;
+    while (f && f->prev)
+        f = f->prev;
     return f;
 }
 
-bool Listed(GlVar ctx, ZelRegister* r) { return !r->hidden && !ZelAPI_POST_DumyAddrSpik(ctx, r); }
+bool Listed(GlVar ctx, ZelRegister* r) {
+    return !r->hidden && !ZelAPI_POST_DumyAddrSpik(ctx, r);
+}
 
 ZelRegister* RegisterOfRow(GlVar ctx, const std::string& symbol) {
     if (ZelRegister* r = ZelAPI_POST_LookAddr(ctx, symbol.c_str())) return r;
@@ -118,7 +129,8 @@ std::vector<std::string> SplitNames(const std::string& text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string piece =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!piece.empty()) out.push_back(piece);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -126,20 +138,44 @@ std::vector<std::string> SplitNames(const std::string& text) {
     return out;
 }
 
-std::string Row(size_t i) { return "row " + std::to_string(i + 1) + ": "; }
+std::string Row(size_t i) {
+    return "row " + std::to_string(i + 1) + ": ";
+}
 
 } // namespace
 
-const char* const kGrammarTypeChoices[25] = {
-    "", "Function", "Condition", "Expression", "Define Variable", "Open Expression", "Close Expression",
-    "Loop Start", "Loop End", "Delimiter", "Decimal", "Open Message", "Close Message", "Program Start",
-    "Program End", "Program Call", "Optional Skip", "Optional Stop", "Variable", "Variable Index", "Data Type",
-    "Define Program", "Open Arguments List", "Close Arguments List", "Start/End String"};
-const char* const kRegisterTypeChoices[5] = {"", "Program Start", "Program End", "Optional Skip", "Optional Stop"};
-const char* const kFunctionTypeChoices[11] = {"Condition",     "Define Variable", "Loop Start",    "Loop End",
-                                              "Open Message",  "Close Message",   "Program Start", "Program End",
-                                              "Program Call",  "Optional Skip",   "Optional Stop"};
-const char* const kInstructionNames[6] = {"Process", "Macro", "Process+Macro", "Macro+Process", "Ignore", "Ignore All"};
+const char* const kGrammarTypeChoices[25] = {"",
+                                             "Function",
+                                             "Condition",
+                                             "Expression",
+                                             "Define Variable",
+                                             "Open Expression",
+                                             "Close Expression",
+                                             "Loop Start",
+                                             "Loop End",
+                                             "Delimiter",
+                                             "Decimal",
+                                             "Open Message",
+                                             "Close Message",
+                                             "Program Start",
+                                             "Program End",
+                                             "Program Call",
+                                             "Optional Skip",
+                                             "Optional Stop",
+                                             "Variable",
+                                             "Variable Index",
+                                             "Data Type",
+                                             "Define Program",
+                                             "Open Arguments List",
+                                             "Close Arguments List",
+                                             "Start/End String"};
+const char* const kRegisterTypeChoices[5] = {"", "Program Start", "Program End", "Optional Skip",
+                                             "Optional Stop"};
+const char* const kFunctionTypeChoices[11] = {
+    "Condition",     "Define Variable", "Loop Start",   "Loop End",      "Open Message", "Close Message",
+    "Program Start", "Program End",     "Program Call", "Optional Skip", "Optional Stop"};
+const char* const kInstructionNames[6] = {"Process",       "Macro",  "Process+Macro",
+                                          "Macro+Process", "Ignore", "Ignore All"};
 const char* const kSortNames[3] = {"Start of Block", "End of Block", "Order"};
 const char* const kEmptyNames[3] = {"Error", "Last", "Value"};
 
@@ -208,7 +244,8 @@ bool GrammarModel::Load() {
     if (!ctx) return false;
     leftToRight = ZelAPI_POST_GetcOnpRecLeft2Right(ctx) != 0;
     ZelGramSym* g = ZelAPI_POST_GetEdGrammar(ctx);
-    while (g && g->prev) g = g->prev;
+    while (g && g->prev)
+        g = g->prev;
     for (; g; g = g->next) {
         SyntaxRow r;
         r.symbol = Text(g->sysSymbol);
@@ -298,9 +335,9 @@ bool GrammarModel::SaveSyntax(std::string* error) {
                           ctlSyntax = Trim(r.ctlSyntax), macro = Trim(r.macro), type = Trim(r.type);
         const unsigned second = SecondChecks(r.caseSensitive, r.parser, r.vnc) | GrammarSecondTypeBit(type);
         const unsigned first = GrammarSymbolFlagsFromName(OrNull(sys), type, r.motion ? 1 : 0);
-        ZelAPI_POST_GramAddSymbl(ctx, OrNull(sys), OrNull(sysSyntax), OrNull(ctl), OrNull(ctlSyntax), OrNull(macro), 0,
-                                 first, GrammarInstructionFromName(Trim(r.instruction)), r.motion ? kMotion : 0,
-                                 second);
+        ZelAPI_POST_GramAddSymbl(ctx, OrNull(sys), OrNull(sysSyntax), OrNull(ctl), OrNull(ctlSyntax),
+                                 OrNull(macro), 0, first, GrammarInstructionFromName(Trim(r.instruction)),
+                                 r.motion ? kMotion : 0, second);
     }
     return true;
 }
@@ -316,18 +353,22 @@ bool GrammarModel::SaveRegisters(std::string* error) {
         const GrammarRegisterRow& r = registers[i];
         for (const std::string& name : SplitNames(r.variables))
             if (name.size() > 29) {
-                if (error) *error = "Register " + Row(i) + "the variable name " + name + " is longer than 29 characters.";
+                if (error)
+                    *error =
+                        "Register " + Row(i) + "the variable name " + name + " is longer than 29 characters.";
                 return false;
             }
         if (r.empty == kEmptyNames[2] && !IsNumber(r.emptyValue)) {
-            if (error) *error = "Register " + Row(i) + "the empty value " + r.emptyValue + " is not a number.";
+            if (error)
+                *error = "Register " + Row(i) + "the empty value " + r.emptyValue + " is not a number.";
             return false;
         }
     }
     Modified();
     // The bits this page shows; the others of the first word are kept.
     unsigned edited = kSortStart | kSortEnd | kMotion | kUpdate | kString;
-    for (const char* t : kRegisterTypeChoices) edited |= GrammarSymbolFlagsFromName(nullptr, t, 0);
+    for (const char* t : kRegisterTypeChoices)
+        edited |= GrammarSymbolFlagsFromName(nullptr, t, 0);
     for (const GrammarRegisterRow& r : registers) {
         ZelRegister* a = RegisterOfRow(ctx, r.symbol);
         if (!a) continue;
@@ -338,7 +379,8 @@ bool GrammarModel::SaveRegisters(std::string* error) {
         a->instruction = GrammarInstructionFromName(r.instruction);
         std::memset(a->vars, 0, sizeof a->vars);
         const std::vector<std::string> names = SplitNames(r.variables);
-        for (size_t k = 0; k < names.size() && k < 10; ++k) std::snprintf(a->vars[k], sizeof a->vars[k], "%s", names[k].c_str());
+        for (size_t k = 0; k < names.size() && k < 10; ++k)
+            std::snprintf(a->vars[k], sizeof a->vars[k], "%s", names[k].c_str());
         if (r.update) first |= kUpdate;
         if (r.string) first |= kString;
         const std::string type = Trim(r.type);
@@ -388,7 +430,8 @@ int PrepareGrammarMacro(const std::string& cell, bool conditionTemplate) {
     ZelFormal* formal = ZelAPI_POST_GetFormal(ctx, text.c_str());
     ZelMacro* found = nullptr;
     for (ZelMacro* m = ZelAPI_POST_GetStPntm(ctx); m && formal && !found; m = m->next)
-        if (m->headPattern && m->name && m->name->major && Upper(m->name->major) == major && ZelAPI_POST_IsMacrOk(m, 1) &&
+        if (m->headPattern && m->name && m->name->major && Upper(m->name->major) == major &&
+            ZelAPI_POST_IsMacrOk(m, 1) &&
             ZelAPI_POST_MaCldCom(m->headPattern, reinterpret_cast<ZelStatement*>(formal), m->patternCount, 2))
             found = m;
     ZelAPI_POST_EnvDispFormal(formal);
@@ -402,7 +445,8 @@ int PrepareGrammarMacro(const std::string& cell, bool conditionTemplate) {
         const int savedType = ctx->settings ? ctx->settings->macType : 1;
         ZelAPI_POST_SetMacType(ctx, 2);
         ZelLine* first = ZelAPI_POST_MacAddStat(ctx, head.c_str(), 1, 1, 1, 1, nullptr);
-        ZelAPI_POST_MacAddStat(ctx, "* Add logical expression that if to return 1 it will generate an error", 1, 1, 4, 0, nullptr);
+        ZelAPI_POST_MacAddStat(ctx, "* Add logical expression that if to return 1 it will generate an error",
+                               1, 1, 4, 0, nullptr);
         ZelAPI_POST_MacAddStat(ctx, "   EXPR = 1", 1, 1, 4, 0, nullptr);
         ZelAPI_POST_MacAddStat(ctx, "RETURN(EXPR)", 1, 1, 9, 2, nullptr);
         ZelAPI_POST_SetMacType(ctx, savedType);

@@ -26,12 +26,12 @@ std::string JoinNameFields(const char (*fields)[32], int count);
 // that has a record of its own).
 std::string GrammarDisplayName(const std::string& name, bool isRegister);
 
-extern const char* const kGrammarTypeChoices[25];   // Syntax "Type" list, the empty entry first
-extern const char* const kRegisterTypeChoices[5];   // Register "Type" list, the empty entry first
-extern const char* const kFunctionTypeChoices[11];  // Function "Type" list
+extern const char* const kGrammarTypeChoices[25];  // Syntax "Type" list, the empty entry first
+extern const char* const kRegisterTypeChoices[5];  // Register "Type" list, the empty entry first
+extern const char* const kFunctionTypeChoices[11]; // Function "Type" list
 extern const char* const kInstructionNames[6];
-extern const char* const kSortNames[3];             // "Start of Block", "End of Block", "Order"
-extern const char* const kEmptyNames[3];            // "Error", "Last", "Value"
+extern const char* const kSortNames[3];  // "Start of Block", "End of Block", "Order"
+extern const char* const kEmptyNames[3]; // "Error", "Last", "Value"
 
 struct SyntaxRow {
     std::string symbol, syntax, ctlSymbol, ctlSyntax, type, instruction = "Process", macro;
@@ -40,7 +40,7 @@ struct SyntaxRow {
 
 struct GrammarRegisterRow {
     std::string symbol, sort = "Order", macro, instruction = "Process", variables, type, empty = "Error",
-                emptyValue = "0.000000";
+                        emptyValue = "0.000000";
     bool motion = false, update = false, string = false, caseSensitive = false, parser = false, vnc = false;
 };
 

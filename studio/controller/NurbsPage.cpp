@@ -29,7 +29,8 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -56,8 +57,10 @@ Markers FindMarkers(GlVar ctx, const ss::MenuBlock& block, int n) {
     const std::string kind = "MENU_" + std::to_string(n);
     for (ZelLine* l = block.start ? block.start->next : nullptr; l && l != block.end; l = l->next) {
         if (!ZelAPI_POST_IsMarker(ctx, l->text, kind.c_str(), "-")) continue;
-        if (!m.start) m.start = l;
-        else if (!m.end) m.end = l;
+        if (!m.start)
+            m.start = l;
+        else if (!m.end)
+            m.end = l;
         ++m.found;
         if (m.end) break;
     }
@@ -95,7 +98,7 @@ void WriteOptimizeLine(GlVar ctx, bool active) {
     if (block.start) {
         for (ZelLine* l = block.start->next; l && l != block.end; l = l->next)
             if (NurbsOptimizeState(l->text ? l->text : "") >= 0) {
-                SetLineText(l, text);  // in place
+                SetLineText(l, text); // in place
                 ss::RecompileIfCompiled(ctx, init);
                 return;
             }
@@ -148,7 +151,8 @@ std::vector<std::string> NurbsPageModel::Registers() const {
     std::vector<std::string> out;
     GlVar ctx = Context();
     ZelRegister* r = ctx ? ZelAPI_POST_GetConAddr(ctx) : nullptr;
-    while (r && r->prev) r = r->prev;
+    while (r && r->prev)
+        r = r->prev;
     for (; r; r = r->next)
         if (r->name && !r->hidden) out.push_back(r->name);
     return out;
@@ -182,7 +186,8 @@ bool NurbsPageModel::Load() {
     if (ZelMacro* init = ss::FindCommandMacro(ctx, "INIT/*", 0)) {
         const ss::MenuBlock block = ss::FindMenuBlock(ctx, init, false);
         for (ZelLine* l = block.start ? block.start->next : nullptr; l && l != block.end; l = l->next)
-            if (const int state = NurbsOptimizeState(l->text ? l->text : ""); state >= 0) page.optimize = state != 0;
+            if (const int state = NurbsOptimizeState(l->text ? l->text : ""); state >= 0)
+                page.optimize = state != 0;
     }
     ZelMacro* nurbs = ss::FindCommandMacro(ctx, "NURBS/*", 0);
     page.before = ReadOutputField(ctx, nurbs, 1);
@@ -220,28 +225,29 @@ bool NurbsPageModel::Apply(std::string* error) {
     const std::string code = Upper(Trim(page.code)), previous = page.previous;
     if (!code.empty()) {
         const std::string olds[3] = {page.oldOrder, page.oldWeight, page.oldKnot};
-        ss::RedefineModeGroup(ctx, "MOTION", {"NURBS"}, {ss::ModeField("NURBS", code, previous, !previous.empty())},
-                              [&](const ss::ModeField&) {
-                                  ZelFunction* now = ZelAPI_POST_GpFunc(ctx, code.c_str());
-                                  ZelFunction* before = previous.empty() ? nullptr : ZelAPI_POST_GpFunc(ctx, previous.c_str());
-                                  std::vector<std::string> add, out;
-                                  for (int i = 0; i < 3; ++i) {
-                                      if (!olds[i].empty()) out.push_back(olds[i]);
-                                      if (roles[i].empty()) continue;
-                                      // With a previous code a role goes on only where it stood before.
-                                      if (!before || (!olds[i].empty() && ss::MemberUsesRegister(before, olds[i].c_str()) == 1))
-                                          add.push_back(roles[i]);
-                                  }
-                                  if (!before && ctx->mach) {
-                                      int axes = 0;
-                                      for (ZelAxis* a = ctx->mach->axes; a && axes < 7; a = a->next) {
-                                          if (!a->name || !(a->flagsA & (1u << 30)) || (a->flagsB & 0x100u)) continue;
-                                          add.push_back(a->regName ? a->regName : a->name);
-                                          ++axes;
-                                      }
-                                  }
-                                  ss::SetMemberRegisterList(before, now, add, out);
-                              });
+        ss::RedefineModeGroup(
+            ctx, "MOTION", {"NURBS"}, {ss::ModeField("NURBS", code, previous, !previous.empty())},
+            [&](const ss::ModeField&) {
+                ZelFunction* now = ZelAPI_POST_GpFunc(ctx, code.c_str());
+                ZelFunction* before = previous.empty() ? nullptr : ZelAPI_POST_GpFunc(ctx, previous.c_str());
+                std::vector<std::string> add, out;
+                for (int i = 0; i < 3; ++i) {
+                    if (!olds[i].empty()) out.push_back(olds[i]);
+                    if (roles[i].empty()) continue;
+                    // With a previous code a role goes on only where it stood before.
+                    if (!before || (!olds[i].empty() && ss::MemberUsesRegister(before, olds[i].c_str()) == 1))
+                        add.push_back(roles[i]);
+                }
+                if (!before && ctx->mach) {
+                    int axes = 0;
+                    for (ZelAxis* a = ctx->mach->axes; a && axes < 7; a = a->next) {
+                        if (!a->name || !(a->flagsA & (1u << 30)) || (a->flagsB & 0x100u)) continue;
+                        add.push_back(a->regName ? a->regName : a->name);
+                        ++axes;
+                    }
+                }
+                ss::SetMemberRegisterList(before, now, add, out);
+            });
     }
     WriteNurbsMacro(ctx, page, m_deviationExisted);
     if (CQuintarDoc* doc = GetActiveProjectDoc()) doc->SetModifiedFlag(true);

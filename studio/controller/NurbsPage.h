@@ -11,14 +11,14 @@ namespace quintar::controller {
 extern const char* const kNurbsFormatStyles[5];
 
 struct NurbsPage {
-    int style = -1;        // entry of the format style list, -1 none
-    int maxOrder = 2;      // entry of "2", "3", "4"
+    int style = -1;   // entry of the format style list, -1 none
+    int maxOrder = 2; // entry of "2", "3", "4"
     std::string code, previous;
-    std::string order, weight, knot;           // register names, empty for "None"
-    std::string oldOrder, oldWeight, oldKnot;  // as found when the page opened
+    std::string order, weight, knot;          // register names, empty for "None"
+    std::string oldOrder, oldWeight, oldKnot; // as found when the page opened
     double tolerance = 0, deviation = 0;
     bool optimize = false;
-    std::string before, after;                 // output lines, CR LF between them
+    std::string before, after; // output lines, CR LF between them
 };
 
 class NurbsPageModel {

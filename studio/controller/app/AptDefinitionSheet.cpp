@@ -37,12 +37,25 @@ CAptDefCldataIndex::CAptDefCldataIndex(wxWindow* parent, char marker, const std:
     SetSizer(top);
     Layout();
     FitColumns();
-    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { FitColumns(); e.Skip(); });
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        FitColumns();
+        e.Skip();
+    });
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { BeginEdit(e.GetIndex()); });
-    m_edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { EndEdit(); e.Skip(); });
+    m_edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        EndEdit();
+        e.Skip();
+    });
     m_edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndEdit(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndEdit(); EndModal(wxID_OK); }, ID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, ID_CANCEL);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            EndEdit();
+            EndModal(wxID_OK);
+        },
+        ID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, ID_CANCEL);
     SetEscapeId(ID_CANCEL);
 }
 
@@ -76,7 +89,8 @@ void CAptDefCldataIndex::EndEdit() {
 
 std::vector<std::string> CAptDefCldataIndex::Values() const {
     std::vector<std::string> out;
-    for (long i = 0; i < m_list->GetItemCount(); ++i) out.push_back(m_list->GetItemText(i, 1).utf8_string());
+    for (long i = 0; i < m_list->GetItemCount(); ++i)
+        out.push_back(m_list->GetItemText(i, 1).utf8_string());
     return out;
 }
 
@@ -99,9 +113,16 @@ CAptDefPropertySheet::CAptDefPropertySheet(wxWindow* parent)
     SetSizer(top);
     Layout();
     Fill();
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (Store()) EndModal(wxID_OK); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditFormVariables('#'); }, ID_VARIABLE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditFormVariables('@'); }, ID_MINOR);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (Store()) EndModal(wxID_OK);
+        },
+        wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EditFormVariables('#'); }, ID_VARIABLE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EditFormVariables('@'); }, ID_MINOR);
 }
 
 wxWindow* CAptDefPropertySheet::WordPage(Page page) {
@@ -114,15 +135,19 @@ wxWindow* CAptDefPropertySheet::WordPage(Page page) {
     panel->SetSizer(s);
     m_grids[page] = grid;
     grid->onAppend = [this, page] {
-        if (page == kMajor) m_model.major.emplace_back();
-        else if (page == kMinor) m_model.minor.emplace_back();
-        else m_model.strings.push_back({"", false});
+        if (page == kMajor)
+            m_model.major.emplace_back();
+        else if (page == kMinor)
+            m_model.minor.emplace_back();
+        else
+            m_model.strings.push_back({"", false});
     };
     grid->onDelete = [this, page](int row) {
         const auto at = static_cast<size_t>(row);
         if (page == kMajor && at < m_model.major.size()) m_model.major.erase(m_model.major.begin() + row);
         if (page == kMinor && at < m_model.minor.size()) m_model.minor.erase(m_model.minor.begin() + row);
-        if (page == kString && at < m_model.strings.size()) m_model.strings.erase(m_model.strings.begin() + row);
+        if (page == kString && at < m_model.strings.size())
+            m_model.strings.erase(m_model.strings.begin() + row);
     };
     return panel;
 }
@@ -140,31 +165,42 @@ wxWindow* CAptDefPropertySheet::CommandPage() {
     panel->SetSizer(s);
     grid->onAppend = [this] { m_model.commands.emplace_back(); };
     grid->onDelete = [this](int row) {
-        if (static_cast<size_t>(row) < m_model.commands.size()) m_model.commands.erase(m_model.commands.begin() + row);
+        if (static_cast<size_t>(row) < m_model.commands.size())
+            m_model.commands.erase(m_model.commands.begin() + row);
     };
     return panel;
 }
 
 void CAptDefPropertySheet::Fill() {
-    for (const AptWordRow& w : m_model.major) m_grids[kMajor]->AddEntry({w.name, w.replacement});
-    for (const AptWordRow& w : m_model.minor) m_grids[kMinor]->AddEntry({w.name, w.replacement});
-    for (const AptCommandRow& c : m_model.commands) m_grids[kCommands]->AddEntry({c.input, c.output});
-    for (const AptStringRow& s : m_model.strings) m_grids[kString]->AddEntry({s.name, s.asString ? "1" : ""});
+    for (const AptWordRow& w : m_model.major)
+        m_grids[kMajor]->AddEntry({w.name, w.replacement});
+    for (const AptWordRow& w : m_model.minor)
+        m_grids[kMinor]->AddEntry({w.name, w.replacement});
+    for (const AptCommandRow& c : m_model.commands)
+        m_grids[kCommands]->AddEntry({c.input, c.output});
+    for (const AptStringRow& s : m_model.strings)
+        m_grids[kString]->AddEntry({s.name, s.asString ? "1" : ""});
 }
 
-void CAptDefPropertySheet::SelectPage(Page page) { m_book->SetSelection(static_cast<size_t>(page)); }
+void CAptDefPropertySheet::SelectPage(Page page) {
+    m_book->SetSelection(static_cast<size_t>(page));
+}
 
 // The grids' texts into the model's rows, which the grids' callbacks keep in step.
 void CAptDefPropertySheet::ReadGrids() {
-    for (CEntryGrid* g : m_grids) g->CommitEdit();
+    for (CEntryGrid* g : m_grids)
+        g->CommitEdit();
     for (int page : {kMajor, kMinor}) {
         auto& rows = page == kMajor ? m_model.major : m_model.minor;
         for (int r = 0; r < m_grids[page]->EntryCount() && static_cast<size_t>(r) < rows.size(); ++r)
             rows[static_cast<size_t>(r)] = {m_grids[page]->Text(r, 0), m_grids[page]->Text(r, 1)};
     }
-    for (int r = 0; r < m_grids[kString]->EntryCount() && static_cast<size_t>(r) < m_model.strings.size(); ++r)
-        m_model.strings[static_cast<size_t>(r)] = {m_grids[kString]->Text(r, 0), m_grids[kString]->Checked(r, 1)};
-    for (int r = 0; r < m_grids[kCommands]->EntryCount() && static_cast<size_t>(r) < m_model.commands.size(); ++r) {
+    for (int r = 0; r < m_grids[kString]->EntryCount() && static_cast<size_t>(r) < m_model.strings.size();
+         ++r)
+        m_model.strings[static_cast<size_t>(r)] = {m_grids[kString]->Text(r, 0),
+                                                   m_grids[kString]->Checked(r, 1)};
+    for (int r = 0; r < m_grids[kCommands]->EntryCount() && static_cast<size_t>(r) < m_model.commands.size();
+         ++r) {
         AptCommandRow& c = m_model.commands[static_cast<size_t>(r)];
         c.input = m_grids[kCommands]->Text(r, 0);
         c.output = m_grids[kCommands]->Text(r, 1);

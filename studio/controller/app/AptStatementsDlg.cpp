@@ -19,7 +19,9 @@
 namespace quintar::controller {
 namespace {
 
-wxString Wx(const std::string& s) { return wxString::FromUTF8(s); }
+wxString Wx(const std::string& s) {
+    return wxString::FromUTF8(s);
+}
 
 } // namespace
 
@@ -28,15 +30,18 @@ CAptDefDlg::CAptDefDlg(wxWindow* parent, NewPostWizardState* wizard)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_wizard(wizard) {
     m_codes = new wxChoice(this, ID_CODES);
-    for (const std::string& code : AptFunctionCodes()) m_codes->Append(Wx(code));
+    for (const std::string& code : AptFunctionCodes())
+        m_codes->Append(Wx(code));
     m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     auto* images = new wxImageList(16, 16);
     images->Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16)));
     images->Add(wxArtProvider::GetBitmap(wxART_GO_FORWARD, wxART_LIST, wxSize(16, 16)));
     m_list->AssignImageList(images, wxIMAGE_LIST_SMALL);
-    m_list->InsertColumn(0, "Apt Statment", wxLIST_FORMAT_LEFT, m_list->GetTextExtent("Apt Statment" + wxString(' ', 14)).x);
-    m_list->InsertColumn(1, "Condition", wxLIST_FORMAT_LEFT, m_list->GetTextExtent("Condition" + wxString(' ', 41)).x);
+    m_list->InsertColumn(0, "Apt Statment", wxLIST_FORMAT_LEFT,
+                         m_list->GetTextExtent("Apt Statment" + wxString(' ', 14)).x);
+    m_list->InsertColumn(1, "Condition", wxLIST_FORMAT_LEFT,
+                         m_list->GetTextExtent("Condition" + wxString(' ', 41)).x);
     auto* frame = new wxStaticBoxSizer(wxVERTICAL, this, "Arguments ");
     m_grid = new wxGrid(frame->GetStaticBox(), ID_GRID);
     m_grid->CreateGrid(0, 2);
@@ -64,10 +69,11 @@ CAptDefDlg::CAptDefDlg(wxWindow* parent, NewPostWizardState* wizard)
     edits->Add(m_condition, 1, wxEXPAND);
     left->Add(edits, 0, wxEXPAND | wxALL, 4);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    const std::pair<int, const char*> commands[] = {{ID_ADD, "&Add"}, {ID_MODIFY, "&Modify"}, {ID_DELETE, "De&lete"},
-                                                    {ID_UP, "&Up"},   {ID_DOWN, "&Down"},     {ID_MODE_USE, "MODE/USE"},
-                                                    {ID_APPLY, "APPLY"}};
-    for (const auto& [id, label] : commands) row->Add(new wxButton(this, id, label), 0, wxALL, 2);
+    const std::pair<int, const char*> commands[] = {
+        {ID_ADD, "&Add"},   {ID_MODIFY, "&Modify"},    {ID_DELETE, "De&lete"}, {ID_UP, "&Up"},
+        {ID_DOWN, "&Down"}, {ID_MODE_USE, "MODE/USE"}, {ID_APPLY, "APPLY"}};
+    for (const auto& [id, label] : commands)
+        row->Add(new wxButton(this, id, label), 0, wxALL, 2);
     left->Add(row, 0, wxALL, 2);
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(frame, 1, wxEXPAND | wxALL, 4);
@@ -95,22 +101,35 @@ CAptDefDlg::CAptDefDlg(wxWindow* parent, NewPostWizardState* wizard)
     if (parent) {
         const wxRect area = parent->GetScreenRect();
         const wxSize client = parent->GetClientSize();
-        if (m_wizard) SetPosition(wxPoint(area.x + client.x - GetSize().x, area.y));
-        else SetPosition(wxPoint(area.x + client.x * 30 / 100, area.y + client.y * 33 / 100));
+        if (m_wizard)
+            SetPosition(wxPoint(area.x + client.x - GetSize().x, area.y));
+        else
+            SetPosition(wxPoint(area.x + client.x * 30 / 100, area.y + client.y * 33 / 100));
     }
 
     m_codes->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnChooseCode(); });
-    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectItem(static_cast<int>(e.GetIndex())); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, ID_ADD);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnModify(); }, ID_MODIFY);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, ID_DELETE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(true); }, ID_UP);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(false); }, ID_DOWN);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnModeUse(); }, ID_MODE_USE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, ID_APPLY);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(kWizardNone); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(kWizardBack); }, ID_BACK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(kWizardClose); }, ID_CLOSE);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED,
+                 [this](wxListEvent& e) { SelectItem(static_cast<int>(e.GetIndex())); });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, ID_ADD);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnModify(); }, ID_MODIFY);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, ID_DELETE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(true); }, ID_UP);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnMove(false); }, ID_DOWN);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnModeUse(); }, ID_MODE_USE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnApply(); }, ID_APPLY);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(kWizardNone); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(kWizardBack); }, ID_BACK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(kWizardClose); }, ID_CLOSE);
 }
 
 bool CAptDefDlg::ChooseCode(const std::string& code) {
@@ -135,7 +154,8 @@ void CAptDefDlg::StoreArguments() {
     const int count = CountStatementArguments(item.statement);
     item.arguments.assign(static_cast<size_t>(count), "");
     for (int r = 0; r < count && r < m_grid->GetNumberRows(); ++r)
-        item.arguments[static_cast<size_t>(r)] = m_grid->GetCellValue(r, 1).Strip(wxString::both).utf8_string();
+        item.arguments[static_cast<size_t>(r)] =
+            m_grid->GetCellValue(r, 1).Strip(wxString::both).utf8_string();
 }
 
 // The list, the edits and the grid from the model.
@@ -190,7 +210,8 @@ void CAptDefDlg::UpdateButtons() {
 }
 
 void CAptDefDlg::SelectItem(int item) {
-    if (m_suspend || item == m_model.current || item < 0 || item >= static_cast<int>(m_model.items.size())) return;
+    if (m_suspend || item == m_model.current || item < 0 || item >= static_cast<int>(m_model.items.size()))
+        return;
     StoreArguments();
     m_model.current = item;
     ShowItems();
@@ -221,8 +242,10 @@ void CAptDefDlg::OnDelete() {
 
 void CAptDefDlg::OnMove(bool up) {
     StoreArguments();
-    if (up) m_model.Up();
-    else m_model.Down();
+    if (up)
+        m_model.Up();
+    else
+        m_model.Down();
     ShowItems();
 }
 

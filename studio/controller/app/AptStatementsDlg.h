@@ -21,9 +21,20 @@ namespace quintar::controller {
 class CAptDefDlg : public wxDialog {
 public:
     enum {
-        ID_CODES = 1038, ID_LIST = 1036, ID_STATEMENT = 1328, ID_CONDITION = 1025, ID_ADD = 1326,
-        ID_MODIFY = 1322, ID_DELETE = 1299, ID_UP = 1050, ID_DOWN = 1052, ID_MODE_USE = 1363,
-        ID_APPLY = 1515, ID_BACK = 1785, ID_CLOSE = 1783, ID_GRID = 2405
+        ID_CODES = 1038,
+        ID_LIST = 1036,
+        ID_STATEMENT = 1328,
+        ID_CONDITION = 1025,
+        ID_ADD = 1326,
+        ID_MODIFY = 1322,
+        ID_DELETE = 1299,
+        ID_UP = 1050,
+        ID_DOWN = 1052,
+        ID_MODE_USE = 1363,
+        ID_APPLY = 1515,
+        ID_BACK = 1785,
+        ID_CLOSE = 1783,
+        ID_GRID = 2405
     };
 
     // wizard: the new-post wizard's state when the dialog is its page, else null.

@@ -10,11 +10,15 @@ CEntryGrid::CEntryGrid(wxWindow* parent, const std::vector<wxString>& titles, in
       m_check(checkColumn), m_parts(titles.size(), 1) {
     CreateGrid(0, static_cast<int>(titles.size()));
     HideRowLabels();
-    for (size_t c = 0; c < titles.size(); ++c) SetColLabelValue(static_cast<int>(c), titles[c]);
+    for (size_t c = 0; c < titles.size(); ++c)
+        SetColLabelValue(static_cast<int>(c), titles[c]);
     AppendEmptyRow();
     Bind(wxEVT_GRID_CELL_CHANGED, &CEntryGrid::OnChanged, this);
     Bind(wxEVT_KEY_DOWN, &CEntryGrid::OnKey, this);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { FitColumns(); e.Skip(); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        FitColumns();
+        e.Skip();
+    });
 }
 
 void CEntryGrid::AppendEmptyRow() {
@@ -32,7 +36,8 @@ void CEntryGrid::Paint(int row) {
     for (int c = 0; c < GetNumberCols(); ++c)
         if (c != m_check && !GetCellValue(row, c).empty()) empty = false;
     const wxColour colour = empty ? wxColour(0xC0, 0xC0, 0xC0) : *wxBLACK;
-    for (int c = 0; c < GetNumberCols(); ++c) SetCellTextColour(row, c, colour);
+    for (int c = 0; c < GetNumberCols(); ++c)
+        SetCellTextColour(row, c, colour);
 }
 
 void CEntryGrid::Enter(int row, int col, const std::string& text) {
@@ -106,7 +111,8 @@ void CEntryGrid::OnKey(wxKeyEvent& event) {
         return;
     }
     std::sort(rows.begin(), rows.end());
-    for (size_t i = rows.size(); i-- > 0;) DeleteEntry(rows[i]);
+    for (size_t i = rows.size(); i-- > 0;)
+        DeleteEntry(rows[i]);
 }
 
 } // namespace quintar::controller

@@ -33,8 +33,8 @@ public:
     // Ends a cell edit in progress so its value is taken.
     void CommitEdit();
 
-    std::function<void()> onAppend;            // a new entry row was started
-    std::function<void(int row)> onDelete;     // an entry row is gone
+    std::function<void()> onAppend;        // a new entry row was started
+    std::function<void(int row)> onDelete; // an entry row is gone
     std::function<void(int row, int col)> onChange;
 
 private:

@@ -17,7 +17,9 @@
 namespace quintar::controller {
 namespace {
 
-wxString Wx(const std::string& s) { return wxString::FromUTF8(s); }
+wxString Wx(const std::string& s) {
+    return wxString::FromUTF8(s);
+}
 
 } // namespace
 
@@ -25,7 +27,8 @@ CModeFunc::CModeFunc(wxWindow* parent, const std::vector<std::string>& choices)
     : wxDialog(parent, 166, "Functions", wxDefaultPosition, wxSize(160, 320),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     m_list = new wxListBox(this, ID_LIST);
-    for (const std::string& c : choices) m_list->Append(Wx(c));
+    for (const std::string& c : choices)
+        m_list->Append(Wx(c));
     if (!choices.empty()) m_list->SetSelection(0);
     auto* s = new wxBoxSizer(wxVERTICAL);
     s->Add(m_list, 1, wxEXPAND | wxALL, 4);
@@ -73,9 +76,10 @@ CModeGroup::CModeGroup(wxWindow* parent)
     members->Add(initial, 0, wxEXPAND | wxALL, 3);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     const std::pair<int, const char*> commands[] = {
-        {ID_ADD_GROUP, "Add Group"},   {ID_DELETE_GROUP, "Delete Group"}, {ID_ADD_MEMBER, "Add Member"},
-        {ID_DELETE_MEMBER, "Delete Member"}, {ID_INITIAL, "Initial/Clear"}, {ID_FUNCTION, "Function"}};
-    for (const auto& [id, label] : commands) buttons->Add(new wxButton(this, id, label), 0, wxEXPAND | wxALL, 2);
+        {ID_ADD_GROUP, "Add Group"},         {ID_DELETE_GROUP, "Delete Group"}, {ID_ADD_MEMBER, "Add Member"},
+        {ID_DELETE_MEMBER, "Delete Member"}, {ID_INITIAL, "Initial/Clear"},     {ID_FUNCTION, "Function"}};
+    for (const auto& [id, label] : commands)
+        buttons->Add(new wxButton(this, id, label), 0, wxEXPAND | wxALL, 2);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "Close"), 0, wxEXPAND | wxALL, 2);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -94,19 +98,28 @@ CModeGroup::CModeGroup(wxWindow* parent)
     FillGroups();
     FillMembers();
     m_groups->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) { SelectGroup(e.GetSelection()); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddGroup(); }, ID_ADD_GROUP);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteGroup(); }, ID_DELETE_GROUP);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddMember(); }, ID_ADD_MEMBER);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteMember(); }, ID_DELETE_MEMBER);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInitial(); }, ID_INITIAL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFunction(); }, ID_FUNCTION);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddGroup(); }, ID_ADD_GROUP);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteGroup(); }, ID_DELETE_GROUP);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddMember(); }, ID_ADD_MEMBER);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteMember(); }, ID_DELETE_MEMBER);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnInitial(); }, ID_INITIAL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnFunction(); }, ID_FUNCTION);
 }
 
-std::string CModeGroup::InitialText() const { return m_initial->GetLabel().utf8_string(); }
+std::string CModeGroup::InitialText() const {
+    return m_initial->GetLabel().utf8_string();
+}
 
 void CModeGroup::FillGroups() {
     m_groups->Clear();
-    for (const std::string& g : m_model.Groups()) m_groups->Append(Wx(g));
+    for (const std::string& g : m_model.Groups())
+        m_groups->Append(Wx(g));
     if (m_model.group >= static_cast<int>(m_groups->GetCount())) m_model.group = 0;
     if (m_groups->GetCount() > 0) m_groups->SetSelection(m_model.group);
 }
@@ -115,7 +128,8 @@ void CModeGroup::FillMembers() {
     m_members->DeleteAllItems();
     const std::vector<MemberRow> rows = m_model.Members();
     for (size_t i = 0; i < rows.size(); ++i) {
-        const long at = m_members->InsertItem(static_cast<long>(i), Wx(rows[i].name), rows[i].initial ? 1 : -1);
+        const long at =
+            m_members->InsertItem(static_cast<long>(i), Wx(rows[i].name), rows[i].initial ? 1 : -1);
         m_members->SetItem(at, 1, Wx(rows[i].function));
         m_members->SetItem(at, 2, Wx(rows[i].component));
     }
@@ -152,21 +166,26 @@ std::optional<std::string> CModeGroup::AskName(const char* prompt) {
 
 void CModeGroup::OnAddGroup() {
     const std::optional<std::string> name = AskName("Enter function group to add");
-    if (name) m_model.AddGroup(*name);
-    else m_model.group = 0;
+    if (name)
+        m_model.AddGroup(*name);
+    else
+        m_model.group = 0;
     FillGroups();
     FillMembers();
 }
 
 void CModeGroup::OnAddMember() {
     if (m_groups->GetSelection() == wxNOT_FOUND) return;
-    if (const std::optional<std::string> names = AskName("Enter function sub-group to add")) m_model.AddMembers(*names);
+    if (const std::optional<std::string> names = AskName("Enter function sub-group to add"))
+        m_model.AddMembers(*names);
     FillMembers();
 }
 
 void CModeGroup::OnDeleteGroup() {
     if (m_groups->GetSelection() == wxNOT_FOUND) return;
-    if (AppMessageBox(m_model.DeleteGroupQuestion().c_str(), nullptr, ::MB_YESNO, ::MB_ICONQUESTION) != ::IDYES) return;
+    if (AppMessageBox(m_model.DeleteGroupQuestion().c_str(), nullptr, ::MB_YESNO, ::MB_ICONQUESTION) !=
+        ::IDYES)
+        return;
     m_model.DeleteGroup();
     FillGroups();
     FillMembers();
@@ -175,7 +194,8 @@ void CModeGroup::OnDeleteGroup() {
 void CModeGroup::OnDeleteMember() {
     const std::string member = SelectedMember();
     if (member.empty() || m_groups->GetSelection() == wxNOT_FOUND) return;
-    if (AppMessageBox(m_model.DeleteMemberQuestion(member).c_str(), nullptr, ::MB_YESNO, ::MB_ICONQUESTION) != ::IDYES)
+    if (AppMessageBox(m_model.DeleteMemberQuestion(member).c_str(), nullptr, ::MB_YESNO, ::MB_ICONQUESTION) !=
+        ::IDYES)
         return;
     m_model.DeleteMember(member);
     FillGroups();

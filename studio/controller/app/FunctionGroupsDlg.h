@@ -33,8 +33,15 @@ private:
 class CModeGroup : public wxDialog {
 public:
     enum {
-        ID_GROUPS = 1117, ID_MEMBERS = 1958, ID_ADD_GROUP = 1111, ID_DELETE_GROUP = 1112, ID_ADD_MEMBER = 1113,
-        ID_DELETE_MEMBER = 1114, ID_INITIAL = 1115, ID_FUNCTION = 1116, ID_INITIAL_TEXT = 1119
+        ID_GROUPS = 1117,
+        ID_MEMBERS = 1958,
+        ID_ADD_GROUP = 1111,
+        ID_DELETE_GROUP = 1112,
+        ID_ADD_MEMBER = 1113,
+        ID_DELETE_MEMBER = 1114,
+        ID_INITIAL = 1115,
+        ID_FUNCTION = 1116,
+        ID_INITIAL_TEXT = 1119
     };
 
     explicit CModeGroup(wxWindow* parent);

@@ -23,8 +23,13 @@ class CGrammarDef : public wxDialog {
 public:
     enum Page { kSyntax, kRegister, kFunction, kVariable, kErrors, kPages };
     enum {
-        ID_ADD = 1326, ID_DEFAULT = 1328, ID_MACRO = 1327, ID_SAVE = 3, ID_VAR_DEF = 1956,
-        ID_MATH = 1802, ID_LEFT_TO_RIGHT = 1803
+        ID_ADD = 1326,
+        ID_DEFAULT = 1328,
+        ID_MACRO = 1327,
+        ID_SAVE = 3,
+        ID_VAR_DEF = 1956,
+        ID_MATH = 1802,
+        ID_LEFT_TO_RIGHT = 1803
     };
 
     explicit CGrammarDef(wxWindow* parent);

@@ -20,7 +20,9 @@
 namespace quintar::controller {
 namespace {
 
-wxString Wx(const std::string& s) { return wxString::FromUTF8(s); }
+wxString Wx(const std::string& s) {
+    return wxString::FromUTF8(s);
+}
 
 std::string Number(double v) {
     char buf[64];
@@ -43,7 +45,8 @@ bool RegisterInDegrees(const std::string& axis) {
 } // namespace
 
 CMotionAxes::CMotionAxes(wxWindow* parent, bool emulator)
-    : wxDialog(parent, 417, "Machine Axis Details", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
+    : wxDialog(parent, 417, "Machine Axis Details", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE) {
     m_loaded = LoadAxisDetails(m_details);
     if (m_loaded && ZelAPI_POST_GetLanguageInp() == 0) SetTitle(Wx(m_details.name) + " Axis Definition");
     const std::string machine = "MACHINE." + m_details.name + ".";
@@ -79,7 +82,8 @@ CMotionAxes::CMotionAxes(wxWindow* parent, bool emulator)
     grid->Add(types);
     auto* directionLabel = new wxStaticText(this, ID_DIRECTION_LABEL, "Direction");
     wxArrayString directions;
-    for (const char* d : kDirectionTexts) directions.Add(d);
+    for (const char* d : kDirectionTexts)
+        directions.Add(d);
     m_direction = new wxComboBox(this, ID_DIRECTION, "", wxDefaultPosition, wxDefaultSize, directions);
     tip(m_direction, "DIRECTION");
     m_controls[ID_DIRECTION_LABEL] = directionLabel;
@@ -128,13 +132,19 @@ CMotionAxes::CMotionAxes(wxWindow* parent, bool emulator)
     top->Add(checks, 0, wxEXPAND | wxALL, 8);
     top->Add(buttons, 0, wxEXPAND);
     SetSizer(top);
-    for (int id : {ID_ACC, ID_DEC, ID_USE_ACC, ID_USE_DEC}) m_controls[id]->Enable(emulator);
+    for (int id : {ID_ACC, ID_DEC, ID_USE_ACC, ID_USE_DEC})
+        m_controls[id]->Enable(emulator);
     ShowDetails();
     Arrange(m_details.type);
     GetSizer()->SetSizeHints(this);
     m_linear->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseType(1); });
     m_rotary->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseType(2); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { if (Store()) EndModal(wxID_OK); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (Store()) EndModal(wxID_OK);
+        },
+        wxID_OK);
 }
 
 wxTextCtrl* CMotionAxes::Edit(int id) const {
@@ -149,19 +159,36 @@ wxCheckBox* CMotionAxes::Box(int id) const {
 
 void CMotionAxes::ShowDetails() {
     const AxisDetails& d = m_details;
-    const std::pair<int, std::string> texts[] = {
-        {ID_NAME, d.name}, {ID_COMPONENT, d.component}, {ID_MINIMUM, Number(d.minimum)},
-        {ID_MAXIMUM, Number(d.maximum)}, {ID_HOME, Number(d.home)}, {ID_FEED, Number(d.feed)},
-        {ID_MIN_STEP, Number(d.minStep)}, {ID_STEP, Number(d.step)}, {ID_DELTA, Number(d.delta)},
-        {ID_DISCRETE, d.discrete}, {ID_ACC, Number(d.acceleration)}, {ID_DEC, Number(d.deceleration)},
-        {ID_DEVICE, std::to_string(d.device)}, {ID_REGISTER, d.reg}, {ID_CHANNEL, d.channel}};
-    for (const auto& [id, text] : texts) Edit(id)->ChangeValue(Wx(text));
-    const std::pair<int, bool> boxes[] = {
-        {ID_USE_ACC, d.useAcc}, {ID_USE_DEC, d.useDec}, {ID_LOCK_LINEAR, d.lockLinear},
-        {ID_LOCK_ROTARY, d.lockRotary}, {ID_PLUS_MINUS, d.plusMinus}, {ID_SHORT, d.shortWay},
-        {ID_LIMIT_MIN, d.limitMin}, {ID_LIMIT_MAX, d.limitMax}, {ID_TOOL_HOME, d.toolHome},
-        {ID_RETRACT, d.retract}, {ID_RETRACT_LINEAR, d.retractLinear}};
-    for (const auto& [id, on] : boxes) Box(id)->SetValue(on);
+    const std::pair<int, std::string> texts[] = {{ID_NAME, d.name},
+                                                 {ID_COMPONENT, d.component},
+                                                 {ID_MINIMUM, Number(d.minimum)},
+                                                 {ID_MAXIMUM, Number(d.maximum)},
+                                                 {ID_HOME, Number(d.home)},
+                                                 {ID_FEED, Number(d.feed)},
+                                                 {ID_MIN_STEP, Number(d.minStep)},
+                                                 {ID_STEP, Number(d.step)},
+                                                 {ID_DELTA, Number(d.delta)},
+                                                 {ID_DISCRETE, d.discrete},
+                                                 {ID_ACC, Number(d.acceleration)},
+                                                 {ID_DEC, Number(d.deceleration)},
+                                                 {ID_DEVICE, std::to_string(d.device)},
+                                                 {ID_REGISTER, d.reg},
+                                                 {ID_CHANNEL, d.channel}};
+    for (const auto& [id, text] : texts)
+        Edit(id)->ChangeValue(Wx(text));
+    const std::pair<int, bool> boxes[] = {{ID_USE_ACC, d.useAcc},
+                                          {ID_USE_DEC, d.useDec},
+                                          {ID_LOCK_LINEAR, d.lockLinear},
+                                          {ID_LOCK_ROTARY, d.lockRotary},
+                                          {ID_PLUS_MINUS, d.plusMinus},
+                                          {ID_SHORT, d.shortWay},
+                                          {ID_LIMIT_MIN, d.limitMin},
+                                          {ID_LIMIT_MAX, d.limitMax},
+                                          {ID_TOOL_HOME, d.toolHome},
+                                          {ID_RETRACT, d.retract},
+                                          {ID_RETRACT_LINEAR, d.retractLinear}};
+    for (const auto& [id, on] : boxes)
+        Box(id)->SetValue(on);
     m_direction->SetValue(Wx(d.direction));
     m_linear->SetValue(d.type == 1);
     m_rotary->SetValue(d.type == 2);
@@ -201,11 +228,19 @@ void CMotionAxes::ChooseType(int type) {
 
 bool CMotionAxes::ReadControls() {
     AxisDetails& d = m_details;
-    struct Field { int id; double* value; const char* label; };
-    const Field fields[] = {{ID_MINIMUM, &d.minimum, "Mininum"},       {ID_MAXIMUM, &d.maximum, "Maximum"},
-                            {ID_HOME, &d.home, "Home Position"},       {ID_FEED, &d.feed, "Maximum Feed"},
-                            {ID_MIN_STEP, &d.minStep, "Mininum increment"}, {ID_STEP, &d.step, "Axis Step"},
-                            {ID_DELTA, &d.delta, "Delta (co-linear axes)"}, {ID_ACC, &d.acceleration, "Acceleration"},
+    struct Field {
+        int id;
+        double* value;
+        const char* label;
+    };
+    const Field fields[] = {{ID_MINIMUM, &d.minimum, "Mininum"},
+                            {ID_MAXIMUM, &d.maximum, "Maximum"},
+                            {ID_HOME, &d.home, "Home Position"},
+                            {ID_FEED, &d.feed, "Maximum Feed"},
+                            {ID_MIN_STEP, &d.minStep, "Mininum increment"},
+                            {ID_STEP, &d.step, "Axis Step"},
+                            {ID_DELTA, &d.delta, "Delta (co-linear axes)"},
+                            {ID_ACC, &d.acceleration, "Acceleration"},
                             {ID_DEC, &d.deceleration, "Deceleration"}};
     std::vector<double> values;
     for (const Field& f : fields) {
@@ -223,7 +258,8 @@ bool CMotionAxes::ReadControls() {
         AppMessageBox("Device ID (Catia): enter a whole number.", nullptr, 0, ::MB_ICONERROR);
         return false;
     }
-    for (size_t i = 0; i < values.size(); ++i) *fields[i].value = values[i];
+    for (size_t i = 0; i < values.size(); ++i)
+        *fields[i].value = values[i];
     d.device = static_cast<int>(device);
     d.discrete = Edit(ID_DISCRETE)->GetValue().utf8_string();
     d.reg = Edit(ID_REGISTER)->GetValue().Strip(wxString::both).utf8_string();
@@ -240,7 +276,7 @@ bool CMotionAxes::ReadControls() {
 }
 
 bool CMotionAxes::Store() {
-    if (!m_loaded) return true;  // no axis: nothing to write
+    if (!m_loaded) return true; // no axis: nothing to write
     if (!ReadControls()) return false;
     StoreAxisDetails(m_details);
     return true;

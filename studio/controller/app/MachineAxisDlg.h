@@ -18,13 +18,39 @@ namespace quintar::controller {
 class CMotionAxes : public wxDialog {
 public:
     enum {
-        ID_NAME = 1630, ID_COMPONENT = 1631, ID_LINEAR = 1621, ID_ROTARY = 1622, ID_CURVE = 2044,
-        ID_DIRECTION = 1623, ID_DIRECTION_LABEL = 2045, ID_MINIMUM = 1632, ID_MAXIMUM = 1633, ID_HOME = 1634,
-        ID_FEED = 1627, ID_MIN_STEP = 1712, ID_STEP = 1628, ID_DELTA = 1629, ID_DELTA_LABEL = 1713,
-        ID_DISCRETE = 1666, ID_DISCRETE_LABEL = 1679, ID_ACC = 1636, ID_USE_ACC = 1638, ID_DEC = 1637,
-        ID_USE_DEC = 1639, ID_DEVICE = 1642, ID_LOCK_LINEAR = 1716, ID_LOCK_ROTARY = 1717, ID_REGISTER = 1332,
-        ID_CHANNEL = 1641, ID_PLUS_MINUS = 1635, ID_SHORT = 1828, ID_LIMIT_MIN = 1624, ID_LIMIT_MAX = 1625,
-        ID_TOOL_HOME = 1626, ID_RETRACT = 1865, ID_RETRACT_LINEAR = 1866
+        ID_NAME = 1630,
+        ID_COMPONENT = 1631,
+        ID_LINEAR = 1621,
+        ID_ROTARY = 1622,
+        ID_CURVE = 2044,
+        ID_DIRECTION = 1623,
+        ID_DIRECTION_LABEL = 2045,
+        ID_MINIMUM = 1632,
+        ID_MAXIMUM = 1633,
+        ID_HOME = 1634,
+        ID_FEED = 1627,
+        ID_MIN_STEP = 1712,
+        ID_STEP = 1628,
+        ID_DELTA = 1629,
+        ID_DELTA_LABEL = 1713,
+        ID_DISCRETE = 1666,
+        ID_DISCRETE_LABEL = 1679,
+        ID_ACC = 1636,
+        ID_USE_ACC = 1638,
+        ID_DEC = 1637,
+        ID_USE_DEC = 1639,
+        ID_DEVICE = 1642,
+        ID_LOCK_LINEAR = 1716,
+        ID_LOCK_ROTARY = 1717,
+        ID_REGISTER = 1332,
+        ID_CHANNEL = 1641,
+        ID_PLUS_MINUS = 1635,
+        ID_SHORT = 1828,
+        ID_LIMIT_MIN = 1624,
+        ID_LIMIT_MAX = 1625,
+        ID_TOOL_HOME = 1626,
+        ID_RETRACT = 1865,
+        ID_RETRACT_LINEAR = 1866
     };
 
     CMotionAxes(wxWindow* parent, bool emulator);

@@ -18,7 +18,9 @@
 namespace quintar::controller {
 namespace {
 
-wxString Wx(const std::string& s) { return wxString::FromUTF8(s); }
+wxString Wx(const std::string& s) {
+    return wxString::FromUTF8(s);
+}
 
 std::string Real(double v) {
     char buf[64];
@@ -50,7 +52,8 @@ CMotionNurbs::CMotionNurbs(wxWindow* parent) : wxPanel(parent, 107) {
         control->SetToolTip(Wx(tip));
     };
     wxArrayString styles;
-    for (const char* s : kNurbsFormatStyles) styles.Add(s);
+    for (const char* s : kNurbsFormatStyles)
+        styles.Add(s);
     m_style = new wxChoice(this, ID_STYLE, wxDefaultPosition, wxDefaultSize, styles);
     m_style->SetSelection(p.style);
     row("Format style :", m_style, MotionVariableTip("SYSTEM.NURBS_TYPE"));
@@ -58,9 +61,10 @@ CMotionNurbs::CMotionNurbs(wxWindow* parent) : wxPanel(parent, 107) {
     row("Nurbs motion function code :", m_code, MotionCodeTip("NURBS"));
     wxArrayString registers;
     registers.Add("None");
-    for (const std::string& r : m_model.Registers()) registers.Add(Wx(r));
-    const char* labels[3] = {"Register used for order value:", "Register used for weight value:",
-                             "Register used for knot value:"};
+    for (const std::string& r : m_model.Registers())
+        registers.Add(Wx(r));
+    const char* labels[3] = {
+        "Register used for order value:", "Register used for weight value:", "Register used for knot value:"};
     const char* variables[3] = {"GLOBAL.NURBS_ORDER", "GLOBAL.NURBS_WEIGHT", "GLOBAL.NURBS_KNOT"};
     const int ids[3] = {ID_ORDER_REGISTER, ID_WEIGHT_REGISTER, ID_KNOT_REGISTER};
     const std::string* chosen[3] = {&p.order, &p.weight, &p.knot};
@@ -71,7 +75,8 @@ CMotionNurbs::CMotionNurbs(wxWindow* parent) : wxPanel(parent, 107) {
         row(labels[i], m_roles[i], MotionVariableTip(variables[i]));
     }
     m_maxOrder = new wxChoice(this, ID_MAX_ORDER);
-    for (const char* o : {"2", "3", "4"}) m_maxOrder->Append(o);
+    for (const char* o : {"2", "3", "4"})
+        m_maxOrder->Append(o);
     m_maxOrder->SetSelection(p.maxOrder);
     row("Maximum order:", m_maxOrder, MotionVariableTip("SYSTEM.NURBS_ORDER"));
     m_tolerance = new wxTextCtrl(this, ID_TOLERANCE, Wx(Real(p.tolerance)));
@@ -84,7 +89,8 @@ CMotionNurbs::CMotionNurbs(wxWindow* parent) : wxPanel(parent, 107) {
     auto* outputs = new wxBoxSizer(wxHORIZONTAL);
     auto field = [&](const char* title, int id, const std::string& text, const char* marker) {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this, title);
-        auto* edit = new wxTextCtrl(box->GetStaticBox(), id, Wx(text), wxDefaultPosition, wxSize(-1, 90), wxTE_MULTILINE);
+        auto* edit = new wxTextCtrl(box->GetStaticBox(), id, Wx(text), wxDefaultPosition, wxSize(-1, 90),
+                                    wxTE_MULTILINE);
         edit->SetToolTip(wxString("Macro : NURBS/*\nSearch for string \"") + marker + "\"");
         box->Add(edit, 1, wxEXPAND | wxALL, 2);
         outputs->Add(box, 1, wxEXPAND | wxALL, 2);
@@ -102,7 +108,8 @@ CMotionNurbs::CMotionNurbs(wxWindow* parent) : wxPanel(parent, 107) {
 bool CMotionNurbs::ReadControls() {
     NurbsPage& p = m_model.page;
     if (!ReadNumber(m_tolerance, p.tolerance) || !ReadNumber(m_deviation, p.deviation)) {
-        AppMessageBox("Nurbs: enter a number for the tolerance and the deviation constant.", nullptr, 0, MB_ICONERROR);
+        AppMessageBox("Nurbs: enter a number for the tolerance and the deviation constant.", nullptr, 0,
+                      MB_ICONERROR);
         return false;
     }
     p.style = m_style->GetSelection();
@@ -110,7 +117,8 @@ bool CMotionNurbs::ReadControls() {
     p.code = m_code->GetValue().Strip(wxString::both).utf8_string();
     std::string* roles[3] = {&p.order, &p.weight, &p.knot};
     for (int i = 0; i < 3; ++i)
-        *roles[i] = m_roles[i]->GetSelection() <= 0 ? std::string() : m_roles[i]->GetStringSelection().utf8_string();
+        *roles[i] =
+            m_roles[i]->GetSelection() <= 0 ? std::string() : m_roles[i]->GetStringSelection().utf8_string();
     p.optimize = m_optimize->GetValue();
     p.before = m_before->GetValue().utf8_string();
     p.after = m_after->GetValue().utf8_string();

@@ -14,9 +14,17 @@ namespace quintar::controller {
 class CMotionNurbs : public wxPanel {
 public:
     enum {
-        ID_STYLE = 1780, ID_CODE = 1328, ID_ORDER_REGISTER = 1469, ID_WEIGHT_REGISTER = 1466,
-        ID_KNOT_REGISTER = 1467, ID_MAX_ORDER = 1470, ID_TOLERANCE = 1468, ID_DEVIATION = 1471,
-        ID_OPTIMIZE = 1591, ID_BEFORE = 1464, ID_AFTER = 1465
+        ID_STYLE = 1780,
+        ID_CODE = 1328,
+        ID_ORDER_REGISTER = 1469,
+        ID_WEIGHT_REGISTER = 1466,
+        ID_KNOT_REGISTER = 1467,
+        ID_MAX_ORDER = 1470,
+        ID_TOLERANCE = 1468,
+        ID_DEVIATION = 1471,
+        ID_OPTIMIZE = 1591,
+        ID_BEFORE = 1464,
+        ID_AFTER = 1465
     };
 
     explicit CMotionNurbs(wxWindow* parent);

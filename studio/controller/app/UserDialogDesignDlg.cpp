@@ -20,11 +20,16 @@
 namespace quintar::controller {
 namespace {
 
-wxString Wx(const std::string& s) { return wxString::FromUTF8(s); }
-std::string Get(wxGrid* g, int r, int c) { return g->GetCellValue(r, c).utf8_string(); }
+wxString Wx(const std::string& s) {
+    return wxString::FromUTF8(s);
+}
+std::string Get(wxGrid* g, int r, int c) {
+    return g->GetCellValue(r, c).utf8_string();
+}
 
 enum Column { kType, kRow, kCol, kSize, kMacro, kVariable, kVarType, kValue, kLabel, kColumns };
-const char* const kTitles[kColumns] = {"Type", "Row", "Col", "Size", "Macro", "Variable", "Var type", "Value", "Label"};
+const char* const kTitles[kColumns] = {"Type",     "Row",      "Col",   "Size", "Macro",
+                                       "Variable", "Var type", "Value", "Label"};
 const int kWidths[kColumns] = {10, 5, 5, 5, 10, 20, 10, 5, 20};
 
 GlVar Context() {
@@ -32,7 +37,9 @@ GlVar Context() {
     return doc ? doc->Context() : nullptr;
 }
 
-int Mode() { return Studio().emulatorMode ? 1 : 0; }
+int Mode() {
+    return Studio().emulatorMode ? 1 : 0;
+}
 
 ZelUserDialog* Record(const std::string& name) {
     GlVar ctx = Context();
@@ -57,10 +64,12 @@ OGDesign::OGDesign(wxWindow* parent, ImportHost import, std::function<void()> cl
     m_grid = new wxGrid(this, ID_GRID);
     m_grid->CreateGrid(0, kColumns);
     m_grid->HideRowLabels();
-    for (int c = 0; c < kColumns; ++c) m_grid->SetColLabelValue(c, kTitles[c]);
+    for (int c = 0; c < kColumns; ++c)
+        m_grid->SetColLabelValue(c, kTitles[c]);
     auto choices = [](std::initializer_list<const char*> names) {
         wxArrayString out;
-        for (const char* n : names) out.Add(n);
+        for (const char* n : names)
+            out.Add(n);
         auto* attr = new wxGridCellAttr;
         attr->SetEditor(new wxGridCellChoiceEditor(out));
         return attr;
@@ -69,7 +78,8 @@ OGDesign::OGDesign(wxWindow* parent, ImportHost import, std::function<void()> cl
     m_grid->SetColAttr(kVarType, choices({"Double", "Integer", "String", "Not Used"}));
     m_grid->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         const int w = m_grid->GetClientSize().x;
-        for (int c = 0; c < kColumns; ++c) m_grid->SetColSize(c, w * kWidths[c] / 100);
+        for (int c = 0; c < kColumns; ++c)
+            m_grid->SetColSize(c, w * kWidths[c] / 100);
         e.Skip();
     });
     m_grid->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
@@ -81,16 +91,18 @@ OGDesign::OGDesign(wxWindow* parent, ImportHost import, std::function<void()> cl
         std::sort(rows.begin(), rows.end());
         for (size_t i = rows.size(); i-- > 0;) {
             m_grid->DeleteRows(rows[i], 1);
-            if (static_cast<size_t>(rows[i]) < m_model.rows.size()) m_model.rows.erase(m_model.rows.begin() + rows[i]);
+            if (static_cast<size_t>(rows[i]) < m_model.rows.size())
+                m_model.rows.erase(m_model.rows.begin() + rows[i]);
         }
     });
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Select User Dialog :"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     top->Add(m_dialogs, 1, wxALL, 4);
-    const std::pair<int, const char*> commands[] = {{ID_NEW, "New Dialog"},     {ID_DELETE, "Delete Dialog"},
-                                                    {ID_ADD_ENTITY, "Add Entity"}, {ID_IMPORT, "Import..."},
-                                                    {ID_TEST, "Test..."},       {wxID_OK, "Close"}};
-    for (const auto& [id, label] : commands) top->Add(new wxButton(this, id, label), 0, wxALL, 4);
+    const std::pair<int, const char*> commands[] = {
+        {ID_NEW, "New Dialog"},   {ID_DELETE, "Delete Dialog"}, {ID_ADD_ENTITY, "Add Entity"},
+        {ID_IMPORT, "Import..."}, {ID_TEST, "Test..."},         {wxID_OK, "Close"}};
+    for (const auto& [id, label] : commands)
+        top->Add(new wxButton(this, id, label), 0, wxALL, 4);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(top, 0, wxEXPAND);
     sizer->Add(m_grid, 1, wxEXPAND | wxALL, 4);
@@ -99,21 +111,30 @@ OGDesign::OGDesign(wxWindow* parent, ImportHost import, std::function<void()> cl
     FillList();
     FillGrid();
     m_dialogs->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { SelectDialog(e.GetSelection()); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNew(); }, ID_NEW);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, ID_DELETE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (!ReadGrid()) return;
-        m_model.AddEntity();
-        FillGrid();
-    }, ID_ADD_ENTITY);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, ID_IMPORT);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnTest(); }, ID_TEST);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnNew(); }, ID_NEW);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, ID_DELETE);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (!ReadGrid()) return;
+            m_model.AddEntity();
+            FillGrid();
+        },
+        ID_ADD_ENTITY);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, ID_IMPORT);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnTest(); }, ID_TEST);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnClose(); }, wxID_OK);
 }
 
 void OGDesign::FillList() {
     m_dialogs->Clear();
-    for (const std::string& n : m_model.Names()) m_dialogs->Append(Wx(n));
+    for (const std::string& n : m_model.Names())
+        m_dialogs->Append(Wx(n));
     const int at = m_model.current.empty() ? wxNOT_FOUND : m_dialogs->FindString(Wx(m_model.current), true);
     if (at != wxNOT_FOUND) m_dialogs->SetSelection(at);
     EnableCommands();
@@ -122,7 +143,8 @@ void OGDesign::FillList() {
 void OGDesign::EnableCommands() {
     const bool any = m_dialogs->GetCount() > 0;
     m_dialogs->Enable(any);
-    for (int id : {ID_DELETE, ID_TEST, ID_ADD_ENTITY}) FindWindow(id)->Enable(any && !m_model.current.empty());
+    for (int id : {ID_DELETE, ID_TEST, ID_ADD_ENTITY})
+        FindWindow(id)->Enable(any && !m_model.current.empty());
 }
 
 void OGDesign::FillGrid() {
@@ -130,8 +152,10 @@ void OGDesign::FillGrid() {
     m_grid->AppendRows(static_cast<int>(m_model.rows.size()));
     for (size_t i = 0; i < m_model.rows.size(); ++i) {
         const EntityRow& e = m_model.rows[i];
-        const std::string cells[kColumns] = {e.type, e.row, e.column, e.size, e.macro, e.variable, e.varType, e.value, e.label};
-        for (int c = 0; c < kColumns; ++c) m_grid->SetCellValue(static_cast<int>(i), c, Wx(cells[c]));
+        const std::string cells[kColumns] = {e.type,     e.row,     e.column, e.size, e.macro,
+                                             e.variable, e.varType, e.value,  e.label};
+        for (int c = 0; c < kColumns; ++c)
+            m_grid->SetCellValue(static_cast<int>(i), c, Wx(cells[c]));
     }
 }
 
@@ -140,7 +164,8 @@ bool OGDesign::ReadGrid() {
     for (int r = 0; r < m_grid->GetNumberRows(); ++r)
         for (int c : {kRow, kCol, kSize})
             if (!WholeNumber(Get(m_grid, r, c))) {
-                const std::string message = "Row " + std::to_string(r + 1) + ": " + kTitles[c] + " needs a whole number.";
+                const std::string message =
+                    "Row " + std::to_string(r + 1) + ": " + kTitles[c] + " needs a whole number.";
                 AppMessageBox(message.c_str(), nullptr, 0, ::MB_ICONERROR);
                 m_grid->SetGridCursor(r, c);
                 return false;
@@ -148,8 +173,10 @@ bool OGDesign::ReadGrid() {
     for (int r = 0; r < m_grid->GetNumberRows() && static_cast<size_t>(r) < m_model.rows.size(); ++r) {
         EntityRow& e = m_model.rows[static_cast<size_t>(r)];
         e.type = Get(m_grid, r, kType), e.row = Get(m_grid, r, kRow), e.column = Get(m_grid, r, kCol);
-        e.size = Get(m_grid, r, kSize), e.macro = Get(m_grid, r, kMacro), e.variable = Get(m_grid, r, kVariable);
-        e.varType = Get(m_grid, r, kVarType), e.value = Get(m_grid, r, kValue), e.label = Get(m_grid, r, kLabel);
+        e.size = Get(m_grid, r, kSize), e.macro = Get(m_grid, r, kMacro),
+        e.variable = Get(m_grid, r, kVariable);
+        e.varType = Get(m_grid, r, kVarType), e.value = Get(m_grid, r, kValue),
+        e.label = Get(m_grid, r, kLabel);
     }
     return true;
 }
@@ -157,7 +184,7 @@ bool OGDesign::ReadGrid() {
 bool OGDesign::SelectDialog(int index) {
     if (index < 0 || index >= static_cast<int>(m_dialogs->GetCount())) return false;
     if (!ReadGrid()) {
-        FillList();  // the selection goes back to the shown dialog
+        FillList(); // the selection goes back to the shown dialog
         return false;
     }
     m_model.Select(m_dialogs->GetString(static_cast<unsigned>(index)).utf8_string());
@@ -186,7 +213,8 @@ void OGDesign::OnNew() {
 
 void OGDesign::OnDelete() {
     if (m_model.current.empty()) return;
-    if (AppMessageBox(m_model.DeleteQuestion().c_str(), nullptr, ::MB_YESNO, ::MB_ICONQUESTION) != ::IDYES) return;
+    if (AppMessageBox(m_model.DeleteQuestion().c_str(), nullptr, ::MB_YESNO, ::MB_ICONQUESTION) != ::IDYES)
+        return;
     m_model.DeleteDialog();
     FillList();
     FillGrid();
@@ -196,7 +224,7 @@ void OGDesign::OnImport() {
     if (!ReadGrid()) return;
     m_model.SaveCurrent();
     ImportFromProjectFile(kImportUserDialogs, m_import);
-    m_model.current.clear();  // saved above: the first dialog is shown afresh
+    m_model.current.clear(); // saved above: the first dialog is shown afresh
     m_model.rows.clear();
     const auto names = m_model.Names();
     m_model.Select(names.empty() ? std::string() : names.front());

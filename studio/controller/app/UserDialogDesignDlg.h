@@ -17,8 +17,13 @@ namespace quintar::controller {
 class OGDesign : public wxDialog {
 public:
     enum {
-        ID_DIALOGS = 1504, ID_NEW = 1498, ID_DELETE = 1500, ID_ADD_ENTITY = 1499, ID_IMPORT = 1551,
-        ID_TEST = 1503, ID_GRID = 2405
+        ID_DIALOGS = 1504,
+        ID_NEW = 1498,
+        ID_DELETE = 1500,
+        ID_ADD_ENTITY = 1499,
+        ID_IMPORT = 1551,
+        ID_TEST = 1503,
+        ID_GRID = 2405
     };
 
     // import: the project-file import the Import... button runs; closed: what Close does after saving

@@ -21,16 +21,24 @@ protected:
 };
 
 TEST(GrammarText, TypeAndInstructionNamesBothWays) {
-    struct Type { unsigned first, second; const char* name; };
-    for (const Type& t : {Type{0x4 | 0x4000, 0, "Function"}, Type{0x4000, 0, "Condition"}, Type{0x8000 | 0x4, 0, "Define Variable"},
-                          Type{0x20, 0x400, "Start/End String"}, Type{0x20 | 0x1000000, 0x7, ""},
-                          Type{0x8000000, 0, "Variable Index"}, Type{0, 0x40, "Data Type"}})
+    struct Type {
+        unsigned first, second;
+        const char* name;
+    };
+    for (const Type& t :
+         {Type{0x4 | 0x4000, 0, "Function"}, Type{0x4000, 0, "Condition"},
+          Type{0x8000 | 0x4, 0, "Define Variable"}, Type{0x20, 0x400, "Start/End String"},
+          Type{0x20 | 0x1000000, 0x7, ""}, Type{0x8000000, 0, "Variable Index"}, Type{0, 0x40, "Data Type"}})
         EXPECT_EQ(qc::GrammarSymbolTypeName(t.first, t.second), t.name) << std::hex << t.first;
     for (int code = 0; code < 6; ++code)
         EXPECT_EQ(qc::GrammarInstructionFromName(qc::GrammarInstructionName(code)), code);
     EXPECT_EQ(qc::GrammarInstructionName(9), "Process");
-    EXPECT_EQ(qc::GrammarInstructionFromName("macro"), 0);  // exact names only
-    struct Flags { const char* type; int motion; unsigned first; };
+    EXPECT_EQ(qc::GrammarInstructionFromName("macro"), 0); // exact names only
+    struct Flags {
+        const char* type;
+        int motion;
+        unsigned first;
+    };
     for (const Flags& f : {Flags{"", 1, 0x20}, Flags{"Condition", 1, 0x4020}, Flags{"Loop End", 0, 0x100000},
                            Flags{"Start/End String", 1, 0x20}, Flags{"Unknown", 0, 0}})
         EXPECT_EQ(qc::GrammarSymbolFlagsFromName(nullptr, f.type, f.motion), f.first) << f.type;
@@ -41,9 +49,12 @@ TEST(GrammarText, TypeAndInstructionNamesBothWays) {
 
 TEST_F(Grammar, DisplayNamesOfRegisters) {
     // The sample has X: "X@2" shows nothing (X exists), "Q@1" shows Q, "@N" never, "A@@B" shows "A@B".
-    struct Case { const char* name; const char* shown; };
-    for (const Case& c : {Case{"X", "X"}, Case{"X@2", ""}, Case{"Q@1", "Q"}, Case{"@N", ""}, Case{"A@@B", "A@B"},
-                          Case{"", ""}})
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"X", "X"}, Case{"X@2", ""}, Case{"Q@1", "Q"}, Case{"@N", ""},
+                          Case{"A@@B", "A@B"}, Case{"", ""}})
         EXPECT_EQ(qc::GrammarDisplayName(c.name, true), c.shown) << c.name;
 }
 
@@ -67,7 +78,7 @@ TEST_F(Grammar, SyntaxRowsReplaceTheSymbolsAndKeepTheirTypes) {
     m.leftToRight = true;
     std::string error;
     ASSERT_TRUE(m.SaveSyntax(&error)) << error;
-    ASSERT_TRUE(m.SaveSyntax(&error)) << error;  // twice is once
+    ASSERT_TRUE(m.SaveSyntax(&error)) << error; // twice is once
     EXPECT_TRUE(doc.IsModified());
     SaveAndReload();
     qc::GrammarModel again;
@@ -77,7 +88,7 @@ TEST_F(Grammar, SyntaxRowsReplaceTheSymbolsAndKeepTheirTypes) {
     EXPECT_EQ(again.syntax[0].type, "Condition");
     EXPECT_TRUE(again.syntax[0].motion);
     EXPECT_EQ(again.syntax[0].instruction, "Macro");
-    EXPECT_EQ(again.syntax[0].macro, "ifcheck");  // as typed
+    EXPECT_EQ(again.syntax[0].macro, "ifcheck"); // as typed
     EXPECT_EQ(again.syntax[1].type, "Start/End String");
     EXPECT_TRUE(again.syntax[1].vnc);
     EXPECT_FALSE(again.syntax[1].parser);
@@ -86,11 +97,12 @@ TEST_F(Grammar, SyntaxRowsReplaceTheSymbolsAndKeepTheirTypes) {
 TEST_F(Grammar, RegisterAndFunctionSettingsSurviveTheSavedProject) {
     ZelRegister* x = ZelAPI_POST_LookAddr(Ctx(), "X");
     ASSERT_NE(x, nullptr);
-    x->gramFlags1 |= 0x10000;  // a type the page's list does not offer
+    x->gramFlags1 |= 0x10000; // a type the page's list does not offer
     qc::GrammarModel m;
     ASSERT_TRUE(m.Load());
     auto reg = [&m](const char* name) -> qc::GrammarRegisterRow* {
-        for (auto& r : m.registers) if (r.symbol == name) return &r;
+        for (auto& r : m.registers)
+            if (r.symbol == name) return &r;
         return nullptr;
     };
     ASSERT_NE(reg("X"), nullptr);
@@ -113,7 +125,7 @@ TEST_F(Grammar, RegisterAndFunctionSettingsSurviveTheSavedProject) {
     std::string error;
     ASSERT_TRUE(m.SaveRegisters(&error)) << error;
     ASSERT_TRUE(m.SaveFunctions(&error)) << error;
-    EXPECT_EQ(x->gramFlags1 & 0x10000u, 0x10000u);  // not a bit of the page: kept
+    EXPECT_EQ(x->gramFlags1 & 0x10000u, 0x10000u); // not a bit of the page: kept
     SaveAndReload();
     qc::GrammarModel again;
     ASSERT_TRUE(again.Load());
@@ -143,7 +155,12 @@ TEST_F(Grammar, RefusedRegisterRowsChangeNothing) {
     ASSERT_GE(m.registers.size(), 2u);
     const std::string before = m.registers[0].macro;
     m.registers[0].macro = "CHANGED";
-    struct Case { const char* variables; const char* empty; const char* value; const char* says; };
+    struct Case {
+        const char* variables;
+        const char* empty;
+        const char* value;
+        const char* says;
+    };
     for (const Case& c : {Case{"A,ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "Error", "0", "longer than 29"},
                           Case{"", "Value", "1,5", "not a number"}}) {
         m.registers[1].variables = c.variables;

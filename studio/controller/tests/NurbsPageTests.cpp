@@ -22,7 +22,8 @@ protected:
     }
     int Count(const char* head, const std::string& piece) const {
         int n = 0;
-        for (const std::string& l : Lines(head)) n += l.find(piece) != std::string::npos;
+        for (const std::string& l : Lines(head))
+            n += l.find(piece) != std::string::npos;
         return n;
     }
 };
@@ -30,7 +31,7 @@ protected:
 TEST_F(NurbsPage, DefaultsWrittenThenReadBackFromTheSavedProject) {
     qc::NurbsPageModel m;
     ASSERT_TRUE(m.Load());
-    EXPECT_EQ(m.page.maxOrder, 2);  // order 4 when absent
+    EXPECT_EQ(m.page.maxOrder, 2); // order 4 when absent
     EXPECT_EQ(m.page.style, -1);
     EXPECT_FALSE(m.page.optimize);
     EXPECT_TRUE(m.page.code.empty());
@@ -46,7 +47,7 @@ TEST_F(NurbsPage, DefaultsWrittenThenReadBackFromTheSavedProject) {
     EXPECT_EQ(Count("NURBS/*", "CASE (CLDATAM)"), 1);
     EXPECT_EQ(Count("NURBS/*", "OUTPUT('G05 P10000', NEWLIN)"), 1);
     EXPECT_EQ(Count("NURBS/*", "OUTPUT(\"REGISTER.X.VALUE\", NEWLIN)"), 1);
-    EXPECT_EQ(Count("NURBS/*", "Menu_2-generated code start"), 1);  // an empty field: markers only
+    EXPECT_EQ(Count("NURBS/*", "Menu_2-generated code start"), 1); // an empty field: markers only
     EXPECT_TRUE(doc.IsModified());
 
     // The second OK turns the statement off in place and regenerates the blocks, not the macro.
@@ -88,7 +89,7 @@ TEST_F(NurbsPage, ABlockWithoutItsEndMarkerIsLeftAsItStands) {
     m.page.before = "G05 P2";
     ASSERT_TRUE(m.Apply(&error)) << error;
     EXPECT_EQ(Count("NURBS/*", "Menu_1-generated code start"), 1);
-    EXPECT_EQ(Count("NURBS/*", "OUTPUT('G05 P1', NEWLIN)"), 1);  // the user's block stays
+    EXPECT_EQ(Count("NURBS/*", "OUTPUT('G05 P1', NEWLIN)"), 1); // the user's block stays
     EXPECT_EQ(Count("NURBS/*", "G05 P2"), 0);
 }
 

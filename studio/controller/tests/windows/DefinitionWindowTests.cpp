@@ -173,11 +173,12 @@ TEST(DefinitionWindow, AptDefinitionCommandsWritesTheDefinitionTheEngineReadsBac
     EXPECT_NE(refusal.find("cannot be written"), std::string::npos) << refusal;
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(listed, (std::vector<std::string>{"#1=CLDATAN.1", "#2=CLDATAN.2"}));
-    for (const auto& entry : std::filesystem::directory_iterator(defDir)) file = StudioTestFolder::Read(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(defDir))
+        file = StudioTestFolder::Read(entry.path().string());
     EXPECT_EQ(minorRows, 1);
     EXPECT_EQ(file.find("JUNK"), std::string::npos) << file;
     EXPECT_NE(file.find("1,FEDRAT,FEED\n"), std::string::npos) << file;
-    EXPECT_NE(file.find("8,PPRINT,WOARD\n"), std::string::npos) << file;  // a new string word starts unchecked
+    EXPECT_NE(file.find("8,PPRINT,WOARD\n"), std::string::npos) << file; // a new string word starts unchecked
     EXPECT_NE(file.find("3,CYCLE/DEEP,#,#\n"), std::string::npos) << file;
     EXPECT_NE(file.find("5,1,CLDATAN.2\n5.1,1,CLDATAM.1\n5,2,CLDATAN.1\n6,END\n"), std::string::npos) << file;
     ASSERT_EQ(reread.major.size(), 1u);
@@ -212,16 +213,19 @@ TEST(DefinitionWindow, AptDefinitionStoresTheStatementsOfAFunctionCode) {
             Press(dialog, CAptDefDlg::ID_ADD);
             wxGrid* grid = dialog->Arguments();
             for (int r = 0; r < grid->GetNumberRows(); ++r)
-                rows.push_back(grid->GetCellValue(r, 0).utf8_string() + "=" + grid->GetCellValue(r, 1).utf8_string());
+                rows.push_back(grid->GetCellValue(r, 0).utf8_string() + "=" +
+                               grid->GetCellValue(r, 1).utf8_string());
             const char* axes[] = {"X", "Y", "Z"};
-            for (int r = 0; r < 3 && r < grid->GetNumberRows(); ++r) grid->SetCellValue(r, 1, axes[r]);
+            for (int r = 0; r < 3 && r < grid->GetNumberRows(); ++r)
+                grid->SetCellValue(r, 1, axes[r]);
             text(CAptDefDlg::ID_STATEMENT, "FEDRAT/#");
             text(CAptDefDlg::ID_CONDITION, "f>0");
             Press(dialog, CAptDefDlg::ID_ADD);
-            Press(dialog, CAptDefDlg::ID_UP);  // FEDRAT first
+            Press(dialog, CAptDefDlg::ID_UP); // FEDRAT first
             upOnFirst = dialog->FindWindow(CAptDefDlg::ID_UP)->IsEnabled();
             dialog->SelectItem(1);
-            for (int r = 0; r < grid->GetNumberRows(); ++r) afterReturn.push_back(grid->GetCellValue(r, 1).utf8_string());
+            for (int r = 0; r < grid->GetNumberRows(); ++r)
+                afterReturn.push_back(grid->GetCellValue(r, 1).utf8_string());
             Settle(2);
             upOnSecond = dialog->FindWindow(CAptDefDlg::ID_UP)->IsEnabled();
             Keep(dialog, "quintar-apt-definition.png");
@@ -338,7 +342,7 @@ TEST(DefinitionWindow, FunctionGroupsRebindACodeThatTheRunOutputs) {
         Forget(frame);
     });
     EXPECT_EQ(groups, (std::vector<std::string>{"MOTION", "COOLNT", "SPINDL"}));
-    EXPECT_EQ(coolant, (std::vector<std::string>{"OFF=M09", "ON=M08"}));  // last member first
+    EXPECT_EQ(coolant, (std::vector<std::string>{"OFF=M09", "ON=M08"})); // last member first
     EXPECT_EQ(initial, "COOLNT.OFF");
     EXPECT_EQ(afterEscape, coolant);
     EXPECT_EQ(question, "M09 assiged to COOLNT.OFF,Do you wish to reassign?");
@@ -390,7 +394,7 @@ TEST(DefinitionWindow, GrammarSheetSavesEveryPageOnOk) {
             wxGrid* vars = sheet->Grid(CGrammarDef::kVariable);
             PressOn(sheet->PagePanel(CGrammarDef::kVariable), CGrammarDef::ID_ADD);
             const int v = vars->GetNumberRows() - 1;
-            vars->SetCellValue(v, 0, "TOOLNO,SHARE=1");  // a comma: refused
+            vars->SetCellValue(v, 0, "TOOLNO,SHARE=1"); // a comma: refused
             vars->SetCellValue(v, 5, "1");
             vars->SetCellValue(v, 6, "7");
             sheet->SelectPage(CGrammarDef::kErrors);
@@ -467,7 +471,8 @@ TEST(DefinitionWindow, MachineAxisDetailsRefuseTextAndWriteTheAxis) {
             stayedOpen = dialog->IsShown();
             if (!boxes.Boxes().empty()) refusal = boxes.Boxes().front().request.text.GetString();
             dialog->Edit(CMotionAxes::ID_MAXIMUM)->SetValue("812.5");
-            static_cast<wxComboBox*>(dialog->FindWindow(CMotionAxes::ID_DIRECTION))->SetValue("(-)horizontal");
+            static_cast<wxComboBox*>(dialog->FindWindow(CMotionAxes::ID_DIRECTION))
+                ->SetValue("(-)horizontal");
             dialog->Box(CMotionAxes::ID_TOOL_HOME)->SetValue(true);
             Settle(6);
             Keep(dialog, "quintar-machine-axis.png");
@@ -571,7 +576,8 @@ TEST(DefinitionWindow, UserDialogDesignCreatesTestsAndImportsDialogs) {
             Settle(4);
             auto* design = Shown<OGDesign>();
             if (!design) return;
-            disabledAtStart = !design->FindWindow(OGDesign::ID_ADD_ENTITY)->IsEnabled() && !design->Dialogs()->IsEnabled();
+            disabledAtStart =
+                !design->FindWindow(OGDesign::ID_ADD_ENTITY)->IsEnabled() && !design->Dialogs()->IsEnabled();
             wxTheApp->CallAfter([] {
                 Settle(2);
                 if (auto* entry = Shown<CGetDataDlg>()) entry->EndModal(wxID_CANCEL);
@@ -589,7 +595,7 @@ TEST(DefinitionWindow, UserDialogDesignCreatesTestsAndImportsDialogs) {
                 grid->SetCellValue(0, c, first[c]);
                 grid->SetCellValue(1, c, second[c]);
             }
-            Press(design, OGDesign::ID_TEST);  // the column is no number: refused
+            Press(design, OGDesign::ID_TEST); // the column is no number: refused
             refusals = boxes.Boxes().size() - saved;
             grid->SetCellValue(1, 2, "1");
             wxTheApp->CallAfter([&] {
@@ -620,7 +626,8 @@ TEST(DefinitionWindow, UserDialogDesignCreatesTestsAndImportsDialogs) {
         for (ZelUserDialog* d = ZelAPI_POST_GetfDlgSt(ctx); d; d = d->next) {
             if (std::string(d->name) == "TOOLS") imported = true;
             if (std::string(d->name) != "SETUP") continue;
-            for (ZelDlgEntity* e = d->first; e; e = e->next) ++entities;
+            for (ZelDlgEntity* e = d->first; e; e = e->next)
+                ++entities;
             if (d->first) checkType = d->first->type, checkVarType = d->first->varType;
         }
         Forget(frame);
@@ -633,7 +640,7 @@ TEST(DefinitionWindow, UserDialogDesignCreatesTestsAndImportsDialogs) {
     EXPECT_TRUE(imported);
     EXPECT_EQ(entities, 2);
     EXPECT_EQ(checkType, 1);
-    EXPECT_EQ(checkVarType, 3);  // a check box keeps no variable type
+    EXPECT_EQ(checkVarType, 3); // a check box keeps no variable type
     EXPECT_TRUE(rebuilt);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
