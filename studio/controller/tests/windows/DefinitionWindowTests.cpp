@@ -12,6 +12,8 @@
 #include "controller/app/EntryGrid.h"
 #include "controller/app/FunctionGroupsDlg.h"
 #include "controller/app/GrammarSheet.h"
+#include "macros/ui/MacroEditCtrl.h"
+#include "macros/ui/MacroEditorDialog.h"
 #include "controller/app/DefinitionOpeners.h"
 #include "controller/app/MachineAxisDlg.h"
 #include "controller/app/MotionNurbsPage.h"
@@ -368,7 +370,7 @@ TEST(DefinitionWindow, GrammarSheetSavesEveryPageOnOk) {
     const std::string project = CopyOf(folder, "mill3x_emu.ce");
     int pages = 0;
     bool stayedOpen = false;
-    std::string refusal;
+    std::string refusal, editorText;
     GrammarModel grammar;
     GrammarVariablesModel variables;
     CeErrorsModel errors;
@@ -405,6 +407,17 @@ TEST(DefinitionWindow, GrammarSheetSavesEveryPageOnOk) {
             ce->SetCellValue(e, 1, "E12");
             ce->SetCellValue(e, 6, "ONCE");
             ce->SetCellValue(e, 7, "Warning");
+            // The Macro button creates the condition macro from its template and opens it.
+            ce->SetCellValue(e, 5, "errchk");
+            ce->SetGridCursor(e, 5);
+            wxTheApp->CallAfter([&] {
+                Settle(2);
+                if (auto* editor = Shown<CMacroEditorDialog>()) {
+                    editorText = editor->Edit()->GetText().utf8_string();
+                    editor->EndModal(wxID_CANCEL);
+                }
+            });
+            PressOn(sheet->PagePanel(CGrammarDef::kErrors), CGrammarDef::ID_MACRO);
             Press(sheet, wxID_OK);
             stayedOpen = sheet->IsShown();
             if (!boxes.Boxes().empty()) refusal = boxes.Boxes().front().request.text.GetString();
@@ -438,6 +451,9 @@ TEST(DefinitionWindow, GrammarSheetSavesEveryPageOnOk) {
     EXPECT_EQ(errors.rows.back().id, "12");
     EXPECT_EQ(errors.rows.back().status, "ONCE");
     EXPECT_EQ(errors.rows.back().report, "Warning");
+    EXPECT_EQ(errors.rows.back().macro, "ERRCHK");
+    EXPECT_NE(editorText.find("ERRCHK/*"), std::string::npos) << editorText;
+    EXPECT_NE(editorText.find("RETURN(EXPR)"), std::string::npos) << editorText;
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
