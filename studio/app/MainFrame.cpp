@@ -6,7 +6,9 @@
 #include "NavigatorPane.h"
 #include "ProjectDocDlg.h"
 #include "QuintarApp.h"
+#include "controller/app/DefinitionOpeners.h"
 #include "controller/app/FunctionDefinitionDlg.h"
+#include "controller/app/UserDialogDesignDlg.h"
 #include "controller/app/MotionParametersSheet.h"
 
 #include "controller/ui/RegisterDefView.h"
@@ -41,6 +43,7 @@
 #include "machine/run/ui/MachineWindows.h"
 
 #include "fw/Process.h"
+#include "fw/FileRequest.h"
 #include "fw/Reporter.h"
 #include "ui/CaptionBar.h"
 #include "ui/Commands.h"
@@ -724,6 +727,26 @@ void CMainFrame::BindCommands() {
     });
     m_openers.Set(32789, [this] { quintar::controller::ShowFunctionDefinition(this); });
     m_openers.Set(32842, [this] { quintar::controller::ShowMotionParameters(this, Studio().emulatorMode != 0); });
+    // The designer imports through the file dialog and the "Import User Dialog" review.
+    m_openers.Set(32856, [this] {
+        quintar::controller::ImportHost host;
+        host.chooseFile = [](const std::string& filter, const std::string& title, const std::string& folder,
+                             const std::string& extension) {
+            fw::FileRequest request;
+            request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+            request.title = title.c_str();
+            request.filters = fw::ParseFilterText(filter.c_str(), '|');
+            request.initialFolder = folder.c_str();
+            request.defaultExt = extension.c_str();
+            return fw::AskFile(request) ? std::string(request.GetPathName().GetString()) : std::string();
+        };
+        host.reviewUserDialogs = [this](GlVar ctx, const std::string& file, ZelUserDialog* own) {
+            CImportUserDlg review(this, ctx, file.c_str(), own, [this] { quintar::controller::ShowUserDialogModal(this); });
+            review.ShowModal();
+            return review.Own();
+        };
+        quintar::controller::ShowUserDialogDesign(this, host, [this] { RebuildUserDialogButtons(); });
+    });
     m_openers.Set(ID_NEW_COMMAND, [this] {
         CDesignNewMacroDlg dialog(this);
         dialog.ShowModal();
@@ -802,6 +825,7 @@ void CMainFrame::BindCommands() {
     quintar::controller::RegisterControllerOpeners(m_openers, this);
     quintar::machine::RegisterMachineSetupOpeners(
         m_openers, this, [this](const char* path) { return LoadMachineModelFile(path, kMachineModelFile); });
+    quintar::controller::RegisterDefinitionOpeners(m_openers, this);
     quintar::settings::SetRegisterFormatOpener(
         [](wxWindow* parent) { quintar::controller::OpenRegisterDefinition(parent); });
     for (int c : quintar::settings::SettingsCommandIds())

@@ -7,6 +7,7 @@
 #include "PreferencesDlg.h"
 
 #include "controller/MemberRegisterList.h"
+#include "controller/app/AptStatementsDlg.h"
 #include "controller/ui/UserDialogView.h"
 #include "core/NewPostWizard.h"
 #include "core/Preferences.h"
@@ -219,6 +220,7 @@ void CQuintarApp::OnPreferences() {
 int CQuintarApp::PostWizardStepDialog(int step) {
     // The settings dialogs are the pages of steps 6 to 18.
     const WizardPage page = WizardPageOfStep(step, WizardState(), Studio().emulatorMode);
+    if (step == kWizardSteps && page.pageClass) return controller::RunAptDefinitionStep(m_pMainWnd, WizardState());
     return quintar::settings::RunWizardStepDialog(m_pMainWnd, page, WizardState());
 }
 

@@ -1,5 +1,7 @@
 #include "controller/app/MotionParametersSheet.h"
 
+#include "controller/app/MotionNurbsPage.h"
+
 #include "core/Services.h"
 
 #include "fw/Reporter.h"
@@ -73,6 +75,10 @@ CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
     m_book->AddPage(BuildRapid(), "Rapid / From");
     if (!emulator) m_book->AddPage(BuildLinear(), "Linear");
     m_book->AddPage(BuildCircle(), "Circle");
+    if (!emulator) {
+        m_nurbs = new CMotionNurbs(m_book);
+        m_book->AddPage(m_nurbs, "Nurbs");
+    }
     if (!emulator && ExtraPages())
         for (MotionSheetPage& p : ExtraPages()()) {
             Extra e;
@@ -275,6 +281,7 @@ bool CMotionParametersSheet::Store() {
         AppMessageBox(error.c_str(), nullptr, 0, MB_ICONERROR);
         return false;
     }
+    if (m_nurbs && !m_nurbs->Store()) return false;
     for (Extra& e : m_extra)
         if (e.built && e.page.store && !e.page.store()) return false; // the page reported it
     return true;

@@ -18,6 +18,7 @@ class wxTextCtrl;
 
 namespace quintar::controller {
 
+class CMotionNurbs;
 // A page that another part adds after the sheet's own pages (post-processor mode only): it is set up
 // when first shown, and only a page that was shown stores at the sheet's OK.
 struct MotionSheetPage {
@@ -58,6 +59,7 @@ private:
     wxTextCtrl* m_circleCodes[4] = {};
     wxTextCtrl *m_tolerance = nullptr, *m_maxRadius = nullptr, *m_minRadius = nullptr, *m_chord = nullptr;
     wxGrid* m_breakGrid = nullptr;
+    CMotionNurbs* m_nurbs = nullptr;  // post-processor mode only
     struct Extra {
         MotionSheetPage page;
         wxWindow* panel = nullptr;

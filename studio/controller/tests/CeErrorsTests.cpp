@@ -3,6 +3,8 @@
 
 #include "SettingsFixture.h"
 
+#include <fstream>
+
 namespace qc = quintar::controller;
 
 namespace {
@@ -75,6 +77,33 @@ TEST_F(CeErrors, SavedRowsReplaceTheListAndSurviveTheSavedProject) {
     kept.rows.clear();
     ASSERT_TRUE(kept.Save(&error));
     EXPECT_EQ(ZelAPI_POST_GetStCEerror(Ctx()), nullptr);
+}
+
+// A Stop condition driven by M08 ends the reverse post of the saved project at that block.
+TEST_F(CeErrors, StopConditionEndsTheReversePostAtItsWord) {
+    const std::string nc = folder.Path("in.nc");
+    {
+        std::ofstream out(nc, std::ios::binary);
+        out << "%\nG90 G17\nS900 M03\nM08\nG00 X5 Y5 Z20\nM30\n%\n";
+    }
+    auto reverse = [&](const char* name) {
+        const std::string saved = folder.Path(name), apt = saved + ".apt";
+        EXPECT_TRUE(doc.SaveProject(saved.c_str()));
+        GlVar run = ZelAPI_CreatGlobalVar();
+        ZelAPI_POST_Initial(run, 0, nullptr);
+        ZelAPI_RunRevPost(saved.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, run);
+        ZelAPI_DeleteGlobalVar(run);
+        return StudioTestFolder::Read(apt);
+    };
+    EXPECT_NE(reverse("free.ce").find("GOTO/5"), std::string::npos);
+    qc::CeErrorsModel m;
+    ASSERT_TRUE(m.Load());
+    m.rows = {{"7", "Coolant", "M08", "1", "No coolant here", "", "ON", "Stop"}};
+    std::string error;
+    ASSERT_TRUE(m.Save(&error)) << error;
+    const std::string text = reverse("stop.ce");
+    EXPECT_NE(text.find("SPINDL/900"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GOTO/5"), std::string::npos) << text;
 }
 
 } // namespace
