@@ -649,9 +649,8 @@ void CMainFrame::StartDebugRun() {
     }
     AddRibbonModes(kModeDebugging);
     m_ribbon.SetActiveCategory(kDebugCategory);
-    if (CQuintarDoc* doc = ActiveProject()) {
+    if (ActiveProject())
         RunDebugSession();
-    }
 }
 
 void CMainFrame::ResetWindowLayout() {
