@@ -1,4 +1,5 @@
 #include "controller/ui/RegisterDefView.h"
+#include "controller/ui/FormatOpeners.h"
 
 #include <algorithm>
 #include <functional>
@@ -159,6 +160,7 @@ void OpenRegisterDefinition(wxWindow* parent) {
 
 void RegisterControllerOpeners(DialogOpeners& openers, wxWindow* parent) {
     openers.Set(32788, [parent] { OpenRegisterDefinition(parent); });
+    RegisterFormatOpeners(openers, parent);
 }
 
 } // namespace quintar::controller
