@@ -1,4 +1,5 @@
 #include "controller/app/MotionParametersSheet.h"
+#include "controller/ui/ShapeRepeatPage.h"
 
 #include "core/Services.h"
 
@@ -64,6 +65,10 @@ CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
     m_book->AddPage(BuildRapid(), "Rapid / From");
     if (!emulator) m_book->AddPage(BuildLinear(), "Linear");
     m_book->AddPage(BuildCircle(), "Circle");
+    if (!emulator) {
+        m_shapeRepeat = new CShapeRepeatPage(m_book);
+        m_book->AddPage(m_shapeRepeat, "Shape Repetition");
+    }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
@@ -90,7 +95,10 @@ std::string CMotionParametersSheet::HeaderText() const { return m_header->GetLab
 void CMotionParametersSheet::ShowHeader() {
     int index = m_book->GetSelection();
     if (index < 0) index = 0;
-    m_header->SetLabel(wxString::FromUTF8(MotionPageHeader(m_emulator, index)));
+    std::string header = MotionPageHeader(m_emulator, index);
+    if (m_shapeRepeat && m_book->GetPage(static_cast<size_t>(index)) == m_shapeRepeat)
+        header = "Page " + std::to_string(index + 1) + " ... " + MotionPageTitles(false).back();
+    m_header->SetLabel(wxString::FromUTF8(header));
 }
 
 wxWindow* CMotionParametersSheet::BuildRapid() {
@@ -236,7 +244,7 @@ bool CMotionParametersSheet::Store() {
     const bool ok = m_model.ApplyRapid(&error) && (!m_linearCode || m_model.ApplyLinear(&error)) &&
                     m_model.ApplyCircle(&error);
     if (!ok) AppMessageBox(error.c_str(), nullptr, 0, MB_ICONERROR);
-    return ok;
+    return ok && (!m_shapeRepeat || m_shapeRepeat->Store());
 }
 
 void ShowMotionParameters(wxWindow* parent, bool emulator) {

@@ -14,6 +14,8 @@ class wxTextCtrl;
 
 namespace quintar::controller {
 
+class CShapeRepeatPage;
+
 class CMotionParametersSheet : public wxDialog {
 public:
     CMotionParametersSheet(wxWindow* parent, bool emulator);
@@ -22,6 +24,7 @@ public:
     void SelectPage(int index);
     std::string HeaderText() const;
     MotionParametersModel& Model() { return m_model; }
+    CShapeRepeatPage* ShapeRepeat() const { return m_shapeRepeat; }
     // Writes every page; false (reported, the sheet stays open) when a page refused its values.
     bool Store();
 
@@ -45,6 +48,7 @@ private:
     wxTextCtrl* m_circleCodes[4] = {};
     wxTextCtrl *m_tolerance = nullptr, *m_maxRadius = nullptr, *m_minRadius = nullptr, *m_chord = nullptr;
     wxGrid* m_breakGrid = nullptr;
+    CShapeRepeatPage* m_shapeRepeat = nullptr; // post-processor mode only
 };
 
 void ShowMotionParameters(wxWindow* parent, bool emulator);

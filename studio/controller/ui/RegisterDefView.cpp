@@ -21,6 +21,16 @@ const char* const kAdvancedHeaders[kAdvancedColumns] = {"Name", "Minimum", "Limi
                                                         "Dec Char", "Dec Int", "Before", "After", "Space",
                                                         "Table", "Zero", "Formula"};
 
+// Where the window was and how large, kept until the program ends.
+struct SavedPlace {
+    wxPoint position{-1, -1};
+    wxSize size{-1, -1};
+};
+SavedPlace& Place() {
+    static SavedPlace place;
+    return place;
+}
+
 } // namespace
 
 CRegisterDefDlg::CRegisterDefDlg(wxWindow* parent)
@@ -90,6 +100,17 @@ bool CRegisterDefDlg::Build() {
         EndModal(wxID_OK);
     }, wxID_OK);
     Fill();
+    const SavedPlace& place = Place();
+    if (place.size.x > 0 && place.size.y > 0) SetSize(place.size);
+    if (place.position.x > 0 && place.position.y > 0) Move(place.position);
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        if (IsShown()) Place().position = GetPosition();
+        e.Skip();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        if (IsShown()) Place().size = GetSize();
+        e.Skip();
+    });
     return true;
 }
 

@@ -146,7 +146,7 @@ TEST(ControllerWindow, MotionParametersInBothModes) {
         ShowMotionParameters(frame, true);
         Settle(2);
     });
-    EXPECT_EQ(postPages, 3);  // Rapid / From, Linear, Circle
+    EXPECT_EQ(postPages, 4);  // Rapid / From, Linear, Circle, Shape Repetition
     EXPECT_EQ(postHeader, "Page 2 ... Linear break processing");
     EXPECT_EQ(emulatorPages, 2);
     EXPECT_EQ(emulatorHeader, "Page 1 ... Rapid and From point processing");

@@ -5,20 +5,30 @@
 
 #include "StudioTestFolder.h"
 
+#include "controller/app/MotionParametersSheet.h"
+#include "controller/ui/FormatDialogs.h"
+#include "controller/ui/RegisterDefView.h"
 #include "controller/ui/ReportViews.h"
 #include "controller/ui/SequenceOutputView.h"
+#include "controller/ui/ScrollEdit.h"
+#include "controller/ui/ShapeRepeatPage.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioState.h"
 #include "macros/ui/MacroDialogs.h"
 #include "ui/Commands.h"
 
+#include "fw/Reporter.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -211,6 +221,214 @@ TEST(ListFormatWindow, BlockAddedSectionAndPageSize) {
     EXPECT_EQ(footer, "\"End of list\"|");
     EXPECT_EQ(columns, 120);
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-list-format.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The tape format, table, subprogram and word order editors: each opened by its command, edited,
+// confirmed, and what reached the project read back. Message boxes are answered by the recorder.
+TEST(FormatDialogWindows, EditedAndConfirmed) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopySample(folder);
+    std::vector<std::string> shown;
+    std::string tape, table, subprogram, sort;
+    size_t warnings = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        auto open = [&](UINT command, std::function<void()> drive) {
+            wxTheApp->CallAfter([&, drive] {
+                Settle(4);
+                drive();
+            });
+            Command(frame, command);
+        };
+        open(32791, [&] {
+            auto* d = Shown<CTapeFormDlg>();
+            if (!d) return;
+            shown.push_back("tape");
+            d->Field(1043)->SetValue(" ;");
+            d->Field(1044)->SetValue("%START");
+            Keep(d, "quintar-tape-format.png");
+            Press(d, wxID_OK);
+        });
+        open(32790, [&] {
+            auto* d = Shown<CTableDefDlg>();
+            if (!d) return;
+            shown.push_back("table");
+            d->NewTables("EXTRA");
+            wxGrid* grid = d->Grid();
+            grid->SetCellValue(0, 0, "7");
+            wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);
+            grid->ProcessWindowEvent(changed);
+            Settle(2);
+            Keep(d, "quintar-table-definition.png");
+            Press(d, wxID_OK);
+        });
+        open(32812, [&] {
+            auto* d = Shown<CSubprogramDlg>();
+            if (!d) return;
+            shown.push_back("subprogram");
+            d->SetStyle(2);
+            Settle(2);
+            if (wxWindow* end = d->FindWindow(1293)) subprogram = end->IsShown() ? "end shown" : "end hidden";
+            Keep(d, "quintar-subprogram-setup.png");
+            Press(d, wxID_OK);
+        });
+        open(32815, [&] {
+            auto* d = Shown<CSortOutDlg>();
+            if (!d) return;
+            shown.push_back("sort");
+            for (const char* name : {"N", "F", "X"}) {
+                const std::vector<SortItem>& registers = d->Model().registers;
+                for (size_t i = 0; i < registers.size(); ++i)
+                    if (registers[i].text == name) {
+                        d->Model().RegisterDoubleClick(i);
+                        break;
+                    }
+            }
+            d->Refill();
+            Settle(2);
+            Keep(d, "quintar-sort-output.png");
+            Press(d, wxID_OK);
+        });
+        warnings = boxes.Boxes().size();
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            GlVar ctx = doc->Context();
+            ZelTape* t = ZelAPI_POST_GeTapeBlk(ctx);
+            tape = std::string(t && t->blockEnd ? t->blockEnd : "-") + "|" + (t && t->startOfFile ? t->startOfFile : "-");
+            for (ZelCtlTable* c = ctx->prj->tables; c; c = c->next)
+                table += std::string(c->name ? c->name : "") + ";";
+            subprogram += MacroLines(ctx, "INIT/*").find("GLOBAL.SUB_EXIST = 2") != std::string::npos ? " stored" : "";
+            const std::string cfg = MacroLines(ctx, "INIT_CFG/*");
+            sort = cfg.find("SORT(N,F,X)") != std::string::npos ? "SORT(N,F,X)" : cfg;
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"tape", "table", "subprogram", "sort"}));
+    EXPECT_EQ(tape, " ;|%START");
+    EXPECT_NE(table.find("EXTRA;"), std::string::npos) << table;
+    EXPECT_EQ(subprogram, "end shown stored");
+    EXPECT_EQ(warnings, 1u); // the sample has none of the subprogram macros
+    EXPECT_EQ(sort, "SORT(N,F,X)");
+    for (const char* shot : {"tape-format", "table-definition", "subprogram-setup", "sort-output"})
+        EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-" + shot + ".png")) << shot;
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The register editor opens where it was last moved to, with its last size.
+TEST(RegisterDefinitionWindow, OpensAtItsLastPlace) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopySample(folder);
+    wxPoint second;
+    wxSize secondSize;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        for (int round = 0; round < 2; ++round) {
+            wxTheApp->CallAfter([&, round] {
+                Settle(4);
+                auto* d = Shown<CRegisterDefDlg>();
+                if (!d) return;
+                if (round == 0) {
+                    d->SetSize(900, 500);
+                    d->Move(210, 160);
+                    Settle(4);
+                } else {
+                    second = d->GetPosition();
+                    secondSize = d->GetSize();
+                }
+                Press(d, wxID_CANCEL);
+            });
+            Command(frame, 32788);
+        }
+    });
+    EXPECT_EQ(second, wxPoint(210, 160));
+    EXPECT_EQ(secondSize, wxSize(900, 500));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The motion parameters sheet's "Shape Repetition" page: read when first shown, its statement written
+// at the sheet's OK.
+TEST(ShapeRepetitionPage, ShownEditedAndStored) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopySample(folder);
+    std::string header, shownPoints, lines;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            auto* sheet = Shown<CMotionParametersSheet>();
+            if (!sheet || !sheet->ShapeRepeat()) return;
+            sheet->SelectPage(sheet->PageCount() - 1);
+            Settle(2);
+            header = sheet->HeaderText();
+            CShapeRepeatPage* page = sheet->ShapeRepeat();
+            shownPoints = static_cast<wxTextCtrl*>(page->Control(1330))->GetValue().utf8_string();
+            static_cast<wxRadioButton*>(page->Control(1804))->SetValue(true);
+            static_cast<wxTextCtrl*>(page->Control(1781))->SetValue("goto\n\nfedrat");
+            static_cast<wxCheckBox*>(page->Control(1824))->SetValue(true);
+            Settle(2);
+            Keep(sheet, "quintar-shape-repetition.png");
+            Press(sheet, wxID_OK);
+        });
+        Command(frame, 32842);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            lines = MacroLines(doc->Context(), "INIT/*");
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(header, "Page 4 ... Shape repetition");
+    EXPECT_EQ(shownPoints, "7");
+    EXPECT_NE(lines.find("   GET_REPEAT(POINTS,7,TOLER,0.001000,0.001000,SAME,TRANS,INCLUDE,\"GOTO|FEDRAT\")\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("SYSTEM.BUFFER_APT = 1"), std::string::npos) << lines;
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-shape-repetition.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The multi-line edit decides its bars from its text and hands right clicks to its parent.
+TEST(ScrollEditWindow, BarsFollowTheTextAndTheParentGetsTheMenu) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopySample(folder);
+    std::vector<std::string> seen;
+    int menus = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        wxDialog dialog(app.Frame(), wxID_ANY, "Scroll Edit");
+        auto* edit = new CScrollEdit(&dialog, 1328, "", wxPoint(5, 5), wxSize(240, 120));
+        dialog.SetClientSize(250, 130);
+        dialog.Bind(wxEVT_CONTEXT_MENU, [&](wxContextMenuEvent&) { ++menus; });
+        dialog.Show();
+        Settle(4);
+        const std::string wide(400, 'W');
+        std::string tall;
+        for (int i = 0; i < 40; ++i)
+            tall += "line\r\n";
+        const std::pair<std::string, const char*> cases[] = {
+            {"short", "--"}, {wide, "h-"}, {tall, "-v"}, {wide + "\r\n" + tall, "hv"}, {"", "--"}};
+        for (const auto& [text, expected] : cases) {
+            edit->SetValue(wxString::FromUTF8(text)); // the change notification decides
+            seen.push_back(std::string(edit->HorizontalShown() ? "h" : "-") + (edit->VerticalShown() ? "v" : "-"));
+            EXPECT_EQ(seen.back(), expected) << text.substr(0, 20);
+        }
+        edit->SetValue(wxString::FromUTF8(wide + "\r\n" + tall));
+        Settle(2);
+        Keep(&dialog, "quintar-scroll-edit.png");
+        wxContextMenuEvent click(wxEVT_CONTEXT_MENU, edit->GetId(), wxPoint(20, 20));
+        click.SetEventObject(edit);
+        edit->GetEventHandler()->ProcessEvent(click);
+        dialog.Hide();
+    });
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(menus, 1);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
