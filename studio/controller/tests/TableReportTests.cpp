@@ -213,4 +213,27 @@ TEST_F(TableReportTest, EachSectionGoesIntoItsOwnTable) {
     EXPECT_EQ(again.columns[0].title, "Pos|X");
 }
 
+// A table made in the editor fills at run time from TABLE(...) and is written beside the list file.
+TEST_F(TableReportTest, ARunWritesTheTableFile) {
+    CReportTableModel m;
+    ASSERT_TRUE(m.Open());
+    m.NewTable();
+    m.name = "parts";
+    m.columns = {{"X", "register.x.value", "4.3"}, {"Y", "register.y.value", "4.3"}};
+    m.SetOutType(1);
+    ASSERT_TRUE(m.Confirm());
+    ZelMacro* go = Macro("GOTO/*");
+    ASSERT_NE(go, nullptr);
+    ZelLine* at = go->first;
+    while (at->next && at->next != go->last)
+        at = at->next;
+    ZelAPI_POST_MacAlin(at, "   TABLE(PARTS)");
+    const std::string before = ZelAPI_POST_GetlstDir() ? ZelAPI_POST_GetlstDir() : "";
+    ZelAPI_POST_SetlstDir((folder.Path("") + "/").c_str());
+    Post();
+    ZelAPI_POST_SetlstDir(before.empty() ? nullptr : before.c_str());
+    const std::string html = StudioTestFolder::Read(folder.Path("mill3x_PARTS.html"));
+    EXPECT_NE(html.find("<td>45.000</td><td>15.000</td>"), std::string::npos) << html.substr(0, 600);
+}
+
 } // namespace

@@ -80,7 +80,7 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
     StudioTestFolder folder;
     const std::string project = CopySample(folder);
     bool shown = false;
-    std::string entries, seqno, words, lines;
+    std::string entries, seqno, words, lines, tokens;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -109,6 +109,23 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
             seqno = grid->GetCellValue(0, kSeqSeqno).utf8_string();
             words = grid->GetCellValue(0, kSeqText).utf8_string() + "|" + std::to_string(grid->GetNumberRows());
             Keep(dialog, "quintar-output-sequences.png");
+            // The line's words: Y forced, X given a value.
+            wxTheApp->CallAfter([&] {
+                Settle(4);
+                auto* leaf = Shown<CSequenceLeafOutput>();
+                if (!leaf) return;
+                wxGrid* words = leaf->Grid();
+                leaf->CellButton(2);
+                words->SetCellValue(1, 2, "12.5");
+                wxGridEvent typed(words->GetId(), wxEVT_GRID_CELL_CHANGED, words, 1, 2);
+                words->ProcessWindowEvent(typed);
+                tokens = words->GetCellValue(0, 0).utf8_string() + words->GetCellValue(1, 0).utf8_string() +
+                         words->GetCellValue(2, 0).utf8_string() + "|" + words->GetCellValue(2, 1).utf8_string();
+                Settle(2);
+                Keep(leaf, "quintar-sequence-tokens.png");
+                Press(leaf, wxID_OK);
+            });
+            dialog->CellButton(0, kSeqButtonFirst);
             Press(dialog, wxID_OK);
         });
         Command(frame, 34296);
@@ -122,7 +139,10 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
     EXPECT_EQ(entries, "A|<New...>|<Delete ...>|");
     EXPECT_EQ(seqno, "0");
     EXPECT_EQ(words, "G01 X Y |2");
-    EXPECT_NE(lines.find("SEQUENCE(NAME=\"A\", LINE=1, SEQNO=\"ON\", G01, X, Y)"), std::string::npos) << lines;
+    EXPECT_EQ(tokens, "G01XY|5");
+    EXPECT_NE(lines.find("SEQUENCE(NAME=\"A\", LINE=1, SEQNO=\"ON\", G01, X, VALUE=\"12.5\", Y, WFORCE=\"1\")"),
+              std::string::npos)
+        << lines;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-output-sequences.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
