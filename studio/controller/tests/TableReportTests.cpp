@@ -3,6 +3,7 @@
 // saved and read back.
 #include "SettingsFixture.h"
 
+#include "controller/ListReport.h"
 #include "controller/ReportLines.h"
 #include "controller/TableReport.h"
 
@@ -234,6 +235,31 @@ TEST_F(TableReportTest, ARunWritesTheTableFile) {
     ZelAPI_POST_SetlstDir(before.empty() ? nullptr : before.c_str());
     const std::string html = StudioTestFolder::Read(folder.Path("mill3x_PARTS.html"));
     EXPECT_NE(html.find("<td>45.000</td><td>15.000</td>"), std::string::npos) << html.substr(0, 600);
+}
+
+// The list report made in the editor: two columns and a program header reach the list file of a run.
+TEST_F(TableReportTest, ARunWritesTheListReport) {
+    CReportListModel blocks;
+    ASSERT_TRUE(blocks.OpenBlocks());
+    blocks.blocks = {{"X", "register.x.value", "8.3"}, {"Y", "register.y.value", "8.3"}};
+    blocks.Confirm();
+    CReportLineModel header(kReportHeader, false);
+    ASSERT_TRUE(header.Open());
+    header.text = "Program list\r\n";
+    ASSERT_TRUE(header.Save());
+
+    const std::string list = folder.Path("out.lst");
+    quintar::RunController runs;
+    runs.state.projectLoaded = 1;
+    runs.state.workspaceMode = quintar::kExecute;
+    runs.panes.inputFile = SAMPLES_DIR "/mill3x.apt";
+    runs.panes.outputFile = folder.Path("out.nc").c_str();
+    runs.panes.listFile = list.c_str();
+    runs.panes.createList = 1;
+    runs.StartWithoutDebugging(&doc);
+    const std::string text = StudioTestFolder::Read(list);
+    EXPECT_EQ(text.rfind("Program list\n", 0), 0u) << text.substr(0, 300);
+    EXPECT_NE(text.find("      45.000       15.000\n"), std::string::npos) << text.substr(0, 300);
 }
 
 } // namespace

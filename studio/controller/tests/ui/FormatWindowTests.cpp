@@ -12,6 +12,7 @@
 #include "controller/ui/SequenceOutputView.h"
 #include "controller/ui/ScrollEdit.h"
 #include "controller/ui/ShapeRepeatPage.h"
+#include "core/MachineLoad.h"
 #include "core/QuintarDoc.h"
 #include "core/StudioState.h"
 #include "macros/ui/MacroDialogs.h"
@@ -126,6 +127,15 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
                 Press(leaf, wxID_OK);
             });
             dialog->CellButton(0, kSeqButtonFirst);
+            // The sequence's condition keeps the case it was typed in.
+            wxTheApp->CallAfter([&] {
+                Settle(2);
+                if (CGetDataDlg* get = Shown<CGetDataDlg>()) {
+                    get->Entry()->SetValue("global.a == 'x'");
+                    get->PressOk();
+                }
+            });
+            Press(dialog, kConditionAllId);
             Press(dialog, wxID_OK);
         });
         Command(frame, 34296);
@@ -140,6 +150,7 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
     EXPECT_EQ(seqno, "0");
     EXPECT_EQ(words, "G01 X Y |2");
     EXPECT_EQ(tokens, "G01XY|5");
+    EXPECT_NE(lines.find("SEQUENCE(NAME=\"A\", CONDITION_ALL=\"global.a == 'x'\")"), std::string::npos) << lines;
     EXPECT_NE(lines.find("SEQUENCE(NAME=\"A\", LINE=1, SEQNO=\"ON\", G01, X, VALUE=\"12.5\", Y, WFORCE=\"1\")"),
               std::string::npos)
         << lines;
@@ -449,6 +460,38 @@ TEST(ScrollEditWindow, BarsFollowTheTextAndTheParentGetsTheMenu) {
     });
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The frame's controller import (32816) goes through the controller's import: another project's
+// controller data come in; a damaged file is reported and changes nothing.
+TEST(ImportControllerCommand, TakesAnotherProjectAndRefusesADamagedFile) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopySample(folder);
+    const std::string damaged = folder.Write("damaged.prj", "#ZELPROJECT 1.0\n[register \"X\"\nformat.1 = ~~~\n");
+    bool importedDamaged = true, imported = false, tableBefore = true, tableAfter = false, modified = false;
+    size_t reported = 0;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        CQuintarDoc* doc = frame ? frame->ActiveProject() : nullptr;
+        ASSERT_NE(doc, nullptr);
+        fw::RecordingReporter boxes;
+        tableBefore = ZelAPI_POST_GcOnTabl(doc->Context(), "OFFSETS") != nullptr;
+        importedDamaged = frame->ImportFromProject(damaged.c_str(), quintar::kImportController);
+        reported = boxes.Boxes().size();
+        modified = doc->IsModified();
+        imported = frame->ImportFromProject(SAMPLES_DIR "/mill3x_rev.prj", quintar::kImportController);
+        tableAfter = ZelAPI_POST_GcOnTabl(doc->Context(), "OFFSETS") != nullptr;
+        doc->SetModifiedFlag(false);
+        Studio().projectModified = 0;
+    });
+    EXPECT_FALSE(tableBefore);
+    EXPECT_FALSE(importedDamaged);
+    EXPECT_EQ(reported, 1u);
+    EXPECT_FALSE(modified);
+    EXPECT_TRUE(imported);
+    EXPECT_TRUE(tableAfter);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
