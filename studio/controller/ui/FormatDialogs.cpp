@@ -1,6 +1,8 @@
 #include "controller/ui/FormatDialogs.h"
 
 #include "core/Services.h"
+#include "macros/GetData.h"
+#include "macros/ui/MacroDialogs.h"
 #include "core/StudioState.h"
 
 #include <wx/button.h>
@@ -13,7 +15,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/textdlg.h>
 
 #include <set>
 
@@ -164,21 +165,19 @@ bool CTableDefDlg::Build() {
     SetSizer(top);
 
     m_tables->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { Switch(e.GetSelection()); });
-    auto ask = [this](const char* prompt) {
-        wxTextEntryDialog entry(this, prompt, "Quintar");
-        entry.SetMaxLength(32);
-        return entry.ShowModal() == wxID_OK ? Utf8(entry.GetValue().Upper()) : std::string();
+    // "New..." and "Delete...": the grid is stored first, the studio's entry makes or deletes the tables.
+    auto entry = [this](int kind) {
+        if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
+        m_model.Store();
+        CGetData::Instance().kind = kind;
+        CGetDataDlg dialog(this);
+        if (dialog.ShowModal() == wxID_OK) {
+            m_model.Open();
+            Fill();
+        }
     };
-    Bind(wxEVT_BUTTON, [this, ask](wxCommandEvent&) {
-        if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
-        const std::string names = ask("Enter table name(s) to add");
-        if (!names.empty()) NewTables(names);
-    }, 1184);
-    Bind(wxEVT_BUTTON, [this, ask](wxCommandEvent&) {
-        if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
-        const std::string names = ask("Enter  table name(s) to delete");
-        if (!names.empty()) DeleteTables(names);
-    }, 1185);
+    Bind(wxEVT_BUTTON, [entry](wxCommandEvent&) { entry(kGetAddTables); }, 1184);
+    Bind(wxEVT_BUTTON, [entry](wxCommandEvent&) { entry(kGetDeleteTables); }, 1185);
     addColumn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         m_model.AddColumn();
         Fill();
@@ -226,16 +225,6 @@ void CTableDefDlg::Fill() {
         }
     }
     m_filling = false;
-}
-
-void CTableDefDlg::NewTables(const std::string& names) {
-    m_model.New(names);
-    Fill();
-}
-
-void CTableDefDlg::DeleteTables(const std::string& names) {
-    m_model.Delete(names);
-    Fill();
 }
 
 void CTableDefDlg::Switch(int entry) {

@@ -40,9 +40,6 @@ public:
     CTableDefModel& Model() { return m_model; }
     wxGrid* Grid() const { return m_grid; }
     wxChoice* Tables() const { return m_tables; }
-    // "New..." and "Delete..." with the names the entry gave.
-    void NewTables(const std::string& names);
-    void DeleteTables(const std::string& names);
     void Switch(int entry);
     void Close();
 

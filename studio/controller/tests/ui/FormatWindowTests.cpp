@@ -288,7 +288,14 @@ TEST(FormatDialogWindows, EditedAndConfirmed) {
             auto* d = Shown<CTableDefDlg>();
             if (!d) return;
             shown.push_back("table");
-            d->NewTables("EXTRA");
+            wxTheApp->CallAfter([&] {
+                Settle(2);
+                if (CGetDataDlg* get = Shown<CGetDataDlg>()) {
+                    get->Entry()->SetValue("extra");
+                    get->PressOk();
+                }
+            });
+            Press(d, 1184);
             wxGrid* grid = d->Grid();
             grid->SetCellValue(0, 0, "7");
             wxGridEvent changed(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, 0, 0);
