@@ -264,6 +264,7 @@ TEST(FormatDialogWindows, EditedAndConfirmed) {
     std::vector<std::string> shown;
     std::string tape, table, subprogram, sort;
     size_t warnings = 0;
+    int refused = 0;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -281,6 +282,14 @@ TEST(FormatDialogWindows, EditedAndConfirmed) {
             shown.push_back("tape");
             d->Field(1043)->SetValue(" ;");
             d->Field(1044)->SetValue("%START");
+            // Bad numbers keep the dialog open with a message and store nothing.
+            for (auto [id, text] : {std::pair{1330, "1e27"}, {1329, "abc"}, {1704, "2.5"}}) {
+                const wxString kept = d->Field(id)->GetValue();
+                d->Field(id)->SetValue(text);
+                Press(d, wxID_OK);
+                refused += d->IsShown() ? 1 : 0;
+                d->Field(id)->SetValue(kept);
+            }
             Keep(d, "quintar-tape-format.png");
             Press(d, wxID_OK);
         });
@@ -349,7 +358,8 @@ TEST(FormatDialogWindows, EditedAndConfirmed) {
     EXPECT_EQ(tape, " ;|%START");
     EXPECT_NE(table.find("EXTRA;"), std::string::npos) << table;
     EXPECT_EQ(subprogram, "end shown stored");
-    EXPECT_EQ(warnings, 1u); // the sample has none of the subprogram macros
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(warnings, 4u); // three refused numbers; the sample has none of the subprogram macros
     EXPECT_EQ(sort, "SORT(N,F,X)");
     for (const char* shot : {"tape-format", "table-definition", "subprogram-setup", "sort-output"})
         EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-" + shot + ".png")) << shot;
