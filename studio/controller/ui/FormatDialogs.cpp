@@ -372,7 +372,7 @@ bool CSubprogramDlg::Confirm() {
 // ---- Sort Output ----
 
 CSortOutDlg::CSortOutDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Sort Output", wxDefaultPosition, wxSize(640, 420),
+    : wxDialog(parent, wxID_ANY, "Sort Output", wxDefaultPosition, wxSize(780, 440),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
 
 wxListBox* CSortOutDlg::List(int id) const {

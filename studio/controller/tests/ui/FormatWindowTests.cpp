@@ -290,6 +290,7 @@ TEST(FormatDialogWindows, EditedAndConfirmed) {
                 refused += d->IsShown() ? 1 : 0;
                 d->Field(id)->SetValue(kept);
             }
+            Settle(2);
             Keep(d, "quintar-tape-format.png");
             Press(d, wxID_OK);
         });
