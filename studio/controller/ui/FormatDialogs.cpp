@@ -1,5 +1,6 @@
 #include "controller/ui/FormatDialogs.h"
 
+#include "core/NewPostWizard.h"
 #include "core/Services.h"
 #include "macros/GetData.h"
 #include "macros/ui/MacroDialogs.h"
@@ -35,6 +36,15 @@ wxSizer* Buttons(wxDialog* dialog, const char* ok = "OK", bool cancel = true) {
     row->Add(new wxButton(dialog, wxID_OK, ok), 0, wxALL, 5);
     if (cancel) row->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
     return row;
+}
+
+// Places the dialog at a share of the frame's client area from the frame's top-left corner.
+void PlaceOverFrame(wxDialog* dialog, double across, double down) {
+    wxWindow* frame = dialog->GetParent();
+    if (!frame) return;
+    const wxSize client = frame->GetClientSize();
+    const wxPoint corner = frame->GetPosition();
+    dialog->Move(corner.x + static_cast<int>(across * client.x), corner.y + static_cast<int>(down * client.y));
 }
 
 std::string MacroTip(const char* macro, const char* variable) {
@@ -338,6 +348,10 @@ bool CSubprogramDlg::Build() {
     SetSizer(top);
     Update();
     Fit();
+    if (WizardState().active && GetParent())
+        Move(GetParent()->GetClientSize().x, 0);
+    else
+        PlaceOverFrame(this, 0.22, 0.25);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (Confirm()) EndModal(wxID_OK);
     }, wxID_OK);
@@ -461,6 +475,7 @@ bool CSortOutDlg::Build() {
         EndModal(wxID_OK);
     }, wxID_OK);
     Refill();
+    PlaceOverFrame(this, 0.37, 0.25);
     return true;
 }
 
