@@ -102,6 +102,17 @@ TEST_F(TableReportTest, SectionsCheckedStoredAndReadBack) {
 }
 
 TEST_F(TableReportTest, NoTablesThenNewTable) {
+    {
+        CReportTableModel cancelled; // edits dropped with the editor
+        ASSERT_TRUE(cancelled.Open());
+        cancelled.NewTable();
+        cancelled.SetOutType(1);
+        cancelled.Section(kReportFooter).text = "dropped\r\n";
+    }
+    const std::string copy = folder.Path("mill3x.prj");
+    ASSERT_TRUE(doc.SaveProject(copy.c_str()));
+    EXPECT_TRUE(StudioTestFolder::Read(copy) == StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj"));
+
     CReportTableModel m;
     ASSERT_TRUE(m.Open());
     EXPECT_FALSE(m.nameEnabled);
