@@ -7,6 +7,7 @@
 #include "ProjectDocDlg.h"
 #include "QuintarApp.h"
 #include "controller/app/DefinitionOpeners.h"
+#include "controller/ImportProject.h"
 #include "controller/app/FunctionDefinitionDlg.h"
 #include "controller/app/UserDialogDesignDlg.h"
 #include "controller/app/MotionParametersSheet.h"
@@ -55,6 +56,9 @@
 #include "ui/StatusBarEx.h"
 
 #include "vexel/3dWorld.h"
+
+#include <optional>
+#include <string>
 
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -1004,27 +1008,53 @@ wxWindow* CMainFrame::OpenHomeWindow() {
 }
 
 bool CMainFrame::ImportFromProject(const char* path, int kind) {
+    return ImportThroughChooser(kind, [path](const std::string&, const std::string&, const std::string&,
+                                             const std::string&) { return std::string(path ? path : ""); });
+}
+
+// Controller (kind 1) and machine (kind 2) data of another project through the controller's import;
+// the machine model is loaded again after a machine import.
+bool CMainFrame::ImportThroughChooser(
+    int kind, std::function<std::string(const std::string&, const std::string&, const std::string&, const std::string&)>
+                  choose) {
     CQuintarDoc* doc = ActiveProject();
     if (!doc) return false;
-    CWaitCursor wait;
-    MachineLoadHost host;
-    host.setMachineMode = [this](bool on) {
-        if (on)
+    std::optional<CWaitCursor> wait;
+    quintar::controller::ImportHost host;
+    host.chooseFile = [&](const std::string& filter, const std::string& title, const std::string& folder,
+                          const std::string& extension) {
+        std::string file = choose(filter, title, folder, extension);
+        if (!file.empty() && kind == kImportMachine) wait.emplace();
+        return file;
+    };
+    host.syncAxisRegisters = [this](GlVar) {
+        if (m_syncAxisRegisters) m_syncAxisRegisters();
+    };
+    if (!quintar::controller::ImportFromProjectFile(kind, host)) return false;
+    doc->SetModifiedFlag();
+    if (kind == kImportMachine) {
+        doc->LoadMachineModel();
+        if (doc->WorldObjectCount() > 0)
             AddRibbonModes(kModeMachine);
         else
             RemoveRibbonModes(kModeMachine);
-    };
-    const bool done = quintar::ImportFromProjectFile(*doc, path, kind, host);
-    if (done && kind == kImportMachine) RedrawMachineView(true);
-    return done;
+        RedrawMachineView(true);
+    }
+    return true;
 }
 
 void CMainFrame::OnImportFromProject(int kind) {
-    const char* projects = ZelAPI_Get_Mfg()->ProjDirectory;
-    wxFileDialog dialog(this, kind == kImportMachine ? "Import Machine" : "Import Controller",
-                        wxString::FromUTF8(projects ? projects : ""), wxEmptyString,
-                        "Projects and libraries (*.lib;*.prj;*.ce)|*.lib;*.prj;*.ce", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) ImportFromProject(dialog.GetPath().utf8_str().data(), kind);
+    ImportThroughChooser(kind, [](const std::string& filter, const std::string& title, const std::string& folder,
+                                  const std::string& extension) {
+        fw::FileRequest request;
+        request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+        request.title = title.c_str();
+        request.filters = fw::ParseFilterText(filter.c_str(), '|');
+        request.initialFolder = folder.c_str();
+        request.defaultExt = extension.c_str();
+        if (!fw::AskFile(request)) return std::string();
+        return std::string(request.GetPathName().GetString());
+    });
 }
 
 void CMainFrame::OnImportMachineFile() {

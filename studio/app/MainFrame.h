@@ -123,6 +123,9 @@ public:
 private:
     void OnImportMachineFile();
     void OnImportFromProject(int kind);
+    bool ImportThroughChooser(int kind, std::function<std::string(const std::string&, const std::string&,
+                                                                  const std::string&, const std::string&)>
+                                            choose);
     void OnJobFile(bool save);
     bool CreateStatusBarPanes();
     int RibbonHeight();

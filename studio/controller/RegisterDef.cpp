@@ -1,5 +1,7 @@
 #include "controller/RegisterDef.h"
 
+#include "settings/GMCodes.h"
+
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
 #include "core/StudioState.h"
@@ -13,7 +15,7 @@ namespace quintar::controller {
 namespace {
 
 std::function<void(GlVar)>& ReformatHandler() {
-    static std::function<void(GlVar)> handler;
+    static std::function<void(GlVar)> handler = [](GlVar ctx) { settings::ReformatGMFunctionCodes(ctx); };
     return handler;
 }
 

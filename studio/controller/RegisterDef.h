@@ -32,8 +32,8 @@ struct RegisterDefMemory {
 };
 RegisterDefMemory& RegisterDefState();
 
-// Rewrites the G and M function codes to the digit formats of the "G" and "M" registers; set by the
-// machine setup code, nothing when unset.
+// Rewrites the G and M function codes to the digit formats of the "G" and "M" registers after OK;
+// the settings' reformatting unless replaced.
 void SetReformatGMFunctionCodesHandler(std::function<void(GlVar)> handler);
 
 class CRegisterDefModel {

@@ -1,4 +1,5 @@
 #include "controller/app/MotionParametersSheet.h"
+#include "controller/ui/ShapeRepeatPage.h"
 
 #include "controller/app/MotionNurbsPage.h"
 
@@ -87,6 +88,10 @@ CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
             e.page = std::move(p);
             m_extra.push_back(std::move(e));
         }
+    if (!emulator) {
+        m_shapeRepeat = new CShapeRepeatPage(m_book);
+        m_book->AddPage(m_shapeRepeat, "Shape Repetition");
+    }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
@@ -106,6 +111,12 @@ CMotionParametersSheet::CMotionParametersSheet(wxWindow* parent, bool emulator)
 }
 
 int CMotionParametersSheet::PageCount() const { return static_cast<int>(m_book->GetPageCount()); }
+
+int CMotionParametersSheet::PageIndex(const std::string& title) const {
+    for (size_t i = 0; i < m_book->GetPageCount(); ++i)
+        if (m_book->GetPageText(i).utf8_string() == title) return static_cast<int>(i);
+    return -1;
+}
 
 void CMotionParametersSheet::SelectPage(int index) {
     m_book->SetSelection(static_cast<size_t>(index));
@@ -128,8 +139,7 @@ std::string CMotionParametersSheet::HeaderText() const { return m_header->GetLab
 void CMotionParametersSheet::ShowHeader() {
     int index = m_book->GetSelection();
     if (index < 0) index = 0;
-    const int own = PageCount() - static_cast<int>(m_extra.size());
-    std::string header = index < own ? MotionPageHeader(m_emulator, index) : std::string();
+    std::string header = MotionPageHeader(m_emulator, index);
     if (header.empty() && index < PageCount())
         header = "Page " + std::to_string(index + 1) + " ... " + m_book->GetPageText(static_cast<size_t>(index)).utf8_string();
     m_header->SetLabel(wxString::FromUTF8(header));
@@ -284,7 +294,7 @@ bool CMotionParametersSheet::Store() {
     if (m_nurbs && !m_nurbs->Store()) return false;
     for (Extra& e : m_extra)
         if (e.built && e.page.store && !e.page.store()) return false; // the page reported it
-    return true;
+    return !m_shapeRepeat || m_shapeRepeat->Store();
 }
 
 void ShowMotionParameters(wxWindow* parent, bool emulator) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class wxCheckBox;
@@ -19,6 +20,7 @@ class wxTextCtrl;
 namespace quintar::controller {
 
 class CMotionNurbs;
+class CShapeRepeatPage;
 // A page that another part adds after the sheet's own pages (post-processor mode only): it is set up
 // when first shown, and only a page that was shown stores at the sheet's OK.
 struct MotionSheetPage {
@@ -33,9 +35,11 @@ public:
     CMotionParametersSheet(wxWindow* parent, bool emulator);
 
     int PageCount() const;
+    int PageIndex(const std::string& title) const; // -1 when the sheet has no such page
     void SelectPage(int index);
     std::string HeaderText() const;
     MotionParametersModel& Model() { return m_model; }
+    CShapeRepeatPage* ShapeRepeat() const { return m_shapeRepeat; }
     // Writes every page; false (reported, the sheet stays open) when a page refused its values.
     bool Store();
 
@@ -59,6 +63,7 @@ private:
     wxTextCtrl* m_circleCodes[4] = {};
     wxTextCtrl *m_tolerance = nullptr, *m_maxRadius = nullptr, *m_minRadius = nullptr, *m_chord = nullptr;
     wxGrid* m_breakGrid = nullptr;
+    CShapeRepeatPage* m_shapeRepeat = nullptr; // post-processor mode only
     CMotionNurbs* m_nurbs = nullptr;  // post-processor mode only
     struct Extra {
         MotionSheetPage page;

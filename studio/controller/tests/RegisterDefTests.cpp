@@ -122,7 +122,40 @@ TEST_F(RegisterDefTest, TheNcFollowsTheFormatAndCancelChangesNothing) {
     m.basic[x][7] = "Y";
     m.Confirm();
     const std::string nc = Post();
-    EXPECT_NE(nc.find("N70 G00 X0.0000 Y0. Z50.\n"), std::string::npos) << nc.substr(0, 400);
+    EXPECT_NE(nc.find("N70 G0 X0.0000 Y0. Z50.\n"), std::string::npos) << nc.substr(0, 400);
+}
+
+// OK brings the G and M codes into their registers' digit formats: the sample's "G" and "M" registers
+// drop leading zeros, so G00 and M03 become G0 and M3; with leading zeros kept the NC stays as it was.
+TEST_F(RegisterDefTest, OkReformatsTheGAndMCodes) {
+    const std::string sample = StudioTestFolder::Read(ENGINE_TESTDATA "/run/sample_mill3x.nc");
+    ASSERT_NE(sample.find("N70 G00 X0. Y0. Z50.\n"), std::string::npos);
+    struct Case {
+        const char* lead;
+        std::vector<const char*> lines;
+        const char* function;
+    } cases[] = {{nullptr, {"N50 M3 S1500\n", "N70 G0 X0. Y0. Z50.\n", "N90 G1 Z-5. F150.\n"}, "G0"},
+                 {"Y", {}, "G00"}};
+    for (const Case& c : cases) {
+        Load(SAMPLES_DIR "/mill3x.prj");
+        CRegisterDefModel m;
+        ASSERT_TRUE(m.Open());
+        if (c.lead)
+            for (const char* name : {"G", "M"})
+                m.basic[Row(m, name)][6] = c.lead;
+        m.Confirm();
+        const std::string nc = Post();
+        if (c.lines.empty()) EXPECT_EQ(nc, sample);
+        for (const char* line : c.lines)
+            EXPECT_NE(nc.find(line), std::string::npos) << line << nc.substr(0, 300);
+        bool found = false;
+        ZelFunction* head = ZelAPI_POST_GetConFunc(Ctx());
+        while (head && head->prev)
+            head = head->prev;
+        for (ZelFunction* f = head; f; f = f->next)
+            if (f->name && std::string(f->name) == c.function) found = true;
+        EXPECT_TRUE(found) << c.function;
+    }
 }
 
 TEST_F(RegisterDefTest, EveryRowDeletedEmptiesTheRegisterList) {

@@ -1,4 +1,5 @@
 #include "controller/ui/RegisterDefView.h"
+#include "controller/ui/FormatOpeners.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +20,16 @@ const char* const kBasicHeaders[kBasicColumns] = {"Name", "Units Out", "Units In
 const char* const kAdvancedHeaders[kAdvancedColumns] = {"Name", "Minimum", "Limit Min", "Maximum", "Limit Max",
                                                         "Dec Char", "Dec Int", "Before", "After", "Space",
                                                         "Table", "Zero", "Formula"};
+
+// Where the window was and how large, kept until the program ends.
+struct SavedPlace {
+    wxPoint position{-1, -1};
+    wxSize size{-1, -1};
+};
+SavedPlace& Place() {
+    static SavedPlace place;
+    return place;
+}
 
 } // namespace
 
@@ -89,6 +100,17 @@ bool CRegisterDefDlg::Build() {
         EndModal(wxID_OK);
     }, wxID_OK);
     Fill();
+    const SavedPlace& place = Place();
+    if (place.size.x > 0 && place.size.y > 0) SetSize(place.size);
+    if (place.position.x > 0 && place.position.y > 0) Move(place.position);
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        if (IsShown()) Place().position = GetPosition();
+        e.Skip();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        if (IsShown()) Place().size = GetSize();
+        e.Skip();
+    });
     return true;
 }
 
@@ -159,6 +181,7 @@ void OpenRegisterDefinition(wxWindow* parent) {
 
 void RegisterControllerOpeners(DialogOpeners& openers, wxWindow* parent) {
     openers.Set(32788, [parent] { OpenRegisterDefinition(parent); });
+    RegisterFormatOpeners(openers, parent);
 }
 
 } // namespace quintar::controller

@@ -32,7 +32,6 @@ CGetDataDlg::CGetDataDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Quintar
                                   wxALIGN_CENTRE_HORIZONTAL);
     m_entry = new wxTextCtrl(this, 1034, "", wxDefaultPosition, wxSize(260, -1), wxTE_PROCESS_ENTER);
     m_entry->SetMaxLength(kGetDataMaxValue);
-    m_entry->ForceUpper();
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* ok = new wxButton(this, 1193, "OK");
     ok->SetDefault();
@@ -46,6 +45,14 @@ CGetDataDlg::CGetDataDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Quintar
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOk(); });
     m_entry->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { PressOk(); });
     m_entry->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        // Names are upper case; conditions, sequence macros and sequence names keep the case typed.
+        const int kind = CGetData::Instance().kind;
+        const wxString upper = m_entry->GetValue().Upper();
+        if ((kind < kGetCondition || kind > kGetSequenceName) && upper != m_entry->GetValue()) {
+            const long at = m_entry->GetInsertionPoint();
+            m_entry->ChangeValue(upper);
+            m_entry->SetInsertionPoint(at);
+        }
         CGetData::Instance().value = m_entry->GetValue().utf8_string().c_str();
     });
 }

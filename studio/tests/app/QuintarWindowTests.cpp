@@ -848,7 +848,12 @@ TEST(QuintarWindow, TableCommandsOpenTheirEditorsAndAProjectsMachineIsImported) 
                 return event.GetEnabled();
             };
             registeredEnabled = enabled(32779);
-            unregisteredEnabled = enabled(32791); // a table command no dialog has registered yet
+            // A table command no dialog has registered yet.
+            for (UINT id : {32890u, 32869u, 32856u, 34077u, 34078u, 32902u, 34205u})
+                if (!frame->Openers().Has(static_cast<int>(id))) {
+                    unregisteredEnabled = enabled(id);
+                    break;
+                }
 
             // Jog toggles one window and holds the runs; Home makes another window each time.
             auto makeWindow = [](wxWindow* parent) -> wxWindow* { return new wxDialog(parent, wxID_ANY, "machine"); };

@@ -146,7 +146,7 @@ TEST(ControllerWindow, MotionParametersInBothModes) {
         ShowMotionParameters(frame, true);
         Settle(2);
     });
-    EXPECT_EQ(postPages, 6);  // Rapid / From, Linear, Circle, Nurbs, Arc Fit, Line Fit
+    EXPECT_EQ(postPages, 7);  // Rapid / From, Linear, Circle, Nurbs, Arc Fit, Line Fit, Shape Repetition
     EXPECT_EQ(postHeader, "Page 2 ... Linear break processing");
     EXPECT_EQ(emulatorPages, 2);
     EXPECT_EQ(emulatorHeader, "Page 1 ... Rapid and From point processing");

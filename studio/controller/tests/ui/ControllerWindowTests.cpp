@@ -145,6 +145,9 @@ TEST(RegisterDefinitionWindow, AddCopyPreviewAndOk) {
             dialog->Grid(0)->SetGridCursor(rows - 1, 1);
             Settle(2);
             preview = dialog->PreviewText(0)->GetLabel().utf8_string();
+            dialog->Grid(0)->SetGridCursor(0, 1);
+            Settle(2);
+            preview += "|" + dialog->PreviewText(0)->GetLabel().utf8_string(); // the default row: no name
             Keep(dialog, "quintar-register-definition.png");
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
             ok.SetEventObject(dialog->FindWindow(wxID_OK));
@@ -162,7 +165,7 @@ TEST(RegisterDefinitionWindow, AddCopyPreviewAndOk) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(rows, 13);
     EXPECT_EQ(xRow, 3);
-    EXPECT_EQ(preview, "Q1234.567");
+    EXPECT_EQ(preview, "Q1234.567|1234.567");
     EXPECT_TRUE(stored);
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-register-definition.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();

@@ -148,7 +148,7 @@ TEST(MachineSetupWindow, DialogsEditTheMachineAndItsSettings) {
         WhenShown(SheetOnScreen, [&arcPages](wxDialog* d) {
             auto* sheet = static_cast<controller::CMotionParametersSheet*>(d);
             arcPages = sheet->PageCount();
-            sheet->SelectPage(3);
+            sheet->SelectPage(sheet->PageIndex("Arc Fit"));
             Settle(2);
             Keep(sheet, "quintar-arc-fit.png");
             if (auto* active = dynamic_cast<wxCheckBox*>(sheet->FindWindow(1498))) active->SetValue(true);
@@ -182,7 +182,7 @@ TEST(MachineSetupWindow, DialogsEditTheMachineAndItsSettings) {
     EXPECT_EQ(axes, (std::vector<std::string>{"Y", "X", "Z"}));
     EXPECT_EQ(zMinimum, -120);
     EXPECT_EQ(badDirection, "Cell must contain a direction or vector|");
-    EXPECT_EQ(arcPages, 5); // Rapid, Linear, Circle, Arc Fit, Line Fit
+    EXPECT_EQ(arcPages, 7); // Rapid, Linear, Circle, Nurbs, Arc Fit, Line Fit, Shape Repetition
     EXPECT_NE(init.find("   CUT(PART, TOOL.TIP)"), std::string::npos) << init;
     EXPECT_NE(init.find("GLOBAL.CFG_AUTOMATIC = 0"), std::string::npos) << init;
     EXPECT_NE(init.find("   OPTIMIZE(CIRCLE,1,ACTIVE,1,"), std::string::npos) << init;
