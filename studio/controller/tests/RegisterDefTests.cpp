@@ -145,7 +145,9 @@ TEST_F(RegisterDefTest, OkReformatsTheGAndMCodes) {
                 m.basic[Row(m, name)][6] = c.lead;
         m.Confirm();
         const std::string nc = Post();
-        if (c.lines.empty()) EXPECT_EQ(nc, sample);
+        if (c.lines.empty()) {
+            EXPECT_EQ(nc, sample);
+        }
         for (const char* line : c.lines)
             EXPECT_NE(nc.find(line), std::string::npos) << line << nc.substr(0, 300);
         bool found = false;

@@ -187,8 +187,9 @@ TEST_F(TableReportTest, LinesRenameDeleteAndOutputTypes) {
         EXPECT_EQ(tables, c.tables) << c.name;
         EXPECT_EQ(boxes.Boxes().size() - shown, static_cast<size_t>(c.boxes)) << c.name;
         shown = boxes.Boxes().size();
-        if (ZelRptTable* t = Table("P2"))
+        if (ZelRptTable* t = Table("P2")) {
             EXPECT_EQ(Columns(t), "A\"'\\=GLOBAL.X,6.2;") << c.name; // the empty column is refused by the engine
+        }
     }
 
     // The output type of a table not shown at OK is applied too.

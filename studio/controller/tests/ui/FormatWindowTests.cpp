@@ -414,7 +414,7 @@ TEST(ShapeRepetitionPage, ShownEditedAndStored) {
             Settle(4);
             auto* sheet = Shown<CMotionParametersSheet>();
             if (!sheet || !sheet->ShapeRepeat()) return;
-            sheet->SelectPage(sheet->PageCount() - 1);
+            sheet->SelectPage(sheet->PageIndex("Shape Repetition"));
             Settle(2);
             header = sheet->HeaderText();
             CShapeRepeatPage* page = sheet->ShapeRepeat();
@@ -433,7 +433,7 @@ TEST(ShapeRepetitionPage, ShownEditedAndStored) {
         }
         Studio().projectModified = 0;
     });
-    EXPECT_EQ(header, "Page 4 ... Shape repetition");
+    EXPECT_EQ(header, "Page 7 ... Shape repetition");
     EXPECT_EQ(shownPoints, "7");
     EXPECT_NE(lines.find("   GET_REPEAT(POINTS,7,TOLER,0.001000,0.001000,SAME,TRANS,INCLUDE,\"GOTO|FEDRAT\")\n"),
               std::string::npos)
