@@ -3,6 +3,7 @@
 #include "ComponentTreePane.h"
 #include "MainFrame.h"
 #include "TurretDlg.h"
+#include "editing/ui/ChainDlg.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
 #include "PlaceholderTools.h"
@@ -272,6 +273,12 @@ void CMyglDoc::OnToolCommand(UINT id) {
             if (m_turret == gone) m_turret = nullptr, TurretTool = nullptr;
         });
         m_turret = turret;
+        return;
+    }
+    if (id == ID_CHAIN) {
+        m_chain = new CChainDlg(frame, [this](CChainDlg* gone) {
+            if (m_chain == gone) m_chain = nullptr, ChainTool = nullptr;
+        });
         return;
     }
     const CString caption = id == ID_TURRET ? "Turret Tools Assembly" : id == ID_CHAIN ? "Chain Objects Assembly"

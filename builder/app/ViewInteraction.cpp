@@ -44,6 +44,7 @@
 
 #include "MachFuncs.h"
 #include "TurretWizard.h"
+#include "editing/ChainModeless.h"
 
 using namespace dravik;
 
@@ -54,6 +55,7 @@ class NoPickTargets : public PickTargets {
 public:
     PickTargetProtocol* TargetFor(PickTool tool) override {
         if (tool == PickTool::Turret) return CurrentTurretWizard;
+        if (tool == PickTool::Chain) return OpenChainTool;
         if (tool == PickTool::Motion) return MotionPickTarget();
         if (tool == PickTool::Assembly) return AssemblyPickTarget();
         if (tool == PickTool::Measure) return MeasurePickTarget();
