@@ -4,6 +4,7 @@
 #include "MainFrame.h"
 #include "TurretDlg.h"
 #include "editing/ui/ChainDlg.h"
+#include "editing/ui/CopyObjDlg.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
 #include "PlaceholderTools.h"
@@ -252,6 +253,7 @@ int CMyglDoc::SelectedTreeRows() const {
 void CMyglDoc::CloseDocumentTools() {
     if (m_turret) m_turret->CloseTool();
     if (m_chain) m_chain->CloseTool();
+    if (CCopyObjDlg* copy = CCopyObjDlg::Open()) copy->CloseTool();
 }
 
 void CMyglDoc::OnToolCommand(UINT id) {
@@ -268,11 +270,20 @@ void CMyglDoc::OnToolCommand(UINT id) {
     if (id != ID_COPY_OBJECT || other == &m_chain)
         if (*other) (*other)->CloseTool();
     if (id == ID_COPY_OBJECT && m_chain) m_chain->CloseTool();
+    if (id != ID_COPY_OBJECT)
+        if (CCopyObjDlg* copy = CCopyObjDlg::Open()) copy->CloseTool();
     if (id == ID_TURRET) {
         auto* turret = new CTurretDlg(frame, [this](CTurretDlg* gone) {
             if (m_turret == gone) m_turret = nullptr, TurretTool = nullptr;
         });
         m_turret = turret;
+        return;
+    }
+    if (id == ID_COPY_OBJECT) {
+        if (CCopyObjDlg* open = CCopyObjDlg::Open())
+            open->BringToFront();
+        else
+            new CCopyObjDlg(frame);
         return;
     }
     if (id == ID_CHAIN) {

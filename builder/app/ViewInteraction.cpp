@@ -45,6 +45,7 @@
 #include "MachFuncs.h"
 #include "TurretWizard.h"
 #include "editing/ChainModeless.h"
+#include "editing/CopyTool.h"
 
 using namespace dravik;
 
@@ -56,6 +57,7 @@ public:
     PickTargetProtocol* TargetFor(PickTool tool) override {
         if (tool == PickTool::Turret) return CurrentTurretWizard;
         if (tool == PickTool::Chain) return OpenChainTool;
+        if (tool == PickTool::Copy) return OpenCopyTarget();
         if (tool == PickTool::Motion) return MotionPickTarget();
         if (tool == PickTool::Assembly) return AssemblyPickTarget();
         if (tool == PickTool::Measure) return MeasurePickTarget();

@@ -1,6 +1,7 @@
 // dravik started for real on a model with two wheel blocks, a plate and a link: the Chain Objects
 // Assembly window takes the wheels, the plate's face and the link from its lists and typed points,
 // Compute lays the link copies around the wheels, Test moves them, and closing gives every alpha back.
+// The Copy Object window turns copies of the link about the first wheel and lays out a row of them.
 #include "MainFrame.h"
 #include "ModelAccess.h"
 #include "MyglApp.h"
@@ -10,6 +11,7 @@
 #include "assembly/ui/AssemblyDialogs.h"
 #include "core/BuilderIds.h"
 #include "editing/ui/ChainDlg.h"
+#include "editing/ui/CopyObjDlg.h"
 
 #include "ui/GLViewCanvas.h"
 #include "ui/Indicators.h"
@@ -27,6 +29,8 @@
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -235,6 +239,12 @@ void Choose(wxWindow* dlg, int id, const wxString& entry) {
 }
 
 void Type(wxWindow* dlg, int id, const char* text, bool leave) {
+    if (!leave) {
+        auto* box = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
+        ASSERT_NE(box, nullptr) << id;
+        box->ChangeValue(text);
+        return;
+    }
     auto* box = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
     ASSERT_NE(box, nullptr) << id;
     box->ChangeValue(text);
@@ -349,6 +359,86 @@ TEST_F(ChainWindow, AChainAroundTwoWheelsIsBuiltTestedAndClosed) {
         EXPECT_NE(world->FindObject("LINK_7"), nullptr);
         EXPECT_NEAR(link->Color.m_fAlpha, 1.0, 1e-6);
         EXPECT_NEAR(world->FindObject("LINK_3")->Color.m_fAlpha, 1.0, 1e-6);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ChainWindow, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        view->FitAll();
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        C3dObject* link = world->FindObject("LINK");
+        ASSERT_NE(link, nullptr);
+        doc->OnToolCommand(dravik::ID_COPY_OBJECT);
+        CCopyObjDlg* dlg = CCopyObjDlg::Open();
+        ASSERT_NE(dlg, nullptr);
+        Pump(100);
+        EXPECT_EQ(doc->CopyPicking, 1);
+        EXPECT_NEAR(link->Color.m_fAlpha, 0.3, 1e-6);
+        wxWindow* circle = dlg->CirclePanel();
+        Choose(circle, dravik::kCopyObjectList, "LINK");
+        Choose(circle, dravik::kCopyCentreObjectList, "WHEEL_A");
+        ASSERT_EQ(dlg->Circle().Step, 2);
+        const double centre[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+        Answer(centre);
+        Choose(circle, dravik::kCopyCentreMode, "Edit");
+        ASSERT_EQ(dlg->Circle().Step, 3);
+        Answer(up);
+        Choose(circle, dravik::kCopyAxisMode, "Edit");
+        ASSERT_EQ(dlg->Circle().Step, 4);
+        Type(circle, dravik::kCopyCount, "5", false);
+        const wxImage before = Draw(view);
+        Click(circle, dravik::kCopyCompute);
+        ASSERT_EQ(dlg->Circle().Step, 5);
+        for (int k = 1; k <= 5; ++k) {
+            CString name;
+            name.Format("LINK_%d", k);
+            C3dObject* copy = world->FindObject(name);
+            ASSERT_NE(copy, nullptr) << k;
+            double m[16];
+            copy->GetStaticWorldMatrix(m);
+            const double t = k * 60 * 3.14159265358979323846 / 180;
+            EXPECT_NEAR(m[3], -50 * std::sin(t), 1e-6) << k;
+            EXPECT_NEAR(m[7], 50 * std::cos(t), 1e-6) << k;
+        }
+        const wxImage copied = Draw(view);
+        EXPECT_GT(Differing(before, copied), 300);
+        Shot(copied, "copy-circle.png");
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "copy-dialog.png");
+        // Back takes the run away; the matrix page then lays out a row along X.
+        Click(circle, dravik::kCopyBack);
+        EXPECT_EQ(world->FindObject("LINK_1"), nullptr);
+        EXPECT_EQ(dlg->Circle().Step, 4);
+        dlg->SelectPage(1);
+        Pump(50);
+        EXPECT_EQ(dravik::OpenCopyTarget(), &dlg->Matrix());
+        wxWindow* matrix = dlg->MatrixPanel();
+        Choose(matrix, dravik::kMatObjectList, "LINK");
+        Type(matrix, dravik::kMatRowCount, "2", false);
+        Type(matrix, dravik::kMatRowDistance, "30", false);
+        Choose(matrix, dravik::kMatRowDirectionMode, "X");
+        Click(matrix, dravik::kMatCompute);
+        ASSERT_NE(world->FindObject("LINK_2"), nullptr);
+        double m[16];
+        world->FindObject("LINK_2")->GetStaticWorldMatrix(m);
+        EXPECT_NEAR(m[3], 60, 1e-6);
+        auto* status = dynamic_cast<wxStaticText*>(matrix->FindWindow(2749));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->GetLabel(), "Completed.");
+        dlg->CloseTool();
+        Pump(100);
+        EXPECT_EQ(CCopyObjDlg::Open(), nullptr);
+        EXPECT_EQ(dravik::OpenCopyTarget(), nullptr);
+        EXPECT_NEAR(link->Color.m_fAlpha, 1.0, 1e-6);
+        EXPECT_NE(world->FindObject("LINK_2"), nullptr);
     });
     EXPECT_EQ(code, 0);
 }
