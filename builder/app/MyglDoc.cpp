@@ -5,6 +5,8 @@
 #include "TurretDlg.h"
 #include "editing/ui/ChainDlg.h"
 #include "editing/ui/CopyObjDlg.h"
+#include "editing/ui/ObjectSheetWindow.h"
+#include "core/ActiveModel.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
 #include "PlaceholderTools.h"
@@ -203,11 +205,37 @@ void CMyglDoc::OnSaveObjectAs() {
     SaveObjectFile(request.GetPathName());
 }
 
+namespace {
+
+// The sheets' host reaches the active model anew each time: a sheet keeps no document.
+class CSheetHost : public dravik::CEditPageHost {
+public:
+    void ShowMessage(const CString& text) override { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
+    void RefreshViews() override {
+        dravik::CModelDocument* doc = nullptr;
+        dravik::GetActiveDocWorld(&doc, nullptr);
+        if (doc) {
+            doc->RedrawViews();
+            doc->MarkModified();
+        }
+    }
+    void RebuildTree(C3dObject*) override {
+        dravik::CModelDocument* doc = nullptr;
+        dravik::GetActiveDocWorld(&doc, nullptr);
+        if (doc) doc->RebuildTree();
+    }
+};
+
+dravik::CEditPageHost& SheetHost() {
+    static CSheetHost host;
+    return host;
+}
+
+} // namespace
+
 void CMyglDoc::OnEditBackgroundColor() {
     if (!GetWorld()) return;
-    CString title;
-    title.Format("Edit '%s' %s", GetWorld()->m_Name.GetString(), "background Color");
-    RunPlaceholderDialog(TheMainFrame(), title);
+    dravik::OpenBackgroundSheet(TheMainFrame(), GetWorld(), GetWorld()->m_Name, SheetHost());
 }
 
 void CMyglDoc::RedrawViews() {
@@ -228,9 +256,14 @@ C3dCamera* CMyglDoc::InsertionCamera() {
     return active && active->GetModelDocument() == this ? &active->Camera() : nullptr;
 }
 
-int CMyglDoc::OpenPropertySheet(const CString& title, C3dObject*) {
-    RunPlaceholderDialog(TheMainFrame(), title);
-    return 1;
+int CMyglDoc::OpenPropertySheet(const CString&, C3dObject* object) {
+    if (!GetWorld() || !object) return 1;
+    // Profile objects get their sheet modeless; every other object's sheet is modal.
+    if (object->IsKindOfName("C3dObjectSplineExtrude") || object->IsKindOfName("C3dObjectSplineLathe")) {
+        dravik::OpenObjectSheet(TheMainFrame(), object, GetWorld(), SheetHost());
+        return 1;
+    }
+    return dravik::RunObjectSheet(TheMainFrame(), object, GetWorld(), SheetHost());
 }
 
 void CMyglDoc::FitActiveView() {

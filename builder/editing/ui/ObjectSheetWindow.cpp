@@ -1,5 +1,8 @@
 #include "editing/ui/ObjectSheetWindow.h"
 
+#include <wx/checkbox.h>
+#include <wx/slider.h>
+
 #include "vexel/3dObject.h"
 
 #include <wx/stattext.h>
@@ -17,6 +20,7 @@ public:
         const char* label;
         CString* text;
         bool enabled = true;
+        int* flag = nullptr; // a check box instead of a text box
     };
     CTextFieldPage(const wxString& caption, std::shared_ptr<C3dObjectPropSheet> sheet, IPropertyPageProtocol* model,
                    std::vector<Field> fields)
@@ -39,6 +43,12 @@ protected:
     void CreateControls() override {
         int y = 8;
         for (size_t i = 0; i < m_fields.size(); ++i, y += 16) {
+            if (m_fields[i].flag) {
+                auto* check = Place(new wxCheckBox(this, FirstId + static_cast<int>(i), m_fields[i].label),
+                                    CRect(8, y, 212, y + 13));
+                check->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetModified(TRUE); });
+                continue;
+            }
             Place(new wxStaticText(this, wxID_ANY, m_fields[i].label), CRect(8, y + 2, 70, y + 12));
             auto* box = Place(new wxTextCtrl(this, FirstId + static_cast<int>(i)), CRect(74, y, 212, y + 13),
                               CAnchor::StretchX());
@@ -48,7 +58,10 @@ protected:
     }
     void DoDataExchange(CDataExchange* pDX) override {
         for (size_t i = 0; i < m_fields.size(); ++i)
-            DDX_Text(pDX, FirstId + static_cast<int>(i), *m_fields[i].text);
+            if (m_fields[i].flag)
+                DDX_Check(pDX, FirstId + static_cast<int>(i), *m_fields[i].flag);
+            else
+                DDX_Text(pDX, FirstId + static_cast<int>(i), *m_fields[i].text);
     }
 
 private:
@@ -66,8 +79,10 @@ public:
 
     BOOL OnInitDialog() override {
         m_model->OnInitDialog();
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             m_text[i] = m_model->ComponentText(i);
+            if (m_sliders[i]) m_sliders[i]->SetValue(m_model->SliderPosition(i));
+        }
         return UpdateData(FALSE);
     }
     BOOL OnKillActive() override {
@@ -92,6 +107,21 @@ protected:
             Place(new wxStaticText(this, wxID_ANY, labels[i]), CRect(8, y + 2, 20, y + 12));
             auto* box = Place(new wxTextCtrl(this, 1182 + 2 * i), CRect(24, y, 90, y + 13));
             box->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { SetModified(TRUE); });
+            // 0..255; moving it writes the component and its box.
+            auto* slider = Place(new wxSlider(this, 1183 + 2 * i, 0, 0, 255), CRect(96, y, 212, y + 13),
+                                 CAnchor::StretchX());
+            m_sliders[i] = slider;
+            slider->Bind(wxEVT_SLIDER, [this, i, box](wxCommandEvent& e) {
+                m_model->MoveSlider(i, e.GetInt());
+                m_text[i] = m_model->ComponentText(i);
+                box->ChangeValue(wxString::FromUTF8(m_text[i].GetString()));
+                SetModified(TRUE);
+            });
+            box->Bind(wxEVT_KILL_FOCUS, [this, i, box](wxFocusEvent& e) {
+                e.Skip();
+                m_model->TypeComponent(i, CString(box->GetValue().utf8_str().data()));
+                m_sliders[i]->SetValue(m_model->SliderPosition(i));
+            });
         }
     }
     void DoDataExchange(CDataExchange* pDX) override {
@@ -103,6 +133,7 @@ private:
     std::shared_ptr<void> m_owner;
     C3dPageColorMatl* m_model;
     CString m_text[4];
+    wxSlider* m_sliders[4] = {};
 };
 
 } // namespace
@@ -116,8 +147,21 @@ CPropertySheet* OpenBackgroundSheet(wxWindow* parent, C3dWorld* world, const CSt
     return window;
 }
 
-CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
-                                bool profileEditorOpen) {
+namespace {
+
+// A name box and the page's dimension boxes; boxes from `editable` on are shown but not edited.
+CPropertyPage* DimensionPage(const wxString& caption, std::shared_ptr<C3dObjectPropSheet> sheet, CDimensionPage* p,
+                             std::vector<const char*> labels, size_t editable) {
+    // The texts are filled once here so that the boxes can hold on to them.
+    p->OnInitDialog();
+    std::vector<CTextFieldPage::Field> fields{{"Name", &p->NameText}};
+    for (size_t i = 0; i < labels.size() && i < p->Texts.size(); ++i)
+        fields.push_back({labels[i], &p->Texts[i], i < editable});
+    return new CTextFieldPage(caption, std::move(sheet), p, std::move(fields));
+}
+
+CPropertySheet* BuildObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
+                                 bool profileEditorOpen) {
     auto sheet = std::make_shared<C3dObjectPropSheet>(object, world, host, profileEditorOpen);
     auto* window = new CPropertySheet(ToWxString(ObjectSheetCaption(object)), parent);
     using F = CTextFieldPage::Field;
@@ -131,6 +175,28 @@ CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* w
                                            {F{"Name", &p->NameText}, F{"Base Radius", &p->BaseRadiusText},
                                             F{"Height ( 'Z'-Axis )", &p->HeightText},
                                             F{"Segments", &p->SegmentsText, false}}));
+    else if (auto* p = sheet->Find<C3dPageCylinder>())
+        window->AddPage(DimensionPage("Cylinder Definition", sheet, p,
+                                      {"Height ", "Top Radius", "Base Radius", "Segments"}, 3));
+    else if (auto* p = sheet->Find<C3dPageSphere>())
+        window->AddPage(DimensionPage("Sphere Definition", sheet, p, {"Radius", "Major Segments", "Minor Segments"}, 3));
+    else if (auto* p = sheet->Find<C3dPageTorus>())
+        window->AddPage(DimensionPage("Torus Definition", sheet, p,
+                                      {"Major Radius", "Minor Radius", "Major Segments", "Minor Segments"}, 2));
+    else if (auto* p = sheet->Find<C3dPageWire>())
+        window->AddPage(new CTextFieldPage("Wire Definition", sheet, p,
+                                           {F{"Name", &p->NameText}, F{"Radius", &p->RadiusText},
+                                            F{"Height ", &p->HeightText, false}}));
+    else if (auto* p = sheet->Find<C3dPageClone>())
+        window->AddPage(new CTextFieldPage("Clone Object Definition", sheet, p,
+                                           {F{"Name", &p->NameText}, F{"Use Color / Material", nullptr, true, &p->UseColorMatl},
+                                            F{"Use Rotation", nullptr, true, &p->UseRotation},
+                                            F{"Use Scale", nullptr, true, &p->UseScale},
+                                            F{"Use Translation", nullptr, true, &p->UseTranslation}}));
+    else if (auto* p = sheet->Find<C3dPageStl>())
+        window->AddPage(new CTextFieldPage("Stl Details", sheet, p,
+                                           {F{"Name:", &p->NameText}, F{"Stl PathFile:", &p->PathText, false},
+                                            F{"Unit Type:", &p->UnitText, false}}));
     else if (auto* p = sheet->Find<C3dPageTool>())
         window->AddPage(new CTextFieldPage("PROPERTIES", sheet, p,
                                            {F{"Name", &p->NameText}, F{"Max rot speed", &p->MaxRotSpeedText}}));
@@ -151,8 +217,23 @@ CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* w
         window->HideButton(wxID_HELP);
         window->SetButtonText(wxID_OK, "Done");
     }
+    return window;
+}
+
+} // namespace
+
+CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
+                                bool profileEditorOpen) {
+    CPropertySheet* window = BuildObjectSheet(parent, object, world, host, profileEditorOpen);
     window->CreateModeless();
     return window;
+}
+
+int RunObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host) {
+    CPropertySheet* window = BuildObjectSheet(parent, object, world, host, false);
+    const int result = window->DoModal();
+    window->Destroy();
+    return result;
 }
 
 } // namespace dravik

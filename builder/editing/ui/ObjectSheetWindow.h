@@ -16,6 +16,8 @@ namespace dravik {
 // While a profile editor is open the sheet has the one button "Done".
 CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
                                 bool profileEditorOpen = false);
+// The same sheet modal: 1 after OK, 2 after Cancel.
+int RunObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host);
 // "Edit 'world' background Color": the one "Color" page on the world's background colour.
 CPropertySheet* OpenBackgroundSheet(wxWindow* parent, C3dWorld* world, const CString& worldName, CEditPageHost& host);
 

@@ -13,7 +13,9 @@
 #include "editing/ui/ChainDlg.h"
 #include "editing/ui/CopyObjDlg.h"
 
+#include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
+#include "ui/PropertySheet.h"
 #include "ui/Indicators.h"
 #include "vexel/3dCamera.h"
 #include "vexel/3dPrimitiveSolids.h"
@@ -199,7 +201,7 @@ void Answer(const double* xyz) {
     });
 }
 
-class ChainWindow : public ::testing::Test {
+class ToolWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -266,7 +268,7 @@ void Click(wxWindow* dlg, int id) {
     Pump(50);
 }
 
-TEST_F(ChainWindow, AChainAroundTwoWheelsIsBuiltTestedAndClosed) {
+TEST_F(ToolWindows, AChainAroundTwoWheelsIsBuiltTestedAndClosed) {
     const int code = RunDravik({model}, [&](CScriptedApp& app) {
         ASSERT_TRUE(WaitUntil(
             [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
@@ -363,7 +365,7 @@ TEST_F(ChainWindow, AChainAroundTwoWheelsIsBuiltTestedAndClosed) {
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(ChainWindow, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
+TEST_F(ToolWindows, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
     const int code = RunDravik({model}, [&](CScriptedApp& app) {
         ASSERT_TRUE(WaitUntil(
             [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
@@ -439,6 +441,45 @@ TEST_F(ChainWindow, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
         EXPECT_EQ(dravik::OpenCopyTarget(), nullptr);
         EXPECT_NEAR(link->Color.m_fAlpha, 1.0, 1e-6);
         EXPECT_NE(world->FindObject("LINK_2"), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ToolWindows, ANewCubeOpensItsSheetAndOkTakesTheTypedWidth) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(200);
+        CMyglDoc* doc = GetActiveModelView()->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        wxString title;
+        wxTheApp->CallAfter([&title] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* sheet = dynamic_cast<CPropertySheet*>(w); sheet && sheet->IsModal()) {
+                    title = sheet->GetTitle();
+                    auto* width = dynamic_cast<wxTextCtrl*>(sheet->GetPage(0)->FindWindow(2101));
+                    if (width) width->SetValue("7.5");
+                    sheet->PressOK();
+                    return;
+                }
+            ADD_FAILURE() << "no modal sheet";
+        });
+        wxCommandEvent add(wxEVT_MENU, WxCommandId(dravik::ID_CUBE));
+        TheMainFrame()->ProcessWindowEvent(add);
+        Pump(100);
+        auto* cube = dynamic_cast<C3dObjectCube*>(world->m_SelectedObject);
+        ASSERT_NE(cube, nullptr);
+        EXPECT_EQ(title, wxString::Format("Edit Attributes of object \"%s\"", cube->Name.GetString()));
+        EXPECT_DOUBLE_EQ(cube->m_Width, 7.5);
+        // The background command opens the one "Color" page.
+        wxCommandEvent background(wxEVT_MENU, WxCommandId(dravik::ID_BACKGROUND_COLOR));
+        TheMainFrame()->ProcessWindowEvent(background);
+        Pump(100);
+        CPropertySheet* sheet = OpenWindow<CPropertySheet>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetPageCount(), 1);
+        sheet->PressCancel();
+        Pump(50);
     });
     EXPECT_EQ(code, 0);
 }
