@@ -1,5 +1,6 @@
 #include "MyglDoc.h"
 
+#include "ColorDialogs.h"
 #include "ComponentTreePane.h"
 #include "MainFrame.h"
 #include "TurretDlg.h"
@@ -228,6 +229,13 @@ public:
 
 dravik::CEditPageHost& SheetHost() {
     static CSheetHost host;
+    // "Edit Color Attributes" of the colour pages is the program's colour dialog.
+    dravik::ObjectSheetColorEditor() = [](wxWindow* parent, C3dColorList* list, C3dColor& color) {
+        CEditColorDlg dialog(list, &color, parent);
+        if (dialog.DoModal() != 1) return false;
+        color = dialog.GetColor();
+        return true;
+    };
     return host;
 }
 

@@ -1,9 +1,13 @@
 #include "editing/ui/ObjectSheetWindow.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/slider.h>
 
+#include "vexel/3dColor.h"
 #include "vexel/3dObject.h"
+#include "vexel/3dWorld.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -11,6 +15,12 @@
 #include <vector>
 
 namespace dravik {
+
+ColorEditor& ObjectSheetColorEditor() {
+    static ColorEditor editor = nullptr;
+    return editor;
+}
+
 namespace {
 
 // A page of text boxes bound to the members of a model page.
@@ -75,14 +85,12 @@ private:
 class CColorPage : public CPropertyPage {
 public:
     CColorPage(const wxString& caption, std::shared_ptr<void> owner, C3dPageColorMatl* model)
-        : CPropertyPage(caption, CSize(220, 80)), m_owner(std::move(owner)), m_model(model) {}
+        : CPropertyPage(caption, CSize(220, 112)), m_owner(std::move(owner)), m_model(model) {}
 
     BOOL OnInitDialog() override {
         m_model->OnInitDialog();
-        for (int i = 0; i < 4; ++i) {
-            m_text[i] = m_model->ComponentText(i);
-            if (m_sliders[i]) m_sliders[i]->SetValue(m_model->SliderPosition(i));
-        }
+        FillColorList();
+        ShowComponents();
         return UpdateData(FALSE);
     }
     BOOL OnKillActive() override {
@@ -123,6 +131,12 @@ protected:
                 m_sliders[i]->SetValue(m_model->SliderPosition(i));
             });
         }
+        Place(new wxStaticText(this, wxID_ANY, "Color List:"), CRect(8, 74, 60, 84));
+        m_list = Place(new wxChoice(this, 1111), CRect(62, 72, 212, 85), CAnchor::StretchX());
+        m_list->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnListChosen(e.GetInt()); });
+        auto* edit = Place(new wxButton(this, 1112, "Edit Color Attributes"), CRect(8, 90, 120, 104));
+        edit->Enable(ObjectSheetColorEditor() != nullptr);
+        edit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEditColor(); });
     }
     void DoDataExchange(CDataExchange* pDX) override {
         for (int i = 0; i < 4; ++i)
@@ -130,10 +144,59 @@ protected:
     }
 
 private:
+    C3dColorList* ColorList() const { return m_model->World ? &m_model->World->m_ColorList : nullptr; }
+    // "<None>" and the world's colour names; the first name the colour's name begins with is selected.
+    void FillColorList() {
+        if (!m_list) return;
+        m_list->Clear();
+        m_colors.assign(1, nullptr);
+        m_list->Append("<None>");
+        int selected = 0;
+        if (C3dColorList* list = ColorList())
+            for (POSITION pos = list->GetHeadPosition(); pos;) {
+                auto* c = static_cast<C3dColor*>(list->GetNext(pos));
+                m_list->Append(wxString::FromUTF8(c->m_strName.GetString()));
+                m_colors.push_back(c);
+                const wxString name = wxString::FromUTF8(m_model->Color.m_strName.GetString()).Lower();
+                if (!selected && !name.IsEmpty() && wxString::FromUTF8(c->m_strName.GetString()).Lower().StartsWith(name))
+                    selected = static_cast<int>(m_colors.size()) - 1;
+            }
+        m_list->SetSelection(selected);
+    }
+    void ShowComponents() {
+        for (int i = 0; i < 4; ++i) {
+            m_text[i] = m_model->ComponentText(i);
+            if (m_sliders[i]) m_sliders[i]->SetValue(m_model->SliderPosition(i));
+            if (auto* box = dynamic_cast<wxTextCtrl*>(FindWindow(1182 + 2 * i)))
+                box->ChangeValue(wxString::FromUTF8(m_text[i].GetString()));
+        }
+    }
+    void OnListChosen(int index) {
+        if (index <= 0 || index >= static_cast<int>(m_colors.size())) return;
+        m_model->SelectListColor(m_colors[static_cast<size_t>(index)]);
+        ShowComponents();
+        SetModified(TRUE);
+    }
+    void OnEditColor() {
+        ColorEditor editor = ObjectSheetColorEditor();
+        if (!editor) return;
+        C3dColor chosen = m_model->Color;
+        if (!editor(this, ColorList(), chosen)) return;
+        // The dialog gives the components; the name stays.
+        const CString name = m_model->Color.m_strName;
+        m_model->Color.SetColor4fv(&chosen);
+        m_model->Color.m_strName = name;
+        ShowComponents();
+        SetModified(TRUE);
+    }
+
+private:
     std::shared_ptr<void> m_owner;
     C3dPageColorMatl* m_model;
     CString m_text[4];
     wxSlider* m_sliders[4] = {};
+    wxChoice* m_list = nullptr;
+    std::vector<C3dColor*> m_colors;
 };
 
 } // namespace

@@ -9,7 +9,15 @@
 
 class wxWindow;
 
+class C3dColor;
+class C3dColorList;
+
 namespace dravik {
+
+// The program's colour dialog for "Edit Color Attributes": true on OK with the colour chosen. Without
+// one the button is disabled.
+using ColorEditor = bool (*)(wxWindow* parent, C3dColorList* list, C3dColor& color);
+ColorEditor& ObjectSheetColorEditor();
 
 // Opens the sheet of the object modeless over the parent; the window owns its models and destroys
 // itself when closed.

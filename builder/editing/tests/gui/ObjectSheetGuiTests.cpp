@@ -11,9 +11,11 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include "vexel/3dColor.h"
 #include "vexel/3dObjectClone.h"
 
 #include <X11/Xlib.h>
@@ -208,9 +210,39 @@ TEST_F(ObjectSheetGui, EachKindGetsItsOwnDefinitionPageAndTheSliderWritesItsBox)
     auto* red = dynamic_cast<wxTextCtrl*>(sheet->GetPage(sheet->GetPageCount() - 1)->FindWindow(1182));
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->GetValue(), "0.502");
+    // A listed colour gives its components and its name.
+    auto* list = dynamic_cast<wxChoice*>(sheet->GetPage(sheet->GetPageCount() - 1)->FindWindow(1111));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetString(0), "<None>");
+    if (World().m_ColorList.GetCount() == 0) {
+        auto* listed = new C3dColor;
+        listed->SetColor4f(0, 0.5f, 1, 1);
+        listed->m_strName = "Sky";
+        World().m_ColorList.AddTail(listed);
+    }
     EXPECT_TRUE(sheet->PressApply());
     EXPECT_EQ(clone->m_UseRotation, 0);
     EXPECT_NEAR(original->Color.m_fRed, 0.502, 1e-3);
+    sheet->PressCancel();
+    Pump(50);
+    sheet = OpenObjectSheet(frame, original, &World(), host);
+    Pump(100);
+    CPropertyPage* colour = sheet->GetPage(sheet->GetPageCount() - 1);
+    sheet->SetActivePage(colour);
+    Pump(100);
+    list = dynamic_cast<wxChoice*>(colour->FindWindow(1111));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCount(), 1u);
+    list->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, 1111);
+    chosen.SetInt(1);
+    chosen.SetEventObject(list);
+    list->ProcessWindowEvent(chosen);
+    auto* first = static_cast<C3dColor*>(World().m_ColorList.GetHead());
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(colour->FindWindow(1186))->GetValue(),
+              wxString::Format("%1.3f", first->m_fBlue));
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_EQ(original->Color.m_strName, first->m_strName);
     sheet->PressCancel();
     frame->Destroy();
     Pump(100);
