@@ -7,6 +7,8 @@
 #include "editing/ui/ChainDlg.h"
 #include "editing/ui/CopyObjDlg.h"
 #include "editing/ui/ObjectSheetWindow.h"
+#include "editing/ProfileFiles.h"
+#include "core/ImportDispatch.h"
 #include "core/ActiveModel.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
@@ -34,6 +36,8 @@
 using namespace dravik;
 
 CMyglDoc::CMyglDoc() {
+    // Import filters 6 and 7 read profile files into new extrude and lathe objects.
+    dravik::ProfileFileImporters() = {&dravik::ImportExtrudeProfileFile, &dravik::ImportLatheProfileFile};
     BindCommands();
 }
 
