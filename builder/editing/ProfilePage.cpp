@@ -61,6 +61,8 @@ CProfilePage::CProfilePage(C3dObject* object, bool lathe) : m_object(object), m_
 CProfilePage::~CProfilePage() {
     if (ProfileEditors().extrude == this) ProfileEditors().extrude = nullptr;
     if (ProfileEditors().lathe == this) ProfileEditors().lathe = nullptr;
+    if (OpenExtrudeProfilePage == this) OpenExtrudeProfilePage = nullptr;
+    if (OpenLatheProfilePage == this) OpenLatheProfilePage = nullptr;
     if (m_ownsObject) delete m_object;
     delete m_backup;
 }
@@ -121,6 +123,7 @@ void CProfilePage::Start() {
     C3dWorld* world = World();
     if (!doc || !world || !m_object) return;
     (m_lathe ? ProfileEditors().lathe : ProfileEditors().extrude) = this;
+    (m_lathe ? OpenLatheProfilePage : OpenExtrudeProfilePage) = this;
     doc->ExtrudeProfilePicking = m_lathe ? 0 : 1;
     doc->LatheProfilePicking = m_lathe ? 1 : 0;
     doc->AssemblyPicking = doc->MotionPicking = doc->MeasurePicking = doc->TurretPicking = doc->ChainPicking =
@@ -405,6 +408,8 @@ void CProfilePage::Finish() {
     m_backup = nullptr;
     if (ProfileEditors().extrude == this) ProfileEditors().extrude = nullptr;
     if (ProfileEditors().lathe == this) ProfileEditors().lathe = nullptr;
+    if (OpenExtrudeProfilePage == this) OpenExtrudeProfilePage = nullptr;
+    if (OpenLatheProfilePage == this) OpenLatheProfilePage = nullptr;
     m_closed = true;
     if (doc) {
         doc->MarkModified();

@@ -7,6 +7,7 @@
 #include "editing/ProfileEditor.h"
 
 #include "core/ProfilePoints.h"
+#include "core/ViewCommands.h"
 
 #include "fw/String.h"
 
@@ -39,7 +40,7 @@ public:
     virtual void FitProfileView() {}
 };
 
-class CProfilePage : public IProfileEditor {
+class CProfilePage : public IProfileEditor, public ProfileEditorPage {
 public:
     // The object is a C3dObjectSplineExtrude or C3dObjectSplineLathe; a new one (not in the world) is
     // owned by the page until the start puts it into the world.
@@ -62,8 +63,14 @@ public:
     void AddPickedPoint(double x, double y, double z) override;
     C3dSplinePath* ProfilePath() override { return m_path; }
     bool PendingArcCentre() const override { return m_editor && m_editor->ArcCentrePending(); }
-    void UndoLastPoint();
     void SetNextPointKind(int kind);
+    // ---- the view's point menu ----
+    void OnNextPointLine() override { SetNextPointKind(ProfileEditor::Line); }
+    void OnNextPointClockwiseArc() override { SetNextPointKind(ProfileEditor::Clockwise); }
+    void OnNextPointCounterClockwiseArc() override { SetNextPointKind(ProfileEditor::CounterClockwise); }
+    void OnNextPointShortArc() override { SetNextPointKind(ProfileEditor::Short); }
+    void UndoLastPoint() override;
+    void OnGridPreferences() override {}
 
     ProfileEditor* Editor() { return m_editor.get(); }
     C3dObject* Object() const { return m_object; }

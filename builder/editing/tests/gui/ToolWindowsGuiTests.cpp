@@ -12,6 +12,10 @@
 #include "core/BuilderIds.h"
 #include "editing/ui/ChainDlg.h"
 #include "editing/ui/CopyObjDlg.h"
+#include "editing/ui/ProfileSheetDlg.h"
+#include "core/ProfilePoints.h"
+#include "fw/Reporter.h"
+#include "vexel/3dObjectSplineExtrude.h"
 
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
@@ -31,6 +35,7 @@
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -480,6 +485,62 @@ TEST_F(ToolWindows, ANewCubeOpensItsSheetAndOkTakesTheTypedWidth) {
         EXPECT_EQ(sheet->GetPageCount(), 1);
         sheet->PressCancel();
         Pump(50);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ToolWindows, ARectangleDrawnInTheViewBecomesAnExtrusion) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        view->FitAll();
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        fw::RecordingReporter reporter;
+        wxCommandEvent start(wxEVT_MENU, WxCommandId(dravik::ID_EXTRUDE));
+        TheMainFrame()->ProcessWindowEvent(start);
+        Pump(100);
+        auto* dlg = OpenWindow<CProfileSheetDlg>();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(doc->ExtrudeProfilePicking, 1);
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 0);
+        // The clicks of point entry, as the view hands them on.
+        const double corners[5][3] = {{-100, -60, 0}, {100, -60, 0}, {100, 60, 0}, {-100, 60, 0}, {-100, -60, 0}};
+        for (const auto& c : corners)
+            EXPECT_TRUE(dravik::AddProfilePoint(*doc, c));
+        Pump(100);
+        auto* rows = dynamic_cast<wxListCtrl*>(dlg->FindWindow(2382));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->GetItemCount(), 5);
+        EXPECT_EQ(rows->GetItemText(1, 1), "100.00000");
+        Type(dlg, 1013, "30", false);
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "profile-dialog.png");
+        reporter.Answer(IDNO); // no file
+        const wxImage before = Draw(view);
+        auto* ok = dynamic_cast<wxButton*>(dlg->FindWindow(2600));
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, 2600);
+        press.SetEventObject(ok);
+        ok->ProcessWindowEvent(press);
+        Pump(200);
+        EXPECT_EQ(OpenWindow<CProfileSheetDlg>(), nullptr);
+        EXPECT_EQ(doc->ExtrudeProfilePicking, 0);
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 1);
+        C3dObjectSplineExtrude* extrusion = nullptr;
+        for (int i = 0; i < world->m_ObjectArray.GetSize(); ++i)
+            if (auto* e = dynamic_cast<C3dObjectSplineExtrude*>(world->m_ObjectArray.GetAt(i))) extrusion = e;
+        ASSERT_NE(extrusion, nullptr);
+        EXPECT_EQ(extrusion->ShowObjectFlag, 1);
+        EXPECT_DOUBLE_EQ(extrusion->m_Depth, 30);
+        view->FitAll();
+        const wxImage after = Draw(view);
+        EXPECT_GT(Differing(before, after), 500);
+        Shot(after, "profile-extrude.png");
     });
     EXPECT_EQ(code, 0);
 }
