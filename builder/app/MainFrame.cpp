@@ -355,8 +355,11 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     auto onGone = [this, kind](CPlaceholderTool* tool) { m_tools.ToolClosed(kind, tool); };
     if (kind == ToolKind::Extrude || kind == ToolKind::Sor) {
         if (!GetActiveModelView()) return new CProfileEditorPlaceholder(this, new C3dObjectSplineExtrude, onGone);
-        C3dObject* object = kind == ToolKind::Extrude ? static_cast<C3dObject*>(new C3dObjectSplineExtrude)
-                                                      : new C3dObjectSplineLathe;
+        C3dObject* object = m_profileObject;
+        m_profileObject = nullptr;
+        if (!object)
+            object = kind == ToolKind::Extrude ? static_cast<C3dObject*>(new C3dObjectSplineExtrude)
+                                               : new C3dObjectSplineLathe;
         return new CProfileSheetDlg(this, object, kind == ToolKind::Sor, std::make_unique<CProfileViewSide>(),
                                     [this, kind](CProfileSheetDlg* tool) { m_tools.ToolClosed(kind, tool); });
     }
@@ -377,6 +380,19 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     if (kind == ToolKind::MachineJog)
         return new CMachineJogDlg(this, [this](CMachineJogDlg* tool) { m_tools.ToolClosed(ToolKind::MachineJog, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
+}
+
+void CMainFrame::EditProfileObject(C3dObject* object) {
+    if (!object || !GetActiveModelView() || CRunGuard::IsRunning()) return;
+    const ToolKind kind = object->IsKindOfName("C3dObjectSplineLathe") ? ToolKind::Sor : ToolKind::Extrude;
+    // A sheet of that kind already open keeps its own object.
+    if (m_tools.Get(kind)) {
+        m_tools.Get(kind)->BringToFront();
+        return;
+    }
+    m_profileObject = object;
+    m_tools.StartExclusive(kind);
+    m_profileObject = nullptr;
 }
 
 void CMainFrame::StartTool(ToolKind kind) {

@@ -270,9 +270,9 @@ C3dCamera* CMyglDoc::InsertionCamera() {
 
 int CMyglDoc::OpenPropertySheet(const CString&, C3dObject* object) {
     if (!GetWorld() || !object) return 1;
-    // Profile objects get their sheet modeless; every other object's sheet is modal.
+    // Profile objects get their profile sheet, modeless; every other object's sheet is modal.
     if (object->IsKindOfName("C3dObjectSplineExtrude") || object->IsKindOfName("C3dObjectSplineLathe")) {
-        dravik::OpenObjectSheet(TheMainFrame(), object, GetWorld(), SheetHost());
+        if (CMainFrame* frame = TheMainFrame()) frame->EditProfileObject(object);
         return 1;
     }
     return dravik::RunObjectSheet(TheMainFrame(), object, GetWorld(), SheetHost());

@@ -541,6 +541,20 @@ TEST_F(ToolWindows, ARectangleDrawnInTheViewBecomesAnExtrusion) {
         const wxImage after = Draw(view);
         EXPECT_GT(Differing(before, after), 500);
         Shot(after, "profile-extrude.png");
+        // Its properties open the same sheet on it: the profile shown, editing off; Cancel keeps it.
+        doc->ShowObjectProperties(extrusion);
+        Pump(100);
+        dlg = OpenWindow<CProfileSheetDlg>();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Page().Object(), static_cast<C3dObject*>(extrusion));
+        EXPECT_FALSE(dlg->Page().Editing());
+        EXPECT_EQ(dynamic_cast<wxListCtrl*>(dlg->FindWindow(2382))->GetItemCount(), 5);
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 1);
+        dlg->PressCancel();
+        Pump(100);
+        EXPECT_EQ(OpenWindow<CProfileSheetDlg>(), nullptr);
+        EXPECT_NE(world->FindObject(extrusion), nullptr);
+        EXPECT_DOUBLE_EQ(extrusion->m_Depth, 30);
     });
     EXPECT_EQ(code, 0);
 }
