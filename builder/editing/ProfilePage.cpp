@@ -239,6 +239,17 @@ void CProfilePage::UndoLastPoint() {
     if (m_view) m_view->UpdateControls();
 }
 
+void CProfilePage::OnCellEdited(int row, int column, const CString& text) {
+    if (!m_editor || !Editing()) return;
+    RemoveRubberBandSegment();
+    m_editor->OnCellEdited(row, column, text);
+    Unchanged = false;
+    SavedToFile = false;
+    SyncPath();
+    if (CModelDocument* doc = Document()) doc->RedrawViews();
+    if (m_view) m_view->UpdateControls();
+}
+
 void CProfilePage::SetNextPointKind(int kind) {
     if (!m_editor) return;
     switch (kind) {

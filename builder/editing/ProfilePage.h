@@ -64,6 +64,8 @@ public:
     C3dSplinePath* ProfilePath() override { return m_path; }
     bool PendingArcCentre() const override { return m_editor && m_editor->ArcCentrePending(); }
     void SetNextPointKind(int kind);
+    // A grid cell typed (columns 0 type, 1 X, 2 Y, 3 direction).
+    void OnCellEdited(int row, int column, const CString& text);
     // ---- the view's point menu ----
     void OnNextPointLine() override { SetNextPointKind(ProfileEditor::Line); }
     void OnNextPointClockwiseArc() override { SetNextPointKind(ProfileEditor::Clockwise); }

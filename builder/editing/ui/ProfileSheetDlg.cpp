@@ -7,7 +7,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -16,6 +15,55 @@
 #include <cstdlib>
 
 using namespace dravik;
+
+CSplineGridCtrl::CSplineGridCtrl(wxWindow* parent, int id, std::function<void(int, int, const CString&)> changed)
+    : wxGrid(parent, id, wxDefaultPosition, wxSize(440, 180)), m_changed(std::move(changed)) {
+    CreateGrid(0, 4);
+    const char* const columns[4] = {"Point Type", "X", "Y", "Direction"};
+    for (int c = 0; c < 4; ++c) {
+        SetColLabelValue(c, columns[c]);
+        SetColSize(c, c == 3 ? 130 : 90);
+    }
+    HideRowLabels();
+    Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) {
+        if (m_filling) return;
+        const int row = e.GetRow(), column = e.GetCol();
+        SetRowTextColor(row, wxColour(192, 128, 255));
+        if (m_changed) m_changed(row, column, CString(GetCellValue(row, column).utf8_str().data()));
+    });
+    Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) {
+        for (int row = e.GetTopRow(); row <= e.GetBottomRow() && row < GetNumberRows(); ++row)
+            SetRowTextColor(row, e.Selecting() ? wxColour(0, 192, 0) : *wxBLACK);
+        e.Skip();
+    });
+}
+
+void CSplineGridCtrl::SetRowTextColor(int row, const wxColour& colour) {
+    if (row < 0 || row >= GetNumberRows()) return;
+    for (int c = 0; c < 4; ++c)
+        SetCellTextColour(row, c, colour);
+    ForceRefresh();
+}
+
+void CSplineGridCtrl::ShowRows(const std::vector<ProfileRow>& rows, bool editable) {
+    m_filling = true;
+    const int want = static_cast<int>(rows.size());
+    if (GetNumberRows() > want) DeleteRows(want, GetNumberRows() - want);
+    if (GetNumberRows() < want) AppendRows(want - GetNumberRows());
+    for (int i = 0; i < want; ++i) {
+        const ProfileRow& row = rows[static_cast<size_t>(i)];
+        const bool entry = row.type == "-";
+        SetCellValue(i, 0, wxString::FromUTF8(row.type.GetString()));
+        SetCellValue(i, 1, entry ? wxString() : wxString::Format("%.5f", row.x));
+        SetCellValue(i, 2, entry ? wxString() : wxString::Format("%.5f", row.y));
+        SetCellValue(i, 3, wxString::FromUTF8(row.direction.GetString()));
+        SetReadOnly(i, 0, true);
+        SetReadOnly(i, 1, !editable);
+        SetReadOnly(i, 2, !editable);
+        SetReadOnly(i, 3, !editable || row.direction == "-");
+    }
+    m_filling = false;
+}
 
 CProfileSheetDlg::CProfileSheetDlg(wxWindow* owner, C3dObject* object, bool lathe,
                                    std::unique_ptr<ProfilePageView> viewSide,
@@ -46,10 +94,9 @@ CProfileSheetDlg::CProfileSheetDlg(wxWindow* owner, C3dObject* object, bool lath
         UpdateControls();
     });
     page->Add(m_change, 0, wxALL, 6);
-    m_rows = new wxListCtrl(box, 2382, wxDefaultPosition, wxSize(420, 180), wxLC_REPORT | wxLC_SINGLE_SEL);
-    const char* const columns[4] = {"Point Type", "X", "Y", "Direction"};
-    for (int c = 0; c < 4; ++c)
-        m_rows->AppendColumn(columns[c], wxLIST_FORMAT_LEFT, c == 3 ? 130 : 95);
+    m_rows = new CSplineGridCtrl(box, 2382, [this](int row, int column, const CString& text) {
+        m_page->OnCellEdited(row, column, text);
+    });
     page->Add(m_rows, 1, wxEXPAND | wxALL, 6);
     auto* save = new wxButton(box, 2383, "Save To File");
     save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -91,18 +138,7 @@ void CProfileSheetDlg::UpdateControls() {
     }
     m_path->ChangeValue(wxString::FromUTF8(m_page->FilePath.GetString()));
     m_change->SetValue(m_page->Editing());
-    m_rows->DeleteAllItems();
-    if (ProfileEditor* editor = m_page->Editor()) {
-        long i = 0;
-        for (const ProfileRow& row : editor->Rows()) {
-            const bool entry = row.type == "-";
-            m_rows->InsertItem(i, wxString::FromUTF8(row.type.GetString()));
-            m_rows->SetItem(i, 1, entry ? wxString("-") : wxString::Format("%.5f", row.x));
-            m_rows->SetItem(i, 2, entry ? wxString("-") : wxString::Format("%.5f", row.y));
-            m_rows->SetItem(i, 3, wxString::FromUTF8(row.direction.GetString()));
-            ++i;
-        }
-    }
+    if (ProfileEditor* editor = m_page->Editor()) m_rows->ShowRows(editor->Rows(), m_page->Editing());
 }
 
 bool CProfileSheetDlg::AskProfilePath(CString& path) {

@@ -14,8 +14,24 @@
 
 class C3dObject;
 class wxCheckBox;
-class wxListCtrl;
+class wxGrid;
 class wxTextCtrl;
+
+#include <wx/grid.h>
+
+// The profile grid: "Point Type", "X", "Y", "Direction"; a typed cell colours its row and goes to the
+// page, selected rows are green.
+class CSplineGridCtrl : public wxGrid {
+public:
+    CSplineGridCtrl(wxWindow* parent, int id, std::function<void(int row, int column, const CString& text)> changed);
+    void SetRowTextColor(int row, const wxColour& colour);
+    // The rows shown, their cells' colours kept; editable only while the profile is edited.
+    void ShowRows(const std::vector<dravik::ProfileRow>& rows, bool editable);
+
+private:
+    std::function<void(int, int, const CString&)> m_changed;
+    bool m_filling = false;
+};
 
 class CProfileSheetDlg : public CModelessDialog, public dravik::IBuilderTool, public dravik::ProfilePageView {
 public:
@@ -53,6 +69,6 @@ private:
     wxTextCtrl* m_height = nullptr;
     wxTextCtrl* m_path = nullptr;
     wxCheckBox* m_change = nullptr;
-    wxListCtrl* m_rows = nullptr;
+    CSplineGridCtrl* m_rows = nullptr;
     bool m_closing = false;
 };

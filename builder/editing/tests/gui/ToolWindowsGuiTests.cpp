@@ -35,7 +35,6 @@
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -512,10 +511,19 @@ TEST_F(ToolWindows, ARectangleDrawnInTheViewBecomesAnExtrusion) {
         for (const auto& c : corners)
             EXPECT_TRUE(dravik::AddProfilePoint(*doc, c));
         Pump(100);
-        auto* rows = dynamic_cast<wxListCtrl*>(dlg->FindWindow(2382));
+        auto* rows = dynamic_cast<CSplineGridCtrl*>(dlg->FindWindow(2382));
         ASSERT_NE(rows, nullptr);
-        EXPECT_EQ(rows->GetItemCount(), 5);
-        EXPECT_EQ(rows->GetItemText(1, 1), "100.00000");
+        EXPECT_EQ(rows->GetNumberRows(), 5);
+        EXPECT_EQ(rows->GetCellValue(1, 1), "100.00000");
+        EXPECT_TRUE(rows->IsReadOnly(1, 0));
+        // X typed into the third row moves that corner; the row turns purple.
+        rows->SetCellValue(2, 1, "120");
+        wxGridEvent changed(rows->GetId(), wxEVT_GRID_CELL_CHANGED, rows, 2, 1);
+        rows->ProcessWindowEvent(changed);
+        Pump(50);
+        EXPECT_EQ(rows->GetCellTextColour(2, 0), wxColour(192, 128, 255));
+        EXPECT_DOUBLE_EQ(dlg->Page().Editor()->Rows()[2].x, 120);
+        EXPECT_EQ(rows->GetCellValue(2, 1), "120.00000");
         Type(dlg, 1013, "30", false);
         dlg->Raise();
         Pump(300);
@@ -548,7 +556,8 @@ TEST_F(ToolWindows, ARectangleDrawnInTheViewBecomesAnExtrusion) {
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->Page().Object(), static_cast<C3dObject*>(extrusion));
         EXPECT_FALSE(dlg->Page().Editing());
-        EXPECT_EQ(dynamic_cast<wxListCtrl*>(dlg->FindWindow(2382))->GetItemCount(), 5);
+        EXPECT_EQ(dynamic_cast<CSplineGridCtrl*>(dlg->FindWindow(2382))->GetNumberRows(), 5);
+        EXPECT_TRUE(dynamic_cast<CSplineGridCtrl*>(dlg->FindWindow(2382))->IsReadOnly(1, 1));
         EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 1);
         dlg->PressCancel();
         Pump(100);
