@@ -360,6 +360,7 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
         if (!object)
             object = kind == ToolKind::Extrude ? static_cast<C3dObject*>(new C3dObjectSplineExtrude)
                                                : new C3dObjectSplineLathe;
+        dravik::ProfileGridSettings() = [] { RunGridPreferences(TheMainFrame()); };
         return new CProfileSheetDlg(this, object, kind == ToolKind::Sor, std::make_unique<CProfileViewSide>(),
                                     [this, kind](CProfileSheetDlg* tool) { m_tools.ToolClosed(kind, tool); });
     }

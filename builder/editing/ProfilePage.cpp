@@ -54,6 +54,16 @@ void Replay(ProfileEditor& editor, const std::vector<CMWZelSegment>& segments) {
 
 } // namespace
 
+void (*&ProfileGridSettings())() {
+    static void (*open)() = nullptr;
+    return open;
+}
+
+void CProfilePage::OnGridPreferences() {
+    if (ProfileGridSettings()) ProfileGridSettings()();
+    if (CModelDocument* doc = Document()) doc->RedrawViews();
+}
+
 CProfilePage::CProfilePage(C3dObject* object, bool lathe) : m_object(object), m_lathe(lathe) {
     if (m_object) NameText = m_object->Name;
 }

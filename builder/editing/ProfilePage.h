@@ -24,6 +24,9 @@ namespace dravik {
 
 class CModelDocument;
 
+// The program's grid settings of the point menu's "Grid Preferences"; nothing without one.
+void (*&ProfileGridSettings())();
+
 // What the page's window and view do for the page.
 class ProfilePageView {
 public:
@@ -72,7 +75,7 @@ public:
     void OnNextPointCounterClockwiseArc() override { SetNextPointKind(ProfileEditor::CounterClockwise); }
     void OnNextPointShortArc() override { SetNextPointKind(ProfileEditor::Short); }
     void UndoLastPoint() override;
-    void OnGridPreferences() override {}
+    void OnGridPreferences() override;
 
     ProfileEditor* Editor() { return m_editor.get(); }
     C3dObject* Object() const { return m_object; }

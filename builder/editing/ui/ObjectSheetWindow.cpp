@@ -263,8 +263,13 @@ CPropertySheet* BuildObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* 
     else if (auto* p = sheet->Find<C3dPageTool>())
         window->AddPage(new CTextFieldPage("PROPERTIES", sheet, p,
                                            {F{"Name", &p->NameText}, F{"Max rot speed", &p->MaxRotSpeedText}}));
-    else if (auto* p = sheet->Find<C3dPageName>())
-        window->AddPage(new CTextFieldPage("Definition", sheet, p, {F{"Name", &p->NameText}}));
+    else if (auto* p = sheet->Find<C3dPageName>()) {
+        const DefinitionPage kind = DefinitionPageFor(object);
+        const char* caption = kind == DefinitionPage::Node   ? "Node Definition"
+                              : kind == DefinitionPage::Part ? "Part Definition"
+                                                             : "Definition";
+        window->AddPage(new CTextFieldPage(caption, sheet, p, {F{"Name", &p->NameText}}));
+    }
     if (auto* p = sheet->Find<C3dPageObjectData>())
         window->AddPage(new CTextFieldPage("Origin", sheet, p,
                                            {F{"X", &p->Text[0], !p->IsReadOnly()}, F{"Y", &p->Text[1], !p->IsReadOnly()},

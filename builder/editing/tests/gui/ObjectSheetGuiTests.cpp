@@ -175,7 +175,8 @@ TEST_F(ObjectSheetGui, EachKindGetsItsOwnDefinitionPageAndTheSliderWritesItsBox)
                           {Add(new C3dObjectSphere, "Ball"), "Sphere Definition", 3, 0},
                           {Add(new C3dObjectTorus, "Ring"), "Torus Definition", 4, 2},
                           {Add(new C3dObjectWire, "Wire"), "Wire Definition", 2, 1},
-                          {Add(clone, "Twin"), "Clone Object Definition", 4, 0}};
+                          {Add(clone, "Twin"), "Clone Object Definition", 4, 0},
+                          {Add(new C3dObjectNode, "Group"), "Node Definition", 0, 0}};
     for (const Case& c : cases) {
         CPropertySheet* sheet = OpenObjectSheet(frame, c.object, &World(), host);
         Pump(100);
