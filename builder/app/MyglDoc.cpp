@@ -9,6 +9,7 @@
 #include "editing/ui/ObjectSheetWindow.h"
 #include "editing/ProfileFiles.h"
 #include "core/ImportDispatch.h"
+#include "core/ProfilePoints.h"
 #include "core/ActiveModel.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
@@ -275,7 +276,9 @@ int CMyglDoc::OpenPropertySheet(const CString&, C3dObject* object) {
         if (CMainFrame* frame = TheMainFrame()) frame->EditProfileObject(object);
         return 1;
     }
-    return dravik::RunObjectSheet(TheMainFrame(), object, GetWorld(), SheetHost());
+    // While a profile is edited the sheet has the one button "Done".
+    const bool profileOpen = dravik::ProfileEditors().extrude || dravik::ProfileEditors().lathe;
+    return dravik::RunObjectSheet(TheMainFrame(), object, GetWorld(), SheetHost(), profileOpen);
 }
 
 void CMyglDoc::FitActiveView() {

@@ -297,8 +297,9 @@ CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* w
     return window;
 }
 
-int RunObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host) {
-    CPropertySheet* window = BuildObjectSheet(parent, object, world, host, false);
+int RunObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
+                   bool profileEditorOpen) {
+    CPropertySheet* window = BuildObjectSheet(parent, object, world, host, profileEditorOpen);
     const int result = window->DoModal();
     window->Destroy();
     return result;

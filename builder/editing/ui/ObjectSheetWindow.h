@@ -25,7 +25,8 @@ ColorEditor& ObjectSheetColorEditor();
 CPropertySheet* OpenObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
                                 bool profileEditorOpen = false);
 // The same sheet modal: 1 after OK, 2 after Cancel.
-int RunObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host);
+int RunObjectSheet(wxWindow* parent, C3dObject* object, C3dWorld* world, CEditPageHost& host,
+                   bool profileEditorOpen = false);
 // "Edit 'world' background Color": the one "Color" page on the world's background colour.
 CPropertySheet* OpenBackgroundSheet(wxWindow* parent, C3dWorld* world, const CString& worldName, CEditPageHost& host);
 
