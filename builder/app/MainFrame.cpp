@@ -27,6 +27,8 @@
 #include "ui/MessagePump.h"
 #include "ui/StatusBarEx.h"
 #include "vexel/3dObjectSplineExtrude.h"
+#include "vexel/3dCamera.h"
+#include "editing/ui/ProfileSheetDlg.h"
 #include "vexel/3dObjectSplineLathe.h"
 #include "vexel/3dWorld.h"
 #include "vexel/Vexel.h"
@@ -57,6 +59,33 @@ private:
         return caption;
     }
     C3dObject* m_object;
+};
+
+// The model view's side of a profile page: its camera kept and given back, the Top view, the fit.
+class CProfileViewSide : public dravik::ProfilePageView {
+public:
+    void SaveCamera() override {
+        if (CMyglView* view = GetActiveModelView()) {
+            view->Camera().Copy(&m_saved);
+            m_has = true;
+        }
+    }
+    void RestoreCamera() override {
+        if (CMyglView* view = GetActiveModelView(); view && m_has) {
+            m_saved.Copy(&view->Camera());
+            view->RequestRedraw();
+        }
+    }
+    void ShowTopView() override {
+        if (CMyglView* view = GetActiveModelView()) view->ShowTopView();
+    }
+    void FitProfileView() override {
+        if (CMyglView* view = GetActiveModelView()) view->FitProfileView();
+    }
+
+private:
+    C3dCamera m_saved;
+    bool m_has = false;
 };
 
 // A strip of `count` images of `size` pixels with the desktop's pictures of some commands at their
@@ -324,9 +353,17 @@ void CMainFrame::CloseExclusiveTools() {
 
 IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     auto onGone = [this, kind](CPlaceholderTool* tool) { m_tools.ToolClosed(kind, tool); };
-    if (kind == ToolKind::Extrude)
-        return new CProfileEditorPlaceholder(this, new C3dObjectSplineExtrude, onGone);
-    if (kind == ToolKind::Sor) return new CProfileEditorPlaceholder(this, new C3dObjectSplineLathe, onGone);
+    if (kind == ToolKind::Extrude || kind == ToolKind::Sor) {
+        if (!GetActiveModelView()) return new CProfileEditorPlaceholder(this, new C3dObjectSplineExtrude, onGone);
+        C3dObject* object = m_profileObject;
+        m_profileObject = nullptr;
+        if (!object)
+            object = kind == ToolKind::Extrude ? static_cast<C3dObject*>(new C3dObjectSplineExtrude)
+                                               : new C3dObjectSplineLathe;
+        dravik::ProfileGridSettings() = [] { RunGridPreferences(TheMainFrame()); };
+        return new CProfileSheetDlg(this, object, kind == ToolKind::Sor, std::make_unique<CProfileViewSide>(),
+                                    [this, kind](CProfileSheetDlg* tool) { m_tools.ToolClosed(kind, tool); });
+    }
     if (kind == ToolKind::Motion)
         return new CMotionModelessDlg(this, [this](CMotionModelessDlg* tool) { m_tools.ToolClosed(ToolKind::Motion, tool); });
     if (kind == ToolKind::Lighting)
@@ -344,6 +381,19 @@ IBuilderTool* CMainFrame::CreateTool(ToolKind kind) {
     if (kind == ToolKind::MachineJog)
         return new CMachineJogDlg(this, [this](CMachineJogDlg* tool) { m_tools.ToolClosed(ToolKind::MachineJog, tool); });
     return new CPlaceholderTool(this, ToolCaption(kind), onGone);
+}
+
+void CMainFrame::EditProfileObject(C3dObject* object) {
+    if (!object || !GetActiveModelView() || CRunGuard::IsRunning()) return;
+    const ToolKind kind = object->IsKindOfName("C3dObjectSplineLathe") ? ToolKind::Sor : ToolKind::Extrude;
+    // A sheet of that kind already open keeps its own object.
+    if (m_tools.Get(kind)) {
+        m_tools.Get(kind)->BringToFront();
+        return;
+    }
+    m_profileObject = object;
+    m_tools.StartExclusive(kind);
+    m_profileObject = nullptr;
 }
 
 void CMainFrame::StartTool(ToolKind kind) {

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class C3dObject;
 class C3dWorld;
 class CDockingManager;
 class CMyglDoc;
@@ -55,6 +56,8 @@ public:
     void SwitchToTopView();
     // The assembly, measure and motion tools close, and the profile editors showing their profile page.
     void CloseExclusiveTools();
+    // The profile sheet of an extrude or lathe object of the model (its kind's sheet slot).
+    void EditProfileObject(C3dObject* object);
 
 private:
     LRESULT OnActiveDocumentChanged(WPARAM wParam);
@@ -75,6 +78,8 @@ private:
     CStatusBarEx* m_status = nullptr;
     std::unique_ptr<CDockingManager> m_docking;
     dravik::CToolSlots m_tools;
+    // The object the next profile sheet edits; null: a new one.
+    C3dObject* m_profileObject = nullptr;
     CMyglView* m_activeView = nullptr;
     C3dWorld* m_activeWorld = nullptr;
     C3dWorld* m_treeWorld = nullptr;

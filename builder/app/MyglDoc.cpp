@@ -1,8 +1,16 @@
 #include "MyglDoc.h"
 
+#include "ColorDialogs.h"
 #include "ComponentTreePane.h"
 #include "MainFrame.h"
 #include "TurretDlg.h"
+#include "editing/ui/ChainDlg.h"
+#include "editing/ui/CopyObjDlg.h"
+#include "editing/ui/ObjectSheetWindow.h"
+#include "editing/ProfileFiles.h"
+#include "core/ImportDispatch.h"
+#include "core/ProfilePoints.h"
+#include "core/ActiveModel.h"
 #include "ModelAccess.h"
 #include "MyglView.h"
 #include "PlaceholderTools.h"
@@ -29,6 +37,8 @@
 using namespace dravik;
 
 CMyglDoc::CMyglDoc() {
+    // Import filters 6 and 7 read profile files into new extrude and lathe objects.
+    dravik::ProfileFileImporters() = {&dravik::ImportExtrudeProfileFile, &dravik::ImportLatheProfileFile};
     BindCommands();
 }
 
@@ -201,11 +211,44 @@ void CMyglDoc::OnSaveObjectAs() {
     SaveObjectFile(request.GetPathName());
 }
 
+namespace {
+
+// The sheets' host reaches the active model anew each time: a sheet keeps no document.
+class CSheetHost : public dravik::CEditPageHost {
+public:
+    void ShowMessage(const CString& text) override { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
+    void RefreshViews() override {
+        dravik::CModelDocument* doc = nullptr;
+        dravik::GetActiveDocWorld(&doc, nullptr);
+        if (doc) {
+            doc->RedrawViews();
+            doc->MarkModified();
+        }
+    }
+    void RebuildTree(C3dObject*) override {
+        dravik::CModelDocument* doc = nullptr;
+        dravik::GetActiveDocWorld(&doc, nullptr);
+        if (doc) doc->RebuildTree();
+    }
+};
+
+dravik::CEditPageHost& SheetHost() {
+    static CSheetHost host;
+    // "Edit Color Attributes" of the colour pages is the program's colour dialog.
+    dravik::ObjectSheetColorEditor() = [](wxWindow* parent, C3dColorList* list, C3dColor& color) {
+        CEditColorDlg dialog(list, &color, parent);
+        if (dialog.DoModal() != 1) return false;
+        color = dialog.GetColor();
+        return true;
+    };
+    return host;
+}
+
+} // namespace
+
 void CMyglDoc::OnEditBackgroundColor() {
     if (!GetWorld()) return;
-    CString title;
-    title.Format("Edit '%s' %s", GetWorld()->m_Name.GetString(), "background Color");
-    RunPlaceholderDialog(TheMainFrame(), title);
+    dravik::OpenBackgroundSheet(TheMainFrame(), GetWorld(), GetWorld()->m_Name, SheetHost());
 }
 
 void CMyglDoc::RedrawViews() {
@@ -226,9 +269,16 @@ C3dCamera* CMyglDoc::InsertionCamera() {
     return active && active->GetModelDocument() == this ? &active->Camera() : nullptr;
 }
 
-int CMyglDoc::OpenPropertySheet(const CString& title, C3dObject*) {
-    RunPlaceholderDialog(TheMainFrame(), title);
-    return 1;
+int CMyglDoc::OpenPropertySheet(const CString&, C3dObject* object) {
+    if (!GetWorld() || !object) return 1;
+    // Profile objects get their profile sheet, modeless; every other object's sheet is modal.
+    if (object->IsKindOfName("C3dObjectSplineExtrude") || object->IsKindOfName("C3dObjectSplineLathe")) {
+        if (CMainFrame* frame = TheMainFrame()) frame->EditProfileObject(object);
+        return 1;
+    }
+    // While a profile is edited the sheet has the one button "Done".
+    const bool profileOpen = dravik::ProfileEditors().extrude || dravik::ProfileEditors().lathe;
+    return dravik::RunObjectSheet(TheMainFrame(), object, GetWorld(), SheetHost(), profileOpen);
 }
 
 void CMyglDoc::FitActiveView() {
@@ -251,6 +301,7 @@ int CMyglDoc::SelectedTreeRows() const {
 void CMyglDoc::CloseDocumentTools() {
     if (m_turret) m_turret->CloseTool();
     if (m_chain) m_chain->CloseTool();
+    if (CCopyObjDlg* copy = CCopyObjDlg::Open()) copy->CloseTool();
 }
 
 void CMyglDoc::OnToolCommand(UINT id) {
@@ -267,11 +318,26 @@ void CMyglDoc::OnToolCommand(UINT id) {
     if (id != ID_COPY_OBJECT || other == &m_chain)
         if (*other) (*other)->CloseTool();
     if (id == ID_COPY_OBJECT && m_chain) m_chain->CloseTool();
+    if (id != ID_COPY_OBJECT)
+        if (CCopyObjDlg* copy = CCopyObjDlg::Open()) copy->CloseTool();
     if (id == ID_TURRET) {
         auto* turret = new CTurretDlg(frame, [this](CTurretDlg* gone) {
             if (m_turret == gone) m_turret = nullptr, TurretTool = nullptr;
         });
         m_turret = turret;
+        return;
+    }
+    if (id == ID_COPY_OBJECT) {
+        if (CCopyObjDlg* open = CCopyObjDlg::Open())
+            open->BringToFront();
+        else
+            new CCopyObjDlg(frame);
+        return;
+    }
+    if (id == ID_CHAIN) {
+        m_chain = new CChainDlg(frame, [this](CChainDlg* gone) {
+            if (m_chain == gone) m_chain = nullptr, ChainTool = nullptr;
+        });
         return;
     }
     const CString caption = id == ID_TURRET ? "Turret Tools Assembly" : id == ID_CHAIN ? "Chain Objects Assembly"

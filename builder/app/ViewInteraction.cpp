@@ -44,6 +44,8 @@
 
 #include "MachFuncs.h"
 #include "TurretWizard.h"
+#include "editing/ChainModeless.h"
+#include "editing/CopyTool.h"
 
 using namespace dravik;
 
@@ -54,6 +56,8 @@ class NoPickTargets : public PickTargets {
 public:
     PickTargetProtocol* TargetFor(PickTool tool) override {
         if (tool == PickTool::Turret) return CurrentTurretWizard;
+        if (tool == PickTool::Chain) return OpenChainTool;
+        if (tool == PickTool::Copy) return OpenCopyTarget();
         if (tool == PickTool::Motion) return MotionPickTarget();
         if (tool == PickTool::Assembly) return AssemblyPickTarget();
         if (tool == PickTool::Measure) return MeasurePickTarget();

@@ -97,11 +97,18 @@ void ImportCalls::Step(const char* path, C3dWorld* world) {
     ImportStepFile(path, world);
 }
 
+ProfileImporters& ProfileFileImporters() {
+    static ProfileImporters importers;
+    return importers;
+}
+
 void ImportFiles(CModelDocument& doc, ImportType type, const std::vector<CString>& paths, int fileUnits,
                  ImportCalls& calls) {
     C3dWorld* world = doc.GetWorld();
     if (!world || paths.empty()) return;
-    if (type == ImportType::ExtrudeProfile || type == ImportType::LatheProfile) {
+    const ProfileImporters& profiles = ProfileFileImporters();
+    if ((type == ImportType::ExtrudeProfile && !profiles.extrude) ||
+        (type == ImportType::LatheProfile && !profiles.lathe)) {
         AfxMessageBox(type == ImportType::ExtrudeProfile
                           ? "The import of extrude profile files is not available yet."
                           : "The import of lathe profile files is not available yet.",
@@ -142,7 +149,10 @@ void ImportFiles(CModelDocument& doc, ImportType type, const std::vector<CString
             calls.Step(file, world);
             break;
         case ImportType::ExtrudeProfile:
+            profiles.extrude(file, doc);
+            break;
         case ImportType::LatheProfile:
+            profiles.lathe(file, doc);
             break;
         }
         if (type == ImportType::Okuma || type == ImportType::MdlWrk || type == ImportType::MachineWorks ||

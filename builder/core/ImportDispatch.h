@@ -62,6 +62,14 @@ private:
     std::unique_ptr<machimport::CVericutObj> m_vendor;
 };
 
+// The importers of the extrude and lathe profile files (filters 6 and 7), given by the program; 1 when an
+// object was added. Without them the two types say they are not available.
+struct ProfileImporters {
+    int (*extrude)(const char* path, CModelDocument& doc) = nullptr;
+    int (*lathe)(const char* path, CModelDocument& doc) = nullptr;
+};
+ProfileImporters& ProfileFileImporters();
+
 // Imports the files one after another with the importer of the type, bringing engines, modified
 // flag, tree and views up to date after each; fits the view when the world held at most one
 // top-level object before. A type without an importer says so and imports nothing.

@@ -21,6 +21,11 @@ public:
     // Keeps the object's alpha before a tool changes it (parts and tools the list leaves out too), so
     // that the restore gives it back; an alpha already kept stays.
     void Remember(C3dObject* object);
+    // The alpha kept for the object, or the fallback when none was kept.
+    float SavedAlpha(const C3dObject* object, float fallback) const {
+        auto found = m_saved.find(object);
+        return found == m_saved.end() ? fallback : found->second;
+    }
 
 private:
     friend void SetToolTransparency(CToolDimming* tool, double alpha, int save);

@@ -3,6 +3,9 @@
 #include "editing/ObjectNames.h"
 
 #include "modelio/MWZelProfile.h"
+#include "core/ModelDocument.h"
+#include "vexel/3dObjectSplineExtrude.h"
+#include "vexel/3dObjectSplineLathe.h"
 #include "vexel/3dWorld.h"
 
 #include <filesystem>
@@ -62,6 +65,35 @@ CString ImportedObjectName(C3dWorld* world, const CString& fileBase) {
         const CString name = (std::string(base.GetString()) + "_" + std::to_string(n)).c_str();
         if (!world->FindObject(name)) return name;
     }
+}
+
+namespace {
+
+template <class Profile> int ImportProfileFile(const char* path, CModelDocument& doc, int fileType) {
+    C3dWorld* world = doc.GetWorld();
+    if (!world || !path) return 0;
+    auto* object = new Profile;
+    if (!object->ReadDornik(path, world->m_Unit, world->m_Unit)) {
+        delete object;
+        return 0;
+    }
+    const std::filesystem::path p(path);
+    object->FileType = fileType;
+    object->PathName = path;
+    object->FileName = p.filename().string().c_str();
+    object->Name = ImportedObjectName(world, p.stem().string().c_str());
+    doc.AddNewObject(object, 0);
+    return 1;
+}
+
+} // namespace
+
+int ImportExtrudeProfileFile(const char* path, CModelDocument& doc) {
+    return ImportProfileFile<C3dObjectSplineExtrude>(path, doc, 12);
+}
+
+int ImportLatheProfileFile(const char* path, CModelDocument& doc) {
+    return ImportProfileFile<C3dObjectSplineLathe>(path, doc, 11);
 }
 
 } // namespace dravik

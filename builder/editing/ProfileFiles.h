@@ -7,6 +7,10 @@
 #include <functional>
 
 class C3dWorld;
+
+namespace dravik {
+class CModelDocument;
+}
 class CMWZelExtrude;
 class CMWZelSegmentArray;
 
@@ -33,5 +37,10 @@ bool SaveProfileToFile(const ProfileSaveRequest& request, CString& filePath);
 // The name of an object imported from a file: the file's base name made usable, then base_0, base_1,
 // ... while the name is taken in the world.
 CString ImportedObjectName(C3dWorld* world, const CString& fileBase);
+
+// Import filters 6 and 7: a new extrude (lathe) object read from the profile file, named after the
+// file, added at the top level. 1 when added; 0 when the file could not be read (the reader says why).
+int ImportExtrudeProfileFile(const char* path, CModelDocument& doc);
+int ImportLatheProfileFile(const char* path, CModelDocument& doc);
 
 } // namespace dravik

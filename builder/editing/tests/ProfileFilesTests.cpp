@@ -3,6 +3,8 @@
 
 #include "editing/ProfileFiles.h"
 
+#include "core/ImportDispatch.h"
+
 #include "modelio/MWZelProfile.h"
 
 #include <filesystem>
@@ -72,4 +74,43 @@ TEST_F(ProfileFiles, ImportedNamesStepPastTakenOnes) {
     Add(new C3dObjectCube, "bracket_0");
     EXPECT_EQ(std::string(ImportedObjectName(&World(), "bracket").GetString()), "bracket_1");
     EXPECT_EQ(std::string(ImportedObjectName(&World(), "a<b>").GetString()), "a_b_");
+}
+
+TEST_F(ProfileFiles, ImportFiltersMakeNamedProfileObjectsFromTheFiles) {
+    CMWZelExtrude extrude;
+    extrude.AddPoint(0, 0, 0);
+    extrude.AddPoint(10, 0, 0);
+    extrude.AddPoint(10, 10, 0);
+    extrude.AddPoint(0, 0, 0);
+    ASSERT_TRUE(extrude.WriteFile(Path("bracket.xtr").c_str(), 0, 5));
+    CMWZelSweep sweep;
+    sweep.AddPoint(1, 0, 0);
+    sweep.AddPoint(1, 4, 0);
+    sweep.AddPoint(3, 4, 0);
+    ASSERT_TRUE(sweep.WriteFile(Path("knob.sor").c_str()));
+    Add(new C3dObjectCube, "bracket");
+    Add(new C3dObjectCube, "bracket_0");
+    ProfileFileImporters() = {&ImportExtrudeProfileFile, &ImportLatheProfileFile};
+    ImportCalls calls;
+    ImportFiles(*doc, ImportType::ExtrudeProfile, {Path("bracket.xtr").c_str(), Path("missing.xtr").c_str()}, 1, calls);
+    ImportFiles(*doc, ImportType::LatheProfile, {Path("knob.sor").c_str()}, 1, calls);
+    ProfileFileImporters() = {};
+    struct Case {
+        const char* name;
+        const char* kind;
+        int fileType;
+        const char* file;
+    };
+    for (const Case& c : {Case{"bracket_1", "C3dObjectSplineExtrude", 12, "bracket.xtr"},
+                          Case{"knob", "C3dObjectSplineLathe", 11, "knob.sor"}}) {
+        C3dObject* o = World().FindObject(c.name);
+        ASSERT_NE(o, nullptr) << c.name;
+        EXPECT_TRUE(o->IsKindOfName(c.kind)) << c.name;
+        EXPECT_EQ(o->FileType, c.fileType);
+        EXPECT_EQ(std::string(o->FileName.GetString()), c.file);
+        EXPECT_EQ(std::string(o->PathName.GetString()), Path(c.file));
+    }
+    // The missing file added nothing.
+    EXPECT_EQ(World().FindObject("bracket_2"), nullptr);
+    EXPECT_EQ(World().FindObject("missing"), nullptr);
 }

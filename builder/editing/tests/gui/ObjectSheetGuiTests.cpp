@@ -10,7 +10,13 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
+
+#include "vexel/3dColor.h"
+#include "vexel/3dObjectClone.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -148,6 +154,97 @@ TEST_F(ObjectSheetGui, DoneModeAndTheBackgroundSheet) {
     EXPECT_FLOAT_EQ(World().m_BackgroundColor.m_fRed, 0.25f);
     EXPECT_FLOAT_EQ(cube->Color.m_fRed, red);
     background->PressCancel();
+    frame->Destroy();
+    Pump(100);
+}
+
+TEST_F(ObjectSheetGui, EachKindGetsItsOwnDefinitionPageAndTheSliderWritesItsBox) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dravik");
+    frame->Show();
+    Host host;
+    struct Case {
+        C3dObject* object;
+        const char* caption;
+        int boxes;    // text boxes and check boxes after the name
+        int disabled; // of those, the boxes shown but not edited
+    };
+    auto* original = Add(new C3dObjectCube, "Original");
+    auto* clone = new C3dObjectClone;
+    clone->m_ClonedObject = original;
+    const Case cases[] = {{Add(new C3dObjectCylinder, "Cyl"), "Cylinder Definition", 4, 1},
+                          {Add(new C3dObjectSphere, "Ball"), "Sphere Definition", 3, 0},
+                          {Add(new C3dObjectTorus, "Ring"), "Torus Definition", 4, 2},
+                          {Add(new C3dObjectWire, "Wire"), "Wire Definition", 2, 1},
+                          {Add(clone, "Twin"), "Clone Object Definition", 4, 0},
+                          {Add(new C3dObjectNode, "Group"), "Node Definition", 0, 0}};
+    for (const Case& c : cases) {
+        CPropertySheet* sheet = OpenObjectSheet(frame, c.object, &World(), host);
+        Pump(100);
+        CPropertyPage* page = sheet->GetPage(0);
+        EXPECT_EQ(page->GetCaption(), c.caption);
+        int disabled = 0;
+        for (int i = 1; i <= c.boxes; ++i) {
+            wxWindow* box = page->FindWindow(2100 + i);
+            ASSERT_NE(box, nullptr) << c.caption << " " << i;
+            disabled += box->IsEnabled() ? 0 : 1;
+        }
+        EXPECT_EQ(page->FindWindow(2101 + c.boxes), nullptr) << c.caption;
+        EXPECT_EQ(disabled, c.disabled) << c.caption;
+        sheet->PressCancel();
+        Pump(50);
+    }
+    // The clone's flags reach it; its sheet colours its original.
+    CPropertySheet* sheet = OpenObjectSheet(frame, clone, &World(), host);
+    Pump(100);
+    auto* rotation = dynamic_cast<wxCheckBox*>(sheet->GetPage(0)->FindWindow(2102));
+    ASSERT_NE(rotation, nullptr);
+    rotation->SetValue(false);
+    sheet->SetActivePage(sheet->GetPageCount() - 1);
+    Pump(100);
+    auto* slider = dynamic_cast<wxSlider*>(sheet->GetPage(sheet->GetPageCount() - 1)->FindWindow(1183));
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(128);
+    wxCommandEvent moved(wxEVT_SLIDER, 1183);
+    moved.SetInt(128);
+    moved.SetEventObject(slider);
+    slider->ProcessWindowEvent(moved);
+    auto* red = dynamic_cast<wxTextCtrl*>(sheet->GetPage(sheet->GetPageCount() - 1)->FindWindow(1182));
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->GetValue(), "0.502");
+    // A listed colour gives its components and its name.
+    auto* list = dynamic_cast<wxChoice*>(sheet->GetPage(sheet->GetPageCount() - 1)->FindWindow(1111));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetString(0), "<None>");
+    if (World().m_ColorList.GetCount() == 0) {
+        auto* listed = new C3dColor;
+        listed->SetColor4f(0, 0.5f, 1, 1);
+        listed->m_strName = "Sky";
+        World().m_ColorList.AddTail(listed);
+    }
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_EQ(clone->m_UseRotation, 0);
+    EXPECT_NEAR(original->Color.m_fRed, 0.502, 1e-3);
+    sheet->PressCancel();
+    Pump(50);
+    sheet = OpenObjectSheet(frame, original, &World(), host);
+    Pump(100);
+    CPropertyPage* colour = sheet->GetPage(sheet->GetPageCount() - 1);
+    sheet->SetActivePage(colour);
+    Pump(100);
+    list = dynamic_cast<wxChoice*>(colour->FindWindow(1111));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCount(), 1u);
+    list->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, 1111);
+    chosen.SetInt(1);
+    chosen.SetEventObject(list);
+    list->ProcessWindowEvent(chosen);
+    auto* first = static_cast<C3dColor*>(World().m_ColorList.GetHead());
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(colour->FindWindow(1186))->GetValue(),
+              wxString::Format("%1.3f", first->m_fBlue));
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_EQ(original->Color.m_strName, first->m_strName);
+    sheet->PressCancel();
     frame->Destroy();
     Pump(100);
 }

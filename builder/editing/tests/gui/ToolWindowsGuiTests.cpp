@@ -1,0 +1,571 @@
+// dravik started for real on a model with two wheel blocks, a plate and a link: the Chain Objects
+// Assembly window takes the wheels, the plate's face and the link from its lists and typed points,
+// Compute lays the link copies around the wheels, Test moves them, and closing gives every alpha back.
+// The Copy Object window turns copies of the link about the first wheel and lays out a row of them.
+#include "MainFrame.h"
+#include "ModelAccess.h"
+#include "MyglApp.h"
+#include "MyglDoc.h"
+#include "MyglView.h"
+
+#include "assembly/ui/AssemblyDialogs.h"
+#include "core/BuilderIds.h"
+#include "editing/ui/ChainDlg.h"
+#include "editing/ui/CopyObjDlg.h"
+#include "editing/ui/ProfileSheetDlg.h"
+#include "core/ProfilePoints.h"
+#include "fw/Reporter.h"
+#include "vexel/3dObjectSplineExtrude.h"
+
+#include "ui/Commands.h"
+#include "ui/GLViewCanvas.h"
+#include "ui/PropertySheet.h"
+#include "ui/Indicators.h"
+#include "vexel/3dCamera.h"
+#include "vexel/3dPrimitiveSolids.h"
+#include "vexel/3dToolChain.h"
+#include "vexel/3dWorld.h"
+#include "vexel/Vexel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(10);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        Pump(20);
+    return done();
+}
+
+class CScriptedApp : public CMyglApp {
+public:
+    explicit CScriptedApp(std::function<void(CScriptedApp&)> scenario) : m_scenario(std::move(scenario)) {}
+    BOOL InitInstance() override {
+        const BOOL started = CMyglApp::InitInstance();
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            m_scenario(*this);
+            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
+                doc->Modify(false);
+            if (m_pMainWnd) m_pMainWnd->Close();
+        });
+        m_timer.StartOnce(50);
+        return started;
+    }
+
+private:
+    std::function<void(CScriptedApp&)> m_scenario;
+    wxTimer m_timer;
+};
+
+int RunDravik(std::vector<std::string> args, std::function<void(CScriptedApp&)> scenario) {
+    static Display* held = [] {
+        for (int i = 0; i < 200; ++i) {
+            if (Display* d = XOpenDisplay(nullptr)) return d;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return static_cast<Display*>(nullptr);
+    }();
+    (void)held;
+    std::vector<char*> argv;
+    args.insert(args.begin(), "dravik");
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
+    int argc = static_cast<int>(args.size());
+    return wxEntry(argc, argv.data());
+}
+
+void Cube(C3dWorld& world, const char* name, double x, double y, double z, double w, double h, double d, float r,
+          float g, float b) {
+    auto* cube = new C3dObjectCube;
+    cube->Name = name;
+    cube->SetSize(d, h, w); // height along z, depth along y, width along x
+    cube->Color.SetColor4f(r, g, b, 1);
+    world.AddObject(cube, nullptr);
+    const double at[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        cube->Origin[i] = at[i];
+        cube->OriginExpr[i].Format("%g", at[i]);
+    }
+}
+
+// Two grey wheel blocks 300 apart on a green plate, a red link at the top of the first wheel.
+void WriteModel(const std::string& path) {
+    C3dWorld world;
+    Cube(world, "WHEEL_A", 0, 0, 0, 30, 30, 10, 0.6f, 0.6f, 0.6f);
+    Cube(world, "WHEEL_B", 300, 0, 0, 30, 30, 10, 0.6f, 0.6f, 0.6f);
+    Cube(world, "PLATE", 150, 0, -20, 460, 160, 4, 0.2f, 0.6f, 0.2f);
+    Cube(world, "LINK", 0, 50, 0, 16, 8, 12, 0.9f, 0.1f, 0.1f);
+    C3dCamera camera;
+    CString error;
+    ASSERT_TRUE(world.SaveWorldFile(path.c_str(), &camera, &error)) << error.GetString();
+}
+
+wxImage Draw(CMyglView* view) {
+    EXPECT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
+    view->GetModelDocument()->GetWorld()->DisplayWorld(&view->Camera());
+    wxImage image = view->GetCanvas()->ReadImage();
+    Vexel.EnableRC(nullptr, 0);
+    return image;
+}
+
+int Differing(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return -1;
+    int n = 0;
+    const unsigned char *p = a.GetData(), *q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i)
+        n += p[i] != q[i];
+    return n;
+}
+
+void Shot(const wxImage& image, const char* name) {
+    wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    image.SaveFile(wxString(UI_SHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+wxImage Capture(wxWindow* window) {
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    wxImage image;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return image;
+    if (XImage* shot =
+            XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
+                      static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long p = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+template <class T> T* OpenWindow() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w); t && !t->IsBeingDeleted()) return t;
+    return nullptr;
+}
+
+// The next point-entry dialog gets x, y, z and OK, or Escape for null.
+void Answer(const double* xyz) {
+    wxTheApp->CallAfter([xyz] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* edit = dynamic_cast<CAssemblyEdit*>(w); edit && edit->IsModal()) {
+                if (!xyz) {
+                    wxKeyEvent key(wxEVT_CHAR_HOOK);
+                    key.m_keyCode = WXK_ESCAPE;
+                    edit->ProcessWindowEvent(key);
+                    return;
+                }
+                const int boxes[3] = {1217, 1218, 2417};
+                for (int i = 0; i < 3; ++i)
+                    dynamic_cast<wxTextCtrl*>(edit->FindWindow(boxes[i]))->ChangeValue(wxString::FromCDouble(xyz[i]));
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                edit->ProcessWindowEvent(ok);
+                return;
+            }
+        ADD_FAILURE() << "no point-entry dialog";
+    });
+}
+
+class ToolWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("dravik chain " + std::string(info->name()) + " " + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        model = (dir / "chain.zelmdl").string();
+        WriteModel(model);
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+                << msg.utf8_str().data();
+        });
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    std::string model;
+};
+
+// A choice of the window, as the user makes it.
+void Choose(wxWindow* dlg, int id, const wxString& entry) {
+    auto* choice = dynamic_cast<wxChoice*>(dlg->FindWindow(id));
+    ASSERT_NE(choice, nullptr) << id;
+    ASSERT_TRUE(choice->IsEnabled()) << id;
+    const int at = choice->FindString(entry);
+    ASSERT_NE(at, wxNOT_FOUND) << id << " " << entry;
+    choice->SetSelection(at);
+    wxCommandEvent e(wxEVT_CHOICE, id);
+    e.SetInt(at);
+    e.SetEventObject(choice);
+    choice->ProcessWindowEvent(e);
+    Pump(30);
+}
+
+void Type(wxWindow* dlg, int id, const char* text, bool leave) {
+    if (!leave) {
+        auto* box = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
+        ASSERT_NE(box, nullptr) << id;
+        box->ChangeValue(text);
+        return;
+    }
+    auto* box = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(id));
+    ASSERT_NE(box, nullptr) << id;
+    box->ChangeValue(text);
+    if (leave) {
+        wxFocusEvent e(wxEVT_KILL_FOCUS, id);
+        e.SetEventObject(box);
+        box->ProcessWindowEvent(e);
+    }
+    Pump(30);
+}
+
+void Click(wxWindow* dlg, int id) {
+    auto* button = dynamic_cast<wxButton*>(dlg->FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(button->IsEnabled()) << id;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(button);
+    button->ProcessWindowEvent(e);
+    Pump(50);
+}
+
+TEST_F(ToolWindows, AChainAroundTwoWheelsIsBuiltTestedAndClosed) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        view->FitAll();
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        C3dObject* link = world->FindObject("LINK");
+        ASSERT_NE(link, nullptr);
+        doc->OnToolCommand(dravik::ID_CHAIN);
+        auto* dlg = OpenWindow<CChainDlg>();
+        ASSERT_NE(dlg, nullptr);
+        Pump(100);
+        dravik::CChainModeless& tool = dlg->Presenter();
+        EXPECT_EQ(dravik::OpenChainTool, &tool);
+        EXPECT_NEAR(link->Color.m_fAlpha, 0.3, 1e-6);
+
+        // First wheel: its block, a typed centre (Escape first leaves the step), a typed radius.
+        Choose(dlg, dravik::kChainFirstCenterList, "WHEEL_A");
+        ASSERT_EQ(tool.Step, 1);
+        Answer(nullptr);
+        Choose(dlg, dravik::kChainFirstCenterMode, "Edit");
+        EXPECT_EQ(tool.Step, 1);
+        const double centres[2][3] = {{0, 0, 0}, {300, 0, 0}};
+        Answer(centres[0]);
+        Choose(dlg, dravik::kChainFirstCenterMode, "Edit");
+        ASSERT_EQ(tool.Step, 2);
+        Type(dlg, dravik::kChainFirstRadius, "50", true);
+        ASSERT_EQ(tool.Step, 3);
+        // Second wheel.
+        Choose(dlg, dravik::kChainCenterList, "WHEEL_B");
+        Answer(centres[1]);
+        Choose(dlg, dravik::kChainCenterMode, "Edit");
+        ASSERT_EQ(tool.Step, 5);
+        Type(dlg, dravik::kChainRadius, "50", true);
+        ASSERT_EQ(tool.Step, 6);
+        // The plate and its face, typed as a vector; the link and its connection point.
+        Choose(dlg, dravik::kChainParentList, "PLATE");
+        const double up[3] = {0, 0, 1}, top[3] = {0, 50, 0};
+        Answer(up);
+        Choose(dlg, dravik::kChainParentFaceMode, "Vector Edit");
+        ASSERT_EQ(tool.Step, 8);
+        Choose(dlg, dravik::kChainChildList, "LINK");
+        Answer(top);
+        Choose(dlg, dravik::kChainConnectionMode, "Edit");
+        ASSERT_EQ(tool.Step, 10);
+        CLed* led = dynamic_cast<CLed*>(dlg->FindWindow(2448));
+        ASSERT_NE(led, nullptr);
+        EXPECT_EQ(led->GetColour(), CLed::Green);
+
+        const wxImage before = Draw(view);
+        Type(dlg, dravik::kChainName, "MAGAZINE", false);
+        Type(dlg, dravik::kChainLinkCount, "8", false);
+        Click(dlg, kChainComputeButton);
+        ASSERT_EQ(tool.Step, dravik::kChainDone);
+        C3dObjectChain* chain = world->GetChainByName("MAGAZINE");
+        ASSERT_NE(chain, nullptr);
+        for (int k = 1; k < 8; ++k) {
+            CString name;
+            name.Format("LINK_%d", k);
+            C3dObject* copy = world->FindObject(name);
+            ASSERT_NE(copy, nullptr) << k;
+            EXPECT_EQ(copy->Parent, world->FindObject("PLATE"));
+        }
+        auto* chains = dynamic_cast<wxChoice*>(dlg->FindWindow(dravik::kChainLoadList));
+        ASSERT_NE(chains, nullptr);
+        EXPECT_EQ(chains->GetStringSelection(), "MAGAZINE");
+        const wxImage built = Draw(view);
+        EXPECT_GT(Differing(before, built), 500);
+        Shot(built, "chain.png");
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "chain-dialog.png");
+
+        // Test moves the links through a step; they stay at the last position.
+        double m[16];
+        world->FindObject("LINK_1")->GetStaticWorldMatrix(m);
+        const double was[2] = {m[3], m[7]};
+        Click(dlg, dravik::kChainTest);
+        world->FindObject("LINK_1")->GetStaticWorldMatrix(m);
+        EXPECT_GT(std::hypot(m[3] - was[0], m[7] - was[1]), 1);
+
+        dlg->CloseTool();
+        Pump(100);
+        EXPECT_EQ(OpenWindow<CChainDlg>(), nullptr);
+        EXPECT_EQ(dravik::OpenChainTool, nullptr);
+        EXPECT_EQ(doc->ChainPicking, 0);
+        EXPECT_NE(world->FindObject("LINK_7"), nullptr);
+        EXPECT_NEAR(link->Color.m_fAlpha, 1.0, 1e-6);
+        EXPECT_NEAR(world->FindObject("LINK_3")->Color.m_fAlpha, 1.0, 1e-6);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ToolWindows, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        view->FitAll();
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        C3dObject* link = world->FindObject("LINK");
+        ASSERT_NE(link, nullptr);
+        doc->OnToolCommand(dravik::ID_COPY_OBJECT);
+        CCopyObjDlg* dlg = CCopyObjDlg::Open();
+        ASSERT_NE(dlg, nullptr);
+        Pump(100);
+        EXPECT_EQ(doc->CopyPicking, 1);
+        EXPECT_NEAR(link->Color.m_fAlpha, 0.3, 1e-6);
+        wxWindow* circle = dlg->CirclePanel();
+        Choose(circle, dravik::kCopyObjectList, "LINK");
+        Choose(circle, dravik::kCopyCentreObjectList, "WHEEL_A");
+        ASSERT_EQ(dlg->Circle().Step, 2);
+        const double centre[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+        Answer(centre);
+        Choose(circle, dravik::kCopyCentreMode, "Edit");
+        ASSERT_EQ(dlg->Circle().Step, 3);
+        Answer(up);
+        Choose(circle, dravik::kCopyAxisMode, "Edit");
+        ASSERT_EQ(dlg->Circle().Step, 4);
+        Type(circle, dravik::kCopyCount, "5", false);
+        const wxImage before = Draw(view);
+        Click(circle, dravik::kCopyCompute);
+        ASSERT_EQ(dlg->Circle().Step, 5);
+        for (int k = 1; k <= 5; ++k) {
+            CString name;
+            name.Format("LINK_%d", k);
+            C3dObject* copy = world->FindObject(name);
+            ASSERT_NE(copy, nullptr) << k;
+            double m[16];
+            copy->GetStaticWorldMatrix(m);
+            const double t = k * 60 * 3.14159265358979323846 / 180;
+            EXPECT_NEAR(m[3], -50 * std::sin(t), 1e-6) << k;
+            EXPECT_NEAR(m[7], 50 * std::cos(t), 1e-6) << k;
+        }
+        const wxImage copied = Draw(view);
+        EXPECT_GT(Differing(before, copied), 300);
+        Shot(copied, "copy-circle.png");
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "copy-dialog.png");
+        // Back takes the run away; the matrix page then lays out a row along X.
+        Click(circle, dravik::kCopyBack);
+        EXPECT_EQ(world->FindObject("LINK_1"), nullptr);
+        EXPECT_EQ(dlg->Circle().Step, 4);
+        dlg->SelectPage(1);
+        Pump(50);
+        EXPECT_EQ(dravik::OpenCopyTarget(), &dlg->Matrix());
+        wxWindow* matrix = dlg->MatrixPanel();
+        Choose(matrix, dravik::kMatObjectList, "LINK");
+        Type(matrix, dravik::kMatRowCount, "2", false);
+        Type(matrix, dravik::kMatRowDistance, "30", false);
+        Choose(matrix, dravik::kMatRowDirectionMode, "X");
+        Click(matrix, dravik::kMatCompute);
+        ASSERT_NE(world->FindObject("LINK_2"), nullptr);
+        double m[16];
+        world->FindObject("LINK_2")->GetStaticWorldMatrix(m);
+        EXPECT_NEAR(m[3], 60, 1e-6);
+        auto* status = dynamic_cast<wxStaticText*>(matrix->FindWindow(2749));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->GetLabel(), "Completed.");
+        dlg->CloseTool();
+        Pump(100);
+        EXPECT_EQ(CCopyObjDlg::Open(), nullptr);
+        EXPECT_EQ(dravik::OpenCopyTarget(), nullptr);
+        EXPECT_NEAR(link->Color.m_fAlpha, 1.0, 1e-6);
+        EXPECT_NE(world->FindObject("LINK_2"), nullptr);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ToolWindows, ANewCubeOpensItsSheetAndOkTakesTheTypedWidth) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(200);
+        CMyglDoc* doc = GetActiveModelView()->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        wxString title;
+        wxTheApp->CallAfter([&title] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* sheet = dynamic_cast<CPropertySheet*>(w); sheet && sheet->IsModal()) {
+                    title = sheet->GetTitle();
+                    auto* width = dynamic_cast<wxTextCtrl*>(sheet->GetPage(0)->FindWindow(2101));
+                    if (width) width->SetValue("7.5");
+                    sheet->PressOK();
+                    return;
+                }
+            ADD_FAILURE() << "no modal sheet";
+        });
+        wxCommandEvent add(wxEVT_MENU, WxCommandId(dravik::ID_CUBE));
+        TheMainFrame()->ProcessWindowEvent(add);
+        Pump(100);
+        auto* cube = dynamic_cast<C3dObjectCube*>(world->m_SelectedObject);
+        ASSERT_NE(cube, nullptr);
+        EXPECT_EQ(title, wxString::Format("Edit Attributes of object \"%s\"", cube->Name.GetString()));
+        EXPECT_DOUBLE_EQ(cube->m_Width, 7.5);
+        // The background command opens the one "Color" page.
+        wxCommandEvent background(wxEVT_MENU, WxCommandId(dravik::ID_BACKGROUND_COLOR));
+        TheMainFrame()->ProcessWindowEvent(background);
+        Pump(100);
+        CPropertySheet* sheet = OpenWindow<CPropertySheet>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetPageCount(), 1);
+        sheet->PressCancel();
+        Pump(50);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ToolWindows, ARectangleDrawnInTheViewBecomesAnExtrusion) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        view->FitAll();
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        fw::RecordingReporter reporter;
+        wxCommandEvent start(wxEVT_MENU, WxCommandId(dravik::ID_EXTRUDE));
+        TheMainFrame()->ProcessWindowEvent(start);
+        Pump(100);
+        auto* dlg = OpenWindow<CProfileSheetDlg>();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(doc->ExtrudeProfilePicking, 1);
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 0);
+        // The clicks of point entry, as the view hands them on.
+        const double corners[5][3] = {{-100, -60, 0}, {100, -60, 0}, {100, 60, 0}, {-100, 60, 0}, {-100, -60, 0}};
+        for (const auto& c : corners)
+            EXPECT_TRUE(dravik::AddProfilePoint(*doc, c));
+        Pump(100);
+        auto* rows = dynamic_cast<CSplineGridCtrl*>(dlg->FindWindow(2382));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->GetNumberRows(), 5);
+        EXPECT_EQ(rows->GetCellValue(1, 1), "100.00000");
+        EXPECT_TRUE(rows->IsReadOnly(1, 0));
+        // X typed into the third row moves that corner; the row turns purple.
+        rows->SetCellValue(2, 1, "120");
+        wxGridEvent changed(rows->GetId(), wxEVT_GRID_CELL_CHANGED, rows, 2, 1);
+        rows->ProcessWindowEvent(changed);
+        Pump(50);
+        EXPECT_EQ(rows->GetCellTextColour(2, 0), wxColour(192, 128, 255));
+        EXPECT_DOUBLE_EQ(dlg->Page().Editor()->Rows()[2].x, 120);
+        EXPECT_EQ(rows->GetCellValue(2, 1), "120.00000");
+        Type(dlg, 1013, "30", false);
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "profile-dialog.png");
+        reporter.Answer(IDNO); // no file
+        const wxImage before = Draw(view);
+        auto* ok = dynamic_cast<wxButton*>(dlg->FindWindow(2600));
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, 2600);
+        press.SetEventObject(ok);
+        ok->ProcessWindowEvent(press);
+        Pump(200);
+        EXPECT_EQ(OpenWindow<CProfileSheetDlg>(), nullptr);
+        EXPECT_EQ(doc->ExtrudeProfilePicking, 0);
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 1);
+        C3dObjectSplineExtrude* extrusion = nullptr;
+        for (int i = 0; i < world->m_ObjectArray.GetSize(); ++i)
+            if (auto* e = dynamic_cast<C3dObjectSplineExtrude*>(world->m_ObjectArray.GetAt(i))) extrusion = e;
+        ASSERT_NE(extrusion, nullptr);
+        EXPECT_EQ(extrusion->ShowObjectFlag, 1);
+        EXPECT_DOUBLE_EQ(extrusion->m_Depth, 30);
+        view->FitAll();
+        const wxImage after = Draw(view);
+        EXPECT_GT(Differing(before, after), 500);
+        Shot(after, "profile-extrude.png");
+        // Its properties open the same sheet on it: the profile shown, editing off; Cancel keeps it.
+        doc->ShowObjectProperties(extrusion);
+        Pump(100);
+        dlg = OpenWindow<CProfileSheetDlg>();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Page().Object(), static_cast<C3dObject*>(extrusion));
+        EXPECT_FALSE(dlg->Page().Editing());
+        EXPECT_EQ(dynamic_cast<CSplineGridCtrl*>(dlg->FindWindow(2382))->GetNumberRows(), 5);
+        EXPECT_TRUE(dynamic_cast<CSplineGridCtrl*>(dlg->FindWindow(2382))->IsReadOnly(1, 1));
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 1);
+        dlg->PressCancel();
+        Pump(100);
+        EXPECT_EQ(OpenWindow<CProfileSheetDlg>(), nullptr);
+        EXPECT_NE(world->FindObject(extrusion), nullptr);
+        EXPECT_DOUBLE_EQ(extrusion->m_Depth, 30);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace
