@@ -1,4 +1,5 @@
 #include "settings/app/SettingsView.h"
+#include "settings/app/ToolDefSheetView.h"
 
 #include "settings/BlockNum.h"
 #include "settings/Comments.h"
@@ -14,6 +15,7 @@
 #include "settings/Spindle.h"
 #include "settings/ThreadCycle.h"
 #include "settings/ToolChange.h"
+#include "settings/TurretIndex.h"
 
 #include "core/Services.h"
 #include "core/StudioState.h"
@@ -495,6 +497,76 @@ SettingsForm ToolChangeForm(CToolChange& m) {
         }};
 }
 
+SettingsForm TurretForm(CTurretIndex& m) {
+    return {
+        "Turret Index",
+        [&m] {
+            const bool emu = Studio().emulatorMode != 0;
+            FormField clw{1687, FormField::Text, "Turret index CLW function:", &m.clw};
+            clw.tip = ModeToolText("TURRET", "INDEX_CLW");
+            clw.upper = true;
+            FormField cclw{1688, FormField::Text, "Turret index CCLW function:", &m.cclw};
+            cclw.tip = ModeToolText("TURRET", "INDEX_CCLW");
+            cclw.upper = true;
+            const std::string offsetLabel =
+                emu ? std::string(LoadStudioString(163).GetString()) + " " + LoadStudioString(33345).GetString() +
+                          " " + LoadStudioString(33325).GetString() + " "
+                    : std::string(LoadStudioString(163).GetString()) + " " + LoadStudioString(33408).GetString() +
+                          " ";
+            FormField offset = Registers(1171, offsetLabel.c_str(), &m.offsetIndex, m.registers,
+                                         emu ? "GLOBAL.TOOLCHG_CE_LREG" : "GLOBAL.TOOLCHG_LREG");
+            if (emu) offset.tip = VariableToolText("GLOBAL.TOOLCHG_CE_LREG", "INIT_REVPOST/*");
+            std::vector<FormField> f = {
+                clw,
+                cclw,
+                Registers(1172, "Turret index register :", &m.turretIndex, m.registers, "GLOBAL.TOOLCHG_TREG"),
+                offset,
+                DoubleField(1411, "Time (mins) to index turret :", &m.indexTime, "GLOBAL.TOOLCHG_TIME")};
+            if (!emu) {
+                const std::string search = std::string(LoadStudioString(63).GetString());
+                auto block = [&](int id, const char* label, std::string* text, int n) {
+                    FormField x{id, FormField::Multiline, label, text};
+                    x.tip = VariableToolText(
+                        (search + "\"Menu_" + std::to_string(n) + "-generated code start\"").c_str(), "TURRET/*");
+                    return x;
+                };
+                f.push_back(IntField(1169, FormField::Check, "Cancel coolant before turret index", &m.coolOff,
+                                     "GLOBAL.TOOLCHG_COOLOFF"));
+                f.push_back(IntField(1170, FormField::Check, "Cancel spindle before turret index", &m.spinOff,
+                                     "GLOBAL.TOOLCHG_SPINOFF"));
+                f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
+                f.push_back(IntField(1173, FormField::Check, "Auto coolant after turret index", &m.coolOn,
+                                     "GLOBAL.TOOLCHG_COOLON"));
+                f.push_back(FormField{1615, FormField::Label, "First Index"});
+                f.push_back(block(1328, "Output before turret index :", &m.firstBefore, 0));
+                f.push_back(When(block(1329, "Output after turret index :", &m.firstAfter, 2),
+                                 [&m] { return m.AfterTextsEnabled(); }));
+                f.push_back(FormField{1616, FormField::Label, "Other Index"});
+                f.push_back(block(1330, "Output before turret index :", &m.otherBefore, 1));
+                f.push_back(When(block(1331, "Output after turret index :", &m.otherAfter, 3),
+                                 [&m] { return m.AfterTextsEnabled(); }));
+                f.push_back(TextField(1593, FormField::Text, "Force Register Output after Turret Index",
+                                      &m.forceRegisters, "GLOBAL.TOOLCHG_FORCE_OUTREG"));
+                f.push_back(IntField(1488, FormField::Check, "Turret Number Incremental Start:", &m.incremental,
+                                     "GLOBAL.TOOLCHG_SEQUENCE"));
+                f.push_back(
+                    When(IntField(1542, FormField::Int, "", &m.firstNumber, "GLOBAL.TOOLCHG_SEQUENCE_START"),
+                         [&m] { return m.FirstNumberEnabled(); }));
+            } else {
+                FormField same = IntField(1925, FormField::Check,
+                                          "Controller use same index number for difference  tool", &m.sameIndex,
+                                          "GLOBAL.LOADTL_CHECK");
+                same.tip = VariableToolText("GLOBAL.LOADTL_CHECK", "INIT_REVPOST/*");
+                f.push_back(same);
+            }
+            return f;
+        },
+        [&m] {
+            if (m.offsetIndex >= 0 && m.offsetIndex < static_cast<int>(m.registers.size()))
+                m.offsetText = m.registers[static_cast<size_t>(m.offsetIndex)].text;
+        }};
+}
+
 SettingsForm UnitsForm(Unitsdlg& m) {
     return {"Input/Output Units",
             [&m] {
@@ -654,6 +726,12 @@ Entry MakeEntry(int command, int startupMode = 0) {
         e.form = ToolChangeForm(*m);
         break;
     }
+    case CTurretIndex::kCommand: {
+        auto* m = new CTurretIndex;
+        e.model.reset(m);
+        e.form = TurretForm(*m);
+        break;
+    }
     case Unitsdlg::kCommand: {
         auto* m = new Unitsdlg;
         e.model.reset(m);
@@ -697,26 +775,28 @@ std::map<int, Entry>& ProgramDialogs() {
 }
 
 const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
-                         32787, 32792, 32782, 32808, 32811, 32781, 32901, 32862, 34237, 32919};
+                         32787, 32792, 32782, 32808, 32811, 32781, 32902, 32901, 32862, 34237, 32919};
 
 } // namespace
+
+SettingsForm MakeToolChangeForm(CToolChange& model) { return ToolChangeForm(model); }
+SettingsForm MakeTurretForm(CTurretIndex& model) { return TurretForm(model); }
 
 std::vector<int> SettingsCommandIds() { return {std::begin(kCommands), std::end(kCommands)}; }
 
 CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
                                          NewPostWizardState& wizard)
-    : m_model(model), m_form(std::move(form)), m_wizard(wizard) {
+    : m_model(model), m_form(std::move(form)), m_wizard(wizard), m_binder(this, m_form) {
     EnsureStrings();
     CreateFromTemplate(parent, W(m_form.caption), CSize(260, 200), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 }
 
-void CSettingsDialogView::Build() {
+void CSettingsFormBinder::Build(wxSizer* top) {
     m_fields = m_form.fields();
     m_controls.assign(m_fields.size(), {});
     m_untouchedRadio.assign(m_fields.size(), false);
     for (size_t n = 0; n < m_fields.size(); ++n)
         m_untouchedRadio[n] = m_fields[n].kind == FormField::Radio && m_fields[n].i && *m_fields[n].i < 0;
-    auto* top = new wxBoxSizer(wxVERTICAL);
     // One scrolled area for the dialog's own fields and one per tab page.
     std::vector<wxScrolledWindow*> areas;
     std::vector<wxFlexGridSizer*> grids;
@@ -730,9 +810,9 @@ void CSettingsDialogView::Build() {
         grids.push_back(grid);
         return scroll;
     };
-    top->Add(area(this), m_form.pages.empty() ? 1 : 0, wxEXPAND | wxALL, 8);
+    top->Add(area(m_host), m_form.pages.empty() ? 1 : 0, wxEXPAND | wxALL, 8);
     if (!m_form.pages.empty()) {
-        auto* tabs = new wxNotebook(this, wxID_ANY);
+        auto* tabs = new wxNotebook(m_host, wxID_ANY);
         for (const std::string& label : m_form.pages)
             tabs->AddPage(area(tabs), W(label));
         top->Add(tabs, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
@@ -817,50 +897,24 @@ void CSettingsDialogView::Build() {
     // Above tab pages the dialog's own fields keep their full height.
     if (!m_form.pages.empty()) areas[0]->SetMinSize(wxSize(-1, grids[0]->CalcMin().y + 4));
 
-    const NavButtons nav = NavigationButtons(Studio().wizardActive != 0, m_model.LastWizardStep());
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* back = new wxButton(this, kBackId, "Back");
-    auto* next = new wxButton(this, kNextId, W(nav.nextCaption));
-    auto* close = new wxButton(this, kCloseId, W(nav.closeCaption));
-    back->Show(nav.backShown);
-    next->Show(nav.nextShown);
-    buttons->AddStretchSpacer();
-    for (wxButton* b : {back, next, close}) {
-        buttons->Add(b, 0, wxLEFT, 6);
-        b->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { Press(e.GetId()); });
-    }
-    if (m_form.formatCommand) {
-        auto* format = new wxButton(this, kFormatId, "Format...");
-        format->Hide();
-        format->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (!RegisterFormatOpener()) return;
-            FromControls(true);
-            RegisterFormatOpener()(this);
-            if (!m_form.afterFormat) return;
-            // Registers may be gone or new: the lists are filled again from the model.
-            m_form.afterFormat();
-            m_fields = m_form.fields();
-            for (size_t n = 0; n < m_fields.size() && n < m_controls.size(); ++n) {
-                if (m_fields[n].kind != FormField::Choice || m_controls[n].empty()) continue;
-                auto* choice = static_cast<wxChoice*>(m_controls[n][0]);
-                choice->Clear();
-                for (const std::string& o : m_fields[n].options)
-                    choice->Append(W(o));
-                const int index = m_fields[n].i ? *m_fields[n].i : -1;
-                choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount()) ? index
-                                                                                                : wxNOT_FOUND);
-            }
-        });
-    }
-    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizer(top);
-    SetSize(wxSize(660, 680));
-    if (MachineViewSource())
-        if (wxWindow* view = MachineViewSource()())
-            if (view->IsShownOnScreen()) Move(view->ClientToScreen(wxPoint(0, 0)));
 }
 
-void CSettingsDialogView::ToControls() {
+void CSettingsFormBinder::RefillLists() {
+    // Registers may be gone or new: the lists are filled again from the model.
+    m_fields = m_form.fields();
+    for (size_t n = 0; n < m_fields.size() && n < m_controls.size(); ++n) {
+        if (m_fields[n].kind != FormField::Choice || m_controls[n].empty()) continue;
+        auto* choice = static_cast<wxChoice*>(m_controls[n][0]);
+        choice->Clear();
+        for (const std::string& o : m_fields[n].options)
+            choice->Append(W(o));
+        const int index = m_fields[n].i ? *m_fields[n].i : -1;
+        choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount()) ? index
+                                                                                        : wxNOT_FOUND);
+    }
+}
+
+void CSettingsFormBinder::ToControls() {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         const FormField& f = m_fields[n];
         if (m_controls[n].empty()) continue;
@@ -907,7 +961,7 @@ void CSettingsDialogView::ToControls() {
     }
 }
 
-bool CSettingsDialogView::FromControls(bool quiet) {
+bool CSettingsFormBinder::FromControls(bool quiet) {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         const FormField& f = m_fields[n];
         if (m_controls[n].empty()) continue;
@@ -964,7 +1018,7 @@ bool CSettingsDialogView::FromControls(bool quiet) {
     return true;
 }
 
-void CSettingsDialogView::ApplyEnableRules() {
+void CSettingsFormBinder::ApplyEnableRules() {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         if (!m_fields[n].enabled) continue;
         const bool on = m_fields[n].enabled();
@@ -975,7 +1029,42 @@ void CSettingsDialogView::ApplyEnableRules() {
                 w->Enable(on);
         }
     }
-    Layout();
+    m_host->Layout();
+}
+
+void CSettingsDialogView::Build() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_binder.Build(top);
+    const NavButtons nav = NavigationButtons(Studio().wizardActive != 0, m_model.LastWizardStep());
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* back = new wxButton(this, kBackId, "Back");
+    auto* next = new wxButton(this, kNextId, W(nav.nextCaption));
+    auto* close = new wxButton(this, kCloseId, W(nav.closeCaption));
+    back->Show(nav.backShown);
+    next->Show(nav.nextShown);
+    buttons->AddStretchSpacer();
+    for (wxButton* b : {back, next, close}) {
+        buttons->Add(b, 0, wxLEFT, 6);
+        b->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { Press(e.GetId()); });
+    }
+    if (m_form.formatCommand) {
+        auto* format = new wxButton(this, kFormatId, "Format...");
+        format->Hide();
+        format->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (!RegisterFormatOpener()) return;
+            m_binder.FromControls(true);
+            RegisterFormatOpener()(this);
+            if (!m_form.afterFormat) return;
+            m_form.afterFormat();
+            m_binder.RefillLists();
+        });
+    }
+    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizer(top);
+    SetSize(wxSize(660, 680));
+    if (MachineViewSource())
+        if (wxWindow* view = MachineViewSource()())
+            if (view->IsShownOnScreen()) Move(view->ClientToScreen(wxPoint(0, 0)));
 }
 
 void CSettingsDialogView::Press(int button) {
@@ -987,7 +1076,7 @@ void CSettingsDialogView::Press(int button) {
         EndModal(wxID_CANCEL);
         return;
     }
-    if (!FromControls()) return;
+    if (!m_binder.FromControls()) return;
     if (!m_model.Confirm()) return; // a refused write was reported: the dialog stays
     EndModal(wxID_OK);
 }
@@ -1000,8 +1089,8 @@ void CSettingsDialogView::OnCancel() {
 int CSettingsDialogView::Run() {
     if (!m_model.Open()) return wxID_CANCEL;
     Build();
-    ToControls();
-    if (m_form.rulesAtOpening) ApplyEnableRules();
+    m_binder.ToControls();
+    if (m_form.rulesAtOpening) m_binder.ApplyEnableRules();
     CSettingsDialogView* outer = Active();
     Active() = this;
     const int result = ShowModal();
@@ -1051,6 +1140,7 @@ void BindSettingsCommands(wxWindow* frame) {
         dialog.SetSizer(top);
         dialog.DoModal();
     });
+    BindCommand(frame, static_cast<UINT>(CToolDefSheetModel::kCommand), [frame] { ShowToolDefSheet(frame); });
     for (int command : kCommands)
         BindCommand(frame, static_cast<UINT>(command),
                     [frame, command] { OpenSettingsCommand(frame, command); });
@@ -1058,11 +1148,13 @@ void BindSettingsCommands(wxWindow* frame) {
 
 int RunWizardStepDialog(wxWindow* parent, const WizardPage& page, NewPostWizardState& wizard) {
     const int step = page.step;
-    if (!page.pageClass || std::strcmp(page.pageClass, "CTurretIndex") == 0) return -1;
+    if (!page.pageClass) return -1;
     static const int kStepCommands[21] = {0,     0,     32862,     0,     0,     0,     32779,
                                           32859, 34107, 32784, 32785, 32781, 32811, 32808,
                                           32782, 34108, 32780, 32787, 32792, 0,     0};
-    const int command = step >= 0 && step <= 20 ? kStepCommands[step] : 0;
+    const int command = std::strcmp(page.pageClass, "CTurretIndex") == 0 ? CTurretIndex::kCommand
+                        : step >= 0 && step <= 20                      ? kStepCommands[step]
+                                                                       : 0;
     if (!command) return -1;
     Entry e = MakeEntry(command, StartupModeOfCommand(command));
     if (!e.model) return -1;

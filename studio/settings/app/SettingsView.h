@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class wxSizer;
 class wxTextCtrl;
 class wxWindow;
 
@@ -59,6 +60,27 @@ struct SettingsForm {
 
 inline constexpr int kFormatId = 1121;
 
+// The controls of a form on a host window (a dialog or a sheet page): built into a sizer, filled from
+// the model's members and read back, the enable rules applied after every switch changed.
+class CSettingsFormBinder {
+public:
+    CSettingsFormBinder(wxWindow* host, SettingsForm& form) : m_host(host), m_form(form) {}
+    void Build(wxSizer* top);
+    void ToControls();
+    // quiet: only switches and lists are taken, nothing is checked (a switch just changed).
+    bool FromControls(bool quiet = false);
+    void ApplyEnableRules();
+    // The lists again from the model's fields.
+    void RefillLists();
+
+private:
+    wxWindow* m_host;
+    SettingsForm& m_form;
+    std::vector<FormField> m_fields;
+    std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
+    std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked
+};
+
 class CSettingsDialogView : public CDialogBase {
 public:
     CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
@@ -73,21 +95,21 @@ protected:
 
 private:
     void Build();
-    void ToControls();
-    // quiet: only switches and lists are taken, nothing is checked (a switch just changed).
-    bool FromControls(bool quiet = false);
-    void ApplyEnableRules();
     void Press(int button);
 
     SettingsDialog& m_model;
     SettingsForm m_form;
     NewPostWizardState& m_wizard;
-    std::vector<FormField> m_fields;
-    std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
-    std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked
+    CSettingsFormBinder m_binder;
 };
 
 // The dialog being shown, for tests; null when none.
 CSettingsDialogView* ActiveSettingsView();
+
+class CToolChange;
+class CTurretIndex;
+// The forms of the two pages of the tool change sheet.
+SettingsForm MakeToolChangeForm(CToolChange& model);
+SettingsForm MakeTurretForm(CTurretIndex& model);
 
 } // namespace quintar::settings
