@@ -17,6 +17,7 @@ public:
     static constexpr int kTemplate = 425;
     static constexpr unsigned kCheckBit = 0x8;
     static constexpr int kCommand = 32902;
+    static constexpr int kWidth = 357, kHeight = 304; // dialog units
 
     CTurretIndex() : SettingsDialog(kTemplate) {}
 

@@ -779,8 +779,15 @@ const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
 
 } // namespace
 
-SettingsForm MakeToolChangeForm(CToolChange& model) { return ToolChangeForm(model); }
-SettingsForm MakeTurretForm(CTurretIndex& model) { return TurretForm(model); }
+SettingsForm MakeToolChangeForm(CToolChange& model) {
+    EnsureStrings();
+    return ToolChangeForm(model);
+}
+
+SettingsForm MakeTurretForm(CTurretIndex& model) {
+    EnsureStrings();
+    return TurretForm(model);
+}
 
 std::vector<int> SettingsCommandIds() { return {std::begin(kCommands), std::end(kCommands)}; }
 

@@ -20,13 +20,16 @@ wxString Caption(unsigned id, const char* fallback) {
 
 } // namespace
 
-CSettingsFormPage::CSettingsFormPage(const wxString& caption, SettingsForm form, std::function<bool()> store)
-    : CPropertyPage(caption), m_form(std::move(form)), m_binder(this, m_form), m_store(std::move(store)) {}
+CSettingsFormPage::CSettingsFormPage(const wxString& caption, CSize templateSize, SettingsForm form,
+                                     std::function<bool()> store)
+    : CPropertyPage(caption, templateSize), m_form(std::move(form)), m_binder(this, m_form), m_store(std::move(store)) {}
 
 void CSettingsFormPage::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_binder.Build(top);
     SetSizer(top);
+    // The page keeps its template's size: the scrolled form inside would ask for almost nothing.
+    SetMinSize(GetSize());
 }
 
 BOOL CSettingsFormPage::OnInitDialog() {
@@ -53,12 +56,11 @@ CToolDefPropertySheet::CToolDefPropertySheet(wxWindow* parent)
 
 int CToolDefPropertySheet::Run() {
     if (!m_model.Open()) return 2;
-    AddPage(new CSettingsFormPage(Caption(34010, "Tool Change"), MakeToolChangeForm(m_model.loadtl),
+    AddPage(new CSettingsFormPage(Caption(34010, "Tool Change"), CSize(357, 304), MakeToolChangeForm(m_model.loadtl),
                                   [this] { return m_model.Confirm(CToolDefSheetModel::kToolChangePage); }));
-    AddPage(new CSettingsFormPage(Caption(34009, "Turret Index"), MakeTurretForm(m_model.turret),
+    AddPage(new CSettingsFormPage(Caption(34009, "Turret Index"), CSize(CTurretIndex::kWidth, CTurretIndex::kHeight), MakeTurretForm(m_model.turret),
                                   [this] { return m_model.Confirm(CToolDefSheetModel::kTurretPage); }));
     HideButton(ID_APPLY_NOW);
-    SetSize(wxSize(700, 720));
     CToolDefPropertySheet* outer = Active();
     Active() = this;
     const int result = DoModal();

@@ -2,6 +2,7 @@
 // written in each state of the macro, the index members and the emulator variant.
 #include "SettingsFixture.h"
 
+#include "settings/ToolDefSheet.h"
 #include "settings/TurretIndex.h"
 
 #include <string>
@@ -235,6 +236,44 @@ TEST_F(Turret, EmulatorColumnsWithoutMacroAndMarkedModified) {
         EXPECT_EQ(Macro("TURRET/*"), nullptr);
         EXPECT_EQ(Studio().projectModified, 1);
         Studio().emulatorMode = 0;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The sheet stores the page that is active when OK is pressed, and only that one.
+TEST_F(Turret, SheetOkStoresTheActivePageOnly) {
+    for (int page : {CToolDefSheetModel::kTurretPage, CToolDefSheetModel::kToolChangePage}) {
+        SCOPED_TRACE(page);
+        Load(SAMPLES_DIR "/mill3x.prj");
+        const std::string loadtl = Lines("LOADTL/*");
+        const std::string init = Lines("INIT/*");
+        CToolDefSheetModel sheet;
+        ASSERT_TRUE(sheet.Open());
+        sheet.loadtl.code = "M06";
+        sheet.loadtl.toolList = 1;
+        sheet.loadtl.firstBefore = "(TOOL)";
+        sheet.turret.clw = "M51";
+        sheet.turret.firstBefore = "(INDEX)";
+        boxes.Answer(IDYES); // the sample's own LOADTL/* has no generated block
+        ASSERT_TRUE(sheet.Confirm(page));
+        if (page == CToolDefSheetModel::kTurretPage) {
+            EXPECT_EQ(Lines("LOADTL/*"), loadtl);
+            EXPECT_NE(Lines("TURRET/*").find("OUTPUT('(INDEX)', NEWLIN)"), std::string::npos);
+            EXPECT_NE(ZelAPI_POST_ModeGtitle(Ctx(), "TURRET"), nullptr);
+            EXPECT_FALSE(Has("INIT/*", "   GLOBAL.TOOL_LIST = 1"));
+            EXPECT_EQ(boxes.PendingAnswers(), 1u);
+        } else {
+            EXPECT_EQ(Macro("TURRET/*"), nullptr);
+            EXPECT_EQ(ZelAPI_POST_ModeGtitle(Ctx(), "TURRET"), nullptr);
+            EXPECT_NE(Lines("LOADTL/*").find("OUTPUT('(TOOL)', NEWLIN)"), std::string::npos);
+            EXPECT_TRUE(Has("INIT/*", "   GLOBAL.TOOL_LIST = 1"));
+            EXPECT_EQ(boxes.PendingAnswers(), 0u);
+        }
+        EXPECT_NE(Lines("INIT/*"), init);
+        boxes.Clear();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "controller/ui/RegisterDefView.h"
 #include "settings/app/SettingsCommands.h"
 #include "settings/app/SettingsView.h"
+#include "settings/app/ToolDefSheetView.h"
 
 #include "fw/Reporter.h"
 #include "ui/Commands.h"
@@ -186,6 +187,68 @@ TEST(SettingsWindow, WorkPlaneWritesItsStatement) {
     EXPECT_TRUE(shown);
     EXPECT_NE(init.find("   WPLANE(ON,TOOL,1,INDEPENDENT,0,"), std::string::npos) << init;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-workplane.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The "Tool Change" sheet from its command on a turning machine: the turret page edited, OK pressed
+// there; only the turret settings are stored.
+TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool shown = false, applyHidden = false;
+    std::string clw, turret, loadtlBefore, loadtlAfter;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CQuintarDoc* doc = frame->ActiveProject();
+        ASSERT_NE(doc, nullptr);
+        ZelAPI_POST_SetMachType(doc->Context(), 1);
+        auto lines = [&](const char* name) {
+            std::string out;
+            ZelMacro* first = ZelAPI_POST_GetStPntm(doc->Context());
+            ZelMacro* m = first ? ZelAPI_POST_GetMacPntp(first, name, 0, 0) : nullptr;
+            for (ZelLine* l = m ? m->first : nullptr; l; l = l->next) {
+                out += std::string(l->text ? l->text : "") + "\n";
+                if (l == m->last) break;
+            }
+            return out;
+        };
+        loadtlBefore = lines("LOADTL/*");
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CToolDefPropertySheet* sheet = ActiveToolDefSheet();
+            if (!sheet) return;
+            shown = sheet->IsShownOnScreen();
+            wxWindow* apply = sheet->GetButton(ID_APPLY_NOW);
+            applyHidden = !apply || !apply->IsShown();
+            if (auto* code = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(1168))) code->ChangeValue("M06");
+            sheet->SetActivePage(1);
+            Settle(2);
+            if (auto* code = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(1687))) code->ChangeValue("m51");
+            wxWindow* page = sheet->GetPage(1);
+            if (auto* first = dynamic_cast<wxTextCtrl*>(page ? page->FindWindow(1328) : nullptr))
+                first->ChangeValue("(INDEX)\nG28 U0");
+            Settle(2);
+            Keep(sheet, "quintar-turret.png");
+            sheet->PressOK();
+        });
+        Command(frame, CToolDefSheetModel::kCommand);
+        if (ZelModeGroup* g = ZelAPI_POST_ModeGtitle(doc->Context(), "TURRET"))
+            if (ZelFunction* f = ZelAPI_POST_MrtFunc(doc->Context(), g, "INDEX_CLW")) clw = f->name ? f->name : "";
+        turret = lines("TURRET/*");
+        loadtlAfter = lines("LOADTL/*");
+        Studio().projectModified = 0;
+        doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(applyHidden);
+    EXPECT_EQ(clw, "M51");
+    EXPECT_NE(turret.find("      OUTPUT('(INDEX)', NEWLIN)\n      OUTPUT('G28 U0', NEWLIN)\n"), std::string::npos)
+        << turret;
+    EXPECT_EQ(loadtlAfter, loadtlBefore);
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-turret.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
