@@ -17,6 +17,7 @@
 #include "core/MachineLoad.h"
 #include "core/NewPostWizard.h"
 #include "settings/app/SettingsCommands.h"
+#include "wizard/app/WizardPagesView.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -776,6 +777,11 @@ void CMainFrame::BindCommands() {
     quintar::settings::SetMachineViewSource([]() -> wxWindow* { return GetActiveMachineView(); });
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
+    quintar::wizard::RegisterWizardOpeners(m_openers, this);
+    quintar::wizard::SetWizardPageHost(
+        {[]() -> wxWindow* { return GetActiveMachineView(); },
+         [this](CQuintarDoc&, const char* path) { return LoadMachineModelFile(path, kMachineModelFile); },
+         [] { RedrawMachineView(true); }, {}});
     quintar::controller::RegisterControllerOpeners(m_openers, this);
     quintar::settings::SetRegisterFormatOpener(
         [](wxWindow* parent) { quintar::controller::OpenRegisterDefinition(parent); });

@@ -1147,7 +1147,6 @@ void BindSettingsCommands(wxWindow* frame) {
         dialog.SetSizer(top);
         dialog.DoModal();
     });
-    BindCommand(frame, static_cast<UINT>(CToolDefSheetModel::kCommand), [frame] { ShowToolDefSheet(frame); });
     for (int command : kCommands)
         BindCommand(frame, static_cast<UINT>(command),
                     [frame, command] { OpenSettingsCommand(frame, command); });
