@@ -7,6 +7,7 @@
 #include "settings/Transitions.h"
 #include "settings/Units.h"
 #include "settings/WorkPlane.h"
+#include "settings/WorkPlaneStyles.h"
 #include "settings/CutterComp.h"
 #include "settings/CycleDef.h"
 #include "settings/FeedrateTab.h"
@@ -641,6 +642,81 @@ SettingsForm WorkPlaneForm(CWorkPlane& m) {
             {}};
 }
 
+SettingsForm WorkPlaneStylesForm(CWorkPlaneNew& m) {
+    return {"Work Plane",
+            [&m] {
+                auto choice = [](int id, const char* label, int* member, std::vector<std::string> options,
+                                 const char* variable, std::function<void()> changed) {
+                    FormField f = IntField(id, FormField::Choice, label, member, variable);
+                    f.options = std::move(options);
+                    f.changed = std::move(changed);
+                    return f;
+                };
+                std::vector<FormField> f = {
+                    IntField(1644, FormField::Check, "Working Plane Available", &m.available, "GLOBAL.WPLANE_ONOFF"),
+                    Code(1645, "ON :", m.On(), "WPLANE"),
+                    Code(1646, "OFF :", m.Off(), "WPLANE"),
+                    choice(1669, "Style :", &m.style, CWorkPlaneNew::StyleNames(), "GLOBAL.WPLANE_STYLE",
+                           [&m] { m.OnStyleChanged(); }),
+                    choice(1670, "Function :", &m.function, m.functions, "GLOBAL.WPLANE_FUNCTION",
+                           [&m] { m.OnFunctionChanged(); }),
+                    When(choice(1671, "Rotation definition :", &m.rotationDefinition,
+                                CWorkPlaneNew::RotationDefinitions(), "GLOBAL.WPLANE_ROTDEF",
+                                [&m] { m.OnRotationDefinitionChanged(); }),
+                         [&m] { return m.rotationDefinitionEnabled; }),
+                    When(choice(1672, "Rotation direction :", &m.rotationDirection, m.orders,
+                                "GLOBAL.WPLANE_AXISNAME", [&m] { m.OnRotationDirectionChanged(); }),
+                         [&m] { return m.orderShown && m.orderEnabled; })};
+                const int vectorIds[3][3] = {{1673, 1675, 1676}, {1677, 1678, 1679}, {1680, 1681, 1682}};
+                static const char* const xyz[3] = {"X", "Y", "Z"};
+                for (int k = 0; k < 3; ++k)
+                    for (int c = 0; c < 3; ++c) {
+                        const std::string label = "Vector " + std::to_string(k + 1) + " " + xyz[c] + " :";
+                        const std::string variable =
+                            "GLOBAL.WPLANE_AXIS[" + std::to_string(k + 1) + "," + std::to_string(c + 1) + "]";
+                        FormField x{vectorIds[k][c], FormField::Double, label, nullptr, nullptr, &m.vectors[k][c]};
+                        x.tip = VariableToolText(variable.c_str());
+                        f.push_back(When(x, [&m] { return m.vectorsEditable; }));
+                    }
+                const int valueIds[3][4] = {{1683, 1684, 1685, 1699}, {1686, 1687, 1688, 1700}, {1689, 1690, 1691, 1701}};
+                for (int k = 0; k < 3; ++k) {
+                    const std::string n = std::to_string(k + 1);
+                    auto numberField = [&](int id, const char* what, double* member, const char* variable) {
+                        FormField x{id, FormField::Double, "Rotation " + n + " " + what + " :", nullptr, nullptr, member};
+                        x.tip = VariableToolText(("GLOBAL.WPLANE_AXIS_" + std::string(variable) + "[" + n + "]").c_str());
+                        return When(x, [&m] { return m.valuesEnabled; });
+                    };
+                    f.push_back(numberField(valueIds[k][0], "minimum", &m.minimum[k], "MIN"));
+                    f.push_back(numberField(valueIds[k][1], "maximum", &m.maximum[k], "MAX"));
+                    f.push_back(numberField(valueIds[k][2], "increment", &m.increment[k], "INCR"));
+                    FormField name{valueIds[k][3], FormField::Text, "Rotation " + n + " name :", &m.names[k]};
+                    name.tip = VariableToolText(("GLOBAL.WPLANE_AXIS_NAME[" + n + "]").c_str());
+                    f.push_back(When(name, [&m] { return m.namesEnabled; }));
+                }
+                FormField frame = IntField(1692, FormField::Choice, "Frame transformation :", &m.frame,
+                                           "GLOBAL.WPLANE_FRAME_ROT_INDEPENDENT");
+                frame.options = {"Dependent (Floating Frame)", "Independent (Static Frame)"};
+                f.push_back(When(frame, [&m] { return m.frameEnabled; }));
+                const struct {
+                    int id;
+                    const char* label;
+                    int* member;
+                    const char* variable;
+                } options[] = {{2043, "Apply only on Head Rotation", &m.onlyHead, "GLOBAL.WPLANE_ONLYHEAD"},
+                               {2044, "WPL Function Moves Rotary Axes", &m.moveAxes, "GLOBAL.WPLANE_MOVE_AXIS"},
+                               {2045, "WPL Function Uses RTCP", &m.rtcp, "GLOBAL.WPLANE_RTCP"}};
+                for (int k = 0; k < 3; ++k)
+                    f.push_back(When(IntField(options[k].id, FormField::Check, options[k].label, options[k].member,
+                                              options[k].variable),
+                                     [&m, k] { return m.optionEnabled[k]; }));
+                f.push_back(IntField(2046, FormField::Check, "Output even if NULL", &m.nullOut, "GLOBAL.WPLANE_NULL_OUT"));
+                f.push_back(IntField(2047, FormField::Check, "Use \"axial\" rotary axis position (C)",
+                                     &m.nullWithTableRotation, "GLOBAL.WPLANE_NULL_WITH_TABLE_ROT"));
+                return f;
+            },
+            {}};
+}
+
 // A dialog and how to show it.
 struct Entry {
     std::unique_ptr<SettingsDialog> model;
@@ -744,6 +820,12 @@ Entry MakeEntry(int command, int startupMode = 0) {
         e.form = WorkPlaneForm(*m);
         break;
     }
+    case CWorkPlaneNew::kCommand: {
+        auto* m = new CWorkPlaneNew;
+        e.model.reset(m);
+        e.form = WorkPlaneStylesForm(*m);
+        break;
+    }
     case CTransitions::kCommand: {
         auto* m = new CTransitions;
         e.model.reset(m);
@@ -775,7 +857,7 @@ std::map<int, Entry>& ProgramDialogs() {
 }
 
 const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
-                         32787, 32792, 32782, 32808, 32811, 32781, 32902, 32901, 32862, 34237, 32919};
+                         32787, 32792, 32782, 32808, 32811, 32781, 32902, 32901, 32862, 34237, 32919, 34235};
 
 } // namespace
 
@@ -887,10 +969,21 @@ void CSettingsFormBinder::Build(wxSizer* top) {
     }
     // A switch or list changed: the enable rules see the new value at once.
     auto changed = [this](wxCommandEvent& e) {
+        std::function<void()> handler;
         for (size_t n = 0; n < m_controls.size(); ++n)
             for (wxWindow* w : m_controls[n])
-                if (w == e.GetEventObject()) m_untouchedRadio[n] = false;
-        FromControls(true);
+                if (w == e.GetEventObject()) {
+                    m_untouchedRadio[n] = false;
+                    if (m_fields[n].changed) handler = m_fields[n].changed;
+                }
+        if (handler) {
+            FromControls(true, true);
+            handler();
+            RefillLists();
+            ToControls();
+        } else {
+            FromControls(true);
+        }
         ApplyEnableRules();
         e.Skip();
     };
@@ -968,7 +1061,7 @@ void CSettingsFormBinder::ToControls() {
     }
 }
 
-bool CSettingsFormBinder::FromControls(bool quiet) {
+bool CSettingsFormBinder::FromControls(bool quiet, bool lenient) {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         const FormField& f = m_fields[n];
         if (m_controls[n].empty()) continue;
@@ -976,7 +1069,7 @@ bool CSettingsFormBinder::FromControls(bool quiet) {
         switch (f.kind) {
         case FormField::Text:
         case FormField::Multiline: {
-            if (quiet) break;
+            if (quiet && !lenient) break;
             std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
             if (f.upper)
                 for (char& c : text)
@@ -992,8 +1085,9 @@ bool CSettingsFormBinder::FromControls(bool quiet) {
         }
         case FormField::Int:
         case FormField::Double: {
-            if (quiet) break;
+            if (quiet && !lenient) break;
             const std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
+            if (lenient && ZelAPI_POST_InReal(text.c_str()) != 0) break;
             if (ZelAPI_POST_InReal(text.c_str()) != 0) {
                 AppMessageBox((f.label + " Please enter a number.").c_str(), nullptr, 0, 48);
                 control->SetFocus();

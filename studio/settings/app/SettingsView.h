@@ -38,6 +38,9 @@ struct FormField {
     // Whether the control is enabled (shown, when hideInstead), asked after every switch changed.
     std::function<bool()> enabled;
     bool hideInstead = false;
+    // Run when the user changes this list, switch or radio: the model's handler, after which the
+    // form shows the model again (lists, values, enabling).
+    std::function<void()> changed;
 };
 
 // One dialog: caption, model and its form. The form is made after the model was read.
@@ -67,8 +70,9 @@ public:
     CSettingsFormBinder(wxWindow* host, SettingsForm& form) : m_host(host), m_form(form) {}
     void Build(wxSizer* top);
     void ToControls();
-    // quiet: only switches and lists are taken, nothing is checked (a switch just changed).
-    bool FromControls(bool quiet = false);
+    // quiet: only switches and lists are taken, nothing is checked (a switch just changed);
+    // lenient: texts and the numbers that read as numbers are taken too, without a message.
+    bool FromControls(bool quiet = false, bool lenient = false);
     void ApplyEnableRules();
     // The lists again from the model's fields.
     void RefillLists();

@@ -252,6 +252,54 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+// "Work Plane" by style: a style chosen in the list fills the function list and the codes at once,
+// OK stores them.
+TEST(SettingsWindow, WorkPlaneStylesFollowTheChosenStyle) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    unsigned functions = 0;
+    std::string onCode, style, function;
+    bool namesEnabled = true;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            if (auto* styles = dynamic_cast<wxChoice*>(view->Field(1669))) {
+                styles->SetSelection(1); // Heidenhain
+                wxCommandEvent chosen(wxEVT_CHOICE, styles->GetId());
+                chosen.SetEventObject(styles);
+                chosen.SetInt(1);
+                styles->ProcessWindowEvent(chosen);
+            }
+            Settle(2);
+            if (auto* list = dynamic_cast<wxChoice*>(view->Field(1670))) functions = list->GetCount();
+            if (auto* on = dynamic_cast<wxTextCtrl*>(view->Field(1645))) onCode = on->GetValue().ToStdString();
+            if (wxWindow* name = view->Field(1699)) namesEnabled = name->IsEnabled();
+            Keep(view, "quintar-workplane-styles.png");
+            Press(view, kNextId);
+        });
+        Command(frame, 34235);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            ReadVariable(doc->Context(), TextVar("GLOBAL.WPLANE_STYLE", &style, ""));
+            ReadVariable(doc->Context(), TextVar("GLOBAL.WPLANE_FUNCTION", &function, ""));
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(functions, 3u);
+    EXPECT_EQ(onCode, "PLANE SPATIAL");
+    EXPECT_FALSE(namesEnabled);
+    EXPECT_EQ(style, "Heidenhain");
+    EXPECT_EQ(function, "Plane Spatial");
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-workplane-styles.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 TEST(SettingsWindow, BlockNumberFormatOpensTheRegisterEditor) {
     Assertions().clear();
     StudioTestFolder folder;
