@@ -8,6 +8,7 @@
 #include "settings/DataTables.h"
 #include "settings/FeedrateTab.h"
 #include "settings/ToolChange.h"
+#include "settings/TurretIndex.h"
 #include "settings/CutterComp.h"
 #include "settings/CycleDef.h"
 #include "settings/ThreadCycle.h"
@@ -785,8 +786,10 @@ TEST_F(Dialogs, CancelLeavesTheProjectAsItWas) {
     CToolDefLoadtlPage page;
     CToolData tools;
     COriginData origins;
-    SettingsDialog* all[] = {&coolant, &spindle, &comments, &blockNum,   &startup, &partNo, &lathe,
-                             &cutcom,  &cycles,  &feed,     &toolChange, &page,    &tools,  &origins};
+    CTurretIndex turret;
+    CToolDefTurretPage turretPage;
+    SettingsDialog* all[] = {&coolant, &spindle, &comments, &blockNum,   &startup, &partNo, &lathe,  &cutcom,
+                             &cycles,  &feed,    &toolChange, &page,     &tools,   &origins, &turret, &turretPage};
     for (SettingsDialog* d : all)
         ASSERT_TRUE(d->Open());
     for (ModeField& f : coolant.codes)
@@ -824,6 +827,9 @@ TEST_F(Dialogs, CancelLeavesTheProjectAsItWas) {
     origins.grid.rows[0].cells[0] = "G54";
     origins.OnReset();
     origins.OnDefault();
+    turret.clw = turretPage.cclw = "M95";
+    turret.firstBefore = turretPage.otherAfter = "X";
+    turret.offsetText = "Q";
     EXPECT_EQ(Studio().projectModified, 0);
     EXPECT_FALSE(doc.IsModified());
     const std::string copy = folder.Path("mill3x.prj");

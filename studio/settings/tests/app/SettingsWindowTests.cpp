@@ -300,6 +300,48 @@ TEST(SettingsWindow, WorkPlaneStylesFollowTheChosenStyle) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+// On a turning machine the wizard's tool change step is the turret index dialog.
+TEST(SettingsWindow, TurretIndexIsTheToolChangeStepOfATurningMachine) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool turretShown = false;
+    int result = -1;
+    std::string clw;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        NewPostWizardState state;
+        state.machineChoice = 1;
+        state.step = 11;
+        const WizardPage page = WizardPageOfStep(11, state, 0);
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            auto* code = dynamic_cast<wxTextCtrl*>(view->Field(1687));
+            turretShown = code != nullptr && view->GetTitle() == "Turret Index";
+            if (code) code->ChangeValue("M51");
+            Press(view, kNextId);
+        });
+        const bool running = Studio().wizardActive != 0;
+        Studio().wizardActive = 1;
+        result = RunWizardStepDialog(frame, page, state);
+        Studio().wizardActive = running ? 1 : 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            if (ZelModeGroup* g = ZelAPI_POST_ModeGtitle(doc->Context(), "TURRET"))
+                if (ZelFunction* f = ZelAPI_POST_MrtFunc(doc->Context(), g, "INDEX_CLW")) clw = f->name ? f->name : "";
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(turretShown);
+    EXPECT_EQ(result, kWizardNext);
+    EXPECT_EQ(clw, "M51");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 TEST(SettingsWindow, BlockNumberFormatOpensTheRegisterEditor) {
     Assertions().clear();
     StudioTestFolder folder;
