@@ -30,6 +30,7 @@
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -331,19 +332,26 @@ SettingsForm CyclesForm(CCycleDef1& m) {
                 for (size_t i = 0; i < m.codes.size(); ++i)
                     f.push_back(When(Code(ids[i], m.codes[i].member, m.codes[i], "CYCLE"),
                                      [&m] { return m.CodesEnabled(); }));
-                f.push_back(Radio(
-                    1196, "Cycle off output", &m.cycleOff,
-                    {"Output cycle off on a separate block", "Output cycle off on the next motion block"},
-                    "GLOBAL.CYCLE_BLOCK"));
+                auto grouped = [](FormField x, const char* group) {
+                    x.group = group;
+                    return x;
+                };
+                f.push_back(grouped(Radio(1196, "", &m.cycleOff,
+                                          {"Output cycle off on a separate block",
+                                           "Output cycle off on the next motion block"},
+                                          "GLOBAL.CYCLE_BLOCK"),
+                                    "Cycle off output"));
                 const int regIds[5] = {1201, 1207, 1216, 1217, 1495};
                 const char* labels[5] = {"Register for total depth", "Register for deep increment",
                                          "Register for clearance plane", "Register for dwell",
                                          "Register for deep retract"};
                 const char* vars[5] = {"GLOBAL.CYCLE_REG1", "GLOBAL.CYCLE_REG2", "GLOBAL.CYCLE_REG3",
                                        "GLOBAL.CYCLE_REG4", "GLOBAL.CYCLE_REG5"};
-                for (int r = 0; r < 5; ++r)
-                    f.push_back(Registers(regIds[r], labels[r], &m.regIndex[static_cast<size_t>(r)],
-                                          m.registers, vars[r]));
+                auto reg = [&](int r, const char* group) {
+                    return grouped(Registers(regIds[r], labels[r], &m.regIndex[static_cast<size_t>(r)], m.registers,
+                                             vars[r]),
+                                   group);
+                };
                 const std::vector<std::string> formats = {"Absolute", "Incremental",
                                                           "Absolute or Incremental", "Inverted sign (+/-)"};
                 FormField d =
@@ -352,10 +360,17 @@ SettingsForm CyclesForm(CCycleDef1& m) {
                 FormField c =
                     IntField(1208, FormField::Choice, "Format", &m.clearanceFormat, "GLOBAL.CYCLE_CFORM");
                 c.options = formats;
-                f.push_back(d);
-                f.push_back(c);
-                f.push_back(TextField(1220, FormField::Text, "Cycle block codes", &m.otherCodes,
-                                      "GLOBAL.CYCLE_OTHER"));
+                // The template's group boxes, in its order.
+                f.push_back(reg(0, "Depth Format"));
+                f.push_back(reg(1, "Depth Format"));
+                f.push_back(reg(4, "Depth Format"));
+                f.push_back(grouped(d, "Depth Format"));
+                f.push_back(reg(2, "Clearance Plane Format"));
+                f.push_back(grouped(c, "Clearance Plane Format"));
+                f.push_back(reg(3, "Other Codes"));
+                f.push_back(grouped(TextField(1220, FormField::Text, "Cycle block codes", &m.otherCodes,
+                                              "GLOBAL.CYCLE_OTHER"),
+                                    "Other Codes"));
                 if (m.simDefined)
                     f.push_back(
                         IntField(1483, FormField::Check, "Simulated Cycle", &m.simulated, "GLOBAL.SIMCYCLE"));
@@ -453,6 +468,7 @@ SettingsForm ToolChangeForm(CToolChange& m) {
                     x.tip = VariableToolText(
                         (search + "\"Menu_" + std::to_string(n) + "-generated code start\"").c_str(),
                         "LOADTL/*");
+                    x.group = n == 0 || n == 2 ? "First Tool" : "Other Tools";
                     return x;
                 };
                 f.push_back(IntField(1169, FormField::Check, "Cancel coolant before tool change", &m.coolOff,
@@ -460,11 +476,11 @@ SettingsForm ToolChangeForm(CToolChange& m) {
                 f.push_back(IntField(1170, FormField::Check, "Cancel spindle before tool change", &m.spinOff,
                                      "GLOBAL.TOOLCHG_SPINOFF"));
                 f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
-                f.push_back(block(1328, "First Tool: Output before tool change :", &m.firstBefore, 0));
-                f.push_back(When(block(1329, "First Tool: Output after tool change :", &m.firstAfter, 2),
+                f.push_back(block(1328, "Output before tool change :", &m.firstBefore, 0));
+                f.push_back(When(block(1329, "Output after tool change :", &m.firstAfter, 2),
                                  [&m] { return m.AfterTextsEnabled(); }));
-                f.push_back(block(1330, "Other Tools: Output before tool change :", &m.otherBefore, 1));
-                f.push_back(When(block(1331, "Other Tools: Output after tool change :", &m.otherAfter, 3),
+                f.push_back(block(1330, "Output before tool change :", &m.otherBefore, 1));
+                f.push_back(When(block(1331, "Output after tool change :", &m.otherAfter, 3),
                                  [&m] { return m.AfterTextsEnabled(); }));
                 f.push_back(IntField(1486, FormField::Check, "Enable tool pre-selection", &m.preselection,
                                      "GLOBAL.TOOL_PRESELECTION"));
@@ -529,6 +545,7 @@ SettingsForm TurretForm(CTurretIndex& m) {
                     FormField x{id, FormField::Multiline, label, text};
                     x.tip = VariableToolText(
                         (search + "\"Menu_" + std::to_string(n) + "-generated code start\"").c_str(), "TURRET/*");
+                    x.group = n == 0 || n == 2 ? "First Index" : "Other Index";
                     return x;
                 };
                 f.push_back(IntField(1169, FormField::Check, "Cancel coolant before turret index", &m.coolOff,
@@ -538,11 +555,9 @@ SettingsForm TurretForm(CTurretIndex& m) {
                 f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
                 f.push_back(IntField(1173, FormField::Check, "Auto coolant after turret index", &m.coolOn,
                                      "GLOBAL.TOOLCHG_COOLON"));
-                f.push_back(FormField{1615, FormField::Label, "First Index"});
                 f.push_back(block(1328, "Output before turret index :", &m.firstBefore, 0));
                 f.push_back(When(block(1329, "Output after turret index :", &m.firstAfter, 2),
                                  [&m] { return m.AfterTextsEnabled(); }));
-                f.push_back(FormField{1616, FormField::Label, "Other Index"});
                 f.push_back(block(1330, "Output before turret index :", &m.otherBefore, 1));
                 f.push_back(When(block(1331, "Output after turret index :", &m.otherAfter, 3),
                                  [&m] { return m.AfterTextsEnabled(); }));
@@ -887,17 +902,33 @@ void CSettingsFormBinder::Build(wxSizer* top) {
     for (size_t n = 0; n < m_fields.size(); ++n)
         m_untouchedRadio[n] = m_fields[n].kind == FormField::Radio && m_fields[n].i && *m_fields[n].i < 0;
     // One scrolled area for the dialog's own fields and one per tab page.
-    std::vector<wxScrolledWindow*> areas;
-    std::vector<wxFlexGridSizer*> grids;
-    auto area = [&](wxWindow* parent) {
-        auto* scroll = new wxScrolledWindow(parent, wxID_ANY);
+    // Each area is a column of label grids and group boxes; a group box shows its multi-line texts
+    // side by side, label above text, and its other fields in a grid below them.
+    struct Area {
+        wxScrolledWindow* scroll = nullptr;
+        wxBoxSizer* column = nullptr;
+        wxFlexGridSizer* grid = nullptr;
+        std::string group;
+        wxStaticBox* box = nullptr;
+        wxBoxSizer* texts = nullptr;
+        wxFlexGridSizer* boxGrid = nullptr;
+    };
+    std::vector<Area> areas;
+    auto newGrid = [] {
         auto* grid = new wxFlexGridSizer(2, 4, 8);
         grid->AddGrowableCol(1, 1);
-        scroll->SetSizer(grid);
-        scroll->SetScrollRate(0, 10);
-        areas.push_back(scroll);
-        grids.push_back(grid);
-        return scroll;
+        return grid;
+    };
+    auto area = [&](wxWindow* parent) {
+        Area a;
+        a.scroll = new wxScrolledWindow(parent, wxID_ANY);
+        a.column = new wxBoxSizer(wxVERTICAL);
+        a.grid = newGrid();
+        a.column->Add(a.grid, 0, wxEXPAND);
+        a.scroll->SetSizer(a.column);
+        a.scroll->SetScrollRate(0, 10);
+        areas.push_back(a);
+        return a.scroll;
     };
     top->Add(area(m_host), m_form.pages.empty() ? 1 : 0, wxEXPAND | wxALL, 8);
     if (!m_form.pages.empty()) {
@@ -910,9 +941,36 @@ void CSettingsFormBinder::Build(wxSizer* top) {
         const FormField& f = m_fields[n];
         const size_t at =
             f.page > 0 && static_cast<size_t>(f.page) < areas.size() ? static_cast<size_t>(f.page) : 0;
-        wxScrolledWindow* scroll = areas[at];
-        wxFlexGridSizer* grid = grids[at];
+        Area& a = areas[at];
+        if (f.group != a.group) {
+            a.group = f.group;
+            if (f.group.empty()) {
+                a.grid = newGrid();
+                a.column->Add(a.grid, 0, wxEXPAND | wxTOP, 6);
+            } else {
+                auto* boxSizer = new wxStaticBoxSizer(wxVERTICAL, a.scroll, W(f.group));
+                a.box = boxSizer->GetStaticBox();
+                a.texts = new wxBoxSizer(wxHORIZONTAL);
+                a.boxGrid = newGrid();
+                boxSizer->Add(a.texts, 1, wxEXPAND);
+                boxSizer->Add(a.boxGrid, 0, wxEXPAND | wxTOP, 4);
+                a.column->Add(boxSizer, 1, wxEXPAND | wxTOP, 6);
+            }
+        }
+        wxWindow* scroll = f.group.empty() ? static_cast<wxWindow*>(a.scroll) : a.box;
+        wxFlexGridSizer* grid = f.group.empty() ? a.grid : a.boxGrid;
         wxWindow* control = nullptr;
+        if (!f.group.empty() && f.kind == FormField::Multiline) {
+            auto* cell = new wxBoxSizer(wxVERTICAL);
+            cell->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)));
+            control = new wxTextCtrl(scroll, f.id, wxEmptyString, wxDefaultPosition, wxSize(-1, 90),
+                                     wxTE_MULTILINE | wxHSCROLL);
+            cell->Add(control, 1, wxEXPAND | wxTOP, 3);
+            a.texts->Add(cell, 1, wxEXPAND | wxALL, 3);
+            if (!f.tip.empty()) control->SetToolTip(W(f.tip));
+            m_controls[n].push_back(control);
+            continue;
+        }
         switch (f.kind) {
         case FormField::Text:
         case FormField::Int:
@@ -987,15 +1045,15 @@ void CSettingsFormBinder::Build(wxSizer* top) {
         ApplyEnableRules();
         e.Skip();
     };
-    for (wxScrolledWindow* scroll : areas) {
-        scroll->Bind(wxEVT_CHECKBOX, changed);
-        scroll->Bind(wxEVT_RADIOBUTTON, changed);
-        scroll->Bind(wxEVT_CHOICE, changed);
+    for (Area& a : areas) {
+        a.scroll->Bind(wxEVT_CHECKBOX, changed);
+        a.scroll->Bind(wxEVT_RADIOBUTTON, changed);
+        a.scroll->Bind(wxEVT_CHOICE, changed);
     }
-    for (wxScrolledWindow* scroll : areas)
-        scroll->FitInside();
+    for (Area& a : areas)
+        a.scroll->FitInside();
     // Above tab pages the dialog's own fields keep their full height.
-    if (!m_form.pages.empty()) areas[0]->SetMinSize(wxSize(-1, grids[0]->CalcMin().y + 4));
+    if (!m_form.pages.empty()) areas[0].scroll->SetMinSize(wxSize(-1, areas[0].column->CalcMin().y + 4));
 
 }
 
