@@ -18,6 +18,7 @@
 #include "core/NewPostWizard.h"
 #include "settings/app/SettingsCommands.h"
 #include "wizard/app/WizardPagesView.h"
+#include "CustomGridCtrl.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -778,6 +779,9 @@ void CMainFrame::BindCommands() {
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
     quintar::wizard::RegisterWizardOpeners(m_openers, this);
+    quintar::settings::SetToolTipInstaller([](int templateId, wxWindow* control, const std::string& text) {
+        CCustomToolTipCtrl(templateId).AddTool(control, CString(text.c_str()));
+    });
     quintar::wizard::SetWizardPageHost(
         {[]() -> wxWindow* { return GetActiveMachineView(); },
          [this](CQuintarDoc&, const char* path) { return LoadMachineModelFile(path, kMachineModelFile); },

@@ -52,6 +52,11 @@ std::function<void(wxWindow*)>& RegisterFormatOpener() {
     return opener;
 }
 
+ToolTipInstaller& ToolTips() {
+    static ToolTipInstaller installer;
+    return installer;
+}
+
 CSettingsDialogView*& Active() {
     static CSettingsDialogView* view = nullptr;
     return view;
@@ -229,8 +234,8 @@ SettingsForm StartupForm(CInitFini& m) {
     return {StartupModeOf(m.Mode()).title,
             [&m] {
                 FormField text{1151, FormField::Multiline, "", &m.text};
-                text.tip =
-                    m.ToolText() + "\n" + LoadStudioString(63).GetString() + "\"Menu-generated code start\"";
+                // The tooltip control adds its description line ("Search for string" ...).
+                text.tip = m.ToolText();
                 return std::vector<FormField>{text};
             },
             {}};
@@ -890,7 +895,7 @@ std::vector<int> SettingsCommandIds() { return {std::begin(kCommands), std::end(
 
 CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
                                          NewPostWizardState& wizard)
-    : m_model(model), m_form(std::move(form)), m_wizard(wizard), m_binder(this, m_form) {
+    : m_model(model), m_form(std::move(form)), m_wizard(wizard), m_binder(this, m_form, model.TemplateId()) {
     EnsureStrings();
     CreateFromTemplate(parent, W(m_form.caption), CSize(260, 200), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 }
@@ -967,7 +972,7 @@ void CSettingsFormBinder::Build(wxSizer* top) {
                                      wxTE_MULTILINE | wxHSCROLL);
             cell->Add(control, 1, wxEXPAND | wxTOP, 3);
             a.texts->Add(cell, 1, wxEXPAND | wxALL, 3);
-            if (!f.tip.empty()) control->SetToolTip(W(f.tip));
+            if (!f.tip.empty()) RelayTooltipMessages(m_templateId, control, f.tip);
             m_controls[n].push_back(control);
             continue;
         }
@@ -996,7 +1001,7 @@ void CSettingsFormBinder::Build(wxSizer* top) {
             for (size_t r = 0; r < f.options.size(); ++r) {
                 auto* radio = new wxRadioButton(scroll, f.id + static_cast<int>(r) * 10000, W(f.options[r]),
                                                 wxDefaultPosition, wxDefaultSize, r == 0 ? wxRB_GROUP : 0);
-                radio->SetToolTip(W(f.tip));
+                RelayTooltipMessages(m_templateId, radio, f.tip);
                 column->Add(radio);
                 m_controls[n].push_back(radio);
             }
@@ -1018,7 +1023,7 @@ void CSettingsFormBinder::Build(wxSizer* top) {
             break;
         }
         if (control) {
-            if (!f.tip.empty()) control->SetToolTip(W(f.tip));
+            if (!f.tip.empty()) RelayTooltipMessages(m_templateId, control, f.tip);
             if (f.maxLength > 0)
                 if (auto* edit = dynamic_cast<wxTextCtrl*>(control))
                     edit->SetMaxLength(static_cast<unsigned long>(f.maxLength));
@@ -1255,6 +1260,18 @@ int CSettingsDialogView::Run() {
     const int result = ShowModal();
     Active() = outer;
     return result;
+}
+
+void SetToolTipInstaller(ToolTipInstaller installer) {
+    ToolTips() = std::move(installer);
+}
+
+void RelayTooltipMessages(int templateId, wxWindow* control, const std::string& text) {
+    if (!control) return;
+    if (ToolTips())
+        ToolTips()(templateId, control, text);
+    else
+        control->SetToolTip(W(text));
 }
 
 void SetMachineViewSource(std::function<wxWindow*()> source) {

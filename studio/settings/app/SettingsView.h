@@ -64,11 +64,13 @@ struct SettingsForm {
 
 inline constexpr int kFormatId = 1121;
 
+
 // The controls of a form on a host window (a dialog or a sheet page): built into a sizer, filled from
 // the model's members and read back, the enable rules applied after every switch changed.
 class CSettingsFormBinder {
 public:
-    CSettingsFormBinder(wxWindow* host, SettingsForm& form) : m_host(host), m_form(form) {}
+    CSettingsFormBinder(wxWindow* host, SettingsForm& form, int templateId = 0)
+        : m_host(host), m_form(form), m_templateId(templateId) {}
     void Build(wxSizer* top);
     void ToControls();
     // quiet: only switches and lists are taken, nothing is checked (a switch just changed);
@@ -81,6 +83,7 @@ public:
 private:
     wxWindow* m_host;
     SettingsForm& m_form;
+    int m_templateId;
     std::vector<FormField> m_fields;
     std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
     std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked

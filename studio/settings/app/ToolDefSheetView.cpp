@@ -20,9 +20,10 @@ wxString Caption(unsigned id, const char* fallback) {
 
 } // namespace
 
-CSettingsFormPage::CSettingsFormPage(const wxString& caption, CSize templateSize, SettingsForm form,
+CSettingsFormPage::CSettingsFormPage(const wxString& caption, int templateId, CSize templateSize, SettingsForm form,
                                      std::function<bool()> store)
-    : CPropertyPage(caption, templateSize), m_form(std::move(form)), m_binder(this, m_form), m_store(std::move(store)) {}
+    : CPropertyPage(caption, templateSize), m_form(std::move(form)), m_binder(this, m_form, templateId),
+      m_store(std::move(store)) {}
 
 void CSettingsFormPage::CreateControls() {
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -56,9 +57,9 @@ CToolDefPropertySheet::CToolDefPropertySheet(wxWindow* parent)
 
 int CToolDefPropertySheet::Run() {
     if (!m_model.Open()) return 2;
-    AddPage(new CSettingsFormPage(Caption(34010, "Tool Change"), CSize(357, 304), MakeToolChangeForm(m_model.loadtl),
+    AddPage(new CSettingsFormPage(Caption(34010, "Tool Change"), CToolChange::kTemplate, CSize(357, 304), MakeToolChangeForm(m_model.loadtl),
                                   [this] { return m_model.Confirm(CToolDefSheetModel::kToolChangePage); }));
-    AddPage(new CSettingsFormPage(Caption(34009, "Turret Index"), CSize(CTurretIndex::kWidth, CTurretIndex::kHeight), MakeTurretForm(m_model.turret),
+    AddPage(new CSettingsFormPage(Caption(34009, "Turret Index"), CTurretIndex::kTemplate, CSize(CTurretIndex::kWidth, CTurretIndex::kHeight), MakeTurretForm(m_model.turret),
                                   [this] { return m_model.Confirm(CToolDefSheetModel::kTurretPage); }));
     HideButton(ID_APPLY_NOW);
     CToolDefPropertySheet* outer = Active();

@@ -14,7 +14,8 @@ namespace quintar::settings {
 
 class CSettingsFormPage : public CPropertyPage {
 public:
-    CSettingsFormPage(const wxString& caption, CSize templateSize, SettingsForm form, std::function<bool()> store);
+    CSettingsFormPage(const wxString& caption, int templateId, CSize templateSize, SettingsForm form,
+                      std::function<bool()> store);
 
     BOOL OnInitDialog() override;
     BOOL OnKillActive() override;

@@ -275,6 +275,15 @@ TEST_F(Turret, SheetOkStoresTheActivePageOnly) {
         EXPECT_NE(Lines("INIT/*"), init);
         boxes.Clear();
     }
+    // A refused write keeps the sheet open on the page, whichever page it is.
+    for (int page : {CToolDefSheetModel::kTurretPage, CToolDefSheetModel::kToolChangePage}) {
+        Load(SAMPLES_DIR "/mill3x.prj");
+        CToolDefSheetModel sheet;
+        ASSERT_TRUE(sheet.Open());
+        Unload("INIT/*");
+        EXPECT_FALSE(sheet.Confirm(page)) << page;
+        EXPECT_EQ(Studio().projectModified, 0);
+    }
 }
 
 } // namespace

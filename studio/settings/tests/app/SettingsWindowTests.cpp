@@ -197,7 +197,7 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
     StudioTestFolder folder;
     const std::string project = CopyOfSample(folder);
     bool shown = false, applyHidden = false;
-    std::string clw, turret, loadtlBefore, loadtlAfter;
+    std::string clw, turret, loadtlBefore, loadtlAfter, turretTip;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -224,6 +224,8 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
             wxWindow* apply = sheet->GetButton(ID_APPLY_NOW);
             applyHidden = !apply || !apply->IsShown();
             if (auto* code = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(1168))) code->ChangeValue("M06");
+            if (wxWindow* page = sheet->GetPage(1))
+                if (wxWindow* reg = page->FindWindow(1172)) turretTip = reg->GetToolTipText().ToStdString();
             sheet->SetActivePage(1);
             Settle(2);
             if (auto* code = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(1687))) code->ChangeValue("m51");
@@ -248,6 +250,7 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
     EXPECT_NE(turret.find("      OUTPUT('(INDEX)', NEWLIN)\n      OUTPUT('G28 U0', NEWLIN)\n"), std::string::npos)
         << turret;
     EXPECT_EQ(loadtlAfter, loadtlBefore);
+    EXPECT_EQ(turretTip, "Macro : INIT/*\nGLOBAL.TOOLCHG_TREG");
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-turret.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
@@ -339,6 +342,34 @@ TEST(SettingsWindow, TurretIndexIsTheToolChangeStepOfATurningMachine) {
     EXPECT_TRUE(turretShown);
     EXPECT_EQ(result, kWizardNext);
     EXPECT_EQ(clw, "M51");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The tooltips come from the dialog's tooltip control: the start-up text names its block once.
+TEST(SettingsWindow, StartupTextTooltipFromTheTooltipControl) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    std::string tip;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            if (wxWindow* text = view->Field(1151)) tip = text->GetToolTipText().ToStdString();
+            Press(view, kCloseId);
+        });
+        EXPECT_TRUE(OpenSettingsCommand(frame, 32779));
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    const std::string block = "\"Menu-generated code start\"";
+    ASSERT_NE(tip.find(block), std::string::npos) << tip;
+    EXPECT_EQ(tip.find(block), tip.rfind(block)) << tip;
+    EXPECT_EQ(tip.find("INIT/*"), tip.rfind("INIT/*")) << tip;
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
