@@ -129,6 +129,11 @@ FormField Limited(FormField f, int length) {
     return f;
 }
 
+FormField InGroup(FormField f, const char* group) {
+    f.group = group;
+    return f;
+}
+
 FormField When(FormField f, std::function<bool()> rule, bool hide = false) {
     f.enabled = std::move(rule);
     f.hideInstead = hide;
@@ -245,10 +250,11 @@ SettingsForm PartNoForm(CPartnoDlg& m) {
     return {"Part Number",
             [&m] {
                 return std::vector<FormField>{
-                    Radio(1543, "Part Number Options ", &m.handling,
-                          {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
-                           "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
-                          "GLOBAL.PARTNO_GET"),
+                    InGroup(Radio(1543, "", &m.handling,
+                                  {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
+                                   "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
+                                  "GLOBAL.PARTNO_GET"),
+                            "Part Number Options "),
                     When(TextField(1329, FormField::Text, "Prefix string for output with Part number",
                                    &m.prefix, "GLOBAL.PARTNO_FUNC"),
                          [&m] { return m.FieldsEnabled(); }),
@@ -272,22 +278,26 @@ SettingsForm LatheForm(CThreadCycle& m) {
         "Lathe Parameters",
         [&m] {
             return std::vector<FormField>{
-                Code(1684, "Constant Lead", m.codes[0], "THREAD"),
-                Code(1685, "Increasing Lead", m.codes[1], "THREAD"),
-                Code(1686, "Decreasing Lead", m.codes[2], "THREAD"),
-                When(
-                    Registers(1689, "Register for Threading", &m.registerIndex, m.registers,
-                              "GLOBAL.THREAD_REG"),
-                    [&m] { return m.RegisterChooserShown(); }, true),
-                Radio(1681, "", &m.inputPlane, {"APT/CL data input is X & Y", "APT/CL data input is X & Z"},
-                      "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL\n"
-                      "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO"),
-                Radio(1682, "", &m.leadType, {"Thread lead as threads/inch", "Thread lead as actual lead"},
-                      "GLOBAL.THREAD_LEAD_TYPE"),
-                IntField(1683, FormField::Check, "Output G76 type threading cycle", &m.g76,
-                         "GLOBAL.THREAD_G76"),
-                IntField(1688, FormField::Check, "Use I/K registers for threading", &m.useIK,
-                         "GLOBAL.THREAD_USEIK")};
+                InGroup(Code(1684, "Constant Lead", m.codes[0], "THREAD"), "Threading"),
+                InGroup(Code(1685, "Increasing Lead", m.codes[1], "THREAD"), "Threading"),
+                InGroup(Code(1686, "Decreasing Lead", m.codes[2], "THREAD"), "Threading"),
+                InGroup(When(Registers(1689, "Register for Threading", &m.registerIndex, m.registers,
+                                       "GLOBAL.THREAD_REG"),
+                             [&m] { return m.RegisterChooserShown(); }, true),
+                        "Threading"),
+                InGroup(Radio(1681, "", &m.inputPlane, {"APT/CL data input is X & Y", "APT/CL data input is X & Z"},
+                              "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL\n"
+                              "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO"),
+                        "General"),
+                InGroup(Radio(1682, "", &m.leadType, {"Thread lead as threads/inch", "Thread lead as actual lead"},
+                              "GLOBAL.THREAD_LEAD_TYPE"),
+                        "General"),
+                InGroup(IntField(1683, FormField::Check, "Output G76 type threading cycle", &m.g76,
+                                 "GLOBAL.THREAD_G76"),
+                        "General"),
+                InGroup(IntField(1688, FormField::Check, "Use I/K registers for threading", &m.useIK,
+                                 "GLOBAL.THREAD_USEIK"),
+                        "General")};
         },
         [&m] { m.OnRegisterChanged(); }};
 }
@@ -401,7 +411,7 @@ SettingsForm FeedForm(CFeedrateTab& m) {
             auto& c = m.inverse;
             FormField formula = TextField(1789, FormField::Text, "Inverse time formula", &c.formula,
                                           "SYSTEM.INV_TIME_FORMULA");
-            return std::vector<FormField>{
+            std::vector<FormField> f{
                 DoubleField(1265, "Default feedrate value :", &m.defaultFeed, "GLOBAL.FEED_PROG"),
                 Registers(1266, "Register for feedrate value:", &m.registerIndex, m.registers,
                           "SYSTEM.FEEDRATE_NAME"),
@@ -446,6 +456,11 @@ SettingsForm FeedForm(CFeedrateTab& m) {
                 OnPage(IntField(2003, FormField::Check, "Inverse time feedrate is modal", &c.modal,
                                 "GLOBAL.FEED_INV_MODAL"),
                        3)};
+            // Each tab's fields stand in its template's group box.
+            static const char* const groups[4] = {"", "Feed per minute", "Feed per revolution", "Inverse time"};
+            for (FormField& x : f)
+                if (x.page > 0 && x.page < 4) x.group = groups[x.page];
+            return f;
         },
         [&m] { m.OnRegisterChanged(); }};
     form.pages = {LoadStudioString(34038).GetString(), LoadStudioString(34039).GetString(),
@@ -957,9 +972,9 @@ void CSettingsFormBinder::Build(wxSizer* top) {
                 a.box = boxSizer->GetStaticBox();
                 a.texts = new wxBoxSizer(wxHORIZONTAL);
                 a.boxGrid = newGrid();
-                boxSizer->Add(a.texts, 1, wxEXPAND);
-                boxSizer->Add(a.boxGrid, 0, wxEXPAND | wxTOP, 4);
-                a.column->Add(boxSizer, 1, wxEXPAND | wxTOP, 6);
+                boxSizer->Add(a.texts, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+                boxSizer->Add(a.boxGrid, 0, wxEXPAND | wxALL, 6);
+                a.column->Add(boxSizer, 0, wxEXPAND | wxTOP, 6);
             }
         }
         wxWindow* scroll = f.group.empty() ? static_cast<wxWindow*>(a.scroll) : a.box;
