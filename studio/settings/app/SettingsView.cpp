@@ -34,6 +34,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <cstring>
@@ -609,8 +610,10 @@ SettingsForm UnitsForm(Unitsdlg& m) {
                 return std::vector<FormField>{
                     Code(1328, "Metric Units :", m.Metric(), "UNITS"),
                     Code(1571, "English Units :", m.English(), "UNITS"),
-                    Radio(1456, "Input :", &m.inputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS"),
-                    Radio(1154, "Output :", &m.outputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS")};
+                    InGroup(Radio(1456, "Input :", &m.inputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS"),
+                            "Units type"),
+                    InGroup(Radio(1154, "Output :", &m.outputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS"),
+                            "Units type")};
             },
             {}};
 }
@@ -637,6 +640,10 @@ SettingsForm TransitionsForm(CTransitions& m) {
                 five.options.assign(std::begin(CTransitions::k5AxisChoices), std::end(CTransitions::k5AxisChoices));
                 f.push_back(three);
                 f.push_back(five);
+                // The template's two group boxes.
+                for (FormField& x : f)
+                    x.group = x.kind == FormField::Check ? "Safety retract"
+                                                         : "Transition management: generate transition before";
                 return f;
             },
             {}};
@@ -1072,6 +1079,15 @@ void CSettingsFormBinder::Build(wxSizer* top) {
     }
     for (Area& a : areas)
         a.scroll->FitInside();
+    // What the form needs to show without scrolling: the dialog's own fields and the largest tab.
+    m_formSize = areas[0].column->CalcMin();
+    wxSize largestTab(0, 0);
+    for (size_t k = 1; k < areas.size(); ++k)
+        largestTab.IncTo(areas[k].column->CalcMin());
+    if (areas.size() > 1) {
+        m_formSize.x = std::max(m_formSize.x, largestTab.x + 20);
+        m_formSize.y += largestTab.y + 50;
+    }
     // Above tab pages the dialog's own fields keep their full height.
     if (!m_form.pages.empty()) areas[0].scroll->SetMinSize(wxSize(-1, areas[0].column->CalcMin().y + 4));
 
@@ -1240,7 +1256,9 @@ void CSettingsDialogView::Build() {
     }
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(top);
-    SetSize(wxSize(660, 680));
+    // As large as the form asks, within the screen's reach; a long form scrolls.
+    const wxSize best = m_binder.FormSize();
+    SetSize(wxSize(std::max(best.x + 60, 560), std::min(std::max(best.y + 110, 240), 720)));
     if (MachineViewSource())
         if (wxWindow* view = MachineViewSource()())
             if (view->IsShownOnScreen()) Move(view->ClientToScreen(wxPoint(0, 0)));

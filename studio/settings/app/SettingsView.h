@@ -79,6 +79,8 @@ public:
     void ApplyEnableRules();
     // The lists again from the model's fields.
     void RefillLists();
+    // The size the fields ask for, known after Build.
+    wxSize FormSize() const { return m_formSize; }
 
 private:
     wxWindow* m_host;
@@ -87,6 +89,7 @@ private:
     std::vector<FormField> m_fields;
     std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
     std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked
+    wxSize m_formSize;
 };
 
 class CSettingsDialogView : public CDialogBase {
