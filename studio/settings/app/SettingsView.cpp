@@ -26,6 +26,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -127,6 +128,13 @@ FormField Registers(int id, const char* label, int* index, const std::vector<Reg
 
 FormField Limited(FormField f, int length) {
     f.maxLength = length;
+    return f;
+}
+
+// A register list that also takes a typed name into text.
+FormField Typed(FormField f, std::string* text) {
+    f.editable = true;
+    f.s = text;
     return f;
 }
 
@@ -479,8 +487,9 @@ SettingsForm ToolChangeForm(CToolChange& m) {
             std::vector<FormField> f = {
                 code,
                 Registers(1172, "Tool number register :", &m.toolIndex, m.registers, "GLOBAL.TOOLCHG_TREG"),
-                Registers(1171, "Length compensation register :", &m.lengthIndex, m.registers,
-                          "GLOBAL.TOOLCHG_LREG"),
+                Typed(Registers(1171, "Length compensation register :", &m.lengthIndex, m.registers,
+                                "GLOBAL.TOOLCHG_LREG"),
+                      &m.lengthText),
                 DoubleField(1411, "Time (mins) to change tools :", &m.changeTime, "GLOBAL.TOOLCHG_TIME")};
             if (!Studio().emulatorMode) {
                 const std::string search = std::string(LoadStudioString(63).GetString());
@@ -554,6 +563,7 @@ SettingsForm TurretForm(CTurretIndex& m) {
             FormField offset = Registers(1171, offsetLabel.c_str(), &m.offsetIndex, m.registers,
                                          emu ? "GLOBAL.TOOLCHG_CE_LREG" : "GLOBAL.TOOLCHG_LREG");
             if (emu) offset.tip = VariableToolText("GLOBAL.TOOLCHG_CE_LREG", "INIT_REVPOST/*");
+            offset = Typed(offset, &m.offsetText);
             std::vector<FormField> f = {
                 clw,
                 cclw,
@@ -1032,10 +1042,19 @@ void CSettingsFormBinder::Build(wxSizer* top) {
         }
         case FormField::Choice: {
             grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)), 0, wxALIGN_CENTER_VERTICAL);
-            auto* choice = new wxChoice(scroll, f.id);
-            for (const std::string& o : f.options)
-                choice->Append(W(o));
-            control = choice;
+            if (f.editable) {
+                // A list that also takes a typed name.
+                auto* combo = new wxComboBox(scroll, f.id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                             nullptr, wxCB_DROPDOWN);
+                for (const std::string& o : f.options)
+                    combo->Append(W(o));
+                control = combo;
+            } else {
+                auto* choice = new wxChoice(scroll, f.id);
+                for (const std::string& o : f.options)
+                    choice->Append(W(o));
+                control = choice;
+            }
             grid->Add(control, 1, wxEXPAND);
             break;
         }
@@ -1076,6 +1095,7 @@ void CSettingsFormBinder::Build(wxSizer* top) {
         a.scroll->Bind(wxEVT_CHECKBOX, changed);
         a.scroll->Bind(wxEVT_RADIOBUTTON, changed);
         a.scroll->Bind(wxEVT_CHOICE, changed);
+        a.scroll->Bind(wxEVT_COMBOBOX, changed);
     }
     for (Area& a : areas)
         a.scroll->FitInside();
@@ -1098,7 +1118,8 @@ void CSettingsFormBinder::RefillLists() {
     m_fields = m_form.fields();
     for (size_t n = 0; n < m_fields.size() && n < m_controls.size(); ++n) {
         if (m_fields[n].kind != FormField::Choice || m_controls[n].empty()) continue;
-        auto* choice = static_cast<wxChoice*>(m_controls[n][0]);
+        auto* choice = dynamic_cast<wxItemContainer*>(m_controls[n][0]);
+        if (!choice) continue;
         choice->Clear();
         for (const std::string& o : m_fields[n].options)
             choice->Append(W(o));
@@ -1144,9 +1165,13 @@ void CSettingsFormBinder::ToControls() {
                 static_cast<wxRadioButton*>(m_controls[n][r])->SetValue(f.i && *f.i == static_cast<int>(r));
             break;
         case FormField::Choice: {
-            auto* c = static_cast<wxChoice*>(control);
+            auto* c = dynamic_cast<wxItemContainer*>(control);
             const int index = f.i ? *f.i : -1;
-            c->SetSelection(index >= 0 && index < static_cast<int>(c->GetCount()) ? index : wxNOT_FOUND);
+            const bool listed = index >= 0 && index < static_cast<int>(c->GetCount());
+            if (auto* combo = dynamic_cast<wxComboBox*>(control); combo && !listed)
+                combo->ChangeValue(W(f.s ? *f.s : std::string()));
+            else
+                c->SetSelection(listed ? index : wxNOT_FOUND);
             break;
         }
         case FormField::Label:
@@ -1203,7 +1228,17 @@ bool CSettingsFormBinder::FromControls(bool quiet, bool lenient) {
                     *f.i = static_cast<int>(r);
             break;
         case FormField::Choice:
-            if (f.i) *f.i = static_cast<wxChoice*>(control)->GetSelection();
+            if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+                // The entry whose text was typed or chosen; -1 and the text for a name of no entry.
+                const std::string text = S(combo->GetValue());
+                int index = -1;
+                for (size_t k = 0; k < f.options.size(); ++k)
+                    if (f.options[k] == text) index = static_cast<int>(k);
+                if (f.i) *f.i = index;
+                if (f.s) *f.s = text;
+            } else if (f.i) {
+                *f.i = static_cast<wxChoice*>(control)->GetSelection();
+            }
             break;
         case FormField::Label:
             break;

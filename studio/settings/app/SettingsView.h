@@ -35,6 +35,7 @@ struct FormField {
     bool upper = false; // code fields
     int page = 0;       // 0 the dialog itself, k the k-th tab page
     std::string group;  // the group box it stands in; consecutive fields of one group share it
+    bool editable = false; // a list that also takes typed text (into s)
     int maxLength = 0;  // 0: any length
     // Whether the control is enabled (shown, when hideInstead), asked after every switch changed.
     std::function<bool()> enabled;

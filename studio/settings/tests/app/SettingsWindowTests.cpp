@@ -23,6 +23,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/image.h>
@@ -197,7 +198,7 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
     StudioTestFolder folder;
     const std::string project = CopyOfSample(folder);
     bool shown = false, applyHidden = false;
-    std::string clw, turret, loadtlBefore, loadtlAfter, turretTip;
+    std::string clw, turret, loadtlBefore, loadtlAfter, turretTip, offsetRegister;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -229,6 +230,10 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
             sheet->SetActivePage(1);
             Settle(2);
             if (auto* code = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(1687))) code->ChangeValue("m51");
+            // The offset register list takes a typed name of no controller register.
+            if (wxWindow* page = sheet->GetPage(1))
+                if (auto* offset = dynamic_cast<wxComboBox*>(page->FindWindow(1171)))
+                    offset->ChangeValue("TYPED_OFFSET_REGISTER");
             wxWindow* page = sheet->GetPage(1);
             if (auto* first = dynamic_cast<wxTextCtrl*>(page ? page->FindWindow(1328) : nullptr))
                 first->ChangeValue("(INDEX)\nG28 U0");
@@ -241,6 +246,7 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
             if (ZelFunction* f = ZelAPI_POST_MrtFunc(doc->Context(), g, "INDEX_CLW")) clw = f->name ? f->name : "";
         turret = lines("TURRET/*");
         loadtlAfter = lines("LOADTL/*");
+        ReadVariable(doc->Context(), TextVar("GLOBAL.TOOLCHG_LREG", &offsetRegister, ""));
         Studio().projectModified = 0;
         doc->SetModifiedFlag(false);
     });
@@ -251,6 +257,7 @@ TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
         << turret;
     EXPECT_EQ(loadtlAfter, loadtlBefore);
     EXPECT_EQ(turretTip, "Macro : INIT/*\nGLOBAL.TOOLCHG_TREG");
+    EXPECT_EQ(offsetRegister, "TYPED_OFFSET_REGISTER");
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-turret.png"));
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
