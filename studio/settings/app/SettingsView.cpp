@@ -320,8 +320,9 @@ SettingsForm CutterCompForm(CCutterComp& m) {
                 Code(1162, "Cutter compensation right code:", m.codes[1], "CUTCOM"),
                 Code(1167, "Cutter compensation 3d code:", m.codes[2], "CUTCOM"),
                 Code(1163, "Cutter compensation off code:", m.codes[3], "CUTCOM"),
-                Registers(1164, "Compensation register name:", &m.compIndex, m.registers,
-                          "GLOBAL.CUTCOM_REG"),
+                Typed(Registers(1164, "Compensation register name:", &m.compIndex, m.registers,
+                                "GLOBAL.CUTCOM_REG"),
+                      &m.compText),
                 Registers(1168, "Normal X Register", &m.normalIndex[0], m.registers, "SYSTEM.CUTCOM_X_NAME"),
                 Registers(1169, "Normal Y Register", &m.normalIndex[1], m.registers, "SYSTEM.CUTCOM_Y_NAME"),
                 Registers(1170, "Normal Z Register", &m.normalIndex[2], m.registers, "SYSTEM.CUTCOM_Z_NAME")};
