@@ -168,4 +168,46 @@ TEST(WizardWindow, NewPostThroughTheMachinePages) {
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
+// The References command shows the page outside the wizard: OK and Cancel, "Advanced..." in place of
+// Back; OK sets the machine up and marks the check list.
+TEST(WizardWindow, ReferencesCommandOutsideTheWizard) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    std::filesystem::copy_file(SAMPLES_DIR "/mill3x.prj", folder.Path("start.prj"));
+    bool shown = false, backShown = true, advancedShown = false;
+    std::string next, close, description;
+    unsigned checks = 0;
+    RunApp({folder.Path("start.prj")}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CDialogBase* page = wizard::ActiveWizardPage();
+            if (!page) return;
+            shown = page->IsShownOnScreen();
+            if (wxWindow* b = page->FindWindow(settings::kBackId)) backShown = b->IsShown();
+            if (wxWindow* a = page->FindWindow(1800)) advancedShown = a->IsShown();
+            if (wxWindow* n = page->FindWindow(settings::kNextId)) next = n->GetLabel().ToStdString();
+            if (wxWindow* c = page->FindWindow(settings::kCloseId)) close = c->GetLabel().ToStdString();
+            if (wxWindow* d = page->FindWindow(1739)) description = d->GetLabel().ToStdString();
+            Press(page, settings::kNextId);
+        });
+        Command(frame, 32798);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            checks = ZelAPI_POST_GetCheckList(doc->Context());
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(backShown);
+    EXPECT_TRUE(advancedShown);
+    EXPECT_EQ(next, "OK");
+    EXPECT_EQ(close, "Cancel");
+    EXPECT_EQ(description, "Not required");
+    EXPECT_NE(checks & 0x8000u, 0u);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
 } // namespace
