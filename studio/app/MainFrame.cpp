@@ -20,6 +20,8 @@
 #include "core/MachineLoad.h"
 #include "core/NewPostWizard.h"
 #include "settings/app/SettingsCommands.h"
+#include "wizard/app/WizardPagesView.h"
+#include "CustomGridCtrl.h"
 #include "core/Preferences.h"
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -825,6 +827,15 @@ void CMainFrame::BindCommands() {
     quintar::settings::SetMachineViewSource([]() -> wxWindow* { return GetActiveMachineView(); });
     // The settings dialogs open from the checklist's topics and through the frame's command table.
     quintar::settings::RegisterSettingsOpeners(m_openers, this);
+    quintar::wizard::RegisterWizardOpeners(m_openers, this);
+    quintar::settings::SetToolTipInstaller([](int templateId, wxWindow* control, const std::string& text) {
+        CCustomToolTipCtrl(templateId).AddTool(control, CString(text.c_str()));
+    });
+    quintar::wizard::SetWizardPageHost(
+        {[]() -> wxWindow* { return GetActiveMachineView(); },
+         [this](CQuintarDoc&, const char* path) { return LoadMachineModelFile(path, kMachineModelFile); },
+         [] { RedrawMachineView(true); },
+         [](wxWindow* parent) { return quintar::machine::ShowMachineReference(parent) == wxID_OK; }});
     quintar::controller::RegisterControllerOpeners(m_openers, this);
     quintar::machine::RegisterMachineSetupOpeners(
         m_openers, this, [this](const char* path) { return LoadMachineModelFile(path, kMachineModelFile); });

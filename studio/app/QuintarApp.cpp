@@ -18,6 +18,7 @@
 #include "core/StudioState.h"
 #include "core/StudioStrings.h"
 #include "settings/app/SettingsCommands.h"
+#include "wizard/app/WizardPagesView.h"
 
 #include "fw/FileSystem.h"
 #include "fw/Reporter.h"
@@ -218,9 +219,11 @@ void CQuintarApp::OnPreferences() {
 }
 
 int CQuintarApp::PostWizardStepDialog(int step) {
-    // The settings dialogs are the pages of steps 6 to 18.
+    // The wizard's own pages are steps 1, 3, 4 and 5; the settings dialogs the others.
     const WizardPage page = WizardPageOfStep(step, WizardState(), Studio().emulatorMode);
     if (step == kWizardSteps && page.pageClass) return controller::RunAptDefinitionStep(m_pMainWnd, WizardState());
+    const int result = quintar::wizard::RunWizardPage(m_pMainWnd, page, WizardState());
+    if (result >= 0) return result;
     return quintar::settings::RunWizardStepDialog(m_pMainWnd, page, WizardState());
 }
 

@@ -6,6 +6,8 @@
 namespace quintar::settings {
 
 const std::vector<std::string>& CToolChange::ToolChangeBody() {
+    // The register lines are guarded: a chooser left at "None" stores an empty name, and an assignment
+    // to REGISTER.[""] would stop every tool change with an undefined variable.
     static const std::vector<std::string> lines = {
         "   SYSTEM.MTIME = SYSTEM.MTIME + GLOBAL.TOOLCHG_TIME",
         "   IF (GLOBAL.TOOLCHG_SPINOFF)",
@@ -23,8 +25,12 @@ const std::vector<std::string>& CToolChange::ToolChangeBody() {
         "   ELSE",
         "      GLOBAL.TOOL = CLDATAN.1",
         "   ENDIF",
-        "   REGISTER.[GLOBAL.TOOLCHG_TREG].VALUE = GLOBAL.TOOL",
-        "   REGISTER.[GLOBAL.TOOLCHG_LREG].VALUE = GLOBAL.TOOL",
+        "   IF (GLOBAL.TOOLCHG_TREG <> \"\")",
+        "      REGISTER.[GLOBAL.TOOLCHG_TREG].VALUE = GLOBAL.TOOL",
+        "   ENDIF",
+        "   IF (GLOBAL.TOOLCHG_LREG <> \"\")",
+        "      REGISTER.[GLOBAL.TOOLCHG_LREG].VALUE = GLOBAL.TOOL",
+        "   ENDIF",
         "   CALL(RAPID/)",
         "   IF (GLOBAL.TOOLCHG_BLOCK)",
         "      CALL(USE1ADD/\"MODE.MACHINE.TOOLCHG\",MODE.MOTION.LINEAR,MODE.MOTION.POSITION)",

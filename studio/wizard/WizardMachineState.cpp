@@ -93,3 +93,14 @@ void SortRotaryAxes(WizardMachineState& state) {
 }
 
 } // namespace quintar::wizard
+
+#include "core/NewPostWizard.h"
+
+namespace quintar::wizard {
+
+void PublishMachineChoice(const WizardMachineState& state, NewPostWizardState& wizard) {
+    wizard.machineChoice = state.machineClass;
+    wizard.rotaryAxisCount = state.rotaryCount;
+}
+
+} // namespace quintar::wizard

@@ -39,3 +39,15 @@ void CollectMachineAxes(GlVar ctx, WizardMachineState& state = MachineState());
 void SortRotaryAxes(WizardMachineState& state = MachineState());
 
 } // namespace quintar::wizard
+
+namespace quintar {
+struct NewPostWizardState;
+}
+
+namespace quintar::wizard {
+
+// What the step loop reads of the chosen machine: its class (a turning machine gets the turret index
+// at the tool change step) and whether it has rotary axes (the reference points step).
+void PublishMachineChoice(const WizardMachineState& state, NewPostWizardState& wizard);
+
+} // namespace quintar::wizard

@@ -1,6 +1,7 @@
 // The grid dialogs of the emulator's tool and origin tables over their text-grid models.
 #include "settings/DataTables.h"
 #include "settings/app/SettingsCommands.h"
+#include "settings/app/ToolDefSheetView.h"
 
 #include "core/Navigator.h"
 
@@ -125,13 +126,17 @@ void RegisterSettingsOpeners(DialogOpeners& openers, wxWindow* parent) {
         int topic;
         int command;
     } post[] = {{1001, 32779}, {1002, 32859}, {1003, 34107}, {1004, 32784}, {1005, 32785},
-                {1006, 32781}, {1007, 32811}, {1008, 32808}, {1010, 32782}, {1011, 34108},
+                {1007, 32811}, {1008, 32808}, {1010, 32782}, {1011, 34108},
                 {1012, 32780}, {2001, 32787}, {2002, 32792}},
       emulator[] = {{1001, 32784}, {1002, 32785}, {1005, 32808}};
     for (const auto& t : post)
         openers.Set(TopicOpenerKey(0, t.topic), [parent, c = t.command] { OpenSettingsCommand(parent, c); });
     for (const auto& t : emulator)
         openers.Set(TopicOpenerKey(1, t.topic), [parent, c = t.command] { OpenSettingsCommand(parent, c); });
+    // The tool change topic opens the sheet with the tool change and turret index pages.
+    openers.Set(CToolDefSheetModel::kCommand, [parent] { ShowToolDefSheet(parent); });
+    openers.Set(TopicOpenerKey(0, 1006), [parent] { ShowToolDefSheet(parent); });
+    openers.Set(TopicOpenerKey(1, 1003), [parent] { ShowToolDefSheet(parent); });
     openers.Set(TopicOpenerKey(1, 4001), [parent] { ShowToolDataTable(parent); });
     openers.Set(TopicOpenerKey(1, 4002), [parent] { ShowOriginDataTable(parent); });
 }

@@ -4,6 +4,7 @@
 #include "core/NewPostWizard.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class wxWindow;
@@ -20,6 +21,13 @@ void SetMachineViewSource(std::function<wxWindow*()> source);
 wxWindow* MachineViewWindow();
 // The register editor behind the block number dialog's "Format..." command (1121), modal over the dialog.
 void SetRegisterFormatOpener(std::function<void(wxWindow* parent)> opener);
+
+// The dialogs' tooltip control: it gets each control's text with the dialog's template number (the
+// program sets its CCustomToolTipCtrl here); unset, the toolkit's own tooltip shows the text.
+using ToolTipInstaller = std::function<void(int templateId, wxWindow* control, const std::string& text)>;
+void SetToolTipInstaller(ToolTipInstaller installer);
+// Gives the control its text through the installed tooltip control.
+void RelayTooltipMessages(int templateId, wxWindow* control, const std::string& text);
 
 // The program-lifetime dialogs behind the ribbon commands and navigator topics.
 void BindSettingsCommands(wxWindow* frame);

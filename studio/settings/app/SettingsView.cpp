@@ -1,4 +1,5 @@
 #include "settings/app/SettingsView.h"
+#include "settings/app/ToolDefSheetView.h"
 
 #include "settings/BlockNum.h"
 #include "settings/Comments.h"
@@ -6,6 +7,7 @@
 #include "settings/Transitions.h"
 #include "settings/Units.h"
 #include "settings/WorkPlane.h"
+#include "settings/WorkPlaneStyles.h"
 #include "settings/CutterComp.h"
 #include "settings/CycleDef.h"
 #include "settings/FeedrateTab.h"
@@ -14,6 +16,7 @@
 #include "settings/Spindle.h"
 #include "settings/ThreadCycle.h"
 #include "settings/ToolChange.h"
+#include "settings/TurretIndex.h"
 
 #include "core/Services.h"
 #include "core/StudioState.h"
@@ -23,13 +26,16 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <cstring>
@@ -46,6 +52,11 @@ std::function<wxWindow*()>& MachineViewSource() {
 std::function<void(wxWindow*)>& RegisterFormatOpener() {
     static std::function<void(wxWindow*)> opener;
     return opener;
+}
+
+ToolTipInstaller& ToolTips() {
+    static ToolTipInstaller installer;
+    return installer;
 }
 
 CSettingsDialogView*& Active() {
@@ -117,6 +128,18 @@ FormField Registers(int id, const char* label, int* index, const std::vector<Reg
 
 FormField Limited(FormField f, int length) {
     f.maxLength = length;
+    return f;
+}
+
+// A register list that also takes a typed name into text.
+FormField Typed(FormField f, std::string* text) {
+    f.editable = true;
+    f.s = text;
+    return f;
+}
+
+FormField InGroup(FormField f, const char* group) {
+    f.group = group;
     return f;
 }
 
@@ -225,8 +248,8 @@ SettingsForm StartupForm(CInitFini& m) {
     return {StartupModeOf(m.Mode()).title,
             [&m] {
                 FormField text{1151, FormField::Multiline, "", &m.text};
-                text.tip =
-                    m.ToolText() + "\n" + LoadStudioString(63).GetString() + "\"Menu-generated code start\"";
+                // The tooltip control adds its description line ("Search for string" ...).
+                text.tip = m.ToolText();
                 return std::vector<FormField>{text};
             },
             {}};
@@ -236,10 +259,11 @@ SettingsForm PartNoForm(CPartnoDlg& m) {
     return {"Part Number",
             [&m] {
                 return std::vector<FormField>{
-                    Radio(1543, "Part Number Options ", &m.handling,
-                          {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
-                           "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
-                          "GLOBAL.PARTNO_GET"),
+                    InGroup(Radio(1543, "", &m.handling,
+                                  {"Ignore Part Number processing", "Read from APT/CL PARTNO statement ",
+                                   "Read from APT/CL, if exists; else prompt user", "Prompt user at runtime"},
+                                  "GLOBAL.PARTNO_GET"),
+                            "Part Number Options "),
                     When(TextField(1329, FormField::Text, "Prefix string for output with Part number",
                                    &m.prefix, "GLOBAL.PARTNO_FUNC"),
                          [&m] { return m.FieldsEnabled(); }),
@@ -263,22 +287,26 @@ SettingsForm LatheForm(CThreadCycle& m) {
         "Lathe Parameters",
         [&m] {
             return std::vector<FormField>{
-                Code(1684, "Constant Lead", m.codes[0], "THREAD"),
-                Code(1685, "Increasing Lead", m.codes[1], "THREAD"),
-                Code(1686, "Decreasing Lead", m.codes[2], "THREAD"),
-                When(
-                    Registers(1689, "Register for Threading", &m.registerIndex, m.registers,
-                              "GLOBAL.THREAD_REG"),
-                    [&m] { return m.RegisterChooserShown(); }, true),
-                Radio(1681, "", &m.inputPlane, {"APT/CL data input is X & Y", "APT/CL data input is X & Z"},
-                      "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL\n"
-                      "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO"),
-                Radio(1682, "", &m.leadType, {"Thread lead as threads/inch", "Thread lead as actual lead"},
-                      "GLOBAL.THREAD_LEAD_TYPE"),
-                IntField(1683, FormField::Check, "Output G76 type threading cycle", &m.g76,
-                         "GLOBAL.THREAD_G76"),
-                IntField(1688, FormField::Check, "Use I/K registers for threading", &m.useIK,
-                         "GLOBAL.THREAD_USEIK")};
+                InGroup(Code(1684, "Constant Lead", m.codes[0], "THREAD"), "Threading"),
+                InGroup(Code(1685, "Increasing Lead", m.codes[1], "THREAD"), "Threading"),
+                InGroup(Code(1686, "Decreasing Lead", m.codes[2], "THREAD"), "Threading"),
+                InGroup(When(Registers(1689, "Register for Threading", &m.registerIndex, m.registers,
+                                       "GLOBAL.THREAD_REG"),
+                             [&m] { return m.RegisterChooserShown(); }, true),
+                        "Threading"),
+                InGroup(Radio(1681, "", &m.inputPlane, {"APT/CL data input is X & Y", "APT/CL data input is X & Z"},
+                              "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.HORIZONTAL\n"
+                              "COMPONENT.[SYSTEM.CUT_PART_COMPONENT].REFERENCE.DIRECTION.INTO"),
+                        "General"),
+                InGroup(Radio(1682, "", &m.leadType, {"Thread lead as threads/inch", "Thread lead as actual lead"},
+                              "GLOBAL.THREAD_LEAD_TYPE"),
+                        "General"),
+                InGroup(IntField(1683, FormField::Check, "Output G76 type threading cycle", &m.g76,
+                                 "GLOBAL.THREAD_G76"),
+                        "General"),
+                InGroup(IntField(1688, FormField::Check, "Use I/K registers for threading", &m.useIK,
+                                 "GLOBAL.THREAD_USEIK"),
+                        "General")};
         },
         [&m] { m.OnRegisterChanged(); }};
 }
@@ -292,8 +320,9 @@ SettingsForm CutterCompForm(CCutterComp& m) {
                 Code(1162, "Cutter compensation right code:", m.codes[1], "CUTCOM"),
                 Code(1167, "Cutter compensation 3d code:", m.codes[2], "CUTCOM"),
                 Code(1163, "Cutter compensation off code:", m.codes[3], "CUTCOM"),
-                Registers(1164, "Compensation register name:", &m.compIndex, m.registers,
-                          "GLOBAL.CUTCOM_REG"),
+                Typed(Registers(1164, "Compensation register name:", &m.compIndex, m.registers,
+                                "GLOBAL.CUTCOM_REG"),
+                      &m.compText),
                 Registers(1168, "Normal X Register", &m.normalIndex[0], m.registers, "SYSTEM.CUTCOM_X_NAME"),
                 Registers(1169, "Normal Y Register", &m.normalIndex[1], m.registers, "SYSTEM.CUTCOM_Y_NAME"),
                 Registers(1170, "Normal Z Register", &m.normalIndex[2], m.registers, "SYSTEM.CUTCOM_Z_NAME")};
@@ -328,19 +357,26 @@ SettingsForm CyclesForm(CCycleDef1& m) {
                 for (size_t i = 0; i < m.codes.size(); ++i)
                     f.push_back(When(Code(ids[i], m.codes[i].member, m.codes[i], "CYCLE"),
                                      [&m] { return m.CodesEnabled(); }));
-                f.push_back(Radio(
-                    1196, "Cycle off output", &m.cycleOff,
-                    {"Output cycle off on a separate block", "Output cycle off on the next motion block"},
-                    "GLOBAL.CYCLE_BLOCK"));
+                auto grouped = [](FormField x, const char* group) {
+                    x.group = group;
+                    return x;
+                };
+                f.push_back(grouped(Radio(1196, "", &m.cycleOff,
+                                          {"Output cycle off on a separate block",
+                                           "Output cycle off on the next motion block"},
+                                          "GLOBAL.CYCLE_BLOCK"),
+                                    "Cycle off output"));
                 const int regIds[5] = {1201, 1207, 1216, 1217, 1495};
                 const char* labels[5] = {"Register for total depth", "Register for deep increment",
                                          "Register for clearance plane", "Register for dwell",
                                          "Register for deep retract"};
                 const char* vars[5] = {"GLOBAL.CYCLE_REG1", "GLOBAL.CYCLE_REG2", "GLOBAL.CYCLE_REG3",
                                        "GLOBAL.CYCLE_REG4", "GLOBAL.CYCLE_REG5"};
-                for (int r = 0; r < 5; ++r)
-                    f.push_back(Registers(regIds[r], labels[r], &m.regIndex[static_cast<size_t>(r)],
-                                          m.registers, vars[r]));
+                auto reg = [&](int r, const char* group) {
+                    return grouped(Registers(regIds[r], labels[r], &m.regIndex[static_cast<size_t>(r)], m.registers,
+                                             vars[r]),
+                                   group);
+                };
                 const std::vector<std::string> formats = {"Absolute", "Incremental",
                                                           "Absolute or Incremental", "Inverted sign (+/-)"};
                 FormField d =
@@ -349,10 +385,17 @@ SettingsForm CyclesForm(CCycleDef1& m) {
                 FormField c =
                     IntField(1208, FormField::Choice, "Format", &m.clearanceFormat, "GLOBAL.CYCLE_CFORM");
                 c.options = formats;
-                f.push_back(d);
-                f.push_back(c);
-                f.push_back(TextField(1220, FormField::Text, "Cycle block codes", &m.otherCodes,
-                                      "GLOBAL.CYCLE_OTHER"));
+                // The template's group boxes, in its order.
+                f.push_back(reg(0, "Depth Format"));
+                f.push_back(reg(1, "Depth Format"));
+                f.push_back(reg(4, "Depth Format"));
+                f.push_back(grouped(d, "Depth Format"));
+                f.push_back(reg(2, "Clearance Plane Format"));
+                f.push_back(grouped(c, "Clearance Plane Format"));
+                f.push_back(reg(3, "Other Codes"));
+                f.push_back(grouped(TextField(1220, FormField::Text, "Cycle block codes", &m.otherCodes,
+                                              "GLOBAL.CYCLE_OTHER"),
+                                    "Other Codes"));
                 if (m.simDefined)
                     f.push_back(
                         IntField(1483, FormField::Check, "Simulated Cycle", &m.simulated, "GLOBAL.SIMCYCLE"));
@@ -378,7 +421,7 @@ SettingsForm FeedForm(CFeedrateTab& m) {
             auto& c = m.inverse;
             FormField formula = TextField(1789, FormField::Text, "Inverse time formula", &c.formula,
                                           "SYSTEM.INV_TIME_FORMULA");
-            return std::vector<FormField>{
+            std::vector<FormField> f{
                 DoubleField(1265, "Default feedrate value :", &m.defaultFeed, "GLOBAL.FEED_PROG"),
                 Registers(1266, "Register for feedrate value:", &m.registerIndex, m.registers,
                           "SYSTEM.FEEDRATE_NAME"),
@@ -423,6 +466,11 @@ SettingsForm FeedForm(CFeedrateTab& m) {
                 OnPage(IntField(2003, FormField::Check, "Inverse time feedrate is modal", &c.modal,
                                 "GLOBAL.FEED_INV_MODAL"),
                        3)};
+            // Each tab's fields stand in its template's group box.
+            static const char* const groups[4] = {"", "Feed per minute", "Feed per revolution", "Inverse time"};
+            for (FormField& x : f)
+                if (x.page > 0 && x.page < 4) x.group = groups[x.page];
+            return f;
         },
         [&m] { m.OnRegisterChanged(); }};
     form.pages = {LoadStudioString(34038).GetString(), LoadStudioString(34039).GetString(),
@@ -440,8 +488,9 @@ SettingsForm ToolChangeForm(CToolChange& m) {
             std::vector<FormField> f = {
                 code,
                 Registers(1172, "Tool number register :", &m.toolIndex, m.registers, "GLOBAL.TOOLCHG_TREG"),
-                Registers(1171, "Length compensation register :", &m.lengthIndex, m.registers,
-                          "GLOBAL.TOOLCHG_LREG"),
+                Typed(Registers(1171, "Length compensation register :", &m.lengthIndex, m.registers,
+                                "GLOBAL.TOOLCHG_LREG"),
+                      &m.lengthText),
                 DoubleField(1411, "Time (mins) to change tools :", &m.changeTime, "GLOBAL.TOOLCHG_TIME")};
             if (!Studio().emulatorMode) {
                 const std::string search = std::string(LoadStudioString(63).GetString());
@@ -450,6 +499,7 @@ SettingsForm ToolChangeForm(CToolChange& m) {
                     x.tip = VariableToolText(
                         (search + "\"Menu_" + std::to_string(n) + "-generated code start\"").c_str(),
                         "LOADTL/*");
+                    x.group = n == 0 || n == 2 ? "First Tool" : "Other Tools";
                     return x;
                 };
                 f.push_back(IntField(1169, FormField::Check, "Cancel coolant before tool change", &m.coolOff,
@@ -457,11 +507,11 @@ SettingsForm ToolChangeForm(CToolChange& m) {
                 f.push_back(IntField(1170, FormField::Check, "Cancel spindle before tool change", &m.spinOff,
                                      "GLOBAL.TOOLCHG_SPINOFF"));
                 f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
-                f.push_back(block(1328, "First Tool: Output before tool change :", &m.firstBefore, 0));
-                f.push_back(When(block(1329, "First Tool: Output after tool change :", &m.firstAfter, 2),
+                f.push_back(block(1328, "Output before tool change :", &m.firstBefore, 0));
+                f.push_back(When(block(1329, "Output after tool change :", &m.firstAfter, 2),
                                  [&m] { return m.AfterTextsEnabled(); }));
-                f.push_back(block(1330, "Other Tools: Output before tool change :", &m.otherBefore, 1));
-                f.push_back(When(block(1331, "Other Tools: Output after tool change :", &m.otherAfter, 3),
+                f.push_back(block(1330, "Output before tool change :", &m.otherBefore, 1));
+                f.push_back(When(block(1331, "Output after tool change :", &m.otherAfter, 3),
                                  [&m] { return m.AfterTextsEnabled(); }));
                 f.push_back(IntField(1486, FormField::Check, "Enable tool pre-selection", &m.preselection,
                                      "GLOBAL.TOOL_PRESELECTION"));
@@ -495,14 +545,86 @@ SettingsForm ToolChangeForm(CToolChange& m) {
         }};
 }
 
+SettingsForm TurretForm(CTurretIndex& m) {
+    return {
+        "Turret Index",
+        [&m] {
+            const bool emu = Studio().emulatorMode != 0;
+            FormField clw{1687, FormField::Text, "Turret index CLW function:", &m.clw};
+            clw.tip = ModeToolText("TURRET", "INDEX_CLW");
+            clw.upper = true;
+            FormField cclw{1688, FormField::Text, "Turret index CCLW function:", &m.cclw};
+            cclw.tip = ModeToolText("TURRET", "INDEX_CCLW");
+            cclw.upper = true;
+            const std::string offsetLabel =
+                emu ? std::string(LoadStudioString(163).GetString()) + " " + LoadStudioString(33345).GetString() +
+                          " " + LoadStudioString(33325).GetString() + " "
+                    : std::string(LoadStudioString(163).GetString()) + " " + LoadStudioString(33408).GetString() +
+                          " ";
+            FormField offset = Registers(1171, offsetLabel.c_str(), &m.offsetIndex, m.registers,
+                                         emu ? "GLOBAL.TOOLCHG_CE_LREG" : "GLOBAL.TOOLCHG_LREG");
+            if (emu) offset.tip = VariableToolText("GLOBAL.TOOLCHG_CE_LREG", "INIT_REVPOST/*");
+            offset = Typed(offset, &m.offsetText);
+            std::vector<FormField> f = {
+                clw,
+                cclw,
+                Registers(1172, "Turret index register :", &m.turretIndex, m.registers, "GLOBAL.TOOLCHG_TREG"),
+                offset,
+                DoubleField(1411, "Time (mins) to index turret :", &m.indexTime, "GLOBAL.TOOLCHG_TIME")};
+            if (!emu) {
+                const std::string search = std::string(LoadStudioString(63).GetString());
+                auto block = [&](int id, const char* label, std::string* text, int n) {
+                    FormField x{id, FormField::Multiline, label, text};
+                    x.tip = VariableToolText(
+                        (search + "\"Menu_" + std::to_string(n) + "-generated code start\"").c_str(), "TURRET/*");
+                    x.group = n == 0 || n == 2 ? "First Index" : "Other Index";
+                    return x;
+                };
+                f.push_back(IntField(1169, FormField::Check, "Cancel coolant before turret index", &m.coolOff,
+                                     "GLOBAL.TOOLCHG_COOLOFF"));
+                f.push_back(IntField(1170, FormField::Check, "Cancel spindle before turret index", &m.spinOff,
+                                     "GLOBAL.TOOLCHG_SPINOFF"));
+                f.push_back(Radio(1175, "", &m.outputMode, kBlockRadio, "GLOBAL.TOOLCHG_BLOCK"));
+                f.push_back(IntField(1173, FormField::Check, "Auto coolant after turret index", &m.coolOn,
+                                     "GLOBAL.TOOLCHG_COOLON"));
+                f.push_back(block(1328, "Output before turret index :", &m.firstBefore, 0));
+                f.push_back(When(block(1329, "Output after turret index :", &m.firstAfter, 2),
+                                 [&m] { return m.AfterTextsEnabled(); }));
+                f.push_back(block(1330, "Output before turret index :", &m.otherBefore, 1));
+                f.push_back(When(block(1331, "Output after turret index :", &m.otherAfter, 3),
+                                 [&m] { return m.AfterTextsEnabled(); }));
+                f.push_back(TextField(1593, FormField::Text, "Force Register Output after Turret Index",
+                                      &m.forceRegisters, "GLOBAL.TOOLCHG_FORCE_OUTREG"));
+                f.push_back(IntField(1488, FormField::Check, "Turret Number Incremental Start:", &m.incremental,
+                                     "GLOBAL.TOOLCHG_SEQUENCE"));
+                f.push_back(
+                    When(IntField(1542, FormField::Int, "", &m.firstNumber, "GLOBAL.TOOLCHG_SEQUENCE_START"),
+                         [&m] { return m.FirstNumberEnabled(); }));
+            } else {
+                FormField same = IntField(1925, FormField::Check,
+                                          "Controller use same index number for difference  tool", &m.sameIndex,
+                                          "GLOBAL.LOADTL_CHECK");
+                same.tip = VariableToolText("GLOBAL.LOADTL_CHECK", "INIT_REVPOST/*");
+                f.push_back(same);
+            }
+            return f;
+        },
+        [&m] {
+            if (m.offsetIndex >= 0 && m.offsetIndex < static_cast<int>(m.registers.size()))
+                m.offsetText = m.registers[static_cast<size_t>(m.offsetIndex)].text;
+        }};
+}
+
 SettingsForm UnitsForm(Unitsdlg& m) {
     return {"Input/Output Units",
             [&m] {
                 return std::vector<FormField>{
                     Code(1328, "Metric Units :", m.Metric(), "UNITS"),
                     Code(1571, "English Units :", m.English(), "UNITS"),
-                    Radio(1456, "Input :", &m.inputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS"),
-                    Radio(1154, "Output :", &m.outputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS")};
+                    InGroup(Radio(1456, "Input :", &m.inputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS"),
+                            "Units type"),
+                    InGroup(Radio(1154, "Output :", &m.outputUnits, {"Metric (MM)", "English (INCH)"}, "UNITS"),
+                            "Units type")};
             },
             {}};
 }
@@ -529,6 +651,10 @@ SettingsForm TransitionsForm(CTransitions& m) {
                 five.options.assign(std::begin(CTransitions::k5AxisChoices), std::end(CTransitions::k5AxisChoices));
                 f.push_back(three);
                 f.push_back(five);
+                // The template's two group boxes.
+                for (FormField& x : f)
+                    x.group = x.kind == FormField::Check ? "Safety retract"
+                                                         : "Transition management: generate transition before";
                 return f;
             },
             {}};
@@ -564,6 +690,81 @@ SettingsForm WorkPlaneForm(CWorkPlane& m) {
                       std::tuple{1836, "Rapid", &m.rapid}, std::tuple{1698, "Reverse Matrix", &m.reverse}})
                     f.push_back(IntField(id, FormField::Check, label, member, tip));
                 f.push_back(IntField(1641, FormField::Check, "Use RTCP mode", &m.rtcp, "GLOBAL.WPLANE_RTCP"));
+                return f;
+            },
+            {}};
+}
+
+SettingsForm WorkPlaneStylesForm(CWorkPlaneNew& m) {
+    return {"Work Plane",
+            [&m] {
+                auto choice = [](int id, const char* label, int* member, std::vector<std::string> options,
+                                 const char* variable, std::function<void()> changed) {
+                    FormField f = IntField(id, FormField::Choice, label, member, variable);
+                    f.options = std::move(options);
+                    f.changed = std::move(changed);
+                    return f;
+                };
+                std::vector<FormField> f = {
+                    IntField(1644, FormField::Check, "Working Plane Available", &m.available, "GLOBAL.WPLANE_ONOFF"),
+                    Code(1645, "ON :", m.On(), "WPLANE"),
+                    Code(1646, "OFF :", m.Off(), "WPLANE"),
+                    choice(1669, "Style :", &m.style, CWorkPlaneNew::StyleNames(), "GLOBAL.WPLANE_STYLE",
+                           [&m] { m.OnStyleChanged(); }),
+                    choice(1670, "Function :", &m.function, m.functions, "GLOBAL.WPLANE_FUNCTION",
+                           [&m] { m.OnFunctionChanged(); }),
+                    When(choice(1671, "Rotation definition :", &m.rotationDefinition,
+                                CWorkPlaneNew::RotationDefinitions(), "GLOBAL.WPLANE_ROTDEF",
+                                [&m] { m.OnRotationDefinitionChanged(); }),
+                         [&m] { return m.rotationDefinitionEnabled; }),
+                    When(choice(1672, "Rotation direction :", &m.rotationDirection, m.orders,
+                                "GLOBAL.WPLANE_AXISNAME", [&m] { m.OnRotationDirectionChanged(); }),
+                         [&m] { return m.orderShown && m.orderEnabled; })};
+                const int vectorIds[3][3] = {{1673, 1675, 1676}, {1677, 1678, 1679}, {1680, 1681, 1682}};
+                static const char* const xyz[3] = {"X", "Y", "Z"};
+                for (int k = 0; k < 3; ++k)
+                    for (int c = 0; c < 3; ++c) {
+                        const std::string label = "Vector " + std::to_string(k + 1) + " " + xyz[c] + " :";
+                        const std::string variable =
+                            "GLOBAL.WPLANE_AXIS[" + std::to_string(k + 1) + "," + std::to_string(c + 1) + "]";
+                        FormField x{vectorIds[k][c], FormField::Double, label, nullptr, nullptr, &m.vectors[k][c]};
+                        x.tip = VariableToolText(variable.c_str());
+                        f.push_back(When(x, [&m] { return m.vectorsEditable; }));
+                    }
+                const int valueIds[3][4] = {{1683, 1684, 1685, 1699}, {1686, 1687, 1688, 1700}, {1689, 1690, 1691, 1701}};
+                for (int k = 0; k < 3; ++k) {
+                    const std::string n = std::to_string(k + 1);
+                    auto numberField = [&](int id, const char* what, double* member, const char* variable) {
+                        FormField x{id, FormField::Double, "Rotation " + n + " " + what + " :", nullptr, nullptr, member};
+                        x.tip = VariableToolText(("GLOBAL.WPLANE_AXIS_" + std::string(variable) + "[" + n + "]").c_str());
+                        return When(x, [&m] { return m.valuesEnabled; });
+                    };
+                    f.push_back(numberField(valueIds[k][0], "minimum", &m.minimum[k], "MIN"));
+                    f.push_back(numberField(valueIds[k][1], "maximum", &m.maximum[k], "MAX"));
+                    f.push_back(numberField(valueIds[k][2], "increment", &m.increment[k], "INCR"));
+                    FormField name{valueIds[k][3], FormField::Text, "Rotation " + n + " name :", &m.names[k]};
+                    name.tip = VariableToolText(("GLOBAL.WPLANE_AXIS_NAME[" + n + "]").c_str());
+                    f.push_back(When(name, [&m] { return m.namesEnabled; }));
+                }
+                FormField frame = IntField(1692, FormField::Choice, "Frame transformation :", &m.frame,
+                                           "GLOBAL.WPLANE_FRAME_ROT_INDEPENDENT");
+                frame.options = {"Dependent (Floating Frame)", "Independent (Static Frame)"};
+                f.push_back(When(frame, [&m] { return m.frameEnabled; }));
+                const struct {
+                    int id;
+                    const char* label;
+                    int* member;
+                    const char* variable;
+                } options[] = {{2043, "Apply only on Head Rotation", &m.onlyHead, "GLOBAL.WPLANE_ONLYHEAD"},
+                               {2044, "WPL Function Moves Rotary Axes", &m.moveAxes, "GLOBAL.WPLANE_MOVE_AXIS"},
+                               {2045, "WPL Function Uses RTCP", &m.rtcp, "GLOBAL.WPLANE_RTCP"}};
+                for (int k = 0; k < 3; ++k)
+                    f.push_back(When(IntField(options[k].id, FormField::Check, options[k].label, options[k].member,
+                                              options[k].variable),
+                                     [&m, k] { return m.optionEnabled[k]; }));
+                f.push_back(IntField(2046, FormField::Check, "Output even if NULL", &m.nullOut, "GLOBAL.WPLANE_NULL_OUT"));
+                f.push_back(IntField(2047, FormField::Check, "Use \"axial\" rotary axis position (C)",
+                                     &m.nullWithTableRotation, "GLOBAL.WPLANE_NULL_WITH_TABLE_ROT"));
                 return f;
             },
             {}};
@@ -654,6 +855,12 @@ Entry MakeEntry(int command, int startupMode = 0) {
         e.form = ToolChangeForm(*m);
         break;
     }
+    case CTurretIndex::kCommand: {
+        auto* m = new CTurretIndex;
+        e.model.reset(m);
+        e.form = TurretForm(*m);
+        break;
+    }
     case Unitsdlg::kCommand: {
         auto* m = new Unitsdlg;
         e.model.reset(m);
@@ -664,6 +871,12 @@ Entry MakeEntry(int command, int startupMode = 0) {
         auto* m = new CWorkPlane;
         e.model.reset(m);
         e.form = WorkPlaneForm(*m);
+        break;
+    }
+    case CWorkPlaneNew::kCommand: {
+        auto* m = new CWorkPlaneNew;
+        e.model.reset(m);
+        e.form = WorkPlaneStylesForm(*m);
         break;
     }
     case CTransitions::kCommand: {
@@ -697,42 +910,67 @@ std::map<int, Entry>& ProgramDialogs() {
 }
 
 const int kCommands[] = {32779, 32780, 34107, 34108, 32859, 32784, 32785,
-                         32787, 32792, 32782, 32808, 32811, 32781, 32901, 32862, 34237, 32919};
+                         32787, 32792, 32782, 32808, 32811, 32781, 32902, 32901, 32862, 34237, 32919, 34235};
 
 } // namespace
+
+SettingsForm MakeToolChangeForm(CToolChange& model) {
+    EnsureStrings();
+    return ToolChangeForm(model);
+}
+
+SettingsForm MakeTurretForm(CTurretIndex& model) {
+    EnsureStrings();
+    return TurretForm(model);
+}
 
 std::vector<int> SettingsCommandIds() { return {std::begin(kCommands), std::end(kCommands)}; }
 
 CSettingsDialogView::CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
                                          NewPostWizardState& wizard)
-    : m_model(model), m_form(std::move(form)), m_wizard(wizard) {
+    : m_model(model), m_form(std::move(form)), m_wizard(wizard), m_binder(this, m_form, model.TemplateId()) {
     EnsureStrings();
     CreateFromTemplate(parent, W(m_form.caption), CSize(260, 200), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 }
 
-void CSettingsDialogView::Build() {
+void CSettingsFormBinder::Build(wxSizer* top) {
     m_fields = m_form.fields();
     m_controls.assign(m_fields.size(), {});
     m_untouchedRadio.assign(m_fields.size(), false);
     for (size_t n = 0; n < m_fields.size(); ++n)
         m_untouchedRadio[n] = m_fields[n].kind == FormField::Radio && m_fields[n].i && *m_fields[n].i < 0;
-    auto* top = new wxBoxSizer(wxVERTICAL);
     // One scrolled area for the dialog's own fields and one per tab page.
-    std::vector<wxScrolledWindow*> areas;
-    std::vector<wxFlexGridSizer*> grids;
-    auto area = [&](wxWindow* parent) {
-        auto* scroll = new wxScrolledWindow(parent, wxID_ANY);
+    // Each area is a column of label grids and group boxes; a group box shows its multi-line texts
+    // side by side, label above text, and its other fields in a grid below them.
+    struct Area {
+        wxScrolledWindow* scroll = nullptr;
+        wxBoxSizer* column = nullptr;
+        wxFlexGridSizer* grid = nullptr;
+        std::string group;
+        wxStaticBox* box = nullptr;
+        wxBoxSizer* texts = nullptr;
+        wxFlexGridSizer* boxGrid = nullptr;
+    };
+    std::vector<Area> areas;
+    auto newGrid = [] {
         auto* grid = new wxFlexGridSizer(2, 4, 8);
         grid->AddGrowableCol(1, 1);
-        scroll->SetSizer(grid);
-        scroll->SetScrollRate(0, 10);
-        areas.push_back(scroll);
-        grids.push_back(grid);
-        return scroll;
+        return grid;
     };
-    top->Add(area(this), m_form.pages.empty() ? 1 : 0, wxEXPAND | wxALL, 8);
+    auto area = [&](wxWindow* parent) {
+        Area a;
+        a.scroll = new wxScrolledWindow(parent, wxID_ANY);
+        a.column = new wxBoxSizer(wxVERTICAL);
+        a.grid = newGrid();
+        a.column->Add(a.grid, 0, wxEXPAND);
+        a.scroll->SetSizer(a.column);
+        a.scroll->SetScrollRate(0, 10);
+        areas.push_back(a);
+        return a.scroll;
+    };
+    top->Add(area(m_host), m_form.pages.empty() ? 1 : 0, wxEXPAND | wxALL, 8);
     if (!m_form.pages.empty()) {
-        auto* tabs = new wxNotebook(this, wxID_ANY);
+        auto* tabs = new wxNotebook(m_host, wxID_ANY);
         for (const std::string& label : m_form.pages)
             tabs->AddPage(area(tabs), W(label));
         top->Add(tabs, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
@@ -741,9 +979,36 @@ void CSettingsDialogView::Build() {
         const FormField& f = m_fields[n];
         const size_t at =
             f.page > 0 && static_cast<size_t>(f.page) < areas.size() ? static_cast<size_t>(f.page) : 0;
-        wxScrolledWindow* scroll = areas[at];
-        wxFlexGridSizer* grid = grids[at];
+        Area& a = areas[at];
+        if (f.group != a.group) {
+            a.group = f.group;
+            if (f.group.empty()) {
+                a.grid = newGrid();
+                a.column->Add(a.grid, 0, wxEXPAND | wxTOP, 6);
+            } else {
+                auto* boxSizer = new wxStaticBoxSizer(wxVERTICAL, a.scroll, W(f.group));
+                a.box = boxSizer->GetStaticBox();
+                a.texts = new wxBoxSizer(wxHORIZONTAL);
+                a.boxGrid = newGrid();
+                boxSizer->Add(a.texts, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+                boxSizer->Add(a.boxGrid, 0, wxEXPAND | wxALL, 6);
+                a.column->Add(boxSizer, 0, wxEXPAND | wxTOP, 6);
+            }
+        }
+        wxWindow* scroll = f.group.empty() ? static_cast<wxWindow*>(a.scroll) : a.box;
+        wxFlexGridSizer* grid = f.group.empty() ? a.grid : a.boxGrid;
         wxWindow* control = nullptr;
+        if (!f.group.empty() && f.kind == FormField::Multiline) {
+            auto* cell = new wxBoxSizer(wxVERTICAL);
+            cell->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)));
+            control = new wxTextCtrl(scroll, f.id, wxEmptyString, wxDefaultPosition, wxSize(-1, 90),
+                                     wxTE_MULTILINE | wxHSCROLL);
+            cell->Add(control, 1, wxEXPAND | wxTOP, 3);
+            a.texts->Add(cell, 1, wxEXPAND | wxALL, 3);
+            if (!f.tip.empty()) RelayTooltipMessages(m_templateId, control, f.tip);
+            m_controls[n].push_back(control);
+            continue;
+        }
         switch (f.kind) {
         case FormField::Text:
         case FormField::Int:
@@ -769,7 +1034,7 @@ void CSettingsDialogView::Build() {
             for (size_t r = 0; r < f.options.size(); ++r) {
                 auto* radio = new wxRadioButton(scroll, f.id + static_cast<int>(r) * 10000, W(f.options[r]),
                                                 wxDefaultPosition, wxDefaultSize, r == 0 ? wxRB_GROUP : 0);
-                radio->SetToolTip(W(f.tip));
+                RelayTooltipMessages(m_templateId, radio, f.tip);
                 column->Add(radio);
                 m_controls[n].push_back(radio);
             }
@@ -778,10 +1043,19 @@ void CSettingsDialogView::Build() {
         }
         case FormField::Choice: {
             grid->Add(new wxStaticText(scroll, wxID_ANY, W(f.label)), 0, wxALIGN_CENTER_VERTICAL);
-            auto* choice = new wxChoice(scroll, f.id);
-            for (const std::string& o : f.options)
-                choice->Append(W(o));
-            control = choice;
+            if (f.editable) {
+                // A list that also takes a typed name.
+                auto* combo = new wxComboBox(scroll, f.id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                             nullptr, wxCB_DROPDOWN);
+                for (const std::string& o : f.options)
+                    combo->Append(W(o));
+                control = combo;
+            } else {
+                auto* choice = new wxChoice(scroll, f.id);
+                for (const std::string& o : f.options)
+                    choice->Append(W(o));
+                control = choice;
+            }
             grid->Add(control, 1, wxEXPAND);
             break;
         }
@@ -791,7 +1065,7 @@ void CSettingsDialogView::Build() {
             break;
         }
         if (control) {
-            if (!f.tip.empty()) control->SetToolTip(W(f.tip));
+            if (!f.tip.empty()) RelayTooltipMessages(m_templateId, control, f.tip);
             if (f.maxLength > 0)
                 if (auto* edit = dynamic_cast<wxTextCtrl*>(control))
                     edit->SetMaxLength(static_cast<unsigned long>(f.maxLength));
@@ -800,67 +1074,63 @@ void CSettingsDialogView::Build() {
     }
     // A switch or list changed: the enable rules see the new value at once.
     auto changed = [this](wxCommandEvent& e) {
+        std::function<void()> handler;
         for (size_t n = 0; n < m_controls.size(); ++n)
             for (wxWindow* w : m_controls[n])
-                if (w == e.GetEventObject()) m_untouchedRadio[n] = false;
-        FromControls(true);
+                if (w == e.GetEventObject()) {
+                    m_untouchedRadio[n] = false;
+                    if (m_fields[n].changed) handler = m_fields[n].changed;
+                }
+        if (handler) {
+            FromControls(true, true);
+            handler();
+            RefillLists();
+            ToControls();
+        } else {
+            FromControls(true);
+        }
         ApplyEnableRules();
         e.Skip();
     };
-    for (wxScrolledWindow* scroll : areas) {
-        scroll->Bind(wxEVT_CHECKBOX, changed);
-        scroll->Bind(wxEVT_RADIOBUTTON, changed);
-        scroll->Bind(wxEVT_CHOICE, changed);
+    for (Area& a : areas) {
+        a.scroll->Bind(wxEVT_CHECKBOX, changed);
+        a.scroll->Bind(wxEVT_RADIOBUTTON, changed);
+        a.scroll->Bind(wxEVT_CHOICE, changed);
+        a.scroll->Bind(wxEVT_COMBOBOX, changed);
     }
-    for (wxScrolledWindow* scroll : areas)
-        scroll->FitInside();
+    for (Area& a : areas)
+        a.scroll->FitInside();
+    // What the form needs to show without scrolling: the dialog's own fields and the largest tab.
+    m_formSize = areas[0].column->CalcMin();
+    wxSize largestTab(0, 0);
+    for (size_t k = 1; k < areas.size(); ++k)
+        largestTab.IncTo(areas[k].column->CalcMin());
+    if (areas.size() > 1) {
+        m_formSize.x = std::max(m_formSize.x, largestTab.x + 20);
+        m_formSize.y += largestTab.y + 50;
+    }
     // Above tab pages the dialog's own fields keep their full height.
-    if (!m_form.pages.empty()) areas[0]->SetMinSize(wxSize(-1, grids[0]->CalcMin().y + 4));
+    if (!m_form.pages.empty()) areas[0].scroll->SetMinSize(wxSize(-1, areas[0].column->CalcMin().y + 4));
 
-    const NavButtons nav = NavigationButtons(Studio().wizardActive != 0, m_model.LastWizardStep());
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* back = new wxButton(this, kBackId, "Back");
-    auto* next = new wxButton(this, kNextId, W(nav.nextCaption));
-    auto* close = new wxButton(this, kCloseId, W(nav.closeCaption));
-    back->Show(nav.backShown);
-    next->Show(nav.nextShown);
-    buttons->AddStretchSpacer();
-    for (wxButton* b : {back, next, close}) {
-        buttons->Add(b, 0, wxLEFT, 6);
-        b->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { Press(e.GetId()); });
-    }
-    if (m_form.formatCommand) {
-        auto* format = new wxButton(this, kFormatId, "Format...");
-        format->Hide();
-        format->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (!RegisterFormatOpener()) return;
-            FromControls(true);
-            RegisterFormatOpener()(this);
-            if (!m_form.afterFormat) return;
-            // Registers may be gone or new: the lists are filled again from the model.
-            m_form.afterFormat();
-            m_fields = m_form.fields();
-            for (size_t n = 0; n < m_fields.size() && n < m_controls.size(); ++n) {
-                if (m_fields[n].kind != FormField::Choice || m_controls[n].empty()) continue;
-                auto* choice = static_cast<wxChoice*>(m_controls[n][0]);
-                choice->Clear();
-                for (const std::string& o : m_fields[n].options)
-                    choice->Append(W(o));
-                const int index = m_fields[n].i ? *m_fields[n].i : -1;
-                choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount()) ? index
-                                                                                                : wxNOT_FOUND);
-            }
-        });
-    }
-    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizer(top);
-    SetSize(wxSize(660, 680));
-    if (MachineViewSource())
-        if (wxWindow* view = MachineViewSource()())
-            if (view->IsShownOnScreen()) Move(view->ClientToScreen(wxPoint(0, 0)));
 }
 
-void CSettingsDialogView::ToControls() {
+void CSettingsFormBinder::RefillLists() {
+    // Registers may be gone or new: the lists are filled again from the model.
+    m_fields = m_form.fields();
+    for (size_t n = 0; n < m_fields.size() && n < m_controls.size(); ++n) {
+        if (m_fields[n].kind != FormField::Choice || m_controls[n].empty()) continue;
+        auto* choice = dynamic_cast<wxItemContainer*>(m_controls[n][0]);
+        if (!choice) continue;
+        choice->Clear();
+        for (const std::string& o : m_fields[n].options)
+            choice->Append(W(o));
+        const int index = m_fields[n].i ? *m_fields[n].i : -1;
+        choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount()) ? index
+                                                                                        : wxNOT_FOUND);
+    }
+}
+
+void CSettingsFormBinder::ToControls() {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         const FormField& f = m_fields[n];
         if (m_controls[n].empty()) continue;
@@ -896,9 +1166,13 @@ void CSettingsDialogView::ToControls() {
                 static_cast<wxRadioButton*>(m_controls[n][r])->SetValue(f.i && *f.i == static_cast<int>(r));
             break;
         case FormField::Choice: {
-            auto* c = static_cast<wxChoice*>(control);
+            auto* c = dynamic_cast<wxItemContainer*>(control);
             const int index = f.i ? *f.i : -1;
-            c->SetSelection(index >= 0 && index < static_cast<int>(c->GetCount()) ? index : wxNOT_FOUND);
+            const bool listed = index >= 0 && index < static_cast<int>(c->GetCount());
+            if (auto* combo = dynamic_cast<wxComboBox*>(control); combo && !listed)
+                combo->ChangeValue(W(f.s ? *f.s : std::string()));
+            else
+                c->SetSelection(listed ? index : wxNOT_FOUND);
             break;
         }
         case FormField::Label:
@@ -907,7 +1181,7 @@ void CSettingsDialogView::ToControls() {
     }
 }
 
-bool CSettingsDialogView::FromControls(bool quiet) {
+bool CSettingsFormBinder::FromControls(bool quiet, bool lenient) {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         const FormField& f = m_fields[n];
         if (m_controls[n].empty()) continue;
@@ -915,7 +1189,7 @@ bool CSettingsDialogView::FromControls(bool quiet) {
         switch (f.kind) {
         case FormField::Text:
         case FormField::Multiline: {
-            if (quiet) break;
+            if (quiet && !lenient) break;
             std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
             if (f.upper)
                 for (char& c : text)
@@ -931,8 +1205,9 @@ bool CSettingsDialogView::FromControls(bool quiet) {
         }
         case FormField::Int:
         case FormField::Double: {
-            if (quiet) break;
+            if (quiet && !lenient) break;
             const std::string text = S(static_cast<wxTextCtrl*>(control)->GetValue());
+            if (lenient && ZelAPI_POST_InReal(text.c_str()) != 0) break;
             if (ZelAPI_POST_InReal(text.c_str()) != 0) {
                 AppMessageBox((f.label + " Please enter a number.").c_str(), nullptr, 0, 48);
                 control->SetFocus();
@@ -954,7 +1229,17 @@ bool CSettingsDialogView::FromControls(bool quiet) {
                     *f.i = static_cast<int>(r);
             break;
         case FormField::Choice:
-            if (f.i) *f.i = static_cast<wxChoice*>(control)->GetSelection();
+            if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+                // The entry whose text was typed or chosen; -1 and the text for a name of no entry.
+                const std::string text = S(combo->GetValue());
+                int index = -1;
+                for (size_t k = 0; k < f.options.size(); ++k)
+                    if (f.options[k] == text) index = static_cast<int>(k);
+                if (f.i) *f.i = index;
+                if (f.s) *f.s = text;
+            } else if (f.i) {
+                *f.i = static_cast<wxChoice*>(control)->GetSelection();
+            }
             break;
         case FormField::Label:
             break;
@@ -964,7 +1249,7 @@ bool CSettingsDialogView::FromControls(bool quiet) {
     return true;
 }
 
-void CSettingsDialogView::ApplyEnableRules() {
+void CSettingsFormBinder::ApplyEnableRules() {
     for (size_t n = 0; n < m_fields.size(); ++n) {
         if (!m_fields[n].enabled) continue;
         const bool on = m_fields[n].enabled();
@@ -975,7 +1260,44 @@ void CSettingsDialogView::ApplyEnableRules() {
                 w->Enable(on);
         }
     }
-    Layout();
+    m_host->Layout();
+}
+
+void CSettingsDialogView::Build() {
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_binder.Build(top);
+    const NavButtons nav = NavigationButtons(Studio().wizardActive != 0, m_model.LastWizardStep());
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* back = new wxButton(this, kBackId, "Back");
+    auto* next = new wxButton(this, kNextId, W(nav.nextCaption));
+    auto* close = new wxButton(this, kCloseId, W(nav.closeCaption));
+    back->Show(nav.backShown);
+    next->Show(nav.nextShown);
+    buttons->AddStretchSpacer();
+    for (wxButton* b : {back, next, close}) {
+        buttons->Add(b, 0, wxLEFT, 6);
+        b->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { Press(e.GetId()); });
+    }
+    if (m_form.formatCommand) {
+        auto* format = new wxButton(this, kFormatId, "Format...");
+        format->Hide();
+        format->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (!RegisterFormatOpener()) return;
+            m_binder.FromControls(true);
+            RegisterFormatOpener()(this);
+            if (!m_form.afterFormat) return;
+            m_form.afterFormat();
+            m_binder.RefillLists();
+        });
+    }
+    top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizer(top);
+    // As large as the form asks, within the screen's reach; a long form scrolls.
+    const wxSize best = m_binder.FormSize();
+    SetSize(wxSize(std::max(best.x + 60, 560), std::min(std::max(best.y + 110, 240), 720)));
+    if (MachineViewSource())
+        if (wxWindow* view = MachineViewSource()())
+            if (view->IsShownOnScreen()) Move(view->ClientToScreen(wxPoint(0, 0)));
 }
 
 void CSettingsDialogView::Press(int button) {
@@ -987,7 +1309,7 @@ void CSettingsDialogView::Press(int button) {
         EndModal(wxID_CANCEL);
         return;
     }
-    if (!FromControls()) return;
+    if (!m_binder.FromControls()) return;
     if (!m_model.Confirm()) return; // a refused write was reported: the dialog stays
     EndModal(wxID_OK);
 }
@@ -1000,13 +1322,25 @@ void CSettingsDialogView::OnCancel() {
 int CSettingsDialogView::Run() {
     if (!m_model.Open()) return wxID_CANCEL;
     Build();
-    ToControls();
-    if (m_form.rulesAtOpening) ApplyEnableRules();
+    m_binder.ToControls();
+    if (m_form.rulesAtOpening) m_binder.ApplyEnableRules();
     CSettingsDialogView* outer = Active();
     Active() = this;
     const int result = ShowModal();
     Active() = outer;
     return result;
+}
+
+void SetToolTipInstaller(ToolTipInstaller installer) {
+    ToolTips() = std::move(installer);
+}
+
+void RelayTooltipMessages(int templateId, wxWindow* control, const std::string& text) {
+    if (!control) return;
+    if (ToolTips())
+        ToolTips()(templateId, control, text);
+    else
+        control->SetToolTip(W(text));
 }
 
 void SetMachineViewSource(std::function<wxWindow*()> source) {
@@ -1062,11 +1396,13 @@ void BindSettingsCommands(wxWindow* frame) {
 
 int RunWizardStepDialog(wxWindow* parent, const WizardPage& page, NewPostWizardState& wizard) {
     const int step = page.step;
-    if (!page.pageClass || std::strcmp(page.pageClass, "CTurretIndex") == 0) return -1;
+    if (!page.pageClass) return -1;
     static const int kStepCommands[21] = {0,     0,     32862,     0,     0,     0,     32779,
                                           32859, 34107, 32784, 32785, 32781, 32811, 32808,
                                           32782, 34108, 32780, 32787, 32792, 0,     0};
-    const int command = step >= 0 && step <= 20 ? kStepCommands[step] : 0;
+    const int command = std::strcmp(page.pageClass, "CTurretIndex") == 0 ? CTurretIndex::kCommand
+                        : step >= 0 && step <= 20                      ? kStepCommands[step]
+                                                                       : 0;
     if (!command) return -1;
     Entry e = MakeEntry(command, StartupModeOfCommand(command));
     if (!e.model) return -1;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class wxSizer;
 class wxTextCtrl;
 class wxWindow;
 
@@ -33,10 +34,15 @@ struct FormField {
     std::string tip;
     bool upper = false; // code fields
     int page = 0;       // 0 the dialog itself, k the k-th tab page
+    std::string group;  // the group box it stands in; consecutive fields of one group share it
+    bool editable = false; // a list that also takes typed text (into s)
     int maxLength = 0;  // 0: any length
     // Whether the control is enabled (shown, when hideInstead), asked after every switch changed.
     std::function<bool()> enabled;
     bool hideInstead = false;
+    // Run when the user changes this list, switch or radio: the model's handler, after which the
+    // form shows the model again (lists, values, enabling).
+    std::function<void()> changed;
 };
 
 // One dialog: caption, model and its form. The form is made after the model was read.
@@ -59,6 +65,34 @@ struct SettingsForm {
 
 inline constexpr int kFormatId = 1121;
 
+
+// The controls of a form on a host window (a dialog or a sheet page): built into a sizer, filled from
+// the model's members and read back, the enable rules applied after every switch changed.
+class CSettingsFormBinder {
+public:
+    CSettingsFormBinder(wxWindow* host, SettingsForm& form, int templateId = 0)
+        : m_host(host), m_form(form), m_templateId(templateId) {}
+    void Build(wxSizer* top);
+    void ToControls();
+    // quiet: only switches and lists are taken, nothing is checked (a switch just changed);
+    // lenient: texts and the numbers that read as numbers are taken too, without a message.
+    bool FromControls(bool quiet = false, bool lenient = false);
+    void ApplyEnableRules();
+    // The lists again from the model's fields.
+    void RefillLists();
+    // The size the fields ask for, known after Build.
+    wxSize FormSize() const { return m_formSize; }
+
+private:
+    wxWindow* m_host;
+    SettingsForm& m_form;
+    int m_templateId;
+    std::vector<FormField> m_fields;
+    std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
+    std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked
+    wxSize m_formSize;
+};
+
 class CSettingsDialogView : public CDialogBase {
 public:
     CSettingsDialogView(wxWindow* parent, SettingsDialog& model, SettingsForm form,
@@ -73,21 +107,21 @@ protected:
 
 private:
     void Build();
-    void ToControls();
-    // quiet: only switches and lists are taken, nothing is checked (a switch just changed).
-    bool FromControls(bool quiet = false);
-    void ApplyEnableRules();
     void Press(int button);
 
     SettingsDialog& m_model;
     SettingsForm m_form;
     NewPostWizardState& m_wizard;
-    std::vector<FormField> m_fields;
-    std::vector<std::vector<wxWindow*>> m_controls; // per field; a radio group has one per button
-    std::vector<bool> m_untouchedRadio; // a radio group that opened with no choice and was not clicked
+    CSettingsFormBinder m_binder;
 };
 
 // The dialog being shown, for tests; null when none.
 CSettingsDialogView* ActiveSettingsView();
+
+class CToolChange;
+class CTurretIndex;
+// The forms of the two pages of the tool change sheet.
+SettingsForm MakeToolChangeForm(CToolChange& model);
+SettingsForm MakeTurretForm(CTurretIndex& model);
 
 } // namespace quintar::settings

@@ -8,6 +8,7 @@
 #include "settings/DataTables.h"
 #include "settings/FeedrateTab.h"
 #include "settings/ToolChange.h"
+#include "settings/TurretIndex.h"
 #include "settings/CutterComp.h"
 #include "settings/CycleDef.h"
 #include "settings/ThreadCycle.h"
@@ -571,6 +572,50 @@ TEST_F(Dialogs, ToolChangeReadsWritesAndRegeneratesItsBlocks) {
     EXPECT_TRUE(Has("INIT/*", "   GLOBAL.TOOLCHG_TOOLLIST = 0"));
 }
 
+std::string& EngineErrors() {
+    static std::string text;
+    return text;
+}
+
+// A register chooser left at "None" stores an empty name: the generated block then skips the register
+// instead of stopping each tool change on REGISTER.[""].
+TEST_F(Dialogs, ToolChangeWithoutRegistersRunsWithoutErrors) {
+    const struct {
+        const char* toolRegister; // null: "None"
+        const char* lengthRegister;
+        const char* expectInNc;
+    } rows[] = {{nullptr, nullptr, nullptr}, {"T", nullptr, "M06 T2"}, {nullptr, "H", "M06\n"}};
+    ZelAPI_LoadErrorCallback([](const char* macro, const char* message) {
+        EngineErrors() += std::string(macro ? macro : "") + ": " + (message ? message : "") + "\n";
+    });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.toolRegister ? row.toolRegister : "None");
+        Load(SAMPLES_DIR "/mill3x.prj");
+        Unload("LOADTL/*");
+        CToolChange dlg;
+        ASSERT_TRUE(dlg.Open());
+        dlg.code = "M06";
+        dlg.toolIndex = row.toolRegister ? FindRegisterChoice(dlg.registers, row.toolRegister) : 0;
+        dlg.lengthIndex = row.lengthRegister ? FindRegisterChoice(dlg.registers, row.lengthRegister) : 0;
+        ASSERT_GE(dlg.toolIndex, 0);
+        ASSERT_GE(dlg.lengthIndex, 0);
+        // Stand-in for the controller definition's register lists: the code takes the tool register.
+        SetMemberRegisterListHandler([&](ZelFunction*, ZelFunction* f, const std::vector<std::string>& add,
+                                         const std::vector<std::string>&) {
+            ZelAPI_POST_ConFuncUse(Ctx(), f, add.empty() ? "" : add[0].c_str(), 0);
+            ZelAPI_POST_ConConAddr(Ctx(), f, 0);
+            return 1;
+        });
+        ASSERT_TRUE(dlg.Confirm());
+        SetMemberRegisterListHandler({});
+        EngineErrors().clear();
+        const std::string nc = Post();
+        EXPECT_EQ(EngineErrors().find("REGISTER"), std::string::npos) << EngineErrors();
+        if (row.expectInNc) EXPECT_NE(nc.find(row.expectInNc), std::string::npos) << nc;
+    }
+    ZelAPI_LoadErrorCallback(nullptr);
+}
+
 TEST_F(Dialogs, ToolChangeCutterCompensationAndCycleNcCases) {
     const std::string apt = folder.Path("cutcom-cycle.apt");
     {
@@ -741,8 +786,10 @@ TEST_F(Dialogs, CancelLeavesTheProjectAsItWas) {
     CToolDefLoadtlPage page;
     CToolData tools;
     COriginData origins;
-    SettingsDialog* all[] = {&coolant, &spindle, &comments, &blockNum,   &startup, &partNo, &lathe,
-                             &cutcom,  &cycles,  &feed,     &toolChange, &page,    &tools,  &origins};
+    CTurretIndex turret;
+    CToolDefTurretPage turretPage;
+    SettingsDialog* all[] = {&coolant, &spindle, &comments, &blockNum,   &startup, &partNo, &lathe,  &cutcom,
+                             &cycles,  &feed,    &toolChange, &page,     &tools,   &origins, &turret, &turretPage};
     for (SettingsDialog* d : all)
         ASSERT_TRUE(d->Open());
     for (ModeField& f : coolant.codes)
@@ -780,6 +827,9 @@ TEST_F(Dialogs, CancelLeavesTheProjectAsItWas) {
     origins.grid.rows[0].cells[0] = "G54";
     origins.OnReset();
     origins.OnDefault();
+    turret.clw = turretPage.cclw = "M95";
+    turret.firstBefore = turretPage.otherAfter = "X";
+    turret.offsetText = "Q";
     EXPECT_EQ(Studio().projectModified, 0);
     EXPECT_FALSE(doc.IsModified());
     const std::string copy = folder.Path("mill3x.prj");

@@ -98,3 +98,27 @@ TEST_F(MachinePages, RotaryAxesSortedByTheirFirstLetter) {
 }
 
 } // namespace
+
+namespace {
+
+// The chosen machine reaches the step loop: a turning machine gets the turret index at the tool
+// change step, a machine with rotary axes the reference points step.
+TEST(MachineChoice, ReachesTheStepLoop) {
+    const struct {
+        int machineClass, rotaryCount;
+        const char* step11;
+        bool step5;
+    } rows[] = {{1, 0, "CTurretIndex", false}, {6, 0, "CToolChange", false}, {8, 1, "CToolChange", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.machineClass);
+        WizardMachineState state;
+        state.machineClass = row.machineClass;
+        state.rotaryCount = row.rotaryCount;
+        NewPostWizardState wizard;
+        PublishMachineChoice(state, wizard);
+        EXPECT_STREQ(WizardPageOfStep(11, wizard, 0).pageClass, row.step11);
+        EXPECT_EQ(WizardPageOfStep(5, wizard, 0).pageClass != nullptr, row.step5);
+    }
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "controller/ui/RegisterDefView.h"
 #include "settings/app/SettingsCommands.h"
 #include "settings/app/SettingsView.h"
+#include "settings/app/ToolDefSheetView.h"
 
 #include "fw/Reporter.h"
 #include "ui/Commands.h"
@@ -22,6 +23,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/image.h>
@@ -186,6 +188,195 @@ TEST(SettingsWindow, WorkPlaneWritesItsStatement) {
     EXPECT_TRUE(shown);
     EXPECT_NE(init.find("   WPLANE(ON,TOOL,1,INDEPENDENT,0,"), std::string::npos) << init;
     EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-workplane.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The "Tool Change" sheet from its command on a turning machine: the turret page edited, OK pressed
+// there; only the turret settings are stored.
+TEST(SettingsWindow, ToolChangeSheetStoresTheTurretPage) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool shown = false, applyHidden = false;
+    std::string clw, turret, loadtlBefore, loadtlAfter, turretTip, offsetRegister;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        CQuintarDoc* doc = frame->ActiveProject();
+        ASSERT_NE(doc, nullptr);
+        ZelAPI_POST_SetMachType(doc->Context(), 1);
+        auto lines = [&](const char* name) {
+            std::string out;
+            ZelMacro* first = ZelAPI_POST_GetStPntm(doc->Context());
+            ZelMacro* m = first ? ZelAPI_POST_GetMacPntp(first, name, 0, 0) : nullptr;
+            for (ZelLine* l = m ? m->first : nullptr; l; l = l->next) {
+                out += std::string(l->text ? l->text : "") + "\n";
+                if (l == m->last) break;
+            }
+            return out;
+        };
+        loadtlBefore = lines("LOADTL/*");
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CToolDefPropertySheet* sheet = ActiveToolDefSheet();
+            if (!sheet) return;
+            shown = sheet->IsShownOnScreen();
+            wxWindow* apply = sheet->GetButton(ID_APPLY_NOW);
+            applyHidden = !apply || !apply->IsShown();
+            if (auto* code = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(1168))) code->ChangeValue("M06");
+            if (wxWindow* page = sheet->GetPage(1))
+                if (wxWindow* reg = page->FindWindow(1172)) turretTip = reg->GetToolTipText().ToStdString();
+            sheet->SetActivePage(1);
+            Settle(2);
+            if (auto* code = dynamic_cast<wxTextCtrl*>(sheet->FindWindow(1687))) code->ChangeValue("m51");
+            // The offset register list takes a typed name of no controller register.
+            if (wxWindow* page = sheet->GetPage(1))
+                if (auto* offset = dynamic_cast<wxComboBox*>(page->FindWindow(1171)))
+                    offset->ChangeValue("TYPED_OFFSET_REGISTER");
+            wxWindow* page = sheet->GetPage(1);
+            if (auto* first = dynamic_cast<wxTextCtrl*>(page ? page->FindWindow(1328) : nullptr))
+                first->ChangeValue("(INDEX)\nG28 U0");
+            Settle(2);
+            Keep(sheet, "quintar-turret.png");
+            sheet->PressOK();
+        });
+        Command(frame, CToolDefSheetModel::kCommand);
+        if (ZelModeGroup* g = ZelAPI_POST_ModeGtitle(doc->Context(), "TURRET"))
+            if (ZelFunction* f = ZelAPI_POST_MrtFunc(doc->Context(), g, "INDEX_CLW")) clw = f->name ? f->name : "";
+        turret = lines("TURRET/*");
+        loadtlAfter = lines("LOADTL/*");
+        ReadVariable(doc->Context(), TextVar("GLOBAL.TOOLCHG_LREG", &offsetRegister, ""));
+        Studio().projectModified = 0;
+        doc->SetModifiedFlag(false);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(applyHidden);
+    EXPECT_EQ(clw, "M51");
+    EXPECT_NE(turret.find("      OUTPUT('(INDEX)', NEWLIN)\n      OUTPUT('G28 U0', NEWLIN)\n"), std::string::npos)
+        << turret;
+    EXPECT_EQ(loadtlAfter, loadtlBefore);
+    EXPECT_EQ(turretTip, "Macro : INIT/*\nGLOBAL.TOOLCHG_TREG");
+    EXPECT_EQ(offsetRegister, "TYPED_OFFSET_REGISTER");
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-turret.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// "Work Plane" by style: a style chosen in the list fills the function list and the codes at once,
+// OK stores them.
+TEST(SettingsWindow, WorkPlaneStylesFollowTheChosenStyle) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    unsigned functions = 0;
+    std::string onCode, style, function;
+    bool namesEnabled = true;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(4);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            if (auto* styles = dynamic_cast<wxChoice*>(view->Field(1669))) {
+                styles->SetSelection(1); // Heidenhain
+                wxCommandEvent chosen(wxEVT_CHOICE, styles->GetId());
+                chosen.SetEventObject(styles);
+                chosen.SetInt(1);
+                styles->ProcessWindowEvent(chosen);
+            }
+            Settle(2);
+            if (auto* list = dynamic_cast<wxChoice*>(view->Field(1670))) functions = list->GetCount();
+            if (auto* on = dynamic_cast<wxTextCtrl*>(view->Field(1645))) onCode = on->GetValue().ToStdString();
+            if (wxWindow* name = view->Field(1699)) namesEnabled = name->IsEnabled();
+            Keep(view, "quintar-workplane-styles.png");
+            Press(view, kNextId);
+        });
+        Command(frame, 34235);
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            ReadVariable(doc->Context(), TextVar("GLOBAL.WPLANE_STYLE", &style, ""));
+            ReadVariable(doc->Context(), TextVar("GLOBAL.WPLANE_FUNCTION", &function, ""));
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_EQ(functions, 3u);
+    EXPECT_EQ(onCode, "PLANE SPATIAL");
+    EXPECT_FALSE(namesEnabled);
+    EXPECT_EQ(style, "Heidenhain");
+    EXPECT_EQ(function, "Plane Spatial");
+    EXPECT_TRUE(wxFileExists(wxString(STUDIO_SHOT_DIR) + "/quintar-workplane-styles.png"));
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// On a turning machine the wizard's tool change step is the turret index dialog.
+TEST(SettingsWindow, TurretIndexIsTheToolChangeStepOfATurningMachine) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    bool turretShown = false;
+    int result = -1;
+    std::string clw;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        NewPostWizardState state;
+        state.machineChoice = 1;
+        state.step = 11;
+        const WizardPage page = WizardPageOfStep(11, state, 0);
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            auto* code = dynamic_cast<wxTextCtrl*>(view->Field(1687));
+            turretShown = code != nullptr && view->GetTitle() == "Turret Index";
+            if (code) code->ChangeValue("M51");
+            Press(view, kNextId);
+        });
+        const bool running = Studio().wizardActive != 0;
+        Studio().wizardActive = 1;
+        result = RunWizardStepDialog(frame, page, state);
+        Studio().wizardActive = running ? 1 : 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) {
+            if (ZelModeGroup* g = ZelAPI_POST_ModeGtitle(doc->Context(), "TURRET"))
+                if (ZelFunction* f = ZelAPI_POST_MrtFunc(doc->Context(), g, "INDEX_CLW")) clw = f->name ? f->name : "";
+            doc->SetModifiedFlag(false);
+        }
+        Studio().projectModified = 0;
+    });
+    EXPECT_TRUE(turretShown);
+    EXPECT_EQ(result, kWizardNext);
+    EXPECT_EQ(clw, "M51");
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The tooltips come from the dialog's tooltip control: the start-up text names its block once.
+TEST(SettingsWindow, StartupTextTooltipFromTheTooltipControl) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = CopyOfSample(folder);
+    std::string tip;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            if (wxWindow* text = view->Field(1151)) tip = text->GetToolTipText().ToStdString();
+            Press(view, kCloseId);
+        });
+        EXPECT_TRUE(OpenSettingsCommand(frame, 32779));
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    const std::string block = "\"Menu-generated code start\"";
+    ASSERT_NE(tip.find(block), std::string::npos) << tip;
+    EXPECT_EQ(tip.find(block), tip.rfind(block)) << tip;
+    EXPECT_EQ(tip.find("INIT/*"), tip.rfind("INIT/*")) << tip;
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
