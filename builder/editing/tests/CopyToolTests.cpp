@@ -142,7 +142,9 @@ TEST_F(Circle, CopiesAreTurnedEvenlyAboutTheAxis) {
             EXPECT_NEAR(std::remainder(copy->Rotation[2] - c.angles[j], 360), 0, 1e-6) << copyName.GetString();
             EXPECT_EQ(copy->Parent, c.child ? holder : nullptr);
         }
-        if (c.child) EXPECT_EQ(object->Parent, holder);
+        if (c.child) {
+            EXPECT_EQ(object->Parent, holder);
+        }
         ++run;
     }
 }

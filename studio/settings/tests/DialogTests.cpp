@@ -353,7 +353,9 @@ TEST_F(Dialogs, NcCases) {
             EXPECT_EQ(nc, baseline);
         else
             ExpectGoldenNc(nc, c.name);
-        if (c.initShows) EXPECT_TRUE(Has("INIT/*", c.initShows));
+        if (c.initShows) {
+            EXPECT_TRUE(Has("INIT/*", c.initShows));
+        }
     }
 }
 
@@ -611,7 +613,9 @@ TEST_F(Dialogs, ToolChangeWithoutRegistersRunsWithoutErrors) {
         EngineErrors().clear();
         const std::string nc = Post();
         EXPECT_EQ(EngineErrors().find("REGISTER"), std::string::npos) << EngineErrors();
-        if (row.expectInNc) EXPECT_NE(nc.find(row.expectInNc), std::string::npos) << nc;
+        if (row.expectInNc) {
+            EXPECT_NE(nc.find(row.expectInNc), std::string::npos) << nc;
+        }
     }
     ZelAPI_LoadErrorCallback(nullptr);
 }
