@@ -407,6 +407,26 @@ int HexDigit(char c) {
     return -1;
 }
 
+// A text into a running hash, eight bytes a step.
+uint64_t Mix(uint64_t h, std::string_view s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    h = (h ^ n) * 0x9E3779B97F4A7C15ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    if (n) {
+        uint64_t x = 0;
+        std::memcpy(&x, p, n);
+        h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
 // Open-addressing set of text pairs (views); reset() empties it without touching the slots.
 class PairSet {
 public:
@@ -433,25 +453,6 @@ private:
         std::string_view a, b;
         unsigned gen = 0;
     };
-    // Eight bytes a step.
-    static uint64_t Mix(uint64_t h, std::string_view s) {
-        const char* p = s.data();
-        size_t n = s.size();
-        h = (h ^ n) * 0x9E3779B97F4A7C15ull;
-        for (; n >= 8; p += 8, n -= 8) {
-            uint64_t x;
-            std::memcpy(&x, p, 8);
-            h = (h ^ x) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 32;
-        }
-        if (n) {
-            uint64_t x = 0;
-            std::memcpy(&x, p, n);
-            h = (h ^ x) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 32;
-        }
-        return h;
-    }
     static size_t Hash(std::string_view a, std::string_view b) {
         uint64_t h = Mix(Mix(1469598103934665603ull, a), b);
         return static_cast<size_t>(h ^ (h >> 29));
@@ -465,6 +466,47 @@ private:
     }
     std::vector<Slot> slots_;
     unsigned gen_ = 1;
+    size_t count_ = 0;
+};
+
+// The field names of one record, held as indexes into the record list's fields with their hash (a
+// small table: twelve bytes a slot); reset() empties it without touching the slots.
+class NameSet {
+public:
+    // false when a field of the set has the name; index is where the named field is (or will be).
+    bool insert(const std::vector<Field>& fields, std::string_view name, size_t index) {
+        if ((count_ + 1) * 2 > slots_.size()) grow(fields);
+        uint64_t h = Mix(0x84222325CBF29CE4ull, name);
+        auto tag = static_cast<uint32_t>(h >> 32);
+        size_t mask = slots_.size() - 1;
+        for (size_t k = static_cast<size_t>(h) & mask;; k = (k + 1) & mask) {
+            Slot& s = slots_[k];
+            if (s.gen != gen_) {
+                s = Slot{tag, gen_, static_cast<uint32_t>(index)};
+                ++count_;
+                return true;
+            }
+            if (s.tag == tag && fields[s.index].name == name) return false;
+        }
+    }
+    void reset() {
+        ++gen_;
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        uint32_t tag = 0, gen = 0, index = 0;
+    };
+    void grow(const std::vector<Field>& fields) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.gen == gen_) insert(fields, fields[s.index].name, s.index);
+    }
+    std::vector<Slot> slots_;
+    uint32_t gen_ = 1;
     size_t count_ = 0;
 };
 
@@ -743,7 +785,7 @@ void Sections::parse(bool summaryOnly) {
     fields_.reserve(bound);
     blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
-    PairSet names;
+    NameSet names;
     Section* cur = nullptr;
     for (size_t k = 1; k < lines_.size(); ++k) {
         std::string_view l = lines_[k];
@@ -807,8 +849,8 @@ void Sections::parse(bool summaryOnly) {
             for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = fields_[q].name == f.name;
         } else {
             if (cur->count == kDirectNames)
-                for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_[q].name, {});
-            repeated = !names.insert(f.name, {});
+                for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
+            repeated = !names.insert(fields_, f.name, fields_.size());
         }
         if (repeated) throw Damaged{no, "repeated key: " + std::string(f.name)};
         fields_.push_back(f);
