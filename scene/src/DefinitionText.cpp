@@ -30,9 +30,11 @@ void WriteScrambled(CArchive& ar, std::string line, bool lineEnd)
     ar.WriteString(line.c_str());
 }
 
+// ' ', '\t', '\n', '\v', '\f' or '\r', as one test against a bit mask.
 inline bool IsScanSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((0x100003E00ull >> u) & 1) != 0;
 }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -87,12 +89,17 @@ FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
     else if (*q == '-')
         ++q;
     std::uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    for (; IsDigit(*q); ++q, ++digits)
+    const char* integral = q;
+    for (; IsDigit(*q); ++q)
         mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
-    if (*q == '.')
-        for (++q; IsDigit(*q); ++q, ++digits, ++fraction)
+    int digits = static_cast<int>(q - integral), fraction = 0;
+    if (*q == '.') {
+        const char* decimals = ++q;
+        for (; IsDigit(*q); ++q)
             mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        fraction = static_cast<int>(q - decimals);
+        digits += fraction;
+    }
     if (digits == 0)
         return *q == 'i' || *q == 'I' || *q == 'n' || *q == 'N' ? FieldScan::Fallback : FieldScan::Stop;
     bool exponent = false;
@@ -425,7 +432,17 @@ bool ExtractStrToLast(const CString& text, CString& out)
     const int close = text.ReverseFind('>');
     if (open < 0 || close < 0 || close < open)
         return false;
-    out = text.Mid(open + 1, close - open - 1);
-    out.Trim(" \t");
+    // The text between, without blanks and tabs at its ends, copied once into out's own buffer.
+    const char* s = text.GetString();
+    int first = open + 1, last = close;
+    while (first < last && (s[first] == ' ' || s[first] == '\t'))
+        ++first;
+    while (last > first && (s[last - 1] == ' ' || s[last - 1] == '\t'))
+        --last;
+    if (&out == &text) {
+        out = CString(s + first, last - first);
+        return true;
+    }
+    std::memcpy(out.GetBufferSetLength(last - first), s + first, static_cast<std::size_t>(last - first));
     return true;
 }

@@ -36,6 +36,35 @@ INSTANTIATE_TEST_SUITE_P(Table, Extract,
                                            ExtractCase{"no brackets", "", ""},
                                            ExtractCase{"> before <", "", ""}));
 
+// From the first '<' to the last '>', blanks and tabs at the ends dropped; out holds only that.
+TEST(DefinitionText, ExtractToLastBracket)
+{
+    struct Case {
+        const char* line;
+        bool found;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Name    < Cyan >", true, "Cyan"},
+        {"Name\t<\t a b \t>", true, "a b"},
+        {"Name < a>b >", true, "a>b"},
+        {"<<>>", true, "<>"},
+        {"Name < \t >", true, ""},
+        {"Name < x", false, "kept"},
+        {"> before <", false, "kept"},
+    };
+    for (const Case& c : cases) {
+        CString out = "kept, a text longer than any value of the table";
+        if (c.found)
+            out = "kept";
+        EXPECT_EQ(ExtractStrToLast(c.line, out), c.found) << c.line;
+        EXPECT_EQ(out, c.found ? c.value : "kept, a text longer than any value of the table") << c.line;
+    }
+    CString same = "File  <  a long path / with blanks inside  >";
+    EXPECT_TRUE(ExtractStrToLast(same, same));
+    EXPECT_EQ(same, "a long path / with blanks inside");
+}
+
 TEST(DefinitionText, VersionOfFirstLine)
 {
     EXPECT_EQ(DefinitionFileVersion("// Version: 1.25", 102), 125);

@@ -20,6 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/heap.h"
 #include "base/lists.h"
 #include "base/numtext.h"
@@ -388,11 +392,12 @@ void RawLines(const Field& f, std::vector<std::string>& out) {
     out.emplace_back(">>");
 }
 
-std::string_view Trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
-    return s.substr(a, b - a);
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
+    const char* a = s.data();
+    const char* b = a + s.size();
+    while (a < b && (*a == ' ' || *a == '\t')) ++a;
+    while (b > a && (b[-1] == ' ' || b[-1] == '\t')) --b;
+    return {a, static_cast<size_t>(b - a)};
 }
 
 int HexDigit(char c) {
@@ -400,6 +405,26 @@ int HexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// A text into a running hash, eight bytes a step.
+uint64_t Mix(uint64_t h, std::string_view s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    h = (h ^ n) * 0x9E3779B97F4A7C15ull;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    if (n) {
+        uint64_t x = 0;
+        std::memcpy(&x, p, n);
+        h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    return h;
 }
 
 // Open-addressing set of text pairs (views); reset() empties it without touching the slots.
@@ -429,10 +454,7 @@ private:
         unsigned gen = 0;
     };
     static size_t Hash(std::string_view a, std::string_view b) {
-        uint64_t h = 1469598103934665603ull;
-        for (unsigned char c : a) h = (h ^ c) * 1099511628211ull;
-        h = (h ^ 0x100) * 1099511628211ull;
-        for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+        uint64_t h = Mix(Mix(1469598103934665603ull, a), b);
         return static_cast<size_t>(h ^ (h >> 29));
     }
     void grow() {
@@ -444,6 +466,47 @@ private:
     }
     std::vector<Slot> slots_;
     unsigned gen_ = 1;
+    size_t count_ = 0;
+};
+
+// The field names of one record, held as indexes into the record list's fields with their hash (a
+// small table: twelve bytes a slot); reset() empties it without touching the slots.
+class NameSet {
+public:
+    // false when a field of the set has the name; index is where the named field is (or will be).
+    bool insert(const std::vector<Field>& fields, std::string_view name, size_t index) {
+        if ((count_ + 1) * 2 > slots_.size()) grow(fields);
+        uint64_t h = Mix(0x84222325CBF29CE4ull, name);
+        auto tag = static_cast<uint32_t>(h >> 32);
+        size_t mask = slots_.size() - 1;
+        for (size_t k = static_cast<size_t>(h) & mask;; k = (k + 1) & mask) {
+            Slot& s = slots_[k];
+            if (s.gen != gen_) {
+                s = Slot{tag, gen_, static_cast<uint32_t>(index)};
+                ++count_;
+                return true;
+            }
+            if (s.tag == tag && fields[s.index].name == name) return false;
+        }
+    }
+    void reset() {
+        ++gen_;
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        uint32_t tag = 0, gen = 0, index = 0;
+    };
+    void grow(const std::vector<Field>& fields) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.gen == gen_) insert(fields, fields[s.index].name, s.index);
+    }
+    std::vector<Slot> slots_;
+    uint32_t gen_ = 1;
     size_t count_ = 0;
 };
 
@@ -651,23 +714,27 @@ private:
     std::vector<std::string_view> blockLines_;
 };
 
-// A byte below 0x20 other than a tab, or 0x7f; eight bytes at a time where none is near.
-bool HasControl(const char* p, size_t n) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        uint64_t x;
-        std::memcpy(&x, p + k, 8);
-        uint64_t low = (x - kOnes * 0x20) & ~x & kHigh;
-        uint64_t y = x ^ (kOnes * 0x7f);
-        uint64_t del = (y - kOnes) & ~y & kHigh;
-        if (low | del) break;
+// The first byte in [p, end) below 0x20 other than a tab, or 0x7f (end when none); sixteen bytes
+// at a time. A line end is such a byte, so one pass finds both the line ends and binary data.
+const char* NextControl(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i del = _mm_set1_epi8(0x7f);
+    for (; end - p >= 16; p += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i low = _mm_cmplt_epi8(_mm_xor_si128(x, flip), below);  // unsigned x < 0x20
+        low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), low);
+        int bits = _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del)));
+        if (bits) return p + __builtin_ctz(static_cast<unsigned>(bits));
     }
-    for (; k < n; ++k) {
-        unsigned char c = static_cast<unsigned char>(p[k]);
-        if (c < 0x20 ? c != '\t' : c == 0x7f) return true;
+#endif
+    for (; p < end; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 ? c != '\t' : c == 0x7f) return p;
     }
-    return false;
+    return end;
 }
 
 void Sections::split(std::string& text) {
@@ -676,13 +743,23 @@ void Sections::split(std::string& text) {
     lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
     size_t start = 0;
     while (start < size) {
-        const void* nl = std::memchr(p + start, '\n', size - start);
-        size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
-        size_t len = end - start;
-        if (len && p[start + len - 1] == '\r') --len;
-        int no = static_cast<int>(lines_.size()) + 1;
-        if (len > kMaxLine) throw Damaged{no, "line too long"};
-        if (HasControl(p + start, len)) throw Damaged{no, "binary data"};
+        size_t at = static_cast<size_t>(NextControl(p + start, p + size) - p);
+        size_t end = at, len = at - start;  // '\n', or the end of the text
+        if (at < size && p[at] != '\n') {
+            if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
+                end = at + 1;  // "\r\n", or a '\r' ending the text
+            } else {
+                // Binary data, unless the line is too long anyway.
+                const void* nl = std::memchr(p + at, '\n', size - at);
+                end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
+                len = end - start;
+                if (len && p[start + len - 1] == '\r') --len;
+                int no = static_cast<int>(lines_.size()) + 1;
+                if (len > kMaxLine) throw Damaged{no, "line too long"};
+                throw Damaged{no, "binary data"};
+            }
+        }
+        if (len > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
         p[start + len] = 0;  // the '\r', the '\n' or the string's own terminator
         lines_.emplace_back(p + start, len);
         start = end + 1;
@@ -708,7 +785,7 @@ void Sections::parse(bool summaryOnly) {
     fields_.reserve(bound);
     blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
-    PairSet names;
+    NameSet names;
     Section* cur = nullptr;
     for (size_t k = 1; k < lines_.size(); ++k) {
         std::string_view l = lines_[k];
@@ -772,8 +849,8 @@ void Sections::parse(bool summaryOnly) {
             for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = fields_[q].name == f.name;
         } else {
             if (cur->count == kDirectNames)
-                for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_[q].name, {});
-            repeated = !names.insert(f.name, {});
+                for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
+            repeated = !names.insert(fields_, f.name, fields_.size());
         }
         if (repeated) throw Damaged{no, "repeated key: " + std::string(f.name)};
         fields_.push_back(f);

@@ -198,6 +198,12 @@ const DamageCase kDamage[] = {
      0, "binary"},
     {"CarriageReturnInsideALine", [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90\rG17"); }, 0,
      "binary"},
+    {"TwoCarriageReturnsAtALineEnd", [](const std::string& g) { return Replace(g, "|N10 G90 G17\n", "|N10 G90 G17\r\r\n"); },
+     0, "binary"},
+    // Too long wins over the binary byte at its end.
+    {"LongLineEndingInBinary",
+     [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17" + std::string(1u << 20, 'x') + "\x01"); },
+     0, "line too long"},
     {"NewerVersion", [](const std::string& g) { return Replace(g, "#ZELPROJECT 1.0", "#ZELPROJECT 2.0"); }, 1,
      "newer version"},
     {"BadNumber", [](const std::string& g) { return Replace(g, "columns = 2", "columns = 2,5"); }, 0, "columns"},
@@ -259,6 +265,21 @@ TEST_P(DamagedFiles, AreRefusedWholeWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFiles, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// CR LF line ends, and a last line ended by a lone CR, read as the same project.
+TEST_F(ProjectFiles, CrLfLinesReadAsLfLines) {
+    std::string good = ReadText(kFixture);
+    ASSERT_EQ(good.back(), '\n');
+    std::string crlf = ReplaceAll(good, "\n", "\r\n");
+    crlf.pop_back();  // the last line ends in "\r" alone
+    std::string path = dir + "/same.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    std::string fromLf = text(ctx);
+    WriteText(path, crlf);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(text(ctx), fromLf);
+}
 
 TEST_F(ProjectFiles, MissingFileIsReportedAndChangesNothing) {
     ASSERT_EQ(ZelAPI_LoadProject(kFixture.c_str(), ctx), 1);
