@@ -5,10 +5,10 @@
 
 namespace quintar::settings {
 
-const std::vector<std::string>& CToolChange::ToolChangeBody() {
+std::vector<std::string> ChangeBlockBody(const std::string& code) {
     // The register lines are guarded: a chooser left at "None" stores an empty name, and an assignment
-    // to REGISTER.[""] would stop every tool change with an undefined variable.
-    static const std::vector<std::string> lines = {
+    // to REGISTER.[""] would stop every change with an undefined variable.
+    return {
         "   SYSTEM.MTIME = SYSTEM.MTIME + GLOBAL.TOOLCHG_TIME",
         "   IF (GLOBAL.TOOLCHG_SPINOFF)",
         "      OUTPUT(MODE.SPINDLE.OFF, NEWLIN)",
@@ -33,11 +33,15 @@ const std::vector<std::string>& CToolChange::ToolChangeBody() {
         "   ENDIF",
         "   CALL(RAPID/)",
         "   IF (GLOBAL.TOOLCHG_BLOCK)",
-        "      CALL(USE1ADD/\"MODE.MACHINE.TOOLCHG\",MODE.MOTION.LINEAR,MODE.MOTION.POSITION)",
-        "      CALL(USE1ADD/\"MODE.MACHINE.TOOLCHG\",MODE.MOTION.CLW,MODE.MOTION.CCLW)",
+        "      CALL(USE1ADD/\"" + code + "\",MODE.MOTION.LINEAR,MODE.MOTION.POSITION)",
+        "      CALL(USE1ADD/\"" + code + "\",MODE.MOTION.CLW,MODE.MOTION.CCLW)",
         "   ELSE",
-        "     OUTPUT(MODE.MACHINE.TOOLCHG, NEWLIN)",
+        "     OUTPUT(" + code + ", NEWLIN)",
         "   ENDIF"};
+}
+
+const std::vector<std::string>& CToolChange::ToolChangeBody() {
+    static const std::vector<std::string> lines = ChangeBlockBody("MODE.MACHINE.TOOLCHG");
     return lines;
 }
 

@@ -10,6 +10,9 @@
 
 namespace quintar::settings {
 
+// The fixed body of the tool change and turret index blocks, writing the function code `code`.
+std::vector<std::string> ChangeBlockBody(const std::string& code);
+
 class CToolChange : public SettingsDialog {
 public:
     static constexpr int kTemplate = 176;

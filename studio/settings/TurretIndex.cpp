@@ -1,4 +1,5 @@
 #include "settings/TurretIndex.h"
+#include "settings/ToolChange.h"
 
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
@@ -6,38 +7,7 @@
 namespace quintar::settings {
 
 const std::vector<std::string>& CTurretIndex::TurretIndexBody() {
-    // The register lines are guarded: a register chooser left at "None" stores an empty name, and an
-    // assignment to REGISTER.[""] would stop every index with an undefined variable.
-    static const std::vector<std::string> lines = {
-        "   SYSTEM.MTIME = SYSTEM.MTIME + GLOBAL.TOOLCHG_TIME",
-        "   IF (GLOBAL.TOOLCHG_SPINOFF)",
-        "      OUTPUT(MODE.SPINDLE.OFF, NEWLIN)",
-        "   ENDIF",
-        "   IF (GLOBAL.TOOLCHG_COOLOFF)",
-        "      OUTPUT(MODE.COOLNT.OFF, NEWLIN)",
-        "   ENDIF",
-        "   IF (GLOBAL.TOOLCHG_SEQUENCE)",
-        "      IF (GLOBAL.FTOOL = -1)",
-        "         GLOBAL.TOOL = GLOBAL.TOOLCHG_SEQUENCE_START",
-        "      ELSE",
-        "         GLOBAL.TOOL = GLOBAL.TOOL+1",
-        "      ENDIF",
-        "   ELSE",
-        "      GLOBAL.TOOL = CLDATAN.1",
-        "   ENDIF",
-        "   IF (GLOBAL.TOOLCHG_TREG <> \"\")",
-        "      REGISTER.[GLOBAL.TOOLCHG_TREG].VALUE = GLOBAL.TOOL",
-        "   ENDIF",
-        "   IF (GLOBAL.TOOLCHG_LREG <> \"\")",
-        "      REGISTER.[GLOBAL.TOOLCHG_LREG].VALUE = GLOBAL.TOOL",
-        "   ENDIF",
-        "   CALL(RAPID/)",
-        "   IF (GLOBAL.TOOLCHG_BLOCK)",
-        "      CALL(USE1ADD/\"MODE.TURRET.INDEX_CLW\",MODE.MOTION.LINEAR,MODE.MOTION.POSITION)",
-        "      CALL(USE1ADD/\"MODE.TURRET.INDEX_CLW\",MODE.MOTION.CLW,MODE.MOTION.CCLW)",
-        "   ELSE",
-        "     OUTPUT(MODE.TURRET.INDEX_CLW, NEWLIN)",
-        "   ENDIF"};
+    static const std::vector<std::string> lines = ChangeBlockBody("MODE.TURRET.INDEX_CLW");
     return lines;
 }
 
