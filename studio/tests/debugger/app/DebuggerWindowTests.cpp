@@ -175,6 +175,9 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
     int inputRows = -1, outputRows = -1, inputCurrent = -2;
     std::string currentInputText;
     bool shotSaved = false, busyAtBreak = false, executeEnabledAtBreak = true, executeEnabledAfter = false;
+    std::string tabAtBreak;
+    int tabRemembered = -1;
+    Debugger().errorTabIndex = 0;
     RunApp(project, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -228,10 +231,15 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
             autos = texts(DebuggerPaneKind::Autos);
             watch = texts(DebuggerPaneKind::Watch);
             stack = texts(DebuggerPaneKind::CallStack);
+            wxAuiNotebook* group = frame->Docking().GetGroupNotebook(kAutosGroupId);
+            if (group && group->GetSelection() != wxNOT_FOUND)
+                tabAtBreak = group->GetPageText(static_cast<size_t>(group->GetSelection())).utf8_string();
             const wxImage shot = Shot(frame);
             wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
             shotSaved = shot.IsOk() && shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-debug-break.png",
                                                      wxBITMAP_TYPE_PNG);
+            // The tab the user leaves forward is the one the next run starts with.
+            frame->Docking().ActivateTab(kAutosGroupId, 2);
             second.When([&] {
                 secondStatement = CurrentText(ctx);
                 Command(frame, ID_DEBUG_STOP);
@@ -245,8 +253,12 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
         executeEnabledAfter = ExecutePane()->ExecuteButton()->IsEnabled();
         loopDepthAfter = CNestedLoop::Depth();
         runAfter = Studio().debugRunRequested;
+        tabRemembered = Debugger().errorTabIndex;
         DebuggerHooks().setCaption = previous;
     });
+    Debugger().errorTabIndex = 0;
+    EXPECT_EQ(tabAtBreak, "Autos") << "a first run brings the group's first tab forward";
+    EXPECT_EQ(tabRemembered, 2);
     EXPECT_EQ(loopDepthAtBreak, 1);
     EXPECT_TRUE(busyAtBreak);
     EXPECT_GT(inputRows, 20);
