@@ -47,6 +47,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -462,6 +463,7 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
     const std::string project = DebugProject(folder);
     int stepOvers = 0, toggles = 0;
     bool imagesShown = false, journalImages = false, shotSaved = false;
+    bool labelsBlack = true, labelsOnPane = true, secondButtonHidden = false;
     std::string commandAfterCut, outputAfterPaste, outputAfterRedo;
     RunApp(project, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
@@ -513,6 +515,26 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
         outputAfterRedo = output->GetValue().utf8_string();
         Settle(2);
         const wxImage shot = Shot(frame);
+        // The execute pane's labels: black text, the pane's own background around it.
+        for (int id : {1990, 1906, 1680}) {
+            wxWindow* label = execute->FindWindow(id);
+            ASSERT_NE(label, nullptr) << id;
+            const wxPoint at = label->GetScreenPosition() - frame->GetScreenPosition();
+            const wxSize size = label->GetSize();
+            int darkest = 255 * 3;
+            for (int y = at.y; y < at.y + size.y; ++y)
+                for (int x = at.x; x < at.x + size.x; ++x)
+                    darkest = std::min(darkest, shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y));
+            const auto rgb = [&](int x, int y) {
+                return std::array<int, 3>{shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)};
+            };
+            labelsBlack = labelsBlack && label->GetForegroundColour() == *wxBLACK && darkest < 40;
+            labelsOnPane = labelsOnPane && !label->UseBgCol() && rgb(at.x, at.y) == rgb(at.x - 2, at.y);
+        }
+        if (CDynamicPaneTestOutput* out = TestOutputPane()) {
+            wxWindow* second = out->FindWindow(1963);
+            secondButtonHidden = second && !second->IsShown();
+        }
         wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         shotSaved = shot.IsOk() &&
                     shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-run-panes.png", wxBITMAP_TYPE_PNG);
@@ -524,6 +546,9 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
     EXPECT_EQ(commandAfterCut, "/1");
     EXPECT_EQ(outputAfterPaste, "LOADTL");
     EXPECT_EQ(outputAfterRedo, outputAfterPaste);
+    EXPECT_TRUE(labelsBlack);
+    EXPECT_TRUE(labelsOnPane);
+    EXPECT_TRUE(secondButtonHidden);
     EXPECT_TRUE(shotSaved);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
