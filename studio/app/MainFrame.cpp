@@ -273,6 +273,13 @@ CMainFrame::CMainFrame(wxDocManager* manager)
             if (m_statusBar) m_statusBar->SetPaneText(0, text.GetString());
         };
         shell.setProgressTotal = [this](int total) { m_runs.panes.lineCount = total; };
+        shell.errorGroupTab = [this] {
+            const int group = m_docking.GetGroupOf(kPaneIds[kPaneErrors]);
+            return group ? m_docking.GetActiveTab(group) : -1;
+        };
+        shell.activateErrorGroupTab = [this](int index) {
+            if (const int group = m_docking.GetGroupOf(kPaneIds[kPaneErrors])) m_docking.ActivateTab(group, index);
+        };
         ProgressHooks() = {[this] { return m_runs.panes.lineCount; },
                            [this](int percent) { PostMessage(this, WM_ENGINE_PROGRESS, 0, percent); },
                            [] { PumpPendingMessages(); }};

@@ -200,6 +200,8 @@ void RunDebugSession() {
     Call(shell.resetListings);
     Call(shell.clearRunPanes);
     Call(shell.resetJournal);
+    // The Errors pane's group shows the tab it showed when the last run ended (the first at start).
+    if (shell.errorGroupTab && shell.errorGroupTab() >= 0) Call(shell.activateErrorGroupTab, dbg.errorTabIndex);
     Call(shell.loadInputListing);
 
     if (!studio.debugInputSource) {
@@ -212,6 +214,10 @@ void RunDebugSession() {
     }
 
     ZelAPI_POST_PostMain(ctx, studio.debugInputSource);
+    if (shell.errorGroupTab) {
+        const int tab = shell.errorGroupTab();
+        if (tab >= 0) dbg.errorTabIndex = tab;
+    }
 
     // Tabs the run opened close again; the document may have gone while the run was paused.
     if (GetActiveProjectDoc() == doc) {

@@ -52,6 +52,10 @@ struct DebuggerShell {
     std::function<void()> refreshCallStack;
     std::function<void()> clearRunPanes; // Autos, Call Stack and errors emptied
     std::function<void()> resetJournal;  // emptied and switched off
+    // The tab group holding the Errors pane: its active tab (-1 when the pane is in no group), and
+    // the tab to bring forward.
+    std::function<int()> errorGroupTab;
+    std::function<void(int index)> activateErrorGroupTab;
     std::function<void(int total)> setProgressTotal;
 };
 DebuggerShell& DebuggerHooks();

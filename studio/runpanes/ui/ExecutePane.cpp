@@ -65,7 +65,10 @@ CDynamicPaneExecute::CDynamicPaneExecute(wxWindow* parent, ExecutePaneHooks hook
     g_pane = this;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const auto label = [&](int id, const char* text) {
-        sizer->Add(new wxStaticText(this, id, text), 0, wxLEFT | wxRIGHT | wxTOP, 4);
+        // Black text straight on the pane: the label paints no background of its own.
+        auto* shown = new wxStaticText(this, id, text);
+        shown->SetForegroundColour(*wxBLACK);
+        sizer->Add(shown, 0, wxLEFT | wxRIGHT | wxTOP, 4);
     };
     label(1990, "Input file");
     m_input = new CMyFolderEditExec(this, this);

@@ -236,6 +236,10 @@ CDynamicPaneTestOutput::CDynamicPaneTestOutput(wxWindow* parent, RunPaneModel* m
     SetButtonImage(clear, 517, wxSize(16, 16));
     clear->SetToolTip("Clear");
     sizer->Add(clear, 0, wxALL, 2);
+    // The template's second button is not used by this pane.
+    auto* unused = new wxButton(this, 1963, wxEmptyString);
+    unused->Hide();
+    sizer->Add(unused, 0, wxALL, 2);
     SetSizer(sizer);
     clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearOutput(); });
     m_edit->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {

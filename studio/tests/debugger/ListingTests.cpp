@@ -51,12 +51,22 @@ TEST_F(Listings, InputAndOutputAtABreak) {
     DebuggerHooks().loadInputListing = [&] { input.Load(Context(), false, false); };
     DebuggerHooks().showCurrentInputLine = [&] { input.ShowCurrent(Context(), false); };
     DebuggerHooks().refreshOutputListing = [&](int) { output.Refresh(Context()); };
+    std::vector<std::pair<std::uintmax_t, std::uintmax_t>> sizes; // output file before and after a rebuild
+    const std::string written = dir + "/out.nc";
     DebuggerHooks().breakLoop = [&](const std::function<bool()>&) {
         currents.push_back(input.current);
         outputs.push_back(output.lines.size());
+        std::error_code error;
+        const std::uintmax_t before = std::filesystem::file_size(written, error);
+        output.Refresh(Context());
+        sizes.emplace_back(before, std::filesystem::file_size(written, error));
         RunDebugCommand(ID_DEBUG_GO, Context());
     };
     RunDebugSession();
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_GT(sizes[1].first, 0u) << "blocks are on disk at the second break";
+    for (const auto& [before, after] : sizes)
+        EXPECT_EQ(after, before) << "a rebuild at a break leaves the run's output file alone";
     EXPECT_EQ(input.lines.size(), 5u);
     // COOLNT/ON and COOLNT/OFF are the input's lines 1 and 3.
     EXPECT_EQ(currents, (std::vector<int>{1, 3}));

@@ -47,6 +47,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -175,6 +176,9 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
     int inputRows = -1, outputRows = -1, inputCurrent = -2;
     std::string currentInputText;
     bool shotSaved = false, busyAtBreak = false, executeEnabledAtBreak = true, executeEnabledAfter = false;
+    std::string tabAtBreak;
+    int tabRemembered = -1;
+    Debugger().errorTabIndex = 0;
     RunApp(project, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -228,10 +232,15 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
             autos = texts(DebuggerPaneKind::Autos);
             watch = texts(DebuggerPaneKind::Watch);
             stack = texts(DebuggerPaneKind::CallStack);
+            wxAuiNotebook* group = frame->Docking().GetGroupNotebook(kAutosGroupId);
+            if (group && group->GetSelection() != wxNOT_FOUND)
+                tabAtBreak = group->GetPageText(static_cast<size_t>(group->GetSelection())).utf8_string();
             const wxImage shot = Shot(frame);
             wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
             shotSaved = shot.IsOk() && shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-debug-break.png",
                                                      wxBITMAP_TYPE_PNG);
+            // The tab the user leaves forward is the one the next run starts with.
+            frame->Docking().ActivateTab(kAutosGroupId, 2);
             second.When([&] {
                 secondStatement = CurrentText(ctx);
                 Command(frame, ID_DEBUG_STOP);
@@ -245,8 +254,12 @@ TEST(DebuggerWindow, BreakInACalledMacroStepAndStop) {
         executeEnabledAfter = ExecutePane()->ExecuteButton()->IsEnabled();
         loopDepthAfter = CNestedLoop::Depth();
         runAfter = Studio().debugRunRequested;
+        tabRemembered = Debugger().errorTabIndex;
         DebuggerHooks().setCaption = previous;
     });
+    Debugger().errorTabIndex = 0;
+    EXPECT_EQ(tabAtBreak, "Autos") << "a first run brings the group's first tab forward";
+    EXPECT_EQ(tabRemembered, 2);
     EXPECT_EQ(loopDepthAtBreak, 1);
     EXPECT_TRUE(busyAtBreak);
     EXPECT_GT(inputRows, 20);
@@ -450,6 +463,7 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
     const std::string project = DebugProject(folder);
     int stepOvers = 0, toggles = 0;
     bool imagesShown = false, journalImages = false, shotSaved = false;
+    bool labelsBlack = true, labelsOnPane = true, secondButtonHidden = false;
     std::string commandAfterCut, outputAfterPaste, outputAfterRedo;
     RunApp(project, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
@@ -501,6 +515,26 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
         outputAfterRedo = output->GetValue().utf8_string();
         Settle(2);
         const wxImage shot = Shot(frame);
+        // The execute pane's labels: black text, the pane's own background around it.
+        for (int id : {1990, 1906, 1680}) {
+            wxWindow* label = execute->FindWindow(id);
+            ASSERT_NE(label, nullptr) << id;
+            const wxPoint at = label->GetScreenPosition() - frame->GetScreenPosition();
+            const wxSize size = label->GetSize();
+            int darkest = 255 * 3;
+            for (int y = at.y; y < at.y + size.y; ++y)
+                for (int x = at.x; x < at.x + size.x; ++x)
+                    darkest = std::min(darkest, shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y));
+            const auto rgb = [&](int x, int y) {
+                return std::array<int, 3>{shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y)};
+            };
+            labelsBlack = labelsBlack && label->GetForegroundColour() == *wxBLACK && darkest < 40;
+            labelsOnPane = labelsOnPane && !label->UseBgCol() && rgb(at.x, at.y) == rgb(at.x - 2, at.y);
+        }
+        if (CDynamicPaneTestOutput* out = TestOutputPane()) {
+            wxWindow* second = out->FindWindow(1963);
+            secondButtonHidden = second && !second->IsShown();
+        }
         wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         shotSaved = shot.IsOk() &&
                     shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-run-panes.png", wxBITMAP_TYPE_PNG);
@@ -512,6 +546,9 @@ TEST(DebuggerWindow, RunPanesTakeTheMainKeysTheEditCommandsAndShowImages) {
     EXPECT_EQ(commandAfterCut, "/1");
     EXPECT_EQ(outputAfterPaste, "LOADTL");
     EXPECT_EQ(outputAfterRedo, outputAfterPaste);
+    EXPECT_TRUE(labelsBlack);
+    EXPECT_TRUE(labelsOnPane);
+    EXPECT_TRUE(secondButtonHidden);
     EXPECT_TRUE(shotSaved);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
