@@ -33,6 +33,18 @@ SavedPlace& Place() {
 
 } // namespace
 
+namespace {
+// The grid's columns share the page's width less 14 pixels: twelfths on the Basic page, thirteenths on
+// the Advanced one.
+void FitColumns(wxGrid* grid) {
+    const int width = grid->GetParent()->GetClientSize().x - 14;
+    if (width <= 0) return;
+    const double part = grid->GetNumberCols() == kBasicColumns ? 0.0833 : 0.0769;
+    for (int c = 0; c < grid->GetNumberCols(); ++c)
+        grid->SetColSize(c, static_cast<int>(part * width));
+}
+} // namespace
+
 CRegisterDefDlg::CRegisterDefDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Register Definition", wxDefaultPosition, wxSize(1100, 560),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
@@ -51,6 +63,10 @@ bool CRegisterDefDlg::Build() {
         for (int c = 0; c < columns; ++c)
             grid->SetColLabelValue(c, page == 0 ? kBasicHeaders[c] : kAdvancedHeaders[c]);
         m_grids[page] = grid;
+        panel->Bind(wxEVT_SIZE, [grid](wxSizeEvent& e) {
+            e.Skip();
+            FitColumns(grid);
+        });
         sizer->Add(grid, 1, wxEXPAND | wxALL, 5);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         auto* add = new wxButton(panel, kAddCopyId, "Add/Copy");
@@ -131,7 +147,7 @@ void CRegisterDefDlg::Fill() {
             g->SetReadOnly(static_cast<int>(r), 0);
             g->SetCellBackgroundColour(static_cast<int>(r), 0, wxColour(0xD8, 0xD8, 0xD8));
         }
-        g->AutoSizeColumns();
+        FitColumns(g);
     }
     m_filling = false;
 }

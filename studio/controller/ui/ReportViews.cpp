@@ -43,11 +43,23 @@ wxString WithoutCr(const std::string& text) {
     return Wx(out);
 }
 
+// Every column of the table grid gets the page's width divided by the number of columns.
+void FitTableColumns(wxGrid* grid) {
+    const int columns = grid->GetNumberCols();
+    const int width = grid->GetParent()->GetClientSize().x;
+    if (columns <= 0 || width <= 0) return;
+    for (int c = 0; c < columns; ++c)
+        grid->SetColSize(c, width / columns);
+}
+
 wxSizer* OkCancel(wxDialog* dialog) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddStretchSpacer();
     row->Add(new wxButton(dialog, wxID_OK, "OK"), 0, wxALL, 5);
     row->Add(new wxButton(dialog, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    auto* apply = new wxButton(dialog, kReportApplyId, "Apply"); // the pages keep it hidden
+    apply->Hide();
+    row->Add(apply, 0, wxALL, 5);
     return row;
 }
 
@@ -101,6 +113,14 @@ bool CReportListPropertySheet::Build() {
         m_grid->SetColSize(c, 190);
     }
     blockSizer->Add(m_grid, 1, wxEXPAND | wxALL, 5);
+    // The three columns take a third each of the page's width less 14 pixels.
+    blocks->Bind(wxEVT_SIZE, [this, blocks](wxSizeEvent& e) {
+        e.Skip();
+        const int width = blocks->GetClientSize().x;
+        const int usable = width > 14 ? width - 14 : width;
+        for (int c = 0; c < 3; ++c)
+            m_grid->SetColSize(c, static_cast<int>(0.33 * usable));
+    });
     auto* add = new wxButton(blocks, kReportAddId, "&Add");
     blockSizer->Add(add, 0, wxALL, 5);
     blocks->SetSizer(blockSizer);
@@ -217,7 +237,10 @@ bool CReportTablePropertySheet::Build() {
     m_grid->SetColAttr(0, labels);
     for (int r = 0; r < 3; ++r)
         m_grid->SetCellValue(r, 0, kBlockHeaders[r]);
-    m_grid->SetColSize(0, 140);
+    page->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        FitTableColumns(m_grid);
+    });
     sizer->Add(m_grid, 1, wxEXPAND | wxALL, 5);
     auto* tables = new wxBoxSizer(wxHORIZONTAL);
     tables->Add(new wxButton(page, kReportNewTableId, "&New Table"), 0, wxALL, 5);
@@ -298,8 +321,8 @@ void CReportTablePropertySheet::FillGrid() {
         m_grid->SetCellValue(0, c + 1, Wx(column.title));
         m_grid->SetCellValue(1, c + 1, Wx(column.variable));
         m_grid->SetCellValue(2, c + 1, Wx(column.format));
-        m_grid->SetColSize(c + 1, 130);
     }
+    FitTableColumns(m_grid);
     m_types[m_model.outType >= 0 && m_model.outType <= 2 ? m_model.outType : 0]->SetValue(true);
     m_grid->ForceRefresh();
 }

@@ -19,6 +19,7 @@ class wxTextCtrl;
 
 namespace quintar::controller {
 
+inline constexpr int kReportApplyId = 12321; // the sheets' Apply, never shown
 inline constexpr int kReportVariablesId = 1433;
 inline constexpr int kReportTextId = 1328;
 inline constexpr int kReportAddId = 1426, kReportDeleteColumnId = 1427, kReportNewTableId = 1298,

@@ -23,6 +23,10 @@ CScrollEdit::CScrollEdit(wxWindow* parent, wxWindowID id, const wxString& text, 
     });
 }
 
+void CScrollEdit::UpdateScrollBars() {
+    UpdateScrollBars(GetValue().utf8_string());
+}
+
 void CScrollEdit::UpdateScrollBars(std::string_view text) {
     const wxSize client = GetClientSize();
     wxClientDC dc(this);
@@ -36,6 +40,11 @@ void CScrollEdit::UpdateScrollBars(std::string_view text) {
         return dc.GetTextExtent(wxString::FromUTF8(line.data(), line.size())).x;
     });
     // On GTK the text view's bars follow the text by themselves; the states are kept for the callers.
+#ifndef __WXGTK__
+    if (need.horizontal != m_horizontal || need.vertical != m_vertical)
+        ShowScrollbars(need.horizontal ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER,
+                       need.vertical ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER);
+#endif
     m_horizontal = need.horizontal;
     m_vertical = need.vertical;
 }

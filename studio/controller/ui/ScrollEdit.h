@@ -15,6 +15,8 @@ public:
                 const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
     // Decides the bars for the text (the control's whole text) and applies a change.
     void UpdateScrollBars(std::string_view text);
+    // The same for the text the control holds (after ChangeValue, which sends no change notification).
+    void UpdateScrollBars();
     bool HorizontalShown() const { return m_horizontal; }
     bool VerticalShown() const { return m_vertical; }
 

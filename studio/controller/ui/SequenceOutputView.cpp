@@ -5,7 +5,6 @@
 #include "macros/ui/MacroDialogs.h"
 #include "macros/ui/MacroManagerPane.h"
 
-#include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -17,6 +16,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quintar::controller {
 namespace {
@@ -191,6 +191,32 @@ private:
     CFormatHeaderRenderer m_header;
 };
 
+// The Up, Down and Adv buttons' images: an arrow up, an arrow down, and a panel of sliders.
+wxBitmap MoveImage(int which) {
+    wxBitmap bitmap(20, 20, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    dc.SetPen(wxPen(kInk, 1));
+    dc.SetBrush(wxBrush(kInk));
+    if (which == 0 || which == 1) {
+        const int tip = which == 0 ? 3 : 16, base = which == 0 ? 10 : 9, tail = which == 0 ? 17 : 2;
+        const wxPoint head[] = {{10, tip}, {3, base}, {17, base}};
+        dc.DrawPolygon(3, head);
+        dc.DrawRectangle(7, std::min(base, tail), 6, std::abs(tail - base));
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const int y = 4 + i * 6;
+            dc.SetPen(wxPen(kGrey, 1));
+            dc.DrawLine(2, y, 18, y);
+            dc.SetPen(wxPen(kInk, 1));
+            dc.DrawRectangle(4 + ((i * 5 + 3) % 11), y - 2, 4, 5);
+        }
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
 wxString Image(int index) {
     return wxString::Format("%d", index);
 }
@@ -273,12 +299,14 @@ bool CSequenceOutput::Build() {
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     const std::pair<int, const char*> moves[] = {{kMoveUpId, "Move Up"}, {kMoveDownId, "Move Down"},
                                                  {kAdvancedId, "Advanced Parameters"}};
-    const wxArtID art[] = {wxART_GO_UP, wxART_GO_DOWN, wxART_LIST_VIEW};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new wxBitmapButton(this, moves[i].first, wxArtProvider::GetBitmap(art[i], wxART_BUTTON));
+        auto* b = new wxBitmapButton(this, moves[i].first, MoveImage(i));
         b->SetToolTip(moves[i].second);
         buttons->Add(b, 0, wxALL, 5);
     }
+    auto* apply = new wxButton(this, kSequenceApplyId, "Apply"); // kept in its place, never shown
+    apply->Hide();
+    buttons->Add(apply, 0, wxALL, 5);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);

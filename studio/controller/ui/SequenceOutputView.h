@@ -20,6 +20,7 @@ inline constexpr int kSequenceGridId = 2405;
 inline constexpr int kSequenceListId = 2042;
 inline constexpr int kSeqnoAllId = 1129, kForceAllId = 1128, kConditionAllId = 1127;
 inline constexpr int kMoveUpId = 2043, kMoveDownId = 2044, kAdvancedId = 2045;
+inline constexpr int kSequenceApplyId = 2041;
 
 // The 35 option images, 20 x 20.
 const std::vector<wxBitmap>& SequenceImages();

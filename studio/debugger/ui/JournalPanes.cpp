@@ -33,8 +33,7 @@ CDataTabBar4::CDataTabBar4(wxWindow* parent) : wxPanel(parent) {
     g_journal = this;
     SetJournalPaneOpen(true);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_edit = new wxTextCtrl(this, 1328, "", wxDefaultPosition, wxDefaultSize,
-                            wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL | wxVSCROLL);
+    m_edit = new controller::CScrollEdit(this, 1328, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxVSCROLL);
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetFaceName("Courier New");
     font.SetWeight(wxFONTWEIGHT_NORMAL);
@@ -89,6 +88,7 @@ void CDataTabBar4::ResetJournal() {
 
 void CDataTabBar4::RefreshJournalPane() {
     m_edit->ChangeValue(wxString::FromUTF8(JournalText().GetString()));
+    m_edit->UpdateScrollBars();
     m_edit->ShowPosition(m_edit->GetLastPosition());
 }
 

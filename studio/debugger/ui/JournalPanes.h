@@ -2,13 +2,13 @@
 // Errors pane "Error" (one row per reported error).
 #pragma once
 
+#include "controller/ui/ScrollEdit.h"
 #include "runpanes/ui/PaneKeys.h"
 
 #include <wx/panel.h>
 
 class wxBitmapToggleButton;
 class wxGrid;
-class wxTextCtrl;
 
 namespace quintar {
 
@@ -22,12 +22,12 @@ public:
     void RefreshJournalPane();
     // Copy while the focus is on the journal text.
     bool OnEditCommand(unsigned id) override;
-    wxTextCtrl* Edit() const { return m_edit; }
+    controller::CScrollEdit* Edit() const { return m_edit; }
     // The push-like journal switch: a cross while off, a check mark while on.
     wxBitmapToggleButton* JournalBox() const { return m_box; }
 
 private:
-    wxTextCtrl* m_edit = nullptr;
+    controller::CScrollEdit* m_edit = nullptr;
     wxBitmapToggleButton* m_box = nullptr;
 };
 

@@ -247,7 +247,7 @@ CMacroSyntaxDlg::CMacroSyntaxDlg(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
     m_macro = WorkMacro(ActiveContext());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_text = new wxTextCtrl(this, 1897, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxHSCROLL);
+    m_text = new controller::CScrollEdit(this, 1897);
     m_text->SetFont(wxFont(wxFontInfo(10).FaceName("Courier New").Family(wxFONTFAMILY_TELETYPE)));
     m_active = new wxCheckBox(this, 1889, "Syntax Check Active");
     sizer->Add(m_text, 1, wxEXPAND | wxALL, 4);
@@ -257,6 +257,7 @@ CMacroSyntaxDlg::CMacroSyntaxDlg(wxWindow* parent)
     if (m_macro) {
         SetTitle(Wx(LoadStudioString(33807)) + " : " + Wx(MacroCommandText(m_macro)));
         m_text->ChangeValue(Wx(SyntaxTextOf(m_macro)));
+        m_text->UpdateScrollBars();
         m_active->SetValue(m_macro->flags & ZM_SYNTAX);
     }
 }

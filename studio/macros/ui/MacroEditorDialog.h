@@ -2,6 +2,7 @@
 // search, syntax-checking and description dialogs of the macro tools.
 #pragma once
 
+#include "controller/ui/ScrollEdit.h"
 #include "macros/MacroTools.h"
 #include "macros/ui/MacroEditCtrl.h"
 
@@ -61,13 +62,13 @@ private:
 class CMacroSyntaxDlg : public wxDialog {
 public:
     explicit CMacroSyntaxDlg(wxWindow* parent);
-    wxTextCtrl* Lines() const { return m_text; }
+    controller::CScrollEdit* Lines() const { return m_text; }
     wxCheckBox* Active() const { return m_active; }
     void Ok();
 
 private:
     ZelMacro* m_macro = nullptr;
-    wxTextCtrl* m_text = nullptr;
+    controller::CScrollEdit* m_text = nullptr;
     wxCheckBox* m_active = nullptr;
 };
 

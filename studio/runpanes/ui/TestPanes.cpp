@@ -56,8 +56,7 @@ CDynamicPaneTestCommand::CDynamicPaneTestCommand(wxWindow* parent, ExecutePaneHo
     : wxPanel(parent), m_hooks(std::move(hooks)) {
     g_command = this;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_edit = new wxTextCtrl(this, 1328, "", wxDefaultPosition, wxDefaultSize,
-                            wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxHSCROLL);
+    m_edit = new controller::CScrollEdit(this, 1328, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     m_edit->SetFont(CourierFont());
     UpperCaseTyping(m_edit);
     sizer->Add(m_edit, 1, wxEXPAND | wxALL, 4);
@@ -87,10 +86,15 @@ CDynamicPaneTestCommand::CDynamicPaneTestCommand(wxWindow* parent, ExecutePaneHo
     m_types->Show(!Studio().emulatorMode);
     TransferToControls();
 
-    m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        e.Skip(); // the edit decides its bars as well
         if (m_writing) return;
         if (m_hooks.model) m_hooks.model->testText = GetTestCommandText();
         UpdateRunButtons();
+    });
+    m_edit->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        m_edit->UpdateScrollBars();
     });
     m_types->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         if (CQuintarDoc* doc = GetActiveProjectDoc()) ApplyInputType(doc->Context(), m_types->GetSelection());
@@ -166,6 +170,7 @@ void CDynamicPaneTestCommand::TransferToControls() {
     wxString text = wxString::FromUTF8(m_hooks.model ? m_hooks.model->testText.GetString() : "");
     text.Replace("\r\n", "\n");
     m_edit->ChangeValue(text);
+    m_edit->UpdateScrollBars();
     m_writing = false;
 }
 
@@ -225,7 +230,7 @@ CDynamicPaneTestOutput::CDynamicPaneTestOutput(wxWindow* parent, RunPaneModel* m
     : wxPanel(parent), m_model(model) {
     g_output = this;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_edit = new wxTextCtrl(this, 1328, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxHSCROLL);
+    m_edit = new controller::CScrollEdit(this, 1328);
     m_edit->SetFont(CourierFont());
     m_edit->SetForegroundColour(*wxBLACK);
     m_edit->SetBackgroundColour(*wxWHITE);
@@ -255,7 +260,10 @@ CDynamicPaneTestOutput::CDynamicPaneTestOutput(wxWindow* parent, RunPaneModel* m
         if (m_model && !m_edit->HasFocus()) {
             wxString text = wxString::FromUTF8(m_model->testOutput.GetString());
             text.Replace("\r\n", "\n");
-            if (text != m_edit->GetValue()) m_edit->ChangeValue(text);
+            if (text != m_edit->GetValue()) {
+                m_edit->ChangeValue(text);
+                m_edit->UpdateScrollBars();
+            }
         }
     });
 }
@@ -278,6 +286,7 @@ void CDynamicPaneTestOutput::SetTestOutputText(const CString& text) {
     wxString shown = wxString::FromUTF8(text.GetString());
     shown.Replace("\r\n", "\n");
     m_edit->ChangeValue(shown);
+    m_edit->UpdateScrollBars();
 }
 
 } // namespace quintar

@@ -2,6 +2,7 @@
 // the sample sets of its context menu) and the test output pane "Output".
 #pragma once
 
+#include "controller/ui/ScrollEdit.h"
 #include "runpanes/ui/ExecutePane.h"
 
 class wxStaticText;
@@ -27,7 +28,7 @@ public:
     // Copy, cut, paste and undo to the command edit wherever the focus is; select all and redo do
     // nothing.
     bool OnEditCommand(unsigned id) override;
-    wxTextCtrl* Edit() const { return m_edit; }
+    controller::CScrollEdit* Edit() const { return m_edit; }
     wxButton* ExecuteButton() const { return m_execute; }
     wxChoice* InputTypeList() const { return m_types; }
     bool Busy() const { return m_busy; }
@@ -35,7 +36,7 @@ public:
 private:
     void Run(unsigned id);
     ExecutePaneHooks m_hooks;
-    wxTextCtrl* m_edit = nullptr;
+    controller::CScrollEdit* m_edit = nullptr;
     wxStaticText* m_typeLabel = nullptr;
     wxChoice* m_types = nullptr;
     wxCheckBox* m_animation = nullptr;
@@ -54,11 +55,11 @@ public:
     void SetTestOutputText(const CString& text);
     // Copy, cut, paste and undo to the output edit; redo does nothing.
     bool OnEditCommand(unsigned id) override;
-    wxTextCtrl* Edit() const { return m_edit; }
+    controller::CScrollEdit* Edit() const { return m_edit; }
 
 private:
     RunPaneModel* m_model;
-    wxTextCtrl* m_edit = nullptr;
+    controller::CScrollEdit* m_edit = nullptr;
 };
 
 CDynamicPaneTestCommand* TestCommandPane();

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -32,6 +33,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <string>
 
 // Last: it takes in X11, whose macros break toolkit headers read after it.
@@ -80,7 +82,7 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
     Assertions().clear();
     StudioTestFolder folder;
     const std::string project = CopySample(folder);
-    bool shown = false;
+    bool shown = false, applyHidden = false, movesDrawn = false;
     std::string entries, seqno, words, lines, tokens;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
@@ -90,6 +92,20 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
             CSequenceOutput* dialog = Shown<CSequenceOutput>();
             if (!dialog) return;
             shown = dialog->IsShownOnScreen();
+            auto* apply = dynamic_cast<wxButton*>(dialog->FindWindow(kSequenceApplyId));
+            applyHidden = apply && !apply->IsShown() && apply->GetLabel() == "Apply";
+            // Up, Down and Adv show three different images of their own size.
+            std::vector<wxImage> moves;
+            for (int id : {kMoveUpId, kMoveDownId, kAdvancedId})
+                if (auto* b = dynamic_cast<wxBitmapButton*>(dialog->FindWindow(id)))
+                    moves.push_back(b->GetBitmap().ConvertToImage());
+            const auto same = [](const wxImage& a, const wxImage& b) {
+                return std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+            };
+            movesDrawn = moves.size() == 3 && !same(moves[0], moves[1]) && !same(moves[0], moves[2]) &&
+                         !same(moves[1], moves[2]);
+            for (const wxImage& m : moves)
+                movesDrawn = movesDrawn && m.GetWidth() == 20 && m.GetHeight() == 20;
             wxTheApp->CallAfter([&] {
                 Settle(2);
                 if (CGetDataDlg* get = Shown<CGetDataDlg>()) {
@@ -146,6 +162,8 @@ TEST(OutputSequencesWindow, NewSequenceTypedLineSeqnoAndOk) {
         Studio().projectModified = 0;
     });
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(applyHidden);
+    EXPECT_TRUE(movesDrawn);
     EXPECT_EQ(entries, "A|<New...>|<Delete ...>|");
     EXPECT_EQ(seqno, "0");
     EXPECT_EQ(words, "G01 X Y |2");
@@ -207,9 +225,9 @@ TEST(ListFormatWindow, BlockAddedSectionAndPageSize) {
     Assertions().clear();
     StudioTestFolder folder;
     const std::string project = CopySample(folder);
-    bool shown = false;
+    bool shown = false, applyHidden = false;
     std::string blocks, footer;
-    int columns = 0;
+    int columns = 0, columnWidth = 0, expectedWidth = -1;
     RunApp({project}, [&](CScenarioApp& app) {
         CMainFrame* frame = app.Frame();
         ASSERT_NE(frame, nullptr);
@@ -218,6 +236,11 @@ TEST(ListFormatWindow, BlockAddedSectionAndPageSize) {
             auto* sheet = Shown<CReportListPropertySheet>();
             if (!sheet) return;
             shown = sheet->IsShownOnScreen();
+            auto* apply = dynamic_cast<wxButton*>(sheet->FindWindow(kReportApplyId));
+            applyHidden = apply && !apply->IsShown();
+            // The block columns share the page's width less 14 pixels in thirds.
+            columnWidth = sheet->Blocks()->GetColSize(2);
+            expectedWidth = static_cast<int>(0.33 * (sheet->Blocks()->GetParent()->GetClientSize().x - 14));
             for (int i = 0; i < 2; ++i)
                 Press(sheet, kReportAddId);
             wxGrid* grid = sheet->Blocks();
@@ -248,6 +271,8 @@ TEST(ListFormatWindow, BlockAddedSectionAndPageSize) {
         Studio().projectModified = 0;
     });
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(applyHidden);
+    EXPECT_EQ(columnWidth, expectedWidth);
     EXPECT_EQ(blocks, "Pos X=REGISTER.X.VALUE;Feed=REGISTER.F.VALUE;");
     EXPECT_EQ(footer, "\"End of list\"|");
     EXPECT_EQ(columns, 120);

@@ -18,7 +18,9 @@
 #include "debugger/ui/ExamineSheet.h"
 #include "debugger/ui/JournalPanes.h"
 #include "debugger/ui/ListingPanes.h"
+#include "macros/ui/MacroEditorDialog.h"
 #include "macros/ui/MacroEditorView.h"
+#include "core/JobFile.h"
 #include "runpanes/ui/ExecutePane.h"
 #include "runpanes/ui/TestPanes.h"
 #include "runpanes/RunPaneLogic.h"
@@ -675,6 +677,67 @@ TEST(DebuggerWindow, TestCommandPaneSamplesRunAndMirrorTheAnimationSwitch) {
     EXPECT_NE(output.find("X10"), std::string::npos) << output;
     EXPECT_TRUE(mirrored);
     EXPECT_FALSE(enabledAfterClear);
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// The test command, test output and journal panes and the syntax lines decide their scroll bars from
+// the text put into them, whether typed or set by the pane.
+TEST(DebuggerWindow, MultiLineEditsDecideTheirBarsFromTheirText) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = DebugProject(folder);
+    std::vector<std::string> failures;
+    bool shotSaved = false;
+    RunApp(project, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        Command(frame, ID_SHOW_TEST);
+        Settle();
+        CDynamicPaneTestCommand* test = TestCommandPane();
+        CDynamicPaneTestOutput* output = TestOutputPane();
+        CDataTabBar4* journal = JournalPane();
+        ASSERT_TRUE(test && output && journal);
+        CMacroSyntaxDlg syntax(frame);
+        syntax.Show();
+        Settle(4);
+        const CString journalBefore = JournalText();
+        using Setter = std::function<void(const std::string&)>;
+        const std::pair<const char*, std::pair<controller::CScrollEdit*, Setter>> edits[] = {
+            {"command", {test->Edit(), [&](const std::string& t) { test->SetCommandText(t.c_str()); }}},
+            {"output", {output->Edit(), [&](const std::string& t) { output->SetTestOutputText(t.c_str()); }}},
+            {"journal", {journal->Edit(), [&](const std::string& t) {
+                             JournalText() = t.c_str();
+                             journal->RefreshJournalPane();
+                         }}},
+            {"typed", {syntax.Lines(), [&](const std::string& t) { syntax.Lines()->SetValue(wxString::FromUTF8(t)); }}},
+        };
+        const std::string wide(600, 'W');
+        std::string tall;
+        for (int i = 0; i < 200; ++i)
+            tall += "LINE\r\n";
+        const std::pair<std::string, const char*> texts[] = {
+            {"GOTO/1", "--"}, {wide, "h-"}, {tall, "-v"}, {wide + "\r\n" + tall, "hv"}, {"", "--"}};
+        for (const auto& [name, edit] : edits)
+            for (const auto& [text, expected] : texts) {
+                edit.second(text);
+                const std::string shown =
+                    std::string(edit.first->HorizontalShown() ? "h" : "-") + (edit.first->VerticalShown() ? "v" : "-");
+                if (shown != expected) failures.push_back(std::string(name) + " " + text.substr(0, 8) + ": " + shown);
+            }
+        test->SetCommandText(("GOTO/1\r\n" + wide).c_str());
+        Settle(2);
+        const wxImage shot = Shot(frame);
+        wxFileName::Mkdir(STUDIO_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        shotSaved = shot.IsOk() &&
+                    shot.SaveFile(wxString(STUDIO_SHOT_DIR) + "/quintar-scroll-edits.png", wxBITMAP_TYPE_PNG);
+        syntax.Hide();
+        JournalText() = journalBefore;
+        journal->RefreshJournalPane();
+        test->SetCommandText("");
+        output->ClearOutput();
+    });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_TRUE(shotSaved);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 
