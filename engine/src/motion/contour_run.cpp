@@ -482,7 +482,10 @@ std::vector<PathItem> ContourRun::flushRun(const V3* tool, const LinearFrame* fr
         o.xy = opt.xy || opt.all;
         o.zx = opt.zx || opt.all;
         o.yz = opt.yz || opt.all;
-        o.anyPlane = opt.all;
+        // Any plane the output can carry: a circle form without circles in any plane keeps ALLPLANE
+        // to the three principal ones (a fitted arc there would only go out as chords again).
+        int form = circleType();
+        o.anyPlane = opt.all && (form < 0 || form > 4 || number("GLOBAL.CIRCLE_ALLPLANE", 0) != 0);
     }
     // The direction: arcs parallel to the tool (normal to its axis), in the principal planes, or
     // both (ALL, or neither given as on).
