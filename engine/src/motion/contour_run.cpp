@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text.h"
 #include "base/lists.h"
 #include "core/messages.h"
 #include "lang/env.h"
@@ -28,7 +29,7 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+        if (AsciiUpper(*a) != AsciiUpper(*b))
             return false;
     return *a == *b;
 }
@@ -83,7 +84,7 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
     auto select = [&](const std::string& w) -> bool* {
         std::string u;
         for (char c : w)
-            u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            u += AsciiUpper(c);
         if (u == "CIRCLE") return &st.arcs;
         if (u == "LINE") return &st.lines;
         if (u == "NURBS") return &st.nurbs;
@@ -983,7 +984,7 @@ std::string substitute(const std::string& expr, const std::vector<std::pair<std:
             std::string name = expr.substr(k, e - k);
             std::string upper;
             for (char ch : name)
-                upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                upper += AsciiUpper(ch);
             bool done = false;
             for (const auto& [n, v] : vars)
                 if (n == upper) {
