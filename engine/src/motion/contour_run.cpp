@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/text.h"
 #include "base/lists.h"
 #include "core/messages.h"
 #include "lang/env.h"
@@ -28,7 +29,7 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+        if (AsciiUpper(*a) != AsciiUpper(*b))
             return false;
     return *a == *b;
 }
@@ -83,7 +84,7 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
     auto select = [&](const std::string& w) -> bool* {
         std::string u;
         for (char c : w)
-            u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            u += AsciiUpper(c);
         if (u == "CIRCLE") return &st.arcs;
         if (u == "LINE") return &st.lines;
         if (u == "NURBS") return &st.nurbs;
@@ -268,6 +269,12 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         return out;
     }
 
+    if (circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
+        sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) {
+        out = flush();
+        multiCircle(s, out);
+        return out;
+    }
     out = flush();
     if (sameWord(major, "CIRCLE") && type >= 0 && have_ && numbersOf(s).size() >= 6) {
         if (circle_) { // a CIRCLE without its GOTO runs as it is
@@ -369,6 +376,10 @@ bool ContourRun::multiAxisFit() const {
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     if (!opt.arcs || !opt.multax) return false;
     if (!sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) return false;
+    return multiAxisMachine();
+}
+
+bool ContourRun::multiAxisMachine() const {
     // Not in a work plane (the positions are the plane's).
     if (!ctx_->mach || (ctx_->mach->wplane.flags & 1u) || number("GLOBAL.WPLANE_ONOFF", 0) != 0) return false;
     const Kinematics* kin = multi_ ? multi_->Model() : nullptr;
@@ -411,6 +422,55 @@ bool ContourRun::stretchFrame(const V3& axis, LinearFrame& f) const {
     f.det = geom::dot(V3{f.A[0][0], f.A[1][0], f.A[2][0]},
                       geom::cross(V3{f.A[0][1], f.A[1][1], f.A[2][1]}, V3{f.A[0][2], f.A[1][2], f.A[2][2]}));
     return true;
+}
+
+void ContourRun::multiCircle(const ZelStatement* end, std::vector<PathItem>& out) {
+    StatementPtr c = std::move(circle_);
+    std::vector<double> n = numbersOf(end), cn = numbersOf(c.get());
+    V3 p{n[0], n[1], n[2]}, from = axis_, to = axis_;
+    if (n.size() == 6 && geom::norm(V3{n[3], n[4], n[5]}) > 1e-12) to = geom::unit(V3{n[3], n[4], n[5]});
+    geom::Arc a;
+    bool ok = have_ && cn.size() >= 6 && geom::arcFromCl(last_, {cn[0], cn[1], cn[2]}, {cn[3], cn[4], cn[5]}, p, a);
+    last_ = p;
+    have_ = true;
+    rapidNext_ = false;
+    axis_ = to;
+    if (!ok) { // no start, or no arc: the statements run as they are
+        PathItem ci;
+        ci.stmt = std::move(c);
+        out.push_back(std::move(ci));
+        out.emplace_back();
+        return;
+    }
+    // An arc normal to a tool axis that stays: the circle forms carry it (in the axes' frame
+    // without RTCP output).
+    double tol = std::fabs(number("SYSTEM.TOLER_VECHNG", 0.001)) * geom::kDeg + 1e-12;
+    bool normal = std::acos(std::clamp(geom::dot(from, to), -1.0, 1.0)) <= tol &&
+                  std::fabs(geom::dot(geom::unit(a.axis), from)) >= std::cos(tol);
+    if (normal && circleType() <= 4 && multiAxisMachine()) {
+        LinearFrame f;
+        if (rtcpOutput()) return arcItems(a, end, end->lineNo, out);
+        if (stretchFrame(from, f)) return arcItems(a, end, end->lineNo, out, &f);
+    }
+    // Otherwise chords within the circle tolerance, the tool axis turning in proportion.
+    double chord = number("SYSTEM.CIRCLE_TOLER", 0);
+    std::vector<V3> pts = geom::chords(a, chord > 0 ? chord : 0.01, number("SYSTEM.CIRCLE_MAX_CHORD", 0));
+    for (size_t k = 0; k < pts.size(); ++k) {
+        PathItem it;
+        it.kind = PathItem::Chord;
+        if (k + 1 == pts.size()) {
+            it.stmt = copy(end);
+        } else {
+            double t = static_cast<double>(k + 1) / static_cast<double>(pts.size());
+            V3 ax = (1 - t) * from + t * to;
+            ax = geom::norm(ax) > 1e-12 ? geom::unit(ax) : to;
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "GOTO/%.12g,%.12g,%.12g,%.12g,%.12g,%.12g", pts[k][0], pts[k][1],
+                          pts[k][2], ax[0], ax[1], ax[2]);
+            it.stmt = parse(buf, end->lineNo);
+        }
+        out.push_back(std::move(it));
+    }
 }
 
 std::vector<PathItem> ContourRun::flush() {
@@ -482,7 +542,10 @@ std::vector<PathItem> ContourRun::flushRun(const V3* tool, const LinearFrame* fr
         o.xy = opt.xy || opt.all;
         o.zx = opt.zx || opt.all;
         o.yz = opt.yz || opt.all;
-        o.anyPlane = opt.all;
+        // Any plane the output can carry: a circle form without circles in any plane keeps ALLPLANE
+        // to the three principal ones (a fitted arc there would only go out as chords again).
+        int form = circleType();
+        o.anyPlane = opt.all && (form < 0 || form > 4 || number("GLOBAL.CIRCLE_ALLPLANE", 0) != 0);
     }
     // The direction: arcs parallel to the tool (normal to its axis), in the principal planes, or
     // both (ALL, or neither given as on).
@@ -921,7 +984,7 @@ std::string substitute(const std::string& expr, const std::vector<std::pair<std:
             std::string name = expr.substr(k, e - k);
             std::string upper;
             for (char ch : name)
-                upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                upper += AsciiUpper(ch);
             bool done = false;
             for (const auto& [n, v] : vars)
                 if (n == upper) {

@@ -65,6 +65,9 @@ private:
     // The linear frame of a stretch with the CL tool axis (not RTCP output); false: no arcs there.
     bool stretchFrame(const geom::V3& axis, LinearFrame& f) const;
     bool multiAxisFit() const; // multi-axis moves are held for arc fit
+    bool multiAxisMachine() const; // three linear axes X, Y, Z, no work plane: arcs in their frame
+    // The held CL circle ended by a multi-axis GOTO: arcs normal to the tool axis, else chords.
+    void multiCircle(const ZelStatement* end, std::vector<PathItem>& out);
     void arcItems(const geom::Arc& a, const ZelStatement* end, int line, std::vector<PathItem>& out,
                   const LinearFrame* frame = nullptr);
     // A fitted spiral (the moves to points from+1 .. mv.to) as one circle piece.

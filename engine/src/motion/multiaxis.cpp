@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/text.h"
 #include "core/callbacks.h"
 #include "core/messages.h"
 #include "lang/env.h"
@@ -38,7 +39,7 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+        if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
     return *a == *b;
 }
 

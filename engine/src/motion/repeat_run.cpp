@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/text.h"
 #include "geom/vec.h"
 #include "lang/env.h"
 #include "post/clinput.h"
@@ -39,7 +40,7 @@ struct RepeatState : ContextPart {
 std::string upper(const std::string& s) {
     std::string out;
     for (char c : s)
-        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out += AsciiUpper(c);
     return out;
 }
 
@@ -47,7 +48,7 @@ std::string upper(const std::string& s) {
 std::string squeezed(const char* s) {
     std::string out;
     for (; s && *s; ++s)
-        if (*s != ' ' && *s != '\t') out += static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
+        if (*s != ' ' && *s != '\t') out += AsciiUpper(*s);
     return out;
 }
 

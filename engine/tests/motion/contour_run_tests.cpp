@@ -415,6 +415,54 @@ TEST_F(ContourRun, ArcFitDirectionsToolAndMajorPlane) {
     }
 }
 
+// ALLPLANE allows arcs in any plane the output can carry, the principal ones included; without
+// circles in any plane it is the three principal planes, and an oblique run keeps its moves.
+TEST_F(ContourRun, ArcFitAllPlaneFollowsTheOutput) {
+    const double u[3] = {1, 0, 0}, v[3] = {0, 0.8, -0.6}; // a plane normal to (0, 0.6, 0.8)
+    std::string cl = "GOTO/20,0,0\n";
+    char buf[128];
+    for (int k = 1; k <= 60; ++k) {
+        double a = k * 2 * M_PI / 180, c = 20 * std::cos(a), s = 20 * std::sin(a);
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,%.6f\n", c * u[0] + s * v[0], c * u[1] + s * v[1],
+                      c * u[2] + s * v[2]);
+        cl += buf;
+    }
+    cl += "FEDRAT/100\n";
+    for (int k = 0; k <= 60; ++k) { // 120 degrees in XY at Z 10
+        double a = k * 2 * M_PI / 180;
+        std::snprintf(buf, sizeof buf, "GOTO/%.6f,%.6f,10\n", 20 * std::cos(a), 20 * std::sin(a));
+        cl += buf;
+    }
+    struct Case {
+        const char* planes;
+        const char* anyPlane; // GLOBAL.CIRCLE_ALLPLANE
+        bool oblique, xy;     // arcs written there
+    } cases[] = {
+        {"ALLPLANE,1", "1", true, true},
+        {"ALLPLANE,1", "0", false, true},
+        {"XYPLANE,1,YZPLANE,1,ZXPLANE,1,ALLPLANE,0", "1", false, true}, // the page with ALL cleared
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.planes) + " " + c.anyPlane);
+        std::string optimize = std::string("OPTIMIZE(CIRCLE,1,ACTIVE,1,") + c.planes + ")";
+        std::string any = std::string("GLOBAL.CIRCLE_ALLPLANE = ") + c.anyPlane;
+        std::vector<NcMove> nc = Moves(Run({"GLOBAL.CIRCLE_TYPE = 1", any.c_str(), optimize.c_str()}, cl));
+        size_t obliqueMoves = 0, obliqueArcs = 0, xyArcs = 0;
+        for (const NcMove& m : nc) {
+            bool xy = std::fabs(m.p[2] - 10) < 1e-9;
+            if (!xy) ++obliqueMoves;
+            (xy ? xyArcs : obliqueArcs) += m.arc;
+        }
+        EXPECT_EQ(obliqueArcs > 0, c.oblique);
+        EXPECT_EQ(xyArcs > 0, c.xy);
+        if (!c.oblique) {
+            EXPECT_EQ(obliqueMoves, 61u); // every CL move as it is, no chords
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // Line fit joins collinear moves; a rapid move, another statement or a corner ends a run.
 TEST_F(ContourRun, LineFitJoinsCollinearMoves) {
     std::string cl = "GOTO/0,0,0\nGOTO/1,0.001,0\nGOTO/2,0,0\nGOTO/3,0,0\nGOTO/3,1,0\nGOTO/3,2,0\n"

@@ -763,6 +763,94 @@ TEST_F(FiveAxisSample, MultiAxisArcFitInTheAxesFrame) {
     EXPECT_NEAR(on.back().v[1], off.back().v[1], 2e-3);
 }
 
+// CL circles under MULTAX/ON: a circle normal to a tool axis that stays goes out as circle blocks
+// (in the linear axes' frame without RTCP); one in another plane, one whose tool axis turns, or
+// one without a circle form, as chords on the circle, the tool turning in proportion.
+TEST_F(FiveAxisSample, MultiAxisClCircles) {
+    struct Case {
+        const char* rtcp;
+        const char* type;
+        const char* cl; // from (20, 0, 0), the tool along Z
+        bool arcs;
+        double tilt; // B at the end
+    } cases[] = {
+        {"RTCP/ON\n", "1", "CIRCLE/0,0,0,0,0,1,20\nGOTO/0,20,0,0,0,1\n", true, 0},
+        {"", "1", "CIRCLE/0,0,0,0,0,1,20\nGOTO/0,20,0\n", true, 0},
+        {"RTCP/ON\n", "1", "CIRCLE/0,0,0,0,1,0,20\nGOTO/0,0,-20,0,0,1\n", false, 0},
+        {"RTCP/ON\n", "1", "CIRCLE/0,0,0,0,0,1,20\nGOTO/0,20,0,0.5,0,0.8660254\n", false, 30},
+        {"RTCP/ON\n", "5", "CIRCLE/0,0,0,0,0,1,20\nGOTO/0,20,0,0,0,1\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rtcp) + c.type + " " + c.cl);
+        EXPECT_EQ(ZelAPI_LoadProject((kSamples + "mill5x_post.prj").c_str(), ctx), 1);
+        if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), "GOTO/*", 0, 0)) {
+            EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+        }
+        Macro({"GOTO/*", "IF (SYSTEM.CIRCLE)",
+               "OUTPUT ('ARC', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.I, REGISTER.J, NEWLIN)", "ELSE",
+               "OUTPUT ('LIN', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.B, REGISTER.C, NEWLIN)", "ENDIF",
+               "RETURN"});
+        Macro({"NOLINTOL/*", "SYSTEM.LINTOL = 0", "RETURN"});
+        std::string type = std::string("GLOBAL.CIRCLE_TYPE = ") + c.type;
+        Macro({"OPT/*", type.c_str(), "RETURN"});
+        Input(std::string("UNITS/MM\nNOLINTOL\n") + c.rtcp + "MULTAX/ON\nFEDRAT/600\nOPT\nGOTO/20,0,0,0,0,1\n" + c.cl +
+              "FEDRAT/500\n");
+        rec.events.clear();
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        for (const std::string& e : rec.events) {
+            EXPECT_NE(e.compare(0, 2, "E:"), 0) << e;
+        }
+        std::string nc = Read(dir + "/out.nc");
+        // The blocks after the start: kind, modal X Y Z B, I J.
+        struct Block {
+            bool arc;
+            double v[4], i, j;
+        };
+        std::vector<Block> out;
+        double cur[4] = {0, 0, 0, 0};
+        std::istringstream in(nc);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream w(line);
+            Block b{false, {}, 0, 0};
+            bool motion = false;
+            for (std::string t; w >> t;) {
+                if (t == "ARC") b.arc = motion = true;
+                if (t == "LIN") motion = true;
+                size_t k = std::string("XYZB").find(t[0]);
+                if (k != std::string::npos && t.size() > 1) cur[k] = std::stod(t.substr(1));
+                if (t[0] == 'I' && t.size() > 1) b.i = std::stod(t.substr(1));
+                if (t[0] == 'J' && t.size() > 1) b.j = std::stod(t.substr(1));
+            }
+            std::copy(cur, cur + 4, b.v);
+            if (motion) out.push_back(b);
+        }
+        ASSERT_GE(out.size(), 2u) << nc;
+        size_t arcs = 0;
+        for (size_t k = 1; k < out.size(); ++k) {
+            const Block &b = out[k], &a = out[k - 1];
+            if (b.arc) { // the centre words from the start: the circle of radius 20 about the zero
+                ++arcs;
+                double cx = a.v[0] + b.i, cy = a.v[1] + b.j;
+                EXPECT_NEAR(std::hypot(a.v[0] - cx, a.v[1] - cy), 20, 2e-3) << nc;
+                EXPECT_NEAR(std::hypot(b.v[0] - cx, b.v[1] - cy), 20, 2e-3) << nc;
+            } else if (!c.arcs) { // a chord's end on the CL circle, the tool turning by steps
+                EXPECT_NEAR(std::sqrt(b.v[0] * b.v[0] + b.v[1] * b.v[1] + b.v[2] * b.v[2]), 20, 2e-3) << nc;
+                EXPECT_LE(std::fabs(b.v[3] - a.v[3]), c.tilt / 4 + 1e-6) << nc;
+            }
+        }
+        EXPECT_EQ(arcs > 0, c.arcs) << nc;
+        if (!c.arcs) {
+            EXPECT_GT(out.size(), 8u) << nc;
+        }
+        EXPECT_NEAR(std::fabs(out.back().v[3]), c.tilt, 0.02) << nc;
+        if (*c.rtcp) {
+            EXPECT_NEAR(out.back().v[0], 0, 2e-3) << nc; // the CL end
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // TOOL_ALONG in a macro sets the tool axis of the moves that follow, as TLAXIS does; a direction
 // that is no direction is refused and changes nothing.
 TEST_F(FiveAxisSample, ToolAlongSetsTheAxisOfTheFollowingMoves) {
