@@ -856,7 +856,9 @@ TEST_F(ContourRun, RepeatOptionsCombinationsCommandsAndAngleTolerance) {
                 for (int a = 0; a < 3; ++a)
                     EXPECT_NEAR(calls[k][j][a], want[j + 1][a], 2e-3) << k << " " << j << "\n" << nc;
         }
-        if (c.calls && c.firstCmd) EXPECT_NE(nc.find("M08"), std::string::npos) << "the command stays in the subprogram";
+        if (c.calls && c.firstCmd) {
+            EXPECT_NE(nc.find("M08"), std::string::npos) << "the command stays in the subprogram";
+        }
         TearDown();
         SetUp();
     }

@@ -394,7 +394,9 @@ TEST_F(FiveAxisSample, WorkPlaneFunctionOptions) {
             EXPECT_NEAR(n[1], 0, 1e-6) << nc;
             EXPECT_NEAR(std::fabs(std::remainder(n[0] + n[2], 360.0)), 90, 1e-3) << nc;
         }
-        if (check != "rtcp") EXPECT_EQ(rtcp, 0);
+        if (check != "rtcp") {
+            EXPECT_EQ(rtcp, 0);
+        }
     }
 }
 
@@ -635,7 +637,9 @@ TEST_F(FiveAxisSample, MultiAxisArcFitUnderRtcp) {
         }
         auto blocks = Blocks(nc.substr(nc.find("G01")));
         ASSERT_FALSE(blocks.empty());
-        if (c.circles) EXPECT_LT(blocks.size(), 10u) << nc;
+        if (c.circles) {
+            EXPECT_LT(blocks.size(), 10u) << nc;
+        }
         // The last move ends where the CL ends: the tip at (10 + 15 v) under RTCP, B tilted 30.
         if (*c.rtcp && !c.plane) {
             EXPECT_NEAR(blocks.back()[0], 10 + 15 * v[0], 2e-3) << nc;
@@ -702,8 +706,9 @@ TEST_F(FiveAxisSample, MultiAxisArcFitInTheAxesFrame) {
     cl += "FEDRAT/500\n";
     auto post = [&](const char* optimize) {
         EXPECT_EQ(ZelAPI_LoadProject((kSamples + "mill5x_post.prj").c_str(), ctx), 1);
-        if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), "GOTO/*", 0, 0))
+        if (ZelMacro* m = ZelAPI_POST_GetMacPntp(ZelAPI_POST_GetStPntm(ctx), "GOTO/*", 0, 0)) {
             EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+        }
         Macro({"GOTO/*", "IF (SYSTEM.CIRCLE)",
                "OUTPUT ('ARC', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.I, REGISTER.J, NEWLIN)", "ELSE",
                "OUTPUT ('LIN', REGISTER.X, REGISTER.Y, REGISTER.Z, REGISTER.B, REGISTER.C, NEWLIN)", "ENDIF",

@@ -40,7 +40,9 @@ TEST_F(Debug, BreakpointConditionsAndOneShots) {
         EXPECT_EQ(BreakpointHits(Context(), line), c.breaks);
         EXPECT_EQ(line->bkKind, c.kindAfter);
         EXPECT_EQ(Context()->settings->skipError, skip);
-        if (c.breaks && !c.kindAfter) EXPECT_FALSE(BreakpointHits(Context(), line));
+        if (c.breaks && !c.kindAfter) {
+            EXPECT_FALSE(BreakpointHits(Context(), line));
+        }
     }
     SetStatementBreakpoint(coolnt, 2, 2, nullptr, 0);
     EXPECT_FALSE(BreakpointHits(Context(), line)) << "a disabled breakpoint";
