@@ -15,6 +15,7 @@ namespace quintar::settings {
 class CTurretIndex : public SettingsDialog {
 public:
     static constexpr int kTemplate = 425;
+    // Indexing the turret is a lathe's tool change: the same check-list item as "Tool Change".
     static constexpr unsigned kCheckBit = 0x8;
     static constexpr int kCommand = 32902;
     static constexpr int kWidth = 357, kHeight = 304; // dialog units

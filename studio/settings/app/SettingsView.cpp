@@ -315,14 +315,17 @@ SettingsForm CutterCompForm(CCutterComp& m) {
     return {
         "Cutter Compensation",
         [&m] {
+            FormField comp = Typed(Registers(1164, "Compensation register name:", &m.compIndex, m.registers,
+                                             "GLOBAL.CUTCOM_REG"),
+                                   &m.compText);
+            // The emulator keeps its register (or table name) in the reverse post's start-up macro.
+            if (Studio().emulatorMode) comp.tip = VariableToolText("GLOBAL.CUTCOM_CE_REG", "INIT_REVPOST/*");
             std::vector<FormField> f = {
                 Code(1161, "Cutter compensation left code:", m.codes[0], "CUTCOM"),
                 Code(1162, "Cutter compensation right code:", m.codes[1], "CUTCOM"),
                 Code(1167, "Cutter compensation 3d code:", m.codes[2], "CUTCOM"),
                 Code(1163, "Cutter compensation off code:", m.codes[3], "CUTCOM"),
-                Typed(Registers(1164, "Compensation register name:", &m.compIndex, m.registers,
-                                "GLOBAL.CUTCOM_REG"),
-                      &m.compText),
+                comp,
                 Registers(1168, "Normal X Register", &m.normalIndex[0], m.registers, "SYSTEM.CUTCOM_X_NAME"),
                 Registers(1169, "Normal Y Register", &m.normalIndex[1], m.registers, "SYSTEM.CUTCOM_Y_NAME"),
                 Registers(1170, "Normal Z Register", &m.normalIndex[2], m.registers, "SYSTEM.CUTCOM_Z_NAME")};

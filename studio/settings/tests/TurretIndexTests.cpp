@@ -252,6 +252,7 @@ TEST_F(Turret, SheetOkStoresTheActivePageOnly) {
         const std::string init = Lines("INIT/*");
         CToolDefSheetModel sheet;
         ASSERT_TRUE(sheet.Open());
+        const unsigned checks = ZelAPI_POST_GetCheckList(Ctx());
         sheet.loadtl.code = "M06";
         sheet.loadtl.toolList = 1;
         sheet.loadtl.firstBefore = "(TOOL)";
@@ -273,6 +274,9 @@ TEST_F(Turret, SheetOkStoresTheActivePageOnly) {
             EXPECT_EQ(boxes.PendingAnswers(), 0u);
         }
         EXPECT_NE(Lines("INIT/*"), init);
+        // Either page marks the tool change item, and only that one.
+        EXPECT_EQ(ZelAPI_POST_GetCheckList(Ctx()), checks | CToolChange::kCheckBit);
+        EXPECT_EQ(CTurretIndex::kCheckBit, CToolChange::kCheckBit);
         boxes.Clear();
     }
     // A refused write keeps the sheet open on the page, whichever page it is.

@@ -66,6 +66,31 @@ TEST_F(MachinePages, ThreeAxisMachineShowsItsLinearAxesOnly) {
     EXPECT_EQ(x->maximum, 500);
 }
 
+// The shipped templates: linear axes in the model's order, rotary axes sorted, with their partners.
+TEST_F(MachinePages, AxesOfTheShippedTemplates) {
+    const struct {
+        const char* file;
+        int linear;
+        const char* rotary; // name/partner/kind of each
+    } rows[] = {{"vertical", 3, ""},
+                {"vertical-at", 3, "A//1 "},
+                {"vertical-ahbh", 3, "A/B/2 B//2 "},
+                {"vertical-atct", 3, "A/C/1 C//1 "}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        ASSERT_TRUE(LoadMachineModelFile(doc, (std::string(SAMPLES_DIR "/mchfiles/") + row.file + ".zelmdl").c_str(),
+                                         kMachineModelFile));
+        WizardMachineState state;
+        CollectMachineAxes(Ctx(), state);
+        SortRotaryAxes(state);
+        EXPECT_EQ(state.linearCount, row.linear) << LinearNames(state);
+        std::string rotary;
+        for (int i = 0; i < state.rotaryCount; ++i)
+            rotary += state.rotary[i].name + "/" + state.rotary[i].partner + "/" + std::to_string(state.rotary[i].kind) + " ";
+        EXPECT_EQ(rotary, row.rotary);
+    }
+}
+
 TEST_F(MachinePages, AtMostNineAxesOfAKind) {
     ASSERT_TRUE(loaded);
     ZelAxis* model = Ctx()->mach->axes;

@@ -1,18 +1,16 @@
-// The machine type page on a temporary machine folder holding the sample model as templates.
+// The machine type page on the shipped template machines.
 #include "wizard/MachineTypePage.h"
 
 #include "core/QuintarDoc.h"
 #include "core/Services.h"
 #include "core/StudioStrings.h"
 
-#include "StudioTestFolder.h"
-
 #include "fw/Reporter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
+#include <string>
 
 using namespace quintar;
 using namespace quintar::wizard;
@@ -33,16 +31,14 @@ protected:
         doc.LoadProject(SAMPLES_DIR "/mill3x.prj", SAMPLES_DIR "/mill3x.prj");
         ZelMfg* mfg = ZelAPI_Get_Mfg();
         saved = mfg->MchDirectory ? mfg->MchDirectory : "";
-        SetText(mfg->MchDirectory, folder.Root());
-        for (const char* base : {"vertical", "vertical-at"})
-            std::filesystem::copy_file(SAMPLES_DIR "/machine/mill3x.zelmdl", folder.Path(std::string(base) + ".zelmdl"));
+        SetText(mfg->MchDirectory, kFolder);
     }
     ~MachineType() override {
         SetText(ZelAPI_Get_Mfg()->MchDirectory, saved);
         SetActiveProjectSource(nullptr);
     }
 
-    StudioTestFolder folder;
+    static constexpr const char* kFolder = SAMPLES_DIR "/mchfiles/";
     fw::RecordingReporter boxes;
     CQuintarDoc doc;
     WizardMachineState state;
@@ -54,7 +50,7 @@ TEST_F(MachineType, OpensOnVertical3AxisAndGroupsSelectNothing) {
     state.machineClass = 0;
     page.Open();
     EXPECT_EQ(state.machineClass, 6);
-    EXPECT_EQ(state.templatePath, folder.Root() + "/vertical.zelmdl");
+    EXPECT_EQ(state.templatePath, std::string(kFolder) + "vertical.zelmdl");
     page.Select(0); // "5-axis"
     EXPECT_EQ(state.machineClass, 6);
     EXPECT_NE(MachineTemplateBase(13), MachineTemplateBase(14));
@@ -79,7 +75,7 @@ TEST_F(MachineType, PreviewThenNextLoadsOnce) {
 TEST_F(MachineType, NextStaysWhenTheTemplateCannotBeOpened) {
     CWizardMachine page(state);
     page.Open();
-    page.Select(19); // no such template here
+    page.Select(9); // "B table": not shipped
     NewPostWizardState wizard;
     EXPECT_FALSE(page.OnNext(doc, wizard));
     EXPECT_EQ(wizard.result, -1);

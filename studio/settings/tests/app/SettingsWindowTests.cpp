@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -377,6 +378,40 @@ TEST(SettingsWindow, StartupTextTooltipFromTheTooltipControl) {
     ASSERT_NE(tip.find(block), std::string::npos) << tip;
     EXPECT_EQ(tip.find(block), tip.rfind(block)) << tip;
     EXPECT_EQ(tip.find("INIT/*"), tip.rfind("INIT/*")) << tip;
+    EXPECT_TRUE(Assertions().empty()) << Assertions().front();
+}
+
+// On an emulator project the cutter compensation dialog shows the emulator's controls, and the
+// register list names the variable of the reverse post's start-up macro.
+TEST(SettingsWindow, CutterCompensationInEmulatorMode) {
+    Assertions().clear();
+    StudioTestFolder folder;
+    const std::string project = folder.Path("mill3x_emu.ce");
+    std::filesystem::copy_file(SAMPLES_DIR "/mill3x_emu.ce", project);
+    std::string tip;
+    bool sameIndex = false, separateBlock = true, diameter = true;
+    RunApp({project}, [&](CScenarioApp& app) {
+        CMainFrame* frame = app.Frame();
+        ASSERT_NE(frame, nullptr);
+        fw::RecordingReporter boxes;
+        wxTheApp->CallAfter([&] {
+            Settle(3);
+            CSettingsDialogView* view = ActiveSettingsView();
+            if (!view) return;
+            if (wxWindow* reg = view->Field(1164)) tip = reg->GetToolTipText().ToStdString();
+            sameIndex = view->Field(1924) != nullptr;
+            separateBlock = view->Field(1165) != nullptr;
+            diameter = view->Field(1928) != nullptr;
+            Press(view, kCloseId);
+        });
+        EXPECT_TRUE(OpenSettingsCommand(frame, 32808));
+        Studio().projectModified = 0;
+        if (CQuintarDoc* doc = frame->ActiveProject()) doc->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(tip, "Macro : INIT_REVPOST/*\nGLOBAL.CUTCOM_CE_REG");
+    EXPECT_TRUE(sameIndex);
+    EXPECT_FALSE(separateBlock);
+    EXPECT_FALSE(diameter);
     EXPECT_TRUE(Assertions().empty()) << Assertions().front();
 }
 

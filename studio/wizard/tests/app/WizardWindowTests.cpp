@@ -1,5 +1,5 @@
 // The new-post wizard's own pages in the running studio: steps 1 to 5 on a library in a temporary
-// home folder and template machines in a temporary machine folder.
+// home folder and the shipped template machines.
 #include "MainFrame.h"
 #include "QuintarApp.h"
 
@@ -19,6 +19,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -60,11 +61,8 @@ TEST(WizardWindow, NewPostThroughTheMachinePages) {
     namespace fs = std::filesystem;
     fs::create_directories(folder.Path("home/prjfiles"));
     fs::create_directories(folder.Path("projects"));
-    fs::create_directories(folder.Path("mchfiles"));
     fs::copy_file(SAMPLES_DIR "/mill3x.prj", folder.Path("home/prjfiles/mill3x.lib"));
     fs::copy_file(SAMPLES_DIR "/mill3x.prj", folder.Path("projects/start.prj"));
-    for (const char* base : {"vertical", "vertical-at"})
-        fs::copy_file(SAMPLES_DIR "/machine/mill3x.zelmdl", folder.Path(std::string("mchfiles/") + base + ".zelmdl"));
 
     std::vector<int> steps;
     std::string proposedName, libraryItem, loadedPath, description[2];
@@ -79,7 +77,7 @@ TEST(WizardWindow, NewPostThroughTheMachinePages) {
                                       mfg->MchDirectory ? mfg->MchDirectory : ""};
         SetText(mfg->HomeDirectory, folder.Path("home"));
         SetText(mfg->ProjDirectory, folder.Path("projects"));
-        SetText(mfg->MchDirectory, folder.Path("mchfiles"));
+        SetText(mfg->MchDirectory, SAMPLES_DIR "/mchfiles/");
         fw::RecordingReporter boxes;
         NewPostWizardState& state = WizardState();
         RunNewPostWizard(state, frame->ActiveProject(), 0, [&](const WizardPage& page, NewPostWizardState& s) {
@@ -111,20 +109,9 @@ TEST(WizardWindow, NewPostThroughTheMachinePages) {
                     if (at.IsOk()) tree->SelectItem(at);
                     Press(page, 1784); // Preview
                     Settle(3);
-                    // The template stands in for an A-table machine: one rotary axis beside its linear axes.
                     CQuintarDoc* doc = frame->ActiveProject();
                     GlVar ctx = doc ? doc->Context() : nullptr;
-                    ZelAxis* model = ctx && ctx->mach ? ctx->mach->axes : nullptr;
-                    previewLoaded = model != nullptr;
-                    if (model) {
-                        ZelAxis* a = ZelAPI_POST_NewEngin(ctx, "A");
-                        a->type = 2;
-                        a->component = model->component;
-                        a->flagsA = model->flagsA;
-                        a->flagsB = 0;
-                        a->minimum = -120;
-                        a->maximum = 30;
-                    }
+                    previewLoaded = ctx && ctx->mach && ctx->mach->axes;
                     Settle(2);
                     Keep(page, "quintar-wizard-machine.png");
                     Press(page, settings::kNextId);
@@ -169,12 +156,13 @@ TEST(WizardWindow, NewPostThroughTheMachinePages) {
 }
 
 // The References command shows the page outside the wizard: OK and Cancel, "Advanced..." in place of
-// Back; OK sets the machine up and marks the check list.
+// Back, opening "Machine Reference"; OK sets the machine up and marks the check list.
 TEST(WizardWindow, ReferencesCommandOutsideTheWizard) {
     Assertions().clear();
     StudioTestFolder folder;
     std::filesystem::copy_file(SAMPLES_DIR "/mill3x.prj", folder.Path("start.prj"));
-    bool shown = false, backShown = true, advancedShown = false;
+    bool shown = false, backShown = true, advancedShown = false, pageBack = false;
+    std::string advancedTitle;
     std::string next, close, description;
     unsigned checks = 0;
     RunApp({folder.Path("start.prj")}, [&](CScenarioApp& app) {
@@ -191,6 +179,17 @@ TEST(WizardWindow, ReferencesCommandOutsideTheWizard) {
             if (wxWindow* n = page->FindWindow(settings::kNextId)) next = n->GetLabel().ToStdString();
             if (wxWindow* c = page->FindWindow(settings::kCloseId)) close = c->GetLabel().ToStdString();
             if (wxWindow* d = page->FindWindow(1739)) description = d->GetLabel().ToStdString();
+            // "Advanced..." shows the machine reference dialog over the page; Cancel returns to it.
+            wxTheApp->CallAfter([&] {
+                Settle(3);
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d != page) {
+                        advancedTitle = d->GetTitle().ToStdString();
+                        d->EndModal(wxID_CANCEL);
+                    }
+            });
+            Press(page, 1800);
+            pageBack = wizard::ActiveWizardPage() == page && page->IsShownOnScreen();
             Press(page, settings::kNextId);
         });
         Command(frame, 32798);
@@ -203,6 +202,8 @@ TEST(WizardWindow, ReferencesCommandOutsideTheWizard) {
     EXPECT_TRUE(shown);
     EXPECT_FALSE(backShown);
     EXPECT_TRUE(advancedShown);
+    EXPECT_EQ(advancedTitle, "Machine Reference");
+    EXPECT_TRUE(pageBack);
     EXPECT_EQ(next, "OK");
     EXPECT_EQ(close, "Cancel");
     EXPECT_EQ(description, "Not required");
