@@ -1193,9 +1193,9 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
         if (f != Flow::Go) return f;
         if (done || (t.kind != NcKind::Word && t.kind != NcKind::Perform && t.kind != NcKind::Text)) processed.push_back(t);
     }
-    FunctionStatements(processed);
     Corrections(processed);
     MoveMachine(processed);
+    FunctionStatements(processed);
     bool builtin = false;
     if (ZelMacro* m = Macro("BLOCK")) {
         std::unique_ptr<ZelStatement, void (*)(ZelStatement*)> stmt(
