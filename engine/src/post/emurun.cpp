@@ -35,6 +35,7 @@
 #include "post/run.h"
 #include "machine/machine.h"
 #include "motion/reverse.h"
+#include "project/cldef.h"
 #include "project/controller.h"
 #include "project/heads.h"
 #include "project/macros.h"
@@ -242,6 +243,8 @@ private:
     void Apt(const std::string& statement);
     Flow Conditions(const std::vector<NcToken>& tokens);
     bool ConditionHolds(const ZelCeError* e, Flow& flow);
+    bool Evaluate(const std::string& expression, lang::Value& v);
+    void FunctionStatements(const std::vector<NcToken>& tokens);
     struct Jump {
         bool call = false, ret = false, end = false;
         bool endSymbol = false;  // a program-end symbol: the end of a subprogram only
@@ -724,7 +727,7 @@ void EmuRun::Tokens(const std::vector<NcToken>& tokens) {
 void EmuRun::Apt(const std::string& statement) { WriteApt(ctx_, apt_, Manipulated(ctx_, statement)); }
 
 // The built-in ISO emulation of the processed words: a G or M code the project defines but the
-// emulation does not know, and a letter it does not use but the project has a register for, are
+// emulation does not know, a code with APT statements of its own, and a letter it does not use but the project has a register for, are
 // the project's.
 void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
     IsoBlock& b = isoBlock_;
@@ -737,7 +740,7 @@ void EmuRun::Emulate(const std::vector<NcToken>& tokens) {
         const ZelRegister* r = project::FindRegister(ctx_, t.address.c_str());
         if (a == 'G' || a == 'M') {
             const ZelFunction* fn = ctx_->prj->functions ? FindFunction(t.address + t.text) : nullptr;
-            if (fn && !IsoEmulation::KnowsCode(a, t.value)) continue;
+            if (fn && (fn->apt || !IsoEmulation::KnowsCode(a, t.value))) continue;
             b.words.push_back({a, t.value, t.text});
             continue;
         }
@@ -1012,6 +1015,61 @@ void EmuRun::Perform(const Jump& jump) {
     st_.levels.pop_back();
 }
 
+// An expression of the project (a condition or an argument) on the current TAPE and SYSTEM values;
+// a text that does not parse or evaluate is reported.
+bool EmuRun::Evaluate(const std::string& expression, lang::Value& v) {
+    lang::ParseError pe;
+    lang::ExprPtr x = lang::parseExpression(expression, ctx_->settings->leftToRight != 0, pe);
+    if (!x) {
+        Report(30, {});
+        return false;
+    }
+    lang::NodePtr n = lang::CompileExpr(*x, nullptr);
+    lang::Exec ex(ctx_, nullptr, false);
+    lang::EvalError err;
+    if (!ex.Eval(*n, v, err)) {
+        Report(err.message, {err.text});
+        return false;
+    }
+    return true;
+}
+
+// The APT statements of the block's processed function codes, code by code in block order: each
+// statement whose condition holds (or that has none), its arguments' expressions evaluated.
+void EmuRun::FunctionStatements(const std::vector<NcToken>& tokens) {
+    if (!ctx_->prj->functions) return;
+    for (const NcToken& t : tokens) {
+        if (t.kind != NcKind::Word && t.kind != NcKind::Perform) continue;
+        const ZelFunction* fn = FindFunction(t.address + t.text);
+        if (!fn) continue;
+        for (const ZelFuncApt* a = fn->apt; a; a = a->next) {
+            if (!a->stmt) continue;
+            lang::Value v;
+            if (a->condition && *a->condition && !(Evaluate(a->condition, v) && lang::truthy(v))) continue;
+            const std::string data = project::FormalData(a->stmt);
+            std::string out;
+            bool ok = true;
+            for (size_t k = 0; k < data.size() && ok;) {
+                size_t open = data.find('\x01', k);
+                if (open == std::string::npos) {
+                    out += data.substr(k);
+                    break;
+                }
+                size_t close = data.find('\x01', open + 1);
+                if (close == std::string::npos) close = data.size();
+                out += data.substr(k, open - k);
+                const std::string expr = data.substr(open + 1, close - open - 1);
+                if (expr.find_first_not_of(" \t") != std::string::npos) {
+                    ok = Evaluate(expr, v);
+                    if (ok) out += v.isNumber() ? AptNumber(v.number()) : lang::textForm(v);
+                }
+                k = close + 1;
+            }
+            if (ok) Apt(out);
+        }
+    }
+}
+
 bool EmuRun::ConditionHolds(const ZelCeError* e, Flow& flow) {
     if (e->macro && *e->macro) {
         ZelMacro* m = Macro(e->macro);
@@ -1137,6 +1195,7 @@ EmuRun::Flow EmuRun::Block(const std::string& block) {
     }
     Corrections(processed);
     MoveMachine(processed);
+    FunctionStatements(processed);
     bool builtin = false;
     if (ZelMacro* m = Macro("BLOCK")) {
         std::unique_ptr<ZelStatement, void (*)(ZelStatement*)> stmt(

@@ -331,6 +331,28 @@ TEST_F(ReversePost, InstructionsOfAFunctionCode) {
     EXPECT_TRUE(Shown().empty()) << Shown().front();
 }
 
+// A function code's APT statements are its conversion: each statement whose condition holds, its
+// arguments evaluated on the block's TAPE and register values; the built-in emulation leaves the
+// code out.
+TEST_F(ReversePost, AptStatementsOfFunctionCodes) {
+    std::string project = CeProject(
+        "[function \"M08\"]\ngroup = \"COOLNT\"\nmember = \"ON\"\napt.1 = \"COOLNT/MIST\", ~\n\n"
+        "[function \"M50\"]\napt.1 = \"SPINDL/\\x01REGISTER.S.VALUE*2\\x01,CLW\", \"TAPE.S > 0\"\n"
+        "apt.2 = \"COOLNT/THRU\", ~\napt.3 = \"SPINDL/OFF\", \"TAPE.S < 1\"\n\n"
+        "[register \"S\"]\nmodal = 1\n\n[register \"M\"]\nmodal = 1\n\n[register \"G\"]\nmodal = 1\n\n"
+        "[register \"X\"]\nmodal = 1\n\n[group \"COOLNT\"]\ninitial = \"OFF\"\nmember.1 = \"ON\", ~\nmember.2 = \"OFF\", ~\n\n" +
+        CeMacro({"INIT_REVPOST/*", "   SYSTEM.CODE_SPACE = 0", "RETURN"}));
+    int ok = 0;
+    EXPECT_EQ(Reverse(project, "M50 S450\nS0 M50\nG0 M08 X1\nM09\n", &ok),
+              "SPINDL/900,CLW\nCOOLNT/THRU\nCOOLNT/THRU\nSPINDL/OFF\nCOOLNT/MIST\nRAPID\nGOTO/1,0,0\nCOOLNT/OFF\n");
+    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(Shown().empty()) << Shown().front();
+    // An argument that does not evaluate is reported and its statement left out.
+    project.replace(project.find("VALUE*2"), 7, "VALUE*(");
+    EXPECT_EQ(Reverse(project, "M50 S450\n", &ok), "COOLNT/THRU\n");
+    EXPECT_FALSE(Shown().empty());
+}
+
 std::vector<std::string>& Moves() {
     static std::vector<std::string> m;
     return m;

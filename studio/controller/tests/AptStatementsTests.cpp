@@ -3,6 +3,8 @@
 
 #include "SettingsFixture.h"
 
+#include <cstdio>
+
 namespace qc = quintar::controller;
 
 namespace {
@@ -85,6 +87,35 @@ TEST_F(AptStatements, ApplyStoresTheStatementsInTheSavedProject) {
     EXPECT_TRUE(empty.items.empty());
     qc::AptStatementsModel none;
     EXPECT_FALSE(none.Apply());
+}
+
+// The statements a code is given here are what the reverse post of the saved emulator project
+// writes for that code.
+TEST_F(AptStatements, ReversePostWritesTheStatementsOfACode) {
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    ASSERT_NE(ZelAPI_POST_CrFunc(Ctx(), "M50", 1, 0, 0, 0, 0, 1, 1), nullptr);
+    qc::AptStatementsModel m;
+    ASSERT_TRUE(m.Choose("M50"));
+    ASSERT_TRUE(m.Add("spindl/#,clw", "tape.s>0"));
+    m.items[0].arguments = {"TAPE.S"};
+    ASSERT_TRUE(m.Add("COOLNT/THRU", ""));
+    ASSERT_TRUE(m.Ok());
+    const std::string saved = folder.Path("emu.ce"), nc = folder.Path("in.nc"), apt = folder.Path("out.apt");
+    ASSERT_TRUE(doc.SaveProject(saved.c_str()));
+    std::FILE* f = std::fopen(nc.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("%\nS900 M50\nS0 M50\nG00 X5 Y5 Z20\nM30\n%\n", f);
+    std::fclose(f);
+    GlVar run = ZelAPI_CreatGlobalVar();
+    ZelAPI_POST_Initial(run, 0, nullptr);
+    EXPECT_EQ(ZelAPI_RunRevPost(saved.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, run), 1);
+    ZelAPI_DeleteGlobalVar(run);
+    const std::string out = StudioTestFolder::Read(apt);
+    const size_t spindle = out.find("SPINDL/900,CLW\nCOOLNT/THRU\n");
+    ASSERT_NE(spindle, std::string::npos) << out;
+    // S0: the condition fails, the second statement stands alone.
+    EXPECT_EQ(out.find("SPINDL/", spindle + 1), std::string::npos) << out;
+    EXPECT_NE(out.find("COOLNT/THRU\n", spindle + 20), std::string::npos) << out;
 }
 
 } // namespace

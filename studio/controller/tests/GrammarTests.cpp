@@ -219,4 +219,45 @@ TEST_F(Grammar, IgnoredFunctionCodeLeavesTheReversePostsApt) {
     EXPECT_NE(after.find("COOLNT/OFF"), std::string::npos) << after;
 }
 
+// The sample emulator has no registers: given some, a register the Register page sets to "Ignore"
+// leaves the reverse post's APT, and the saved project keeps the setting.
+TEST_F(Grammar, IgnoredRegisterLeavesTheReversePostsApt) {
+    Load(SAMPLES_DIR "/mill3x_emu.ce");
+    for (const char* name : {"G", "M", "X", "Y", "Z", "F", "S"}) ASSERT_NE(ZelAPI_POST_AddAddr(Ctx(), name), nullptr);
+    const std::string nc = folder.Path("in.nc");
+    std::FILE* f = std::fopen(nc.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("%\nG90 G17\nG00 X5. Y5. Z20.\nG01 X10. F200.\nM30\n%\n", f);
+    std::fclose(f);
+    auto reverse = [&](const char* name) {
+        const std::string saved = folder.Path(name), apt = saved + ".apt";
+        EXPECT_TRUE(doc.SaveProject(saved.c_str()));
+        GlVar run = ZelAPI_CreatGlobalVar();
+        ZelAPI_POST_Initial(run, 0, nullptr);
+        EXPECT_EQ(ZelAPI_RunRevPost(saved.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, run), 1);
+        ZelAPI_DeleteGlobalVar(run);
+        return StudioTestFolder::Read(apt);
+    };
+    const std::string before = reverse("processed.ce");
+    ASSERT_NE(before.find("FEDRAT/200"), std::string::npos) << before;
+    qc::GrammarModel m;
+    ASSERT_TRUE(m.Load());
+    qc::GrammarRegisterRow* feed = nullptr;
+    for (auto& r : m.registers)
+        if (r.symbol == "F") feed = &r;
+    ASSERT_NE(feed, nullptr);
+    feed->instruction = "Ignore";
+    std::string error;
+    ASSERT_TRUE(m.SaveRegisters(&error)) << error;
+    const std::string after = reverse("ignored.ce");
+    EXPECT_EQ(after.find("FEDRAT/"), std::string::npos) << after;
+    EXPECT_NE(after.find("GOTO/10,5,20"), std::string::npos) << after;
+    Load(folder.Path("ignored.ce").c_str());
+    qc::GrammarModel again;
+    ASSERT_TRUE(again.Load());
+    bool ignored = false;
+    for (const auto& r : again.registers) ignored = ignored || (r.symbol == "F" && r.instruction == "Ignore");
+    EXPECT_TRUE(ignored);
+}
+
 } // namespace
