@@ -51,14 +51,7 @@ namespace {
 using namespace studio_window_kit;
 
 std::string CopyOfSample(StudioTestFolder& folder) {
-    const std::string copy = folder.Path("mill3x.prj");
-    std::FILE* f = std::fopen(copy.c_str(), "wb");
-    const std::string text = StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj");
-    if (f) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    return copy;
+    return folder.Write("mill3x.prj", StudioTestFolder::Read(SAMPLES_DIR "/mill3x.prj"));
 }
 
 TEST(SettingsWindow, CoolantFromTheRibbonThenARunShowsTheCode) {
