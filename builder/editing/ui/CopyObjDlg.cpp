@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 using namespace dravik;
 
@@ -180,8 +181,14 @@ void CCopyObjDlg::BuildMatrix() {
         buttons->Add(button, 0, wxRIGHT, 6);
     }
     sizer->Add(buttons, 0, wxALL, 8);
+    auto led = [&](wxWindow* parent, int id) {
+        auto* l = new CLed(parent, id);
+        m_matrixLeds[id] = l;
+        m_matrixShown[id] = l;
+        return l;
+    };
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new CLed(p, 2725), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    top->Add(led(p, kMatObjectLed), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     top->Add(new wxStaticText(p, 2736, "Select Object"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     auto* objects = new wxChoice(p, kMatObjectList, wxDefaultPosition, wxSize(170, -1));
     objects->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
@@ -193,25 +200,54 @@ void CCopyObjDlg::BuildMatrix() {
     const char* const distanceModes[2] = {"Pick", "Edit"};
     const char* const directionModes[7] = {"Pick", "X", "Y", "Z", "Three Points", "Vector Two Points", "Vector Edit"};
     auto group = [&](bool column) {
+        const int line = column ? 1 : 0;
         auto* box = new wxStaticBoxSizer(wxVERTICAL, p, column ? "Column" : "Row");
-        auto* grid = new wxFlexGridSizer(4, 4, 6);
+        // LEDs, label, control.
+        auto* grid = new wxFlexGridSizer(3, 4, 6);
         wxWindow* parent = box->GetStaticBox();
-        auto text = [&](int id, const char* label, wxTextCtrl*& out, const char* value) {
-            grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto leds = [&](std::initializer_list<int> ids) {
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            for (int id : ids)
+                row->Add(led(parent, id), 0, wxRIGHT, 2);
+            grid->Add(row, 0, wxALIGN_CENTER_VERTICAL);
+        };
+        auto label = [&](int id, const char* text) {
+            auto* l = new wxStaticText(parent, id, text);
+            if (id != wxID_ANY) m_matrixShown[id] = l;
+            grid->Add(l, 0, wxALIGN_CENTER_VERTICAL);
+        };
+        auto text = [&](int id, const char* caption, wxTextCtrl*& out, const char* value) {
+            grid->AddSpacer(1);
+            label(wxID_ANY, caption);
             out = new wxTextCtrl(parent, id, value, wxDefaultPosition, wxSize(70, -1));
             grid->Add(out);
             m_matrixControls[id] = out;
         };
-        text(column ? kMatColumnCount : kMatRowCount, "Number of copies", column ? m_columnCount : m_rowCount, "0");
-        text(column ? kMatColumnDistance : kMatRowDistance, "Distance", column ? m_columnDistance : m_rowDistance, "0");
-        auto choice = [&](int id, const char* label, const char* const* items, int n, int selection) {
-            grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-            auto* c = new wxChoice(parent, id);
+        auto choice = [&](int id, const char* const* items, int n, int selection) {
+            auto* c = new wxChoice(parent, id, wxDefaultPosition, wxSize(id == kMatRowDistanceMode ||
+                id == kMatColumnDistanceMode || id == kMatRowDirectionMode || id == kMatColumnDirectionMode ? -1 : 170, -1));
             for (int i = 0; i < n; ++i)
                 c->Append(items[i]);
-            c->SetSelection(selection);
+            if (selection >= 0) c->SetSelection(selection);
             grid->Add(c);
             m_matrixControls[id] = c;
+            return c;
+        };
+        auto objectList = [&](int id, bool distance) {
+            wxChoice* c = choice(id, nullptr, 0, -1);
+            m_matrixShown[id] = c;
+            c->Bind(wxEVT_CHOICE, [this, column, distance](wxCommandEvent& e) {
+                if (m_updating) return;
+                ReadMatrix();
+                if (distance)
+                    m_matrix.OnDistanceObjectSelected(column, e.GetInt());
+                else
+                    m_matrix.OnDirectionObjectSelected(column, e.GetInt());
+                UpdateMatrix();
+            });
+        };
+        auto mode = [&](int id, const char* const* items, int n, int selection) {
+            wxChoice* c = choice(id, items, n, selection);
             c->Bind(wxEVT_CHOICE, [this, id, column](wxCommandEvent& e) {
                 if (m_updating) return;
                 ReadMatrix();
@@ -222,8 +258,20 @@ void CCopyObjDlg::BuildMatrix() {
                 UpdateMatrix();
             });
         };
-        choice(column ? kMatColumnDistanceMode : kMatRowDistanceMode, "Select Distance", distanceModes, 2, 1);
-        choice(column ? kMatColumnDirectionMode : kMatRowDirectionMode, "Select Vector", directionModes, 7, 6);
+        text(column ? kMatColumnCount : kMatRowCount, "Number of copies", column ? m_columnCount : m_rowCount, "0");
+        grid->AddSpacer(1);
+        label(column ? 2747 : 2746, "Select Distance");
+        mode(column ? kMatColumnDistanceMode : kMatRowDistanceMode, distanceModes, 2, 1);
+        leds({kMatLineLeds[line][0], kMatLineLeds[line][1], kMatLineLeds[line][2]});
+        label(kMatDistanceObjectLabel[line], "Select Object");
+        objectList(column ? kMatColumnDistanceObjectList : kMatRowDistanceObjectList, true);
+        text(column ? kMatColumnDistance : kMatRowDistance, "Distance", column ? m_columnDistance : m_rowDistance, "0");
+        leds({kMatLineLeds[line][3]});
+        label(column ? 2743 : 2739, "Select Vector");
+        mode(column ? kMatColumnDirectionMode : kMatRowDirectionMode, directionModes, 7, 6);
+        leds({kMatLineLeds[line][4], kMatPointLeds[line][0], kMatPointLeds[line][1], kMatPointLeds[line][2]});
+        label(kMatDirectionObjectLabel[line], "Select Object");
+        objectList(column ? kMatColumnDirectionObjectList : kMatRowDirectionObjectList, false);
         box->Add(grid, 0, wxALL, 4);
         auto* xyz = new wxBoxSizer(wxHORIZONTAL);
         const int ids[2][3] = {{2707, 2712, 2708}, {2719, 2720, 2721}};
@@ -277,6 +325,26 @@ void CCopyObjDlg::UpdateMatrix() {
     if (IsWindowDestroyed()) return;
     m_updating = true;
     Fill(static_cast<wxChoice*>(m_matrixControls[kMatObjectList]), m_matrix.List, m_matrix.ObjectIndex);
+    const int objectLists[2][2] = {{kMatRowDistanceObjectList, kMatRowDirectionObjectList},
+                                   {kMatColumnDistanceObjectList, kMatColumnDirectionObjectList}};
+    for (int line = 0; line < 2; ++line) {
+        Fill(static_cast<wxChoice*>(m_matrixControls[objectLists[line][0]]), m_matrix.List,
+             m_matrix.DistanceObjectIndex[line]);
+        Fill(static_cast<wxChoice*>(m_matrixControls[objectLists[line][1]]), m_matrix.List,
+             m_matrix.DirectionObjectIndex[line]);
+    }
+    for (auto& [id, led] : m_matrixLeds) {
+        const int s = m_matrix.LedState(id);
+        led->SetLed(s == 2 ? CLed::Green : CLed::Red, s == 0 ? CLed::Off : CLed::On);
+    }
+    bool relayout = false;
+    for (auto& [id, window] : m_matrixShown) {
+        const bool shown = m_matrix.ControlShown(id);
+        if (window->IsShown() != shown) {
+            window->Show(shown);
+            relayout = true;
+        }
+    }
     m_rowCount->ChangeValue(wxString::Format("%d", m_matrix.RowCount));
     m_columnCount->ChangeValue(wxString::Format("%d", m_matrix.ColumnCount));
     m_rowDistance->ChangeValue(wxString::Format("%.10g", m_matrix.RowDistance));
@@ -294,6 +362,12 @@ void CCopyObjDlg::UpdateMatrix() {
     for (auto& [id, window] : m_matrixControls) {
         const bool column = id == 2719 || id == 2720 || id == 2721;
         window->Enable(column ? m_matrix.ControlEnabled(kMatColumnDirectionMode) : m_matrix.ControlEnabled(id));
+    }
+    if (relayout) {
+        m_matrixPanel->Layout();
+        m_matrixPanel->InvalidateBestSize();
+        m_tabs->InvalidateBestSize();
+        if (GetSizer()) GetSizer()->SetSizeHints(this);
     }
     m_updating = false;
 }

@@ -73,6 +73,9 @@ private:
     CLed* m_circleLeds[4] = {};
     std::map<int, wxWindow*> m_circleControls;
     std::map<int, wxWindow*> m_matrixControls;
+    std::map<int, CLed*> m_matrixLeds;
+    // The matrix page's items shown or hidden by the page's state.
+    std::map<int, wxWindow*> m_matrixShown;
     wxTextCtrl* m_count = nullptr;
     wxTextCtrl* m_rowCount = nullptr;
     wxTextCtrl* m_columnCount = nullptr;

@@ -48,6 +48,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -427,10 +428,45 @@ TEST_F(ToolWindows, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
         Pump(50);
         EXPECT_EQ(dravik::OpenCopyTarget(), &dlg->Matrix());
         wxWindow* matrix = dlg->MatrixPanel();
+        auto ledOf = [&](int id) {
+            auto* led = dynamic_cast<CLed*>(matrix->FindWindow(id));
+            EXPECT_NE(led, nullptr) << id;
+            return led ? std::pair(led->GetColour(), led->GetMode()) : std::pair(CLed::Red, CLed::Off);
+        };
+        auto shown = [&](int id) { return matrix->FindWindow(id) && matrix->FindWindow(id)->IsShown(); };
+        const auto green = std::pair(CLed::Green, CLed::On), red = std::pair(CLed::Red, CLed::On),
+                   dark = std::pair(CLed::Red, CLed::Off);
+        EXPECT_EQ(ledOf(dravik::kMatObjectLed), red);
+        EXPECT_FALSE(shown(dravik::kMatRowDistanceObjectList));
         Choose(matrix, dravik::kMatObjectList, "LINK");
+        EXPECT_EQ(ledOf(dravik::kMatObjectLed), green);
+        // A picked distance shows its object list and LEDs; the object chosen there lights the next one.
+        Choose(matrix, dravik::kMatRowDistanceMode, "Pick");
+        EXPECT_TRUE(shown(dravik::kMatRowDistanceObjectList));
+        EXPECT_EQ(ledOf(2726), red);
+        Choose(matrix, dravik::kMatRowDistanceObjectList, "WHEEL_A");
+        EXPECT_EQ(ledOf(2726), green);
+        EXPECT_EQ(ledOf(2727), red);
+        EXPECT_EQ(ledOf(2728), dark);
+        Choose(matrix, dravik::kMatRowDistanceMode, "Edit");
+        EXPECT_FALSE(shown(dravik::kMatRowDistanceObjectList));
+        // A direction given by three points: its object list and point LEDs.
+        Choose(matrix, dravik::kMatRowDirectionMode, "Three Points");
+        EXPECT_TRUE(shown(dravik::kMatRowDirectionObjectList));
+        EXPECT_TRUE(shown(2711));
+        EXPECT_EQ(ledOf(2729), red);
+        Choose(matrix, dravik::kMatRowDirectionObjectList, "PLATE");
+        EXPECT_EQ(ledOf(2730), green);
+        EXPECT_EQ(ledOf(2709), red);
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "copy-matrix.png");
         Type(matrix, dravik::kMatRowCount, "2", false);
         Type(matrix, dravik::kMatRowDistance, "30", false);
         Choose(matrix, dravik::kMatRowDirectionMode, "X");
+        EXPECT_FALSE(shown(dravik::kMatRowDirectionObjectList));
+        EXPECT_FALSE(shown(2709));
+        EXPECT_EQ(ledOf(2729), green);
         Click(matrix, dravik::kMatCompute);
         ASSERT_NE(world->FindObject("LINK_2"), nullptr);
         double m[16];
