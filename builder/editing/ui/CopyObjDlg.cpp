@@ -49,6 +49,26 @@ void Fill(wxChoice* choice, const std::vector<CopyListEntry>& list, int selectio
     if (selection >= 0 && selection < static_cast<int>(choice->GetCount())) choice->SetSelection(selection);
 }
 
+// A page of the host: the notebook shows and places it.
+struct NotebookCopyPage : CCopyTabPage {
+    void ShowPage(bool) override {}
+    void MovePage(const TabRect&, bool) override {}
+};
+
+class NotebookHeader : public CTabHeader {
+public:
+    explicit NotebookHeader(wxNotebook* book) : m_book(book) {}
+    int GetCurFocus() const override { return m_book->GetSelection(); }
+    void SetCurFocus(int index) override {
+        if (m_book->GetSelection() != index) m_book->SetSelection(static_cast<size_t>(index));
+    }
+    TabRect ItemRect(int) const override { return {}; }
+    TabRect ClientRect() const override { return {}; }
+
+private:
+    wxNotebook* m_book;
+};
+
 } // namespace
 
 CCopyObjDlg* CCopyObjDlg::Open() {
@@ -66,10 +86,15 @@ CCopyObjDlg::CCopyObjDlg(wxWindow* owner) {
     m_matrixPanel = new wxPanel(m_tabs, 452);
     BuildCircle();
     BuildMatrix();
-    m_tabs->AddPage(m_circlePanel, "Circle", true);
-    m_tabs->AddPage(m_matrixPanel, "Matrix");
-    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
-        if (!m_closing) OnPageChanged(e.GetSelection());
+    m_tabs->AddPage(m_circlePanel, kCopyTabLabels[0], true);
+    m_tabs->AddPage(m_matrixPanel, kCopyTabLabels[1]);
+    m_host = std::make_unique<CTabCobyObjCtrl>(std::make_unique<NotebookCopyPage>(), std::make_unique<NotebookCopyPage>());
+    m_header = std::make_unique<NotebookHeader>(m_tabs);
+    m_host->SetHeader(m_header.get());
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent&) {
+        if (m_closing) return;
+        m_host->OnSelChange();
+        OnPageChanged(m_host->CopyPage(0).CopyMode == 2 ? 1 : 0);
     });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND | wxALL, 6);
@@ -80,7 +105,8 @@ CCopyObjDlg::CCopyObjDlg(wxWindow* owner) {
     }
     C3dWorld* world = nullptr;
     GetActiveDocWorld(nullptr, &world);
-    if (world) world->SetOldSeletedObj(nullptr);
+    m_host->SetWorld(world);
+    m_host->CreatePages();
     m_state.dimming.CollectDimmableObjects(world);
     SetToolTransparency(&m_state.dimming, 0.3, 1);
     m_circle.SetView(&m_circleView);
@@ -451,6 +477,7 @@ void CCopyObjDlg::BringToFront() {
 }
 
 void CCopyObjDlg::PostNcDestroy() {
+    if (m_host) m_host->SetHeader(nullptr);
     m_circle.SetView(nullptr);
     m_matrix.SetView(nullptr);
     if (OpenCopyTarget() == &m_circle || OpenCopyTarget() == &m_matrix) OpenCopyTarget() = nullptr;

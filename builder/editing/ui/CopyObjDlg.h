@@ -4,11 +4,13 @@
 
 #include "editing/CopyTool.h"
 
+#include "core/TabHosts.h"
 #include "core/ToolSlots.h"
 
 #include "ui/ModelessTool.h"
 
 #include <map>
+#include <memory>
 
 class CLed;
 class wxCheckBox;
@@ -30,6 +32,8 @@ public:
     wxPanel* MatrixPanel() const { return m_matrixPanel; }
     // 0 circle, 1 matrix.
     void SelectPage(int page);
+    // The tab host over the window's notebook: which page is on show and the pages' copy mode.
+    dravik::CTabCobyObjCtrl& Host() { return *m_host; }
 
     bool CloseTool() override;
     void BringToFront() override;
@@ -68,6 +72,8 @@ private:
     CircleView m_circleView;
     MatrixView m_matrixView;
     wxNotebook* m_tabs = nullptr;
+    std::unique_ptr<dravik::CTabCobyObjCtrl> m_host;
+    std::unique_ptr<dravik::CTabHeader> m_header;
     wxPanel* m_circlePanel = nullptr;
     wxPanel* m_matrixPanel = nullptr;
     CLed* m_circleLeds[4] = {};

@@ -424,8 +424,11 @@ TEST_F(ToolWindows, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
         Click(circle, dravik::kCopyBack);
         EXPECT_EQ(world->FindObject("LINK_1"), nullptr);
         EXPECT_EQ(dlg->Circle().Step, 4);
+        EXPECT_EQ(dlg->Host().CopyPage(0).CopyMode, 1);
         dlg->SelectPage(1);
         Pump(50);
+        EXPECT_EQ(dlg->Host().CurrentPage, 1);
+        EXPECT_EQ(dlg->Host().CopyPage(0).CopyMode, 2);
         EXPECT_EQ(dravik::OpenCopyTarget(), &dlg->Matrix());
         wxWindow* matrix = dlg->MatrixPanel();
         auto ledOf = [&](int id) {
