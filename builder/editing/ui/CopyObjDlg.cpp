@@ -1,4 +1,5 @@
 #include "editing/ui/CopyObjDlg.h"
+#include "editing/ui/ToolButtonImages.h"
 
 #include "assembly/ui/AssemblyDialogs.h"
 #include "core/ActiveModel.h"
@@ -161,13 +162,14 @@ void CCopyObjDlg::BuildCircle() {
         int id;
         const char* text;
         void (CCopyCircle::*action)();
-    } actions[] = {{kCopyCompute, "Compute", &CCopyCircle::OnCompute},
-                   {kCopyBack, "Back", &CCopyCircle::OnBack},
-                   {kCopyReset, "Reset", &CCopyCircle::OnReset},
-                   {kCopyNew, "New", &CCopyCircle::OnNew}};
+        unsigned image;
+    } actions[] = {{kCopyCompute, "Compute", &CCopyCircle::OnCompute, kComputeImage},
+                   {kCopyBack, "Back", &CCopyCircle::OnBack, kBackImage},
+                   {kCopyReset, "Reset", &CCopyCircle::OnReset, kResetImage},
+                   {kCopyNew, "New", &CCopyCircle::OnNew, kNewImage}};
     for (const auto& a : actions) {
-        auto* button = new wxButton(p, a.id, a.text);
-        button->SetToolTip(a.text);
+        auto* button = new wxButton(p, a.id, a.text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        SetToolButtonImage(button, a.image);
         auto action = a.action;
         button->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
             ReadCircle();
@@ -191,12 +193,13 @@ void CCopyObjDlg::BuildMatrix() {
         int id;
         const char* text;
         void (CCopyMatrix::*action)();
-    } actions[] = {{kMatCompute, "Compute", &CCopyMatrix::OnCompute},
-                   {kMatReset, "Reset", &CCopyMatrix::OnReset},
-                   {kMatNew, "New", &CCopyMatrix::OnNew}};
+        unsigned image;
+    } actions[] = {{kMatCompute, "Compute", &CCopyMatrix::OnCompute, kComputeImage},
+                   {kMatReset, "Reset", &CCopyMatrix::OnReset, kResetImage},
+                   {kMatNew, "New", &CCopyMatrix::OnNew, kNewImage}};
     for (const auto& a : actions) {
-        auto* button = new wxButton(p, a.id, a.text);
-        button->SetToolTip(a.text);
+        auto* button = new wxButton(p, a.id, a.text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        SetToolButtonImage(button, a.image);
         auto action = a.action;
         button->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
             ReadMatrix();

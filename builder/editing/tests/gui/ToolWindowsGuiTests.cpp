@@ -323,6 +323,16 @@ TEST_F(ToolWindows, AChainAroundTwoWheelsIsBuiltTestedAndClosed) {
         Answer(top);
         Choose(dlg, dravik::kChainConnectionMode, "Edit");
         ASSERT_EQ(tool.Step, 10);
+        // New, Back, Reset and Compute show pictures; their texts are the tooltips.
+        for (const auto& [id, tip] : std::vector<std::pair<int, const char*>>{
+                 {dravik::kChainNew, "New"}, {dravik::kChainBack, "Back"}, {dravik::kChainReset, "Reset"},
+                 {kChainComputeButton, "Compute"}}) {
+            auto* button = dynamic_cast<wxButton*>(dlg->FindWindow(id));
+            ASSERT_NE(button, nullptr) << tip;
+            EXPECT_TRUE(button->GetBitmap().IsOk()) << tip;
+            EXPECT_EQ(button->GetLabel(), "") << tip;
+            EXPECT_EQ(button->GetToolTipText(), tip);
+        }
         CLed* led = dynamic_cast<CLed*>(dlg->FindWindow(2448));
         ASSERT_NE(led, nullptr);
         EXPECT_EQ(led->GetColour(), CLed::Green);
@@ -390,6 +400,15 @@ TEST_F(ToolWindows, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
         EXPECT_EQ(doc->CopyPicking, 1);
         EXPECT_NEAR(link->Color.m_fAlpha, 0.3, 1e-6);
         wxWindow* circle = dlg->CirclePanel();
+        for (const auto& [id, tip] : std::vector<std::pair<int, const char*>>{
+                 {dravik::kCopyCompute, "Compute"}, {dravik::kCopyBack, "Back"}, {dravik::kCopyReset, "Reset"},
+                 {dravik::kCopyNew, "New"}}) {
+            auto* button = dynamic_cast<wxButton*>(circle->FindWindow(id));
+            ASSERT_NE(button, nullptr) << tip;
+            EXPECT_TRUE(button->GetBitmap().IsOk()) << tip;
+            EXPECT_EQ(button->GetLabel(), "") << tip;
+            EXPECT_EQ(button->GetToolTipText(), tip);
+        }
         Choose(circle, dravik::kCopyObjectList, "LINK");
         Choose(circle, dravik::kCopyCentreObjectList, "WHEEL_A");
         ASSERT_EQ(dlg->Circle().Step, 2);
