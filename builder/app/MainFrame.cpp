@@ -70,11 +70,14 @@ public:
             m_has = true;
         }
     }
+    // The view is fitted to the model as it now stands (which sets its projection up), then gets the
+    // kept camera back one zoom step further out, so that a solid grown from the profile stays in sight.
     void RestoreCamera() override {
-        if (CMyglView* view = GetActiveModelView(); view && m_has) {
-            m_saved.Copy(&view->Camera());
-            view->RequestRedraw();
-        }
+        CMyglView* view = GetActiveModelView();
+        if (!view || !m_has) return;
+        view->FitAll();
+        m_saved.Copy(&view->Camera());
+        view->ZoomOut();
     }
     void ShowTopView() override {
         if (CMyglView* view = GetActiveModelView()) view->ShowTopView();

@@ -1226,6 +1226,7 @@ void CChainModeless::OnCompute() {
     }
     chain->m_CopiedAmount = LinkCount;
     chain->m_CounterClockwise = CounterClockwise != 0;
+    chain->m_ChainFlag = ChainFlag != 0;
     chain->m_Normal = normal.release();
     world->m_AssemParent = ToolParentObject;
     if (AddTool) {
@@ -1603,7 +1604,7 @@ void CChainModeless::OnLoadChain(int index) {
     WheelCount = chain->m_NumWheels;
     Radii.assign(static_cast<size_t>(WheelCount), 0.0);
     ChainInWheel.assign(static_cast<size_t>(WheelCount), 0);
-    ChainFlag = 0;
+    ChainFlag = chain->m_ChainFlag;
     int stop = 0;
     for (int j = 0; j < WheelCount; ++j) {
         Step = 0;

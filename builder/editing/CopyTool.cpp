@@ -765,7 +765,10 @@ void CCopyMatrix::OnObjectPicked(C3dObject* object, int&) {
     if (!object || !world) return;
     world->m_PickHint = 1;
     if (PickingDirection) {
-        if (!DirectionObject) DirectionObject = object;
+        if (!DirectionObject) {
+            DirectionObject = object;
+            DirectionObjectIndex[PickingDirection - 1] = IndexIn(List, object);
+        }
         world->m_AssemChild = object;
     } else if (Step == 0 && !ObjectChosen) {
         Object = object;
@@ -773,6 +776,7 @@ void CCopyMatrix::OnObjectPicked(C3dObject* object, int&) {
         ObjectIndex = IndexIn(List, object);
     } else if (Step == 1 || Step == 5) {
         world->m_AssemChild = object;
+        DistanceObjectIndex[Step == 5] = IndexIn(List, object);
     }
     SetAlpha(object, 1.0);
 }
@@ -781,6 +785,7 @@ void CCopyMatrix::FinishDirection(const double direction[3]) {
     double* target = PickingDirection == 2 ? ColumnDirection : RowDirection;
     std::copy(direction, direction + 3, target);
     (PickingDirection == 2 ? ColumnDirectionMode : RowDirectionMode) = 6;
+    DirectionDone[PickingDirection - 1] = true;
     PickingDirection = 0;
     SubPick = 0;
     if (DirectionObject) SetAlpha(DirectionObject, 1.0);
@@ -882,6 +887,8 @@ void CCopyMatrix::OnDirectionModeChanged(bool column, int mode) {
     (column ? ColumnDirectionMode : RowDirectionMode) = mode;
     PickingDirection = column ? 2 : 1;
     DirectionObject = nullptr;
+    DirectionObjectIndex[column] = 0;
+    DirectionDone[column] = (mode >= 1 && mode <= 3) || mode == 6;
     SubPick = 0;
     static const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     if (mode >= 1 && mode <= 3) {
@@ -906,9 +913,66 @@ void CCopyMatrix::OnAddColumn(bool checked) {
     Refresh();
 }
 
+void CCopyMatrix::OnDistanceObjectSelected(bool column, int index) {
+    if (index <= 0 || index >= static_cast<int>(List.size()) || Step != (column ? 5 : 1)) return;
+    C3dObject* object = List[static_cast<size_t>(index)].object;
+    if (!CanPickObject(object)) return;
+    int stop = 0;
+    OnObjectPicked(object, stop);
+    AdvancePickStep();
+}
+
+void CCopyMatrix::OnDirectionObjectSelected(bool column, int index) {
+    if (index <= 0 || index >= static_cast<int>(List.size()) || PickingDirection != (column ? 2 : 1) || DirectionObject)
+        return;
+    C3dObject* object = List[static_cast<size_t>(index)].object;
+    if (!CanPickObject(object)) return;
+    int stop = 0;
+    OnObjectPicked(object, stop);
+    AdvancePickStep();
+}
+
+bool CCopyMatrix::ControlShown(int id) const {
+    for (int line = 0; line < 2; ++line) {
+        const int distanceMode = line ? ColumnDistanceMode : RowDistanceMode;
+        const int directionMode = line ? ColumnDirectionMode : RowDirectionMode;
+        const bool picking = PickingDirection == line + 1;
+        const int listId = line ? kMatColumnDistanceObjectList : kMatRowDistanceObjectList;
+        if (id == listId || id == kMatDistanceObjectLabel[line] || id == kMatLineLeds[line][0] ||
+            id == kMatLineLeds[line][1] || id == kMatLineLeds[line][2])
+            return distanceMode == 0;
+        const int directionList = line ? kMatColumnDirectionObjectList : kMatRowDirectionObjectList;
+        if (id == directionList || id == kMatDirectionObjectLabel[line] || id == kMatLineLeds[line][4])
+            return picking && (directionMode == 0 || directionMode == 4 || directionMode == 5);
+        const int points = directionMode == 4 ? 3 : directionMode == 5 ? 2 : 0;
+        for (int i = 0; i < 3; ++i)
+            if (id == kMatPointLeds[line][i]) return picking && i < points;
+    }
+    return true;
+}
+
+int CCopyMatrix::LedState(int id) const {
+    auto order = [](int at, int step) { return step > at ? 2 : step == at ? 1 : 0; };
+    if (id == kMatObjectLed) return ObjectChosen ? 2 : 1;
+    for (int line = 0; line < 2; ++line) {
+        const bool picking = PickingDirection == line + 1;
+        for (int k = 0; k < 3; ++k)
+            if (id == kMatLineLeds[line][k]) return order(line * 4 + 1 + k, Step);
+        if (id == kMatLineLeds[line][3]) return picking ? 1 : DirectionDone[line] ? 2 : 0;
+        if (id == kMatLineLeds[line][4]) return picking ? (DirectionObject ? 2 : 1) : 0;
+        for (int i = 0; i < 3; ++i)
+            if (id == kMatPointLeds[line][i]) return picking && DirectionObject ? order(i, SubPick) : 0;
+    }
+    return 0;
+}
+
 bool CCopyMatrix::ControlEnabled(int id) const {
     switch (id) {
     case kMatObjectList: return !ObjectChosen;
+    case kMatRowDistanceObjectList: return Step == 1;
+    case kMatColumnDistanceObjectList: return Step == 5;
+    case kMatRowDirectionObjectList: return PickingDirection == 1 && !DirectionObject;
+    case kMatColumnDirectionObjectList: return PickingDirection == 2 && !DirectionObject;
     case kMatCompute: return ObjectChosen && !CopiesExist && !PickingDirection;
     case kMatNew: return CopiesExist;
     case kMatColumnCount:
@@ -997,6 +1061,10 @@ void CCopyMatrix::Clear(bool deleteCopies) {
     AddColumn = false;
     Object = nullptr;
     DirectionObject = nullptr;
+    for (int line = 0; line < 2; ++line) {
+        DistanceObjectIndex[line] = DirectionObjectIndex[line] = 0;
+        DirectionDone[line] = false;
+    }
     Step = 0;
     SubPick = 0;
     RowDirectionMode = ColumnDirectionMode = 6;

@@ -140,6 +140,16 @@ inline constexpr int kMatObjectList = 2539, kMatRowCount = 2701, kMatColumnCount
                      kMatColumnDistance = 2722, kMatRowDistanceMode = 2670, kMatColumnDistanceMode = 2671,
                      kMatRowDirectionMode = 2705, kMatColumnDirectionMode = 2669, kMatAddColumn = 2724,
                      kMatCompute = 2745, kMatReset = 2748, kMatNew = 2750;
+// The lists of the objects a distance is measured on and a direction is picked on.
+inline constexpr int kMatRowDistanceObjectList = 2714, kMatColumnDistanceObjectList = 2723,
+                     kMatRowDirectionObjectList = 2713, kMatColumnDirectionObjectList = 2715;
+// LEDs: the object; per line its distance object, the two distance points, the direction and the
+// direction object; per line the three points of a direction given by points.
+inline constexpr int kMatObjectLed = 2725;
+inline constexpr int kMatLineLeds[2][5] = {{2726, 2727, 2728, 2729, 2730}, {2731, 2732, 2733, 2734, 2735}};
+inline constexpr int kMatPointLeds[2][3] = {{2709, 2710, 2711}, {2716, 2717, 2718}};
+// The labels of the distance object and the direction object of each line.
+inline constexpr int kMatDistanceObjectLabel[2] = {2737, 2741}, kMatDirectionObjectLabel[2] = {2740, 2744};
 
 class CCopyMatrix : public PickTargetProtocol {
 public:
@@ -159,11 +169,19 @@ public:
     void OnDirectionModeChanged(bool column, int mode);
     void OnDistanceModeChanged(bool column, int mode);
     void OnAddColumn(bool checked);
+    // The distance object or the direction object chosen in its list, as if picked in the view.
+    void OnDistanceObjectSelected(bool column, int index);
+    void OnDirectionObjectSelected(bool column, int index);
     void OnCompute();
     void OnReset();
     void OnNew();
 
     bool ControlEnabled(int id) const;
+    // Whether the control is shown: the distance object items only while that distance is picked,
+    // the direction object items while a direction is picked on an object.
+    bool ControlShown(int id) const;
+    // The LED of that id: 0 to come, 1 current, 2 done.
+    int LedState(int id) const;
     void FillLists();
 
     int Step = 0;
@@ -176,6 +194,10 @@ public:
     double RowDirection[3] = {1, 0, 0}, ColumnDirection[3] = {1, 0, 0};
     int RowDistanceMode = 1, ColumnDistanceMode = 1;
     int RowDirectionMode = 6, ColumnDirectionMode = 6;
+    // List indexes of the distance and direction objects, row then column.
+    int DistanceObjectIndex[2] = {0, 0}, DirectionObjectIndex[2] = {0, 0};
+    // A direction of the line has been given since the page was reset.
+    bool DirectionDone[2] = {false, false};
     bool AddColumn = false;
     CString Status;
     std::vector<CopyListEntry> List;

@@ -308,8 +308,11 @@ TEST_F(Chain, LoadingAChainStandsReadyAndReplacesOnlyItsOwnObjects) {
     tool.OnNew();
     EXPECT_TRUE(tool.ChainName.IsEmpty());
     EXPECT_NE(World().FindObject("LINK_1"), nullptr);
+    ASSERT_NE(World().GetChainByName("THREE"), nullptr);
+    World().GetChainByName("THREE")->m_ChainFlag = 1;
     tool.OnLoadChain(0);
     EXPECT_EQ(tool.Step, kChainDone);
+    EXPECT_EQ(tool.ChainFlag, 1); // taken over from the chain loaded
     EXPECT_EQ(tool.WheelCount, 3);
     EXPECT_EQ(tool.CenterObjects.size(), 3u);
     EXPECT_EQ(tool.Radii.size(), 3u);
@@ -318,6 +321,8 @@ TEST_F(Chain, LoadingAChainStandsReadyAndReplacesOnlyItsOwnObjects) {
     tool.OnCompute();
     EXPECT_NE(World().FindObject(userTool), nullptr);
     EXPECT_EQ(Chains(), 1);
+    ASSERT_NE(World().GetChainByName("THREE"), nullptr);
+    EXPECT_EQ(World().GetChainByName("THREE")->m_ChainFlag, 1); // and handed to the chain rebuilt
     // The new tool took the number of the one deleted.
     ASSERT_FALSE(tool.CreatedObjects.empty());
     EXPECT_STREQ(tool.CreatedObjects[0]->Name.GetString(), madeTool.GetString());

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 using namespace dravik;
@@ -238,6 +239,63 @@ TEST_F(Matrix, RowsAndColumnsInTheirOrderAndResetDeletesTheRun) {
     EXPECT_NE(Find("BOX_1"), nullptr);
     ASSERT_NE(Find("BOX_2"), nullptr);
     EXPECT_NEAR(WorldPos(Find("BOX_2"))[0], 20, 1e-9);
+}
+
+// The LEDs and the shown items follow the steps: the distance object while a distance is picked,
+// the direction object and its point LEDs while a direction is picked on an object.
+TEST_F(Matrix, LedsAndShownItemsFollowTheSteps) {
+    C3dObject* plate = Cube("PLATE", 0, 0, 0);
+    delete plate->FaceNormals;
+    plate->FaceNormals = new C3dPointArray;
+    plate->FaceNormals->Add(0, 1, 0);
+    page.OnReset();
+    const int rowLeds[] = {kMatObjectLed, 2726, 2727, 2728, 2729, 2730, 2709, 2710, 2711};
+    const int rowItems[] = {kMatRowDistanceObjectList, kMatRowDirectionObjectList, 2709, 2710, 2711};
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int leds[9];
+        bool shown[5];
+    };
+    const Case cases[] = {
+        {"opened", [] {}, {1, 0, 0, 0, 0, 0, 0, 0, 0}, {false, false, false, false, false}},
+        {"object", [&] { page.OnObjectSelected(1); }, {2, 0, 0, 0, 0, 0, 0, 0, 0}, {false, false, false, false, false}},
+        {"distance Pick", [&] { page.OnDistanceModeChanged(false, 0); }, {2, 1, 0, 0, 0, 0, 0, 0, 0},
+         {true, false, false, false, false}},
+        {"distance object", [&] { page.OnDistanceObjectSelected(false, 1); }, {2, 2, 1, 0, 0, 0, 0, 0, 0},
+         {true, false, false, false, false}},
+        {"three points", [&] { page.OnDirectionModeChanged(false, 4); }, {2, 2, 1, 0, 1, 1, 0, 0, 0},
+         {true, true, true, true, true}},
+        {"its object", [&] { page.OnDirectionObjectSelected(false, 1); }, {2, 2, 1, 0, 1, 2, 1, 0, 0},
+         {true, true, true, true, true}},
+        {"face Pick", [&] { page.OnDirectionModeChanged(false, 0); }, {2, 2, 1, 0, 1, 1, 0, 0, 0},
+         {true, true, false, false, false}},
+        {"face picked", [&] {
+             page.OnDirectionObjectSelected(false, 1);
+             page.OnFacePicked(0, "PLATE");
+         }, {2, 2, 1, 0, 2, 0, 0, 0, 0}, {true, false, false, false, false}},
+        {"reset", [&] { page.OnReset(); }, {1, 0, 0, 0, 0, 0, 0, 0, 0}, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(page.LedState(rowLeds[i]), c.leds[i]) << c.what << " LED " << rowLeds[i];
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(page.ControlShown(rowItems[i]), c.shown[i]) << c.what << " item " << rowItems[i];
+    }
+    // The face picked gave the direction; the distance list kept its object; the column was never touched.
+    page.OnObjectSelected(1);
+    page.OnDistanceModeChanged(false, 0);
+    page.OnDistanceObjectSelected(false, 1);
+    EXPECT_EQ(page.DistanceObjectIndex[0], 1);
+    EXPECT_EQ(page.DistanceObjectIndex[1], 0);
+    page.OnDirectionModeChanged(false, 0);
+    page.OnDirectionObjectSelected(false, 1);
+    page.OnFacePicked(0, "PLATE");
+    EXPECT_NEAR(page.RowDirection[1], 1, 1e-9);
+    EXPECT_EQ(page.RowDirectionMode, 6);
+    EXPECT_EQ(page.LedState(2734), 0);
+    EXPECT_FALSE(page.ControlShown(kMatColumnDistanceObjectList));
 }
 
 } // namespace

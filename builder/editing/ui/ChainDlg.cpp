@@ -1,4 +1,5 @@
 #include "editing/ui/ChainDlg.h"
+#include "editing/ui/ToolButtonImages.h"
 
 #include "assembly/ui/AssemblyDialogs.h"
 #include "ui/Indicators.h"
@@ -154,8 +155,15 @@ CChainDlg::CChainDlg(wxWindow* owner, std::function<void(CChainDlg*)> onGone) : 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* childButtons = new wxBoxSizer(wxHORIZONTAL);
     for (const auto& a : actions) {
-        auto* button = new wxButton(this, a.id, a.text);
-        if (a.control != kChainNextCenter && a.control != kChainAddChild && a.control != kChainDeleteChild)
+        const unsigned image = a.control == kChainNew     ? kNewImage
+                               : a.control == kChainBack  ? kBackImage
+                               : a.control == kChainReset ? kResetImage
+                               : a.control == kChainCompute ? kComputeImage
+                                                            : 0;
+        auto* button = new wxButton(this, a.id, a.text, wxDefaultPosition, wxDefaultSize, image ? wxBU_EXACTFIT : 0);
+        if (image)
+            SetToolButtonImage(button, image);
+        else if (a.control != kChainNextCenter && a.control != kChainAddChild && a.control != kChainDeleteChild)
             button->SetToolTip(a.text);
         auto action = a.action;
         button->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {

@@ -1,4 +1,5 @@
 #include "editing/ui/CopyObjDlg.h"
+#include "editing/ui/ToolButtonImages.h"
 
 #include "assembly/ui/AssemblyDialogs.h"
 #include "core/ActiveModel.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 using namespace dravik;
 
@@ -48,6 +50,26 @@ void Fill(wxChoice* choice, const std::vector<CopyListEntry>& list, int selectio
     if (selection >= 0 && selection < static_cast<int>(choice->GetCount())) choice->SetSelection(selection);
 }
 
+// A page of the host: the notebook shows and places it.
+struct NotebookCopyPage : CCopyTabPage {
+    void ShowPage(bool) override {}
+    void MovePage(const TabRect&, bool) override {}
+};
+
+class NotebookHeader : public CTabHeader {
+public:
+    explicit NotebookHeader(wxNotebook* book) : m_book(book) {}
+    int GetCurFocus() const override { return m_book->GetSelection(); }
+    void SetCurFocus(int index) override {
+        if (m_book->GetSelection() != index) m_book->SetSelection(static_cast<size_t>(index));
+    }
+    TabRect ItemRect(int) const override { return {}; }
+    TabRect ClientRect() const override { return {}; }
+
+private:
+    wxNotebook* m_book;
+};
+
 } // namespace
 
 CCopyObjDlg* CCopyObjDlg::Open() {
@@ -65,10 +87,15 @@ CCopyObjDlg::CCopyObjDlg(wxWindow* owner) {
     m_matrixPanel = new wxPanel(m_tabs, 452);
     BuildCircle();
     BuildMatrix();
-    m_tabs->AddPage(m_circlePanel, "Circle", true);
-    m_tabs->AddPage(m_matrixPanel, "Matrix");
-    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
-        if (!m_closing) OnPageChanged(e.GetSelection());
+    m_tabs->AddPage(m_circlePanel, kCopyTabLabels[0], true);
+    m_tabs->AddPage(m_matrixPanel, kCopyTabLabels[1]);
+    m_host = std::make_unique<CTabCobyObjCtrl>(std::make_unique<NotebookCopyPage>(), std::make_unique<NotebookCopyPage>());
+    m_header = std::make_unique<NotebookHeader>(m_tabs);
+    m_host->SetHeader(m_header.get());
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent&) {
+        if (m_closing) return;
+        m_host->OnSelChange();
+        OnPageChanged(m_host->CopyPage(0).CopyMode == 2 ? 1 : 0);
     });
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND | wxALL, 6);
@@ -79,7 +106,8 @@ CCopyObjDlg::CCopyObjDlg(wxWindow* owner) {
     }
     C3dWorld* world = nullptr;
     GetActiveDocWorld(nullptr, &world);
-    if (world) world->SetOldSeletedObj(nullptr);
+    m_host->SetWorld(world);
+    m_host->CreatePages();
     m_state.dimming.CollectDimmableObjects(world);
     SetToolTransparency(&m_state.dimming, 0.3, 1);
     m_circle.SetView(&m_circleView);
@@ -134,13 +162,14 @@ void CCopyObjDlg::BuildCircle() {
         int id;
         const char* text;
         void (CCopyCircle::*action)();
-    } actions[] = {{kCopyCompute, "Compute", &CCopyCircle::OnCompute},
-                   {kCopyBack, "Back", &CCopyCircle::OnBack},
-                   {kCopyReset, "Reset", &CCopyCircle::OnReset},
-                   {kCopyNew, "New", &CCopyCircle::OnNew}};
+        unsigned image;
+    } actions[] = {{kCopyCompute, "Compute", &CCopyCircle::OnCompute, kComputeImage},
+                   {kCopyBack, "Back", &CCopyCircle::OnBack, kBackImage},
+                   {kCopyReset, "Reset", &CCopyCircle::OnReset, kResetImage},
+                   {kCopyNew, "New", &CCopyCircle::OnNew, kNewImage}};
     for (const auto& a : actions) {
-        auto* button = new wxButton(p, a.id, a.text);
-        button->SetToolTip(a.text);
+        auto* button = new wxButton(p, a.id, a.text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        SetToolButtonImage(button, a.image);
         auto action = a.action;
         button->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
             ReadCircle();
@@ -164,12 +193,13 @@ void CCopyObjDlg::BuildMatrix() {
         int id;
         const char* text;
         void (CCopyMatrix::*action)();
-    } actions[] = {{kMatCompute, "Compute", &CCopyMatrix::OnCompute},
-                   {kMatReset, "Reset", &CCopyMatrix::OnReset},
-                   {kMatNew, "New", &CCopyMatrix::OnNew}};
+        unsigned image;
+    } actions[] = {{kMatCompute, "Compute", &CCopyMatrix::OnCompute, kComputeImage},
+                   {kMatReset, "Reset", &CCopyMatrix::OnReset, kResetImage},
+                   {kMatNew, "New", &CCopyMatrix::OnNew, kNewImage}};
     for (const auto& a : actions) {
-        auto* button = new wxButton(p, a.id, a.text);
-        button->SetToolTip(a.text);
+        auto* button = new wxButton(p, a.id, a.text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        SetToolButtonImage(button, a.image);
         auto action = a.action;
         button->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) {
             ReadMatrix();
@@ -180,8 +210,14 @@ void CCopyObjDlg::BuildMatrix() {
         buttons->Add(button, 0, wxRIGHT, 6);
     }
     sizer->Add(buttons, 0, wxALL, 8);
+    auto led = [&](wxWindow* parent, int id) {
+        auto* l = new CLed(parent, id);
+        m_matrixLeds[id] = l;
+        m_matrixShown[id] = l;
+        return l;
+    };
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new CLed(p, 2725), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    top->Add(led(p, kMatObjectLed), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     top->Add(new wxStaticText(p, 2736, "Select Object"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     auto* objects = new wxChoice(p, kMatObjectList, wxDefaultPosition, wxSize(170, -1));
     objects->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
@@ -193,25 +229,54 @@ void CCopyObjDlg::BuildMatrix() {
     const char* const distanceModes[2] = {"Pick", "Edit"};
     const char* const directionModes[7] = {"Pick", "X", "Y", "Z", "Three Points", "Vector Two Points", "Vector Edit"};
     auto group = [&](bool column) {
+        const int line = column ? 1 : 0;
         auto* box = new wxStaticBoxSizer(wxVERTICAL, p, column ? "Column" : "Row");
-        auto* grid = new wxFlexGridSizer(4, 4, 6);
+        // LEDs, label, control.
+        auto* grid = new wxFlexGridSizer(3, 4, 6);
         wxWindow* parent = box->GetStaticBox();
-        auto text = [&](int id, const char* label, wxTextCtrl*& out, const char* value) {
-            grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto leds = [&](std::initializer_list<int> ids) {
+            auto* row = new wxBoxSizer(wxHORIZONTAL);
+            for (int id : ids)
+                row->Add(led(parent, id), 0, wxRIGHT, 2);
+            grid->Add(row, 0, wxALIGN_CENTER_VERTICAL);
+        };
+        auto label = [&](int id, const char* text) {
+            auto* l = new wxStaticText(parent, id, text);
+            if (id != wxID_ANY) m_matrixShown[id] = l;
+            grid->Add(l, 0, wxALIGN_CENTER_VERTICAL);
+        };
+        auto text = [&](int id, const char* caption, wxTextCtrl*& out, const char* value) {
+            grid->AddSpacer(1);
+            label(wxID_ANY, caption);
             out = new wxTextCtrl(parent, id, value, wxDefaultPosition, wxSize(70, -1));
             grid->Add(out);
             m_matrixControls[id] = out;
         };
-        text(column ? kMatColumnCount : kMatRowCount, "Number of copies", column ? m_columnCount : m_rowCount, "0");
-        text(column ? kMatColumnDistance : kMatRowDistance, "Distance", column ? m_columnDistance : m_rowDistance, "0");
-        auto choice = [&](int id, const char* label, const char* const* items, int n, int selection) {
-            grid->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-            auto* c = new wxChoice(parent, id);
+        auto choice = [&](int id, const char* const* items, int n, int selection) {
+            auto* c = new wxChoice(parent, id, wxDefaultPosition, wxSize(id == kMatRowDistanceMode ||
+                id == kMatColumnDistanceMode || id == kMatRowDirectionMode || id == kMatColumnDirectionMode ? -1 : 170, -1));
             for (int i = 0; i < n; ++i)
                 c->Append(items[i]);
-            c->SetSelection(selection);
+            if (selection >= 0) c->SetSelection(selection);
             grid->Add(c);
             m_matrixControls[id] = c;
+            return c;
+        };
+        auto objectList = [&](int id, bool distance) {
+            wxChoice* c = choice(id, nullptr, 0, -1);
+            m_matrixShown[id] = c;
+            c->Bind(wxEVT_CHOICE, [this, column, distance](wxCommandEvent& e) {
+                if (m_updating) return;
+                ReadMatrix();
+                if (distance)
+                    m_matrix.OnDistanceObjectSelected(column, e.GetInt());
+                else
+                    m_matrix.OnDirectionObjectSelected(column, e.GetInt());
+                UpdateMatrix();
+            });
+        };
+        auto mode = [&](int id, const char* const* items, int n, int selection) {
+            wxChoice* c = choice(id, items, n, selection);
             c->Bind(wxEVT_CHOICE, [this, id, column](wxCommandEvent& e) {
                 if (m_updating) return;
                 ReadMatrix();
@@ -222,8 +287,20 @@ void CCopyObjDlg::BuildMatrix() {
                 UpdateMatrix();
             });
         };
-        choice(column ? kMatColumnDistanceMode : kMatRowDistanceMode, "Select Distance", distanceModes, 2, 1);
-        choice(column ? kMatColumnDirectionMode : kMatRowDirectionMode, "Select Vector", directionModes, 7, 6);
+        text(column ? kMatColumnCount : kMatRowCount, "Number of copies", column ? m_columnCount : m_rowCount, "0");
+        grid->AddSpacer(1);
+        label(column ? 2747 : 2746, "Select Distance");
+        mode(column ? kMatColumnDistanceMode : kMatRowDistanceMode, distanceModes, 2, 1);
+        leds({kMatLineLeds[line][0], kMatLineLeds[line][1], kMatLineLeds[line][2]});
+        label(kMatDistanceObjectLabel[line], "Select Object");
+        objectList(column ? kMatColumnDistanceObjectList : kMatRowDistanceObjectList, true);
+        text(column ? kMatColumnDistance : kMatRowDistance, "Distance", column ? m_columnDistance : m_rowDistance, "0");
+        leds({kMatLineLeds[line][3]});
+        label(column ? 2743 : 2739, "Select Vector");
+        mode(column ? kMatColumnDirectionMode : kMatRowDirectionMode, directionModes, 7, 6);
+        leds({kMatLineLeds[line][4], kMatPointLeds[line][0], kMatPointLeds[line][1], kMatPointLeds[line][2]});
+        label(kMatDirectionObjectLabel[line], "Select Object");
+        objectList(column ? kMatColumnDirectionObjectList : kMatRowDirectionObjectList, false);
         box->Add(grid, 0, wxALL, 4);
         auto* xyz = new wxBoxSizer(wxHORIZONTAL);
         const int ids[2][3] = {{2707, 2712, 2708}, {2719, 2720, 2721}};
@@ -277,6 +354,26 @@ void CCopyObjDlg::UpdateMatrix() {
     if (IsWindowDestroyed()) return;
     m_updating = true;
     Fill(static_cast<wxChoice*>(m_matrixControls[kMatObjectList]), m_matrix.List, m_matrix.ObjectIndex);
+    const int objectLists[2][2] = {{kMatRowDistanceObjectList, kMatRowDirectionObjectList},
+                                   {kMatColumnDistanceObjectList, kMatColumnDirectionObjectList}};
+    for (int line = 0; line < 2; ++line) {
+        Fill(static_cast<wxChoice*>(m_matrixControls[objectLists[line][0]]), m_matrix.List,
+             m_matrix.DistanceObjectIndex[line]);
+        Fill(static_cast<wxChoice*>(m_matrixControls[objectLists[line][1]]), m_matrix.List,
+             m_matrix.DirectionObjectIndex[line]);
+    }
+    for (auto& [id, led] : m_matrixLeds) {
+        const int s = m_matrix.LedState(id);
+        led->SetLed(s == 2 ? CLed::Green : CLed::Red, s == 0 ? CLed::Off : CLed::On);
+    }
+    bool relayout = false;
+    for (auto& [id, window] : m_matrixShown) {
+        const bool shown = m_matrix.ControlShown(id);
+        if (window->IsShown() != shown) {
+            window->Show(shown);
+            relayout = true;
+        }
+    }
     m_rowCount->ChangeValue(wxString::Format("%d", m_matrix.RowCount));
     m_columnCount->ChangeValue(wxString::Format("%d", m_matrix.ColumnCount));
     m_rowDistance->ChangeValue(wxString::Format("%.10g", m_matrix.RowDistance));
@@ -294,6 +391,12 @@ void CCopyObjDlg::UpdateMatrix() {
     for (auto& [id, window] : m_matrixControls) {
         const bool column = id == 2719 || id == 2720 || id == 2721;
         window->Enable(column ? m_matrix.ControlEnabled(kMatColumnDirectionMode) : m_matrix.ControlEnabled(id));
+    }
+    if (relayout) {
+        m_matrixPanel->Layout();
+        m_matrixPanel->InvalidateBestSize();
+        m_tabs->InvalidateBestSize();
+        if (GetSizer()) GetSizer()->SetSizeHints(this);
     }
     m_updating = false;
 }
@@ -377,6 +480,7 @@ void CCopyObjDlg::BringToFront() {
 }
 
 void CCopyObjDlg::PostNcDestroy() {
+    if (m_host) m_host->SetHeader(nullptr);
     m_circle.SetView(nullptr);
     m_matrix.SetView(nullptr);
     if (OpenCopyTarget() == &m_circle || OpenCopyTarget() == &m_matrix) OpenCopyTarget() = nullptr;

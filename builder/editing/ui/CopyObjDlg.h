@@ -4,11 +4,13 @@
 
 #include "editing/CopyTool.h"
 
+#include "core/TabHosts.h"
 #include "core/ToolSlots.h"
 
 #include "ui/ModelessTool.h"
 
 #include <map>
+#include <memory>
 
 class CLed;
 class wxCheckBox;
@@ -30,6 +32,8 @@ public:
     wxPanel* MatrixPanel() const { return m_matrixPanel; }
     // 0 circle, 1 matrix.
     void SelectPage(int page);
+    // The tab host over the window's notebook: which page is on show and the pages' copy mode.
+    dravik::CTabCobyObjCtrl& Host() { return *m_host; }
 
     bool CloseTool() override;
     void BringToFront() override;
@@ -68,11 +72,16 @@ private:
     CircleView m_circleView;
     MatrixView m_matrixView;
     wxNotebook* m_tabs = nullptr;
+    std::unique_ptr<dravik::CTabCobyObjCtrl> m_host;
+    std::unique_ptr<dravik::CTabHeader> m_header;
     wxPanel* m_circlePanel = nullptr;
     wxPanel* m_matrixPanel = nullptr;
     CLed* m_circleLeds[4] = {};
     std::map<int, wxWindow*> m_circleControls;
     std::map<int, wxWindow*> m_matrixControls;
+    std::map<int, CLed*> m_matrixLeds;
+    // The matrix page's items shown or hidden by the page's state.
+    std::map<int, wxWindow*> m_matrixShown;
     wxTextCtrl* m_count = nullptr;
     wxTextCtrl* m_rowCount = nullptr;
     wxTextCtrl* m_columnCount = nullptr;

@@ -70,6 +70,8 @@ public:
     CAttachFace* m_ToolFace = nullptr;
     int m_NumWheels = 0;
     int m_CopiedAmount = 0;
+    // Handed between the chain tool and the chains it builds or loads; not written to the world file.
+    int m_ChainFlag = 0;
     bool m_CounterClockwise = true;
     int m_ToolAxis = 2;
     bool m_ToolReverse = false;

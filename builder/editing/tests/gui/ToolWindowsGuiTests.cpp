@@ -16,6 +16,7 @@
 #include "core/ProfilePoints.h"
 #include "fw/Reporter.h"
 #include "vexel/3dObjectSplineExtrude.h"
+#include "vexel/3dObjectSplineLathe.h"
 
 #include "ui/Commands.h"
 #include "ui/GLViewCanvas.h"
@@ -48,6 +49,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -321,6 +323,16 @@ TEST_F(ToolWindows, AChainAroundTwoWheelsIsBuiltTestedAndClosed) {
         Answer(top);
         Choose(dlg, dravik::kChainConnectionMode, "Edit");
         ASSERT_EQ(tool.Step, 10);
+        // New, Back, Reset and Compute show pictures; their texts are the tooltips.
+        for (const auto& [id, tip] : std::vector<std::pair<int, const char*>>{
+                 {dravik::kChainNew, "New"}, {dravik::kChainBack, "Back"}, {dravik::kChainReset, "Reset"},
+                 {kChainComputeButton, "Compute"}}) {
+            auto* button = dynamic_cast<wxButton*>(dlg->FindWindow(id));
+            ASSERT_NE(button, nullptr) << tip;
+            EXPECT_TRUE(button->GetBitmap().IsOk()) << tip;
+            EXPECT_EQ(button->GetLabel(), "") << tip;
+            EXPECT_EQ(button->GetToolTipText(), tip);
+        }
         CLed* led = dynamic_cast<CLed*>(dlg->FindWindow(2448));
         ASSERT_NE(led, nullptr);
         EXPECT_EQ(led->GetColour(), CLed::Green);
@@ -388,6 +400,15 @@ TEST_F(ToolWindows, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
         EXPECT_EQ(doc->CopyPicking, 1);
         EXPECT_NEAR(link->Color.m_fAlpha, 0.3, 1e-6);
         wxWindow* circle = dlg->CirclePanel();
+        for (const auto& [id, tip] : std::vector<std::pair<int, const char*>>{
+                 {dravik::kCopyCompute, "Compute"}, {dravik::kCopyBack, "Back"}, {dravik::kCopyReset, "Reset"},
+                 {dravik::kCopyNew, "New"}}) {
+            auto* button = dynamic_cast<wxButton*>(circle->FindWindow(id));
+            ASSERT_NE(button, nullptr) << tip;
+            EXPECT_TRUE(button->GetBitmap().IsOk()) << tip;
+            EXPECT_EQ(button->GetLabel(), "") << tip;
+            EXPECT_EQ(button->GetToolTipText(), tip);
+        }
         Choose(circle, dravik::kCopyObjectList, "LINK");
         Choose(circle, dravik::kCopyCentreObjectList, "WHEEL_A");
         ASSERT_EQ(dlg->Circle().Step, 2);
@@ -423,14 +444,52 @@ TEST_F(ToolWindows, CircleCopiesTurnAboutTheWheelAndBackTakesThemAway) {
         Click(circle, dravik::kCopyBack);
         EXPECT_EQ(world->FindObject("LINK_1"), nullptr);
         EXPECT_EQ(dlg->Circle().Step, 4);
+        EXPECT_EQ(dlg->Host().CopyPage(0).CopyMode, 1);
         dlg->SelectPage(1);
         Pump(50);
+        EXPECT_EQ(dlg->Host().CurrentPage, 1);
+        EXPECT_EQ(dlg->Host().CopyPage(0).CopyMode, 2);
         EXPECT_EQ(dravik::OpenCopyTarget(), &dlg->Matrix());
         wxWindow* matrix = dlg->MatrixPanel();
+        auto ledOf = [&](int id) {
+            auto* led = dynamic_cast<CLed*>(matrix->FindWindow(id));
+            EXPECT_NE(led, nullptr) << id;
+            return led ? std::pair(led->GetColour(), led->GetMode()) : std::pair(CLed::Red, CLed::Off);
+        };
+        auto shown = [&](int id) { return matrix->FindWindow(id) && matrix->FindWindow(id)->IsShown(); };
+        const auto green = std::pair(CLed::Green, CLed::On), red = std::pair(CLed::Red, CLed::On),
+                   dark = std::pair(CLed::Red, CLed::Off);
+        EXPECT_EQ(ledOf(dravik::kMatObjectLed), red);
+        EXPECT_FALSE(shown(dravik::kMatRowDistanceObjectList));
         Choose(matrix, dravik::kMatObjectList, "LINK");
+        EXPECT_EQ(ledOf(dravik::kMatObjectLed), green);
+        // A picked distance shows its object list and LEDs; the object chosen there lights the next one.
+        Choose(matrix, dravik::kMatRowDistanceMode, "Pick");
+        EXPECT_TRUE(shown(dravik::kMatRowDistanceObjectList));
+        EXPECT_EQ(ledOf(2726), red);
+        Choose(matrix, dravik::kMatRowDistanceObjectList, "WHEEL_A");
+        EXPECT_EQ(ledOf(2726), green);
+        EXPECT_EQ(ledOf(2727), red);
+        EXPECT_EQ(ledOf(2728), dark);
+        Choose(matrix, dravik::kMatRowDistanceMode, "Edit");
+        EXPECT_FALSE(shown(dravik::kMatRowDistanceObjectList));
+        // A direction given by three points: its object list and point LEDs.
+        Choose(matrix, dravik::kMatRowDirectionMode, "Three Points");
+        EXPECT_TRUE(shown(dravik::kMatRowDirectionObjectList));
+        EXPECT_TRUE(shown(2711));
+        EXPECT_EQ(ledOf(2729), red);
+        Choose(matrix, dravik::kMatRowDirectionObjectList, "PLATE");
+        EXPECT_EQ(ledOf(2730), green);
+        EXPECT_EQ(ledOf(2709), red);
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "copy-matrix.png");
         Type(matrix, dravik::kMatRowCount, "2", false);
         Type(matrix, dravik::kMatRowDistance, "30", false);
         Choose(matrix, dravik::kMatRowDirectionMode, "X");
+        EXPECT_FALSE(shown(dravik::kMatRowDirectionObjectList));
+        EXPECT_FALSE(shown(2709));
+        EXPECT_EQ(ledOf(2729), green);
         Click(matrix, dravik::kMatCompute);
         ASSERT_NE(world->FindObject("LINK_2"), nullptr);
         double m[16];
@@ -564,6 +623,75 @@ TEST_F(ToolWindows, ARectangleDrawnInTheViewBecomesAnExtrusion) {
         EXPECT_EQ(OpenWindow<CProfileSheetDlg>(), nullptr);
         EXPECT_NE(world->FindObject(extrusion), nullptr);
         EXPECT_DOUBLE_EQ(extrusion->m_Depth, 30);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The lathe sheet takes a profile drawn in the view and OK turns it into a lathe; the camera of the
+// view comes back as it was before the sheet opened, one zoom step further out.
+TEST_F(ToolWindows, ALatheProfileBecomesALatheAndTheCameraComesBackOneStepOut) {
+    const int code = RunDravik({model}, [&](CScriptedApp& app) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return app.GetDocManager()->GetDocumentsVector().size() == 1 && GetActiveModelView(); }));
+        Pump(300);
+        CMyglView* view = GetActiveModelView();
+        ASSERT_NE(view, nullptr);
+        view->FitAll();
+        C3dCamera kept;
+        view->Camera().Copy(&kept);
+        CMyglDoc* doc = view->GetModelDocument();
+        C3dWorld* world = doc->GetWorld();
+        fw::RecordingReporter reporter;
+        wxCommandEvent start(wxEVT_MENU, WxCommandId(dravik::ID_SOR));
+        TheMainFrame()->ProcessWindowEvent(start);
+        Pump(100);
+        auto* dlg = OpenWindow<CProfileSheetDlg>();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->Page().Lathe());
+        EXPECT_EQ(doc->LatheProfilePicking, 1);
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 0);
+        const double outline[4][3] = {{0, 0, 0}, {40, 0, 0}, {40, 60, 0}, {0, 60, 0}};
+        for (const auto& p : outline)
+            EXPECT_TRUE(dravik::AddProfilePoint(*doc, p));
+        Pump(100);
+        auto* rows = dynamic_cast<CSplineGridCtrl*>(dlg->FindWindow(2382));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_GE(rows->GetNumberRows(), 4);
+        EXPECT_EQ(rows->GetCellValue(1, 1), "40.00000");
+        EXPECT_EQ(rows->GetCellValue(2, 2), "60.00000");
+        EXPECT_EQ(rows->GetCellValue(3, 0), "Line");
+        dlg->Raise();
+        Pump(300);
+        Shot(Capture(dlg), "profile-lathe.png");
+        reporter.Answer(IDOK).Answer(IDNO); // the open profile is closed; no file
+        const wxImage before = Draw(view);
+        auto* ok = dynamic_cast<wxButton*>(dlg->FindWindow(2600));
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, 2600);
+        press.SetEventObject(ok);
+        ok->ProcessWindowEvent(press);
+        Pump(200);
+        ASSERT_EQ(reporter.Boxes().size(), 2u);
+        EXPECT_NE(std::string(reporter.Boxes()[0].request.text.GetString()).find("closed shape"), std::string::npos);
+        EXPECT_STREQ(reporter.LastText().GetString(), "Do you want to save this sor object to a file");
+        EXPECT_EQ(OpenWindow<CProfileSheetDlg>(), nullptr);
+        EXPECT_EQ(doc->LatheProfilePicking, 0);
+        EXPECT_EQ(world->FindObject("PLATE")->ShowObjectFlag, 1);
+        C3dObjectSplineLathe* lathe = nullptr;
+        for (int i = 0; i < world->m_ObjectArray.GetSize(); ++i)
+            if (auto* l = dynamic_cast<C3dObjectSplineLathe*>(world->m_ObjectArray.GetAt(i))) lathe = l;
+        ASSERT_NE(lathe, nullptr);
+        EXPECT_EQ(lathe->ShowObjectFlag, 1);
+        // The kept camera, one step out: same look-at point, focal length 1.1 times.
+        double at[3], was[3];
+        view->Camera().GetLookAtPos(&at[0], &at[1], &at[2]);
+        kept.GetLookAtPos(&was[0], &was[1], &was[2]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(at[i], was[i], 1e-6) << i;
+        EXPECT_NEAR(view->Camera().GetFocalLength(), kept.GetFocalLength() * 1.1, 1e-6);
+        const wxImage after = Draw(view);
+        EXPECT_GT(Differing(before, after), 500);
+        Shot(after, "profile-lathe-solid.png");
     });
     EXPECT_EQ(code, 0);
 }
