@@ -1,4 +1,5 @@
 #include "editing/ChainModeless.h"
+#include "editing/CopyTool.h"
 
 #include "editing/ObjectNames.h"
 
@@ -968,38 +969,9 @@ bool CChainModeless::WheelsComplete() const {
 }
 
 C3dObject* CChainModeless::CopyLinkObject(int n) {
-    C3dWorld* world = World();
-    if (!ChildObject || !world) return nullptr;
-    world->DetermineObjectCopyNum(n);
-    C3dObject* copy = nullptr;
     C3dObject* c = ChildObject;
-    bool fileReference = false;
-    if (dynamic_cast<C3dObjectCone*>(c))
-        copy = new C3dObjectCone;
-    else if (dynamic_cast<C3dObjectCube*>(c))
-        copy = new C3dObjectCube;
-    else if (dynamic_cast<C3dObjectPart*>(c))
-        copy = new C3dObjectPart;
-    else if (dynamic_cast<C3dObjectTool*>(c))
-        copy = new C3dObjectTool;
-    else if (dynamic_cast<C3dObjectCylinder*>(c))
-        copy = new C3dObjectCylinder;
-    else if (dynamic_cast<C3dObjectSphere*>(c))
-        copy = new C3dObjectSphere;
-    else if (dynamic_cast<C3dObjectSplineExtrude*>(c))
-        copy = new C3dObjectSplineExtrude, fileReference = true;
-    else if (dynamic_cast<C3dObjectSplineLathe*>(c))
-        copy = new C3dObjectSplineLathe, fileReference = true;
-    else if (dynamic_cast<C3dObjectMesh*>(c))
-        copy = new C3dObjectMesh, fileReference = true;
+    C3dObject* copy = CreateNumberedCopy(World(), c, n);
     if (!copy) return nullptr;
-    copy->Name.Format("%s_%d", c->Name.GetString(), n);
-    c->Copy(copy, 1, 1);
-    if (fileReference) {
-        copy->FileType = c->FileType;
-        copy->PathName = c->PathName;
-        copy->FileName = c->FileName;
-    }
     // The copies take the link's own alphas, not the dimming of the open tool.
     KeepOwnAlphas(c, copy);
     return copy;

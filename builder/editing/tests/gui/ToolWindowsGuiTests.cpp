@@ -41,8 +41,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it takes in X11, whose macros break toolkit headers read after it.
+#include "BuilderWindowKit.h"
 
 #include <chrono>
 #include <cmath>
@@ -53,62 +53,9 @@
 
 namespace {
 
+using namespace builder_window_kit;
+
 namespace fs = std::filesystem;
-
-void Pump(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(10);
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        Pump(20);
-    return done();
-}
-
-class CScriptedApp : public CMyglApp {
-public:
-    explicit CScriptedApp(std::function<void(CScriptedApp&)> scenario) : m_scenario(std::move(scenario)) {}
-    BOOL InitInstance() override {
-        const BOOL started = CMyglApp::InitInstance();
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            m_scenario(*this);
-            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
-                doc->Modify(false);
-            if (m_pMainWnd) m_pMainWnd->Close();
-        });
-        m_timer.StartOnce(50);
-        return started;
-    }
-
-private:
-    std::function<void(CScriptedApp&)> m_scenario;
-    wxTimer m_timer;
-};
-
-int RunDravik(std::vector<std::string> args, std::function<void(CScriptedApp&)> scenario) {
-    static Display* held = [] {
-        for (int i = 0; i < 200; ++i) {
-            if (Display* d = XOpenDisplay(nullptr)) return d;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return static_cast<Display*>(nullptr);
-    }();
-    (void)held;
-    std::vector<char*> argv;
-    args.insert(args.begin(), "dravik");
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
-    int argc = static_cast<int>(args.size());
-    return wxEntry(argc, argv.data());
-}
 
 void Cube(C3dWorld& world, const char* name, double x, double y, double z, double w, double h, double d, float r,
           float g, float b) {
@@ -136,14 +83,6 @@ void WriteModel(const std::string& path) {
     ASSERT_TRUE(world.SaveWorldFile(path.c_str(), &camera, &error)) << error.GetString();
 }
 
-wxImage Draw(CMyglView* view) {
-    EXPECT_EQ(Vexel.EnableRC(view->GetCanvas(), 1), 1);
-    view->GetModelDocument()->GetWorld()->DisplayWorld(&view->Camera());
-    wxImage image = view->GetCanvas()->ReadImage();
-    Vexel.EnableRC(nullptr, 0);
-    return image;
-}
-
 int Differing(const wxImage& a, const wxImage& b) {
     if (a.GetSize() != b.GetSize()) return -1;
     int n = 0;
@@ -151,32 +90,6 @@ int Differing(const wxImage& a, const wxImage& b) {
     for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i)
         n += p[i] != q[i];
     return n;
-}
-
-void Shot(const wxImage& image, const char* name) {
-    wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    image.SaveFile(wxString(UI_SHOT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
-}
-
-wxImage Capture(wxWindow* window) {
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    wxImage image;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return image;
-    if (XImage* shot =
-            XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
-                      static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
-        image.Create(size.x, size.y, false);
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return image;
 }
 
 template <class T> T* OpenWindow() {
