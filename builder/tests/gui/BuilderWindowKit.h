@@ -46,11 +46,14 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
     return done();
 }
 
+// Runs the scenario once the main loop runs, then closes the program.
 class CScriptedApp : public CMyglApp {
 public:
     explicit CScriptedApp(std::function<void(CScriptedApp&)> scenario) : m_scenario(std::move(scenario)) {}
     BOOL InitInstance() override {
         const BOOL started = CMyglApp::InitInstance();
+        // A timer, not a queued call: the program's own queued start-up work runs first and the
+        // scenario may pump events.
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             m_scenario(*this);
             for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
@@ -103,7 +106,10 @@ inline wxImage Capture(wxWindow* window) {
     const wxSize size = window->GetClientSize();
     wxImage image;
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return image;
+    if (!display || size.x <= 0 || size.y <= 0) {
+        if (display) XCloseDisplay(display);
+        return image;
+    }
     if (XImage* shot =
             XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
                       static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {

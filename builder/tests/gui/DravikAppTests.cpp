@@ -55,8 +55,8 @@
 #include <wx/timer.h>
 
 #include <GL/glu.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it takes in X11, whose macros break toolkit headers read after it.
+#include "BuilderWindowKit.h"
 
 #include <array>
 #include <chrono>
@@ -71,67 +71,9 @@
 
 namespace {
 
+using namespace builder_window_kit;
+
 namespace fs = std::filesystem;
-
-Display* HoldDisplay() {
-    for (int i = 0; i < 200; ++i) {
-        if (Display* d = XOpenDisplay(nullptr)) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return nullptr;
-}
-
-void Pump(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(10);
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < end)
-        Pump(20);
-    return done();
-}
-
-// Runs the scenario once the main loop runs, then closes the program.
-class CScriptedApp : public CMyglApp {
-public:
-    explicit CScriptedApp(std::function<void(CScriptedApp&)> scenario) : m_scenario(std::move(scenario)) {}
-    BOOL InitInstance() override {
-        const BOOL started = CMyglApp::InitInstance();
-        // A timer, not a queued call: the program's own queued start-up work runs first and the
-        // scenario may pump events.
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            m_scenario(*this);
-            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
-                doc->Modify(false);
-            if (m_pMainWnd) m_pMainWnd->Close();
-        });
-        m_timer.StartOnce(50);
-        return started;
-    }
-
-private:
-    std::function<void(CScriptedApp&)> m_scenario;
-    wxTimer m_timer;
-};
-
-int RunDravik(std::vector<std::string> args, std::function<void(CScriptedApp&)> scenario) {
-    static Display* held = HoldDisplay();
-    (void)held;
-    std::vector<char*> argv;
-    args.insert(args.begin(), "dravik");
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
-    int argc = static_cast<int>(args.size());
-    return wxEntry(argc, argv.data());
-}
 
 class DravikApp : public ::testing::Test {
 protected:
@@ -176,32 +118,6 @@ wxPoint Project(CMyglView* view, const double p[3]) {
     double x = 0, y = 0, z = 0;
     gluProject(p[0], p[1], p[2], model, projection, c.m_nViewport, &x, &y, &z);
     return wxPoint(static_cast<int>(x), c.m_nViewport[3] - static_cast<int>(y));
-}
-
-// The frame as it is on the screen.
-// What the screen shows over the window's client area, tool windows in front of it included (Xvfb has
-// no compositor: the root window holds it).
-wxImage CaptureFrame(wxWindow* window) {
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    wxImage image;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display || size.x <= 0 || size.y <= 0) {
-        if (display) XCloseDisplay(display);
-        return image;
-    }
-    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
-                                 static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
-        image.Create(size.x, size.y, false);
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return image;
 }
 
 // Answers the next "New Model" dialog once it runs: the step fills it, then OK (or Escape when escape).
@@ -264,7 +180,7 @@ TEST_F(DravikApp, NewModelDialogNamesAndUnitsTheNewModel) {
         EXPECT_EQ(forms, 1);
         Pump(200);
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/new-model-inch.png", wxBITMAP_TYPE_PNG);
+        Capture(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/new-model-inch.png", wxBITMAP_TYPE_PNG);
     });
 }
 
@@ -333,7 +249,7 @@ TEST_F(DravikApp, PackageMachineWritesThePackageAndKeepsTheOpenModel) {
             EXPECT_EQ(static_cast<wxTextCtrl*>(dlg.FindWindow(2663))->GetValue(), wxString(dest.string()));
             Pump(150);
             wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            CaptureFrame(&dlg).SaveFile(wxString(UI_SHOT_DIR) + "/package-machine.png", wxBITMAP_TYPE_PNG);
+            Capture(&dlg).SaveFile(wxString(UI_SHOT_DIR) + "/package-machine.png", wxBITMAP_TYPE_PNG);
             press(dlg, wxID_CANCEL);
         });
         ASSERT_EQ(files.FileRequests().size(), 1u);
@@ -369,7 +285,7 @@ TEST_F(DravikApp, PreferencesApplyMovesTheGridLinesAndTheWheelZooms) {
         view->GetModelDocument()->GetWorld()->m_DisplayGrid = 1;
         view->GetModelDocument()->RedrawViews();
         Pump(300);
-        const wxImage before = CaptureFrame(view->GetCanvas());
+        const wxImage before = Capture(view->GetCanvas());
         wxImage after;
         auto open = [&](std::function<void(CPreferencesPropSheet&)> step) {
             wxTheApp->CallAfter([step] {
@@ -393,13 +309,13 @@ TEST_F(DravikApp, PreferencesApplyMovesTheGridLinesAndTheWheelZooms) {
             text(sheet, 0, 2327)->SetValue("30");
             EXPECT_TRUE(sheet.OnApply());
             wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            CaptureFrame(&sheet).SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid.png", wxBITMAP_TYPE_PNG);
+            Capture(&sheet).SaveFile(wxString(UI_SHOT_DIR) + "/preferences-grid.png", wxBITMAP_TYPE_PNG);
             sheet.EndModal(wxID_CANCEL);
         });
         EXPECT_FLOAT_EQ(Vexel.m_fGridSpacing[0], 30);
         // With the sheet gone: the same view, other grid lines.
         Pump(300);
-        after = CaptureFrame(view->GetCanvas());
+        after = Capture(view->GetCanvas());
         ASSERT_TRUE(before.IsOk() && after.IsOk());
         long changed = 0;
         for (int y = 0; y < before.GetHeight(); ++y)
@@ -467,7 +383,7 @@ TEST_F(DravikApp, ColourCubePicksTheColourUnderTheCursor) {
         EXPECT_EQ(dlg->FieldText(1), wxString::Format("%.3f", cube->PickedColor.m_fGreen));
         Pump(100);
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        CaptureFrame(dlg).SaveFile(wxString(UI_SHOT_DIR) + "/colour-cube.png", wxBITMAP_TYPE_PNG);
+        Capture(dlg).SaveFile(wxString(UI_SHOT_DIR) + "/colour-cube.png", wxBITMAP_TYPE_PNG);
         wxMouseEvent outside(wxEVT_RIGHT_DOWN);
         outside.m_x = 1, outside.m_y = 1;
         cube->ProcessWindowEvent(outside);
@@ -618,7 +534,7 @@ TEST_F(DravikApp, NewOpenCancelDamagedModelAndSaveAs) {
             EXPECT_EQ(TheMainFrame()->IsTreePaneShown(), shown);
         }
         Pump(300);
-        const wxImage window = CaptureFrame(TheMainFrame());
+        const wxImage window = Capture(TheMainFrame());
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         window.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-frame.png", wxBITMAP_TYPE_PNG);
 
@@ -787,7 +703,7 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
         EXPECT_FLOAT_EQ(world->m_DirectionalLight.AmbientIntensity, 40 * 0.01f);
         EXPECT_NEAR(world->m_DirectionalLight.Direction.x, 1, 1e-6);
         Pump(100);
-        CaptureFrame(light).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-lighting.png", wxBITMAP_TYPE_PNG);
+        Capture(light).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-lighting.png", wxBITMAP_TYPE_PNG);
         light->OnCancel();
         Pump(100);
         EXPECT_EQ(world->m_DirectionalLight.AmbientIntensity, opened.AmbientIntensity);
@@ -805,7 +721,7 @@ TEST_F(DravikApp, ViewSelectsDragsTurnsAndExports) {
         EXPECT_EQ(reporter.Boxes().size(), 1u);
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         written.SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-view.png", wxBITMAP_TYPE_PNG);
-        CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-frame.png", wxBITMAP_TYPE_PNG);
+        Capture(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-top-frame.png", wxBITMAP_TYPE_PNG);
     });
 }
 
@@ -836,7 +752,7 @@ TEST_F(DravikApp, ColourDialogs) {
         edit.Show();
         Pump(200);
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        CaptureFrame(&edit).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-edit-color.png", wxBITMAP_TYPE_PNG);
+        Capture(&edit).SaveFile(wxString(UI_SHOT_DIR) + "/dravik-edit-color.png", wxBITMAP_TYPE_PNG);
         edit.Hide();
 
         CEditNameDlg name(TheMainFrame());
@@ -1192,7 +1108,7 @@ TEST_F(DravikApp, MachineFilesImportThroughTheImportCommand) {
             picture.SaveFile(wxString(UI_SHOT_DIR) + "/" + c.shot + ".png", wxBITMAP_TYPE_PNG);
             view->GetCanvas()->Refresh();
             Pump(300);
-            CaptureFrame(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/" + c.shot + "-window.png",
+            Capture(TheMainFrame()).SaveFile(wxString(UI_SHOT_DIR) + "/" + c.shot + "-window.png",
                                                   wxBITMAP_TYPE_PNG);
             doc->Modify(false);
         });
@@ -1345,7 +1261,7 @@ TEST_F(DravikApp, PreviewWindowsDrawTheirThings) {
         EXPECT_EQ(rgb(shown, 2, 2), (std::array<int, 3>{255, 0, 0}));
         EXPECT_EQ(rgb(shown, shown.GetWidth() - 3, 2), (std::array<int, 3>{0, 0, 255}));
         Pump(200);
-        CaptureFrame(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-windows.png", wxBITMAP_TYPE_PNG);
+        Capture(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-windows.png", wxBITMAP_TYPE_PNG);
         frame->Destroy();
         Pump(100);
     });
@@ -1424,7 +1340,7 @@ TEST_F(DravikApp, PaletteViewColoursTheSelectedObject) {
         EXPECT_NEAR(child->Color.m_fRed, palette->CurrentColor.m_fRed, 1e-6);
         Pump(200);
         wxFileName::Mkdir(UI_SHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        CaptureFrame(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-palette.png", wxBITMAP_TYPE_PNG);
+        Capture(frame).SaveFile(wxString(UI_SHOT_DIR) + "/preview-palette.png", wxBITMAP_TYPE_PNG);
 
         // Without a world the list is disabled.
         SendMessage(palette, WM_SHOW_COLOR_LIST, 0, 0);
