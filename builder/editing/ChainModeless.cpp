@@ -828,10 +828,7 @@ void CChainModeless::OnRadiusTyped(bool first, double radius) {
     SetObjectAlpha(CenterObjects[static_cast<size_t>(wheel)], 0.3);
     SubPick = 0;
     ++Step;
-    SetStepLeds(Step);
-    ShowStepPrompt();
-    HighlightStepObjects();
-    Refresh();
+    ShowStep();
 }
 
 // ---- attachments ---------------------------------------------------------------------------------
@@ -1488,30 +1485,27 @@ void CChainModeless::OnAddTool() {
     world->PickObjectsSingly = 0;
     ApplyAddTool();
     SubPick = 0;
-    SetStepLeds(Step);
-    ShowStepPrompt();
-    HighlightStepObjects();
-    Refresh();
+    ShowStep();
 }
 
 void CChainModeless::OnAddChild() {
-    C3dWorld* world = World();
-    if (!world) return;
-    Step = 14;
-    SubPick = 0;
-    world->PickObjectsSingly = 0;
-    SetStepLeds(Step);
-    ShowStepPrompt();
-    HighlightStepObjects();
-    Refresh();
+    GoToPickStep(14);
 }
 
 void CChainModeless::OnDeleteChild() {
+    GoToPickStep(15);
+}
+
+void CChainModeless::GoToPickStep(int step) {
     C3dWorld* world = World();
     if (!world) return;
-    Step = 15;
+    Step = step;
     SubPick = 0;
     world->PickObjectsSingly = 0;
+    ShowStep();
+}
+
+void CChainModeless::ShowStep() {
     SetStepLeds(Step);
     ShowStepPrompt();
     HighlightStepObjects();
@@ -1527,10 +1521,7 @@ void CChainModeless::OnNextCenter() {
     world->PickObjectsSingly = 0;
     Step = 3;
     SubPick = 0;
-    SetStepLeds(Step);
-    ShowStepPrompt();
-    HighlightStepObjects();
-    Refresh();
+    ShowStep();
 }
 
 void CChainModeless::OnTest() {

@@ -196,6 +196,10 @@ private:
     void ShowStepPrompt();
     bool EnterTypedValues();
     void HighlightStepObjects();
+    // The step's LEDs, prompt and highlighted objects, then the window.
+    void ShowStep();
+    // Goes to a step at its first pick.
+    void GoToPickStep(int step);
     void FillObjectLists();
     void FillChainList();
     void SelectObjectInList(C3dObject* object, int control);

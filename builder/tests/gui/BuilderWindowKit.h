@@ -11,6 +11,7 @@
 #include "vexel/Vexel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -22,6 +23,8 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -123,6 +126,25 @@ inline wxImage Capture(wxWindow* window) {
     }
     XCloseDisplay(display);
     return image;
+}
+
+// A fresh folder for the running test ("<prefix> <test name> <pid>", so parallel runs keep apart) with the
+// program's settings in it, and toolkit assertions turned into test failures.
+inline std::filesystem::path StartWindowTest(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::temp_directory_path() / (prefix + " " + std::string(info->name()) + " " + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        ADD_FAILURE_AT(file.utf8_str().data(), line)
+            << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+            << msg.utf8_str().data();
+    });
+    return dir;
 }
 
 } // namespace builder_window_kit

@@ -78,20 +78,9 @@ namespace fs = std::filesystem;
 class DravikApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("dravik gui " + std::string(info->name()) + " " + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "config");
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
+        dir = StartWindowTest("dravik gui");
         sample = (dir / "mill3x.zelmdl").string();
         fs::copy_file(std::string(SAMPLES_DIR) + "/mill3x.zelmdl", sample);
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE_AT(file.utf8_str().data(), line)
-                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
-                << msg.utf8_str().data();
-        });
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -29,8 +29,8 @@
 #include <wx/notebook.h>
 
 #include <GL/glu.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it takes in X11, whose macros break toolkit headers read after it.
+#include "BuilderWindowKit.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,84 +41,15 @@ using namespace dravik;
 
 namespace {
 
+using namespace builder_window_kit;
+
 namespace fs = std::filesystem;
-
-Display* HoldDisplay() {
-    for (int i = 0; i < 200; ++i) {
-        if (Display* d = XOpenDisplay(nullptr)) return d;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return nullptr;
-}
-
-void Pump(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->DispatchTimeout(10);
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
-}
-
-class CScriptedApp : public CMyglApp {
-public:
-    explicit CScriptedApp(std::function<void(CScriptedApp&)> scenario) : m_scenario(std::move(scenario)) {}
-    BOOL InitInstance() override {
-        const BOOL started = CMyglApp::InitInstance();
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            m_scenario(*this);
-            for (wxDocument* doc : GetDocManager()->GetDocumentsVector())
-                doc->Modify(false);
-            if (m_pMainWnd) m_pMainWnd->Close();
-        });
-        m_timer.StartOnce(50);
-        return started;
-    }
-
-private:
-    std::function<void(CScriptedApp&)> m_scenario;
-    wxTimer m_timer;
-};
-
-void RunDravik(std::function<void(CScriptedApp&)> scenario) {
-    static Display* held = HoldDisplay();
-    (void)held;
-    std::string name = "dravik";
-    char* argv[] = {name.data(), nullptr};
-    int argc = 1;
-    wxApp::SetInstance(new CScriptedApp(std::move(scenario)));
-    wxEntry(argc, argv);
-}
 
 wxPoint Project(CMyglView* view, const double p[3]) {
     C3dCamera& c = view->Camera();
     double x = 0, y = 0, z = 0;
     gluProject(p[0], p[1], p[2], c.m_dModelview, c.m_dProjection, c.m_nViewport, &x, &y, &z);
     return wxPoint(static_cast<int>(x), c.m_nViewport[3] - static_cast<int>(y));
-}
-
-wxImage CaptureFrame(wxWindow* window) {
-    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    wxImage image;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display || size.x <= 0 || size.y <= 0) {
-        if (display) XCloseDisplay(display);
-        return image;
-    }
-    if (XImage* shot =
-            XGetImage(display, DefaultRootWindow(display), origin.x, origin.y, static_cast<unsigned>(size.x),
-                      static_cast<unsigned>(size.y), AllPlanes, ZPixmap)) {
-        image.Create(size.x, size.y, false);
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x) {
-                const unsigned long p = XGetPixel(shot, x, y);
-                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        XDestroyImage(shot);
-    }
-    XCloseDisplay(display);
-    return image;
 }
 
 void Keep(const wxImage& image, const char* name) {
@@ -135,18 +66,7 @@ void Command(UINT id) {
 class AssemblyGui : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("dravik assembly gui " + std::string(info->name()) + " " + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "config");
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE_AT(file.utf8_str().data(), line)
-                << "wx assertion in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
-                << msg.utf8_str().data();
-        });
+        dir = StartWindowTest("dravik assembly gui");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -204,7 +124,7 @@ protected:
 };
 
 TEST_F(AssemblyGui, BoxAssembledOntoAnotherByClicks) {
-    RunDravik([&](CScriptedApp&) {
+    RunDravik({}, [&](CScriptedApp&) {
         C3dObjectCube *a = nullptr, *b = nullptr;
         CMyglView* view = NewModelWithBoxes(a, b);
         ASSERT_NE(view, nullptr);
@@ -240,7 +160,7 @@ TEST_F(AssemblyGui, BoxAssembledOntoAnotherByClicks) {
             EXPECT_NEAR(ta[i], tb[i], 1e-6) << i; // the two top faces meet at their centres
         Draw(view);
         Pump(100);
-        Keep(CaptureFrame(TheMainFrame()), "assembly-face-point.png");
+        Keep(Capture(TheMainFrame()), "assembly-face-point.png");
         EXPECT_TRUE(tool->CloseTool());
         Pump(100);
         EXPECT_EQ(a->Parent, b);
@@ -249,7 +169,7 @@ TEST_F(AssemblyGui, BoxAssembledOntoAnotherByClicks) {
 }
 
 TEST_F(AssemblyGui, DistanceMeasuredWithTheMarkedLine) {
-    RunDravik([&](CScriptedApp&) {
+    RunDravik({}, [&](CScriptedApp&) {
         C3dObjectCube *a = nullptr, *b = nullptr;
         CMyglView* view = NewModelWithBoxes(a, b);
         ASSERT_NE(view, nullptr);
@@ -277,7 +197,7 @@ TEST_F(AssemblyGui, DistanceMeasuredWithTheMarkedLine) {
         EXPECT_EQ(view->GetModelDocument()->GetWorld()->m_HighLightLineShown, 1);
         Draw(view);
         Pump(100);
-        Keep(CaptureFrame(TheMainFrame()), "measure-distance.png");
+        Keep(Capture(TheMainFrame()), "measure-distance.png");
         EXPECT_TRUE(tool->CloseTool());
         Pump(100);
         EXPECT_EQ(a->Parent, nullptr);
@@ -287,7 +207,7 @@ TEST_F(AssemblyGui, DistanceMeasuredWithTheMarkedLine) {
 
 // Every page of the tool shows and starts at its first step; closing over a chosen child asks first.
 TEST_F(AssemblyGui, EveryAssemblyPageShows) {
-    RunDravik([&](CScriptedApp&) {
+    RunDravik({}, [&](CScriptedApp&) {
         C3dObjectCube *a = nullptr, *b = nullptr;
         CMyglView* view = NewModelWithBoxes(a, b);
         ASSERT_NE(view, nullptr);
@@ -318,7 +238,7 @@ TEST_F(AssemblyGui, EveryAssemblyPageShows) {
         choice->ProcessWindowEvent(chosen);
         EXPECT_EQ(points->Step, 1);
         Pump(100);
-        Keep(CaptureFrame(tool), "assembly-three-points.png");
+        Keep(Capture(tool), "assembly-three-points.png");
         // The child is chosen and not assembled: the close asks, No keeps the tool.
         // A typed point: Escape in the edit dialog keeps the step, OK takes the point.
         auto answerEdit = [](bool escape) {
