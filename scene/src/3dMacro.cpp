@@ -252,11 +252,13 @@ void C3dMacroArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     CDefinitionFile& file = CDefinitionFile::Of(ar);
     for (int i = 0; i < count; ++i) {
         const CString failureBefore = file.Failure();
+        const int lineBefore = file.LineNumber();
         Add("");
         m_macros.back().Serialize(ar, version, world);
-        // A block that was missing altogether adds no empty macro, and nothing after it is taken.
-        if (file.Failure() != failureBefore && m_macros.back().m_BodyLines.GetSize() == 0 &&
-            m_macros.back().m_strAptFunction.IsEmpty()) {
+        // A block that was missing altogether adds no empty macro, and nothing after it is taken; so does
+        // one that took no line at all (a count far above what the file holds).
+        const bool missing = file.Failure() != failureBefore || file.LineNumber() == lineBefore;
+        if (missing && m_macros.back().m_BodyLines.GetSize() == 0 && m_macros.back().m_strAptFunction.IsEmpty()) {
             m_macros.pop_back();
             break;
         }
