@@ -1,5 +1,5 @@
-// sundrel: with arguments it runs one job from the command line and ends without a window (no
-// display is needed); without arguments it starts the window.
+// sundrel_window, the window program sundrel starts: without arguments it opens the window; with
+// arguments it runs one job from the command line, as sundrel does, and ends without a window.
 #include "TabControlApp.h"
 
 #include "core/RunnerApplication.h"

@@ -21,7 +21,8 @@ struct Outcome {
 };
 
 // Runs sundrel with the arguments, without a display, and collects its standard error.
-Outcome RunSundrel(const std::vector<std::string>& args, const std::string& configHome) {
+Outcome RunSundrel(const std::vector<std::string>& args, const std::string& configHome,
+                   const std::string& program = SUNDREL_PATH) {
     int pipeFd[2];
     if (::pipe(pipeFd) != 0) return {};
     const pid_t pid = ::fork();
@@ -33,11 +34,11 @@ Outcome RunSundrel(const std::vector<std::string>& args, const std::string& conf
         ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         ::unsetenv("DISPLAY");
         ::unsetenv("ZELDIR_POST_INI");
-        std::vector<char*> argv{const_cast<char*>(SUNDREL_PATH)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(SUNDREL_PATH, argv.data());
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(pipeFd[1]);
@@ -199,6 +200,39 @@ TEST(SampleRun, EachArgumentIsOneName) {
         if (c.status == 0) {
             EXPECT_EQ(Lines(TestFolder::Read(work + c.output)), Lines(golden)) << shown;
         }
+    }
+}
+
+// Without arguments sundrel starts the window program from its own folder, with the same
+// arguments; when that program is not there it says so and fails.
+TEST(SampleRun, WithoutArgumentsTheWindowProgramIsStarted) {
+    TestFolder folder;
+    struct Case {
+        const char* name;
+        bool windowProgram;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"window program present", true, 0, ""},
+        {"window program missing", false, 1, "/sundrel_window cannot be started: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string bin = folder.Path(std::string("bin ") + (c.windowProgram ? "a" : "b"));
+        std::filesystem::create_directories(bin);
+        std::filesystem::copy_file(SUNDREL_PATH, bin + "/sundrel");
+        if (c.windowProgram) {
+            // A stand-in window program that notes its start.
+            folder.Write(std::string("bin a/sundrel_window"), "#!/bin/sh\necho started \"$#\" > \"${0%/*}/started\"\n");
+            std::filesystem::permissions(bin + "/sundrel_window", std::filesystem::perms::owner_all);
+        }
+        const Outcome run = RunSundrel({}, folder.Path("config"), bin + "/sundrel");
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+        if (*c.message) {
+            EXPECT_NE(run.err.find(bin + c.message), std::string::npos) << c.name << "\n" << run.err;
+        }
+        EXPECT_EQ(c.windowProgram ? TestFolder::Read(bin + "/started") : "", c.windowProgram ? "started 0\n" : "")
+            << c.name;
     }
 }
 
