@@ -100,6 +100,27 @@ TEST_F(TempDir, ExistsAndCountsWithCaseFallback) {
     EXPECT_EQ(ZelAPI_POST_FlCnt(nullptr, (dir_ / "none.apt").c_str()), 0);
 }
 
+// A last line without its newline counts; lines run across the reader's 64 KiB blocks.
+TEST_F(TempDir, CountsLinesOfAnyLength) {
+    const std::string longLine(70000, 'x');
+    struct Case {
+        std::string text;
+        int lines;
+    } cases[] = {
+        {"", 0},
+        {"\n", 1},
+        {"\n\n", 2},
+        {"GOTO/1", 1},
+        {longLine + "\n" + longLine, 2},
+        {std::string(65535, 'x') + "\n" + std::string(65536, '\n'), 65537},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir_ / "count.apt").string();
+        std::ofstream(path, std::ios::binary) << c.text;
+        EXPECT_EQ(ZelAPI_POST_FlCnt(nullptr, path.c_str()), c.lines) << c.text.size() << " bytes";
+    }
+}
+
 TEST_F(TempDir, StreamWritesOnCloseOnly) {
     GlVar ctx = ZelAPI_CreatGlobalVar();
     const fs::path file = dir_ / "report.txt";
