@@ -5,9 +5,25 @@
 #include "core/RunnerApplication.h"
 
 #include <wx/app.h>
+#include <wx/log.h>
+
+namespace {
+
+// Until the toolkit has started, its messages go to standard error: a display that cannot be opened
+// could not be reported in a box. Once it runs, its messages are shown in boxes again.
+class CWindowProgramApp : public CTabControlApp {
+public:
+    BOOL InitInstance() override {
+        delete wxLog::SetActiveTarget(nullptr);
+        return CTabControlApp::InitInstance();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) return runner::RunCommandLineProgram(argc, argv);
-    wxApp::SetInstance(new CTabControlApp);
+    wxLog::SetActiveTarget(new wxLogStderr);
+    wxApp::SetInstance(new CWindowProgramApp);
     return wxEntry(argc, argv);
 }

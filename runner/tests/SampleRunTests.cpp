@@ -33,6 +33,7 @@ Outcome RunSundrel(const std::vector<std::string>& args, const std::string& conf
         ::close(pipeFd[0]);
         ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("ZELDIR_POST_INI");
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args)
@@ -234,6 +235,16 @@ TEST(SampleRun, WithoutArgumentsTheWindowProgramIsStarted) {
         EXPECT_EQ(c.windowProgram ? TestFolder::Read(bin + "/started") : "", c.windowProgram ? "started 0\n" : "")
             << c.name;
     }
+}
+
+// Without a display the window program says that it cannot start the toolkit and fails; it does
+// not stop on the toolkit's attempt to show that in a box.
+TEST(SampleRun, WithoutADisplayTheWindowProgramSaysSo) {
+    TestFolder folder;
+    const Outcome run = RunSundrel({}, folder.Path("config"));
+    EXPECT_NE(run.status, -1) << "ended by a signal\n" << run.err;
+    EXPECT_NE(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("DISPLAY"), std::string::npos) << run.err;
 }
 
 } // namespace
