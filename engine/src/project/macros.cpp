@@ -36,11 +36,12 @@ bool running(GlVar ctx, const ZelMacro* m) {
     return ctx->run && ctx->run->curMacro == m;
 }
 
+// A loaded line and its text may be arena blocks.
 void freeLine(ZelLine* l) {
-    std::free(l->text);
-    std::free(l->bkCond);
+    HeapFree(l->text);
+    HeapFree(l->bkCond);
     FreeStatement(l->stmt);
-    std::free(l);
+    HeapFree(l);
 }
 
 ZelStrNode*& listField(GlVar ctx, MacroTextList which) {

@@ -1141,6 +1141,7 @@ private:
     std::vector<std::string> tableLinkLines_;
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
+    Arena arena_;  // macro lines and table rows (freed with HeapFree like any block)
 };
 
 void Builder::project(Rec& r) {
@@ -1185,11 +1186,11 @@ void Builder::macro(Rec& r) {
     ZelLine* tail = ZelListTail(m->first);
     if (lines)
         for (size_t k = 1; k < lines->lines().size(); ++k) {
-            ZelLine* l = NewRecord<ZelLine>();
+            ZelLine* l = arena_.Record<ZelLine>();
             l->prev = tail;
             if (tail) tail->next = l; else m->first = l;
             tail = l;
-            l->text = TextDup(lines->lines()[k]);
+            l->text = arena_.Text(lines->lines()[k]);
         }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
@@ -1338,12 +1339,11 @@ void Builder::table(Rec& r) {
         if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         r.tokens(*f, v);
         if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
-        ZelCtlTableEntry* e = NewRecord<ZelCtlTableEntry>();
+        ZelCtlTableEntry* e = arena_.Record<ZelCtlTableEntry>();
         if (!t->first) t->first = e; else ZelListAppend(t->last, e);
         t->last = e;
         e->index = ToReal(v[0], f->line);
-        e->values = static_cast<double*>(std::calloc(t->columns ? t->columns : 1, sizeof(double)));
-        if (!e->values) throw std::bad_alloc();
+        e->values = arena_.Array<double>(static_cast<size_t>(t->columns));
         for (int k = 0; k < t->columns; ++k) e->values[k] = ToReal(v[k + 1], f->line);
     }
 }

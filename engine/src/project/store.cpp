@@ -122,9 +122,9 @@ void FreeGroup(ZelModeGroup* g) {
 }
 
 void FreeTableEntries(ZelCtlTable* t) {
-    FreeChain(t->first, [](ZelCtlTableEntry* e) {
-        std::free(e->values);
-        std::free(e);
+    FreeChain(t->first, [](ZelCtlTableEntry* e) {  // loaded entries are arena blocks
+        HeapFree(e->values);
+        HeapFree(e);
     });
     t->last = nullptr;
 }
