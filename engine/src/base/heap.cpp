@@ -17,7 +17,7 @@ std::uintptr_t g_arenaSize = 0;
 
 namespace {
 
-constexpr unsigned kChunkBits = 18;  // 256 KB chunks
+using heap_detail::kChunkBits;
 constexpr size_t kChunk = size_t(1) << kChunkBits;
 constexpr size_t kChunks = 16384;    // 4 GB of address space, reserved, not committed
 constexpr size_t kLargeBlock = kChunk / 8;
@@ -40,9 +40,11 @@ Chunks& State() {
 }
 
 void Reserve() {
-    void* p = mmap(nullptr, kChunk * kChunks, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    // One chunk more than used, so that chunks start at multiples of their size.
+    void* p = mmap(nullptr, kChunk * (kChunks + 1), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return;  // arenas then take every block from the heap
-    __atomic_store_n(&heap_detail::g_arenaBase, reinterpret_cast<std::uintptr_t>(p), __ATOMIC_RELAXED);
+    std::uintptr_t base = (reinterpret_cast<std::uintptr_t>(p) + kChunk - 1) & ~(kChunk - 1);
+    __atomic_store_n(&heap_detail::g_arenaBase, base, __ATOMIC_RELAXED);
     __atomic_store_n(&heap_detail::g_arenaSize, kChunk * kChunks, __ATOMIC_RELEASE);
 }
 
@@ -89,7 +91,7 @@ size_t ChunkOf(std::uintptr_t at) { return (at - heap_detail::g_arenaBase) >> kC
 
 }  // namespace
 
-void heap_detail::ArenaBlockFreed(std::uintptr_t at) { Drop(ChunkOf(at), 1); }
+void heap_detail::ArenaBlocksFreed(std::uintptr_t at, long long n) { Drop(ChunkOf(at), n); }
 
 void* HeapResize(void* p, size_t old, size_t size) {
     if (!InArena(p)) return std::realloc(p, size);

@@ -19,10 +19,12 @@
 namespace zel {
 
 namespace heap_detail {
-// The reserved range [base, base + size); size is 0 until base is set.
+// The reserved range [base, base + size), base a multiple of the chunk size; size is 0 until base
+// is set.
 extern std::uintptr_t g_arenaBase;
 extern std::uintptr_t g_arenaSize;
-void ArenaBlockFreed(std::uintptr_t at);
+void ArenaBlocksFreed(std::uintptr_t at, long long n);  // n blocks of the chunk holding at
+constexpr unsigned kChunkBits = 18;                     // 256 KB chunks
 }  // namespace heap_detail
 
 // True for a block of an arena chunk.
@@ -35,10 +37,37 @@ inline bool InArena(const void* p) {
 // Frees a heap or arena block (null is ignored).
 inline void HeapFree(void* p) {
     if (InArena(p))
-        heap_detail::ArenaBlockFreed(reinterpret_cast<std::uintptr_t>(p));
+        heap_detail::ArenaBlocksFreed(reinterpret_cast<std::uintptr_t>(p), 1);
     else
         std::free(p);
 }
+
+// HeapFree for many blocks at once: the arena blocks of one chunk are counted off together.
+class HeapFreeBatch {
+public:
+    HeapFreeBatch() = default;
+    ~HeapFreeBatch() { Flush(); }
+    HeapFreeBatch(const HeapFreeBatch&) = delete;
+    HeapFreeBatch& operator=(const HeapFreeBatch&) = delete;
+    void Free(void* p) {
+        if (!InArena(p)) {
+            std::free(p);
+            return;
+        }
+        auto at = reinterpret_cast<std::uintptr_t>(p);
+        if ((at ^ at_) >> heap_detail::kChunkBits) Flush();
+        at_ = at;
+        ++n_;
+    }
+    void Flush() {
+        if (n_) heap_detail::ArenaBlocksFreed(at_, n_);
+        n_ = 0;
+    }
+
+private:
+    std::uintptr_t at_ = 0;
+    long long n_ = 0;
+};
 
 // realloc() for a block that may come from an arena: old is its size in bytes (at most what was
 // allocated). Null when the heap is exhausted; p is then unchanged.

@@ -37,11 +37,16 @@ bool running(GlVar ctx, const ZelMacro* m) {
 }
 
 // A loaded line and its text may be arena blocks.
-void freeLine(ZelLine* l) {
-    HeapFree(l->text);
-    HeapFree(l->bkCond);
+void freeLine(ZelLine* l, HeapFreeBatch& batch) {
+    batch.Free(l->text);
+    batch.Free(l->bkCond);
     FreeStatement(l->stmt);
-    HeapFree(l);
+    batch.Free(l);
+}
+
+void freeLine(ZelLine* l) {
+    HeapFreeBatch batch;
+    freeLine(l, batch);
 }
 
 ZelStrNode*& listField(GlVar ctx, MacroTextList which) {
@@ -140,9 +145,10 @@ void FreeMacro(ZelMacro* m) {
     ++g_macrosFreed;
     DropCompiled(m);
     if (m->syntaxForm) lang::FreeSyntaxForms(m);
+    HeapFreeBatch batch;
     for (ZelLine* l = m->first; l;) {
         ZelLine* next = l->next;
-        freeLine(l);
+        freeLine(l, batch);
         l = next;
     }
     FreeStatement(m->name);
