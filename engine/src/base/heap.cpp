@@ -6,6 +6,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "zelapi.h"
 
 namespace zel {
@@ -44,6 +48,10 @@ void Reserve() {
     void* p = mmap(nullptr, kChunk * (kChunks + 1), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return;  // arenas then take every block from the heap
     std::uintptr_t base = (reinterpret_cast<std::uintptr_t>(p) + kChunk - 1) & ~(kChunk - 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // Heap blocks that only arena records point at are not leaks.
+    __lsan_register_root_region(p, kChunk * (kChunks + 1));
+#endif
     __atomic_store_n(&heap_detail::g_arenaBase, base, __ATOMIC_RELAXED);
     __atomic_store_n(&heap_detail::g_arenaSize, kChunk * kChunks, __ATOMIC_RELEASE);
 }
