@@ -152,10 +152,10 @@ void FreeMacro(ZelMacro* m) {
         l = next;
     }
     FreeStatement(m->name);
-    std::free(m->headPattern);
+    batch.Free(m->headPattern);  // a loaded macro's record and head pattern are arena blocks
     std::free(m->includeName);
     StrListFree(m->syntaxText);
-    std::free(m);
+    batch.Free(m);
 }
 
 MacroLists& MacroLists::Of(GlVar ctx) {

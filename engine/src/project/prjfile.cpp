@@ -1179,8 +1179,21 @@ void Builder::macro(Rec& r) {
     Field* lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
     std::string head(lines && !lines->lines().empty() ? lines->lines()[0] : s.key);
-    ZelMacro* m = NewMacro(head.c_str());
+    // NewMacro's macro, with the record, its head pattern and its head line from the arena.
+    ZelMacro* m = arena_.Record<ZelMacro>();
+    try {
+        m->name = NewHeadStatement(head.c_str());
+    } catch (...) {
+        HeapFree(m);
+        throw;
+    }
     Append(out_.prj.macros, m);
+    m->headPattern = arena_.Text(m->name->text);
+    m->patternCount = m->name->nparams;
+    ZelLine* first = arena_.Record<ZelLine>();
+    first->text = arena_.Text(head);
+    first->kind = 1;
+    m->first = first;
     // Lines are linked at a kept tail (appending walks the list); each is linked before its text is
     // copied, so a failed copy leaves nothing outside the macro.
     ZelLine* tail = ZelListTail(m->first);

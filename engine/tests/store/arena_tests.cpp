@@ -71,8 +71,10 @@ protected:
         ASSERT_EQ(ZelAPI_LoadProject(file.c_str(), ctx), 1);
         init_ = Find(ctx, "INIT/*");
         ASSERT_NE(init_, nullptr);
-        ASSERT_TRUE(InArena(init_->first->next->text));
-        ASSERT_TRUE(InArena(init_->first->next));
+        for (const void* block : {static_cast<const void*>(init_), static_cast<const void*>(init_->headPattern),
+                                  static_cast<const void*>(init_->first), static_cast<const void*>(init_->first->text),
+                                  static_cast<const void*>(init_->first->next->text)})
+            ASSERT_TRUE(InArena(block));
         ASSERT_GT(ArenaChunksInUse(), chunksBefore);
     }
     void TearDown() override {
@@ -95,6 +97,7 @@ TEST_F(ArenaBlocks, LinesReplacedByEngineAndProgramSaveAndReadBack) {
         std::strcpy(l->text, text);
     };
     ZelLine* a = init_->first->next;  // "   GLOBAL.A = 1"
+    programSets(init_->first, "INIT/*");
     programSets(a, "   GLOBAL.A = 2");
     programSets(a->next->next, "   GLOBAL.X = 7");
     // The engine replaces the program's text, inserts a line and deletes a loaded one.
