@@ -591,6 +591,7 @@ bool AtListEnd(const Field& f, size_t& i) {
 void Tokens(const Field& f, TextStore& store, std::vector<Tok>& out) {
     if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
     out.clear();
+    if (out.capacity() == 0) out.reserve(8);  // a fresh list: one block for most values
     size_t i = 0;
     for (;;) {
         Tok t;
@@ -981,12 +982,14 @@ public:
             long long n = ToInt(t, f.line, 1, kMaxRecords);
             if (n < 1) throw Damaged{f.line, "bad index: " + std::string(f.name)};
             f.used = true;
+            if (found.empty()) found.reserve(s_.count);
             found.emplace_back(n, &f);
         }
         auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(found.begin(), found.end(), byIndex)) std::stable_sort(found.begin(), found.end(), byIndex);
         Indexed out;
         out.all.reserve(found.size());
+        out.groups.reserve(found.size());
         for (auto& p : found) out.all.push_back(p.second);
         for (size_t a = 0; a < found.size();) {
             size_t b = a + 1;
