@@ -1144,7 +1144,7 @@ private:
     std::vector<std::string> tableLinkLines_;
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
-    Arena arena_;  // macro lines and table rows (freed with HeapFree like any block)
+    Arena arena_;  // macros, their lines and table rows (freed with HeapFree like any block)
 };
 
 void Builder::project(Rec& r) {
