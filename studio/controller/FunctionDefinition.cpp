@@ -329,8 +329,7 @@ bool FunctionDefinitionModel::Apply(std::string* error) {
     if (CQuintarDoc* doc = GetActiveProjectDoc()) doc->SetModifiedFlag(true);
     for (ZelModeGroup* g = ctx->prj->groups; g; g = g->next)
         for (ZelMember* m = g->first; m; m = m->next) {
-            std::free(m->funcs);
-            m->funcs = nullptr;
+            ZelAPI_POST_Free(reinterpret_cast<void**>(&m->funcs));  // an engine block
             m->nfuncs = 0;
         }
     DefaultRow() = defaults;

@@ -44,7 +44,7 @@ char* ZelAPI_POST_GetCharMalloc(int size) {
 
 void ZelAPI_POST_Free(void** p) {
     if (!p) return;
-    std::free(*p);
+    HeapFree(*p);
     *p = nullptr;
 }
 

@@ -1,14 +1,133 @@
 // Engine heap: the C run-time heap, shared with the programs (they free with ZelAPI_POST_Free what
 // the engine allocates and the engine frees what they allocate).
+//
+// Bulk readers take small blocks from an Arena instead: chunks of one reserved address range, each
+// released when its last block is freed. HeapFree (and so ZelAPI_POST_Free, TextFree, TextAssign)
+// recognises an arena block by its address and counts it off its chunk; any other block goes to
+// free(). A field that may hold an arena block is freed with HeapFree, never with free() or
+// realloc() (HeapResize).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <type_traits>
 
 namespace zel {
+
+namespace heap_detail {
+// The reserved range [base, base + size), base a multiple of the chunk size; size is 0 until base
+// is set.
+extern std::uintptr_t g_arenaBase;
+extern std::uintptr_t g_arenaSize;
+void ArenaBlocksFreed(std::uintptr_t at, long long n);  // n blocks of the chunk holding at
+constexpr unsigned kChunkBits = 18;                     // 256 KB chunks
+}  // namespace heap_detail
+
+// True for a block of an arena chunk.
+inline bool InArena(const void* p) {
+    std::uintptr_t size = __atomic_load_n(&heap_detail::g_arenaSize, __ATOMIC_ACQUIRE);
+    std::uintptr_t base = __atomic_load_n(&heap_detail::g_arenaBase, __ATOMIC_RELAXED);
+    return reinterpret_cast<std::uintptr_t>(p) - base < size;
+}
+
+// Frees a heap or arena block (null is ignored).
+inline void HeapFree(void* p) {
+    if (InArena(p))
+        heap_detail::ArenaBlocksFreed(reinterpret_cast<std::uintptr_t>(p), 1);
+    else
+        std::free(p);
+}
+
+// HeapFree for many blocks at once: the arena blocks of one chunk are counted off together.
+class HeapFreeBatch {
+public:
+    HeapFreeBatch() = default;
+    ~HeapFreeBatch() { Flush(); }
+    HeapFreeBatch(const HeapFreeBatch&) = delete;
+    HeapFreeBatch& operator=(const HeapFreeBatch&) = delete;
+    void Free(void* p) {
+        if (!InArena(p)) {
+            std::free(p);
+            return;
+        }
+        auto at = reinterpret_cast<std::uintptr_t>(p);
+        if ((at ^ at_) >> heap_detail::kChunkBits) Flush();
+        at_ = at;
+        ++n_;
+    }
+    void Flush() {
+        if (n_) heap_detail::ArenaBlocksFreed(at_, n_);
+        n_ = 0;
+    }
+
+private:
+    std::uintptr_t at_ = 0;
+    long long n_ = 0;
+};
+
+// realloc() for a block that may come from an arena: old is its size in bytes (at most what was
+// allocated). Null when the heap is exhausted; p is then unchanged.
+void* HeapResize(void* p, size_t old, size_t size);
+
+// Small blocks for one reader on one thread. Blocks outlive the arena: each is freed with HeapFree
+// like any engine block. Large blocks, and every block once the reserved range is used up, come
+// from the heap.
+class Arena {
+public:
+    Arena() = default;
+    ~Arena();
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    // n bytes aligned to align (a power of two up to 16), not cleared; throws std::bad_alloc.
+    void* Allocate(size_t n, size_t align) {
+        size_t at = (used_ + align - 1) & ~(align - 1);
+        if (at + n <= room_ && n) {
+            used_ = at + n;
+            ++blocks_;
+            return chunk_ + at;
+        }
+        return AllocateSlow(n, align);
+    }
+    char* Text(std::string_view s) {
+        char* p = static_cast<char*>(Allocate(s.size() + 1, 1));
+        if (!s.empty()) std::memcpy(p, s.data(), s.size());
+        p[s.size()] = '\0';
+        return p;
+    }
+    // A zeroed record of a standard-layout C struct.
+    template <class T>
+    T* Record() {
+        static_assert(std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T>);
+        void* p = Allocate(sizeof(T), alignof(T) < 16 ? alignof(T) : 16);
+        std::memset(p, 0, sizeof(T));
+        return static_cast<T*>(p);
+    }
+    // n zeroed elements (at least one).
+    template <class T>
+    T* Array(size_t n) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (n == 0) n = 1;
+        if (n > (size_t(1) << 40) / sizeof(T)) throw std::bad_alloc();
+        void* p = Allocate(n * sizeof(T), alignof(T) < 16 ? alignof(T) : 16);
+        std::memset(p, 0, n * sizeof(T));
+        return static_cast<T*>(p);
+    }
+
+private:
+    void* AllocateSlow(size_t n, size_t align);
+    void Leave();
+    char* chunk_ = nullptr;
+    size_t used_ = 0, room_ = 0;
+    long long blocks_ = 0;  // blocks handed out from the current chunk
+};
+
+// Arena chunks in use (all arenas): for tests and leak checks.
+size_t ArenaChunksInUse();
 
 // A new engine text holding a copy of s (an empty text for null).
 char* TextDup(const char* s);

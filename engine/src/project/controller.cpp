@@ -240,7 +240,7 @@ ZelCtlTableEntry* AddTableEntry(ZelCtlTable* t, int index, const double* values,
     // Every entry holds as many values as the table has columns.
     if (columns > t->columns) {
         for (ZelCtlTableEntry* e = t->first; e; e = e->next) {
-            auto* v = static_cast<double*>(std::realloc(e->values, sizeof(double) * columns));
+            auto* v = static_cast<double*>(HeapResize(e->values, sizeof(double) * t->columns, sizeof(double) * columns));
             if (!v) throw std::bad_alloc();
             std::fill(v + t->columns, v + columns, 0.0);
             e->values = v;

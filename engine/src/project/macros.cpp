@@ -36,11 +36,17 @@ bool running(GlVar ctx, const ZelMacro* m) {
     return ctx->run && ctx->run->curMacro == m;
 }
 
-void freeLine(ZelLine* l) {
-    std::free(l->text);
-    std::free(l->bkCond);
+// A loaded line and its text may be arena blocks.
+void freeLine(ZelLine* l, HeapFreeBatch& batch) {
+    batch.Free(l->text);
+    batch.Free(l->bkCond);
     FreeStatement(l->stmt);
-    std::free(l);
+    batch.Free(l);
+}
+
+void freeLine(ZelLine* l) {
+    HeapFreeBatch batch;
+    freeLine(l, batch);
 }
 
 ZelStrNode*& listField(GlVar ctx, MacroTextList which) {
@@ -139,16 +145,17 @@ void FreeMacro(ZelMacro* m) {
     ++g_macrosFreed;
     DropCompiled(m);
     if (m->syntaxForm) lang::FreeSyntaxForms(m);
+    HeapFreeBatch batch;
     for (ZelLine* l = m->first; l;) {
         ZelLine* next = l->next;
-        freeLine(l);
+        freeLine(l, batch);
         l = next;
     }
     FreeStatement(m->name);
-    std::free(m->headPattern);
+    batch.Free(m->headPattern);  // a loaded macro's record and head pattern are arena blocks
     std::free(m->includeName);
     StrListFree(m->syntaxText);
-    std::free(m);
+    batch.Free(m);
 }
 
 MacroLists& MacroLists::Of(GlVar ctx) {

@@ -132,7 +132,7 @@ public:
 
     void Replace(ZelLine* l, const std::string& text) {
         char* t = TextDup(text);
-        std::free(l->text);
+        HeapFree(l->text);
         l->text = t;
         lang::FreeStatement(l->stmt);
         l->stmt = nullptr;

@@ -591,6 +591,7 @@ bool AtListEnd(const Field& f, size_t& i) {
 void Tokens(const Field& f, TextStore& store, std::vector<Tok>& out) {
     if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
     out.clear();
+    if (out.capacity() == 0) out.reserve(8);  // a fresh list: one block for most values
     size_t i = 0;
     for (;;) {
         Tok t;
@@ -981,12 +982,14 @@ public:
             long long n = ToInt(t, f.line, 1, kMaxRecords);
             if (n < 1) throw Damaged{f.line, "bad index: " + std::string(f.name)};
             f.used = true;
+            if (found.empty()) found.reserve(s_.count);
             found.emplace_back(n, &f);
         }
         auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(found.begin(), found.end(), byIndex)) std::stable_sort(found.begin(), found.end(), byIndex);
         Indexed out;
         out.all.reserve(found.size());
+        out.groups.reserve(found.size());
         for (auto& p : found) out.all.push_back(p.second);
         for (size_t a = 0; a < found.size();) {
             size_t b = a + 1;
@@ -1141,6 +1144,7 @@ private:
     std::vector<std::string> tableLinkLines_;
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
+    Arena arena_;  // macros, their lines and table rows (freed with HeapFree like any block)
 };
 
 void Builder::project(Rec& r) {
@@ -1178,18 +1182,31 @@ void Builder::macro(Rec& r) {
     Field* lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
     std::string head(lines && !lines->lines().empty() ? lines->lines()[0] : s.key);
-    ZelMacro* m = NewMacro(head.c_str());
+    // NewMacro's macro, with the record, its head pattern and its head line from the arena.
+    ZelMacro* m = arena_.Record<ZelMacro>();
+    try {
+        m->name = NewHeadStatement(head.c_str());
+    } catch (...) {
+        HeapFree(m);
+        throw;
+    }
     Append(out_.prj.macros, m);
+    m->headPattern = arena_.Text(m->name->text);
+    m->patternCount = m->name->nparams;
+    ZelLine* first = arena_.Record<ZelLine>();
+    first->text = arena_.Text(head);
+    first->kind = 1;
+    m->first = first;
     // Lines are linked at a kept tail (appending walks the list); each is linked before its text is
     // copied, so a failed copy leaves nothing outside the macro.
     ZelLine* tail = ZelListTail(m->first);
     if (lines)
         for (size_t k = 1; k < lines->lines().size(); ++k) {
-            ZelLine* l = NewRecord<ZelLine>();
+            ZelLine* l = arena_.Record<ZelLine>();
             l->prev = tail;
             if (tail) tail->next = l; else m->first = l;
             tail = l;
-            l->text = TextDup(lines->lines()[k]);
+            l->text = arena_.Text(lines->lines()[k]);
         }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
@@ -1338,12 +1355,11 @@ void Builder::table(Rec& r) {
         if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         r.tokens(*f, v);
         if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
-        ZelCtlTableEntry* e = NewRecord<ZelCtlTableEntry>();
+        ZelCtlTableEntry* e = arena_.Record<ZelCtlTableEntry>();
         if (!t->first) t->first = e; else ZelListAppend(t->last, e);
         t->last = e;
         e->index = ToReal(v[0], f->line);
-        e->values = static_cast<double*>(std::calloc(t->columns ? t->columns : 1, sizeof(double)));
-        if (!e->values) throw std::bad_alloc();
+        e->values = arena_.Array<double>(static_cast<size_t>(t->columns));
         for (int k = 0; k < t->columns; ++k) e->values[k] = ToReal(v[k + 1], f->line);
     }
 }

@@ -122,9 +122,10 @@ void FreeGroup(ZelModeGroup* g) {
 }
 
 void FreeTableEntries(ZelCtlTable* t) {
-    FreeChain(t->first, [](ZelCtlTableEntry* e) {
-        std::free(e->values);
-        std::free(e);
+    HeapFreeBatch batch;  // loaded entries are arena blocks
+    FreeChain(t->first, [&batch](ZelCtlTableEntry* e) {
+        batch.Free(e->values);
+        batch.Free(e);
     });
     t->last = nullptr;
 }
