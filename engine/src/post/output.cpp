@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <strings.h>
 
@@ -83,26 +84,66 @@ bool StartsWith(std::string_view s, std::string_view word) {
 
 // The stored name is name, in any case.
 inline bool NameIs(const char* stored, std::string_view name) {
-    // Most names of a list differ in their first letter: that test stays in the caller's loop.
-    if (name.empty()) return !stored[0];
-    if (AsciiUpper(stored[0]) != AsciiUpper(name[0])) return false;
-    size_t k = 0;
-    for (; k < name.size(); ++k)
-        if (!stored[k] || AsciiUpper(stored[k]) != AsciiUpper(name[k])) return false;
-    return stored[k] == 0;
+    // A shorter stored name ends in a 0 that differs from the name's letter there.
+    size_t n = name.size();
+    for (size_t k = 0; k < n; ++k) {
+        char a = stored[k], b = name[k];
+        if (a != b ? AsciiUpper(a) != AsciiUpper(b) : !a) return false;
+    }
+    return stored[n] == 0;
 }
+
+// Records of a named list found earlier, by length and first and last letter of the name. An entry is used only
+// while no record of its kind was freed, the list starts where it did, and the record still has that
+// name; anything else (a list edited through the interface, a renamed record) looks again.
+template <class T>
+class NameCache {
+public:
+    T* Find(T* list, unsigned long long freed, std::string_view name) {
+        T* head = ZelListHead(list);
+        if (head != head_ || freed != freed_) {
+            for (T*& s : slots_) s = nullptr;
+            head_ = head;
+            freed_ = freed;
+        }
+        size_t h = name.empty() ? 0
+                                : name.size() * 7 + static_cast<unsigned char>(AsciiUpper(name[0])) * 3 +
+                                      static_cast<unsigned char>(AsciiUpper(name.back()));
+        T*& slot = slots_[h & (kSlots - 1)];
+        if (slot && slot->name && NameIs(slot->name, name)) return slot;
+        for (T* r = head; r; r = r->next)
+            if (r->name && NameIs(r->name, name)) {
+                slot = r;
+                return r;
+            }
+        return nullptr;
+    }
+    void Clear() { head_ = nullptr; }
+
+private:
+    static constexpr size_t kSlots = 64;
+    T* slots_[kSlots] = {};
+    T* head_ = nullptr;
+    unsigned long long freed_ = 0;
+};
+
+struct NameIndex : ContextPart {
+    NameCache<ZelRegister> registers;
+    NameCache<ZelModeGroup> groups;
+    lang::VarRef motion;  // SYSTEM.MOTION in the global environment
+    void OnInitial() override {
+        registers.Clear();
+        groups.Clear();
+    }
+};
 
 // A register by name in any case, the name possibly a part of a longer text.
 ZelRegister* FindRegisterNamed(GlVar ctx, std::string_view name) {
-    for (ZelRegister* r = ZelListHead(ctx->prj->registers); r; r = r->next)
-        if (r->name && NameIs(r->name, name)) return r;
-    return nullptr;
+    return Part<NameIndex>(ctx).registers.Find(ctx->prj->registers, project::RegistersFreed(), name);
 }
 
 ZelModeGroup* FindGroupNamed(GlVar ctx, std::string_view name) {
-    for (ZelModeGroup* g = ZelListHead(ctx->prj->groups); g; g = g->next)
-        if (g->name && NameIs(g->name, name)) return g;
-    return nullptr;
+    return Part<NameIndex>(ctx).groups.Find(ctx->prj->groups, project::GroupsFreed(), name);
 }
 
 ZelMember* FindMemberNamed(ZelModeGroup* g, std::string_view name) {
@@ -115,8 +156,8 @@ ZelMember* FindMemberNamed(ZelModeGroup* g, std::string_view name) {
 class Segments {
 public:
     explicit Segments(std::string_view path) : path_(path) {
-        int depth = 0;
         size_t b = 0;
+        int depth = 0;
         for (size_t k = 0; k < path_.size(); ++k) {
             char c = path_[k];
             if (c == '[') ++depth;
@@ -210,11 +251,30 @@ struct RecWord {
 
 static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % alignof(ZelWord) == 0);
 
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number) {
+// What the block writer keeps from one block to the next: the list of record words, and the storage
+// of the last record dropped (a new record takes it when it is large enough).
+struct BlockBuffers : ContextPart {
+    std::vector<RecWord> words;
+    ZelOutRec* spare = nullptr;
+    ~BlockBuffers() override { std::free(spare); }
+    void Keep(ZelOutRec* r) {
+        std::free(spare);
+        spare = r;
+    }
+};
+
+ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
     size_t texts = 0;
     for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts;
-    char* mem = static_cast<char*>(std::calloc(1, size));
+    char* mem = nullptr;
+    if (spare && malloc_usable_size(spare) >= size) {
+        mem = reinterpret_cast<char*>(spare);
+        spare = nullptr;
+        std::memset(mem, 0, size);
+    } else {
+        mem = static_cast<char*>(std::calloc(1, size));
+    }
     if (!mem) throw std::bad_alloc();
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
@@ -253,7 +313,15 @@ void TrimRecords(GlVar ctx, OutState& st) {
         if (o->first) o->first->prev = nullptr;
         if (o->cur == r) o->cur = o->first;
         if (r->type == 1) --st.keptBlocks;
-        FreeOutRec(r);
+        if (Compact(r)) {
+            for (char*& t : r->t) {
+                std::free(t);
+                t = nullptr;
+            }
+            Part<BlockBuffers>(ctx).Keep(r);
+        } else {
+            FreeOutRec(r);
+        }
     }
 }
 
@@ -536,7 +604,8 @@ bool CodeSpace(GlVar ctx, OutState& st) {
     return ctx->settings->outSpace != 0;
 }
 
-std::string TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
+// The text stays valid until the variable changes.
+const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
     const ZelValue* r = SysRecord(ctx, st, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
@@ -636,10 +705,10 @@ void CheckLimits(GlVar ctx, OutState& st) {
     }
 }
 
-// Puts a copy of text into the engine text at p, in its own storage when text is no longer than
-// what it holds (values of a register mostly keep their length), else in a new one.
+// Puts a copy of text into the engine text at p, in its own storage when that is large enough
+// (values of a register mostly keep their length), else in a new one.
 void KeepText(char*& p, std::string_view text) {
-    if (p && std::strlen(p) >= text.size()) {
+    if (p && malloc_usable_size(p) > text.size()) {
         std::memcpy(p, text.data(), text.size());
         p[text.size()] = '\0';
         return;
@@ -651,9 +720,10 @@ void KeepText(char*& p, std::string_view text) {
 
 // A buffer taken from its home for a call and given back, storage and all, when the call ends (a
 // nested call meanwhile finds the home empty and uses storage of its own).
+template <class T = std::string>
 class Reused {
 public:
-    explicit Reused(std::string& home) : home_(home), text(std::move(home)) { text.clear(); }
+    explicit Reused(T& home) : home_(home), text(std::move(home)) { text.clear(); }
     ~Reused() {
         text.clear();
         home_ = std::move(text);
@@ -662,22 +732,23 @@ public:
     Reused& operator=(const Reused&) = delete;
 
 private:
-    std::string& home_;
+    T& home_;
 
 public:
-    std::string text;
+    T text;
 };
 
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
-    const char* eobText = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
-    std::string eob = eobText;
+    const char* eob = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
     OutWord number;
     bool numbered = !words.empty() && NumberWord(ctx, st, number);
     size_t count = words.size() + (numbered ? 1 : 0);
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
-    std::vector<RecWord> recWords;
+    BlockBuffers& buffers = Part<BlockBuffers>(ctx);
+    Reused<std::vector<RecWord>> recBuffer(buffers.words);
+    std::vector<RecWord>& recWords = recBuffer.text;
     int blockNumber = 0;
     Reused textBuffer(st.blockText);
     std::string& text = textBuffer.text;
@@ -689,9 +760,8 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
         size_t contSize = std::strlen(cont);
-        Reused lineBuffer(st.blockLine);
-        std::string& line = lineBuffer.text;
-        line = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        text = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
         for (size_t i = 0; i < count; ++i) {
             const OutWord& w = at(i);
@@ -699,28 +769,27 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
             size_t wordSize = (showAddress ? w.address.size() : 0) + w.value.size();
             size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
-            if (align > 0 && i == (numbered ? 1u : 0u) && line.size() + blanks < static_cast<size_t>(align - 1))
-                blanks = static_cast<size_t>(align - 1) - line.size();
-            if (limit && lineWords > 0 && line.size() + blanks + wordSize + contSize > limit) {
-                text += line;
+            size_t lineSize = text.size() - lineStart;
+            if (align > 0 && i == (numbered ? 1u : 0u) && lineSize + blanks < static_cast<size_t>(align - 1))
+                blanks = static_cast<size_t>(align - 1) - lineSize;
+            if (limit && lineWords > 0 && lineSize + blanks + wordSize + contSize > limit) {
                 text += cont;
                 text += '\n';
-                line.clear();
+                lineStart = text.size();
                 blanks = 0;
                 lineWords = 0;
             }
-            line.append(blanks, ' ');
-            if (showAddress) line += w.address;
-            line += w.value;
+            text.append(blanks, ' ');
+            if (showAddress) text += w.address;
+            text += w.value;
             ++lineWords;
             unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
             recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
         }
-        text += line;
         text += TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
     }
-    if (st.current) StreamWrite(st.current, text.data(), text.size(), eob.c_str());
-    ZelOutRec* r = NewBlockRecord(recWords, blockNumber);
+    if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
+    ZelOutRec* r = NewBlockRecord(recWords, blockNumber, buffers.spare);
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
@@ -735,7 +804,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     }
     if (!count) return;
     ++st.blocks;
-    st.bytes += static_cast<long long>(text.size() + eob.size());
+    st.bytes += static_cast<long long>(text.size() + std::strlen(eob));
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
@@ -761,7 +830,7 @@ bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
             return false;
         }
         if (!a.word.empty()) {
-            if (Upper(a.word) == "NEWLIN") {
+            if (NameIs(a.word.c_str(), "NEWLIN")) {
                 // Items that all stayed out (modal) give no line; NEWLIN alone gives an empty one.
                 if (!st.pending.empty() || !st.attempted) FlushPending(ctx, st);
                 st.attempted = false;
@@ -1181,7 +1250,7 @@ public:
 // SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
 void SetMotionVariable(GlVar ctx, const char* member) {
     ZelEnv* env = lang::GlobalEnv(ctx);
-    const ZelVariable* var = lang::FindVar(env, kVarMotion);
+    const ZelVariable* var = lang::FindVar(env, kVarMotion, Part<NameIndex>(ctx).motion);
     const ZelValue* r = var ? var->value : nullptr;
     if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
@@ -1243,7 +1312,7 @@ public:
             return false;
         }
         g->current = m;
-        if (Same(g->name, "MOTION")) SetMotionVariable(ctx, m->name ? m->name : "");
+        if (g->name && NameIs(g->name, "MOTION")) SetMotionVariable(ctx, m->name ? m->name : "");
         return true;
     }
 

@@ -75,6 +75,8 @@ bool IsUnit(const char* name, const char* word) {
 }  // namespace
 
 double ConvertUnits(const ZelFormat* f, double v) {
+    // Only INCH to MM and MM to INCH convert: units with the same first letter never do.
+    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
     if (IsUnit(f->unitIn, "INCH") && IsUnit(f->unitOut, "MM")) return v * 25.4;
     if (IsUnit(f->unitIn, "MM") && IsUnit(f->unitOut, "INCH")) return v / 25.4;
     return v;
