@@ -354,28 +354,31 @@ std::string WrittenName(const ZelRegister* r) {
 
 // The register's word when the modal rule lets it out: not modal, forced, or changed.
 bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
-    lang::Value v = RegisterValue(r);
-    if (!v.isNumber() && v.kind != ZV_TEXT) return false;
+    // The value: a number read from the record as it stands, or a text.
+    const ZelValue* rec = r->value;
+    double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->kind == ZV_INT ? rec->u.i : 0;
+    bool isNumber = !rec || rec->kind == ZV_REAL || rec->kind == ZV_INT;
+    if (!isNumber && rec->kind != ZV_TEXT) return false;
     // A modal register whose value is the one it last wrote writes the same text: skip formatting
     // (not with a formula or table, which may give another value, nor after a format change).
     const ZelFormat* fm = r->format;
-    if (r->modal && !r->forced && r->lastOut && fm && v.isNumber() && !r->table && fm->incr != 'Y' &&
-        (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, v.number()) == r->lastValue &&
+    if (r->modal && !r->forced && r->lastOut && fm && isNumber && !r->table && fm->incr != 'Y' &&
+        (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, number) == r->lastValue &&
         (st.formatChanged.empty() || !st.formatChanged.count(r)))
         return false;
     bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
-    auto f = FormatValue(ctx, v, r->format, r->table, r, kNoLastValue | kQuiet);
-    if (!f) return false;
+    NumberForm f;
+    if (isNumber)
+        f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, w.formatted);
+    else
+        w.formatted = rec->u.s ? rec->u.s : "";
     // A formula or a message runs other code, which may change what the words of the block were made from.
-    bool pure = !f->warned && !formula;
+    bool pure = !f.warned && !formula;
     if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
-    bool changed = incremental ? !f->zero : !(r->lastOut && f->text == r->lastOut);
+    bool changed = incremental ? !f.zero : !(r->lastOut && w.formatted == r->lastOut);
     if (r->modal && !r->forced && !changed) return false;
-    if (f->warned) {
-        f = FormatValue(ctx, v, r->format, r->table, r, kNoLastValue);
-        if (!f) return false;
-    }
+    if (f.warned) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, w.formatted);
     w.kind = OutWord::Register;
     w.reg = r;
     if (r->name && r->name[0] != '@')
@@ -385,16 +388,15 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
     w.value.clear();
     if (r->space) w.value += ' ';
     if (r->before) w.value += r->before;
-    w.value += f->text;
+    w.value += w.formatted;
     if (r->after) w.value += r->after;
-    w.formatted = std::move(f->text);
-    w.absolute = f->absolute;
+    w.absolute = f.absolute;
     w.epoch = pure ? st.epoch : 0;
     return true;
 }
 
 // A register or function already in the block is replaced in place.
-void AddWord(OutState& st, OutWord w) {
+void AddWord(OutState& st, OutWord&& w) {
     for (OutWord& p : st.pending) {
         if ((w.reg && p.reg == w.reg) || (w.func && p.func == w.func)) {
             p = std::move(w);

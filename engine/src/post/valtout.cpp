@@ -98,22 +98,31 @@ bool EvaluateText(GlVar ctx, const std::string& text, lang::Value& out, lang::Ev
 std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const ZelFormat* f,
                                      const ZelTableLink* link, ZelRegister* reg, int flags, const char* name) {
     Formatted res;
-    double original = value.isNumber() ? value.number() : 0;
-    auto warn = [&](int number) {
-        res.warned = true;
-        if (flags & kQuiet) return;
-        Raise(ctx, number, {reg && reg->name ? std::string(reg->name) : name ? std::string(name) : Number15(original)});
-    };
     if (value.kind == ZV_TEXT) {
         res.text = value.s;
         return res;
     }
     if (!value.isNumber()) return std::nullopt;
-    double v = value.number();
+    NumberForm n = FormatNumber(ctx, value.number(), f, link, reg, flags, name, res.text);
+    res.absolute = n.absolute;
+    res.zero = n.zero;
+    res.warned = n.warned;
+    return res;
+}
+
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, std::string& text) {
+    NumberForm res;
+    double original = v;
+    auto warn = [&](int number) {
+        res.warned = true;
+        if (flags & kQuiet) return;
+        Raise(ctx, number, {reg && reg->name ? std::string(reg->name) : name ? std::string(name) : Number15(original)});
+    };
     if (!f) {
         res.absolute = v;
         res.zero = v == 0;
-        res.text = Number15(v);
+        text = Number15(v);
         return res;
     }
     // 1. table link
@@ -181,7 +190,7 @@ std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const 
     res.zero = isZero;
     // 7. zero text
     if (isZero && f->zero && !EmptyBuf(f->zero)) {
-        res.text = f->zero;
+        text = f->zero;
         return res;
     }
     // 8. integer digits
@@ -195,29 +204,43 @@ std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const 
     // 10. trailing zeros: at most d - keep of the decimals go
     size_t decKept = decSize;
     for (int removable = d - keep; removable > 0 && decKept > 0 && decPart[decKept - 1] == '0'; --removable) --decKept;
-    // 13. sign, in front of what the steps below give
-    std::string& out = res.text;
-    out.clear();
+    // 13. sign, in front of what the steps below give; the text is put together in out
+    char small[2 * kDigitsSize];
+    std::string large;  // for a width beyond what small holds
+    char* out = small;
+    if (size_t total = 2 + pad + intSize + decKept; total > sizeof small) {
+        large.resize(total);
+        out = large.data();
+    }
+    size_t n = 0;
     if (negative && !isZero)
-        out += '-';
+        out[n++] = '-';
     else if (f->sign == 'Y' && !isZero)
-        out += '+';
-    size_t bodyStart = out.size();
-    out.append(pad, '0');
-    out.append(intPart, intSize);
+        out[n++] = '+';
+    size_t bodyStart = n;
+    std::memset(out + n, '0', pad);
+    n += pad;
+    std::memcpy(out + n, intPart, intSize);
+    n += intSize;
     if (f->decPoint == 'N') {
         // 11. implied decimal point: the digits of v x 10^d
-        out.append(decPart, decKept);
+        std::memcpy(out + n, decPart, decKept);
+        n += decKept;
         if (f->lead != 'Y' && !IsDigit(f->lead)) {
             size_t z = bodyStart;
-            while (z + 1 < out.size() && out[z] == '0') ++z;
-            out.erase(bodyStart, z - bodyStart);
+            while (z + 1 < n && out[z] == '0') ++z;
+            std::memmove(out + bodyStart, out + z, n - z);
+            n -= z - bodyStart;
         }
     } else if (!(integral && f->intDec == 'N')) {
         // 12. integral values: "12." or "12"
-        out += decChar;
-        if (!(integral && f->intDec == 'Y')) out.append(decPart, decKept);
+        out[n++] = decChar;
+        if (!(integral && f->intDec == 'Y')) {
+            std::memcpy(out + n, decPart, decKept);
+            n += decKept;
+        }
     }
+    text.assign(out, n);
     return res;
 }
 

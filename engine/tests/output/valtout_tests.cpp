@@ -138,6 +138,35 @@ TEST_F(ValtOutTest, DigitsMatchFixedNotation) {
             }
 }
 
+// Leading zeros to a width and a sign in front give what the C library's padded, signed fixed
+// notation gives, carries into a new digit included.
+TEST_F(ValtOutTest, PaddedSignedDigitsMatchFixedNotation) {
+    const double values[] = {0.3, 1.0, 9.9996, 99.99951, 0.99995001, 123.456789, 4095.9999, 65535.25, 7.0e9};
+    for (double magnitude : values)
+        for (double v : {magnitude, -magnitude})
+            for (int width = 1; width <= 6; ++width)
+                for (int d = 0; d <= 6; ++d) {
+                    double scaled = std::fabs(v) * std::pow(10.0, d);
+                    if (std::fabs(scaled - std::floor(scaled) - 0.5) < 2e-3) continue;
+                    char buf[512];
+                    std::snprintf(buf, sizeof buf, "%+0*.*f", width + (d ? d + 2 : 1), d, v);
+                    std::string fixed = buf;
+                    if (fixed.find_first_not_of("+-0.") == std::string::npos) continue;  // rounds to zero: no sign
+                    SCOPED_TRACE(fixed);
+                    ZelFormat f = BaseFormat();
+                    f.decDigits = d;
+                    f.trail = 'Y';
+                    f.sign = 'Y';
+                    f.lead = 'Y';
+                    f.intDigits = width;
+                    f.minimum = f.maximum = 0;
+                    errors().clear();
+                    EXPECT_EQ(Format(v, f), d ? fixed : fixed + ".");
+                    f.lead = static_cast<char>('0' + width);
+                    EXPECT_EQ(Format(v, f), d ? fixed : fixed + ".");
+                }
+}
+
 // A format changed between two outputs of the same value writes the new text.
 TEST_F(ValtOutTest, FormatChangedBetweenOutputs) {
     ZelFormat f = BaseFormat();
