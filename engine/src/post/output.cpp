@@ -157,6 +157,13 @@ class Segments {
 public:
     explicit Segments(std::string_view path) : path_(path) {
         size_t b = 0;
+        if (path_.find('[') == std::string_view::npos && path_.find(']') == std::string_view::npos) {
+            // No subscripts: every dot divides.
+            for (size_t k; n_ + 1 < kMax && (k = path_.find('.', b)) != std::string_view::npos; b = k + 1)
+                parts_[n_++] = {b, k - b};
+            parts_[n_++] = {b, path_.size() - b};
+            return;
+        }
         int depth = 0;
         for (size_t k = 0; k < path_.size(); ++k) {
             char c = path_[k];
@@ -327,6 +334,41 @@ void TrimRecords(GlVar ctx, OutState& st) {
 
 // ---------------------------------------------------------------------------------------------
 // Registers, functions and items
+
+// out becomes what a fresh value is, without making one.
+void ResetValue(lang::Value& out) {
+    out.kind = ZV_UNDEF;
+    out.i = 0;
+    out.d = 0;
+    out.s.clear();
+    out.v.fill(0);
+    out.rec = nullptr;
+    out.recKind = 0;
+}
+
+void SetPointer(lang::Value& out, void* rec, int recKind) {
+    ResetValue(out);
+    out.kind = ZV_POINTER;
+    out.rec = rec;
+    out.recKind = recKind;
+}
+
+// out = RegisterValue(r), numbers set in place.
+void ReadRegisterValue(const ZelRegister* r, lang::Value& out) {
+    const ZelValue* rec = r->value;
+    if (rec && rec->kind != ZV_REAL && rec->kind != ZV_INT) {
+        out = lang::fromRecord(rec);
+        return;
+    }
+    ResetValue(out);
+    if (rec && rec->kind == ZV_INT) {
+        out.kind = ZV_INT;
+        out.i = rec->u.i;
+    } else {
+        out.kind = ZV_REAL;
+        out.d = rec ? rec->u.d : r->initial;
+    }
+}
 
 lang::Value RegisterValue(const ZelRegister* r) {
     if (r->value) return lang::fromRecord(r->value);
@@ -1063,14 +1105,10 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            if (value) {
-                out = RegisterValue(r);
-            } else {
-                out = lang::Value();
-                out.kind = ZV_POINTER;
-                out.rec = r;
-                out.recKind = ZP_REGISTER;
-            }
+            if (value)
+                ReadRegisterValue(r, out);
+            else
+                SetPointer(out, r, ZP_REGISTER);
             return true;
         }
         Segments seg(path);
@@ -1134,7 +1172,9 @@ public:
         name = path.substr(prefix);
         value = name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
         if (value) name.remove_suffix(suffix.size());
-        return name.find_first_of(".[") == std::string_view::npos;
+        for (char c : name)
+            if (c == '.' || c == '[') return false;
+        return true;
     }
 
     bool Set(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) override {

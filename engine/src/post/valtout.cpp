@@ -39,15 +39,28 @@ size_t RoundedDigits(double a, int d, char* buf) {
         // far below a unit of the last digit, so that it never changes a digit of a long value.
         double allowance = std::min(scaled * 1e-12, 1e-3);
         auto r = static_cast<unsigned long long>(std::floor(scaled + 0.5 + allowance));
-        char rev[32];
-        size_t n = 0;
-        do {
-            rev[n++] = static_cast<char>('0' + r % 10);
-            r /= 10;
-        } while (r);
-        while (n < static_cast<size_t>(d) + 1) rev[n++] = '0';
-        for (size_t k = 0; k < n; ++k) buf[k] = rev[n - 1 - k];
-        return n;
+        static const char kPairs[] =
+            "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+            "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+        char tmp[32];
+        char* end = tmp + sizeof tmp;
+        char* p = end;
+        while (r >= 100) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * (r % 100), 2);
+            r /= 100;
+        }
+        if (r >= 10) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * r, 2);
+        } else {
+            *--p = static_cast<char>('0' + r);
+        }
+        size_t n = static_cast<size_t>(end - p);
+        size_t zeros = n < static_cast<size_t>(d) + 1 ? static_cast<size_t>(d) + 1 - n : 0;
+        std::memset(buf, '0', zeros);
+        std::memcpy(buf + zeros, p, n);
+        return zeros + n;
     }
     int len = std::snprintf(buf, kDigitsSize, "%.*f", d, a);
     size_t n = len < 0 ? 0 : std::min(static_cast<size_t>(len), kDigitsSize - 1);
