@@ -555,12 +555,9 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
         OutputLiteral(st, v.s);
         return;
     case ZV_REAL:
-    case ZV_INT: {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", v.number());
-        OutputLiteral(st, buf);
+    case ZV_INT:
+        OutputLiteral(st, NumberText(v.number()));
         return;
-    }
     case ZV_NONE:
     case ZV_UNDEF:
         return;
@@ -893,11 +890,7 @@ bool SortStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::
     OutState& st = OutState::Of(ctx);
     st.sortOrder.clear();
     for (const lang::StmtArg& a : args) {
-        std::string t = !a.word.empty() ? a.word : a.value.isNumber() ? [&] {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.15g", a.value.number());
-            return std::string(buf);
-        }() : lang::textForm(a.value);
+        std::string t = !a.word.empty() ? a.word : a.value.isNumber() ? NumberText(a.value.number()) : lang::textForm(a.value);
         t = Upper(Trim(t));
         if (!t.empty()) st.sortOrder.push_back(t);
     }
@@ -1615,9 +1608,7 @@ ZelFunction* NamedFunction(GlVar ctx, const std::string& text) {
 
 std::string ParamText(const ZelParam& p) {
     if (p.text) return p.text;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", p.d);
-    return buf;
+    return NumberText(p.d);
 }
 
 }  // namespace

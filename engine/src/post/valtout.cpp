@@ -1,6 +1,7 @@
 #include "post/valtout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -19,11 +20,7 @@ namespace {
 
 enum : int { kMsgFormula = 56, kMsgNoEntry = 57, kMsgRange = 58, kMsgDigits = 59 };
 
-std::string Number15(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
+std::string Number15(double v) { return NumberText(v); }
 
 bool IsDigit(char c) { return c >= '1' && c <= '9'; }
 
@@ -86,6 +83,16 @@ bool IsUnit(const char* name, const char* word) {
 }
 
 }  // namespace
+
+std::string NumberText(double v) {
+    char buf[64];
+    if (!std::isfinite(v)) {  // nan, inf and their signs as the C library writes them
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        return buf;
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
+}
 
 double ConvertUnits(const ZelFormat* f, double v) {
     // Only INCH to MM and MM to INCH convert: units with the same first letter never do.

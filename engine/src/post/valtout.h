@@ -40,6 +40,10 @@ struct NumberForm {
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, std::string& text);
 
+// The text "%.15g" gives for v (shortest of fixed and exponent notation, 15 significant digits),
+// made without the C library's formatted output.
+std::string NumberText(double v);
+
 // Step 3 of the formatting: INCH in and MM out multiplies by 25.4, MM in and INCH out divides.
 double ConvertUnits(const ZelFormat* f, double v);
 

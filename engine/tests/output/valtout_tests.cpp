@@ -1,12 +1,15 @@
 // ZelAPI_POST_ValtOut: every format field alone and combined; FillValStr and GetAssName.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "core/messages.h"
 #include "output_fixture.h"
+#include "post/valtout.h"
 #include "project/controller.h"
 #include "zelapi.h"
 
@@ -217,6 +220,26 @@ TEST_F(ValtOutTest, TextsAndOtherKinds) {
     none.kind = ZV_NONE;
     EXPECT_EQ(ZelAPI_POST_ValtOut(ctx, &none, formats, nullptr, 0, nullptr), nullptr);
     EXPECT_EQ(ZelAPI_POST_ValtOut(nullptr, &none, formats, nullptr, 0, nullptr), nullptr);
+}
+
+// Numbers without a format read as the C library's "%.15g" writes them: both notations, the change
+// between them, roundings at the 15th digit, signs, the extremes.
+TEST(ValueTexts, NumberTextIsTheShortestFifteenDigitForm) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.1, 1.0 / 3, 2.5, 1e-4, 9.99999999999999e-5, 1e-5, 123456.75,
+                                  1e14, 999999999999999.0, 1e15, 9999999999999995.0, 1e16, 123456789012345678.0,
+                                  0.1234567890123455, 0.30000000000000004, 1e21, 5e-324, DBL_MIN, DBL_MAX,
+                                  std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL};
+    unsigned long long seed = 12345;
+    for (int k = 0; k < 3000; ++k) {  // values over many magnitudes, both signs
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        double mantissa = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        values.push_back((seed & 1 ? -1 : 1) * mantissa * std::pow(10.0, static_cast<int>(seed % 41) - 20));
+    }
+    for (double v : values) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        EXPECT_EQ(zel::post::NumberText(v), buf);
+    }
 }
 
 TEST(ValueTexts, FillValStrAndGetAssName) {
