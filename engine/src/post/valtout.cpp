@@ -238,9 +238,9 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     else if (f->sign == 'Y' && !isZero)
         out[n++] = '+';
     size_t bodyStart = n;
-    std::memset(out + n, '0', pad);
+    if (pad) std::memset(out + n, '0', pad);
     n += pad;
-    std::memcpy(out + n, intPart, intSize);
+    for (size_t k = 0; k < intSize; ++k) out[n + k] = intPart[k];
     n += intSize;
     if (f->decPoint == 'N') {
         // 11. implied decimal point: the digits of v x 10^d
@@ -256,7 +256,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
         // 12. integral values: "12." or "12"
         out[n++] = decChar;
         if (!(integral && f->intDec == 'Y')) {
-            std::memcpy(out + n, decPart, decKept);
+            for (size_t k = 0; k < decKept; ++k) out[n + k] = decPart[k];
             n += decKept;
         }
     }
