@@ -63,19 +63,14 @@ std::string Upper(std::string s) {
 
 bool Same(const char* a, const std::string& b) { return a && strcasecmp(a, b.c_str()) == 0; }
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
+std::string_view TrimView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
 }
 
-std::string_view TrimView(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
 
 // s begins with the upper-case word, in any case.
 bool StartsWith(std::string_view s, std::string_view word) {
