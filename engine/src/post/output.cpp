@@ -866,7 +866,7 @@ bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
             return false;
         }
         if (!a.word.empty()) {
-            if (NameIs(a.word.c_str(), "NEWLIN")) {
+            if (a.word.size() == 6 && NameIs(a.word.c_str(), "NEWLIN")) {
                 // Items that all stayed out (modal) give no line; NEWLIN alone gives an empty one.
                 if (!st.pending.empty() || !st.attempted) FlushPending(ctx, st);
                 st.attempted = false;
