@@ -1304,7 +1304,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            out = FunctionValue(g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr);
+            SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
             out.i = 1;
             out.s = g->name ? g->name : "";
             return true;
@@ -1323,7 +1323,7 @@ public:
             err = {kMsgMember, path};
             return false;
         }
-        out = FunctionValue(m->nfuncs > 0 ? m->funcs[0] : nullptr);
+        SetPointer(out, m->nfuncs > 0 ? m->funcs[0] : nullptr, ZP_FUNCTION);
         return true;
     }
 
