@@ -389,8 +389,15 @@ std::string WrittenName(const ZelRegister* r) {
     return AddressName(r->name);
 }
 
-// The register's word when the modal rule lets it out: not modal, forced, or changed.
-bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
+// The formatted value of a register word and what the word keeps besides.
+struct RegisterText {
+    std::string formatted;
+    double absolute = 0;
+    unsigned long epoch = 0;
+};
+
+// The register's formatted value when the modal rule lets it out: not modal, forced, or changed.
+bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     // The value: a number read from the record as it stands, or a text.
     const ZelValue* rec = r->value;
     double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->kind == ZV_INT ? rec->u.i : 0;
@@ -406,29 +413,18 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
     bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
     NumberForm f;
     if (isNumber)
-        f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, w.formatted);
+        f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, t.formatted);
     else
-        w.formatted = rec->u.s ? rec->u.s : "";
+        t.formatted = rec->u.s ? rec->u.s : "";
     // A formula or a message runs other code, which may change what the words of the block were made from.
     bool pure = !f.warned && !formula;
     if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
-    bool changed = incremental ? !f.zero : !(r->lastOut && w.formatted == r->lastOut);
+    bool changed = incremental ? !f.zero : !(r->lastOut && t.formatted == r->lastOut);
     if (r->modal && !r->forced && !changed) return false;
-    if (f.warned) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, w.formatted);
-    w.kind = OutWord::Register;
-    w.reg = r;
-    if (r->name && r->name[0] != '@')
-        w.address.assign(r->name, std::strcspn(r->name, "#"));  // as AddressName, without a temporary
-    else
-        w.address = r->name ? r->name : "";
-    w.value.clear();
-    if (r->space) w.value += ' ';
-    if (r->before) w.value += r->before;
-    w.value += w.formatted;
-    if (r->after) w.value += r->after;
-    w.absolute = f.absolute;
-    w.epoch = pure ? st.epoch : 0;
+    if (f.warned) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
+    t.absolute = f.absolute;
+    t.epoch = pure ? st.epoch : 0;
     return true;
 }
 
@@ -448,8 +444,32 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     // named): making it again gives the same word.
     for (const OutWord& p : st.pending)
         if (p.reg == r && p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
-    OutWord w;
-    if (RegisterWord(ctx, st, r, w)) AddWord(st, std::move(w));
+    RegisterText t;
+    if (!RegisterWord(ctx, st, r, t)) return;
+    // Nothing runs from here on: the word is written where it goes, in place of the register's
+    // earlier word in the block or at its end.
+    OutWord* w = nullptr;
+    for (OutWord& p : st.pending)
+        if (p.reg == r) {
+            w = &p;
+            break;
+        }
+    if (!w) w = &st.pending.emplace_back();
+    w->kind = OutWord::Register;
+    w->reg = r;
+    w->func = nullptr;
+    if (r->name && r->name[0] != '@')
+        w->address.assign(r->name, std::strcspn(r->name, "#"));  // as AddressName, without a temporary
+    else
+        w->address = r->name ? r->name : "";
+    w->value.clear();
+    if (r->space) w->value += ' ';
+    if (r->before) w->value += r->before;
+    w->value += t.formatted;
+    if (r->after) w->value += r->after;
+    w->formatted = t.formatted;
+    w->absolute = t.absolute;
+    w->epoch = t.epoch;
 }
 
 void OutputLiteral(OutState& st, const std::string& text) {
