@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <strings.h>
 
@@ -62,19 +63,14 @@ std::string Upper(std::string s) {
 
 bool Same(const char* a, const std::string& b) { return a && strcasecmp(a, b.c_str()) == 0; }
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
+std::string_view TrimView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
 }
 
-std::string_view TrimView(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
 
 // s begins with the upper-case word, in any case.
 bool StartsWith(std::string_view s, std::string_view word) {
@@ -83,26 +79,66 @@ bool StartsWith(std::string_view s, std::string_view word) {
 
 // The stored name is name, in any case.
 inline bool NameIs(const char* stored, std::string_view name) {
-    // Most names of a list differ in their first letter: that test stays in the caller's loop.
-    if (name.empty()) return !stored[0];
-    if (AsciiUpper(stored[0]) != AsciiUpper(name[0])) return false;
-    size_t k = 0;
-    for (; k < name.size(); ++k)
-        if (!stored[k] || AsciiUpper(stored[k]) != AsciiUpper(name[k])) return false;
-    return stored[k] == 0;
+    // A shorter stored name ends in a 0 that differs from the name's letter there.
+    size_t n = name.size();
+    for (size_t k = 0; k < n; ++k) {
+        char a = stored[k], b = name[k];
+        if (a != b ? AsciiUpper(a) != AsciiUpper(b) : !a) return false;
+    }
+    return stored[n] == 0;
 }
+
+// Records of a named list found earlier, by length and first and last letter of the name. An entry is used only
+// while no record of its kind was freed, the list starts where it did, and the record still has that
+// name; anything else (a list edited through the interface, a renamed record) looks again.
+template <class T>
+class NameCache {
+public:
+    T* Find(T* list, unsigned long long freed, std::string_view name) {
+        T* head = ZelListHead(list);
+        if (head != head_ || freed != freed_) {
+            for (T*& s : slots_) s = nullptr;
+            head_ = head;
+            freed_ = freed;
+        }
+        size_t h = name.empty() ? 0
+                                : name.size() * 7 + static_cast<unsigned char>(AsciiUpper(name[0])) * 3 +
+                                      static_cast<unsigned char>(AsciiUpper(name.back()));
+        T*& slot = slots_[h & (kSlots - 1)];
+        if (slot && slot->name && NameIs(slot->name, name)) return slot;
+        for (T* r = head; r; r = r->next)
+            if (r->name && NameIs(r->name, name)) {
+                slot = r;
+                return r;
+            }
+        return nullptr;
+    }
+    void Clear() { head_ = nullptr; }
+
+private:
+    static constexpr size_t kSlots = 64;
+    T* slots_[kSlots] = {};
+    T* head_ = nullptr;
+    unsigned long long freed_ = 0;
+};
+
+struct NameIndex : ContextPart {
+    NameCache<ZelRegister> registers;
+    NameCache<ZelModeGroup> groups;
+    lang::VarRef motion;  // SYSTEM.MOTION in the global environment
+    void OnInitial() override {
+        registers.Clear();
+        groups.Clear();
+    }
+};
 
 // A register by name in any case, the name possibly a part of a longer text.
 ZelRegister* FindRegisterNamed(GlVar ctx, std::string_view name) {
-    for (ZelRegister* r = ZelListHead(ctx->prj->registers); r; r = r->next)
-        if (r->name && NameIs(r->name, name)) return r;
-    return nullptr;
+    return Part<NameIndex>(ctx).registers.Find(ctx->prj->registers, project::RegistersFreed(), name);
 }
 
 ZelModeGroup* FindGroupNamed(GlVar ctx, std::string_view name) {
-    for (ZelModeGroup* g = ZelListHead(ctx->prj->groups); g; g = g->next)
-        if (g->name && NameIs(g->name, name)) return g;
-    return nullptr;
+    return Part<NameIndex>(ctx).groups.Find(ctx->prj->groups, project::GroupsFreed(), name);
 }
 
 ZelMember* FindMemberNamed(ZelModeGroup* g, std::string_view name) {
@@ -115,8 +151,15 @@ ZelMember* FindMemberNamed(ZelModeGroup* g, std::string_view name) {
 class Segments {
 public:
     explicit Segments(std::string_view path) : path_(path) {
-        int depth = 0;
         size_t b = 0;
+        if (path_.find('[') == std::string_view::npos && path_.find(']') == std::string_view::npos) {
+            // No subscripts: every dot divides.
+            for (size_t k; n_ + 1 < kMax && (k = path_.find('.', b)) != std::string_view::npos; b = k + 1)
+                parts_[n_++] = {b, k - b};
+            parts_[n_++] = {b, path_.size() - b};
+            return;
+        }
+        int depth = 0;
         for (size_t k = 0; k < path_.size(); ++k) {
             char c = path_[k];
             if (c == '[') ++depth;
@@ -210,11 +253,30 @@ struct RecWord {
 
 static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % alignof(ZelWord) == 0);
 
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number) {
+// What the block writer keeps from one block to the next: the list of record words, and the storage
+// of the last record dropped (a new record takes it when it is large enough).
+struct BlockBuffers : ContextPart {
+    std::vector<RecWord> words;
+    ZelOutRec* spare = nullptr;
+    ~BlockBuffers() override { std::free(spare); }
+    void Keep(ZelOutRec* r) {
+        std::free(spare);
+        spare = r;
+    }
+};
+
+ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
     size_t texts = 0;
     for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts;
-    char* mem = static_cast<char*>(std::calloc(1, size));
+    char* mem = nullptr;
+    if (spare && malloc_usable_size(spare) >= size) {
+        mem = reinterpret_cast<char*>(spare);
+        spare = nullptr;
+        std::memset(mem, 0, size);
+    } else {
+        mem = static_cast<char*>(std::calloc(1, size));
+    }
     if (!mem) throw std::bad_alloc();
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
@@ -253,12 +315,55 @@ void TrimRecords(GlVar ctx, OutState& st) {
         if (o->first) o->first->prev = nullptr;
         if (o->cur == r) o->cur = o->first;
         if (r->type == 1) --st.keptBlocks;
-        FreeOutRec(r);
+        if (Compact(r)) {
+            for (char*& t : r->t) {
+                std::free(t);
+                t = nullptr;
+            }
+            Part<BlockBuffers>(ctx).Keep(r);
+        } else {
+            FreeOutRec(r);
+        }
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Registers, functions and items
+
+// out becomes what a fresh value is, without making one.
+void ResetValue(lang::Value& out) {
+    out.kind = ZV_UNDEF;
+    out.i = 0;
+    out.d = 0;
+    out.s.clear();
+    out.v.fill(0);
+    out.rec = nullptr;
+    out.recKind = 0;
+}
+
+void SetPointer(lang::Value& out, void* rec, int recKind) {
+    ResetValue(out);
+    out.kind = ZV_POINTER;
+    out.rec = rec;
+    out.recKind = recKind;
+}
+
+// out = RegisterValue(r), numbers set in place.
+void ReadRegisterValue(const ZelRegister* r, lang::Value& out) {
+    const ZelValue* rec = r->value;
+    if (rec && rec->kind != ZV_REAL && rec->kind != ZV_INT) {
+        out = lang::fromRecord(rec);
+        return;
+    }
+    ResetValue(out);
+    if (rec && rec->kind == ZV_INT) {
+        out.kind = ZV_INT;
+        out.i = rec->u.i;
+    } else {
+        out.kind = ZV_REAL;
+        out.d = rec ? rec->u.d : r->initial;
+    }
+}
 
 lang::Value RegisterValue(const ZelRegister* r) {
     if (r->value) return lang::fromRecord(r->value);
@@ -284,49 +389,47 @@ std::string WrittenName(const ZelRegister* r) {
     return AddressName(r->name);
 }
 
-// The register's word when the modal rule lets it out: not modal, forced, or changed.
-bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, OutWord& w) {
-    lang::Value v = RegisterValue(r);
-    if (!v.isNumber() && v.kind != ZV_TEXT) return false;
+// The formatted value of a register word and what the word keeps besides.
+struct RegisterText {
+    std::string formatted;
+    double absolute = 0;
+    unsigned long epoch = 0;
+};
+
+// The register's formatted value when the modal rule lets it out: not modal, forced, or changed.
+bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
+    // The value: a number read from the record as it stands, or a text.
+    const ZelValue* rec = r->value;
+    double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->kind == ZV_INT ? rec->u.i : 0;
+    bool isNumber = !rec || rec->kind == ZV_REAL || rec->kind == ZV_INT;
+    if (!isNumber && rec->kind != ZV_TEXT) return false;
     // A modal register whose value is the one it last wrote writes the same text: skip formatting
     // (not with a formula or table, which may give another value, nor after a format change).
     const ZelFormat* fm = r->format;
-    if (r->modal && !r->forced && r->lastOut && fm && v.isNumber() && !r->table && fm->incr != 'Y' &&
-        (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, v.number()) == r->lastValue &&
+    if (r->modal && !r->forced && r->lastOut && fm && isNumber && !r->table && fm->incr != 'Y' &&
+        (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, number) == r->lastValue &&
         (st.formatChanged.empty() || !st.formatChanged.count(r)))
         return false;
     bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
-    auto f = FormatValue(ctx, v, r->format, r->table, r, kNoLastValue | kQuiet);
-    if (!f) return false;
+    NumberForm f;
+    if (isNumber)
+        f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, t.formatted);
+    else
+        t.formatted = rec->u.s ? rec->u.s : "";
     // A formula or a message runs other code, which may change what the words of the block were made from.
-    bool pure = !f->warned && !formula;
+    bool pure = !f.warned && !formula;
     if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
-    bool changed = incremental ? !f->zero : !(r->lastOut && f->text == r->lastOut);
+    bool changed = incremental ? !f.zero : !(r->lastOut && t.formatted == r->lastOut);
     if (r->modal && !r->forced && !changed) return false;
-    if (f->warned) {
-        f = FormatValue(ctx, v, r->format, r->table, r, kNoLastValue);
-        if (!f) return false;
-    }
-    w.kind = OutWord::Register;
-    w.reg = r;
-    if (r->name && r->name[0] != '@')
-        w.address.assign(r->name, std::strcspn(r->name, "#"));  // as AddressName, without a temporary
-    else
-        w.address = r->name ? r->name : "";
-    w.value.clear();
-    if (r->space) w.value += ' ';
-    if (r->before) w.value += r->before;
-    w.value += f->text;
-    if (r->after) w.value += r->after;
-    w.formatted = std::move(f->text);
-    w.absolute = f->absolute;
-    w.epoch = pure ? st.epoch : 0;
+    if (f.warned) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
+    t.absolute = f.absolute;
+    t.epoch = pure ? st.epoch : 0;
     return true;
 }
 
 // A register or function already in the block is replaced in place.
-void AddWord(OutState& st, OutWord w) {
+void AddWord(OutState& st, OutWord&& w) {
     for (OutWord& p : st.pending) {
         if ((w.reg && p.reg == w.reg) || (w.func && p.func == w.func)) {
             p = std::move(w);
@@ -341,8 +444,32 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     // named): making it again gives the same word.
     for (const OutWord& p : st.pending)
         if (p.reg == r && p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
-    OutWord w;
-    if (RegisterWord(ctx, st, r, w)) AddWord(st, std::move(w));
+    RegisterText t;
+    if (!RegisterWord(ctx, st, r, t)) return;
+    // Nothing runs from here on: the word is written where it goes, in place of the register's
+    // earlier word in the block or at its end.
+    OutWord* w = nullptr;
+    for (OutWord& p : st.pending)
+        if (p.reg == r) {
+            w = &p;
+            break;
+        }
+    if (!w) w = &st.pending.emplace_back();
+    w->kind = OutWord::Register;
+    w->reg = r;
+    w->func = nullptr;
+    if (r->name && r->name[0] != '@')
+        w->address.assign(r->name, std::strcspn(r->name, "#"));  // as AddressName, without a temporary
+    else
+        w->address = r->name ? r->name : "";
+    w->value.clear();
+    if (r->space) w->value += ' ';
+    if (r->before) w->value += r->before;
+    w->value += t.formatted;
+    if (r->after) w->value += r->after;
+    w->formatted = t.formatted;
+    w->absolute = t.absolute;
+    w->epoch = t.epoch;
 }
 
 void OutputLiteral(OutState& st, const std::string& text) {
@@ -443,12 +570,9 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
         OutputLiteral(st, v.s);
         return;
     case ZV_REAL:
-    case ZV_INT: {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", v.number());
-        OutputLiteral(st, buf);
+    case ZV_INT:
+        OutputLiteral(st, NumberText(v.number()));
         return;
-    }
     case ZV_NONE:
     case ZV_UNDEF:
         return;
@@ -536,7 +660,8 @@ bool CodeSpace(GlVar ctx, OutState& st) {
     return ctx->settings->outSpace != 0;
 }
 
-std::string TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
+// The text stays valid until the variable changes.
+const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
     const ZelValue* r = SysRecord(ctx, st, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
@@ -636,10 +761,10 @@ void CheckLimits(GlVar ctx, OutState& st) {
     }
 }
 
-// Puts a copy of text into the engine text at p, in its own storage when text is no longer than
-// what it holds (values of a register mostly keep their length), else in a new one.
+// Puts a copy of text into the engine text at p, in its own storage when that is large enough
+// (values of a register mostly keep their length), else in a new one.
 void KeepText(char*& p, std::string_view text) {
-    if (p && std::strlen(p) >= text.size()) {
+    if (p && malloc_usable_size(p) > text.size()) {
         std::memcpy(p, text.data(), text.size());
         p[text.size()] = '\0';
         return;
@@ -651,9 +776,10 @@ void KeepText(char*& p, std::string_view text) {
 
 // A buffer taken from its home for a call and given back, storage and all, when the call ends (a
 // nested call meanwhile finds the home empty and uses storage of its own).
+template <class T = std::string>
 class Reused {
 public:
-    explicit Reused(std::string& home) : home_(home), text(std::move(home)) { text.clear(); }
+    explicit Reused(T& home) : home_(home), text(std::move(home)) { text.clear(); }
     ~Reused() {
         text.clear();
         home_ = std::move(text);
@@ -662,22 +788,23 @@ public:
     Reused& operator=(const Reused&) = delete;
 
 private:
-    std::string& home_;
+    T& home_;
 
 public:
-    std::string text;
+    T text;
 };
 
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
-    const char* eobText = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
-    std::string eob = eobText;
+    const char* eob = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
     OutWord number;
     bool numbered = !words.empty() && NumberWord(ctx, st, number);
     size_t count = words.size() + (numbered ? 1 : 0);
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
-    std::vector<RecWord> recWords;
+    BlockBuffers& buffers = Part<BlockBuffers>(ctx);
+    Reused<std::vector<RecWord>> recBuffer(buffers.words);
+    std::vector<RecWord>& recWords = recBuffer.text;
     int blockNumber = 0;
     Reused textBuffer(st.blockText);
     std::string& text = textBuffer.text;
@@ -689,9 +816,8 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
         size_t contSize = std::strlen(cont);
-        Reused lineBuffer(st.blockLine);
-        std::string& line = lineBuffer.text;
-        line = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        text = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
         for (size_t i = 0; i < count; ++i) {
             const OutWord& w = at(i);
@@ -699,28 +825,27 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
             size_t wordSize = (showAddress ? w.address.size() : 0) + w.value.size();
             size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
-            if (align > 0 && i == (numbered ? 1u : 0u) && line.size() + blanks < static_cast<size_t>(align - 1))
-                blanks = static_cast<size_t>(align - 1) - line.size();
-            if (limit && lineWords > 0 && line.size() + blanks + wordSize + contSize > limit) {
-                text += line;
+            size_t lineSize = text.size() - lineStart;
+            if (align > 0 && i == (numbered ? 1u : 0u) && lineSize + blanks < static_cast<size_t>(align - 1))
+                blanks = static_cast<size_t>(align - 1) - lineSize;
+            if (limit && lineWords > 0 && lineSize + blanks + wordSize + contSize > limit) {
                 text += cont;
                 text += '\n';
-                line.clear();
+                lineStart = text.size();
                 blanks = 0;
                 lineWords = 0;
             }
-            line.append(blanks, ' ');
-            if (showAddress) line += w.address;
-            line += w.value;
+            text.append(blanks, ' ');
+            if (showAddress) text += w.address;
+            text += w.value;
             ++lineWords;
             unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
             recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
         }
-        text += line;
         text += TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
     }
-    if (st.current) StreamWrite(st.current, text.data(), text.size(), eob.c_str());
-    ZelOutRec* r = NewBlockRecord(recWords, blockNumber);
+    if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
+    ZelOutRec* r = NewBlockRecord(recWords, blockNumber, buffers.spare);
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
@@ -735,7 +860,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     }
     if (!count) return;
     ++st.blocks;
-    st.bytes += static_cast<long long>(text.size() + eob.size());
+    st.bytes += static_cast<long long>(text.size() + std::strlen(eob));
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
@@ -761,7 +886,7 @@ bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
             return false;
         }
         if (!a.word.empty()) {
-            if (Upper(a.word) == "NEWLIN") {
+            if (a.word.size() == 6 && NameIs(a.word.c_str(), "NEWLIN")) {
                 // Items that all stayed out (modal) give no line; NEWLIN alone gives an empty one.
                 if (!st.pending.empty() || !st.attempted) FlushPending(ctx, st);
                 st.attempted = false;
@@ -780,11 +905,7 @@ bool SortStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::
     OutState& st = OutState::Of(ctx);
     st.sortOrder.clear();
     for (const lang::StmtArg& a : args) {
-        std::string t = !a.word.empty() ? a.word : a.value.isNumber() ? [&] {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.15g", a.value.number());
-            return std::string(buf);
-        }() : lang::textForm(a.value);
+        std::string t = !a.word.empty() ? a.word : a.value.isNumber() ? NumberText(a.value.number()) : lang::textForm(a.value);
         t = Upper(Trim(t));
         if (!t.empty()) st.sortOrder.push_back(t);
     }
@@ -992,14 +1113,10 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            if (value) {
-                out = RegisterValue(r);
-            } else {
-                out = lang::Value();
-                out.kind = ZV_POINTER;
-                out.rec = r;
-                out.recKind = ZP_REGISTER;
-            }
+            if (value)
+                ReadRegisterValue(r, out);
+            else
+                SetPointer(out, r, ZP_REGISTER);
             return true;
         }
         Segments seg(path);
@@ -1063,7 +1180,9 @@ public:
         name = path.substr(prefix);
         value = name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
         if (value) name.remove_suffix(suffix.size());
-        return name.find_first_of(".[") == std::string_view::npos;
+        for (char c : name)
+            if (c == '.' || c == '[') return false;
+        return true;
     }
 
     bool Set(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
@@ -1181,7 +1300,7 @@ public:
 // SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
 void SetMotionVariable(GlVar ctx, const char* member) {
     ZelEnv* env = lang::GlobalEnv(ctx);
-    const ZelVariable* var = lang::FindVar(env, kVarMotion);
+    const ZelVariable* var = lang::FindVar(env, kVarMotion, Part<NameIndex>(ctx).motion);
     const ZelValue* r = var ? var->value : nullptr;
     if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
@@ -1205,7 +1324,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            out = FunctionValue(g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr);
+            SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
             out.i = 1;
             out.s = g->name ? g->name : "";
             return true;
@@ -1224,7 +1343,7 @@ public:
             err = {kMsgMember, path};
             return false;
         }
-        out = FunctionValue(m->nfuncs > 0 ? m->funcs[0] : nullptr);
+        SetPointer(out, m->nfuncs > 0 ? m->funcs[0] : nullptr, ZP_FUNCTION);
         return true;
     }
 
@@ -1243,7 +1362,7 @@ public:
             return false;
         }
         g->current = m;
-        if (Same(g->name, "MOTION")) SetMotionVariable(ctx, m->name ? m->name : "");
+        if (g->name && NameIs(g->name, "MOTION")) SetMotionVariable(ctx, m->name ? m->name : "");
         return true;
     }
 
@@ -1504,9 +1623,7 @@ ZelFunction* NamedFunction(GlVar ctx, const std::string& text) {
 
 std::string ParamText(const ZelParam& p) {
     if (p.text) return p.text;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", p.d);
-    return buf;
+    return NumberText(p.d);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ struct OutState : ContextPart {
     double position[3] = {0, 0, 0};
     double total = 0, lineDist = 0, curveDist = 0, delta = 0, time = 0;
 
-    std::string blockText, blockLine;    // the block writer's buffers, kept for reuse
+    std::string blockText;               // the block writer's buffer, kept for reuse
 
     void FreeRecords();
 };

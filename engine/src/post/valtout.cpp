@@ -1,6 +1,7 @@
 #include "post/valtout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -19,11 +20,7 @@ namespace {
 
 enum : int { kMsgFormula = 56, kMsgNoEntry = 57, kMsgRange = 58, kMsgDigits = 59 };
 
-std::string Number15(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
+std::string Number15(double v) { return NumberText(v); }
 
 bool IsDigit(char c) { return c >= '1' && c <= '9'; }
 
@@ -39,15 +36,28 @@ size_t RoundedDigits(double a, int d, char* buf) {
         // far below a unit of the last digit, so that it never changes a digit of a long value.
         double allowance = std::min(scaled * 1e-12, 1e-3);
         auto r = static_cast<unsigned long long>(std::floor(scaled + 0.5 + allowance));
-        char rev[32];
-        size_t n = 0;
-        do {
-            rev[n++] = static_cast<char>('0' + r % 10);
-            r /= 10;
-        } while (r);
-        while (n < static_cast<size_t>(d) + 1) rev[n++] = '0';
-        for (size_t k = 0; k < n; ++k) buf[k] = rev[n - 1 - k];
-        return n;
+        static const char kPairs[] =
+            "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+            "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+        char tmp[32];
+        char* end = tmp + sizeof tmp;
+        char* p = end;
+        while (r >= 100) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * (r % 100), 2);
+            r /= 100;
+        }
+        if (r >= 10) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * r, 2);
+        } else {
+            *--p = static_cast<char>('0' + r);
+        }
+        size_t n = static_cast<size_t>(end - p);
+        size_t zeros = n < static_cast<size_t>(d) + 1 ? static_cast<size_t>(d) + 1 - n : 0;
+        std::memset(buf, '0', zeros);
+        std::memcpy(buf + zeros, p, n);
+        return zeros + n;
     }
     int len = std::snprintf(buf, kDigitsSize, "%.*f", d, a);
     size_t n = len < 0 ? 0 : std::min(static_cast<size_t>(len), kDigitsSize - 1);
@@ -74,7 +84,19 @@ bool IsUnit(const char* name, const char* word) {
 
 }  // namespace
 
+std::string NumberText(double v) {
+    char buf[64];
+    if (!std::isfinite(v)) {  // nan, inf and their signs as the C library writes them
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        return buf;
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, r.ptr);
+}
+
 double ConvertUnits(const ZelFormat* f, double v) {
+    // Only INCH to MM and MM to INCH convert: units with the same first letter never do.
+    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
     if (IsUnit(f->unitIn, "INCH") && IsUnit(f->unitOut, "MM")) return v * 25.4;
     if (IsUnit(f->unitIn, "MM") && IsUnit(f->unitOut, "INCH")) return v / 25.4;
     return v;
@@ -96,22 +118,31 @@ bool EvaluateText(GlVar ctx, const std::string& text, lang::Value& out, lang::Ev
 std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const ZelFormat* f,
                                      const ZelTableLink* link, ZelRegister* reg, int flags, const char* name) {
     Formatted res;
-    double original = value.isNumber() ? value.number() : 0;
-    auto warn = [&](int number) {
-        res.warned = true;
-        if (flags & kQuiet) return;
-        Raise(ctx, number, {reg && reg->name ? std::string(reg->name) : name ? std::string(name) : Number15(original)});
-    };
     if (value.kind == ZV_TEXT) {
         res.text = value.s;
         return res;
     }
     if (!value.isNumber()) return std::nullopt;
-    double v = value.number();
+    NumberForm n = FormatNumber(ctx, value.number(), f, link, reg, flags, name, res.text);
+    res.absolute = n.absolute;
+    res.zero = n.zero;
+    res.warned = n.warned;
+    return res;
+}
+
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, std::string& text) {
+    NumberForm res;
+    double original = v;
+    auto warn = [&](int number) {
+        res.warned = true;
+        if (flags & kQuiet) return;
+        Raise(ctx, number, {reg && reg->name ? std::string(reg->name) : name ? std::string(name) : Number15(original)});
+    };
     if (!f) {
         res.absolute = v;
         res.zero = v == 0;
-        res.text = Number15(v);
+        text = Number15(v);
         return res;
     }
     // 1. table link
@@ -179,7 +210,7 @@ std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const 
     res.zero = isZero;
     // 7. zero text
     if (isZero && f->zero && !EmptyBuf(f->zero)) {
-        res.text = f->zero;
+        text = f->zero;
         return res;
     }
     // 8. integer digits
@@ -193,29 +224,43 @@ std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const 
     // 10. trailing zeros: at most d - keep of the decimals go
     size_t decKept = decSize;
     for (int removable = d - keep; removable > 0 && decKept > 0 && decPart[decKept - 1] == '0'; --removable) --decKept;
-    // 13. sign, in front of what the steps below give
-    std::string& out = res.text;
-    out.clear();
+    // 13. sign, in front of what the steps below give; the text is put together in out
+    char small[2 * kDigitsSize];
+    std::string large;  // for a width beyond what small holds
+    char* out = small;
+    if (size_t total = 2 + pad + intSize + decKept; total > sizeof small) {
+        large.resize(total);
+        out = large.data();
+    }
+    size_t n = 0;
     if (negative && !isZero)
-        out += '-';
+        out[n++] = '-';
     else if (f->sign == 'Y' && !isZero)
-        out += '+';
-    size_t bodyStart = out.size();
-    out.append(pad, '0');
-    out.append(intPart, intSize);
+        out[n++] = '+';
+    size_t bodyStart = n;
+    if (pad) std::memset(out + n, '0', pad);
+    n += pad;
+    for (size_t k = 0; k < intSize; ++k) out[n + k] = intPart[k];
+    n += intSize;
     if (f->decPoint == 'N') {
         // 11. implied decimal point: the digits of v x 10^d
-        out.append(decPart, decKept);
+        std::memcpy(out + n, decPart, decKept);
+        n += decKept;
         if (f->lead != 'Y' && !IsDigit(f->lead)) {
             size_t z = bodyStart;
-            while (z + 1 < out.size() && out[z] == '0') ++z;
-            out.erase(bodyStart, z - bodyStart);
+            while (z + 1 < n && out[z] == '0') ++z;
+            std::memmove(out + bodyStart, out + z, n - z);
+            n -= z - bodyStart;
         }
     } else if (!(integral && f->intDec == 'N')) {
         // 12. integral values: "12." or "12"
-        out += decChar;
-        if (!(integral && f->intDec == 'Y')) out.append(decPart, decKept);
+        out[n++] = decChar;
+        if (!(integral && f->intDec == 'Y')) {
+            for (size_t k = 0; k < decKept; ++k) out[n + k] = decPart[k];
+            n += decKept;
+        }
     }
+    text.assign(out, n);
     return res;
 }
 

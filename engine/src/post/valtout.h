@@ -29,6 +29,21 @@ struct Formatted {
 std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& v, const ZelFormat* f, const ZelTableLink* link,
                                      ZelRegister* reg, int flags, const char* name = nullptr);
 
+// What FormatNumber tells besides the text (the fields of Formatted).
+struct NumberForm {
+    double absolute = 0;
+    bool zero = false;
+    bool warned = false;
+};
+
+// FormatValue for a number, the text written into text (whose storage is reused).
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, std::string& text);
+
+// The text "%.15g" gives for v (shortest of fixed and exponent notation, 15 significant digits),
+// made without the C library's formatted output.
+std::string NumberText(double v);
+
 // Step 3 of the formatting: INCH in and MM out multiplies by 25.4, MM in and INCH out divides.
 double ConvertUnits(const ZelFormat* f, double v);
 

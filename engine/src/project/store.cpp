@@ -114,8 +114,15 @@ void FreeMember(ZelMember* m) {
     std::free(m);
 }
 
+namespace {
+unsigned long long g_groupsFreed = 0;
+}
+
+unsigned long long GroupsFreed() { return g_groupsFreed; }
+
 void FreeGroup(ZelModeGroup* g) {
     if (!g) return;
+    ++g_groupsFreed;
     std::free(g->name);
     FreeChain(g->first, FreeMember);
     std::free(g);

@@ -22,6 +22,8 @@ void FreeAptList(ZelFuncApt* first);
 void FreeFunction(ZelFunction* f);
 void FreeMember(ZelMember* m);
 void FreeGroup(ZelModeGroup* g);
+// Mode groups freed so far (all contexts): unchanged means every group seen earlier still exists.
+unsigned long long GroupsFreed();
 void FreeTableEntries(ZelCtlTable* t);
 void FreeTable(ZelCtlTable* t);
 void FreeTape(ZelTape* t);

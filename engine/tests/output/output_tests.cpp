@@ -357,6 +357,27 @@ GLOBAL.NR = N)");
     EXPECT_EQ(f->lead, 'N');
 }
 
+// Registers and groups found by name in one run are looked for again after the lists change through
+// the interface: a record deleted and made anew (perhaps in the same storage), a register renamed.
+TEST_F(BlockTest, NamesAreFoundAfterTheListsChange) {
+    const std::string move = "REGISTER.X.VALUE = 1.25\nMODE.COOLNT = 'ON'\nOUTPUT(MODE.MODAL.COOLNT, REGISTER.X, NEWLIN)";
+    EXPECT_EQ(Post(move), "M08 X1.25\n");
+    ASSERT_EQ(ZelAPI_POST_DeltAddr(ctx, "X"), 1);
+    Reg("X", [](ZelRegister* r) { r->format->decDigits = 1; });
+    ASSERT_EQ(ZelAPI_POST_DelMode(ctx, "COOLNT"), 1);
+    Code("COOLNT.ON.M07");
+    EXPECT_EQ(Post(move), "M07 X1.3\n");
+    EXPECT_TRUE(errors().empty());
+
+    ZelRegister* x = zel::project::FindRegister(ctx, "X");
+    std::free(x->name);
+    x->name = zel::TextDup("Q");
+    EXPECT_EQ(Post("REGISTER.Q.VALUE = 2\nOUTPUT(REGISTER.Q, NEWLIN)"), "Q2.\n");
+    EXPECT_TRUE(errors().empty());
+    Post("REGISTER.X.VALUE = 2");
+    EXPECT_FALSE(errors().empty());  // no register X any more
+}
+
 TEST_F(BlockTest, FileSwitchesAndSettingRecords) {
     std::string dev = tapePath;
     zel::TextAssign(ctx->settings->devName, dev.c_str());

@@ -1,12 +1,15 @@
 // ZelAPI_POST_ValtOut: every format field alone and combined; FillValStr and GetAssName.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "core/messages.h"
 #include "output_fixture.h"
+#include "post/valtout.h"
 #include "project/controller.h"
 #include "zelapi.h"
 
@@ -138,6 +141,35 @@ TEST_F(ValtOutTest, DigitsMatchFixedNotation) {
             }
 }
 
+// Leading zeros to a width and a sign in front give what the C library's padded, signed fixed
+// notation gives, carries into a new digit included.
+TEST_F(ValtOutTest, PaddedSignedDigitsMatchFixedNotation) {
+    const double values[] = {0.3, 1.0, 9.9996, 99.99951, 0.99995001, 123.456789, 4095.9999, 65535.25, 7.0e9};
+    for (double magnitude : values)
+        for (double v : {magnitude, -magnitude})
+            for (int width = 1; width <= 6; ++width)
+                for (int d = 0; d <= 6; ++d) {
+                    double scaled = std::fabs(v) * std::pow(10.0, d);
+                    if (std::fabs(scaled - std::floor(scaled) - 0.5) < 2e-3) continue;
+                    char buf[512];
+                    std::snprintf(buf, sizeof buf, "%+0*.*f", width + (d ? d + 2 : 1), d, v);
+                    std::string fixed = buf;
+                    if (fixed.find_first_not_of("+-0.") == std::string::npos) continue;  // rounds to zero: no sign
+                    SCOPED_TRACE(fixed);
+                    ZelFormat f = BaseFormat();
+                    f.decDigits = d;
+                    f.trail = 'Y';
+                    f.sign = 'Y';
+                    f.lead = 'Y';
+                    f.intDigits = width;
+                    f.minimum = f.maximum = 0;
+                    errors().clear();
+                    EXPECT_EQ(Format(v, f), d ? fixed : fixed + ".");
+                    f.lead = static_cast<char>('0' + width);
+                    EXPECT_EQ(Format(v, f), d ? fixed : fixed + ".");
+                }
+}
+
 // A format changed between two outputs of the same value writes the new text.
 TEST_F(ValtOutTest, FormatChangedBetweenOutputs) {
     ZelFormat f = BaseFormat();
@@ -188,6 +220,26 @@ TEST_F(ValtOutTest, TextsAndOtherKinds) {
     none.kind = ZV_NONE;
     EXPECT_EQ(ZelAPI_POST_ValtOut(ctx, &none, formats, nullptr, 0, nullptr), nullptr);
     EXPECT_EQ(ZelAPI_POST_ValtOut(nullptr, &none, formats, nullptr, 0, nullptr), nullptr);
+}
+
+// Numbers without a format read as the C library's "%.15g" writes them: both notations, the change
+// between them, roundings at the 15th digit, signs, the extremes.
+TEST(ValueTexts, NumberTextIsTheShortestFifteenDigitForm) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.1, 1.0 / 3, 2.5, 1e-4, 9.99999999999999e-5, 1e-5, 123456.75,
+                                  1e14, 999999999999999.0, 1e15, 9999999999999995.0, 1e16, 123456789012345678.0,
+                                  0.1234567890123455, 0.30000000000000004, 1e21, 5e-324, DBL_MIN, DBL_MAX,
+                                  std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL};
+    unsigned long long seed = 12345;
+    for (int k = 0; k < 3000; ++k) {  // values over many magnitudes, both signs
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        double mantissa = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        values.push_back((seed & 1 ? -1 : 1) * mantissa * std::pow(10.0, static_cast<int>(seed % 41) - 20));
+    }
+    for (double v : values) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        EXPECT_EQ(zel::post::NumberText(v), buf);
+    }
 }
 
 TEST(ValueTexts, FillValStrAndGetAssName) {
