@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,12 +18,21 @@ namespace {
 
 const std::string kSamples = ZEL_SAMPLES_DIR "/post/";
 
+// The process's own folder, removed with its files when the process ends.
 std::string Folder() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/zelbench5xXXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return dir;
+    static const struct Dir {
+        std::string path;
+        Dir() {
+            char tmpl[] = "/tmp/zelbench5xXXXXXX";
+            if (!mkdtemp(tmpl)) std::abort();
+            path = tmpl;
+        }
+        ~Dir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } dir;
+    return dir.path;
 }
 
 // n moves round a wall with the tool tilted outwards, or the same points with no axis; solved

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -25,12 +26,21 @@ const std::string kProject = ZEL_TESTDATA_DIR "/run/mill3x.prj";
 const std::string kSamplePost = ZEL_SAMPLES_DIR "/post/mill3x_post.prj";
 const std::string kIsoPost = ZEL_SAMPLES_DIR "/post/iso_mill.prj";
 
+// The process's own folder, removed with its files when the process ends.
 std::string Folder() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/zelbenchXXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
-    return dir;
+    static const struct Dir {
+        std::string path;
+        Dir() {
+            char tmpl[] = "/tmp/zelbenchXXXXXX";
+            if (!mkdtemp(tmpl)) std::abort();
+            path = tmpl;
+        }
+        ~Dir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } dir;
+    return dir.path;
 }
 
 // A milling CL file of n statements: moves, with feeds, rapids, coolant and spindle now and then.
