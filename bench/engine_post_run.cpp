@@ -118,7 +118,7 @@ void BM_ClReader(benchmark::State& state) {
         zel::post::ClReader r(ctx);
         r.OpenFile(cl.c_str());
         ZelStatement* s = nullptr;
-        while (r.Next(s) == zel::post::ClReader::Result::Statement) zel::lang::FreeStatement(s);
+        while (r.Next(s) == zel::post::ClReader::Result::Statement) r.Recycle(s);
     }
     state.counters["statements/s"] = benchmark::Counter(static_cast<double>(n) * state.iterations(),
                                                         benchmark::Counter::kIsRate);
