@@ -288,6 +288,11 @@ TEST_F(Runs, EvaluationTable) {
         {"R = 1\nR = CLDATAM.1", "i:1", false, "GOTO/1,2"},
         {"R = CLDATAN.RIGHT.IPM + CLDATAN.RIGHT.RAPTO.0 + CLDATAN.RIGHT.NONE", "r:11.000000", false,
          "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
+        // A global changing kind: integer, real, text and back (a number is written over in place).
+        {"GLOBAL.Q = 1\nGLOBAL.Q = 2.5\nR = GLOBAL.Q * 2", "r:5.000000"},
+        {"GLOBAL.Q = 2.5\nGLOBAL.Q = 7\nR = GLOBAL.Q * 2", "i:14"},
+        {"GLOBAL.Q = 4\nGLOBAL.Q = 'T'\nGLOBAL.Q = GLOBAL.Q + 'U'\nR = GLOBAL.Q", "t:TU"},
+        {"GLOBAL.Q = 'T'\nGLOBAL.Q = 3\nR = GLOBAL.Q + 1", "i:4"},
         // Indirection and arrays.
         {"SYSTEM.SPINDLE_NAME = 's'\nGLOBAL.S = 5\nR = GLOBAL.[SYSTEM.SPINDLE_NAME]", "i:5"},
         {"I = 2\nR = CLDATAN.[I]", "r:20.000000", false, "GOTO/10,20"},
@@ -329,6 +334,30 @@ TEST_F(Runs, CallsFramesAndTemporaryAssignments) {
     EXPECT_EQ(errors().back(), "no macro for statement MISSING/1");
     EXPECT_EQ(ctx->frames->top, ctx->frames->bottom);
     EXPECT_EQ(ctx->run->depth, 0);
+}
+
+// Calls made one after another and nested take the memory of finished calls: each frame shows
+// its own locals in the order they were set, the value slots start unset, the loops from zero.
+std::vector<std::string> g_frameLocals;
+void OnCallStack(int push, const char* head, const char*, void* frame) {
+    if (push) return;
+    std::string names = std::string(head) + ":";
+    for (const ZelStrNode* n = static_cast<ZelFrame*>(frame)->localNames; n; n = n->next)
+        names += std::string(n->text) + (n->next ? "," : "");
+    g_frameLocals.push_back(names);
+}
+
+TEST_F(Runs, FramesMadeAgainFromFinishedCalls) {
+    Add("SUB/*\nIF (CLDATAN.1 = 1)\nA_LONGER_LOCAL_NAME_THAN_MOST = 1\nB = 2\nELSE\nC = EXIST(B)\n"
+        "ENDIF\nI = 0\nWHILE (I < 3)\nI = I + 1\nENDWHILE\nGLOBAL.SUM = GLOBAL.SUM + I\nRETURN");
+    Add("OUTER/*\nZ = 1\nCALL (SUB/1)\nY = 2\nRETURN");
+    g_frameLocals.clear();
+    ZelAPI_LoadCallStackCallback(&OnCallStack);
+    EXPECT_EQ(Run("GLOBAL.SUM = 0\nCALL (SUB/1)\nCALL (SUB/2)\nCALL (OUTER/)\nR = GLOBAL.SUM"), "i:9");
+    ZelAPI_LoadCallStackCallback(nullptr);
+    EXPECT_EQ(g_frameLocals, (std::vector<std::string>{"SUB/*:A_LONGER_LOCAL_NAME_THAN_MOST,B,I",
+                                                       "SUB/*:C,I", "SUB/*:A_LONGER_LOCAL_NAME_THAN_MOST,B,I",
+                                                       "OUTER/*:Z,Y", "T/*:R"}));
 }
 
 // A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
