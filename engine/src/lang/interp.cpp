@@ -779,15 +779,16 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
         err = {IsLaterBuiltin(name) ? kMsgNotAvailable : kMsgUndefined, name};
         return false;
     }
-    ZelStatement* st = BuildStatement(name, args, std::vector<bool>(args.size(), false));
+    StatementPool& pool = State(ctx_).stmtPool;
+    ZelStatement* st = BuildStatement(name, args, {}, &pool);
     RunResult r;
     try {
         r = RunMacro(ctx_, m, st);
     } catch (...) {
-        FreeStatement(st);
+        pool.Give(st);
         throw;
     }
-    FreeStatement(st);
+    pool.Give(st);
     if (r.status == RunStatus::Stopped) stopped_ = true;
     if (r.status != RunStatus::Returned) {
         err = {kMsgUndefined, name};
@@ -1195,15 +1196,17 @@ private:
     }
 
     bool Call(const Instr& in) {
+        // The argument list from the pool; the statement from the parts of finished ones.
         std::vector<StmtArg> args;
-        if (!Args(in, args)) return true;
-        std::vector<Value> values;
-        std::vector<bool> words;
-        for (StmtArg& a : args) {
-            words.push_back(!a.word.empty());
-            values.push_back(a.word.empty() ? a.value : Value::text(a.word));
+        if (!st_.argPool.empty()) {
+            args = std::move(st_.argPool.back());
+            st_.argPool.pop_back();
         }
-        ZelStatement* st = BuildStatement(in.text, values, words);
+        bool ok = Args(in, args);
+        ZelStatement* st = ok ? BuildStatement(in.text, args, &st_.stmtPool) : nullptr;
+        args.clear();
+        st_.argPool.push_back(std::move(args));
+        if (!ok) return true;
         RunStatus status = RunStatus::Returned;
         try {
             MacroProvider* p = GetMacroProvider(ctx_);
@@ -1213,10 +1216,10 @@ private:
             else if (!(st_.systemMacros && st_.systemMacros(ctx_, st)))
                 Raise(ctx_, 26, {st->text});
         } catch (...) {
-            FreeStatement(st);
+            st_.stmtPool.Give(st);
             throw;
         }
-        FreeStatement(st);
+        st_.stmtPool.Give(st);
         return status != RunStatus::Stopped;
     }
 

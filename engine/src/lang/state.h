@@ -55,6 +55,7 @@ struct LangState : ContextPart {
     std::set<int> reportedLater;       // statement codes that reported message 61 in this run
     std::vector<std::vector<StmtArg>> argPool; // argument lists of statement calls, kept for reuse
     CallPool callPool;
+    StatementPool stmtPool;            // CALL statements' records, made again for the next calls
     bool stop = false;                 // STOP executed
     bool trace = false;                // TRACE(ON)
     int debugCallbacks = 0;            // statement callbacks in progress

@@ -1,7 +1,5 @@
 #include "post/clinput.h"
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -281,96 +279,9 @@ ZelStatement* ClDefinition::Convert(GlVar ctx, ZelStatement* s) const {
 // ---------------------------------------------------------------------------------------------
 // Statement records from their parts
 
-StatementPool::~StatementPool() {
-    lang::FreeStatement(record_);
-    std::free(params_);
-    for (char* t : texts_) std::free(t);
-}
-
 namespace {
 
-constexpr size_t kPooledTexts = 64;      // parameter texts kept
-constexpr size_t kPooledTextRoom = 256;  // ... of at most this room
-
-}  // namespace
-
-void StatementPool::Give(ZelStatement* s) {
-    if (!s) return;
-    StrListFree(s->lines);
-    s->lines = nullptr;
-    for (int k = 0; s->params && k < s->nparams; ++k) {
-        for (char** t : {&s->params[k].text, &s->params[k].key}) {
-            if (!*t) continue;
-            if (texts_.size() < kPooledTexts && malloc_usable_size(*t) <= kPooledTextRoom)
-                texts_.push_back(*t);
-            else
-                std::free(*t);
-            *t = nullptr;
-        }
-    }
-    if (s->params) {
-        if (params_ && malloc_usable_size(params_) >= malloc_usable_size(s->params)) {
-            std::free(s->params);
-        } else {
-            std::free(params_);
-            params_ = s->params;
-        }
-        s->params = nullptr;
-    }
-    s->nparams = 0;
-    if (record_) {
-        lang::FreeStatement(s);
-        return;
-    }
-    record_ = s;
-}
-
-ZelStatement* StatementPool::TakeRecord() {
-    ZelStatement* s = record_;
-    record_ = nullptr;
-    if (!s) return nullptr;
-    char* text = s->text;
-    char* major = s->major;
-    std::memset(s, 0, sizeof *s);
-    s->text = text;
-    s->major = major;
-    return s;
-}
-
-ZelParam* StatementPool::TakeParams(size_t n) {
-    ZelParam* p = nullptr;
-    if (params_ && malloc_usable_size(params_) >= n * sizeof(ZelParam)) {
-        p = params_;
-        params_ = nullptr;
-        std::memset(p, 0, n * sizeof(ZelParam));
-        return p;
-    }
-    p = static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-char* StatementPool::TakeText() {
-    if (texts_.empty()) return nullptr;
-    char* t = texts_.back();
-    texts_.pop_back();
-    return t;
-}
-
-namespace {
-
-// v into the heap text t (null or one to write over), with new room when it has too little.
-void Put(char*& t, std::string_view v) {
-    if (!t || malloc_usable_size(t) <= v.size()) {
-        char* old = t;
-        t = nullptr;
-        std::free(old);
-        t = static_cast<char*>(std::malloc(v.size() + 1));
-        if (!t) throw std::bad_alloc();
-    }
-    if (!v.empty()) std::memcpy(t, v.data(), v.size());
-    t[v.size()] = '\0';
-}
+using lang::PutText;
 
 // A parsed statement before it becomes a record: parameter texts are ranges of texts.
 struct Parsed {
@@ -398,8 +309,8 @@ ZelStatement* Build(const Parsed& ps, int lineNo, StatementPool* pool) {
     if (!s) s = NewRecord<ZelStatement>();
     try {
         s->lineNo = lineNo;
-        Put(s->text, ps.canonical);
-        Put(s->major, ps.major);
+        PutText(s->text, ps.canonical);
+        PutText(s->major, ps.major);
         if (!ps.items.empty()) {
             size_t n = ps.items.size();
             s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
@@ -411,7 +322,7 @@ ZelStatement* Build(const Parsed& ps, int lineNo, StatementPool* pool) {
                 p.kind = it.kind;
                 p.d = it.d;
                 p.text = pool ? pool->TakeText() : nullptr;
-                Put(p.text, std::string_view(ps.texts).substr(it.at, it.len));
+                PutText(p.text, std::string_view(ps.texts).substr(it.at, it.len));
             }
         }
     } catch (...) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lang/interp.h"
 #include "zelrec.h"
 
 namespace zel::post {
@@ -38,29 +39,7 @@ private:
     std::vector<const ZelAptConv*> convs_;
 };
 
-// Heap parts of statement records given back (the record, its parameter array, its texts), taken
-// again for the next records so that a run of statements allocates nothing once warm. Any record
-// freed with lang::FreeStatement may be given.
-class StatementPool {
-public:
-    StatementPool() = default;
-    ~StatementPool();
-    StatementPool(const StatementPool&) = delete;
-    StatementPool& operator=(const StatementPool&) = delete;
-
-    void Give(ZelStatement* s);
-    // A record (zeroed but for text and major, which hold old heap texts or null).
-    ZelStatement* TakeRecord();
-    // A zeroed array of n parameters.
-    ZelParam* TakeParams(size_t n);
-    // A heap text to write over, or null.
-    char* TakeText();
-
-private:
-    ZelStatement* record_ = nullptr;
-    ZelParam* params_ = nullptr;
-    std::vector<char*> texts_;
-};
+using lang::StatementPool;
 
 // One logical statement text (continuations already joined) as a statement record; null with
 // problem set when it is no sound statement. lineNo goes into the record. With a pool the record is

@@ -360,6 +360,25 @@ TEST_F(Runs, FramesMadeAgainFromFinishedCalls) {
                                                        "OUTER/*:Z,Y", "T/*:R"}));
 }
 
+// The statement a CALL makes (its text names it when no macro takes it), one call after another
+// so that each is made over the parts of the one before.
+TEST_F(Runs, CallStatementsOneAfterAnother) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CALL (MISSING/1, 2.5, ON, 'a b', V)", "MISSING/1,2.5,ON,'a b','v'"},
+        {"CALL (MISSING/)", "MISSING/"},
+        {"CALL (MISSING/0.1 + 0.2, 1/3, -7, 2^40)", "MISSING/0.3,0.333333333333333,-7,1099511627776"},
+        {"CALL (MISSING/NEWLIN, 'a much longer text than the ones before it, to need more room', 3)",
+         "MISSING/NEWLIN,'a much longer text than the ones before it, to need more room',3"},
+        {"CALL (MISSING/x)", "MISSING/X"},
+    };
+    for (const auto& c : cases) {
+        errors().clear();
+        EXPECT_EQ(Run(std::string("V = 'v'\nR = 0\n") + c.first), "i:0") << c.first;
+        ASSERT_FALSE(errors().empty()) << c.first;
+        EXPECT_EQ(errors().back(), std::string("no macro for statement ") + c.second) << c.first;
+    }
+}
+
 // A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
 // run: a variable removed and made again, the globals reset, a family replaced or removed and
 // another statement are all seen.
