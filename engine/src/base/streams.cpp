@@ -199,8 +199,8 @@ int FileLineCount(const char* path) {
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        for (size_t i = 0; i < n; ++i)
-            if (buf[i] == '\n') ++lines;
+        const char* end = buf + n;
+        for (const char* p = buf; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) ++lines;
         last = static_cast<unsigned char>(buf[n - 1]);
     }
     std::fclose(f);

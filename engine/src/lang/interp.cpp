@@ -78,10 +78,12 @@ bool StmtItem(const ZelStatement* st, char list, int k, const std::string& name,
         const ZelParam& p = st->params[i];
         if (kind && p.kind != kind) continue;
         if (++seen == k) {
-            if (kind == 1)
-                out = Value::real(p.d);
-            else
+            if (kind == 1) {
+                out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
+                out.d = p.d;
+            } else {
                 out = Value::text(p.text ? std::string(p.text) : textForm(Value::real(p.d)));
+            }
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "post/clinput.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -57,6 +58,19 @@ bool Number(const std::string& s, double& d) {
     if (s.empty()) return false;
     size_t n = ParseReal(s.c_str(), d);
     return n > 0 && n == s.size();
+}
+
+// No control byte (tab allowed), quote or '$' in s.
+bool Plain(const std::string& s) {
+    static const auto kSpecial = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = c != '\t';
+        t[0x7f] = t['\''] = t['"'] = t['$'] = true;
+        return t;
+    }();
+    for (unsigned char c : s)
+        if (kSpecial[c]) return false;
+    return true;
 }
 
 // Control bytes that no text input holds (tab allowed).
@@ -581,8 +595,14 @@ bool EndsInContinuation(const std::string& line, size_t from, size_t end) {
 bool ClReader::TextStatementLine(const std::string& line, size_t b, size_t end) {
     size_t e = b;
     while (e < end && line[e] != '/' && line[e] != ',' && !IsBlank(line[e])) ++e;
-    UpperInto(word_, std::string_view(line).substr(b, e - b));
-    if (!IsWordView(word_) || !(def_.TextKind(def_.Major(word_)) || def_.TextKind(word_))) return false;
+    // Lines mostly repeat the major word of the line before: its answer is kept.
+    std::string_view raw = std::string_view(line).substr(b, e - b);
+    if (raw != lastWord_) {
+        lastWord_.assign(raw);
+        UpperInto(word_, raw);
+        lastWordText_ = IsWordView(word_) && (def_.TextKind(def_.Major(word_)) || def_.TextKind(word_));
+    }
+    if (!lastWordText_) return false;
     while (e < end && IsBlank(line[e])) ++e;
     if (e < end && line[e] == '/') ++e;
     while (e < end && IsBlank(line[e])) ++e;
@@ -599,7 +619,9 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     bool textOpen = false;  // ... of an unquoted text
     int first = 0;
     while (ReadLine(line_)) {
-        if (HasBinary(line_)) {
+        // Most lines hold no control byte, quote or '$': such a line needs no further scan.
+        bool plain = Plain(line_);
+        if (!plain && HasBinary(line_)) {
             Damaged(lineNo_, "binary data");
             return Result::Damaged;
         }
@@ -625,7 +647,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             // Content up to a "$$" comment outside quotes; a "$" at its end continues the statement.
             size_t content = end;
             char quote = 0;
-            for (size_t i = b; i < end; ++i) {
+            for (size_t i = plain ? end : b; i < end; ++i) {
                 char c = line_[i];
                 if (quote) {
                     if (c == quote) quote = 0;

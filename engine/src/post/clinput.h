@@ -100,6 +100,8 @@ private:
     std::string problem_;
     int problemLine_ = 0;
     std::string line_, text_, word_;
+    std::string lastWord_;       // the first word of the last line TextStatementLine saw ...
+    bool lastWordText_ = false;  // ... and whether it opens a text statement
     std::vector<std::string> physical_;
     StatementPool pool_;
 };
