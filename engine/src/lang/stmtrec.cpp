@@ -1,6 +1,7 @@
 // Statement records (ZelStatement) for the statement lists of macro calls.
 #include <malloc.h>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -61,10 +62,65 @@ ZelStatement* Make(const std::string& major, const std::vector<Item>& items, boo
     return s;
 }
 
+// "%.15g" of a normal value whose shortest round-trip form has at most 15 digits: rounded to 15
+// digits it is that form (a double is closer to it than half a unit of the 15th digit), so the
+// digits are laid out as %g lays them out. False for other values.
+bool ShortNumberText(double d, std::string& out) {
+    if (!std::isfinite(d) || std::fabs(d) < DBL_MIN) return false;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    if (r.ec != std::errc()) return false;
+    const char* p = buf;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[24];
+    size_t n = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') {
+            if (n == sizeof digits) return false;
+            digits[n++] = *p;
+        }
+    if (n == 0 || n > 15 || p == r.ptr) return false;
+    int exponent = 0;
+    auto e = std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+    if (e.ec != std::errc() || e.ptr != r.ptr) return false;
+    out.clear();
+    if (negative) out += '-';
+    if (exponent < -4 || exponent >= 15) {
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits + 1, n - 1);
+        }
+        out += 'e';
+        out += exponent < 0 ? '-' : '+';
+        int a = exponent < 0 ? -exponent : exponent;
+        if (a < 10) out += '0';
+        out += std::to_string(a);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(digits, n);
+    } else {
+        size_t whole = static_cast<size_t>(exponent) + 1;
+        if (n <= whole) {
+            out.append(digits, n);
+            out.append(whole - n, '0');
+        } else {
+            out.append(digits, whole);
+            out += '.';
+            out.append(digits + whole, n - whole);
+        }
+    }
+    return true;
+}
+
 // As "%.15g" gives it; finite values without the printf machinery.
 std::string NumberText(double d) {
     char buf[64];
     if (std::isfinite(d)) {
+        std::string t;
+        if (ShortNumberText(d, t)) return t;
         auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
         return std::string(buf, r.ptr);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -377,6 +379,37 @@ TEST_F(Runs, CallStatementsOneAfterAnother) {
         ASSERT_FALSE(errors().empty()) << c.first;
         EXPECT_EQ(errors().back(), std::string("no macro for statement ") + c.second) << c.first;
     }
+}
+
+// Numbers in built statements read as "%.15g" writes them: edge values of the layout (fixed or
+// exponent, the 15-digit limit, zero, subnormal, huge) and a sweep of values of all sizes.
+TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
+    std::vector<double> values = {0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e15, 1e14, 999999999999999.0, 123456789012345.0,
+                                  1234567890123456.0, 0.0001, 0.00001, 0.00012345, 1e-4 * 0.999999, -0.0, 0.0,
+                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1e100, 1e-100, 2.5,
+                                  -7.125, 100, 1e21, 0.05, 12.3456789, -1234.5, 9.999999999999999e14, 0.3};
+    unsigned long long seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        double unit = static_cast<double>(next()) / static_cast<double>(1ULL << 53);
+        double scaled = std::ldexp(unit, static_cast<int>(next() % 200) - 100);
+        values.push_back(k % 2 ? scaled : -scaled);
+        values.push_back(std::round(unit * 1e6) / 1000.0);  // as CL files write them
+    }
+    std::vector<std::string> wrong;
+    for (double d : values) {
+        ZelStatement* s = BuildStatement("N", {Value::real(d)}, {});
+        char want[64];
+        std::snprintf(want, sizeof want, "%.15g", d);
+        if (std::string(s->params[0].text) != want || std::string(s->text) != std::string("N/") + want)
+            wrong.push_back(std::string(want) + " written as " + s->params[0].text);
+        FreeStatement(s);
+        if (wrong.size() == 5) break;
+    }
+    EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 // A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
