@@ -108,7 +108,7 @@ void BM_ReadAndTokenise(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate);
 }
 
-// The engine's reader alone: statements as records, no macros.
+// The engine's reader alone: statements as records, given back to it as the run gives them, no macros.
 void BM_ClReader(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     std::string cl = ClFile(n);
