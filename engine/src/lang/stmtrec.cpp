@@ -68,6 +68,37 @@ ZelStatement* Make(const std::string& major, const std::vector<Item>& items, boo
 bool ShortNumberText(double d, std::string& out) {
     if (!std::isfinite(d) || std::fabs(d) < DBL_MIN) return false;
     char buf[64];
+    // A value of few decimals (as CL files write them): d * 10^k rounds to a whole M below 1e15 for
+    // a k up to 6; d is then closer to M / 10^k than half a unit of the 15th digit, and %g writes it
+    // in fixed notation from 1e-4 on.
+    static constexpr double kTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (double a = std::fabs(d); a >= 1e-4 && a < 1e15) {
+        for (int k = 0; k <= 6; ++k) {
+            double m = a * kTen[k];
+            if (m >= 1e15) break;
+            if (m != std::floor(m)) continue;
+            auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(m));
+            size_t n = static_cast<size_t>(r.ptr - buf), frac = static_cast<size_t>(k);
+            while (frac > 0 && n > 1 && buf[n - 1] == '0') {  // a product may come whole a digit late
+                --n;
+                --frac;
+            }
+            out.clear();
+            if (d < 0) out += '-';
+            if (n <= frac) {
+                out += "0.";
+                out.append(frac - n, '0');
+                out.append(buf, n);
+            } else {
+                out.append(buf, n - frac);
+                if (frac) {
+                    out += '.';
+                    out.append(buf + n - frac, frac);
+                }
+            }
+            return true;
+        }
+    }
     auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
     if (r.ec != std::errc()) return false;
     const char* p = buf;

@@ -397,7 +397,7 @@ TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
         double unit = static_cast<double>(next()) / static_cast<double>(1ULL << 53);
         double scaled = std::ldexp(unit, static_cast<int>(next() % 200) - 100);
         values.push_back(k % 2 ? scaled : -scaled);
-        values.push_back(std::round(unit * 1e6) / 1000.0);  // as CL files write them
+        values.push_back(std::round(unit * 1e6) / std::pow(10.0, 1 + k % 7));  // as CL files write them
     }
     std::vector<std::string> wrong;
     for (double d : values) {
