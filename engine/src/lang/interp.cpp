@@ -391,7 +391,7 @@ bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
         return StmtItem(st, n.list, n.item, n.name, out, err);
     }
     if (n.scope == Node::ScopeGlobal) {
-        const ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var);
+        const ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var);
         if (var && var->value) {
             fromRecordInto(var->value, out);
             return true;
@@ -412,7 +412,7 @@ bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) 
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeGlobal) {
         // An existing variable takes the value; a new one is made by Write with its flags.
-        if (ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var)) {
+        if (ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var)) {
             if (storeNumberInPlace(var->value, v)) return true;
             ZelValue* rec = toRecord(v);
             freeRecord(var->value);
