@@ -1361,7 +1361,7 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     }
     result.status = status;
     result.hasValue = f.hasRet;
-    result.value = std::move(f.ret);
+    if (f.hasRet) result.value = std::move(f.ret);  // else both hold no value
     if (pool.slots.size() < kPooledFrames) {
         f.slots.clear();
         CallPool::Slots& b = pool.slots.emplace_back();
