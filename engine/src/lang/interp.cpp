@@ -379,7 +379,10 @@ Family* Exec::FamilyOf(const Node& n) {
     if (!state_) state_ = &State(ctx_);
     if (n.familySet != state_->familySet) {
         n.family = FindFamily(*state_, std::string_view(n.name).substr(0, PrefixLength(n.name)));
+        n.familySlot = -1;
         n.familySet = state_->familySet;
+        // A family that calls RebindFamilies from Bind is asked again on the next use.
+        if (n.family) n.familySlot = n.family->Bind(ctx_, n.name);
     }
     return n.family;
 }
@@ -400,7 +403,8 @@ bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
         return false;
     }
     if (n.scope == Node::ScopeFamily) {
-        if (Family* fam = FamilyOf(n)) return fam->Get(ctx_, n.name, out, err);
+        if (Family* fam = FamilyOf(n))
+            return n.familySlot >= 0 ? fam->GetBound(ctx_, n.familySlot, n.name, out, err) : fam->Get(ctx_, n.name, out, err);
         err = {kMsgUndefined, n.name};
         return false;
     }
@@ -422,7 +426,8 @@ bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) 
         return Write(n.name, v, err, temp);
     }
     if (n.scope == Node::ScopeFamily) {
-        if (Family* fam = FamilyOf(n)) return fam->Set(ctx_, n.name, v, err);
+        if (Family* fam = FamilyOf(n))
+            return n.familySlot >= 0 ? fam->SetBound(ctx_, n.familySlot, n.name, v, err) : fam->Set(ctx_, n.name, v, err);
         err = {kMsgUndefined, n.name};
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "lang/env.h"
 #include "lang/families.h"
@@ -446,6 +447,67 @@ TEST_F(Runs, KeptLookUpsFollowVariableAndFamilyChanges) {
     errors().clear();
     run();
     EXPECT_FALSE(errors().empty()) << "REGISTER is no longer known";
+}
+
+// A family that binds some of its paths: they are answered by their number from the first use on,
+// the others by their path; RebindFamilies makes the macros bind again.
+class BindingFamily : public MapFamily {
+public:
+    std::vector<std::string> bindable;
+    int binds = 0, byPath = 0;
+    std::set<std::string> pathsByPath, pathsBound;
+    int Bind(GlVar, const std::string& path) override {
+        ++binds;
+        for (size_t k = 0; k < bindable.size(); ++k)
+            if (bindable[k] == path) return static_cast<int>(k);
+        return -1;
+    }
+    bool GetBound(GlVar ctx, int slot, const std::string& path, Value& out, EvalError& err) override {
+        pathsBound.insert(path);
+        return MapFamily::Get(ctx, bindable[static_cast<size_t>(slot)], out, err);
+    }
+    bool SetBound(GlVar ctx, int slot, const std::string& path, const Value& v, EvalError& err) override {
+        pathsBound.insert(path);
+        return MapFamily::Set(ctx, bindable[static_cast<size_t>(slot)], v, err);
+    }
+    bool Get(GlVar ctx, const std::string& path, Value& out, EvalError& err) override {
+        pathsByPath.insert(path);
+        return MapFamily::Get(ctx, path, out, err);
+    }
+    bool Set(GlVar ctx, const std::string& path, const Value& v, EvalError& err) override {
+        pathsByPath.insert(path);
+        return MapFamily::Set(ctx, path, v, err);
+    }
+};
+
+TEST_F(Runs, BoundFamilyPathsAreAnsweredByTheirNumber) {
+    auto fam = std::make_unique<BindingFamily>();
+    BindingFamily* b = fam.get();
+    b->bindable = {"REGISTER.X.VALUE"};
+    b->values["REGISTER.X.VALUE"] = Value::integer(1);
+    b->values["REGISTER.Y.VALUE"] = Value::integer(2);
+    RegisterFamily(ctx, "REGISTER", std::move(fam));
+    family = nullptr;
+    ZelMacro* m = Add("T/*\nREGISTER.X.VALUE = REGISTER.X.VALUE + REGISTER.Y.VALUE\nRETURN (REGISTER.X.VALUE)");
+    auto run = [&] {
+        RunResult r = RunMacro(ctx, m, nullptr);
+        return Show(r);
+    };
+    EXPECT_EQ(run(), "i:3");
+    int binds = b->binds;
+    EXPECT_GT(binds, 0);
+    EXPECT_EQ(run(), "i:5");
+    EXPECT_EQ(b->binds, binds) << "bindings are kept from run to run";
+    EXPECT_EQ(b->pathsBound, (std::set<std::string>{"REGISTER.X.VALUE"}));
+    EXPECT_EQ(b->pathsByPath, (std::set<std::string>{"REGISTER.Y.VALUE"}));
+    RebindFamilies(ctx);
+    EXPECT_EQ(run(), "i:7");
+    EXPECT_EQ(b->binds, 2 * binds) << "every path is bound again";
+    // Paths built at run time and "!" assignments go by their path.
+    b->pathsByPath.clear();
+    ZelMacro* d = Add("D/*\nV = 'X'\nR = REGISTER.[V].VALUE\n!REGISTER.X.VALUE = 0\nRETURN (R)");
+    EXPECT_EQ(Show(RunMacro(ctx, d, nullptr)), "i:7");
+    EXPECT_EQ(b->pathsByPath, (std::set<std::string>{"REGISTER.X.VALUE"}));
 }
 
 TEST_F(Runs, StopAndLaterStatements) {
