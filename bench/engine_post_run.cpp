@@ -118,7 +118,7 @@ void BM_ReadAndTokenise(benchmark::State& state) {
                                                         benchmark::Counter::kIsRate);
 }
 
-// The engine's reader alone: statements as records, no macros.
+// The engine's reader alone: statements as records, given back to it as the run gives them, no macros.
 void BM_ClReader(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     std::string cl = ClFile(n);
@@ -128,7 +128,7 @@ void BM_ClReader(benchmark::State& state) {
         zel::post::ClReader r(ctx);
         r.OpenFile(cl.c_str());
         ZelStatement* s = nullptr;
-        while (r.Next(s) == zel::post::ClReader::Result::Statement) zel::lang::FreeStatement(s);
+        while (r.Next(s) == zel::post::ClReader::Result::Statement) r.Recycle(s);
     }
     state.counters["statements/s"] = benchmark::Counter(static_cast<double>(n) * state.iterations(),
                                                         benchmark::Counter::kIsRate);

@@ -63,6 +63,7 @@ struct Node {
     mutable VarRef var;
     mutable unsigned long familySet = 0;
     mutable Family* family = nullptr;
+    mutable int familySlot = -1; // the family's binding of the path, -1 none
 };
 
 struct ArgC {

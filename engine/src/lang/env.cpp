@@ -19,15 +19,15 @@ unsigned long NewSet() {
     return ++lastSet;
 }
 
-struct EnvImpl {
+struct EnvImpl : EnvHead {
+    EnvImpl() { set = NewSet(); }
     std::unordered_map<std::string, ZelVariable*> names;
-    unsigned long set = NewSet();
     ZelVariable* last = nullptr;
     std::vector<ZelValue*> garbage;
 };
 
 EnvImpl* Impl(const ZelEnv* env) {
-    return static_cast<EnvImpl*>(env->impl);
+    return static_cast<EnvImpl*>(static_cast<EnvHead*>(env->impl));
 }
 
 void FreeVariable(ZelVariable* v) {
@@ -76,7 +76,7 @@ void FillSystemDefaults(GlVar ctx, ZelEnv* env) {
 
 ZelEnv* NewEnv() {
     ZelEnv* e = NewRecord<ZelEnv>();
-    e->impl = new EnvImpl();
+    e->impl = static_cast<EnvHead*>(new EnvImpl());
     return e;
 }
 

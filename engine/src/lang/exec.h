@@ -36,8 +36,12 @@ struct AllState {
     size_t next = 0;
 };
 
+struct CallPool;
+
 struct Frame {
     GlVar ctx = nullptr;
+    CallPool* pool = nullptr;       // where the local-name nodes come from (null: the heap)
+    ZelStrNode* lastName = nullptr; // the last node of pub->localNames
     ZelMacro* macro = nullptr;
     CompiledMacro* code = nullptr;
     ZelStatement* stmt = nullptr;
@@ -90,6 +94,8 @@ public:
     bool Assign(const Node& target, const Value& v, EvalError& err, bool temp);
     bool NameOf(const Node& n, std::string& out, EvalError& err);
     bool Stopped() const { return stopped_; }
+    // The operand scratch values, taken from and given back to a pool.
+    std::vector<std::unique_ptr<Value>>& Scratch() { return scratch_; }
 
 private:
     bool Binary(const Node& n, Value& out, EvalError& err);

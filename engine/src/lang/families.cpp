@@ -15,6 +15,18 @@ bool Family::Set(GlVar, const std::string& path, const Value&, EvalError& err) {
 
 void Family::List(GlVar, std::vector<std::string>&) {}
 
+int Family::Bind(GlVar, const std::string&) {
+    return -1;
+}
+
+bool Family::GetBound(GlVar ctx, int, const std::string& path, Value& out, EvalError& err) {
+    return Get(ctx, path, out, err);
+}
+
+bool Family::SetBound(GlVar ctx, int, const std::string& path, const Value& v, EvalError& err) {
+    return Set(ctx, path, v, err);
+}
+
 namespace {
 
 // The context's entry for prefix, or null.
@@ -45,6 +57,10 @@ void RegisterFamily(GlVar ctx, const std::string& prefix, std::unique_ptr<Family
 
 Family* FindFamily(GlVar ctx, std::string_view prefix) {
     return FindFamily(State(ctx), prefix);
+}
+
+void RebindFamilies(GlVar ctx) {
+    State(ctx).familySet = NewFamilySet();
 }
 
 Family* FindFamily(LangState& s, std::string_view prefix) {

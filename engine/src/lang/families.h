@@ -25,6 +25,14 @@ public:
     virtual bool Set(GlVar ctx, const std::string& path, const Value& v, EvalError& err);
     // Item names of the family in list order, for ALL (v = FAMILY); default none.
     virtual void List(GlVar ctx, std::vector<std::string>& items);
+
+    // A path of a macro bound once, when the macro first reads or writes it: a number (0 or more)
+    // the family then answers it by, without reading the path again; -1 (the default) keeps it
+    // answered by Get and Set. A number stays good until RebindFamilies.
+    virtual int Bind(GlVar ctx, const std::string& path);
+    // Get and Set of a bound path (the path is given too); by default Get and Set.
+    virtual bool GetBound(GlVar ctx, int slot, const std::string& path, Value& out, EvalError& err);
+    virtual bool SetBound(GlVar ctx, int slot, const std::string& path, const Value& v, EvalError& err);
 };
 
 // Registers (or, with null, removes) the family answering paths whose first segment is prefix
@@ -32,5 +40,7 @@ public:
 void RegisterFamily(GlVar ctx, const std::string& prefix, std::unique_ptr<Family> family);
 // The family registered for prefix, or null.
 Family* FindFamily(GlVar ctx, std::string_view prefix);
+// Macros bind their family paths again on their next use (a family's items changed).
+void RebindFamilies(GlVar ctx);
 
 } // namespace zel::lang

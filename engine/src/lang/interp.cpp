@@ -2,10 +2,12 @@
 // values, `!` assignments restored on return, and the debugger and call-stack hook points.
 #include "lang/interp.h"
 
+#include <malloc.h>
+#include <strings.h>
+
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <strings.h>
 
 #include "base/heap.h"
 #include "base/lists.h"
@@ -76,10 +78,12 @@ bool StmtItem(const ZelStatement* st, char list, int k, const std::string& name,
         const ZelParam& p = st->params[i];
         if (kind && p.kind != kind) continue;
         if (++seen == k) {
-            if (kind == 1)
-                out = Value::real(p.d);
-            else
+            if (kind == 1) {
+                out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
+                out.d = p.d;
+            } else {
                 out = Value::text(p.text ? std::string(p.text) : textForm(Value::real(p.d)));
+            }
             return true;
         }
     }
@@ -154,21 +158,79 @@ char ListOf(std::string_view prefix, bool& second) {
     return 0;
 }
 
-void FreePublicFrame(ZelFrame* f) {
+constexpr size_t kPooledFrames = 256;    // public frame records, slot arrays, scratch lists kept
+constexpr size_t kPooledNames = 1024;    // local-name nodes kept ...
+constexpr size_t kPooledNameRoom = 64;   // ... with texts of at most this room
+
+// Frees the public frame, its local-name list and its environment; the record and the nodes go to
+// the pool while it has room.
+void ReleasePublicFrame(ZelFrame* f, CallPool& pool) {
     if (!f) return;
-    StrListFree(f->localNames);
+    for (ZelStrNode* n = ZelListHead(f->localNames); n;) {
+        ZelStrNode* next = n->next;
+        if (pool.names.size() < kPooledNames && !n->vars && n->text && malloc_usable_size(n->text) <= kPooledNameRoom) {
+            n->next = n->prev = nullptr;
+            n->fields = 0;
+            pool.names.push_back(n);
+        } else {
+            std::free(n->text);
+            std::free(n->vars);
+            std::free(n);
+        }
+        n = next;
+    }
+    f->localNames = nullptr;
     FreeEnv(f->env);
-    std::free(f);
+    if (pool.frames.size() < kPooledFrames) {
+        std::memset(f, 0, sizeof *f);
+        pool.frames.push_back(f);
+    } else {
+        std::free(f);
+    }
+}
+
+ZelFrame* TakePublicFrame(CallPool& pool) {
+    if (pool.frames.empty()) return NewRecord<ZelFrame>();
+    ZelFrame* f = pool.frames.back();
+    pool.frames.pop_back();
+    return f;
 }
 
 } // namespace
+
+CallPool::~CallPool() {
+    for (ZelFrame* f : frames) std::free(f);
+    for (ZelStrNode* n : names) {
+        std::free(n->text);
+        std::free(n);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frames
 
 void Frame::SetLocalName(const std::string& name) {
-    ZelStrNode* n = StrListAppend(pub->localNames, name.c_str());
+    if (!lastName && pub->localNames)
+        for (lastName = pub->localNames; lastName->next;) lastName = lastName->next;
+    ZelStrNode* n = nullptr;
+    if (pool && !pool->names.empty()) {
+        n = pool->names.back();
+        if (!n->text || malloc_usable_size(n->text) <= name.size()) {
+            char* t = TextDup(name);
+            std::free(n->text);
+            n->text = t;
+        } else {
+            std::memcpy(n->text, name.c_str(), name.size() + 1);
+        }
+        pool->names.pop_back();
+        n->prev = lastName;
+        n->next = nullptr;
+        if (lastName) lastName->next = n;
+    } else {
+        n = StrListInsertAfter(lastName, name.c_str());
+    }
     if (!pub->localNames) pub->localNames = n;
+    lastName = n;
 }
 
 void SyncFrameEnv(Frame& f) {
@@ -317,7 +379,10 @@ Family* Exec::FamilyOf(const Node& n) {
     if (!state_) state_ = &State(ctx_);
     if (n.familySet != state_->familySet) {
         n.family = FindFamily(*state_, std::string_view(n.name).substr(0, PrefixLength(n.name)));
+        n.familySlot = -1;
         n.familySet = state_->familySet;
+        // A family that calls RebindFamilies from Bind is asked again on the next use.
+        if (n.family) n.familySlot = n.family->Bind(ctx_, n.name);
     }
     return n.family;
 }
@@ -329,16 +394,17 @@ bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
         return StmtItem(st, n.list, n.item, n.name, out, err);
     }
     if (n.scope == Node::ScopeGlobal) {
-        const ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var);
+        const ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var);
         if (var && var->value) {
-            out = fromRecord(var->value);
+            fromRecordInto(var->value, out);
             return true;
         }
         err = {kMsgUndefined, n.name};
         return false;
     }
     if (n.scope == Node::ScopeFamily) {
-        if (Family* fam = FamilyOf(n)) return fam->Get(ctx_, n.name, out, err);
+        if (Family* fam = FamilyOf(n))
+            return n.familySlot >= 0 ? fam->GetBound(ctx_, n.familySlot, n.name, out, err) : fam->Get(ctx_, n.name, out, err);
         err = {kMsgUndefined, n.name};
         return false;
     }
@@ -350,7 +416,8 @@ bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) 
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeGlobal) {
         // An existing variable takes the value; a new one is made by Write with its flags.
-        if (ZelVariable* var = FindVar(GlobalEnv(ctx_), n.name, n.var)) {
+        if (ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var)) {
+            if (storeNumberInPlace(var->value, v)) return true;
             ZelValue* rec = toRecord(v);
             freeRecord(var->value);
             var->value = rec;
@@ -359,7 +426,8 @@ bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) 
         return Write(n.name, v, err, temp);
     }
     if (n.scope == Node::ScopeFamily) {
-        if (Family* fam = FamilyOf(n)) return fam->Set(ctx_, n.name, v, err);
+        if (Family* fam = FamilyOf(n))
+            return n.familySlot >= 0 ? fam->SetBound(ctx_, n.familySlot, n.name, v, err) : fam->Set(ctx_, n.name, v, err);
         err = {kMsgUndefined, n.name};
         return false;
     }
@@ -718,15 +786,16 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
         err = {IsLaterBuiltin(name) ? kMsgNotAvailable : kMsgUndefined, name};
         return false;
     }
-    ZelStatement* st = BuildStatement(name, args, std::vector<bool>(args.size(), false));
+    StatementPool& pool = State(ctx_).stmtPool;
+    ZelStatement* st = BuildStatement(name, args, {}, &pool);
     RunResult r;
     try {
         r = RunMacro(ctx_, m, st);
     } catch (...) {
-        FreeStatement(st);
+        pool.Give(st);
         throw;
     }
-    FreeStatement(st);
+    pool.Give(st);
     if (r.status == RunStatus::Stopped) stopped_ = true;
     if (r.status != RunStatus::Returned) {
         err = {kMsgUndefined, name};
@@ -746,7 +815,20 @@ constexpr int kStepOverPending = 2;
 
 class Runner {
 public:
-    Runner(GlVar ctx, Frame& f) : ctx_(ctx), st_(State(ctx)), f_(f), ex_(ctx, &f, false) { ex_.SetCode(f.code); }
+    Runner(GlVar ctx, Frame& f) : ctx_(ctx), st_(State(ctx)), f_(f), ex_(ctx, &f, false) {
+        ex_.SetCode(f.code);
+        std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
+        if (!kept.empty()) {
+            ex_.Scratch().swap(kept.back());
+            kept.pop_back();
+        }
+    }
+    ~Runner() {
+        std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
+        if (!ex_.Scratch().empty() && kept.size() < kPooledFrames) kept.push_back(std::move(ex_.Scratch()));
+    }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
     RunStatus Run() {
         const std::vector<Instr>& code = f_.code->code;
@@ -1121,15 +1203,17 @@ private:
     }
 
     bool Call(const Instr& in) {
+        // The argument list from the pool; the statement from the parts of finished ones.
         std::vector<StmtArg> args;
-        if (!Args(in, args)) return true;
-        std::vector<Value> values;
-        std::vector<bool> words;
-        for (StmtArg& a : args) {
-            words.push_back(!a.word.empty());
-            values.push_back(a.word.empty() ? a.value : Value::text(a.word));
+        if (!st_.argPool.empty()) {
+            args = std::move(st_.argPool.back());
+            st_.argPool.pop_back();
         }
-        ZelStatement* st = BuildStatement(in.text, values, words);
+        bool ok = Args(in, args);
+        ZelStatement* st = ok ? BuildStatement(in.text, args, &st_.stmtPool) : nullptr;
+        args.clear();
+        st_.argPool.push_back(std::move(args));
+        if (!ok) return true;
         RunStatus status = RunStatus::Returned;
         try {
             MacroProvider* p = GetMacroProvider(ctx_);
@@ -1139,10 +1223,10 @@ private:
             else if (!(st_.systemMacros && st_.systemMacros(ctx_, st)))
                 Raise(ctx_, 26, {st->text});
         } catch (...) {
-            FreeStatement(st);
+            st_.stmtPool.Give(st);
             throw;
         }
-        FreeStatement(st);
+        st_.stmtPool.Give(st);
         return status != RunStatus::Stopped;
     }
 
@@ -1228,15 +1312,24 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         Pin(const Pin&) = delete;
         Pin& operator=(const Pin&) = delete;
     } pin(cm);
+    CallPool& pool = st.callPool;
     Frame f;
     f.ctx = ctx;
+    f.pool = &pool;
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;
+    if (!pool.slots.empty()) {
+        CallPool::Slots& b = pool.slots.back();
+        f.slots.swap(b.slots);
+        f.nums.swap(b.nums);
+        f.loops.swap(b.loops);
+        pool.slots.pop_back();
+    }
     f.slots.resize(cm->slotNames.size());
     f.nums.assign(cm->slotNames.size(), Num{0, 0, 0.0});
     f.loops.assign(static_cast<size_t>(cm->loops), 0);
-    f.pub = NewRecord<ZelFrame>();
+    f.pub = TakePublicFrame(pool);
     f.pub->macro = m;
     f.pub->stmt = stmt;
     f.pub->down = fr->top;
@@ -1263,7 +1356,8 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     fr->top = f.pub->down;
     fr->top->up = nullptr;
     st.frames.pop_back();
-    FreePublicFrame(f.pub);
+    ReleasePublicFrame(f.pub, pool);
+    f.pub = nullptr;
     --ctx->run->depth;
     ctx->run->curMacro = savedMacro;
     if (m->flags & ZM_STEPOUT) {
@@ -1272,7 +1366,14 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     }
     result.status = status;
     result.hasValue = f.hasRet;
-    result.value = std::move(f.ret);
+    if (f.hasRet) result.value = std::move(f.ret);  // else both hold no value
+    if (pool.slots.size() < kPooledFrames) {
+        f.slots.clear();
+        CallPool::Slots& b = pool.slots.emplace_back();
+        b.slots.swap(f.slots);
+        b.nums.swap(f.nums);
+        b.loops.swap(f.loops);
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lang/eval.h"
@@ -105,8 +106,40 @@ int CurrentMacroLine(GlVar ctx);
 // kind 3, words kind 4 upper-cased; empty parameters dropped), and a statement built from evaluated
 // values. Both are engine records freed with FreeStatement.
 ZelStatement* ParseStatement(const char* text);
+class StatementPool;
 ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>& args,
-                             const std::vector<bool>& words);
+                             const std::vector<bool>& words, StatementPool* pool = nullptr);
 void FreeStatement(ZelStatement* s);
+
+// Heap parts of statement records given back (the record, its parameter array, its texts), taken
+// again for the next records so that a run of statements allocates nothing once warm. Any record
+// freed with FreeStatement may be given.
+class StatementPool {
+public:
+    StatementPool() = default;
+    ~StatementPool();
+    StatementPool(const StatementPool&) = delete;
+    StatementPool& operator=(const StatementPool&) = delete;
+
+    void Give(ZelStatement* s);
+    // A record (zeroed but for text and major, which hold old heap texts or null).
+    ZelStatement* TakeRecord();
+    // A zeroed array of n parameters.
+    ZelParam* TakeParams(size_t n);
+    // A heap text to write over, or null.
+    char* TakeText();
+
+private:
+    ZelStatement* record_ = nullptr;
+    ZelParam* params_ = nullptr;
+    std::vector<char*> texts_;
+};
+
+// v into the heap text t (null or one to write over), with new room when t has too little.
+void PutText(char*& t, std::string_view v);
+
+// The statement of a CALL: its words (bare option words) as words, its values as numbers or texts,
+// as BuildStatement makes it, from the pool's parts (null: new ones).
+ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool);
 
 } // namespace zel::lang

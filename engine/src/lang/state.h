@@ -10,11 +10,30 @@
 
 #include "core/context.h"
 #include "lang/families.h"
+#include "lang/fastexpr.h"
 #include "lang/interp.h"
 
 namespace zel::lang {
 
 struct Frame; // interpreter frame (interp.cpp)
+
+// Memory of finished macro calls kept for the next calls: public frame records, the nodes of their
+// local-name lists, slot arrays and operand scratch values.
+struct CallPool {
+    struct Slots {
+        std::vector<Value> slots;
+        std::vector<Num> nums;
+        std::vector<long> loops;
+    };
+    std::vector<ZelFrame*> frames;
+    std::vector<ZelStrNode*> names;
+    std::vector<Slots> slots;
+    std::vector<std::vector<std::unique_ptr<Value>>> scratch;
+    CallPool() = default;
+    CallPool(const CallPool&) = delete;
+    CallPool& operator=(const CallPool&) = delete;
+    ~CallPool();
+};
 
 // A number for a set of families, shared by all contexts so that a number never comes back.
 unsigned long NewFamilySet();
@@ -35,6 +54,8 @@ struct LangState : ContextPart {
     ZelEnv* current = nullptr;         // current command environment (EnvNew(ctx, ""))
     std::set<int> reportedLater;       // statement codes that reported message 61 in this run
     std::vector<std::vector<StmtArg>> argPool; // argument lists of statement calls, kept for reuse
+    CallPool callPool;
+    StatementPool stmtPool;            // CALL statements' records, made again for the next calls
     bool stop = false;                 // STOP executed
     bool trace = false;                // TRACE(ON)
     int debugCallbacks = 0;            // statement callbacks in progress

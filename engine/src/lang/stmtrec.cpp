@@ -1,4 +1,7 @@
 // Statement records (ZelStatement) for the statement lists of macro calls.
+#include <malloc.h>
+
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -59,10 +62,96 @@ ZelStatement* Make(const std::string& major, const std::vector<Item>& items, boo
     return s;
 }
 
+// "%.15g" of a normal value whose shortest round-trip form has at most 15 digits: rounded to 15
+// digits it is that form (a double is closer to it than half a unit of the 15th digit), so the
+// digits are laid out as %g lays them out. False for other values.
+bool ShortNumberText(double d, std::string& out) {
+    if (!std::isfinite(d) || std::fabs(d) < DBL_MIN) return false;
+    char buf[64];
+    // A value of few decimals (as CL files write them): d * 10^k rounds to a whole M below 1e15 for
+    // a k up to 6; d is then closer to M / 10^k than half a unit of the 15th digit, and %g writes it
+    // in fixed notation from 1e-4 on.
+    static constexpr double kTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (double a = std::fabs(d); a >= 1e-4 && a < 1e15) {
+        for (int k = 0; k <= 6; ++k) {
+            double m = a * kTen[k];
+            if (m >= 1e15) break;
+            if (m != std::floor(m)) continue;
+            auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(m));
+            size_t n = static_cast<size_t>(r.ptr - buf), frac = static_cast<size_t>(k);
+            while (frac > 0 && n > 1 && buf[n - 1] == '0') {  // a product may come whole a digit late
+                --n;
+                --frac;
+            }
+            out.clear();
+            if (d < 0) out += '-';
+            if (n <= frac) {
+                out += "0.";
+                out.append(frac - n, '0');
+                out.append(buf, n);
+            } else {
+                out.append(buf, n - frac);
+                if (frac) {
+                    out += '.';
+                    out.append(buf + n - frac, frac);
+                }
+            }
+            return true;
+        }
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    if (r.ec != std::errc()) return false;
+    const char* p = buf;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[24];
+    size_t n = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') {
+            if (n == sizeof digits) return false;
+            digits[n++] = *p;
+        }
+    if (n == 0 || n > 15 || p == r.ptr) return false;
+    int exponent = 0;
+    auto e = std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
+    if (e.ec != std::errc() || e.ptr != r.ptr) return false;
+    out.clear();
+    if (negative) out += '-';
+    if (exponent < -4 || exponent >= 15) {
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits + 1, n - 1);
+        }
+        out += 'e';
+        out += exponent < 0 ? '-' : '+';
+        int a = exponent < 0 ? -exponent : exponent;
+        if (a < 10) out += '0';
+        out += std::to_string(a);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(digits, n);
+    } else {
+        size_t whole = static_cast<size_t>(exponent) + 1;
+        if (n <= whole) {
+            out.append(digits, n);
+            out.append(whole - n, '0');
+        } else {
+            out.append(digits, whole);
+            out += '.';
+            out.append(digits + whole, n - whole);
+        }
+    }
+    return true;
+}
+
 // As "%.15g" gives it; finite values without the printf machinery.
 std::string NumberText(double d) {
     char buf[64];
     if (std::isfinite(d)) {
+        std::string t;
+        if (ShortNumberText(d, t)) return t;
         auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
         return std::string(buf, r.ptr);
     }
@@ -119,28 +208,195 @@ ZelStatement* ParseStatement(const char* text) {
     return Make(major, items, slash != std::string::npos);
 }
 
-ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>& args, const std::vector<bool>& words) {
+namespace {
+
+// A statement built from values before it becomes a record: parameter texts are ranges of texts.
+struct Built {
+    struct Item {
+        int kind;
+        double d;
+        size_t at, len;
+    };
+    std::string canonical, texts, scratch;
     std::vector<Item> items;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const Value& v = args[k];
-        Item it{};
+    void Start(const std::string& major) {
+        canonical = major;
+        canonical += '/';
+        texts.clear();
+        items.clear();
+    }
+    // Numbers as they are written, words upper case, texts quoted in the statement's text.
+    void Add(const Value& v, bool word) {
+        Item it{0, 0, texts.size(), 0};
         if (v.isNumber()) {
             it.kind = 1;
             it.d = v.number();
-            it.text = v.kind == ZV_INT ? std::to_string(v.i) : NumberText(v.d);
-            it.canonical = it.text;
-        } else if (k < words.size() && words[k]) {
+            if (v.kind == ZV_INT) {
+                char buf[16];
+                auto r = std::to_chars(buf, buf + sizeof buf, v.i);
+                texts.append(buf, r.ptr);
+            } else {
+                texts += NumberText(v.d);
+            }
+        } else if (word) {
             it.kind = 4;
-            it.text = Upper(textForm(v));
-            it.canonical = it.text;
+            scratch = textForm(v);
+            for (char& c : scratch)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            texts += scratch;
         } else {
             it.kind = 3;
-            it.text = textForm(v);
-            it.canonical = "'" + it.text + "'";
+            texts += textForm(v);
         }
-        items.push_back(std::move(it));
+        it.len = texts.size() - it.at;
+        if (!items.empty()) canonical += ',';
+        if (it.kind == 3) canonical += '\'';
+        canonical.append(texts, it.at, it.len);
+        if (it.kind == 3) canonical += '\'';
+        items.push_back(it);
     }
-    return Make(major, items, true);
+    ZelStatement* Make(const std::string& major, StatementPool* pool) const {
+        ZelStatement* s = pool ? pool->TakeRecord() : nullptr;
+        if (!s) s = NewRecord<ZelStatement>();
+        try {
+            PutText(s->text, canonical);
+            PutText(s->major, major);
+            if (!items.empty()) {
+                size_t n = items.size();
+                s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
+                if (!s->params) throw std::bad_alloc();
+                s->nparams = static_cast<int>(n);
+                for (size_t k = 0; k < n; ++k) {
+                    ZelParam& p = s->params[k];
+                    p.kind = items[k].kind;
+                    p.d = items[k].d;
+                    p.text = pool ? pool->TakeText() : nullptr;
+                    PutText(p.text, std::string_view(texts).substr(items[k].at, items[k].len));
+                }
+            }
+        } catch (...) {
+            FreeStatement(s);
+            throw;
+        }
+        return s;
+    }
+};
+
+} // namespace
+
+ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>& args, const std::vector<bool>& words,
+                             StatementPool* pool) {
+    thread_local Built b;
+    b.Start(major);
+    for (size_t k = 0; k < args.size(); ++k)
+        b.Add(args[k], k < words.size() && words[k]);
+    return b.Make(major, pool);
+}
+
+ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
+    thread_local Built b;
+    thread_local Value word;
+    b.Start(major);
+    for (const StmtArg& a : args) {
+        if (a.word.empty()) {
+            b.Add(a.value, false);
+        } else {
+            word.kind = ZV_TEXT;
+            word.s = a.word;
+            b.Add(word, true);
+        }
+    }
+    return b.Make(major, pool);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records from the parts of records given back
+
+void PutText(char*& t, std::string_view v) {
+    if (!t || malloc_usable_size(t) <= v.size()) {
+        char* old = t;
+        t = nullptr;
+        std::free(old);
+        t = static_cast<char*>(std::malloc(v.size() + 1));
+        if (!t) throw std::bad_alloc();
+    }
+    if (!v.empty()) std::memcpy(t, v.data(), v.size());
+    t[v.size()] = '\0';
+}
+
+StatementPool::~StatementPool() {
+    FreeStatement(record_);
+    std::free(params_);
+    for (char* t : texts_) std::free(t);
+}
+
+namespace {
+
+constexpr size_t kPooledTexts = 64;      // parameter texts kept
+constexpr size_t kPooledTextRoom = 256;  // ... of at most this room
+
+} // namespace
+
+void StatementPool::Give(ZelStatement* s) {
+    if (!s) return;
+    StrListFree(s->lines);
+    s->lines = nullptr;
+    for (int k = 0; s->params && k < s->nparams; ++k) {
+        for (char** t : {&s->params[k].text, &s->params[k].key}) {
+            if (!*t) continue;
+            if (texts_.size() < kPooledTexts && malloc_usable_size(*t) <= kPooledTextRoom)
+                texts_.push_back(*t);
+            else
+                std::free(*t);
+            *t = nullptr;
+        }
+    }
+    if (s->params) {
+        if (params_ && malloc_usable_size(params_) >= malloc_usable_size(s->params)) {
+            std::free(s->params);
+        } else {
+            std::free(params_);
+            params_ = s->params;
+        }
+        s->params = nullptr;
+    }
+    s->nparams = 0;
+    if (record_) {
+        FreeStatement(s);
+        return;
+    }
+    record_ = s;
+}
+
+ZelStatement* StatementPool::TakeRecord() {
+    ZelStatement* s = record_;
+    record_ = nullptr;
+    if (!s) return nullptr;
+    char* text = s->text;
+    char* major = s->major;
+    std::memset(s, 0, sizeof *s);
+    s->text = text;
+    s->major = major;
+    return s;
+}
+
+ZelParam* StatementPool::TakeParams(size_t n) {
+    if (params_ && malloc_usable_size(params_) >= n * sizeof(ZelParam)) {
+        ZelParam* p = params_;
+        params_ = nullptr;
+        std::memset(p, 0, n * sizeof(ZelParam));
+        return p;
+    }
+    auto* p = static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+char* StatementPool::TakeText() {
+    if (texts_.empty()) return nullptr;
+    char* t = texts_.back();
+    texts_.pop_back();
+    return t;
 }
 
 void FreeStatement(ZelStatement* s) {

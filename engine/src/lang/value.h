@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "zelrec.h"
@@ -60,6 +61,29 @@ bool readNumber(const std::string& text, double& out);
 // A new ZelValue record on the engine heap; its text is an engine text.
 ZelValue* toRecord(const Value& v);
 Value fromRecord(const ZelValue* r);
+// fromRecord(r) into out; a number touches only its kind and number (as assignValue).
+inline void fromRecordInto(const ZelValue* r, Value& out) {
+    if (r && r->kind == ZV_REAL) {
+        out.kind = ZV_REAL;
+        out.d = r->u.d;
+    } else if (r && r->kind == ZV_INT) {
+        out.kind = ZV_INT;
+        out.i = r->u.i;
+    } else {
+        out = fromRecord(r);
+    }
+}
+// Stores a number v in the record r in place when r holds a number too (true); false otherwise.
+inline bool storeNumberInPlace(ZelValue* r, const Value& v) {
+    if (!r || !(r->kind == ZV_REAL || r->kind == ZV_INT) || !v.isNumber()) return false;
+    if (r->kind != v.kind) std::memset(&r->u, 0, sizeof r->u);  // as a new record has it
+    r->kind = v.kind;
+    if (v.kind == ZV_INT)
+        r->u.i = v.i;
+    else
+        r->u.d = v.d;
+    return true;
+}
 // Frees a record made by toRecord (its text included).
 void freeRecord(ZelValue* r);
 

@@ -1,5 +1,6 @@
 #include "post/clinput.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -52,18 +53,24 @@ bool WordChar(char c) {
     return WordStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '#' || c == '+';
 }
 
-bool IsWord(const std::string& s) {
-    if (s.empty() || !WordStart(s[0])) return false;
-    for (char c : s)
-        if (!WordChar(c)) return false;
-    return true;
-}
-
 // A whole text that is one C-locale number.
 bool Number(const std::string& s, double& d) {
     if (s.empty()) return false;
     size_t n = ParseReal(s.c_str(), d);
     return n > 0 && n == s.size();
+}
+
+// No control byte (tab allowed), quote or '$' in s.
+bool Plain(const std::string& s) {
+    static const auto kSpecial = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = c != '\t';
+        t[0x7f] = t['\''] = t['"'] = t['$'] = true;
+        return t;
+    }();
+    for (unsigned char c : s)
+        if (kSpecial[c]) return false;
+    return true;
 }
 
 // Control bytes that no text input holds (tab allowed).
@@ -197,19 +204,19 @@ ClDefinition::ClDefinition(GlVar ctx) {
         if (c->in && c->out && c->in->text && c->out->text) convs_.push_back(c);
 }
 
-std::string ClDefinition::Major(const std::string& major) const {
+std::string_view ClDefinition::Major(std::string_view major) const {
     for (const Pair& p : majors_)
         if (p.name == major && !p.repl.empty()) return p.repl;
     return major;
 }
 
-std::string ClDefinition::Minor(const std::string& word) const {
+std::string_view ClDefinition::Minor(std::string_view word) const {
     for (const Pair& p : minors_)
         if (p.name == word && !p.repl.empty()) return p.repl;
     return word;
 }
 
-char ClDefinition::TextKind(const std::string& major) const {
+char ClDefinition::TextKind(std::string_view major) const {
     for (const Pair& p : strings_)
         if (p.name == major) return p.repl == "WOARD" ? 'W' : 'S';
     if (major == "PPRINT" || major == "PARTNO" || major == "DISPLY" || major == "INSERT") return 'S';
@@ -284,16 +291,108 @@ ZelStatement* ClDefinition::Convert(GlVar ctx, ZelStatement* s) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Statement records from their parts
+
+namespace {
+
+using lang::PutText;
+
+// A parsed statement before it becomes a record: parameter texts are ranges of texts.
+struct Parsed {
+    struct Item {
+        int kind;
+        double d;
+        size_t at, len;
+    };
+    std::string major, canonical, texts;
+    std::vector<Item> items;
+    void Clear() {
+        major.clear();
+        canonical.clear();
+        texts.clear();
+        items.clear();
+    }
+    void Add(int kind, double d, std::string_view text) {
+        items.push_back({kind, d, texts.size(), text.size()});
+        texts.append(text);
+    }
+};
+
+ZelStatement* Build(const Parsed& ps, int lineNo, StatementPool* pool) {
+    ZelStatement* s = pool ? pool->TakeRecord() : nullptr;
+    if (!s) s = NewRecord<ZelStatement>();
+    try {
+        s->lineNo = lineNo;
+        PutText(s->text, ps.canonical);
+        PutText(s->major, ps.major);
+        if (!ps.items.empty()) {
+            size_t n = ps.items.size();
+            s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
+            if (!s->params) throw std::bad_alloc();
+            s->nparams = static_cast<int>(n);
+            for (size_t k = 0; k < n; ++k) {
+                const Parsed::Item& it = ps.items[k];
+                ZelParam& p = s->params[k];
+                p.kind = it.kind;
+                p.d = it.d;
+                p.text = pool ? pool->TakeText() : nullptr;
+                PutText(p.text, std::string_view(ps.texts).substr(it.at, it.len));
+            }
+        }
+    } catch (...) {
+        lang::FreeStatement(s);
+        throw;
+    }
+    return s;
+}
+
+std::string_view TrimView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// The upper-case form of v into out.
+void UpperInto(std::string& out, std::string_view v) {
+    out.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) out[i] = Up(v[i]);
+}
+
+bool IsWordView(std::string_view s) {
+    if (s.empty() || !WordStart(s[0])) return false;
+    for (char c : s)
+        if (!WordChar(c)) return false;
+    return true;
+}
+
+// A whole text that is one C-locale number; s is followed in its buffer by a byte no number
+// takes (a blank, a comma, a quote or the end), so the number is read in place.
+bool NumberInPlace(std::string_view s, double& d) {
+    if (s.empty()) return false;
+    size_t n = ParseReal(s.data(), d);
+    return n > 0 && n == s.size();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // Statement text
 
-ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def, int lineNo, std::string& problem) {
+ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
+                               StatementPool* pool) {
+    // The statement is parsed in buffers kept from statement to statement. The text itself is read
+    // in place: it may be any view, so a number at its very end is first copied to end in a NUL.
+    thread_local Parsed ps;
+    thread_local std::string raw, word, number;
+    ps.Clear();
     size_t n = text.size();
     size_t b = 0;
     while (b < n && IsBlank(text[b])) ++b;
     size_t e = b;
     while (e < n && text[e] != '/' && text[e] != ',' && !IsBlank(text[e])) ++e;
-    std::string raw = Upper(text.substr(b, e - b));
-    if (!IsWord(raw)) {
+    UpperInto(raw, text.substr(b, e - b));
+    if (!IsWordView(raw)) {
         problem = raw.empty() ? "statement without a major word" : "bad major word " + raw;
         return nullptr;
     }
@@ -302,49 +401,59 @@ ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def,
     // A major word of several words before its '/' ("TOOL PATH/...", as CAM systems write it) keeps
     // one blank between them; texts ("PPRINT A B") are not joined.
     if (p < n && WordStart(text[p]) && !def.TextKind(def.Major(raw)) && !def.TextKind(raw)) {
-        std::string joined = raw;
+        std::string& joined = ps.major;  // free until the major word is set below
+        joined = raw;
         size_t q = p;
         while (q < n && WordStart(text[q])) {
             size_t w = q;
             while (w < n && text[w] != '/' && text[w] != ',' && !IsBlank(text[w])) ++w;
-            const std::string word = Upper(text.substr(q, w - q));
-            if (!IsWord(word)) break;
+            UpperInto(word, text.substr(q, w - q));
+            if (!IsWordView(word)) break;
             joined += ' ';
             joined += word;
             while (w < n && IsBlank(text[w])) ++w;
             q = w;
         }
         if (q < n && text[q] == '/') {
-            raw = joined;
+            raw.swap(joined);
             p = q;
         }
+        ps.major.clear();
     }
-    std::string major = def.Major(raw);
+    ps.major.assign(def.Major(raw));
+    const std::string& major = ps.major;
     char tk = def.TextKind(major);
     if (!tk && major != raw) tk = def.TextKind(raw);
-    // Parameters and canonical text are built in buffers kept from statement to statement.
-    thread_local std::vector<Param> ps;
-    thread_local std::string canonical;
-    ps.clear();
     if (tk) {
         if (p < n && text[p] == '/') ++p;
-        std::string rest = Trim(text, p);
-        std::string value = rest;
+        std::string_view rest = TrimView(text.substr(std::min(p, n)));
+        std::string_view value = rest;
         if (rest.size() >= 2 && (rest[0] == '\'' || rest[0] == '"') && rest.back() == rest[0])
             value = rest.substr(1, rest.size() - 2);
-        if (tk == 'W') ps.push_back({4, 0, def.Minor(Upper(value))});
-        else ps.push_back({3, 0, value});
-        return Make(major, rest.empty() ? major : major + "/" + rest, ps, lineNo);
+        if (tk == 'W') {
+            UpperInto(word, value);
+            ps.Add(4, 0, def.Minor(word));
+        } else {
+            ps.Add(3, 0, value);
+        }
+        ps.canonical = major;
+        if (!rest.empty()) {
+            ps.canonical += '/';
+            ps.canonical.append(rest);
+        }
+        return Build(ps, lineNo, pool);
     }
-    if (p == n) return Make(major, major, ps, lineNo);
+    if (p == n) {
+        ps.canonical = major;
+        return Build(ps, lineNo, pool);
+    }
     if (text[p] != '/') {
         problem = "'/' expected after " + raw;
         return nullptr;
     }
     ++p;
-    canonical.clear();
-    canonical += major;
-    canonical += '/';
+    ps.canonical = major;
+    ps.canonical += '/';
     bool first = true;
     while (p <= n) {
         size_t q = p;
@@ -361,35 +470,35 @@ ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def,
             problem = "unterminated text";
             return nullptr;
         }
-        std::string item = Trim(text, p, q);
+        std::string_view item = TrimView(text.substr(p, q - p));
         p = q + 1;
         if (item.empty()) continue;
-        Param prm{0, 0, {}};
+        std::string_view shown = item;  // as the canonical text has it
+        double d = 0;
+        bool atEnd = item.data() + item.size() == text.data() + n;
         if ((item[0] == '\'' || item[0] == '"') && item.size() >= 2 && item.back() == item[0]) {
-            prm.kind = 3;
-            prm.text = item.substr(1, item.size() - 2);
-        } else if (Number(item, prm.d)) {
-            prm.kind = 1;
-            prm.text = item;
-        } else if (IsWord(item)) {
-            prm.kind = 4;
-            prm.text = def.Minor(Upper(item));
-            item = prm.text;
-        } else if (WordStart(item[0]) && item.find_first_of("'\"()") == std::string::npos) {
+            ps.Add(3, 0, item.substr(1, item.size() - 2));
+        } else if (atEnd ? (number.assign(item), NumberInPlace(number, d)) : NumberInPlace(item, d)) {
+            ps.Add(1, d, item);
+        } else if (IsWordView(item)) {
+            UpperInto(word, item);
+            std::string_view minor = def.Minor(word);
+            size_t at = ps.texts.size();
+            ps.Add(4, 0, minor);
+            shown = std::string_view(ps.texts).substr(at, minor.size());
+        } else if (WordStart(item[0]) && item.find_first_of("'\"()") == std::string_view::npos) {
             // Several words without quotes ("T1 End Mill D 10", as CAM systems name tools and
             // operations): one text, as written.
-            prm.kind = 3;
-            prm.text = item;
+            ps.Add(3, 0, item);
         } else {
-            problem = "bad parameter " + item;
+            problem = "bad parameter " + std::string(item);
             return nullptr;
         }
-        if (!first) canonical += ',';
-        canonical += item;
+        if (!first) ps.canonical += ',';
+        ps.canonical.append(shown);
         first = false;
-        ps.push_back(std::move(prm));
     }
-    return Make(major, canonical, ps, lineNo);
+    return Build(ps, lineNo, pool);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -483,11 +592,17 @@ bool EndsInContinuation(const std::string& line, size_t from, size_t end) {
 
 }  // namespace
 
-bool ClReader::TextStatementLine(const std::string& line, size_t b, size_t end) const {
+bool ClReader::TextStatementLine(const std::string& line, size_t b, size_t end) {
     size_t e = b;
     while (e < end && line[e] != '/' && line[e] != ',' && !IsBlank(line[e])) ++e;
-    std::string raw = Upper(line.substr(b, e - b));
-    if (!IsWord(raw) || !(def_.TextKind(def_.Major(raw)) || def_.TextKind(raw))) return false;
+    // Lines mostly repeat the major word of the line before: its answer is kept.
+    std::string_view raw = std::string_view(line).substr(b, e - b);
+    if (raw != lastWord_) {
+        lastWord_.assign(raw);
+        UpperInto(word_, raw);
+        lastWordText_ = IsWordView(word_) && (def_.TextKind(def_.Major(word_)) || def_.TextKind(word_));
+    }
+    if (!lastWordText_) return false;
     while (e < end && IsBlank(line[e])) ++e;
     if (e < end && line[e] == '/') ++e;
     while (e < end && IsBlank(line[e])) ++e;
@@ -504,7 +619,9 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     bool textOpen = false;  // ... of an unquoted text
     int first = 0;
     while (ReadLine(line_)) {
-        if (HasBinary(line_)) {
+        // Most lines hold no control byte, quote or '$': such a line needs no further scan.
+        bool plain = Plain(line_);
+        if (!plain && HasBinary(line_)) {
             Damaged(lineNo_, "binary data");
             return Result::Damaged;
         }
@@ -530,7 +647,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             // Content up to a "$$" comment outside quotes; a "$" at its end continues the statement.
             size_t content = end;
             char quote = 0;
-            for (size_t i = b; i < end; ++i) {
+            for (size_t i = plain ? end : b; i < end; ++i) {
                 char c = line_[i];
                 if (quote) {
                     if (c == quote) quote = 0;
@@ -555,7 +672,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
         if (open) continue;
         stmtLine_ = first;
         std::string problem;
-        ZelStatement* s = ParseClStatement(text_, def_, first, problem);
+        ZelStatement* s = ParseClStatement(text_, def_, first, problem, &pool_);
         if (!s) {
             Damaged(first, problem);
             return Result::Damaged;

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "lang/interp.h"
 #include "zelrec.h"
 
 namespace zel::post {
@@ -18,12 +20,12 @@ class ClDefinition {
 public:
     ClDefinition() = default;
     explicit ClDefinition(GlVar ctx);
-    // Major word after the major replacements.
-    std::string Major(const std::string& major) const;
-    // Minor word after the minor replacements.
-    std::string Minor(const std::string& word) const;
+    // Major word after the major replacements (a view of major itself when none applies).
+    std::string_view Major(std::string_view major) const;
+    // Minor word after the minor replacements (a view of word itself when none applies).
+    std::string_view Minor(std::string_view word) const;
     // 0 a statement of parameters; 'S' the rest of the line is one text; 'W' one word.
-    char TextKind(const std::string& major) const;
+    char TextKind(std::string_view major) const;
     // The first conversion whose input form matches s replaces it (the new statement is returned,
     // s is freed); s itself otherwise.
     ZelStatement* Convert(GlVar ctx, ZelStatement* s) const;
@@ -37,9 +39,13 @@ private:
     std::vector<const ZelAptConv*> convs_;
 };
 
+using lang::StatementPool;
+
 // One logical statement text (continuations already joined) as a statement record; null with
-// problem set when it is no sound statement. lineNo goes into the record.
-ZelStatement* ParseClStatement(const std::string& text, const ClDefinition& def, int lineNo, std::string& problem);
+// problem set when it is no sound statement. lineNo goes into the record. With a pool the record is
+// made of its parts.
+ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
+                               StatementPool* pool = nullptr);
 
 class ClReader {
 public:
@@ -54,9 +60,13 @@ public:
     bool OpenFile(const char* path);
     // Input from a text list (any node of it): one node is one line.
     void OpenList(const ZelStrNode* any);
-    // Next statement into out (the caller frees it with lang::FreeStatement). Damaged: Problem()
-    // and ProblemLine() say what and where; the input is not read further.
+    // Next statement into out (the caller frees it with lang::FreeStatement, or gives it back
+    // with Recycle). Damaged: Problem() and ProblemLine() say what and where; the input is not read
+    // further.
     Result Next(ZelStatement*& out);
+    // Takes a statement record no longer used (any engine record, null allowed): its memory is
+    // reused by the next statements read.
+    void Recycle(ZelStatement* s) { pool_.Give(s); }
 
     // First physical line (1-based) of the statement last read.
     int StatementLine() const { return stmtLine_; }
@@ -72,7 +82,7 @@ private:
     bool ReadLine(std::string& line);
     bool Damaged(int line, const std::string& problem);
     // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
-    bool TextStatementLine(const std::string& line, size_t b, size_t end) const;
+    bool TextStatementLine(const std::string& line, size_t b, size_t end);
 
     GlVar ctx_;
     ClDefinition def_;
@@ -89,8 +99,11 @@ private:
     bool inComment_ = false;  // the last line was a "$$" comment ending in a continuation
     std::string problem_;
     int problemLine_ = 0;
-    std::string line_, text_;
+    std::string line_, text_, word_;
+    std::string lastWord_;       // the first word of the last line TextStatementLine saw ...
+    bool lastWordText_ = false;  // ... and whether it opens a text statement
     std::vector<std::string> physical_;
+    StatementPool pool_;
 };
 
 }  // namespace zel::post

@@ -773,7 +773,7 @@ int Run::Go() {
                 throw;
             }
             ctx_->run->curStmt = nullptr;
-            lang::FreeStatement(s);
+            reader_->Recycle(s);  // its memory holds the next statement
         }
         if (flow == Flow::Go && !damaged) flow = Finish();
         if (flow == Flow::Go && !damaged && operationOpen_) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "lang/env.h"
 #include "lang/families.h"
@@ -288,6 +291,11 @@ TEST_F(Runs, EvaluationTable) {
         {"R = 1\nR = CLDATAM.1", "i:1", false, "GOTO/1,2"},
         {"R = CLDATAN.RIGHT.IPM + CLDATAN.RIGHT.RAPTO.0 + CLDATAN.RIGHT.NONE", "r:11.000000", false,
          "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
+        // A global changing kind: integer, real, text and back (a number is written over in place).
+        {"GLOBAL.Q = 1\nGLOBAL.Q = 2.5\nR = GLOBAL.Q * 2", "r:5.000000"},
+        {"GLOBAL.Q = 2.5\nGLOBAL.Q = 7\nR = GLOBAL.Q * 2", "i:14"},
+        {"GLOBAL.Q = 4\nGLOBAL.Q = 'T'\nGLOBAL.Q = GLOBAL.Q + 'U'\nR = GLOBAL.Q", "t:TU"},
+        {"GLOBAL.Q = 'T'\nGLOBAL.Q = 3\nR = GLOBAL.Q + 1", "i:4"},
         // Indirection and arrays.
         {"SYSTEM.SPINDLE_NAME = 's'\nGLOBAL.S = 5\nR = GLOBAL.[SYSTEM.SPINDLE_NAME]", "i:5"},
         {"I = 2\nR = CLDATAN.[I]", "r:20.000000", false, "GOTO/10,20"},
@@ -331,6 +339,80 @@ TEST_F(Runs, CallsFramesAndTemporaryAssignments) {
     EXPECT_EQ(ctx->run->depth, 0);
 }
 
+// Calls made one after another and nested take the memory of finished calls: each frame shows
+// its own locals in the order they were set, the value slots start unset, the loops from zero.
+std::vector<std::string> g_frameLocals;
+void OnCallStack(int push, const char* head, const char*, void* frame) {
+    if (push) return;
+    std::string names = std::string(head) + ":";
+    for (const ZelStrNode* n = static_cast<ZelFrame*>(frame)->localNames; n; n = n->next)
+        names += std::string(n->text) + (n->next ? "," : "");
+    g_frameLocals.push_back(names);
+}
+
+TEST_F(Runs, FramesMadeAgainFromFinishedCalls) {
+    Add("SUB/*\nIF (CLDATAN.1 = 1)\nA_LONGER_LOCAL_NAME_THAN_MOST = 1\nB = 2\nELSE\nC = EXIST(B)\n"
+        "ENDIF\nI = 0\nWHILE (I < 3)\nI = I + 1\nENDWHILE\nGLOBAL.SUM = GLOBAL.SUM + I\nRETURN");
+    Add("OUTER/*\nZ = 1\nCALL (SUB/1)\nY = 2\nRETURN");
+    g_frameLocals.clear();
+    ZelAPI_LoadCallStackCallback(&OnCallStack);
+    EXPECT_EQ(Run("GLOBAL.SUM = 0\nCALL (SUB/1)\nCALL (SUB/2)\nCALL (OUTER/)\nR = GLOBAL.SUM"), "i:9");
+    ZelAPI_LoadCallStackCallback(nullptr);
+    EXPECT_EQ(g_frameLocals, (std::vector<std::string>{"SUB/*:A_LONGER_LOCAL_NAME_THAN_MOST,B,I",
+                                                       "SUB/*:C,I", "SUB/*:A_LONGER_LOCAL_NAME_THAN_MOST,B,I",
+                                                       "OUTER/*:Z,Y", "T/*:R"}));
+}
+
+// The statement a CALL makes (its text names it when no macro takes it), one call after another
+// so that each is made over the parts of the one before.
+TEST_F(Runs, CallStatementsOneAfterAnother) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CALL (MISSING/1, 2.5, ON, 'a b', V)", "MISSING/1,2.5,ON,'a b','v'"},
+        {"CALL (MISSING/)", "MISSING/"},
+        {"CALL (MISSING/0.1 + 0.2, 1/3, -7, 2^40)", "MISSING/0.3,0.333333333333333,-7,1099511627776"},
+        {"CALL (MISSING/NEWLIN, 'a much longer text than the ones before it, to need more room', 3)",
+         "MISSING/NEWLIN,'a much longer text than the ones before it, to need more room',3"},
+        {"CALL (MISSING/x)", "MISSING/X"},
+    };
+    for (const auto& c : cases) {
+        errors().clear();
+        EXPECT_EQ(Run(std::string("V = 'v'\nR = 0\n") + c.first), "i:0") << c.first;
+        ASSERT_FALSE(errors().empty()) << c.first;
+        EXPECT_EQ(errors().back(), std::string("no macro for statement ") + c.second) << c.first;
+    }
+}
+
+// Numbers in built statements read as "%.15g" writes them: edge values of the layout (fixed or
+// exponent, the 15-digit limit, zero, subnormal, huge) and a sweep of values of all sizes.
+TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
+    std::vector<double> values = {0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e15, 1e14, 999999999999999.0, 123456789012345.0,
+                                  1234567890123456.0, 0.0001, 0.00001, 0.00012345, 1e-4 * 0.999999, -0.0, 0.0,
+                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1e100, 1e-100, 2.5,
+                                  -7.125, 100, 1e21, 0.05, 12.3456789, -1234.5, 9.999999999999999e14, 0.3};
+    unsigned long long seed = 12345;
+    auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int k = 0; k < 20000; ++k) {
+        double unit = static_cast<double>(next()) / static_cast<double>(1ULL << 53);
+        double scaled = std::ldexp(unit, static_cast<int>(next() % 200) - 100);
+        values.push_back(k % 2 ? scaled : -scaled);
+        values.push_back(std::round(unit * 1e6) / std::pow(10.0, 1 + k % 7));  // as CL files write them
+    }
+    std::vector<std::string> wrong;
+    for (double d : values) {
+        ZelStatement* s = BuildStatement("N", {Value::real(d)}, {});
+        char want[64];
+        std::snprintf(want, sizeof want, "%.15g", d);
+        if (std::string(s->params[0].text) != want || std::string(s->text) != std::string("N/") + want)
+            wrong.push_back(std::string(want) + " written as " + s->params[0].text);
+        FreeStatement(s);
+        if (wrong.size() == 5) break;
+    }
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
 // A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
 // run: a variable removed and made again, the globals reset, a family replaced or removed and
 // another statement are all seen.
@@ -365,6 +447,67 @@ TEST_F(Runs, KeptLookUpsFollowVariableAndFamilyChanges) {
     errors().clear();
     run();
     EXPECT_FALSE(errors().empty()) << "REGISTER is no longer known";
+}
+
+// A family that binds some of its paths: they are answered by their number from the first use on,
+// the others by their path; RebindFamilies makes the macros bind again.
+class BindingFamily : public MapFamily {
+public:
+    std::vector<std::string> bindable;
+    int binds = 0, byPath = 0;
+    std::set<std::string> pathsByPath, pathsBound;
+    int Bind(GlVar, const std::string& path) override {
+        ++binds;
+        for (size_t k = 0; k < bindable.size(); ++k)
+            if (bindable[k] == path) return static_cast<int>(k);
+        return -1;
+    }
+    bool GetBound(GlVar ctx, int slot, const std::string& path, Value& out, EvalError& err) override {
+        pathsBound.insert(path);
+        return MapFamily::Get(ctx, bindable[static_cast<size_t>(slot)], out, err);
+    }
+    bool SetBound(GlVar ctx, int slot, const std::string& path, const Value& v, EvalError& err) override {
+        pathsBound.insert(path);
+        return MapFamily::Set(ctx, bindable[static_cast<size_t>(slot)], v, err);
+    }
+    bool Get(GlVar ctx, const std::string& path, Value& out, EvalError& err) override {
+        pathsByPath.insert(path);
+        return MapFamily::Get(ctx, path, out, err);
+    }
+    bool Set(GlVar ctx, const std::string& path, const Value& v, EvalError& err) override {
+        pathsByPath.insert(path);
+        return MapFamily::Set(ctx, path, v, err);
+    }
+};
+
+TEST_F(Runs, BoundFamilyPathsAreAnsweredByTheirNumber) {
+    auto fam = std::make_unique<BindingFamily>();
+    BindingFamily* b = fam.get();
+    b->bindable = {"REGISTER.X.VALUE"};
+    b->values["REGISTER.X.VALUE"] = Value::integer(1);
+    b->values["REGISTER.Y.VALUE"] = Value::integer(2);
+    RegisterFamily(ctx, "REGISTER", std::move(fam));
+    family = nullptr;
+    ZelMacro* m = Add("T/*\nREGISTER.X.VALUE = REGISTER.X.VALUE + REGISTER.Y.VALUE\nRETURN (REGISTER.X.VALUE)");
+    auto run = [&] {
+        RunResult r = RunMacro(ctx, m, nullptr);
+        return Show(r);
+    };
+    EXPECT_EQ(run(), "i:3");
+    int binds = b->binds;
+    EXPECT_GT(binds, 0);
+    EXPECT_EQ(run(), "i:5");
+    EXPECT_EQ(b->binds, binds) << "bindings are kept from run to run";
+    EXPECT_EQ(b->pathsBound, (std::set<std::string>{"REGISTER.X.VALUE"}));
+    EXPECT_EQ(b->pathsByPath, (std::set<std::string>{"REGISTER.Y.VALUE"}));
+    RebindFamilies(ctx);
+    EXPECT_EQ(run(), "i:7");
+    EXPECT_EQ(b->binds, 2 * binds) << "every path is bound again";
+    // Paths built at run time and "!" assignments go by their path.
+    b->pathsByPath.clear();
+    ZelMacro* d = Add("D/*\nV = 'X'\nR = REGISTER.[V].VALUE\n!REGISTER.X.VALUE = 0\nRETURN (R)");
+    EXPECT_EQ(Show(RunMacro(ctx, d, nullptr)), "i:7");
+    EXPECT_EQ(b->pathsByPath, (std::set<std::string>{"REGISTER.X.VALUE"}));
 }
 
 TEST_F(Runs, StopAndLaterStatements) {

@@ -230,6 +230,47 @@ TEST_F(ReaderTest, PhysicalLinesKeptForTheDebugger) {
     zel::lang::FreeStatement(s);
 }
 
+// Records given back are made over again: what is read is the same, whatever the records held
+// before (more or fewer parameters, longer or shorter texts, records made elsewhere).
+TEST_F(ReaderTest, RecycledRecordsReadTheSame) {
+    std::string longText(300, 'L'), longWord = "W" + std::string(40, 'Q');
+    std::string input = "GOTO/1,2,3,0,0,1\nRAPID\nPPRINT " + longText + "\nSPINDL/1200,CLW\nLOADTL/3,'" +
+                        longText + "'\nCOOLNT/" + longWord + ",ON,MIST\nGOTO/1.5,-2e1,.5\nFEDRAT/ 250\n"
+                        "TOOL PATH/ZLEVEL.1,TOOL,T1 End Mill D 10\nEND\n";
+    std::string path = Write(input);
+    auto readAll = [&](bool recycle) {
+        std::vector<std::string> out;
+        ClReader r(ctx);
+        EXPECT_TRUE(r.OpenFile(path.c_str()));
+        r.Recycle(zel::lang::ParseStatement("OTHER/1,2,3,4,5,6,7,8,9,'a text of some length',WORD"));
+        ZelStatement* s = nullptr;
+        while (r.Next(s) == ClReader::Result::Statement) {
+            out.push_back(std::to_string(s->lineNo) + ":" + Describe(s));
+            if (recycle) {
+                r.Recycle(s);
+            } else {
+                zel::lang::FreeStatement(s);
+            }
+        }
+        return out;
+    };
+    std::vector<std::string> fresh = readAll(false);
+    ASSERT_EQ(fresh.size(), 10u);
+    EXPECT_EQ(fresh[0], "1:GOTO|GOTO/1,2,3,0,0,1|1:1,1:2,1:3,1:0,1:0,1:1");
+    EXPECT_EQ(fresh[4], "5:LOADTL|LOADTL/3,'" + longText + "'|1:3,3:" + longText);
+    EXPECT_EQ(readAll(true), fresh);
+}
+
+// A statement text need not end in a NUL: a number at its end is read to its end only.
+TEST(ClStatementView, NumberAtTheEndOfAView) {
+    std::string problem;
+    std::string_view text = std::string_view("GOTO/1,2,35e").substr(0, 10);
+    ZelStatement* s = zel::post::ParseClStatement(text, ClDefinition(), 1, problem);
+    ASSERT_NE(s, nullptr) << problem;
+    EXPECT_EQ(Describe(s), "GOTO|GOTO/1,2,3|1:1,1:2,1:3");
+    zel::lang::FreeStatement(s);
+}
+
 // The definition file of the reports fixture: GOTO -> GO, CLW -> CW, PARTNO a string word, and
 // CYCLE/DRILL,#,@ -> DRILL/#,@,# with CLDATAN.1, CLDATAM.1 (the fixed DRILL) and CLDATAN.1*2.
 TEST_F(ReaderTest, DefinitionAppliedToEveryStatement) {
