@@ -998,21 +998,21 @@ void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& m
         }
     }
     // Plain digits are taken here; anything else goes to strtoul.
-    const char* item = from;
-    std::uint64_t value = 0;
-    bool digits = true;
-    for (const char* c = from;; ++c) {
-        if (c == to || *c == ',') {
-            masks.push_back(digits && c > item && c - item <= 19 ? static_cast<std::uint32_t>(value) : ParseMask(item, c));
-            if (c == to)
-                break;
-            item = c + 1;
-            value = 0;
-            digits = true;
-        } else if (*c >= '0' && *c <= '9')
-            value = value * 10 + static_cast<std::uint64_t>(*c - '0');
-        else
-            digits = false;
+    for (const char* item = from;;) {
+        const char* c = item;
+        std::uint64_t value = 0;
+        for (unsigned digit; c < to && (digit = static_cast<unsigned char>(*c) - unsigned{'0'}) < 10; ++c)
+            value = value * 10 + digit;
+        if ((c == to || *c == ',') && c > item && c - item <= 19)
+            masks.push_back(static_cast<std::uint32_t>(value));
+        else {
+            const char* comma = static_cast<const char*>(std::memchr(c, ',', static_cast<size_t>(to - c)));
+            c = comma ? comma : to;
+            masks.push_back(ParseMask(item, c));
+        }
+        if (c == to)
+            break;
+        item = c + 1;
     }
 }
 

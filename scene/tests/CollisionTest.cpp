@@ -211,4 +211,52 @@ TEST_F(Collisions, ADamagedBlockCostsOnlyThePairs)
     EXPECT_EQ(back->m_PairCompArray.GetCheck("A", "B"), 1);
 }
 
+// A mask is read as strtoul reads it, cut to 32 bits: signs, trailing text, overflow and blanks too.
+TEST_F(Collisions, MaskTextsReadAsUnsignedNumbers)
+{
+    struct Case {
+        const char* row;
+        int check;
+    } const cases[] = {{"< 0 >", 0},
+                       {"<1>", 1},
+                       {"<  1  >", 1},
+                       {"< +1 >", 1},
+                       {"< 1x >", 1},
+                       {"< x1 >", 0},
+                       {"< -2 >", 0},
+                       {"< -1 >", 1},
+                       {"< 4294967296 >", 0},
+                       {"< 4294967297 >", 1},
+                       {"< 0000000000000000001 >", 1},
+                       {"< 00000000000000000001 >", 1},
+                       {"< 99999999999999999998 >", 1},
+                       {"< 18446744073709551616 >", 1},
+                       {"< 2,1 >", 0},
+                       {"< ,1 >", 0},
+                       {"< >", 0},
+                       {"7", 1}};
+    C3dWorld world;
+    Node(world, "A", nullptr, true);
+    Node(world, "B", nullptr);
+    std::string plain;
+    SaveAndRead(world, &plain);
+    // The one mask row follows the row count.
+    const size_t count = plain.find("Num of Row < 1 >\r\n");
+    ASSERT_NE(count, std::string::npos) << plain;
+    const size_t at = plain.find("\r\n", count) + 2;
+    const size_t length = plain.find("\r\n", at) - at;
+    ASSERT_EQ(plain.substr(at, length).find("< 1 >"), 4u) << plain;
+    for (const Case& c : cases) {
+        std::string text = plain;
+        text.replace(at, length, std::string("\t") + c.row);
+        WriteBytes(Path("mask.zelmdl"), text);
+        C3dCamera camera;
+        CString error;
+        std::unique_ptr<C3dWorld> back(C3dWorld::ReadWorldFile(Path("mask.zelmdl").c_str(), &camera, &error, nullptr));
+        ASSERT_NE(back, nullptr) << error.GetString();
+        ASSERT_EQ(back->m_PairCompArray.m_Pairs.GetSize(), 1) << c.row;
+        EXPECT_EQ(back->m_PairCompArray.GetCheck("A", "B"), c.check) << c.row;
+    }
+}
+
 } // namespace
