@@ -975,6 +975,39 @@ std::uint32_t ParseMask(const char* begin, const char* end)
     return static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 10));
 }
 
+// The leading run of decimal digits of [c, to) taken eight at a time: its value (modulo 2^64) and its
+// end.
+const char* ScanDigits(const char* c, const char* to, std::uint64_t& value)
+{
+    constexpr std::uint64_t zeros = 0x3030303030303030ull, high = 0xF0F0F0F0F0F0F0F0ull;
+    value = 0;
+    while (to - c >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, c, 8);
+        // A byte is a digit when its high nibble is 3 and its low nibble below 10; a carry out of a
+        // byte that is no digit reaches only the bytes after it.
+        const std::uint64_t other = ((chunk & high) ^ zeros) | (((chunk + 0x0606060606060606ull) & high) ^ zeros);
+        const int n = other ? __builtin_ctzll(other) / 8 : 8; // digits at the front (little-endian)
+        if (n == 0)
+            return c;
+        if (n < 8)
+            chunk = (chunk << (8 * (8 - n))) | (zeros >> (8 * n)); // the n digits last, '0' before them
+        chunk -= zeros;
+        chunk = chunk * 10 + (chunk >> 8);
+        chunk = (((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                 (((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+                32;
+        static const std::uint64_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        value = value * scale[n] + static_cast<std::uint32_t>(chunk);
+        c += n;
+        if (n < 8)
+            return c;
+    }
+    for (unsigned digit; c < to && (digit = static_cast<unsigned char>(*c) - unsigned{'0'}) < 10; ++c)
+        value = value * 10 + digit;
+    return c;
+}
+
 // The masks of one row: its text between "<" and ">" (the whole line when that is empty), split at ",".
 void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& masks)
 {
@@ -999,10 +1032,8 @@ void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& m
     }
     // Plain digits are taken here; anything else goes to strtoul.
     for (const char* item = from;;) {
-        const char* c = item;
-        std::uint64_t value = 0;
-        for (unsigned digit; c < to && (digit = static_cast<unsigned char>(*c) - unsigned{'0'}) < 10; ++c)
-            value = value * 10 + digit;
+        std::uint64_t value;
+        const char* c = ScanDigits(item, to, value);
         if ((c == to || *c == ',') && c > item && c - item <= 19)
             masks.push_back(static_cast<std::uint32_t>(value));
         else {
