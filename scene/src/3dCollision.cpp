@@ -1047,22 +1047,51 @@ void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& m
     }
 }
 
-// The lines of a block, trimmed, in one buffer.
+// The lines of a block, trimmed. Text lines are kept in one buffer; mask rows (lines that begin with
+// "<" or a digit after the row count) are parsed as they are read and keep only their masks: no key,
+// no row count and no tolerance line begins so, and a row's masks depend on its own text alone.
 class BlockLines {
 public:
     void Add(const char* text, size_t length)
     {
-        m_start.push_back(m_text.size());
+        m_lines.push_back({m_text.size(), length, false});
         m_text.append(text, length);
         m_text.push_back('\0');
     }
-    size_t size() const { return m_start.size(); }
-    const char* operator[](size_t i) const { return m_text.data() + m_start[i]; }
-    size_t Length(size_t i) const { return (i + 1 < m_start.size() ? m_start[i + 1] : m_text.size()) - m_start[i] - 1; }
+    void AddRow(const char* text, size_t length)
+    {
+        const size_t first = m_rowMasks.size();
+        ParseMaskRow(text, length, m_rowMasks);
+        m_lines.push_back({first, m_rowMasks.size() - first, true});
+    }
+    size_t size() const { return m_lines.size(); }
+    bool IsRow(size_t i) const { return m_lines[i].row; }
+    // The text of a text line; empty for a mask row.
+    const char* operator[](size_t i) const { return m_lines[i].row ? "" : m_text.data() + m_lines[i].start; }
+    size_t RowStart(size_t i) const { return m_lines[i].start; }
+    size_t RowMasks(size_t i) const { return m_lines[i].length; }
+    // The masks of line i appended to masks, parsed now for a text line.
+    void AppendMasks(size_t i, std::vector<std::uint32_t>& masks) const
+    {
+        const Line& line = m_lines[i];
+        if (!line.row)
+            ParseMaskRow(m_text.data() + line.start, line.length, masks);
+        else
+            masks.insert(masks.end(), m_rowMasks.begin() + static_cast<std::ptrdiff_t>(line.start),
+                         m_rowMasks.begin() + static_cast<std::ptrdiff_t>(line.start + line.length));
+    }
+    // The masks of every row, taken out of the block.
+    std::vector<std::uint32_t> TakeRowMasks() { return std::move(m_rowMasks); }
 
 private:
+    struct Line {
+        size_t start;  // text offset, or first mask of a row
+        size_t length; // text length, or mask count of a row
+        bool row;
+    };
     std::string m_text;
-    std::vector<size_t> m_start;
+    std::vector<Line> m_lines;
+    std::vector<std::uint32_t> m_rowMasks;
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -1255,6 +1284,7 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     // only the pairs (the world then builds the default ones), never the rest of the model.
     BlockLines lines;
     int depth = 0;
+    bool rows = false; // the row count was read: mask rows follow
     while (ReadDefinitionLineAsIs(ar, line)) {
         const char* text = line.GetString();
         const char* end = text + line.GetLength();
@@ -1269,7 +1299,12 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
             --depth;
         } else if (length > 2 && end[-1] == '{' && IsDefinitionBlockOpener(CString(text, static_cast<int>(length))))
             ++depth;
+        if (rows && length > 0 && (*text == '<' || (*text >= '0' && *text <= '9'))) {
+            lines.AddRow(text, length);
+            continue;
+        }
         lines.Add(text, length);
+        rows = rows || (version >= 120 && length >= 10 && std::strncmp(text, "Num of Row", 10) == 0);
     }
     auto warn = [&](const char* what) {
         if (!world)
@@ -1333,9 +1368,19 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
             break;
     std::vector<std::uint32_t> masks;
     const size_t needed = Words(P);
-    masks.reserve(needed + 10);
-    for (++at; at < lines.size() && masks.size() < needed; ++at)
-        ParseMaskRow(lines[at], lines.Length(at), masks);
+    // Rows straight after the row count hold their masks in one run, taken whole when it suffices.
+    size_t next = at + 1, count = 0;
+    if (next < lines.size() && lines.IsRow(next) && lines.RowStart(next) == 0)
+        for (; next < lines.size() && lines.IsRow(next) && count < needed; ++next)
+            count += lines.RowMasks(next);
+    if (count >= needed) {
+        masks = lines.TakeRowMasks();
+        at = next;
+    } else {
+        masks.reserve(needed + 10);
+        for (++at; at < lines.size() && masks.size() < needed; ++at)
+            lines.AppendMasks(at, masks);
+    }
     if (masks.size() < needed) {
         warn("hold fewer check flags than pairs");
         return;
@@ -1345,12 +1390,12 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     for (; at < lines.size(); ++at)
         if (std::strncmp(lines[at], "Pair Soft", 9) == 0)
             softLines.push_back(lines[at]);
-    ReadMasks(N, soft, masks, softLines);
+    ReadMasks(N, soft, std::move(masks), softLines);
 }
 
 // The pairs of a mask block: one flag per canonical position of the indices below N, since the writer
 // wrote one for every position, so a missing object costs its own flags only.
-void CPairCompArray::ReadMasks(int N, float soft, const std::vector<std::uint32_t>& masks,
+void CPairCompArray::ReadMasks(int N, float soft, std::vector<std::uint32_t> masks,
                                const std::vector<const char*>& softLines)
 {
     // The object of each index below N, found once: the first listed, as GetObjectByIndex finds it.
@@ -1371,7 +1416,7 @@ void CPairCompArray::ReadMasks(int N, float soft, const std::vector<std::uint32_
     const auto m = static_cast<std::int64_t>(objects.size());
     std::vector<std::uint32_t> bits;
     if (m == N)
-        bits = masks;
+        bits = std::move(masks);
     else {
         bits.reserve(Words(m * (m - 1) / 2));
         BitWriter writer(bits);
