@@ -693,13 +693,54 @@ std::vector<std::uint32_t> CPairCompArray::DefaultChecks(C3dWorld* world, const 
             return yAxisDepth >= xDepth || xAxis;
         return yAxisDepth >= 0;
     };
+    // Flags appended to the bits through a 64-bit accumulator.
     size_t word = 0;
-    std::uint32_t acc = 0;
+    std::uint64_t acc = 0;
     int bit = 0;
+    auto put = [&](std::uint32_t flags, int n) {
+        acc |= static_cast<std::uint64_t>(flags) << bit;
+        bit += n;
+        if (bit >= 32) {
+            bits[word++] = static_cast<std::uint32_t>(acc);
+            acc >>= 32;
+            bit -= 32;
+        }
+    };
+    // Four later objects at a time, every branch of the rule worked out as lane masks (-1 or 0).
+    using Lanes = int __attribute__((vector_size(16)));
+    auto load = [](Lanes& lanes, const std::vector<int>& v, size_t q) { std::memcpy(&lanes, v.data() + q, sizeof lanes); };
+    const Lanes zero = {}, laneBit = {1, 2, 4, 8};
     for (size_t p = 0; p < count; ++p) {
         const int aFirst = first[p], aLast = last[p], aDepth = depth[p], aAxisDepth = axisDepth[p], aAxis = axis[p],
                   aParentFirst = parentFirst[p], aParentLast = parentLast[p];
-        for (size_t q = p + 1; q < count; ++q) {
+        const Lanes aF = zero + aFirst, aL = zero + aLast, aD = zero + aDepth, aAD = zero + aAxisDepth,
+                    aX = zero - (aAxis ? 1 : 0), aPF = zero + aParentFirst, aPL = zero + aParentLast;
+        size_t q = p + 1;
+        for (; q + 4 <= count; q += 4) {
+            Lanes bF, bL, bD, bAD, bAxis, bPF, bPL;
+            load(bF, first, q);
+            load(bL, last, q);
+            load(bD, depth, q);
+            load(bAD, axisDepth, q);
+            load(bAxis, axis, q);
+            load(bPF, parentFirst, q);
+            load(bPL, parentLast, q);
+            const Lanes bX = bAxis != zero;
+            const Lanes same = bPF == aPF;
+            const Lanes nested = (bPF == aF) | (bF == aPF);
+            const Lanes bInA = (aF <= bF) & (bF <= aL);
+            const Lanes bInAParent = (aPF < bF) & (bF <= aPL);
+            const Lanes needAB = (bInA & (bAD > aD)) | (~bInA & bInAParent & ((bAD >= aD) | aX)) |
+                                 (~bInA & ~bInAParent & (bAD >= zero));
+            const Lanes aInB = (bF <= aF) & (aF <= bL);
+            const Lanes aInBParent = (bPF < aF) & (aF <= bPL);
+            const Lanes needBA = (aInB & (aAD > bD)) | (~aInB & aInBParent & ((aAD >= bD) | bX)) |
+                                 (~aInB & ~aInBParent & (aAD >= zero));
+            const Lanes check = (same & (aX | bX)) | (~same & ~nested & (needAB | needBA));
+            const Lanes flags = check & laneBit;
+            put(static_cast<std::uint32_t>(flags[0] | flags[1] | flags[2] | flags[3]), 4);
+        }
+        for (; q < count; ++q) {
             const int bFirst = first[q];
             bool check;
             if (parentFirst[q] == aParentFirst)
@@ -709,16 +750,11 @@ std::vector<std::uint32_t> CPairCompArray::DefaultChecks(C3dWorld* world, const 
             else
                 check = need(aFirst, aLast, aDepth, aAxis, aParentFirst, aParentLast, bFirst, axisDepth[q]) ||
                         need(bFirst, last[q], depth[q], axis[q], parentFirst[q], parentLast[q], aFirst, aAxisDepth);
-            acc |= static_cast<std::uint32_t>(check) << bit;
-            if (++bit == 32) {
-                bits[word++] = acc;
-                acc = 0;
-                bit = 0;
-            }
+            put(check ? 1u : 0u, 1);
         }
     }
     if (bit)
-        bits[word] = acc;
+        bits[word] = static_cast<std::uint32_t>(acc);
     return bits;
 }
 
