@@ -713,8 +713,11 @@ std::vector<std::uint32_t> CPairCompArray::DefaultChecks(C3dWorld* world, const 
     for (size_t p = 0; p < count; ++p) {
         const int aFirst = first[p], aLast = last[p], aDepth = depth[p], aAxisDepth = axisDepth[p], aAxis = axis[p],
                   aParentFirst = parentFirst[p], aParentLast = parentLast[p];
-        const Lanes aF = zero + aFirst, aL = zero + aLast, aD = zero + aDepth, aAD = zero + aAxisDepth,
-                    aX = zero - (aAxis ? 1 : 0), aPF = zero + aParentFirst, aPL = zero + aParentLast;
+        // Pre-order numbers and depths are at least 0 and below INT_MAX; a parent's may be -1 or INT_MAX.
+        const Lanes aF = zero + aFirst, aFBelow = zero + (aFirst - 1), aLAbove = zero + (aLast + 1),
+                    aDBelow = zero + (aDepth - 1), aD = zero + aDepth, aAD = zero + aAxisDepth,
+                    aX = zero - (aAxis ? 1 : 0), aPF = zero + aParentFirst, aPL = zero + aParentLast,
+                    aAxisAbove = zero - (aAxisDepth >= 0 ? 1 : 0), minusOne = zero - 1;
         size_t q = p + 1;
         for (; q + 4 <= count; q += 4) {
             Lanes bF, bL, bD, bAD, bAxis, bPF, bPL;
@@ -728,15 +731,15 @@ std::vector<std::uint32_t> CPairCompArray::DefaultChecks(C3dWorld* world, const 
             const Lanes bX = bAxis != zero;
             const Lanes same = bPF == aPF;
             const Lanes nested = (bPF == aF) | (bF == aPF);
-            const Lanes bInA = (aF <= bF) & (bF <= aL);
-            const Lanes bInAParent = (aPF < bF) & (bF <= aPL);
-            const Lanes needAB = (bInA & (bAD > aD)) | (~bInA & bInAParent & ((bAD >= aD) | aX)) |
-                                 (~bInA & ~bInAParent & (bAD >= zero));
-            const Lanes aInB = (bF <= aF) & (aF <= bL);
-            const Lanes aInBParent = (bPF < aF) & (aF <= bPL);
-            const Lanes needBA = (aInB & (aAD > bD)) | (~aInB & aInBParent & ((aAD >= bD) | bX)) |
-                                 (~aInB & ~aInBParent & (aAD >= zero));
-            const Lanes check = (same & (aX | bX)) | (~same & ~nested & (needAB | needBA));
+            // x ? y : z as lane masks
+            auto pick = [](const Lanes& x, const Lanes& y, const Lanes& z) { return z ^ ((y ^ z) & x); };
+            const Lanes bInA = (bF > aFBelow) & (aLAbove > bF);
+            const Lanes bInAParent = (bF > aPF) & ~(bF > aPL);
+            const Lanes needAB = pick(bInA, bAD > aD, pick(bInAParent, (bAD > aDBelow) | aX, bAD > minusOne));
+            const Lanes aInB = ~((bF > aF) | (aF > bL));
+            const Lanes aInBParent = (aF > bPF) & ~(aF > bPL);
+            const Lanes needBA = pick(aInB, aAD > bD, pick(aInBParent, ~(bD > aAD) | bX, aAxisAbove));
+            const Lanes check = pick(same, aX | bX, ~nested & (needAB | needBA));
             const Lanes flags = check & laneBit;
             put(static_cast<std::uint32_t>(flags[0] | flags[1] | flags[2] | flags[3]), 4);
         }
