@@ -1104,6 +1104,11 @@ public:
         m_lines.push_back({first, m_rowMasks.size() - first, true});
     }
     size_t size() const { return m_lines.size(); }
+    void ReserveRows(int rows)
+    {
+        m_lines.reserve(m_lines.size() + static_cast<size_t>(rows) + 16);
+        m_rowMasks.reserve(static_cast<size_t>(rows) * 10);
+    }
     bool IsRow(size_t i) const { return m_lines[i].row; }
     // The text of a text line; empty for a mask row.
     const char* operator[](size_t i) const { return m_lines[i].row ? "" : m_text.data() + m_lines[i].start; }
@@ -1343,7 +1348,13 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
             continue;
         }
         lines.Add(text, length);
-        rows = rows || (version >= 120 && length >= 10 && std::strncmp(text, "Num of Row", 10) == 0);
+        if (!rows && version >= 120 && length >= 10 && std::strncmp(text, "Num of Row", 10) == 0) {
+            rows = true;
+            // Room for the rows the count gives, ten masks each, within a bound a damaged count cannot pass.
+            int count = 0;
+            if (ScanDefinitionKey(lines[lines.size() - 1], "Num of Row < %d >", &count) == 1 && count > 0)
+                lines.ReserveRows(std::min(count, 1 << 18));
+        }
     }
     auto warn = [&](const char* what) {
         if (!world)
