@@ -693,13 +693,57 @@ std::vector<std::uint32_t> CPairCompArray::DefaultChecks(C3dWorld* world, const 
             return yAxisDepth >= xDepth || xAxis;
         return yAxisDepth >= 0;
     };
+    // Flags appended to the bits through a 64-bit accumulator.
     size_t word = 0;
-    std::uint32_t acc = 0;
+    std::uint64_t acc = 0;
     int bit = 0;
+    auto put = [&](std::uint32_t flags, int n) {
+        acc |= static_cast<std::uint64_t>(flags) << bit;
+        bit += n;
+        if (bit >= 32) {
+            bits[word++] = static_cast<std::uint32_t>(acc);
+            acc >>= 32;
+            bit -= 32;
+        }
+    };
+    // Four later objects at a time, every branch of the rule worked out as lane masks (-1 or 0).
+    using Lanes = int __attribute__((vector_size(16)));
+    auto load = [](Lanes& lanes, const std::vector<int>& v, size_t q) { std::memcpy(&lanes, v.data() + q, sizeof lanes); };
+    const Lanes zero = {}, laneBit = {1, 2, 4, 8};
     for (size_t p = 0; p < count; ++p) {
         const int aFirst = first[p], aLast = last[p], aDepth = depth[p], aAxisDepth = axisDepth[p], aAxis = axis[p],
                   aParentFirst = parentFirst[p], aParentLast = parentLast[p];
-        for (size_t q = p + 1; q < count; ++q) {
+        // Pre-order numbers and depths are at least 0 and below INT_MAX; a parent's may be -1 or INT_MAX.
+        const Lanes aF = zero + aFirst, aFBelow = zero + (aFirst - 1), aLAbove = zero + (aLast + 1),
+                    aDBelow = zero + (aDepth - 1), aD = zero + aDepth, aAD = zero + aAxisDepth,
+                    aX = zero - (aAxis ? 1 : 0), aPF = zero + aParentFirst, aPL = zero + aParentLast,
+                    aAxisAbove = zero - (aAxisDepth >= 0 ? 1 : 0), minusOne = zero - 1;
+        size_t q = p + 1;
+        for (; q + 4 <= count; q += 4) {
+            Lanes bF, bL, bD, bAD, bAxis, bPF, bPL;
+            load(bF, first, q);
+            load(bL, last, q);
+            load(bD, depth, q);
+            load(bAD, axisDepth, q);
+            load(bAxis, axis, q);
+            load(bPF, parentFirst, q);
+            load(bPL, parentLast, q);
+            const Lanes bX = bAxis != zero;
+            const Lanes same = bPF == aPF;
+            const Lanes nested = (bPF == aF) | (bF == aPF);
+            // x ? y : z as lane masks
+            auto pick = [](const Lanes& x, const Lanes& y, const Lanes& z) { return z ^ ((y ^ z) & x); };
+            const Lanes bInA = (bF > aFBelow) & (aLAbove > bF);
+            const Lanes bInAParent = (bF > aPF) & ~(bF > aPL);
+            const Lanes needAB = pick(bInA, bAD > aD, pick(bInAParent, (bAD > aDBelow) | aX, bAD > minusOne));
+            const Lanes aInB = ~((bF > aF) | (aF > bL));
+            const Lanes aInBParent = (aF > bPF) & ~(aF > bPL);
+            const Lanes needBA = pick(aInB, aAD > bD, pick(aInBParent, ~(bD > aAD) | bX, aAxisAbove));
+            const Lanes check = pick(same, aX | bX, ~nested & (needAB | needBA));
+            const Lanes flags = check & laneBit;
+            put(static_cast<std::uint32_t>(flags[0] | flags[1] | flags[2] | flags[3]), 4);
+        }
+        for (; q < count; ++q) {
             const int bFirst = first[q];
             bool check;
             if (parentFirst[q] == aParentFirst)
@@ -709,16 +753,11 @@ std::vector<std::uint32_t> CPairCompArray::DefaultChecks(C3dWorld* world, const 
             else
                 check = need(aFirst, aLast, aDepth, aAxis, aParentFirst, aParentLast, bFirst, axisDepth[q]) ||
                         need(bFirst, last[q], depth[q], axis[q], parentFirst[q], parentLast[q], aFirst, aAxisDepth);
-            acc |= static_cast<std::uint32_t>(check) << bit;
-            if (++bit == 32) {
-                bits[word++] = acc;
-                acc = 0;
-                bit = 0;
-            }
+            put(check ? 1u : 0u, 1);
         }
     }
     if (bit)
-        bits[word] = acc;
+        bits[word] = static_cast<std::uint32_t>(acc);
     return bits;
 }
 
@@ -975,6 +1014,39 @@ std::uint32_t ParseMask(const char* begin, const char* end)
     return static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 10));
 }
 
+// The leading run of decimal digits of [c, to) taken eight at a time: its value (modulo 2^64) and its
+// end.
+const char* ScanDigits(const char* c, const char* to, std::uint64_t& value)
+{
+    constexpr std::uint64_t zeros = 0x3030303030303030ull, high = 0xF0F0F0F0F0F0F0F0ull;
+    value = 0;
+    while (to - c >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, c, 8);
+        // A byte is a digit when its high nibble is 3 and its low nibble below 10; a carry out of a
+        // byte that is no digit reaches only the bytes after it.
+        const std::uint64_t other = ((chunk & high) ^ zeros) | (((chunk + 0x0606060606060606ull) & high) ^ zeros);
+        const int n = other ? __builtin_ctzll(other) / 8 : 8; // digits at the front (little-endian)
+        if (n == 0)
+            return c;
+        if (n < 8)
+            chunk = (chunk << (8 * (8 - n))) | (zeros >> (8 * n)); // the n digits last, '0' before them
+        chunk -= zeros;
+        chunk = chunk * 10 + (chunk >> 8);
+        chunk = (((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                 (((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+                32;
+        static const std::uint64_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        value = value * scale[n] + static_cast<std::uint32_t>(chunk);
+        c += n;
+        if (n < 8)
+            return c;
+    }
+    for (unsigned digit; c < to && (digit = static_cast<unsigned char>(*c) - unsigned{'0'}) < 10; ++c)
+        value = value * 10 + digit;
+    return c;
+}
+
 // The masks of one row: its text between "<" and ">" (the whole line when that is empty), split at ",".
 void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& masks)
 {
@@ -998,40 +1070,72 @@ void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& m
         }
     }
     // Plain digits are taken here; anything else goes to strtoul.
-    const char* item = from;
-    std::uint64_t value = 0;
-    bool digits = true;
-    for (const char* c = from;; ++c) {
-        if (c == to || *c == ',') {
-            masks.push_back(digits && c > item && c - item <= 19 ? static_cast<std::uint32_t>(value) : ParseMask(item, c));
-            if (c == to)
-                break;
-            item = c + 1;
-            value = 0;
-            digits = true;
-        } else if (*c >= '0' && *c <= '9')
-            value = value * 10 + static_cast<std::uint64_t>(*c - '0');
-        else
-            digits = false;
+    for (const char* item = from;;) {
+        std::uint64_t value;
+        const char* c = ScanDigits(item, to, value);
+        if ((c == to || *c == ',') && c > item && c - item <= 19)
+            masks.push_back(static_cast<std::uint32_t>(value));
+        else {
+            const char* comma = static_cast<const char*>(std::memchr(c, ',', static_cast<size_t>(to - c)));
+            c = comma ? comma : to;
+            masks.push_back(ParseMask(item, c));
+        }
+        if (c == to)
+            break;
+        item = c + 1;
     }
 }
 
-// The lines of a block, trimmed, in one buffer.
+// The lines of a block, trimmed. Text lines are kept in one buffer; mask rows (lines that begin with
+// "<" or a digit after the row count) are parsed as they are read and keep only their masks: no key,
+// no row count and no tolerance line begins so, and a row's masks depend on its own text alone.
 class BlockLines {
 public:
     void Add(const char* text, size_t length)
     {
-        m_start.push_back(m_text.size());
+        m_lines.push_back({m_text.size(), length, false});
         m_text.append(text, length);
         m_text.push_back('\0');
     }
-    size_t size() const { return m_start.size(); }
-    const char* operator[](size_t i) const { return m_text.data() + m_start[i]; }
-    size_t Length(size_t i) const { return (i + 1 < m_start.size() ? m_start[i + 1] : m_text.size()) - m_start[i] - 1; }
+    void AddRow(const char* text, size_t length)
+    {
+        const size_t first = m_rowMasks.size();
+        ParseMaskRow(text, length, m_rowMasks);
+        m_lines.push_back({first, m_rowMasks.size() - first, true});
+    }
+    size_t size() const { return m_lines.size(); }
+    void ReserveRows(int rows)
+    {
+        m_lines.reserve(m_lines.size() + static_cast<size_t>(rows) + 16);
+        m_rowMasks.reserve(static_cast<size_t>(rows) * 10);
+    }
+    bool IsRow(size_t i) const { return m_lines[i].row; }
+    // The text of a text line; empty for a mask row.
+    const char* operator[](size_t i) const { return m_lines[i].row ? "" : m_text.data() + m_lines[i].start; }
+    size_t RowStart(size_t i) const { return m_lines[i].start; }
+    size_t RowMasks(size_t i) const { return m_lines[i].length; }
+    // The masks of line i appended to masks, parsed now for a text line.
+    void AppendMasks(size_t i, std::vector<std::uint32_t>& masks) const
+    {
+        const Line& line = m_lines[i];
+        if (!line.row)
+            ParseMaskRow(m_text.data() + line.start, line.length, masks);
+        else
+            masks.insert(masks.end(), m_rowMasks.begin() + static_cast<std::ptrdiff_t>(line.start),
+                         m_rowMasks.begin() + static_cast<std::ptrdiff_t>(line.start + line.length));
+    }
+    // The masks of every row, taken out of the block.
+    std::vector<std::uint32_t> TakeRowMasks() { return std::move(m_rowMasks); }
 
 private:
+    struct Line {
+        size_t start;  // text offset, or first mask of a row
+        size_t length; // text length, or mask count of a row
+        bool row;
+    };
     std::string m_text;
-    std::vector<size_t> m_start;
+    std::vector<Line> m_lines;
+    std::vector<std::uint32_t> m_rowMasks;
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -1224,6 +1328,7 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     // only the pairs (the world then builds the default ones), never the rest of the model.
     BlockLines lines;
     int depth = 0;
+    bool rows = false; // the row count was read: mask rows follow
     while (ReadDefinitionLineAsIs(ar, line)) {
         const char* text = line.GetString();
         const char* end = text + line.GetLength();
@@ -1238,7 +1343,18 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
             --depth;
         } else if (length > 2 && end[-1] == '{' && IsDefinitionBlockOpener(CString(text, static_cast<int>(length))))
             ++depth;
+        if (rows && length > 0 && (*text == '<' || (*text >= '0' && *text <= '9'))) {
+            lines.AddRow(text, length);
+            continue;
+        }
         lines.Add(text, length);
+        if (!rows && version >= 120 && length >= 10 && std::strncmp(text, "Num of Row", 10) == 0) {
+            rows = true;
+            // Room for the rows the count gives, ten masks each, within a bound a damaged count cannot pass.
+            int count = 0;
+            if (ScanDefinitionKey(lines[lines.size() - 1], "Num of Row < %d >", &count) == 1 && count > 0)
+                lines.ReserveRows(std::min(count, 1 << 18));
+        }
     }
     auto warn = [&](const char* what) {
         if (!world)
@@ -1302,9 +1418,19 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
             break;
     std::vector<std::uint32_t> masks;
     const size_t needed = Words(P);
-    masks.reserve(needed + 10);
-    for (++at; at < lines.size() && masks.size() < needed; ++at)
-        ParseMaskRow(lines[at], lines.Length(at), masks);
+    // Rows straight after the row count hold their masks in one run, taken whole when it suffices.
+    size_t next = at + 1, count = 0;
+    if (next < lines.size() && lines.IsRow(next) && lines.RowStart(next) == 0)
+        for (; next < lines.size() && lines.IsRow(next) && count < needed; ++next)
+            count += lines.RowMasks(next);
+    if (count >= needed) {
+        masks = lines.TakeRowMasks();
+        at = next;
+    } else {
+        masks.reserve(needed + 10);
+        for (++at; at < lines.size() && masks.size() < needed; ++at)
+            lines.AppendMasks(at, masks);
+    }
     if (masks.size() < needed) {
         warn("hold fewer check flags than pairs");
         return;
@@ -1314,12 +1440,12 @@ void CPairCompArray::Serialize(CArchive& ar, int version, C3dWorld* world)
     for (; at < lines.size(); ++at)
         if (std::strncmp(lines[at], "Pair Soft", 9) == 0)
             softLines.push_back(lines[at]);
-    ReadMasks(N, soft, masks, softLines);
+    ReadMasks(N, soft, std::move(masks), softLines);
 }
 
 // The pairs of a mask block: one flag per canonical position of the indices below N, since the writer
 // wrote one for every position, so a missing object costs its own flags only.
-void CPairCompArray::ReadMasks(int N, float soft, const std::vector<std::uint32_t>& masks,
+void CPairCompArray::ReadMasks(int N, float soft, std::vector<std::uint32_t> masks,
                                const std::vector<const char*>& softLines)
 {
     // The object of each index below N, found once: the first listed, as GetObjectByIndex finds it.
@@ -1340,7 +1466,7 @@ void CPairCompArray::ReadMasks(int N, float soft, const std::vector<std::uint32_
     const auto m = static_cast<std::int64_t>(objects.size());
     std::vector<std::uint32_t> bits;
     if (m == N)
-        bits = masks;
+        bits = std::move(masks);
     else {
         bits.reserve(Words(m * (m - 1) / 2));
         BitWriter writer(bits);

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -74,7 +75,14 @@ C3dObject::C3dObject()
     IdentityMatrix4d(EngineMatrix);
     Color.SetColor4f(1, 1, 1, 1);
     SetOrigin(0, 0, 0, 0, 0, 0);
-    SetRotation(0, 0, 0, 0, 0);
+    // SetRotation(0, 0, 0, 0, 0) with its matrix worked out once.
+    static const std::array<double, 16> noRotation = [] {
+        std::array<double, 16> m{};
+        RotationMatrixXYZ(0, 0, 0, m.data());
+        return m;
+    }();
+    CopyMatrix4d(noRotation.data(), RotationMatrix);
+    Rotation[0] = Rotation[1] = Rotation[2] = 0;
     SetScale(1, 1, 1, 0, 0);
     SetTranslation(0, 0, 0);
     ClearSelectedHighLighted();

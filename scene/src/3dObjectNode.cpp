@@ -1,5 +1,7 @@
 #include "vexel/3dObjectNode.h"
 
+#include <charconv>
+
 #include "vexel/3dWorld.h"
 #include "vexel/DefinitionText.h"
 
@@ -21,7 +23,9 @@ C3dObjectNode::C3dObjectNode()
 {
     ObjectType = 8;
     SolidColor = 1;
-    Name.Format("NODE_%u", vexel::NodeCounter()++);
+    char name[16] = "NODE_";
+    const auto end = std::to_chars(name + 5, name + sizeof name, vexel::NodeCounter()++).ptr;
+    Name = CString(name, static_cast<int>(end - name));
 }
 
 void C3dObjectNode::Serialize(CArchive& ar, int version, C3dWorld* world)

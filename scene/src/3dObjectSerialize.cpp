@@ -26,15 +26,13 @@ namespace {
 // Reads the next line and takes the text between its "<" and last ">" (values may hold ">").
 void ReadTextKey(CArchive& ar, CString& value)
 {
-    CString line;
+    // The file's key-line buffer and the value's own storage: no allocation per key.
+    CString& line = CDefinitionFile::Of(ar).KeyLine();
     if (!ReadDefinitionLine(ar, line)) {
         DefinitionReadFailure(ar, "the file ends inside an object block");
         return;
     }
-    CString text;
-    if (ExtractStrToLast(line, text))
-        value = text;
-    else
+    if (!ExtractStrToLast(line, value))
         DefinitionReadFailure(ar, "a text key line has no \"<\" ... \">\"");
 }
 
@@ -109,12 +107,15 @@ C3dObject* C3dObject::IsShapeClass(const char* line)
         "C3dObjectTerrain",      "C3dObjectTorus",       "C3dObjectTriangle",  "C3dObjectTTF",
         "C3dObjectPart",         "C3dObjectFixture",     "C3dObjectTool",      "C3dSplinePath",
         "C3dObjectNode"};
+    // Every opener begins "C3d" and ends " {".
+    if (std::strncmp(line, "C3d", 3) != 0)
+        return nullptr;
     const std::size_t n = std::strlen(line);
-    for (const char* name : classes) {
-        const std::size_t k = std::strlen(name);
-        if (n == k + 2 && std::strncmp(line, name, k) == 0 && std::strcmp(line + k, " {") == 0)
+    if (n < 5 || std::strcmp(line + n - 2, " {") != 0)
+        return nullptr;
+    for (const char* name : classes)
+        if (std::strncmp(line, name, n - 2) == 0 && name[n - 2] == '\0')
             return CreateByClassName(name);
-    }
     return nullptr;
 }
 

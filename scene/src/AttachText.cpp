@@ -9,7 +9,7 @@ void WriteText(CArchive& ar, const char* key, const CString& value) {
 }
 
 void ReadText(CArchive& ar, CString& value) {
-    CString line;
+    CString& line = CDefinitionFile::Of(ar).KeyLine();
     if (!ReadDefinitionLine(ar, line)) {
         DefinitionReadFailure(ar, "the file ends inside a block");
         return;
@@ -39,7 +39,7 @@ bool ReadOpener(CArchive& ar, CString& line) {
 }
 
 void ReadClosing(CArchive& ar) {
-    CString line;
+    CString& line = CDefinitionFile::Of(ar).KeyLine();
     if (!ReadDefinitionLine(ar, line)) DefinitionReadFailure(ar, "the file ends inside a block");
 }
 

@@ -2,6 +2,7 @@
 // flags and tolerances that stay on their own pairs through appended pairs, renames and a reload.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -209,6 +210,104 @@ TEST_F(Collisions, ADamagedBlockCostsOnlyThePairs)
     EXPECT_NE(warnings.Find("C3dPairCompArray"), -1) << warnings.GetString();
     EXPECT_EQ(back->m_PairCompArray.m_Pairs.GetSize(), 1); // the default pair
     EXPECT_EQ(back->m_PairCompArray.GetCheck("A", "B"), 1);
+}
+
+// A mask is read as strtoul reads it, cut to 32 bits: signs, trailing text, overflow and blanks too.
+TEST_F(Collisions, MaskTextsReadAsUnsignedNumbers)
+{
+    struct Case {
+        const char* row;
+        int check;
+    } const cases[] = {{"< 0 >", 0},
+                       {"<1>", 1},
+                       {"<  1  >", 1},
+                       {"< +1 >", 1},
+                       {"< 1x >", 1},
+                       {"< x1 >", 0},
+                       {"< -2 >", 0},
+                       {"< -1 >", 1},
+                       {"< 4294967296 >", 0},
+                       {"< 4294967297 >", 1},
+                       {"< 0000000000000000001 >", 1},
+                       {"< 00000000000000000001 >", 1},
+                       {"< 99999999999999999998 >", 1},
+                       {"< 18446744073709551616 >", 1},
+                       {"< 2,1 >", 0},
+                       {"< ,1 >", 0},
+                       {"< >", 0},
+                       {"7", 1}};
+    C3dWorld world;
+    Node(world, "A", nullptr, true);
+    Node(world, "B", nullptr);
+    std::string plain;
+    SaveAndRead(world, &plain);
+    // The one mask row follows the row count.
+    const size_t count = plain.find("Num of Row < 1 >\r\n");
+    ASSERT_NE(count, std::string::npos) << plain;
+    const size_t at = plain.find("\r\n", count) + 2;
+    const size_t length = plain.find("\r\n", at) - at;
+    ASSERT_EQ(plain.substr(at, length).find("< 1 >"), 4u) << plain;
+    for (const Case& c : cases) {
+        std::string text = plain;
+        text.replace(at, length, std::string("\t") + c.row);
+        WriteBytes(Path("mask.zelmdl"), text);
+        C3dCamera camera;
+        CString error;
+        std::unique_ptr<C3dWorld> back(C3dWorld::ReadWorldFile(Path("mask.zelmdl").c_str(), &camera, &error, nullptr));
+        ASSERT_NE(back, nullptr) << error.GetString();
+        ASSERT_EQ(back->m_PairCompArray.m_Pairs.GetSize(), 1) << c.row;
+        EXPECT_EQ(back->m_PairCompArray.GetCheck("A", "B"), c.check) << c.row;
+    }
+}
+
+// Mask rows are the lines after the row count, up to the flags the pairs need, whatever their text;
+// rows that run short leave the default pairs, lines before the count or after the last flag are
+// not rows.
+TEST_F(Collisions, MaskRowsAreTheLinesAfterTheRowCount)
+{
+    struct Case {
+        const char* find;
+        const char* replace;
+        int checked;
+        bool warned;
+    } const cases[] = {
+        {"    < 31 >", "    Note < 1 >\r\n    < 31 >", 321, false}, // a text line read as a row
+        {"\r\n    < 31 >", "", 325, true},                          // one mask short: the defaults
+        {"    Num of Row", "    < 0 >\r\n    Num of Row", 325, false}, // before the count: no row
+        {"    < 31 >", "    < 31 >\r\n    < 0 >", 325, false},      // past the last flag
+        {"    < 31 >", "    < 15 >", 324, false},
+        {"4294967295,4294967295,4294967295,4294967295,4294967295,4294967295", "4294967295 >\r\n < 0,4294967295,"
+         "4294967295,4294967295,4294967295,4294967295", 293, false}, // a row split in two
+        {"    < 4294967295,", "    x\r\n    < 4294967295,", 293, false}, // x: a row of one zero mask
+    };
+    C3dWorld world;
+    for (int i = 0; i < 26; ++i) {
+        CString name;
+        name.Format("O%d", i);
+        Node(world, name, nullptr, true);
+    }
+    world.m_PairCompArray.BuildDefault(&world, 0);
+    std::string plain;
+    SaveAndRead(world, &plain);
+    for (const Case& c : cases) {
+        std::string text = plain;
+        const size_t at = text.find(c.find);
+        ASSERT_NE(at, std::string::npos) << c.find << "\n" << plain;
+        text.replace(at, std::strlen(c.find), c.replace);
+        WriteBytes(Path("rows.zelmdl"), text);
+        C3dCamera camera;
+        CString error, warnings;
+        std::unique_ptr<C3dWorld> back(
+            C3dWorld::ReadWorldFile(Path("rows.zelmdl").c_str(), &camera, &error, &warnings));
+        ASSERT_NE(back, nullptr) << error.GetString();
+        const CPairCompArray& pairs = back->m_PairCompArray;
+        ASSERT_EQ(pairs.m_Pairs.GetSize(), 325) << c.replace;
+        int checked = 0;
+        for (int i = 0; i < 325; ++i)
+            checked += pairs.GetItemFromIndex(i)->m_Check ? 1 : 0;
+        EXPECT_EQ(checked, c.checked) << c.replace;
+        EXPECT_EQ(warnings.Find("C3dPairCompArray") >= 0, c.warned) << c.replace << "\n" << warnings.GetString();
+    }
 }
 
 } // namespace

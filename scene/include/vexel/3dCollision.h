@@ -159,5 +159,5 @@ private:
     std::vector<std::uint32_t> DefaultChecks(C3dWorld* world, const std::vector<C3dObject*>& objects);
     void WriteBlock(CArchive& ar, C3dWorld* world);
     // The pairs of the mask block of N indices, with the "Pair Soft" lines that follow it.
-    void ReadMasks(int N, float soft, const std::vector<std::uint32_t>& masks, const std::vector<const char*>& softLines);
+    void ReadMasks(int N, float soft, std::vector<std::uint32_t> masks, const std::vector<const char*>& softLines);
 };
