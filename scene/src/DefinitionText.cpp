@@ -30,14 +30,38 @@ void WriteScrambled(CArchive& ar, std::string line, bool lineEnd)
     ar.WriteString(line.c_str());
 }
 
-// ' ', '\t', '\n', '\v', '\f' or '\r', as one test against a bit mask.
-inline bool IsScanSpace(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u <= ' ' && ((0x100003E00ull >> u) & 1) != 0;
-}
+// ' ', '\t', '\n', '\v', '\f' or '\r', by one table look-up.
+struct ScanSpaceTable {
+    bool space[256];
+    constexpr ScanSpaceTable() : space()
+    {
+        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            space[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr ScanSpaceTable kScanSpace;
+
+inline bool IsScanSpace(char c) { return kScanSpace.space[static_cast<unsigned char>(c)]; }
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// Adds the decimal digits at q to mantissa, two at a time; returns the end of them. The second byte
+// of a pair is read only when the first was a digit, so the scan stops at the terminator.
+inline const char* AddDigits(const char* q, std::uint64_t& mantissa)
+{
+    for (;;) {
+        const unsigned a = static_cast<unsigned char>(q[0]) - unsigned{'0'};
+        if (a > 9)
+            return q;
+        const unsigned b = static_cast<unsigned char>(q[1]) - unsigned{'0'};
+        if (b > 9) {
+            mantissa = mantissa * 10 + a;
+            return q + 1;
+        }
+        mantissa = mantissa * 100 + (a * 10 + b);
+        q += 2;
+    }
+}
 
 enum class FieldScan { Stored, Stop, Fallback };
 
@@ -90,13 +114,11 @@ FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
         ++q;
     std::uint64_t mantissa = 0;
     const char* integral = q;
-    for (; IsDigit(*q); ++q)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+    q = AddDigits(q, mantissa);
     int digits = static_cast<int>(q - integral), fraction = 0;
     if (*q == '.') {
         const char* decimals = ++q;
-        for (; IsDigit(*q); ++q)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        q = AddDigits(q, mantissa);
         fraction = static_cast<int>(q - decimals);
         digits += fraction;
     }

@@ -35,6 +35,8 @@ int NextLineKey()
 
 DefinitionLineReadState g_readState;
 
+inline bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
 inline int StoredKey(int key) { return (key * kKeyFactor + kKeyOffset) % kKeyRange; }
 
 // The position part of the distance, (p * 11 + (p * p) mod 17) reduced per class, repeats every
@@ -64,26 +66,32 @@ constexpr const unsigned char* kPos128 = kPosition128.all + kLead;
 
 using Bytes16 = unsigned char __attribute__((vector_size(kLanes)));
 
-// Decodes 16 bytes; in and out may overlap when out does not lie after in.
+using SignedBytes16 = signed char __attribute__((vector_size(kLanes)));
+
+// Lanes whose byte, read as signed, is below zero.
+inline Bytes16 Negative(Bytes16 v) { return reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(v) < 0); }
+
+// Decodes 16 bytes; in and out may overlap when out does not lie after in. The two shifts of a
+// printable byte (position, then key) are undone one at a time, so every value stays within -94..94
+// and a sign test finds the wrap: no unsigned comparison is needed.
 inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, const unsigned char* pos128,
                         unsigned char base95, unsigned char base128)
 {
-    Bytes16 c, d95, d128;
+    Bytes16 c, p95, p128;
     std::memcpy(&c, in, kLanes);
-    std::memcpy(&d95, pos95, kLanes);
-    std::memcpy(&d128, pos128, kLanes);
-    d95 += base95;
-    d95 -= reinterpret_cast<Bytes16>(d95 >= kPrintCount) & kPrintCount;
-    d128 = (d128 + base128) & (kHighCount - 1);
+    std::memcpy(&p95, pos95, kLanes);
+    std::memcpy(&p128, pos128, kLanes);
 
+    // 32..126 is moved to -128..-34 by adding 96; 128..255 is negative as it stands.
     const Bytes16 printable =
-        reinterpret_cast<Bytes16>(c >= kPrintFirst) & reinterpret_cast<Bytes16>(c < kPrintFirst + kPrintCount);
-    const Bytes16 high = reinterpret_cast<Bytes16>(c >= kHighFirst);
-    const Bytes16 rel = c - kPrintFirst;
-    Bytes16 plain = rel - d95;
-    plain += reinterpret_cast<Bytes16>(rel < d95) & kPrintCount;
+        reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
+    const Bytes16 high = Negative(c);
+    Bytes16 plain = (c - kPrintFirst) - p95;
+    plain += Negative(plain) & kPrintCount;
+    plain -= base95;
+    plain += Negative(plain) & kPrintCount;
     plain += kPrintFirst;
-    const Bytes16 upper = ((c - d128) & (kHighCount - 1)) | kHighFirst;
+    const Bytes16 upper = ((c - p128 - base128) & (kHighCount - 1)) | kHighFirst;
     const Bytes16 result = (printable & plain) | (high & upper) | (~(printable | high) & c);
     std::memcpy(out, &result, kLanes);
 }
@@ -289,12 +297,15 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
 
     // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
     int key = 0;
-    for (int i = 6; i <= 8; ++i) {
-        const char ch = stored[i];
-        if (ch < '0' || ch > '9')
-            break;
-        key = key * 10 + (ch - '0');
-    }
+    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
+        key = (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
+    else
+        for (int i = 6; i <= 8; ++i) {
+            const char ch = stored[i];
+            if (ch < '0' || ch > '9')
+                break;
+            key = key * 10 + (ch - '0');
+        }
     const std::size_t n = length - kPrefixLength;
     DecodeLine(out, stored, n, key, out != stored);
     return n;
