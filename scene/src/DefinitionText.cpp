@@ -290,6 +290,27 @@ void CDefinitionFile::Rebind(CArchive& ar)
 
 bool CDefinitionFile::ReadLine(const char*& text, std::size_t& length)
 {
+    if (m_hasPushBack || m_shared)
+        return ReadPushedBackOrShared(text, length);
+    const char* stored;
+    std::size_t n;
+    if (m_atEnd || !m_ar->ReadLine(stored, n)) {
+        m_atEnd = true;
+        return false;
+    }
+    ++m_lineNumber;
+    if (m_buffer.size() < n + 16)
+        m_buffer.resize(n + 16);
+    // Decoded straight from the archive's buffer: no copy per line.
+    n = UnscrambleDefinitionLine(stored, n, m_buffer.data(), m_codec);
+    m_buffer[n] = '\0';
+    text = m_buffer.data();
+    length = n;
+    return true;
+}
+
+bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& length)
+{
     const char* stored = nullptr;
     std::size_t n = 0;
     if (m_hasPushBack) {
@@ -317,7 +338,6 @@ bool CDefinitionFile::ReadLine(const char*& text, std::size_t& length)
         n = line.size();
         std::memcpy(m_buffer.data(), line.data(), n);
     } else {
-        // Decoded straight from the archive's buffer: no copy per line.
         n = UnscrambleDefinitionLine(stored, n, m_buffer.data(), m_codec);
     }
     m_buffer[n] = '\0';

@@ -42,6 +42,7 @@ public:
 
 private:
     bool Fill();
+    BOOL ReadLineAcrossFills(const char*& data, std::size_t& length);
 
     CFile* m_pFile;
     bool m_loading;

@@ -71,6 +71,12 @@ BOOL CArchive::ReadLine(const char*& data, std::size_t& length) {
             return TRUE;
         }
     }
+    return ReadLineAcrossFills(data, length);
+}
+
+// A line that runs past the end of the buffer (or the last line, without a line end) is gathered in
+// m_line over as many refills as it takes.
+BOOL CArchive::ReadLineAcrossFills(const char*& data, std::size_t& length) {
     m_line.clear();
     bool any = false;
     for (;;) {

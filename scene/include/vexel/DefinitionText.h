@@ -82,6 +82,7 @@ public:
 private:
     CDefinitionFile(); // the shared state
     void Rebind(CArchive& ar);
+    bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
 
     CArchive* m_ar = nullptr;
     bool m_shared = false;
