@@ -15,12 +15,11 @@ CString DefinitionIndent;
 
 namespace {
 
-// Files being read, innermost last.
-std::vector<CDefinitionFile*>& ActiveFiles()
-{
-    static std::vector<CDefinitionFile*> files;
-    return files;
-}
+// Files being read, innermost last. Constant-initialised, so it is there before any static
+// constructor could open a file, and reached without a guard.
+constinit std::vector<CDefinitionFile*> g_activeFiles;
+
+inline std::vector<CDefinitionFile*>& ActiveFiles() { return g_activeFiles; }
 
 void WriteScrambled(CArchive& ar, std::string line, bool lineEnd)
 {
