@@ -38,7 +38,7 @@ void WriteFile(const std::string& path)
     file.Close();
 }
 
-int ReadFile(const std::string& path)
+[[gnu::noinline]] int ReadFile(const std::string& path)
 {
     CFile file;
     file.Open(path.c_str(), CFile::modeRead);

@@ -15,12 +15,11 @@ CString DefinitionIndent;
 
 namespace {
 
-// Files being read, innermost last.
-std::vector<CDefinitionFile*>& ActiveFiles()
-{
-    static std::vector<CDefinitionFile*> files;
-    return files;
-}
+// Files being read, innermost last. Constant-initialised, so it is there before any static
+// constructor could open a file, and reached without a guard.
+constinit std::vector<CDefinitionFile*> g_activeFiles;
+
+inline std::vector<CDefinitionFile*>& ActiveFiles() { return g_activeFiles; }
 
 void WriteScrambled(CArchive& ar, std::string line, bool lineEnd)
 {
@@ -30,14 +29,38 @@ void WriteScrambled(CArchive& ar, std::string line, bool lineEnd)
     ar.WriteString(line.c_str());
 }
 
-// ' ', '\t', '\n', '\v', '\f' or '\r', as one test against a bit mask.
-inline bool IsScanSpace(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u <= ' ' && ((0x100003E00ull >> u) & 1) != 0;
-}
+// ' ', '\t', '\n', '\v', '\f' or '\r', by one table look-up.
+struct ScanSpaceTable {
+    bool space[256];
+    constexpr ScanSpaceTable() : space()
+    {
+        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            space[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr ScanSpaceTable kScanSpace;
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsScanSpace(char c) { return kScanSpace.space[static_cast<unsigned char>(c)]; }
+
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// Adds the decimal digits at q to mantissa, two at a time; returns the end of them. The second byte
+// of a pair is read only when the first was a digit, so the scan stops at the terminator.
+inline const char* AddDigits(const char* q, std::uint64_t& mantissa)
+{
+    for (;;) {
+        const unsigned a = static_cast<unsigned char>(q[0]) - unsigned{'0'};
+        if (a > 9)
+            return q;
+        const unsigned b = static_cast<unsigned char>(q[1]) - unsigned{'0'};
+        if (b > 9) {
+            mantissa = mantissa * 10 + a;
+            return q + 1;
+        }
+        mantissa = mantissa * 100 + (a * 10 + b);
+        q += 2;
+    }
+}
 
 enum class FieldScan { Stored, Stop, Fallback };
 
@@ -90,13 +113,11 @@ FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
         ++q;
     std::uint64_t mantissa = 0;
     const char* integral = q;
-    for (; IsDigit(*q); ++q)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+    q = AddDigits(q, mantissa);
     int digits = static_cast<int>(q - integral), fraction = 0;
     if (*q == '.') {
         const char* decimals = ++q;
-        for (; IsDigit(*q); ++q)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        q = AddDigits(q, mantissa);
         fraction = static_cast<int>(q - decimals);
         digits += fraction;
     }
@@ -150,18 +171,23 @@ int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw:
     const char* f = keyTemplate;
     std::size_t next = 0;
     int stored = 0;
-    while (*f) {
-        if (IsScanSpace(*f)) {
-            while (IsScanSpace(*f))
-                ++f;
-            while (IsScanSpace(*p))
-                ++p;
-            continue;
-        }
-        if (*f != '%') {
-            if (!*p)
+    for (;;) {
+        const char fc = *f;
+        if (fc != '%') {
+            if (!fc)
+                return stored;
+            if (IsScanSpace(fc)) {
+                do
+                    ++f;
+                while (IsScanSpace(*f));
+                while (IsScanSpace(*p))
+                    ++p;
+                continue;
+            }
+            const char pc = *p;
+            if (!pc)
                 return stored > 0 ? stored : -1;
-            if (*p != *f)
+            if (pc != fc)
                 return stored;
             ++p;
             ++f;
@@ -170,11 +196,18 @@ int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw:
         const char* conv = f + 1;
         if (*conv == 'l')
             ++conv;
-        const bool isInt = *conv == 'd';
-        const bool isFloat = *conv == 'f' || *conv == 'e' || *conv == 'g' || *conv == 'F' || *conv == 'E' ||
-                             *conv == 'G';
-        if ((!isInt && !isFloat) || (isInt && conv != f + 1))
+        bool isInt = false;
+        switch (*conv) {
+        case 'd':
+            if (conv != f + 1)
+                return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+            isInt = true;
+            break;
+        case 'f': case 'e': case 'g': case 'F': case 'E': case 'G':
+            break;
+        default:
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        }
         while (IsScanSpace(*p))
             ++p;
         if (!*p)
@@ -190,7 +223,6 @@ int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw:
         ++stored;
         f = conv + 1;
     }
-    return stored;
 }
 
 void WriteDefinitionLine(CArchive& ar, const char* format, ...)
@@ -255,30 +287,73 @@ void CDefinitionFile::Rebind(CArchive& ar)
     m_failure.Empty();
 }
 
-bool CDefinitionFile::ReadLine(CString& line)
+bool CDefinitionFile::ReadLine(const char*& text, std::size_t& length)
 {
-    if (m_hasPushBack && !m_pushBackStored) {
-        m_hasPushBack = false;
-        line = m_pushBack;
-        return true;
-    }
-    if (m_hasPushBack) {
-        m_hasPushBack = false;
-        m_pushBackStored = false;
-        line = m_pushBack;
-    } else if (!ReadStoredLine(line)) {
+    if (m_hasPushBack || m_shared)
+        return ReadPushedBackOrShared(text, length);
+    const char* stored;
+    std::size_t n;
+    if (m_atEnd || !m_ar->ReadLine(stored, n)) {
+        m_atEnd = true;
         return false;
     }
-    if (m_shared) {
-        m_buffer = line.str();
-        UnscrambleDefinitionLine(m_buffer);
-        line = CString(m_buffer);
-        return true;
+    ++m_lineNumber;
+    if (m_buffer.size() < n + 16)
+        m_buffer.resize(n + 16);
+    // Decoded straight from the archive's buffer: no copy per line.
+    n = UnscrambleDefinitionLine(stored, n, m_buffer.data(), m_codec);
+    m_buffer[n] = '\0';
+    text = m_buffer.data();
+    length = n;
+    return true;
+}
+
+bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& length)
+{
+    const char* stored = nullptr;
+    std::size_t n = 0;
+    if (m_hasPushBack) {
+        m_hasPushBack = false;
+        if (!m_pushBackStored) {
+            text = m_pushBack.GetString();
+            length = static_cast<std::size_t>(m_pushBack.GetLength());
+            return true;
+        }
+        m_pushBackStored = false;
+        stored = m_pushBack.GetString();
+        n = static_cast<std::size_t>(m_pushBack.GetLength());
+    } else {
+        if (m_atEnd || !m_ar->ReadLine(stored, n)) {
+            m_atEnd = true;
+            return false;
+        }
+        ++m_lineNumber;
     }
-    // Decoded in the line's own storage: no copy per line.
-    const int length = line.GetLength();
-    const std::size_t n = UnscrambleDefinitionLine(line.GetBuffer(length), static_cast<std::size_t>(length), m_codec);
-    line.ReleaseBuffer(static_cast<int>(n));
+    if (m_buffer.size() < n + 16)
+        m_buffer.resize(n + 16);
+    if (m_shared) {
+        std::string line(stored, n);
+        UnscrambleDefinitionLine(line);
+        n = line.size();
+        std::memcpy(m_buffer.data(), line.data(), n);
+    } else {
+        n = UnscrambleDefinitionLine(stored, n, m_buffer.data(), m_codec);
+    }
+    m_buffer[n] = '\0';
+    text = m_buffer.data();
+    length = n;
+    return true;
+}
+
+bool CDefinitionFile::ReadLine(CString& line)
+{
+    const char* text;
+    std::size_t n;
+    if (!ReadLine(text, n)) {
+        line.Empty();
+        return false;
+    }
+    std::memcpy(line.GetBufferSetLength(static_cast<int>(n)), text, n);
     return true;
 }
 
@@ -322,17 +397,54 @@ void CDefinitionFile::Fail(const char* what)
 
 // ---- helpers -------------------------------------------------------------------------------------
 
+namespace {
+
+// The next decoded line without its leading white space (that of CString::TrimLeft).
+bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
+{
+    if (!file.ReadLine(text, length))
+        return false;
+    const char* end = text + length;
+    while (text < end && IsScanSpace(*text))
+        ++text;
+    length = static_cast<std::size_t>(end - text);
+    return true;
+}
+
+// The text between the first "<" and the last ">" of the length bytes at s, blanks and tabs removed
+// at its ends, copied once into out's own buffer. False when there is no such pair.
+bool ExtractToLast(const char* s, std::size_t length, CString& out)
+{
+    const char* open = static_cast<const char*>(std::memchr(s, '<', length));
+    const char* close = static_cast<const char*>(memrchr(s, '>', length));
+    if (!open || !close || close < open)
+        return false;
+    const char* first = open + 1;
+    const char* last = close;
+    while (first < last && (*first == ' ' || *first == '\t'))
+        ++first;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
+        --last;
+    const auto n = static_cast<int>(last - first);
+    if (s == out.GetString()) {
+        out = CString(first, n);
+        return true;
+    }
+    std::memcpy(out.GetBufferSetLength(n), first, static_cast<std::size_t>(n));
+    return true;
+}
+
+} // namespace
+
 bool ReadDefinitionLine(CArchive& ar, CString& line)
 {
-    if (!CDefinitionFile::Of(ar).ReadLine(line))
+    const char* text;
+    std::size_t n;
+    if (!ReadTrimmed(CDefinitionFile::Of(ar), text, n)) {
+        line.Empty();
         return false;
-    // The white space of CString::TrimLeft, removed without a character-set search.
-    const char* text = line.GetString();
-    int blanks = 0;
-    while (IsScanSpace(text[blanks]))
-        ++blanks;
-    if (blanks > 0)
-        line.Delete(0, blanks);
+    }
+    std::memcpy(line.GetBufferSetLength(static_cast<int>(n)), text, n);
     return true;
 }
 
@@ -342,21 +454,43 @@ void UnreadDefinitionLine(CArchive& ar, const CString& line) { CDefinitionFile::
 
 void DefinitionReadFailure(CArchive& ar, const char* what) { CDefinitionFile::Of(ar).Fail(what); }
 
-bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
+bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                             std::size_t count)
 {
-    CString& line = CDefinitionFile::Of(ar).KeyLine();
-    if (!ReadDefinitionLine(ar, line)) {
-        DefinitionReadFailure(ar, "the file ends inside a block");
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    const char* line;
+    std::size_t n;
+    if (!ReadTrimmed(file, line, n)) {
+        file.Fail("the file ends inside a block");
         return false;
     }
-    const int keyLength = static_cast<int>(std::strlen(key));
-    const bool keyMatches = line.GetLength() >= keyLength && std::memcmp(line.GetString(), key, keyLength) == 0 &&
-                            (line.GetLength() == keyLength || line[keyLength] == ' ' || line[keyLength] == '\t' ||
-                             line[keyLength] == '<');
-    if (!keyMatches || !ExtractStrToLast(line, value)) {
+    if (ScanDefinitionKeyFields(line, keyTemplate, fields, count) != static_cast<int>(count)) {
         CString what;
-        what.Format("\"%s\" is not a \"%s\" line", line.GetString(), key);
-        DefinitionReadFailure(ar, what);
+        what.Format("\"%s\" does not match \"%s\"", line, keyTemplate);
+        what.Replace("\r\n", "");
+        file.Fail(what);
+        return false;
+    }
+    return true;
+}
+
+bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
+{
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    const char* line;
+    std::size_t length;
+    if (!ReadTrimmed(file, line, length)) {
+        file.Fail("the file ends inside a block");
+        return false;
+    }
+    const std::size_t keyLength = std::strlen(key);
+    const bool keyMatches = length >= keyLength && std::memcmp(line, key, keyLength) == 0 &&
+                            (length == keyLength || line[keyLength] == ' ' || line[keyLength] == '\t' ||
+                             line[keyLength] == '<');
+    if (!keyMatches || !ExtractToLast(line, length, value)) {
+        CString what;
+        what.Format("\"%s\" is not a \"%s\" line", line, key);
+        file.Fail(what);
         return false;
     }
     return true;
@@ -428,21 +562,5 @@ void ExtractStrFromRight(const CString& text, CString& out)
 
 bool ExtractStrToLast(const CString& text, CString& out)
 {
-    const int open = text.Find('<');
-    const int close = text.ReverseFind('>');
-    if (open < 0 || close < 0 || close < open)
-        return false;
-    // The text between, without blanks and tabs at its ends, copied once into out's own buffer.
-    const char* s = text.GetString();
-    int first = open + 1, last = close;
-    while (first < last && (s[first] == ' ' || s[first] == '\t'))
-        ++first;
-    while (last > first && (s[last - 1] == ' ' || s[last - 1] == '\t'))
-        --last;
-    if (&out == &text) {
-        out = CString(s + first, last - first);
-        return true;
-    }
-    std::memcpy(out.GetBufferSetLength(last - first), s + first, static_cast<std::size_t>(last - first));
-    return true;
+    return ExtractToLast(text.GetString(), static_cast<std::size_t>(text.GetLength()), out);
 }

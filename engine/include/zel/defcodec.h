@@ -28,6 +28,11 @@ void ScrambleDefinitionLine(std::string& text);
 void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state);
 // The same on the length bytes at text, decoded in place; returns the length of the text.
 std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionLineReadState& state);
+// The same from the length stored bytes at stored into out, which is either stored itself or storage
+// of length + 16 bytes that does not overlap it (bytes after the text are scratch); returns the
+// length of the text.
+std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, char* out,
+                                     DefinitionLineReadState& state);
 // The same with the library-wide reading state.
 void UnscrambleDefinitionLine(std::string& text);
 // Library-wide reading state: first line pending, not plain.

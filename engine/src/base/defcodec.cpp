@@ -35,6 +35,8 @@ int NextLineKey()
 
 DefinitionLineReadState g_readState;
 
+inline bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
 inline int StoredKey(int key) { return (key * kKeyFactor + kKeyOffset) % kKeyRange; }
 
 // The position part of the distance, (p * 11 + (p * p) mod 17) reduced per class, repeats every
@@ -64,26 +66,32 @@ constexpr const unsigned char* kPos128 = kPosition128.all + kLead;
 
 using Bytes16 = unsigned char __attribute__((vector_size(kLanes)));
 
-// Decodes 16 bytes; in and out may overlap when out does not lie after in.
+using SignedBytes16 = signed char __attribute__((vector_size(kLanes)));
+
+// Lanes whose byte, read as signed, is below zero.
+inline Bytes16 Negative(Bytes16 v) { return reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(v) < 0); }
+
+// Decodes 16 bytes; in and out may overlap when out does not lie after in. The two shifts of a
+// printable byte (position, then key) are undone one at a time, so every value stays within -94..94
+// and a sign test finds the wrap: no unsigned comparison is needed.
 inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, const unsigned char* pos128,
                         unsigned char base95, unsigned char base128)
 {
-    Bytes16 c, d95, d128;
+    Bytes16 c, p95, p128;
     std::memcpy(&c, in, kLanes);
-    std::memcpy(&d95, pos95, kLanes);
-    std::memcpy(&d128, pos128, kLanes);
-    d95 += base95;
-    d95 -= reinterpret_cast<Bytes16>(d95 >= kPrintCount) & kPrintCount;
-    d128 = (d128 + base128) & (kHighCount - 1);
+    std::memcpy(&p95, pos95, kLanes);
+    std::memcpy(&p128, pos128, kLanes);
 
+    // 32..126 is moved to -128..-34 by adding 96; 128..255 is negative as it stands.
     const Bytes16 printable =
-        reinterpret_cast<Bytes16>(c >= kPrintFirst) & reinterpret_cast<Bytes16>(c < kPrintFirst + kPrintCount);
-    const Bytes16 high = reinterpret_cast<Bytes16>(c >= kHighFirst);
-    const Bytes16 rel = c - kPrintFirst;
-    Bytes16 plain = rel - d95;
-    plain += reinterpret_cast<Bytes16>(rel < d95) & kPrintCount;
+        reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
+    const Bytes16 high = Negative(c);
+    Bytes16 plain = (c - kPrintFirst) - p95;
+    plain += Negative(plain) & kPrintCount;
+    plain -= base95;
+    plain += Negative(plain) & kPrintCount;
     plain += kPrintFirst;
-    const Bytes16 upper = ((c - d128) & (kHighCount - 1)) | kHighFirst;
+    const Bytes16 upper = ((c - p128 - base128) & (kHighCount - 1)) | kHighFirst;
     const Bytes16 result = (printable & plain) | (high & upper) | (~(printable | high) & c);
     std::memcpy(out, &result, kLanes);
 }
@@ -135,30 +143,34 @@ inline char DecodeByte(char ch, std::size_t p, unsigned base95, unsigned base128
     return ch;
 }
 
-// Decodes a whole stored line (prefix and n body bytes) into its own start. The last 16 bytes are
+// Decodes a whole stored line (prefix and n body bytes) into out, which is the line's own start or
+// storage apart from it (with 16 bytes to spare after n when spare is set). The last 16 bytes are
 // loaded before anything is written and decoded as one piece, so the tail needs no byte-wise copy.
-void DecodeLineInPlace(char* text, std::size_t n, int stored)
+void DecodeLine(char* out, const char* stored, std::size_t n, int key, bool spare)
 {
-    const char* in = text + kPrefixLength;
-    const unsigned char base95 = kKeyBases.b95[stored];
-    const unsigned char base128 = kKeyBases.b128[stored];
+    const char* in = stored + kPrefixLength;
+    const unsigned char base95 = kKeyBases.b95[key];
+    const unsigned char base128 = kKeyBases.b128[key];
     const std::size_t length = n + kPrefixLength;
     if (length < static_cast<std::size_t>(kLanes)) {
         for (std::size_t p = 0; p < n; ++p)
-            text[p] = DecodeByte(in[p], p, base95, base128);
+            out[p] = DecodeByte(in[p], p, base95, base128);
         return;
     }
     const std::size_t full = n / kLanes * kLanes;
-    alignas(16) char last[kLanes];
-    std::memcpy(last, text + length - kLanes, kLanes);
-    DecodeBody(text, in, full, base95, base128);
+    alignas(16) char last[2 * kLanes];
+    std::memcpy(last, stored + length - kLanes, kLanes);
+    DecodeBody(out, in, full, base95, base128);
     if (full == n)
         return;
     const long at = static_cast<long>(n) - kLanes; // body position of last[0]; may be in the prefix
-    const long i95 = at < 0 ? at : at % kPeriod95;
-    const long i128 = at < 0 ? at : at % kPeriod128;
+    const long i95 = at < kPeriod95 ? at : at % kPeriod95;
+    const long i128 = at < kPeriod128 ? at : at % kPeriod128;
     DecodeLanes(last, last, kPos95 + i95, kPos128 + i128, base95, base128);
-    std::memcpy(text + full, last + (kLanes - (n - full)), n - full);
+    if (spare) // one fixed-size move; what lands after n is scratch
+        std::memcpy(out + full, last + (kLanes - (n - full)), kLanes);
+    else
+        std::memcpy(out + full, last + (kLanes - (n - full)), n - full);
 }
 
 using Words8 = unsigned short __attribute__((vector_size(16)));
@@ -267,29 +279,41 @@ void ScrambleDefinitionLine(std::string& text)
     text += body;
 }
 
-std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionLineReadState& state)
+std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, char* out,
+                                     DefinitionLineReadState& state)
 {
     if (state.firstLinePending) {
-        if (length >= 11 && std::memcmp(text, "// Version:", 11) == 0)
+        if (length >= 11 && std::memcmp(stored, "// Version:", 11) == 0)
             state.plainFile = true;
         state.firstLinePending = false;
     }
-    if (state.plainFile || length == 0)
+    if (state.plainFile || length == 0) {
+        if (out != stored && length > 0)
+            std::memmove(out, stored, length);
         return length;
+    }
     if (length <= static_cast<std::size_t>(kPrefixLength))
         return 0;
 
     // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
-    int stored = 0;
-    for (int i = 6; i <= 8; ++i) {
-        const char ch = text[i];
-        if (ch < '0' || ch > '9')
-            break;
-        stored = stored * 10 + (ch - '0');
-    }
+    int key = 0;
+    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
+        key = (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
+    else
+        for (int i = 6; i <= 8; ++i) {
+            const char ch = stored[i];
+            if (ch < '0' || ch > '9')
+                break;
+            key = key * 10 + (ch - '0');
+        }
     const std::size_t n = length - kPrefixLength;
-    DecodeLineInPlace(text, n, stored);
+    DecodeLine(out, stored, n, key, out != stored);
     return n;
+}
+
+std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionLineReadState& state)
+{
+    return UnscrambleDefinitionLine(text, length, text, state);
 }
 
 void UnscrambleDefinitionLine(std::string& text, DefinitionLineReadState& state)

@@ -86,6 +86,9 @@ TEST(DefCodec, RandomLinesOfEveryLengthReadBack)
             }
             std::string stored = Scrambled(text);
             ASSERT_EQ(Decoded(stored, st), text) << "length " << length;
+            std::string apart(stored.size() + 16, '\0');
+            const std::size_t m = UnscrambleDefinitionLine(stored.data(), stored.size(), apart.data(), st);
+            ASSERT_EQ(apart.substr(0, m), text) << "length " << length << " (into other storage)";
             const std::size_t n = UnscrambleDefinitionLine(stored.data(), stored.size(), st);
             ASSERT_EQ(stored.substr(0, n), text) << "length " << length;
         }

@@ -4,6 +4,8 @@
 // file stays as it was.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "fw/File.h"
@@ -27,6 +29,9 @@ public:
     void WriteString(LPCTSTR lpsz);
     // The next line; FALSE at the end of the file. A last line without a line end is still returned.
     BOOL ReadString(CString& rString);
+    // The same line as a view: data points into the archive's own storage and stays valid until the
+    // next read. FALSE (data empty) at the end of the file.
+    BOOL ReadLine(const char*& data, std::size_t& length);
 
     // Writes what is buffered to the file.
     void Flush();
@@ -37,6 +42,7 @@ public:
 
 private:
     bool Fill();
+    BOOL ReadLineAcrossFills(const char*& data, std::size_t& length);
 
     CFile* m_pFile;
     bool m_loading;
@@ -46,4 +52,5 @@ private:
     std::size_t m_pos = 0; // next byte to read (load) / bytes buffered (store)
     std::size_t m_len = 0; // bytes in the buffer (load)
     bool m_eof = false;
+    std::string m_line; // a line that runs over the end of the buffer
 };

@@ -48,21 +48,36 @@ bool CArchive::Fill() {
 }
 
 BOOL CArchive::ReadString(CString& rString) {
+    const char* data;
+    std::size_t n;
+    if (!ReadLine(data, n)) return FALSE;
+    // Copied into the caller's string, reusing its storage: no allocation per line.
+    std::memcpy(rString.GetBufferSetLength(static_cast<int>(n)), data, n);
+    return TRUE;
+}
+
+BOOL CArchive::ReadLine(const char*& data, std::size_t& length) {
     if (!m_loading || m_closed)
         AfxThrowFileException(CFileException::invalidFile, -1, m_pFile->GetFilePath());
-    // Common case: the whole line is in the buffer. Copy it into the caller's string, reusing its
-    // storage, so reading a file makes no allocation per line.
+    // Common case: the whole line is in the buffer and is handed out where it lies.
     if (m_pos < m_len || Fill()) {
         const char* start = m_buf.data() + m_pos;
         if (const void* nl = std::memchr(start, '\n', m_len - m_pos)) {
             std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
             m_pos += n + 1;
             if (n > 0 && start[n - 1] == '\r') --n;
-            std::memcpy(rString.GetBufferSetLength(static_cast<int>(n)), start, n);
+            data = start;
+            length = n;
             return TRUE;
         }
     }
-    std::string line;
+    return ReadLineAcrossFills(data, length);
+}
+
+// A line that runs past the end of the buffer (or the last line, without a line end) is gathered in
+// m_line over as many refills as it takes.
+BOOL CArchive::ReadLineAcrossFills(const char*& data, std::size_t& length) {
+    m_line.clear();
     bool any = false;
     for (;;) {
         if (m_pos == m_len && !Fill()) break;
@@ -71,18 +86,17 @@ BOOL CArchive::ReadString(CString& rString) {
         const void* nl = std::memchr(start, '\n', m_len - m_pos);
         if (nl) {
             const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-            line.append(start, n);
+            m_line.append(start, n);
             m_pos += n + 1;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            rString = CString(std::move(line));
-            return TRUE;
+            if (!m_line.empty() && m_line.back() == '\r') m_line.pop_back();
+            break;
         }
-        line.append(start, m_len - m_pos);
+        m_line.append(start, m_len - m_pos);
         m_pos = m_len;
     }
-    if (!any) return FALSE;
-    rString = CString(std::move(line));
-    return TRUE;
+    data = m_line.data();
+    length = m_line.size();
+    return any ? TRUE : FALSE;
 }
 
 void CArchive::Flush() {

@@ -20,6 +20,20 @@ std::vector<std::string> ReadAll(const std::string& path, int bufSize = 4096) {
     return lines;
 }
 
+// The same lines through ReadLine's views of the archive's buffer.
+std::vector<std::string> ReadAllViews(const std::string& path, int bufSize) {
+    CFile file;
+    EXPECT_TRUE(file.Open(path.c_str(), CFile::modeRead | CFile::typeBinary));
+    CArchive ar(&file, CArchive::load, bufSize);
+    std::vector<std::string> lines;
+    const char* data;
+    std::size_t length;
+    while (ar.ReadLine(data, length))
+        lines.emplace_back(data, length);
+    EXPECT_EQ(length, 0u);
+    return lines;
+}
+
 struct ReadCase {
     const char* name;
     std::string bytes;
@@ -45,6 +59,8 @@ TEST_F(ArchiveTest, ReadStringStripsLineEnds) {
         EXPECT_EQ(ReadAll(Path("in.txt")), c.lines) << c.name;
         // A tiny buffer makes lines and "\r\n" pairs straddle buffer refills.
         EXPECT_EQ(ReadAll(Path("in.txt"), 3), c.lines) << c.name << " (small buffer)";
+        for (int bufSize : {3, 4096})
+            EXPECT_EQ(ReadAllViews(Path("in.txt"), bufSize), c.lines) << c.name << " (views, buffer " << bufSize << ")";
     }
 }
 

@@ -54,6 +54,9 @@ public:
 
     // The next line decoded; false at the end of the file.
     bool ReadLine(CString& line);
+    // The same line as a view of the file's own buffer, null-terminated after its length; valid until
+    // the next read. False at the end of the file.
+    bool ReadLine(const char*& text, std::size_t& length);
     // The next line as stored, without decoding (the plain first line of colour and material files).
     bool ReadStoredLine(CString& line);
     // The next line as stored when it begins with "//" (the plain version line of colour and material
@@ -79,6 +82,7 @@ public:
 private:
     CDefinitionFile(); // the shared state
     void Rebind(CArchive& ar);
+    bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
 
     CArchive* m_ar = nullptr;
     bool m_shared = false;
@@ -116,23 +120,14 @@ template <class... Args> int ScanDefinitionKey(const char* text, const char* key
 // space in the template matches any run of white space). Fields that do not parse keep their values.
 // Returns true when every field was read; otherwise the failure is recorded with the line number.
 // At the end of the file nothing is consumed and false is returned.
+bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                             std::size_t count);
 template <class... Args>
 bool ReadDefinitionKey(CArchive& ar, const char* keyTemplate, Args&&... fields)
 {
-    CString& line = CDefinitionFile::Of(ar).KeyLine();
-    if (!ReadDefinitionLine(ar, line)) {
-        DefinitionReadFailure(ar, "the file ends inside a block");
-        return false;
-    }
-    const int n = ScanDefinitionKey(line, keyTemplate, std::forward<Args>(fields)...);
-    if (n != static_cast<int>(sizeof...(Args))) {
-        CString what;
-        what.Format("\"%s\" does not match \"%s\"", line.GetString(), keyTemplate);
-        what.Replace("\r\n", "");
-        DefinitionReadFailure(ar, what);
-        return false;
-    }
-    return true;
+    const fw::scan_detail::Target targets[sizeof...(Args) + 1] = {
+        fw::scan_detail::MakeTarget(std::forward<Args>(fields))...};
+    return ReadDefinitionKeyFields(ar, keyTemplate, targets, sizeof...(Args));
 }
 
 // Reads the next line, left-trimmed; it must begin with the key. The value is the text between the first
