@@ -12,28 +12,14 @@
 #include <fstream>
 #include <string>
 
+#include "BenchFiles.h"
 #include "zelapi.h"
 
 namespace {
 
 const std::string kSamples = ZEL_SAMPLES_DIR "/post/";
 
-// The process's own folder, removed with its files when the process ends.
-std::string Folder() {
-    static const struct Dir {
-        std::string path;
-        Dir() {
-            char tmpl[] = "/tmp/zelbench5xXXXXXX";
-            if (!mkdtemp(tmpl)) std::abort();
-            path = tmpl;
-        }
-        ~Dir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } dir;
-    return dir.path;
-}
+std::string Folder() { return benchfiles::ProcessFolder("/tmp/zelbench5xXXXXXX"); }
 
 // n moves round a wall with the tool tilted outwards, or the same points with no axis; solved
 // under MULTAX/ON unless unsolved.

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "lang/interp.h"
 #include "post/clinput.h"
 #include "zelapi.h"
@@ -26,44 +27,12 @@ const std::string kProject = ZEL_TESTDATA_DIR "/run/mill3x.prj";
 const std::string kSamplePost = ZEL_SAMPLES_DIR "/post/mill3x_post.prj";
 const std::string kIsoPost = ZEL_SAMPLES_DIR "/post/iso_mill.prj";
 
-// The process's own folder, removed with its files when the process ends.
-std::string Folder() {
-    static const struct Dir {
-        std::string path;
-        Dir() {
-            char tmpl[] = "/tmp/zelbenchXXXXXX";
-            if (!mkdtemp(tmpl)) std::abort();
-            path = tmpl;
-        }
-        ~Dir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } dir;
-    return dir.path;
-}
+std::string Folder() { return benchfiles::ProcessFolder("/tmp/zelbenchXXXXXX"); }
 
-// A milling CL file of n statements: moves, with feeds, rapids, coolant and spindle now and then.
+// The milling CL file of n statements, written once per process.
 std::string ClFile(int n) {
     std::string path = Folder() + "/cl" + std::to_string(n) + ".apt";
-    std::ifstream probe(path);
-    if (probe) return path;
-    std::ofstream out(path);
-    out << "PARTNO BENCH\nLOADTL/1\nSPINDL/1200,CLW\nCOOLNT/ON\n";
-    char buf[128];
-    for (int k = 4; k < n - 1; ++k) {
-        if (k % 100 == 0) {
-            out << "RAPID\n";
-        } else if (k % 50 == 0) {
-            std::snprintf(buf, sizeof buf, "FEDRAT/%d\n", 100 + k % 400);
-            out << buf;
-        } else {
-            double x = (k % 997) * 0.125, y = (k % 463) * 0.25, z = -(k % 17) * 0.5;
-            std::snprintf(buf, sizeof buf, "GOTO/%.3f,%.3f,%.3f\n", x, y, z);
-            out << buf;
-        }
-    }
-    out << "FINI\n";
+    if (!std::ifstream(path)) benchfiles::WriteMillingCl(path, n);
     return path;
 }
 

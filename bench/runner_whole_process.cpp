@@ -18,29 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
+
 extern char** environ;
 
 namespace {
-
-// The same CL file as the engine's post run benchmark: moves, with feeds, rapids, coolant and spindle.
-void WriteCl(const std::string& path, int n) {
-    std::ofstream out(path);
-    out << "PARTNO BENCH\nLOADTL/1\nSPINDL/1200,CLW\nCOOLNT/ON\n";
-    char buf[128];
-    for (int k = 4; k < n - 1; ++k) {
-        if (k % 100 == 0) {
-            out << "RAPID\n";
-        } else if (k % 50 == 0) {
-            std::snprintf(buf, sizeof buf, "FEDRAT/%d\n", 100 + k % 400);
-            out << buf;
-        } else {
-            double x = (k % 997) * 0.125, y = (k % 463) * 0.25, z = -(k % 17) * 0.5;
-            std::snprintf(buf, sizeof buf, "GOTO/%.3f,%.3f,%.3f\n", x, y, z);
-            out << buf;
-        }
-    }
-    out << "FINI\n";
-}
 
 struct Timing {
     double wall = 0; // seconds
@@ -92,7 +74,7 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", (dir + "/.config").c_str(), 1);
     unsetenv("DISPLAY");
     const std::string cl = dir + "/bench.apt", nc = dir + "/bench.nc";
-    WriteCl(cl, statements);
+    benchfiles::WriteMillingCl(cl, statements);  // the engine post-run benchmark's file
 
     const std::string program = argc > 2 ? argv[2] : SUNDREL_PATH;
     const std::vector<std::string> sundrel = {program, ZEL_SAMPLES_DIR "/post/mill3x_post.prj", cl, nc,
