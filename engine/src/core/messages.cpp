@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,15 @@ const Builtin kMessages[] = {
 constexpr int kMsgHeldBack = 73;
 
 const Builtin* FindBuiltin(int id) {
+    // Small numbers by a table made once; the first definition of a number holds.
+    constexpr int kIndexed = 128;
+    static const std::array<const Builtin*, kIndexed> index = [] {
+        std::array<const Builtin*, kIndexed> t{};
+        for (const Builtin& b : kMessages)
+            if (b.id >= 0 && b.id < kIndexed && !t[b.id]) t[b.id] = &b;
+        return t;
+    }();
+    if (id >= 0 && id < kIndexed) return index[id];
     for (const Builtin& b : kMessages)
         if (b.id == id) return &b;
     return nullptr;
@@ -163,15 +173,16 @@ struct RepeatCounts : ContextPart {
     }
 };
 
-// False when the message is to be counted only.
-bool ShowRepeat(GlVar ctx, int number, unsigned flags, const std::string& text) {
+// False when the message is to be counted only; its text then goes into the count (text takes
+// the one it replaces).
+bool ShowRepeat(GlVar ctx, int number, unsigned flags, std::string& text) {
     RepeatCounts& rc = Part<RepeatCounts>(ctx);
     if (!rc.counting) return true;
     RepeatCounts::Count& c = rc.counts[number];
     if (++c.seen <= kShownRepeats) return true;
     if (c.seen == kShownRepeats + 1) rc.order.push_back(number);
     c.flags = flags;
-    c.last = text;
+    c.last.swap(text);
     return false;
 }
 
