@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,15 @@ const Builtin kMessages[] = {
 constexpr int kMsgHeldBack = 73;
 
 const Builtin* FindBuiltin(int id) {
+    // Small numbers by a table made once; the first definition of a number holds.
+    constexpr int kIndexed = 128;
+    static const std::array<const Builtin*, kIndexed> index = [] {
+        std::array<const Builtin*, kIndexed> t{};
+        for (const Builtin& b : kMessages)
+            if (b.id >= 0 && b.id < kIndexed && !t[b.id]) t[b.id] = &b;
+        return t;
+    }();
+    if (id >= 0 && id < kIndexed) return index[id];
     for (const Builtin& b : kMessages)
         if (b.id == id) return &b;
     return nullptr;
@@ -163,15 +173,16 @@ struct RepeatCounts : ContextPart {
     }
 };
 
-// False when the message is to be counted only.
-bool ShowRepeat(GlVar ctx, int number, unsigned flags, const std::string& text) {
+// False when the message is to be counted only; its text then goes into the count (text takes
+// the one it replaces).
+bool ShowRepeat(GlVar ctx, int number, unsigned flags, std::string& text) {
     RepeatCounts& rc = Part<RepeatCounts>(ctx);
     if (!rc.counting) return true;
     RepeatCounts::Count& c = rc.counts[number];
     if (++c.seen <= kShownRepeats) return true;
     if (c.seen == kShownRepeats + 1) rc.order.push_back(number);
     c.flags = flags;
-    c.last = text;
+    c.last.swap(text);
     return false;
 }
 
@@ -216,25 +227,45 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
     return out;
 }
 
-std::string MessageText(GlVar ctx, int number, unsigned* flags) {
+namespace {
+
+// The text of a message as MessageText gives it: a view of the stored text, or of own when the
+// text had to be made.
+std::string_view MessageFormat(GlVar ctx, int number, unsigned& flags, std::string& own) {
     const Builtin* b = FindBuiltin(number);
-    unsigned f = b ? b->flags : (number >= 1000 ? (ZMSG_ERROR | ZMSG_FORMAT) : E);
-    std::string text = b ? b->text : "message " + std::to_string(number);
+    flags = b ? b->flags : (number >= 1000 ? (ZMSG_ERROR | ZMSG_FORMAT) : E);
+    std::string_view text;
+    if (b) {
+        text = b->text;
+    } else {
+        own = "message " + std::to_string(number);
+        text = own;
+    }
     if (ctx && ctx->prj) {
         for (const ZelMessage* m = ctx->prj->messages; m; m = m->prev)
             if (m->id == number) {
-                f = m->flags;
+                flags = m->flags;
                 if (m->text) text = m->text;
                 break;
             }
     }
     char* fromCallback = Invoke<char*>(Callbacks().getCstring, nullptr, number);
     if (fromCallback) {
-        text = fromCallback;
+        own = fromCallback;
         std::free(fromCallback);
+        text = own;
     }
-    if (flags) *flags = f;
     return text;
+}
+
+}  // namespace
+
+std::string MessageText(GlVar ctx, int number, unsigned* flags) {
+    unsigned f = 0;
+    std::string own;
+    std::string_view text = MessageFormat(ctx, number, f, own);
+    if (flags) *flags = f;
+    return text.data() == own.data() ? std::move(own) : std::string(text);
 }
 
 void MessageToStderr(int number, unsigned flags, const std::string& text, const std::string& where) {
@@ -269,8 +300,10 @@ void ReportHeldBackMessages(GlVar ctx) {
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
     if (ctx && !IsContext(ctx)) ctx = nullptr;
     unsigned flags = 0;
-    std::string text = MessageText(ctx, number, &flags);
-    if (flags & ZMSG_FORMAT) text = FormatText(text, args);
+    std::string own;
+    std::string_view format = MessageFormat(ctx, number, flags, own);
+    std::string text = (flags & ZMSG_FORMAT) ? FormatText(format, args)
+                       : format.data() == own.data() ? std::move(own) : std::string(format);
     std::string where;
     if (ctx) {
         if (flags & ZMSG_ERROR) ++ctx->run->errors;

@@ -34,8 +34,16 @@ bool sameWord(const char* a, const char* b) {
     return *a == *b;
 }
 
+// The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.
+bool isOn(const ZelValue* rec) {
+    if (rec && (rec->kind == ZV_REAL || rec->kind == ZV_INT)) return false;
+    if (rec && rec->kind == ZV_TEXT) return sameWord(rec->u.s, "ON");
+    return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
+}
+
 std::vector<double> numbersOf(const ZelStatement* s) {
     std::vector<double> out;
+    out.reserve(static_cast<size_t>(s->nparams > 0 ? s->nparams : 0));
     for (int k = 0; k < s->nparams; ++k)
         if (s->params[k].kind == 1) out.push_back(s->params[k].d);
     return out;
@@ -187,7 +195,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     }
 
     bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
-                     !sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON");
+                     !isOn(valueOf("SYSTEM.MULTAX"));
     if (!plainMove && !circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) &&
         onlyNumbers(s) && multiAxisFit()) {
         // A multi-axis feed move under RTCP output: held for arc fit with its tool axis.
@@ -231,8 +239,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
                 before.push_back(std::move(it));
             return before;
         }
-        std::vector<double> n = numbersOf(s);
-        V3 p{n[0], n[1], n[2]};
+        V3 p{s->params[0].d, s->params[1].d, s->params[2].d};  // three numbers
         if (circle_) {
             StatementPtr c = std::move(circle_);
             std::vector<double> cn = numbersOf(c.get());
@@ -270,7 +277,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     }
 
     if (circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
-        sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) {
+        isOn(valueOf("SYSTEM.MULTAX"))) {
         out = flush();
         multiCircle(s, out);
         return out;
@@ -375,7 +382,7 @@ bool ContourRun::rtcpOutput() const {
 bool ContourRun::multiAxisFit() const {
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     if (!opt.arcs || !opt.multax) return false;
-    if (!sameWord(lang::textForm(lang::fromRecord(valueOf("SYSTEM.MULTAX"))).c_str(), "ON")) return false;
+    if (!isOn(valueOf("SYSTEM.MULTAX"))) return false;
     return multiAxisMachine();
 }
 

@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <memory>
 #include <strings.h>
+#include <unordered_map>
 
 #include "base/heap.h"
 #include "base/lists.h"
@@ -1102,6 +1103,71 @@ bool YesNo(const lang::Value& v, char& out) {
     return true;
 }
 
+// What a REGISTER path reads or sets: the register itself, or one of its fields.
+enum class RegField {
+    Record, Value, Modal, Initial, Unit, Minimum, Maximum, Digit, Decimal, Leading, Trailing, Sign,
+    Increment, LimitMin, LimitMax, Formula, Zero, Unknown
+};
+
+RegField RegFieldOf(std::string_view f) {
+    static constexpr std::pair<std::string_view, RegField> kFields[] = {
+        {"VALUE", RegField::Value},         {"MODAL", RegField::Modal},         {"INITIAL", RegField::Initial},
+        {"UNIT", RegField::Unit},           {"MINIMUM", RegField::Minimum},     {"MAXIMUM", RegField::Maximum},
+        {"DIGIT", RegField::Digit},         {"DECIMAL", RegField::Decimal},     {"LEADING", RegField::Leading},
+        {"TRAILING", RegField::Trailing},   {"SIGN", RegField::Sign},           {"INCREMENT", RegField::Increment},
+        {"LIMITMIN", RegField::LimitMin},   {"LIMITMAX", RegField::LimitMax},   {"FORMULA", RegField::Formula},
+        {"ZERO", RegField::Zero}};
+    for (const auto& [name, field] : kFields)
+        if (f == name) return field;
+    return RegField::Unknown;
+}
+
+// A record of a named list bound to a path: the record found last is used while no record of its kind
+// was freed, the list starts where it did and the record still has the name (the name cache's checks).
+template <class T>
+struct BoundName {
+    std::string name;
+    T* rec = nullptr;
+    T* head = nullptr;
+    unsigned long long freed = 0;
+
+    // The record, found again when the checks fail; null when there is none by the name.
+    template <class Find>
+    T* Get(T* list, unsigned long long nowFreed, Find find) {
+        T* h = ZelListHead(list);
+        if (rec && h == head && nowFreed == freed && rec->name && NameIs(rec->name, name)) return rec;
+        rec = find(name);
+        head = h;
+        freed = nowFreed;
+        return rec;
+    }
+};
+
+// Paths bound to numbers, one number per distinct path.
+template <class B>
+class Bindings {
+public:
+    // The number of path, made by make (which fills the binding and says whether the path binds); -1
+    // for a path that does not.
+    template <class Make>
+    int Bind(const std::string& path, Make make) {
+        if (auto it = index_.find(path); it != index_.end()) return it->second;
+        B b;
+        int slot = -1;
+        if (make(b)) {
+            slot = static_cast<int>(slots_.size());
+            slots_.push_back(std::move(b));
+        }
+        index_.emplace(path, slot);
+        return slot;
+    }
+    B* At(int slot) { return slot >= 0 && static_cast<size_t>(slot) < slots_.size() ? &slots_[slot] : nullptr; }
+
+private:
+    std::vector<B> slots_;
+    std::unordered_map<std::string, int> index_;
+};
+
 class RegisterFamily : public lang::Family {
 public:
     bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
@@ -1133,42 +1199,7 @@ public:
             out.recKind = ZP_REGISTER;
             return true;
         }
-        const std::string& f = seg[2];
-        const ZelFormat* fm = r->format;
-        if (f == "VALUE") {
-            out = RegisterValue(r);
-            return true;
-        }
-        if (f == "MODAL") {
-            out = Char(r->modal && !r->forced ? 'Y' : 'N');
-            return true;
-        }
-        if (f == "INITIAL") {
-            out = lang::Value::real(r->initial);
-            return true;
-        }
-        if (!fm) {
-            err = {kMsgUndefined, path};
-            return false;
-        }
-        if (f == "UNIT") out = lang::Value::text(fm->unitIn ? fm->unitIn : "");
-        else if (f == "MINIMUM") out = lang::Value::real(fm->minimum);
-        else if (f == "MAXIMUM") out = lang::Value::real(fm->maximum);
-        else if (f == "DIGIT") out = lang::Value::integer(fm->intDigits);
-        else if (f == "DECIMAL") out = lang::Value::integer(fm->decDigits);
-        else if (f == "LEADING") out = Char(fm->lead);
-        else if (f == "TRAILING") out = Char(fm->trail);
-        else if (f == "SIGN") out = Char(fm->sign);
-        else if (f == "INCREMENT") out = Char(fm->incr);
-        else if (f == "LIMITMIN") out = Char(fm->limitMin);
-        else if (f == "LIMITMAX") out = Char(fm->limitMax);
-        else if (f == "FORMULA") out = lang::Value::text(fm->formula ? fm->formula : "");
-        else if (f == "ZERO") out = lang::Value::text(fm->zero ? fm->zero : "");
-        else {
-            err = {kMsgUndefined, path};
-            return false;
-        }
-        return true;
+        return GetField(r, RegFieldOf(seg.view(2)), path, out, err);
     }
 
     // "REGISTER.name" (value false) and "REGISTER.name.VALUE" (value true) without subscripts: the
@@ -1203,10 +1234,96 @@ public:
         }
         ZelRegister* r = RegisterOf(ctx, seg[1], err, path);
         if (!r) return false;
-        const std::string& f = seg[2];
+        return SetField(ctx, r, RegFieldOf(seg.view(2)), path, v, err);
+    }
+
+    // "REGISTER.name" and "REGISTER.name.field" of a known field bind; the register is found again
+    // only when the lists change.
+    int Bind(GlVar, const std::string& path) override {
+        return bindings_.Bind(path, [&](Binding& b) {
+            if (path.find_first_of("[]") != std::string::npos) return false;
+            Segments seg(path);
+            if (seg.size() < 2 || seg.size() > 3 || seg.view(1).empty()) return false;
+            b.field = seg.size() == 2 ? RegField::Record : RegFieldOf(seg.view(2));
+            b.reg.name = seg[1];
+            return b.field != RegField::Unknown;
+        });
+    }
+
+    bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        Binding* b = bindings_.At(slot);
+        ZelRegister* r = b ? Registered(ctx, *b) : nullptr;
+        if (!r) return Get(ctx, path, out, err);
+        if (b->field == RegField::Record) {
+            SetPointer(out, r, ZP_REGISTER);
+            return true;
+        }
+        if (b->field == RegField::Value) {
+            ReadRegisterValue(r, out);
+            return true;
+        }
+        return GetField(r, b->field, path, out, err);
+    }
+
+    bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        Binding* b = bindings_.At(slot);
+        ZelRegister* r = b && b->field != RegField::Record ? Registered(ctx, *b) : nullptr;
+        if (!r) return Set(ctx, path, v, err);
+        return SetField(ctx, r, b->field, path, v, err);
+    }
+
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (ZelRegister* r = ctx->prj->registers; r; r = r->next)
+            if (r->name) items.push_back(r->name);
+    }
+
+private:
+    struct Binding {
+        BoundName<ZelRegister> reg;
+        RegField field = RegField::Unknown;
+    };
+
+    static ZelRegister* Registered(GlVar ctx, Binding& b) {
+        return b.reg.Get(ctx->prj->registers, project::RegistersFreed(),
+                         [&](const std::string& name) { return FindRegisterNamed(ctx, name); });
+    }
+
+    static bool GetField(ZelRegister* r, RegField f, const std::string& path, lang::Value& out, lang::EvalError& err) {
+        const ZelFormat* fm = r->format;
+        switch (f) {
+        case RegField::Value: out = RegisterValue(r); return true;
+        case RegField::Modal: out = Char(r->modal && !r->forced ? 'Y' : 'N'); return true;
+        case RegField::Initial: out = lang::Value::real(r->initial); return true;
+        default: break;
+        }
+        if (!fm) {
+            err = {kMsgUndefined, path};
+            return false;
+        }
+        switch (f) {
+        case RegField::Unit: out = lang::Value::text(fm->unitIn ? fm->unitIn : ""); break;
+        case RegField::Minimum: out = lang::Value::real(fm->minimum); break;
+        case RegField::Maximum: out = lang::Value::real(fm->maximum); break;
+        case RegField::Digit: out = lang::Value::integer(fm->intDigits); break;
+        case RegField::Decimal: out = lang::Value::integer(fm->decDigits); break;
+        case RegField::Leading: out = Char(fm->lead); break;
+        case RegField::Trailing: out = Char(fm->trail); break;
+        case RegField::Sign: out = Char(fm->sign); break;
+        case RegField::Increment: out = Char(fm->incr); break;
+        case RegField::LimitMin: out = Char(fm->limitMin); break;
+        case RegField::LimitMax: out = Char(fm->limitMax); break;
+        case RegField::Formula: out = lang::Value::text(fm->formula ? fm->formula : ""); break;
+        case RegField::Zero: out = lang::Value::text(fm->zero ? fm->zero : ""); break;
+        default: err = {kMsgUndefined, path}; return false;
+        }
+        return true;
+    }
+
+    static bool SetField(GlVar ctx, ZelRegister* r, RegField f, const std::string& path, const lang::Value& v,
+                         lang::EvalError& err) {
         double n = 0;
         char c = 0;
-        if (f == "VALUE") {
+        if (f == RegField::Value) {
             if (!v.isNumber() && v.kind != ZV_TEXT) {
                 err = {kMsgNumber, path};
                 return false;
@@ -1214,7 +1331,7 @@ public:
             StoreRegisterValue(r, v);
             return true;
         }
-        if (f == "MODAL") {
+        if (f == RegField::Modal) {
             if (!YesNo(v, c)) {
                 err = {kMsgNumber, path};
                 return false;
@@ -1222,7 +1339,7 @@ public:
             r->forced = c == 'N' ? 1 : 0;
             return true;
         }
-        if (f == "INITIAL") {
+        if (f == RegField::Initial) {
             if (!NumberOf(v, n)) {
                 err = {kMsgNumber, path};
                 return false;
@@ -1274,27 +1391,25 @@ public:
             field = static_cast<int>(n);
             return true;
         };
-        if (f == "UNIT") return setText(fm->unitIn);
-        if (f == "MINIMUM") return setNumber(fm->minimum);
-        if (f == "MAXIMUM") return setNumber(fm->maximum);
-        if (f == "DIGIT") return setInt(fm->intDigits);
-        if (f == "DECIMAL") return setInt(fm->decDigits);
-        if (f == "LEADING") return setChar(fm->lead, true);
-        if (f == "TRAILING") return setChar(fm->trail, true);
-        if (f == "SIGN") return setChar(fm->sign, false);
-        if (f == "INCREMENT") return setChar(fm->incr, false);
-        if (f == "LIMITMIN") return setChar(fm->limitMin, false);
-        if (f == "LIMITMAX") return setChar(fm->limitMax, false);
-        if (f == "FORMULA") return setText(fm->formula);
-        if (f == "ZERO") return setText(fm->zero);
-        err = {kMsgUndefined, path};
-        return false;
+        switch (f) {
+        case RegField::Unit: return setText(fm->unitIn);
+        case RegField::Minimum: return setNumber(fm->minimum);
+        case RegField::Maximum: return setNumber(fm->maximum);
+        case RegField::Digit: return setInt(fm->intDigits);
+        case RegField::Decimal: return setInt(fm->decDigits);
+        case RegField::Leading: return setChar(fm->lead, true);
+        case RegField::Trailing: return setChar(fm->trail, true);
+        case RegField::Sign: return setChar(fm->sign, false);
+        case RegField::Increment: return setChar(fm->incr, false);
+        case RegField::LimitMin: return setChar(fm->limitMin, false);
+        case RegField::LimitMax: return setChar(fm->limitMax, false);
+        case RegField::Formula: return setText(fm->formula);
+        case RegField::Zero: return setText(fm->zero);
+        default: err = {kMsgUndefined, path}; return false;
+        }
     }
 
-    void List(GlVar ctx, std::vector<std::string>& items) override {
-        for (ZelRegister* r = ctx->prj->registers; r; r = r->next)
-            if (r->name) items.push_back(r->name);
-    }
+    Bindings<Binding> bindings_;
 };
 
 // SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
@@ -1324,9 +1439,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
-            out.i = 1;
-            out.s = g->name ? g->name : "";
+            ModalOf(g, out);
             return true;
         }
         ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
@@ -1335,16 +1448,10 @@ public:
             return false;
         }
         if (seg.size() == 2) {
-            out = lang::Value::text(g->current && g->current->name ? g->current->name : "");
+            CurrentOf(g, out);
             return true;
         }
-        ZelMember* m = project::FindMember(g, seg[2].c_str());
-        if (!m) {
-            err = {kMsgMember, path};
-            return false;
-        }
-        SetPointer(out, m->nfuncs > 0 ? m->funcs[0] : nullptr, ZP_FUNCTION);
-        return true;
+        return MemberOf(g, seg[2], path, out, err);
     }
 
     bool Set(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
@@ -1354,6 +1461,89 @@ public:
             err = {kMsgUndefined, path};
             return false;
         }
+        return SetCurrent(ctx, g, path, v, err);
+    }
+
+    // "MODE.group", "MODE.MODAL.group" and "MODE.group.member" bind; the group is found again only
+    // when the lists change, the member by its name on every use.
+    int Bind(GlVar, const std::string& path) override {
+        return bindings_.Bind(path, [&](Binding& b) {
+            if (path.find_first_of("[]") != std::string::npos) return false;
+            Segments seg(path);
+            if (seg.size() < 2 || seg.size() > 3) return false;
+            if (seg.size() == 2) {
+                b.kind = Binding::Current;
+                b.group.name = seg[1];
+            } else if (seg.view(1) == "MODAL") {
+                b.kind = Binding::Modal;
+                b.group.name = seg[2];
+            } else {
+                b.kind = Binding::Member;
+                b.group.name = seg[1];
+                b.member = seg[2];
+            }
+            return !b.group.name.empty();
+        });
+    }
+
+    bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        Binding* b = bindings_.At(slot);
+        ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
+        if (!g) return Get(ctx, path, out, err);
+        switch (b->kind) {
+        case Binding::Modal: ModalOf(g, out); return true;
+        case Binding::Current: CurrentOf(g, out); return true;
+        default: return MemberOf(g, b->member, path, out, err);
+        }
+    }
+
+    bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        Binding* b = bindings_.At(slot);
+        ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
+        if (!g) return Set(ctx, path, v, err);
+        return SetCurrent(ctx, g, path, v, err);
+    }
+
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (ZelModeGroup* g = ctx->prj->groups; g; g = g->next)
+            if (g->name) items.push_back(g->name);
+    }
+
+private:
+    struct Binding {
+        enum Kind { Current, Modal, Member } kind = Current;
+        BoundName<ZelModeGroup> group;
+        std::string member;
+    };
+
+    static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
+        return b.group.Get(ctx->prj->groups, project::GroupsFreed(),
+                           [&](const std::string& name) { return FindGroupNamed(ctx, name); });
+    }
+
+    static void ModalOf(ZelModeGroup* g, lang::Value& out) {
+        SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
+        out.i = 1;
+        out.s = g->name ? g->name : "";
+    }
+
+    static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
+        out = lang::Value::text(g->current && g->current->name ? g->current->name : "");
+    }
+
+    static bool MemberOf(ZelModeGroup* g, const std::string& member, const std::string& path, lang::Value& out,
+                         lang::EvalError& err) {
+        ZelMember* m = project::FindMember(g, member.c_str());
+        if (!m) {
+            err = {kMsgMember, path};
+            return false;
+        }
+        SetPointer(out, m->nfuncs > 0 ? m->funcs[0] : nullptr, ZP_FUNCTION);
+        return true;
+    }
+
+    static bool SetCurrent(GlVar ctx, ZelModeGroup* g, const std::string& path, const lang::Value& v,
+                           lang::EvalError& err) {
         std::string form = v.kind == ZV_TEXT ? std::string() : lang::textForm(v);
         std::string_view name = TrimView(v.kind == ZV_TEXT ? std::string_view(v.s) : std::string_view(form));
         ZelMember* m = FindMemberNamed(g, name);
@@ -1366,10 +1556,7 @@ public:
         return true;
     }
 
-    void List(GlVar ctx, std::vector<std::string>& items) override {
-        for (ZelModeGroup* g = ctx->prj->groups; g; g = g->next)
-            if (g->name) items.push_back(g->name);
-    }
+    Bindings<Binding> bindings_;
 };
 
 class FunctionFamily : public lang::Family {

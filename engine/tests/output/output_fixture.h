@@ -88,12 +88,15 @@ protected:
 
     // Runs the body lines as one macro in a fresh run; returns the NC text.
     std::string Post(const std::string& body, bool withList = false, const std::function<void()>& during = {}) {
+        return Post(Add("TEST/*\n" + body + "\nRETURN"), withList, during);
+    }
+    // Runs the macro (made by Add) in a fresh run; returns the NC text.
+    std::string Post(ZelMacro* m, bool withList = false, const std::function<void()>& during = {}) {
         zel::lang::ResetGlobals(ctx);
         zel::lang::BeginRun(ctx);
         ZelStream* tape = zel::StreamOpen(ctx, tapePath.c_str(), "w");
         ZelStream* list = withList ? zel::StreamOpen(ctx, listPath.c_str(), "w") : nullptr;
         zel::post::BeginOutput(ctx, tape, list);
-        ZelMacro* m = Add("TEST/*\n" + body + "\nRETURN");
         ctx->run->running = 1;
         zel::lang::RunMacro(ctx, m, nullptr);
         if (during) during();

@@ -378,6 +378,49 @@ TEST_F(BlockTest, NamesAreFoundAfterTheListsChange) {
     EXPECT_FALSE(errors().empty());  // no register X any more
 }
 
+// The same macro run again keeps the paths it bound on its first run; they follow the lists when a
+// register or group is deleted and made anew, or a register renamed, between the runs.
+TEST_F(BlockTest, BoundPathsFollowTheListsChange) {
+    ZelMacro* m = Add("TEST/*\nREGISTER.X.VALUE = 1.25\nMODE.COOLNT = 'ON'\nGLOBAL.D = REGISTER.X.DECIMAL\n"
+                      "GLOBAL.C = MODE.COOLNT\nGLOBAL.F = MODE.COOLNT.ON\nOUTPUT(MODE.MODAL.COOLNT, REGISTER.X, NEWLIN)\n"
+                      "RETURN");
+    auto text = [&](const char* name) {
+        zel::lang::Value v;
+        EXPECT_TRUE(zel::lang::GetVar(zel::lang::GlobalEnv(ctx), name, v)) << name;
+        return zel::lang::textForm(v);
+    };
+    EXPECT_EQ(Post(m), "M08 X1.25\n");
+    EXPECT_EQ(text("GLOBAL.D"), "3");
+    EXPECT_EQ(text("GLOBAL.C"), "ON");
+    EXPECT_EQ(text("GLOBAL.F"), "M08");
+
+    ASSERT_EQ(ZelAPI_POST_DeltAddr(ctx, "X"), 1);
+    Reg("X", [](ZelRegister* r) { r->format->decDigits = 1; });
+    ASSERT_EQ(ZelAPI_POST_DelMode(ctx, "COOLNT"), 1);
+    Code("COOLNT.ON.M07");
+    EXPECT_EQ(Post(m), "M07 X1.3\n");
+    EXPECT_EQ(text("GLOBAL.D"), "1");
+    EXPECT_EQ(text("GLOBAL.F"), "M07");
+    EXPECT_TRUE(errors().empty());
+
+    // Renamed away: the paths name no register; renamed back: found again.
+    ZelRegister* x = zel::project::FindRegister(ctx, "X");
+    std::free(x->name);
+    x->name = zel::TextDup("Q");
+    Post(m);
+    EXPECT_FALSE(errors().empty());
+    errors().clear();
+    std::free(x->name);
+    x->name = zel::TextDup("X");
+    EXPECT_EQ(Post(m), "M07 X1.3\n");
+    EXPECT_TRUE(errors().empty());
+
+    // A group deleted and not made again: its paths fail, and the registers still bind.
+    ASSERT_EQ(ZelAPI_POST_DelMode(ctx, "COOLNT"), 1);
+    Post(m);
+    EXPECT_FALSE(errors().empty());
+}
+
 TEST_F(BlockTest, FileSwitchesAndSettingRecords) {
     std::string dev = tapePath;
     zel::TextAssign(ctx->settings->devName, dev.c_str());
