@@ -135,7 +135,9 @@ TEST(ProfileEditorModel, RowEditsKeepEveryRowOnItsOwnSegmentAndVertices) {
             types.push_back(d.profile.GetAt(i)->m_IOenumType);
         EXPECT_EQ(types, c.types);
         d.ExpectInStep();
-        if (c.row == 1 && c.column == 3 && c.segments == 3) EXPECT_LT(d.editor.PathVertices().size(), verticesBefore);
+        if (c.row == 1 && c.column == 3 && c.segments == 3) {
+            EXPECT_LT(d.editor.PathVertices().size(), verticesBefore);
+        }
     }
 
     Drawn first;

@@ -56,7 +56,9 @@ TEST_F(Jog, SliderRangesPositionsAndValues) {
         jog.Panel.SetSteps(c.step, 1);
         const JogAxis& axis = jog.Panel.Axes[0];
         EXPECT_EQ(axis.Range, c.range) << c.minimum << " " << c.step;
-        if (c.minimum == c.maximum) EXPECT_EQ(axis.SliderPos, 0);
+        if (c.minimum == c.maximum) {
+            EXPECT_EQ(axis.SliderPos, 0);
+        }
         jog.Panel.OnSliderMoved(0, c.position);
         EXPECT_EQ(axis.ValueText, c.value) << c.step;
         EXPECT_EQ(World().FindObject("SLIDE")->Engine->m_Home, std::atof(c.value));
