@@ -35,7 +35,9 @@ TEST(Description, TextToLinesAndBack) {
         for (ZelStrNode* l = list; l; l = l->next) ++n;
         EXPECT_EQ(n, c.lines);
         EXPECT_EQ(LinesToText(list), c.back);
-        if (list && list->next) EXPECT_EQ(LinesToText(list->next), c.back); // from any line
+        if (list && list->next) {
+            EXPECT_EQ(LinesToText(list->next), c.back); // from any line
+        }
     }
     EXPECT_EQ(list, nullptr);
 }

@@ -79,8 +79,9 @@ TEST_F(ImportMacro, VerifyAsksOncePerExistingMacroAndNoKeepsTheProjects) {
                                              });
         EXPECT_EQ(taken, c.imported);
         ASSERT_EQ(questions.size(), static_cast<size_t>(c.questions));
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(questions[0], CString(c.name) + "\nMacro already used.\nOverwite existing macro?");
+        }
         EXPECT_EQ(MacroText(c.name).Find("; imported") != -1, c.imported && std::string(c.name) == "COOLNT/*");
         EXPECT_NE(ProjectMacroNamed(doc.Context(), c.name, 0), nullptr);
         EXPECT_TRUE(ImportEntries(doc.Context()).empty()); // released

@@ -147,7 +147,9 @@ TEST(MacroCall, PlainNamesAndArgumentsOnly) {
     for (const Case& c : cases) {
         CString name, arguments;
         EXPECT_EQ(SplitMacroCall(c.call, name, arguments), c.plain) << c.call;
-        if (c.plain) EXPECT_EQ(name, c.name);
+        if (c.plain) {
+            EXPECT_EQ(name, c.name);
+        }
     }
 }
 

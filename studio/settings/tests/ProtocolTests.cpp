@@ -123,7 +123,9 @@ TEST_F(Protocol, FixedBlockByTheStateOfTheMacro) {
         EXPECT_EQ(WriteFixedBlock(Ctx(), TwoLineBlock(), row.gate, 0), row.outcome);
         EXPECT_EQ(Lines("COOLNT/*"), row.lines);
         EXPECT_EQ(boxes.Boxes().size(), row.questions);
-        if (row.questions) EXPECT_STREQ(boxes.LastText(), LoadStudioString(IDS_CUSTOM_MACRO));
+        if (row.questions) {
+            EXPECT_STREQ(boxes.LastText(), LoadStudioString(IDS_CUSTOM_MACRO));
+        }
         EXPECT_EQ(MarkModifiedIfChanged(Ctx(), before), row.lines != custom &&
                                                             row.outcome != BlockOutcome::Present &&
                                                             row.outcome != BlockOutcome::NoMacros);
