@@ -1,6 +1,7 @@
 // samples/machine/mill3x.zelmdl is what this test builds and the world writer saves;
 // ZEL_UPDATE_SAMPLES=1 writes it again.
 #include "BuilderTestSupport.h"
+#include "SampleModelBuild.h"
 
 #include "vexel/3dCamera.h"
 #include "vexel/3dObjectEngin.h"
@@ -16,22 +17,9 @@
 
 namespace {
 
-C3dObject* Part(C3dWorld& world, C3dObject* object, const char* name, C3dObject* parent, double x, double y,
-                double z, float r, float g, float b) {
-    object->Name = name;
-    world.AddObject(object, parent);
-    object->SetOrigin(x, y, z, 0, 1);
-    object->UpdateOriginExpr();
-    object->SetColor4f(r, g, b, 1, 0);
-    return object;
-}
-
-C3dObject* Box(C3dWorld& world, const char* name, C3dObject* parent, double x, double y, double z, double sx,
-               double sy, double sz, float r, float g, float b) {
-    auto* cube = new C3dObjectCube;
-    cube->SetSize(sz, sy, sx);
-    return Part(world, cube, name, parent, x, y, z, r, g, b);
-}
+using samplebuild::Box;
+using samplebuild::Place;
+using samplebuild::PlainText;
 
 void Axis(C3dWorld& world, C3dObject* object, const char* name, double dx, double dy, double dz) {
     auto* axis = new C3dObjectEnginLinear;
@@ -42,19 +30,6 @@ void Axis(C3dWorld& world, C3dObject* object, const char* name, double dx, doubl
     axis->m_DirectionFace = new CAttachFaceEdit(dx, dy, dz);
     world.m_EngineList.Append(axis);
     object->SetEngine(axis);
-}
-
-// The definition lines of a model file, decoded.
-std::string PlainText(const std::string& path) {
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeRead)) return std::string();
-    CArchive ar(&file, CArchive::load);
-    CDefinitionFile definition(ar);
-    std::string text;
-    CString line;
-    while (definition.ReadLine(line))
-        text += std::string(line.GetString()) + "\n";
-    return text;
 }
 
 } // namespace
@@ -74,7 +49,7 @@ void BuildMill3x(C3dWorld& world, C3dCamera& camera) {
     Axis(world, head, "Z", 0, 0, 1);
     auto* tool = new C3dObjectCylinder;
     tool->SetSize(12, 12, 90, 24);
-    Part(world, tool, "TOOL", head, 0, 0, -155, 0.95f, 0.85f, 0.2f);
+    Place(world, tool, "TOOL", head, 0, 0, -155, 0.95f, 0.85f, 0.2f);
     world.m_EngineList.SetIndex();
     camera.SetLookAtPos(0, 0, 300);
     camera.SetFocalLength(1800, 1);

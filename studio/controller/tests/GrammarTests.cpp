@@ -18,6 +18,22 @@ protected:
         ASSERT_TRUE(doc.SaveProject(saved.c_str()));
         Load(saved.c_str());
     }
+    static bool WriteText(const std::string& path, const char* text) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        std::fputs(text, f);
+        return std::fclose(f) == 0;
+    }
+    // Saves the project under name and reverse-posts the NC file with it: the APT written.
+    std::string ReversePost(const char* name, const std::string& nc) {
+        const std::string saved = folder.Path(name), apt = saved + ".apt";
+        EXPECT_TRUE(doc.SaveProject(saved.c_str()));
+        GlVar run = ZelAPI_CreatGlobalVar();
+        ZelAPI_POST_Initial(run, 0, nullptr);
+        EXPECT_EQ(ZelAPI_RunRevPost(saved.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, run), 1);
+        ZelAPI_DeleteGlobalVar(run);
+        return StudioTestFolder::Read(apt);
+    }
 };
 
 TEST(GrammarText, TypeAndInstructionNamesBothWays) {
@@ -193,19 +209,8 @@ TEST_F(Grammar, IgnoredFunctionCodeLeavesTheReversePostsApt) {
     Load(SAMPLES_DIR "/mill3x_emu.ce");
     ASSERT_NE(ZelAPI_POST_CrFunc(Ctx(), "M08", 1, 0, 0, 0, 0, 1, 1), nullptr);
     const std::string nc = folder.Path("in.nc");
-    std::FILE* f = std::fopen(nc.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("%\nG90 G17\nS900 M03\nM08\nG00 X5 Y5 Z20\nM09\nM30\n%\n", f);
-    std::fclose(f);
-    auto reverse = [&](const char* name) {
-        const std::string saved = folder.Path(name), apt = saved + ".apt";
-        EXPECT_TRUE(doc.SaveProject(saved.c_str()));
-        GlVar run = ZelAPI_CreatGlobalVar();
-        ZelAPI_POST_Initial(run, 0, nullptr);
-        EXPECT_EQ(ZelAPI_RunRevPost(saved.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, run), 1);
-        ZelAPI_DeleteGlobalVar(run);
-        return StudioTestFolder::Read(apt);
-    };
+    ASSERT_TRUE(WriteText(nc, "%\nG90 G17\nS900 M03\nM08\nG00 X5 Y5 Z20\nM09\nM30\n%\n"));
+    auto reverse = [&](const char* name) { return ReversePost(name, nc); };
     const std::string before = reverse("processed.ce");
     ASSERT_NE(before.find("COOLNT/"), std::string::npos) << before;
     qc::GrammarModel m;
@@ -225,19 +230,8 @@ TEST_F(Grammar, IgnoredRegisterLeavesTheReversePostsApt) {
     Load(SAMPLES_DIR "/mill3x_emu.ce");
     for (const char* name : {"G", "M", "X", "Y", "Z", "F", "S"}) ASSERT_NE(ZelAPI_POST_AddAddr(Ctx(), name), nullptr);
     const std::string nc = folder.Path("in.nc");
-    std::FILE* f = std::fopen(nc.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("%\nG90 G17\nG00 X5. Y5. Z20.\nG01 X10. F200.\nM30\n%\n", f);
-    std::fclose(f);
-    auto reverse = [&](const char* name) {
-        const std::string saved = folder.Path(name), apt = saved + ".apt";
-        EXPECT_TRUE(doc.SaveProject(saved.c_str()));
-        GlVar run = ZelAPI_CreatGlobalVar();
-        ZelAPI_POST_Initial(run, 0, nullptr);
-        EXPECT_EQ(ZelAPI_RunRevPost(saved.c_str(), nc.c_str(), apt.c_str(), 4, 0, 0, run), 1);
-        ZelAPI_DeleteGlobalVar(run);
-        return StudioTestFolder::Read(apt);
-    };
+    ASSERT_TRUE(WriteText(nc, "%\nG90 G17\nG00 X5. Y5. Z20.\nG01 X10. F200.\nM30\n%\n"));
+    auto reverse = [&](const char* name) { return ReversePost(name, nc); };
     const std::string before = reverse("processed.ce");
     ASSERT_NE(before.find("FEDRAT/200"), std::string::npos) << before;
     qc::GrammarModel m;

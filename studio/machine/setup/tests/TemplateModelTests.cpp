@@ -2,6 +2,8 @@
 // the world writer saves; ZEL_UPDATE_SAMPLES=1 writes them again.
 #include "machine/setup/MachineTemplates.h"
 
+#include "SampleModelBuild.h"
+
 #include "vexel/3dCamera.h"
 #include "vexel/3dObjectEngin.h"
 #include "vexel/3dPrimitiveSolids.h"
@@ -23,22 +25,9 @@
 
 namespace {
 
-C3dObject* Place(C3dWorld& world, C3dObject* object, const char* name, C3dObject* parent, double x, double y,
-                 double z, float r, float g, float b) {
-    object->Name = name;
-    world.AddObject(object, parent);
-    object->SetOrigin(x, y, z, 0, 1);
-    object->UpdateOriginExpr();
-    object->SetColor4f(r, g, b, 1, 0);
-    return object;
-}
-
-C3dObject* Box(C3dWorld& world, const char* name, C3dObject* parent, double x, double y, double z, double sx,
-               double sy, double sz, float r, float g, float b) {
-    auto* cube = new C3dObjectCube;
-    cube->SetSize(sz, sy, sx);
-    return Place(world, cube, name, parent, x, y, z, r, g, b);
-}
+using samplebuild::Box;
+using samplebuild::Place;
+using samplebuild::PlainText;
 
 C3dObject* Drum(C3dWorld& world, const char* name, C3dObject* parent, double x, double y, double z, double radius,
                 double height, float r, float g, float b) {
@@ -181,18 +170,6 @@ const std::vector<Shipped>& ShippedTemplates() {
         {"turning.zelmdl", BuildTurning, {"Z", "X"}},
     };
     return list;
-}
-
-std::string PlainText(const std::string& path) {
-    CFile file;
-    if (!file.Open(path.c_str(), CFile::modeRead)) return std::string();
-    CArchive ar(&file, CArchive::load);
-    CDefinitionFile definition(ar);
-    std::string text;
-    CString line;
-    while (definition.ReadLine(line))
-        text += std::string(line.GetString()) + "\n";
-    return text;
 }
 
 } // namespace
