@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -166,10 +167,23 @@ struct RepeatCounts : ContextPart {
     bool counting = false;
     std::map<int, Count> counts;
     std::vector<int> order;  // numbers held back, in the order they first were
+    // The counts of small numbers, found without a search (map nodes stay where they are).
+    static constexpr int kIndexed = 128;
+    std::array<Count*, kIndexed> index{};
     void OnInitial() override {
         counting = false;
+        Clear();
+    }
+    void Clear() {
         counts.clear();
         order.clear();
+        index.fill(nullptr);
+    }
+    Count& Of(int number) {
+        if (number < 0 || number >= kIndexed) return counts[number];
+        Count*& c = index[static_cast<size_t>(number)];
+        if (!c) c = &counts[number];
+        return *c;
     }
 };
 
@@ -178,7 +192,7 @@ struct RepeatCounts : ContextPart {
 bool ShowRepeat(GlVar ctx, int number, unsigned flags, std::string& text) {
     RepeatCounts& rc = Part<RepeatCounts>(ctx);
     if (!rc.counting) return true;
-    RepeatCounts::Count& c = rc.counts[number];
+    RepeatCounts::Count& c = rc.Of(number);
     if (++c.seen <= kShownRepeats) return true;
     if (c.seen == kShownRepeats + 1) rc.order.push_back(number);
     c.flags = flags;
@@ -200,30 +214,74 @@ std::string MacroHead(GlVar ctx) {
 
 }  // namespace
 
+namespace {
+
+// FormatText appended to out.
+void AppendFormatted(std::string& out, std::string_view format, std::initializer_list<std::string_view> args) {
+    auto arg = args.begin();
+    const char* p = format.data();
+    const char* end = p + format.size();
+    while (p < end) {
+        const char* pct = static_cast<const char*>(std::memchr(p, '%', static_cast<size_t>(end - p)));
+        if (!pct || pct + 1 >= end) {  // a last "%" stays as it is
+            out.append(p, static_cast<size_t>(end - p));
+            break;
+        }
+        out.append(p, static_cast<size_t>(pct - p));
+        switch (pct[1]) {
+        case '%':
+            out += '%';
+            p = pct + 2;
+            break;
+        case 's':
+        case 'd':
+        case 'i':
+        case 'f':
+        case 'g':
+        case 'c':
+            if (arg != args.end()) out.append(*arg++);
+            p = pct + 2;
+            break;
+        default:
+            out += '%';
+            p = pct + 1;
+        }
+    }
+}
+
+// The text of a raised message is made in a buffer kept from raise to raise (one per nesting level:
+// a callback may raise in turn), so that raising allocates nothing once the buffers have grown.
+constexpr int kTextSlots = 4;
+constexpr size_t kKeptCapacity = 4096;
+thread_local std::string t_textSlots[kTextSlots];
+thread_local int t_textDepth = 0;
+
+class TextSlot {
+public:
+    TextSlot() : depth_(t_textDepth++) {
+        text_ = depth_ < kTextSlots ? &t_textSlots[depth_] : &own_;
+        text_->clear();
+    }
+    ~TextSlot() {
+        --t_textDepth;
+        if (text_->capacity() > kKeptCapacity) std::string().swap(*text_);  // a long text is not kept
+    }
+    TextSlot(const TextSlot&) = delete;
+    TextSlot& operator=(const TextSlot&) = delete;
+    std::string& text() { return *text_; }
+
+private:
+    int depth_;
+    std::string own_;
+    std::string* text_;
+};
+
+}  // namespace
+
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
     std::string out;
     out.reserve(format.size() + 32);
-    auto arg = args.begin();
-    size_t i = 0;
-    while (i < format.size()) {
-        size_t p = format.find('%', i);
-        if (p == std::string_view::npos || p + 1 >= format.size()) {  // a last "%" stays as it is
-            out.append(format.substr(i));
-            break;
-        }
-        out.append(format.substr(i, p - i));
-        char k = format[p + 1];
-        if (k == '%') {
-            out += '%';
-            i = p + 2;
-        } else if (std::string_view("sdifgc").find(k) != std::string_view::npos) {
-            if (arg != args.end()) out += *arg++;
-            i = p + 2;
-        } else {
-            out += '%';
-            i = p + 1;
-        }
-    }
+    AppendFormatted(out, format, args);
     return out;
 }
 
@@ -293,8 +351,7 @@ void ReportHeldBackMessages(GlVar ctx) {
         if (flags & ZMSG_LOG) InvokeVoid(Callbacks().journal, text.c_str());
         if (!InvokeVoid(Callbacks().error, "", text.c_str())) MessageToStderr(kMsgHeldBack, flags, text);
     }
-    rc.counts.clear();
-    rc.order.clear();
+    rc.Clear();
 }
 
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
@@ -302,8 +359,12 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
     unsigned flags = 0;
     std::string own;
     std::string_view format = MessageFormat(ctx, number, flags, own);
-    std::string text = (flags & ZMSG_FORMAT) ? FormatText(format, args)
-                       : format.data() == own.data() ? std::move(own) : std::string(format);
+    TextSlot slot;
+    std::string& text = slot.text();
+    if (flags & ZMSG_FORMAT)
+        AppendFormatted(text, format, args);
+    else
+        text.append(format);
     std::string where;
     if (ctx) {
         if (flags & ZMSG_ERROR) ++ctx->run->errors;
@@ -317,8 +378,9 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
         if (hooks.locate && (flags & (ZMSG_ERROR | ZMSG_WARNING))) where = hooks.locate(ctx);
     }
     // A located message carries its place, kind and number in its text.
-    const std::string shown =
-        where.empty() ? text : where + KindWord(flags) + " " + std::to_string(number) + ": " + text;
+    std::string located;
+    if (!where.empty()) located = where + KindWord(flags) + " " + std::to_string(number) + ": " + text;
+    const std::string& shown = where.empty() ? text : located;
     CallbackSlots& cb = Callbacks();
     if (flags & ZMSG_LOG) InvokeVoid(cb.journal, shown.c_str());
     if (flags & (ZMSG_ERROR | ZMSG_WARNING)) {

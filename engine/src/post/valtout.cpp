@@ -24,35 +24,90 @@ std::string Number15(double v) { return NumberText(v); }
 
 bool IsDigit(char c) { return c >= '1' && c <= '9'; }
 
+constexpr double kPow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr unsigned long long kPow10u[16] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull};
+
+// Below this a value scaled to its decimals rounds exactly in a 64-bit integer.
+constexpr double kQuickLimit = 9e15;
+
+// A value scaled to its decimals (below kQuickLimit) rounded half away from zero. A tie that binary
+// representation put just below .5 still rounds up; the allowance stays far below a unit of the last
+// digit, so that it never changes a digit of a long value.
+// (The sum is positive and below 2^63: truncation is the floor.)
+inline unsigned long long RoundScaled(double scaled) {
+    double allowance = std::min(scaled * 1e-12, 1e-3);
+    return static_cast<unsigned long long>(static_cast<long long>(scaled + 0.5 + allowance));
+}
+
+constexpr char kPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// How many decimal digits r has (1 for 0); r below 10^16.
+inline size_t DigitCount(unsigned long long r) {
+    size_t n = 1;
+    while (n < 16 && r >= kPow10u[n]) ++n;
+    return n;
+}
+
+// The last count decimal digits of r, zeros in front, written to end backwards.
+inline void WriteLastDigits(unsigned long long r, size_t count, char* end) {
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * (r % 100), 2);
+        r /= 100;
+    }
+    if (count) *--end = static_cast<char>('0' + r % 10);
+}
+
+// Same as ConvertUnits, settled here for the common case of units that never convert.
+inline double UnitsConverted(const ZelFormat* f, double v) {
+    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
+    return ConvertUnits(f, v);
+}
+
+// The decimal digits of r, written to end backwards; returns where they begin.
+inline char* WriteDigits(unsigned long long r, char* end) {
+    char* p = end;
+    while (r >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (r % 100), 2);
+        r /= 100;
+    }
+    if (r >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * r, 2);
+    } else {
+        *--p = static_cast<char>('0' + r);
+    }
+    return p;
+}
+
 // |v| rounded half away from zero to d decimals, as its decimal digits with at least d + 1 of them,
 // into buf (kDigitsSize characters); returns how many.
 constexpr size_t kDigitsSize = 512;
 
 size_t RoundedDigits(double a, int d, char* buf) {
-    static const double kPow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     double scaled = a * kPow10[d];
-    if (scaled < 9e15) {
-        // A tie that binary representation put just below .5 still rounds up; the allowance stays
-        // far below a unit of the last digit, so that it never changes a digit of a long value.
-        double allowance = std::min(scaled * 1e-12, 1e-3);
-        auto r = static_cast<unsigned long long>(std::floor(scaled + 0.5 + allowance));
-        static const char kPairs[] =
-            "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-            "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    if (scaled < kQuickLimit) {
         char tmp[32];
         char* end = tmp + sizeof tmp;
-        char* p = end;
-        while (r >= 100) {
-            p -= 2;
-            std::memcpy(p, kPairs + 2 * (r % 100), 2);
-            r /= 100;
-        }
-        if (r >= 10) {
-            p -= 2;
-            std::memcpy(p, kPairs + 2 * r, 2);
-        } else {
-            *--p = static_cast<char>('0' + r);
-        }
+        char* p = WriteDigits(RoundScaled(scaled), end);
         size_t n = static_cast<size_t>(end - p);
         size_t zeros = n < static_cast<size_t>(d) + 1 ? static_cast<size_t>(d) + 1 - n : 0;
         std::memset(buf, '0', zeros);
@@ -66,6 +121,16 @@ size_t RoundedDigits(double a, int d, char* buf) {
         --n;
     }
     return n;
+}
+
+// A warning of the formatting, naming the register, else the name, else the value.
+void RaiseFormatWarning(GlVar ctx, int number, const ZelRegister* reg, const char* name, double original) {
+    if (reg && reg->name)
+        Raise(ctx, number, {reg->name});
+    else if (name)
+        Raise(ctx, number, {name});
+    else
+        Raise(ctx, number, {Number15(original)});
 }
 
 bool AllZeros(const char* p, size_t n) {
@@ -136,8 +201,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     double original = v;
     auto warn = [&](int number) {
         res.warned = true;
-        if (flags & kQuiet) return;
-        Raise(ctx, number, {reg && reg->name ? std::string(reg->name) : name ? std::string(name) : Number15(original)});
+        if (!(flags & kQuiet)) RaiseFormatWarning(ctx, number, reg, name, original);
     };
     if (!f) {
         res.absolute = v;
@@ -175,7 +239,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
             warn(kMsgFormula);
     }
     // 3. units
-    v = ConvertUnits(f, v);
+    v = UnitsConverted(f, v);
     res.absolute = v;
     // 4. incremental output
     if (f->incr == 'Y' && reg) {
@@ -196,6 +260,66 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     // 6. rounding
     int d = f->decDigits < 0 ? 0 : f->decDigits > 15 ? 15 : f->decDigits;
     bool negative = v < 0;
+    if (double scaled = std::fabs(v) * kPow10[d]; scaled < kQuickLimit && !(flags & kLongDigits)) {
+        // The steps below on the integer of the rounded digits, into a text of bounded length.
+        unsigned long long r = RoundScaled(scaled);
+        unsigned long long intValue = r / kPow10u[d];
+        unsigned long long frac = r - intValue * kPow10u[d];
+        size_t intSize = DigitCount(intValue);
+        bool intZero = intValue == 0;
+        bool integral = frac == 0;
+        bool isZero = r == 0;
+        int width = f->lead == 'Y' ? f->intDigits : IsDigit(f->lead) ? f->lead - '0' : 0;
+        size_t pad = width > 0 && intSize < static_cast<size_t>(width) ? static_cast<size_t>(width) - intSize : 0;
+        constexpr size_t kQuickPad = 64;
+        if (pad <= kQuickPad) {
+            res.zero = isZero;
+            if (isZero && f->zero && !EmptyBuf(f->zero)) {
+                text = f->zero;
+                return res;
+            }
+            size_t intCount = intZero ? 0 : intSize;
+            if (f->intDigits > 0 && intCount > static_cast<size_t>(f->intDigits)) warn(kMsgDigits);
+            int keep = f->trail == 'Y' ? d : IsDigit(f->trail) ? std::min(d, f->trail - '0') : 0;
+            size_t decKept = static_cast<size_t>(d);
+            if (integral)
+                decKept = static_cast<size_t>(keep);  // all zeros: d - keep of them go
+            else
+                for (int removable = d - keep; removable > 0 && frac % 10 == 0; --removable) {
+                    frac /= 10;
+                    --decKept;
+                }
+            char out[kQuickPad + 48];
+            size_t n = 0;
+            if (negative && !isZero)
+                out[n++] = '-';
+            else if (f->sign == 'Y' && !isZero)
+                out[n++] = '+';
+            size_t bodyStart = n;
+            for (size_t k = 0; k < pad; ++k) out[n++] = '0';
+            n += intSize;
+            WriteDigits(intValue, out + n);
+            auto decimals = [&] {
+                n += decKept;
+                WriteLastDigits(frac, decKept, out + n);
+            };
+            if (f->decPoint == 'N') {
+                decimals();
+                if (f->lead != 'Y' && !IsDigit(f->lead)) {
+                    size_t z = bodyStart;
+                    while (z + 1 < n && out[z] == '0') ++z;
+                    std::memmove(out + bodyStart, out + z, n - z);
+                    n -= z - bodyStart;
+                }
+            } else if (!(integral && f->intDec == 'N')) {
+                out[n++] = f->decChar ? f->decChar : '.';
+                if (!(integral && f->intDec == 'Y')) decimals();
+            }
+            text.clear();
+            text.append(out, n);
+            return res;
+        }
+    }
     char digits[kDigitsSize];
     size_t count = RoundedDigits(std::fabs(v), d, digits);
     size_t intBegin = 0, intEnd = count - static_cast<size_t>(d);

@@ -14,6 +14,7 @@ namespace zel::post {
 enum : int {
     kNoLastValue = 0x1,  // preview: the register's last value is not updated
     kQuiet = 0x100,      // no warnings (a trial formatting)
+    kLongDigits = 0x200, // digits the long way at any magnitude (what the quick way is checked against)
 };
 
 struct Formatted {

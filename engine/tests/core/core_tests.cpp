@@ -213,6 +213,24 @@ TEST_F(Core, ReentrantCallbacksNestBoundedly) {
     EXPECT_EQ(ZelAPI_POST_Initial(ctx_, 0, nullptr), 1);
 }
 
+// A journal callback that raises a message of its own while the first is being passed on.
+void RaisingJournal(const char* text) {
+    if (g_rec->depth > 0 || std::strstr(text, "Outer") == nullptr) return;
+    ++g_rec->depth;
+    zel::Raise(nullptr, zel::kMsgCannotOpen, {"inner.apt"});
+    --g_rec->depth;
+}
+
+// A message raised from a callback keeps its own text, and the one in progress keeps its own.
+TEST_F(Core, MessageRaisedInACallbackLeavesTheOuterText) {
+    ZelAPI_LoadJournalCallback(RaisingJournal);
+    zel::Raise(nullptr, zel::kMsgCannotWrite, {"Outer.nc"});
+    ZelAPI_LoadJournalCallback(nullptr);
+    ASSERT_EQ(rec_.errors.size(), 2u);
+    EXPECT_EQ(rec_.errors[0], "input cannot be opened: inner.apt");
+    EXPECT_EQ(rec_.errors[1], "file cannot be written: Outer.nc");
+}
+
 TEST_F(Core, ArgumentErrorsAndLaterStagesReportMessages) {
     ZelAPI_POST_SetOutSpace(nullptr, 1);
     ASSERT_EQ(rec_.errors.size(), 1u);

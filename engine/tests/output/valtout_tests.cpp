@@ -170,6 +170,57 @@ TEST_F(ValtOutTest, PaddedSignedDigitsMatchFixedNotation) {
                 }
 }
 
+// The quick digits give what the long way gives, text, zero and warning alike, over values with ties,
+// carries and many magnitudes, every decimal count and the layout fields in combination.
+TEST_F(ValtOutTest, QuickDigitsAgreeWithTheLongWay) {
+    std::vector<double> values = {0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.05, 0.005, 0.0005, 9.9995, 99.995, 999.9996,
+                                  0.9999999, 9999.5, 99999.49999, 1e-16, 4.35, 2.675, 1.0005, 1.00049999,
+                                  123456.5, 4503599627370495.5, 8.9e14, 8.99999999e15, 9e15, 1.2e16, 1e300};
+    unsigned long long seed = 777;
+    for (int k = 0; k < 160; ++k) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        double mantissa = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        double v = mantissa * std::pow(10.0, static_cast<int>(seed % 22) - 6);
+        if (k % 2) v = std::round(v * 1000) / 1000 + (k % 4 == 1 ? 0.0005 : 0);  // near ties of 3 decimals
+        values.push_back(seed & 4 ? -v : v);
+    }
+    const char leads[] = {'N', 'Y', '3'}, trails[] = {'N', 'Y', '2'}, intDecs[] = {'F', 'Y', 'N'};
+    for (double v : values)
+        for (int d = 0; d <= 16; ++d)
+            for (char lead : leads)
+                for (char trail : trails)
+                    for (char intDec : intDecs)
+                        for (int layout = 0; layout < 4; ++layout) {
+                            ZelFormat f = BaseFormat();
+                            f.minimum = f.maximum = 0;
+                            f.decDigits = d;
+                            f.lead = lead;
+                            f.trail = trail;
+                            f.intDec = intDec;
+                            f.decPoint = layout & 1 ? 'N' : 'Y';
+                            f.sign = layout & 2 ? 'Y' : 'N';
+                            if (layout == 3) f.zero = const_cast<char*>("Z");
+                            if (layout == 2) f.decChar = ',';
+                            std::string quick, slow;
+                            int flags = zel::post::kQuiet | zel::post::kNoLastValue;
+                            auto a = zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr, flags, nullptr, quick);
+                            auto b = zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr,
+                                                             flags | zel::post::kLongDigits, nullptr, slow);
+                            if (quick != slow || a.zero != b.zero || a.warned != b.warned) {
+                                char where[128];
+                                std::snprintf(where, sizeof where, "%.17g d=%d lead=%c trail=%c intDec=%c layout=%d",
+                                              v, d, lead, trail, intDec, layout);
+                                ADD_FAILURE() << where << ": " << quick << " / " << slow;
+                                return;
+                            }
+                        }
+    // Leading zeros beyond what the quick text holds take the long way.
+    ZelFormat wide = BaseFormat();
+    wide.lead = 'Y';
+    wide.intDigits = 200;
+    EXPECT_EQ(Format(12.5, wide), std::string(198, '0') + "12.5");
+}
+
 // A format changed between two outputs of the same value writes the new text.
 TEST_F(ValtOutTest, FormatChangedBetweenOutputs) {
     ZelFormat f = BaseFormat();
