@@ -389,19 +389,20 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
 }
 
 std::string FillValue(int space, const char* before, const char* after, const char* text) {
-    std::string s = space ? " " : "";
-    if (before) s += before;
-    if (text) s += text;
-    if (after) s += after;
+    size_t nb = before ? std::strlen(before) : 0, nt = text ? std::strlen(text) : 0, na = after ? std::strlen(after) : 0;
+    std::string s(static_cast<size_t>(space ? 1 : 0) + nb + nt + na, ' ');
+    char* p = s.data() + (space ? 1 : 0);
+    std::memcpy(p, before ? before : "", nb);
+    std::memcpy(p + nb, text ? text : "", nt);
+    std::memcpy(p + nb + nt, after ? after : "", na);
     return s;
 }
 
 std::string AddressName(const char* name) {
     if (!name || name[0] == '@') return {};
-    std::string s = name;
-    size_t hash = s.find('#');
-    if (hash != std::string::npos) s.erase(hash);
-    return s;
+    const char* end = name;
+    while (*end && *end != '#') ++end;
+    return std::string(name, end);
 }
 
 }  // namespace zel::post
