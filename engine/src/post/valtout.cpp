@@ -195,14 +195,116 @@ std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const 
     return res;
 }
 
+namespace {
+
+// Raises a warning of the formatting (unless quiet) and marks the result as warned.
+struct Warner {
+    GlVar ctx;
+    const ZelRegister* reg;
+    const char* name;
+    double original;
+    int flags;
+    NumberForm& res;
+    void operator()(int number) const {
+        res.warned = true;
+        if (!(flags & kQuiet)) RaiseFormatWarning(ctx, number, reg, name, original);
+    }
+};
+
+// The formula with ? standing for v, evaluated into v; false when it gives no finite number.
+[[gnu::noinline]] bool ApplyFormula(GlVar ctx, const char* formula, double& v) {
+    std::string expr;
+    char num[64];
+    std::snprintf(num, sizeof num, "(%.17g)", v);
+    for (const char* p = formula; *p; ++p) {
+        if (*p == '?')
+            expr += num;
+        else
+            expr += *p;
+    }
+    lang::Value r;
+    lang::EvalError err;
+    if (!ctx || !EvaluateText(ctx, expr, r, err) || !r.isNumber() || !std::isfinite(r.number())) return false;
+    v = r.number();
+    return true;
+}
+
+// Steps 6 to 13 the long way, for any magnitude and width.
+[[gnu::noinline]] void LongForm(const ZelFormat* f, double v, int d, bool negative, const Warner& warn,
+                                NumberForm& res, std::string& text) {
+    char digits[kDigitsSize];
+    size_t count = RoundedDigits(std::fabs(v), d, digits);
+    size_t intBegin = 0, intEnd = count - static_cast<size_t>(d);
+    while (intBegin + 1 < intEnd && digits[intBegin] == '0') ++intBegin;
+    const char* intPart = digits + intBegin;
+    size_t intSize = intEnd - intBegin;
+    const char* decPart = digits + intEnd;
+    size_t decSize = static_cast<size_t>(d);
+    bool intZero = intSize == 1 && intPart[0] == '0';
+    bool integral = AllZeros(decPart, decSize);
+    bool isZero = intZero && integral;
+    res.zero = isZero;
+    // 7. zero text
+    if (isZero && f->zero && !EmptyBuf(f->zero)) {
+        text = f->zero;
+        return;
+    }
+    // 8. integer digits
+    size_t intCount = intZero ? 0 : intSize;
+    if (f->intDigits > 0 && intCount > static_cast<size_t>(f->intDigits)) warn(kMsgDigits);
+    // 9. leading zeros
+    int width = f->lead == 'Y' ? f->intDigits : IsDigit(f->lead) ? f->lead - '0' : 0;
+    size_t pad = width > 0 && intSize < static_cast<size_t>(width) ? static_cast<size_t>(width) - intSize : 0;
+    int keep = f->trail == 'Y' ? d : IsDigit(f->trail) ? std::min(d, f->trail - '0') : 0;
+    char decChar = f->decChar ? f->decChar : '.';
+    // 10. trailing zeros: at most d - keep of the decimals go
+    size_t decKept = decSize;
+    for (int removable = d - keep; removable > 0 && decKept > 0 && decPart[decKept - 1] == '0'; --removable) --decKept;
+    // 13. sign, in front of what the steps below give; the text is put together in out
+    char small[2 * kDigitsSize];
+    std::string large;  // for a width beyond what small holds
+    char* out = small;
+    if (size_t total = 2 + pad + intSize + decKept; total > sizeof small) {
+        large.resize(total);
+        out = large.data();
+    }
+    size_t n = 0;
+    if (negative && !isZero)
+        out[n++] = '-';
+    else if (f->sign == 'Y' && !isZero)
+        out[n++] = '+';
+    size_t bodyStart = n;
+    if (pad) std::memset(out + n, '0', pad);
+    n += pad;
+    for (size_t k = 0; k < intSize; ++k) out[n + k] = intPart[k];
+    n += intSize;
+    if (f->decPoint == 'N') {
+        // 11. implied decimal point: the digits of v x 10^d
+        std::memcpy(out + n, decPart, decKept);
+        n += decKept;
+        if (f->lead != 'Y' && !IsDigit(f->lead)) {
+            size_t z = bodyStart;
+            while (z + 1 < n && out[z] == '0') ++z;
+            std::memmove(out + bodyStart, out + z, n - z);
+            n -= z - bodyStart;
+        }
+    } else if (!(integral && f->intDec == 'N')) {
+        // 12. integral values: "12." or "12"
+        out[n++] = decChar;
+        if (!(integral && f->intDec == 'Y')) {
+            for (size_t k = 0; k < decKept; ++k) out[n + k] = decPart[k];
+            n += decKept;
+        }
+    }
+    text.assign(out, n);
+    }
+
+}  // namespace
+
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, std::string& text) {
     NumberForm res;
-    double original = v;
-    auto warn = [&](int number) {
-        res.warned = true;
-        if (!(flags & kQuiet)) RaiseFormatWarning(ctx, number, reg, name, original);
-    };
+    const Warner warn{ctx, reg, name, v, flags, res};
     if (!f) {
         res.absolute = v;
         res.zero = v == 0;
@@ -221,23 +323,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
             warn(kMsgNoEntry);
     }
     // 2. formula, ? standing for the value
-    if (f->formula && !EmptyBuf(f->formula)) {
-        std::string expr;
-        char num[64];
-        std::snprintf(num, sizeof num, "(%.17g)", v);
-        for (const char* p = f->formula; *p; ++p) {
-            if (*p == '?')
-                expr += num;
-            else
-                expr += *p;
-        }
-        lang::Value r;
-        lang::EvalError err;
-        if (ctx && EvaluateText(ctx, expr, r, err) && r.isNumber() && std::isfinite(r.number()))
-            v = r.number();
-        else
-            warn(kMsgFormula);
-    }
+    if (f->formula && !EmptyBuf(f->formula) && !ApplyFormula(ctx, f->formula, v)) warn(kMsgFormula);
     // 3. units
     v = UnitsConverted(f, v);
     res.absolute = v;
@@ -320,71 +406,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
             return res;
         }
     }
-    char digits[kDigitsSize];
-    size_t count = RoundedDigits(std::fabs(v), d, digits);
-    size_t intBegin = 0, intEnd = count - static_cast<size_t>(d);
-    while (intBegin + 1 < intEnd && digits[intBegin] == '0') ++intBegin;
-    const char* intPart = digits + intBegin;
-    size_t intSize = intEnd - intBegin;
-    const char* decPart = digits + intEnd;
-    size_t decSize = static_cast<size_t>(d);
-    bool intZero = intSize == 1 && intPart[0] == '0';
-    bool integral = AllZeros(decPart, decSize);
-    bool isZero = intZero && integral;
-    res.zero = isZero;
-    // 7. zero text
-    if (isZero && f->zero && !EmptyBuf(f->zero)) {
-        text = f->zero;
-        return res;
-    }
-    // 8. integer digits
-    size_t intCount = intZero ? 0 : intSize;
-    if (f->intDigits > 0 && intCount > static_cast<size_t>(f->intDigits)) warn(kMsgDigits);
-    // 9. leading zeros
-    int width = f->lead == 'Y' ? f->intDigits : IsDigit(f->lead) ? f->lead - '0' : 0;
-    size_t pad = width > 0 && intSize < static_cast<size_t>(width) ? static_cast<size_t>(width) - intSize : 0;
-    int keep = f->trail == 'Y' ? d : IsDigit(f->trail) ? std::min(d, f->trail - '0') : 0;
-    char decChar = f->decChar ? f->decChar : '.';
-    // 10. trailing zeros: at most d - keep of the decimals go
-    size_t decKept = decSize;
-    for (int removable = d - keep; removable > 0 && decKept > 0 && decPart[decKept - 1] == '0'; --removable) --decKept;
-    // 13. sign, in front of what the steps below give; the text is put together in out
-    char small[2 * kDigitsSize];
-    std::string large;  // for a width beyond what small holds
-    char* out = small;
-    if (size_t total = 2 + pad + intSize + decKept; total > sizeof small) {
-        large.resize(total);
-        out = large.data();
-    }
-    size_t n = 0;
-    if (negative && !isZero)
-        out[n++] = '-';
-    else if (f->sign == 'Y' && !isZero)
-        out[n++] = '+';
-    size_t bodyStart = n;
-    if (pad) std::memset(out + n, '0', pad);
-    n += pad;
-    for (size_t k = 0; k < intSize; ++k) out[n + k] = intPart[k];
-    n += intSize;
-    if (f->decPoint == 'N') {
-        // 11. implied decimal point: the digits of v x 10^d
-        std::memcpy(out + n, decPart, decKept);
-        n += decKept;
-        if (f->lead != 'Y' && !IsDigit(f->lead)) {
-            size_t z = bodyStart;
-            while (z + 1 < n && out[z] == '0') ++z;
-            std::memmove(out + bodyStart, out + z, n - z);
-            n -= z - bodyStart;
-        }
-    } else if (!(integral && f->intDec == 'N')) {
-        // 12. integral values: "12." or "12"
-        out[n++] = decChar;
-        if (!(integral && f->intDec == 'Y')) {
-            for (size_t k = 0; k < decKept; ++k) out[n + k] = decPart[k];
-            n += decKept;
-        }
-    }
-    text.assign(out, n);
+    LongForm(f, v, d, negative, warn, res, text);
     return res;
 }
 
