@@ -75,12 +75,6 @@ inline void WriteLastDigits(unsigned long long r, size_t count, char* end) {
     if (count) *--end = static_cast<char>('0' + r % 10);
 }
 
-// Same as ConvertUnits, settled here for the common case of units that never convert.
-inline double UnitsConverted(const ZelFormat* f, double v) {
-    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
-    return ConvertUnits(f, v);
-}
-
 // The decimal digits of r, written to end backwards; returns where they begin.
 inline char* WriteDigits(unsigned long long r, char* end) {
     char* p = end;
@@ -159,9 +153,7 @@ std::string NumberText(double v) {
     return std::string(buf, r.ptr);
 }
 
-double ConvertUnits(const ZelFormat* f, double v) {
-    // Only INCH to MM and MM to INCH convert: units with the same first letter never do.
-    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
+double ConvertOtherUnits(const ZelFormat* f, double v) {
     if (IsUnit(f->unitIn, "INCH") && IsUnit(f->unitOut, "MM")) return v * 25.4;
     if (IsUnit(f->unitIn, "MM") && IsUnit(f->unitOut, "INCH")) return v / 25.4;
     return v;
@@ -325,7 +317,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     // 2. formula, ? standing for the value
     if (f->formula && !EmptyBuf(f->formula) && !ApplyFormula(ctx, f->formula, v)) warn(kMsgFormula);
     // 3. units
-    v = UnitsConverted(f, v);
+    v = ConvertUnits(f, v);
     res.absolute = v;
     // 4. incremental output
     if (f->incr == 'Y' && reg) {

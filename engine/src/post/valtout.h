@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
 #include "lang/eval.h"
 #include "lang/value.h"
 #include "zelrec.h"
@@ -46,7 +47,12 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
 std::string NumberText(double v);
 
 // Step 3 of the formatting: INCH in and MM out multiplies by 25.4, MM in and INCH out divides.
-double ConvertUnits(const ZelFormat* f, double v);
+double ConvertOtherUnits(const ZelFormat* f, double v);
+inline double ConvertUnits(const ZelFormat* f, double v) {
+    // Only INCH to MM and MM to INCH convert: units with the same first letter never do.
+    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
+    return ConvertOtherUnits(f, v);
+}
 
 // (space ? " " : "") + before + text + after; null texts are empty.
 std::string FillValue(int space, const char* before, const char* after, const char* text);
