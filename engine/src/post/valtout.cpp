@@ -25,21 +25,9 @@ std::string Number15(double v) { return NumberText(v); }
 bool IsDigit(char c) { return c >= '1' && c <= '9'; }
 
 constexpr double kPow10[16] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr unsigned long long kPow10u[16] = {1ull,
-                                            10ull,
-                                            100ull,
-                                            1000ull,
-                                            10000ull,
-                                            100000ull,
-                                            1000000ull,
-                                            10000000ull,
-                                            100000000ull,
-                                            1000000000ull,
-                                            10000000000ull,
-                                            100000000000ull,
-                                            1000000000000ull,
-                                            10000000000000ull,
-                                            100000000000000ull,
+constexpr unsigned long long kPow10u[16] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                            100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                            1000000000000ull, 10000000000000ull, 100000000000000ull,
                                             1000000000000000ull};
 
 // Below this a value scaled to its decimals rounds exactly in a 64-bit integer.
@@ -289,7 +277,7 @@ struct Warner {
         }
     }
     text.assign(out, n);
-    }
+}
 
 }  // namespace
 
