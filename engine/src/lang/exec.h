@@ -114,11 +114,18 @@ private:
     bool CallFunctionMacro(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err);
     const ZelStatement* StmtOf() const;
 
+    void FindState();
     Family* FamilyOf(std::string_view prefix);
     Family* FamilyOf(const Node& n);
+    // FamilyOf without a call while the families stay the same.
+    Family* KeptFamily(const Node& n) {
+        if (state_ && n.familySet == *familySet_) return n.family;
+        return FamilyOf(n);
+    }
 
     GlVar ctx_;
     LangState* state_ = nullptr; // the context's, found on first use
+    const unsigned long* familySet_ = nullptr; // its number of the set of families, with state_
     Frame* f_;
     bool display_;
     bool stopped_ = false;

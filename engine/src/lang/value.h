@@ -45,6 +45,18 @@ inline void assignValue(Value& dst, const Value& src) {
     }
 }
 
+// v as a new Value is (kind undefined, no number, no text, no reals, no record), keeping the text's
+// storage for the next value.
+inline void clearValue(Value& v) {
+    v.kind = ZV_UNDEF;
+    v.i = 0;
+    v.d = 0;
+    v.s.clear();
+    v.v.fill(0.0);
+    v.rec = nullptr;
+    v.recKind = 0;
+}
+
 // Number of reals a kind carries in v (0 for the scalar kinds).
 int realCount(int kind);
 
