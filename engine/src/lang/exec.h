@@ -12,6 +12,7 @@
 
 #include "lang/compiled.h"
 #include "lang/eval.h"
+#include "lang/families.h"
 #include "lang/value.h"
 #include "zelrec.h"
 
@@ -85,19 +86,55 @@ public:
     // assignment and no function macro.
     Exec(GlVar ctx, Frame* f, bool display);
     void SetCode(const CompiledMacro* code) { code_ = code; }
-    bool Eval(const Node& n, Value& out, EvalError& err);
+    // Constants, set locals and bound names here, everything else in EvalNode.
+    bool Eval(const Node& n, Value& out, EvalError& err) {
+        if (n.op == Node::Const) {
+            assignValue(out, n.k);
+            return true;
+        }
+        if (n.op == Node::Named) return ReadNamed(n, out, err);
+        if (n.op == Node::Local && f_ && f_->code == code_) {
+            size_t s = static_cast<size_t>(n.slot);
+            if (s < f_->nums.size() && f_->IsSet(s)) {
+                assignValue(out, f_->slots[s]);
+                return true;
+            }
+        }
+        return EvalNode(n, out, err);
+    }
     bool Read(const std::string& name, Value& out, EvalError& err);
-    // Read and Write of a Named node through the look-ups it keeps.
-    bool ReadNamed(const Node& n, Value& out, EvalError& err);
-    bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp);
+    // Read and Write of a Named node through the look-ups it keeps: a bound family path without
+    // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
+    bool ReadNamed(const Node& n, Value& out, EvalError& err) {
+        if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+        return ReadNamedSlow(n, out, err);
+    }
+    bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
+        if (!display_ && !temp)
+            if (Family* fam = BoundFamily(n)) return fam->SetBound(ctx_, n.familySlot, n.name, v, err);
+        return WriteNamedSlow(n, v, err, temp);
+    }
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
-    bool Assign(const Node& target, const Value& v, EvalError& err, bool temp);
+    bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
+        if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
+        return AssignSlow(target, v, err, temp);
+    }
     bool NameOf(const Node& n, std::string& out, EvalError& err);
     bool Stopped() const { return stopped_; }
     // The operand scratch values, taken from and given back to a pool.
     std::vector<std::unique_ptr<Value>>& Scratch() { return scratch_; }
 
 private:
+    bool EvalNode(const Node& n, Value& out, EvalError& err);
+    bool ReadNamedSlow(const Node& n, Value& out, EvalError& err);
+    bool WriteNamedSlow(const Node& n, const Value& v, EvalError& err, bool temp);
+    bool AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp);
+    // The family of a Named node whose path it has bound, while the families stay the same; null
+    // for anything else (not yet looked up included).
+    Family* BoundFamily(const Node& n) const {
+        if (n.scope == Node::ScopeFamily && state_ && n.familySet == *familySet_ && n.familySlot >= 0) return n.family;
+        return nullptr;
+    }
     bool Binary(const Node& n, Value& out, EvalError& err);
     // The value of a constant or a set local without copying it; null for anything else.
     const Value* Peek(const Node& n) const {

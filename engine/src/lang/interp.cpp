@@ -399,7 +399,7 @@ Family* Exec::FamilyOf(const Node& n) {
     return n.family;
 }
 
-bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
+bool Exec::ReadNamedSlow(const Node& n, Value& out, EvalError& err) {
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeItem) {
         const ZelStatement* st = n.second ? ctx_->run->readStmt : StmtOf();
@@ -423,7 +423,7 @@ bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
     return Read(n.name, out, err);
 }
 
-bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
+bool Exec::WriteNamedSlow(const Node& n, const Value& v, EvalError& err, bool temp) {
     if (display_ || temp) return Write(n.name, v, err, temp);
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeGlobal) {
@@ -581,7 +581,7 @@ bool Exec::Subscript2(const std::string& elem, const Value& j, std::string& out,
     return true;
 }
 
-bool Exec::Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
+bool Exec::AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp) {
     if (target.op == Node::Local && f_ && !temp && !display_) {
         size_t s = static_cast<size_t>(target.slot);
         if (s < f_->nums.size()) {
@@ -699,7 +699,7 @@ bool Exec::Overflow(const Node& n, EvalError& err) {
     return false;
 }
 
-bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
+bool Exec::EvalNode(const Node& n, Value& out, EvalError& err) {
     switch (n.op) {
     case Node::Const:
         assignValue(out, n.k);
