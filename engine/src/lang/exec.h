@@ -107,11 +107,20 @@ public:
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
     bool ReadNamed(const Node& n, Value& out, EvalError& err) {
         if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+        if (const ZelVariable* var = KeptGlobal(n); var && var->value) {
+            const ZelValue* r = var->value;
+            if (r->kind == ZV_REAL || r->kind == ZV_INT) {
+                fromRecordInto(r, out);
+                return true;
+            }
+        }
         return ReadNamedSlow(n, out, err);
     }
     bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
-        if (!display_ && !temp)
+        if (!display_ && !temp) {
             if (Family* fam = BoundFamily(n)) return fam->SetBound(ctx_, n.familySlot, n.name, v, err);
+            if (ZelVariable* var = KeptGlobal(n); var && storeNumberInPlace(var->value, v)) return true;
+        }
         return WriteNamedSlow(n, v, err, temp);
     }
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
@@ -133,6 +142,14 @@ private:
     // for anything else (not yet looked up included).
     Family* BoundFamily(const Node& n) const {
         if (n.scope == Node::ScopeFamily && state_ && n.familySet == *familySet_ && n.familySlot >= 0) return n.family;
+        return nullptr;
+    }
+    // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
+    // variables stays the same; null for anything else.
+    ZelVariable* KeptGlobal(const Node& n) const {
+        if (n.scope != Node::ScopeGlobal || !ctx_->work) return nullptr;
+        const ZelEnv* env = ctx_->work->global;
+        if (env && env->impl && static_cast<const EnvHead*>(env->impl)->set == n.var.set) return n.var.var;
         return nullptr;
     }
     bool Binary(const Node& n, Value& out, EvalError& err);
