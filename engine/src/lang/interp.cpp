@@ -849,15 +849,21 @@ public:
         Num* const nums = f_.nums.data();
         const size_t nslots = f_.nums.size();
         size_t pc = 0;
-        ZelDebugBlock* dbg = ctx_->debug;
+        ZelDebugBlock* const dbg = ctx_->debug;
+        const ZelCtxSettings* const settings = ctx_->settings;  // made with the context
+        const bool& trace = st_.trace;
+        int& line = f_.line;
         EvalError err;
         while (pc < end) {
             const Instr& in = base[pc];
             if (in.hook) {
-                f_.line = in.line;
-                if (dbg->stopRequest || ctx_->settings->quit) return RunStatus::Stopped;
-                if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
-                if (st_.trace) Trace(in);
+                line = in.line;
+                // One test for the usual case: no stop, no debugger, no trace.
+                if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
+                    if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
+                    if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
+                    if (trace) Trace(in);
+                }
             }
             switch (in.op) {
             case Instr::Nop:

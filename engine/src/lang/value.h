@@ -52,7 +52,7 @@ inline void clearValue(Value& v) {
     v.i = 0;
     v.d = 0;
     v.s.clear();
-    v.v.fill(0.0);
+    std::memset(v.v.data(), 0, sizeof v.v);
     v.rec = nullptr;
     v.recKind = 0;
 }
