@@ -107,6 +107,16 @@ public:
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
     bool ReadNamed(const Node& n, Value& out, EvalError& err) {
         if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+        if (n.scope == Node::ScopeItem && n.list == 'N' && !n.second && n.item > 0 && f_ && f_->stmt) {
+            // CLDATAN.k: the k-th number of the frame's statement (not there: ReadNamedSlow says so)
+            const ZelStatement* st = f_->stmt;
+            for (int i = 0, seen = 0; i < st->nparams; ++i)
+                if (st->params[i].kind == 1 && ++seen == n.item) {
+                    out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
+                    out.d = st->params[i].d;
+                    return true;
+                }
+        }
         if (const ZelVariable* var = KeptGlobal(n); var && var->value) {
             const ZelValue* r = var->value;
             if (r->kind == ZV_REAL || r->kind == ZV_INT) {
