@@ -86,6 +86,8 @@ public:
     // assignment and no function macro.
     Exec(GlVar ctx, Frame* f, bool display);
     void SetCode(const CompiledMacro* code) { code_ = code; }
+    // The context's language state, when the caller has it at hand (else found on first use).
+    void SetState(LangState& s);
     // Constants, set locals and bound names here, everything else in EvalNode.
     bool Eval(const Node& n, Value& out, EvalError& err) {
         if (n.op == Node::Const) {

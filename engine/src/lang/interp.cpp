@@ -296,8 +296,12 @@ bool Frame::RemoveLocal(const std::string& name) {
 Exec::Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
 
 void Exec::FindState() {
-    state_ = &State(ctx_);
-    familySet_ = &state_->familySet;
+    SetState(State(ctx_));
+}
+
+void Exec::SetState(LangState& s) {
+    state_ = &s;
+    familySet_ = &s.familySet;
 }
 
 Family* Exec::FamilyOf(std::string_view prefix) {
@@ -827,8 +831,9 @@ constexpr int kStepOverPending = 2;
 
 class Runner {
 public:
-    Runner(GlVar ctx, Frame& f) : ctx_(ctx), st_(State(ctx)), f_(f), ex_(ctx, &f, false) {
+    Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
         ex_.SetCode(f.code);
+        ex_.SetState(st);
         std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
         if (!kept.empty()) {
             ex_.Scratch().swap(kept.back());
@@ -1290,7 +1295,7 @@ private:
         }
         RunStatus status = RunStatus::Returned;
         try {
-            MacroProvider* p = GetMacroProvider(ctx_);
+            MacroProvider* p = st_.provider;
             ZelMacro* m = p ? p->Match(ctx_, st) : nullptr;
             if (m)
                 status = RunMacro(ctx_, m, st).status;
@@ -1418,13 +1423,13 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     InvokeVoid(Callbacks().callStack, 1, head, stext, static_cast<void*>(f.pub));
     RunStatus status = RunStatus::Returned;
     try {
-        Runner r(ctx, f);
+        Runner r(ctx, st, f);
         status = r.Run();
     } catch (...) {
         status = RunStatus::Failed;
         ReportException_(ctx);
     }
-    RestoreTemps(ctx, f);
+    if (!f.temps.empty()) RestoreTemps(ctx, f);
     InvokeVoid(Callbacks().callStack, 0, head, stext, static_cast<void*>(f.pub));
     // Unlink the frame.
     fr->top = f.pub->down;
