@@ -107,7 +107,7 @@ std::string textForm(const Value& v) {
     return out;
 }
 
-bool truthy(const Value& v) {
+bool truthyOther(const Value& v) {
     switch (v.kind) {
     case ZV_REAL:
         return v.d != 0.0;

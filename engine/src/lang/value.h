@@ -65,7 +65,12 @@ int realCount(int kind);
 std::string textForm(const Value& v);
 
 // IF, WHILE, AND, OR, NOT: numbers when not 0, texts when not empty; none and undefined false.
-bool truthy(const Value& v);
+bool truthyOther(const Value& v);
+inline bool truthy(const Value& v) {
+    if (v.kind == ZV_REAL) return v.d != 0.0;
+    if (v.kind == ZV_INT) return v.i != 0;
+    return truthyOther(v);
+}
 
 // Whole text (blanks around allowed) is one real number in C syntax; the value in out.
 bool readNumber(const std::string& text, double& out);
