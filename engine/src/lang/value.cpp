@@ -45,6 +45,10 @@ Value Value::triple(int kind, double x, double y, double z) {
     return v;
 }
 
+void assignOther(Value& dst, const Value& src) {
+    dst = src;
+}
+
 int realCount(int kind) {
     switch (kind) {
     case ZV_POINT:

@@ -29,19 +29,19 @@ struct Value {
     double number() const { return kind == ZV_INT ? i : d; }
 };
 
+// dst = src (assignValue of the kinds that are not numbers).
+void assignOther(Value& dst, const Value& src);
 // Copies src into dst touching only what src's kind uses (the interpreter's hot path).
 inline void assignValue(Value& dst, const Value& src) {
     if (&dst == &src) return;
-    dst.kind = src.kind;
-    switch (src.kind) {
-    case ZV_INT:
+    if (src.kind == ZV_INT) {
+        dst.kind = ZV_INT;
         dst.i = src.i;
-        return;
-    case ZV_REAL:
+    } else if (src.kind == ZV_REAL) {
+        dst.kind = ZV_REAL;
         dst.d = src.d;
-        return;
-    default:
-        dst = src;
+    } else {
+        assignOther(dst, src);
     }
 }
 
