@@ -11,6 +11,7 @@
 #include "lang/env.h"
 #include "lang/eval.h"
 #include "lang/fastexpr.h"
+#include "lang/interp.h"
 #include "lang/statements.h"
 #include "lang/value.h"
 #include "zelrec.h"
@@ -117,6 +118,14 @@ struct Instr {
     std::vector<NodePtr> exprs;
     std::vector<ArgC> args;
     std::string text;
+    // Command and Call: the argument list of the last run, kept with its keys, words and text
+    // storage for the next one; busy while a run of this instruction uses it (a nested run of the
+    // same instruction takes a list of its own).
+    mutable std::vector<StmtArg> argList;
+    mutable bool argsBusy = false;
+    // Command: its handler while the context's set of handlers stays the same.
+    mutable unsigned long handlerSet = 0;
+    mutable StatementFn handler = nullptr;
 };
 
 class CompiledMacro {

@@ -138,7 +138,7 @@ ZelVariable* SetVar(ZelEnv* env, const std::string& name, const Value& v, unsign
     return var;
 }
 
-ZelVariable* FindVar(const ZelEnv* env, const std::string& name, VarRef& ref) {
+ZelVariable* FindVarAgain(const ZelEnv* env, const std::string& name, VarRef& ref) {
     if (!env || !env->impl) return nullptr;
     unsigned long set = Impl(env)->set;
     if (ref.set != set) {
@@ -173,8 +173,7 @@ void AddGarbage(ZelEnv* env, ZelValue* value) {
     if (env && value) Impl(env)->garbage.push_back(value);
 }
 
-ZelEnv* GlobalEnv(GlVar ctx) {
-    if (ctx->work && ctx->work->global) return ctx->work->global;
+ZelEnv* MakeGlobalEnv(GlVar ctx) {
     State(ctx);
     if (!ctx->work->global) {
         ctx->work->global = NewEnv();

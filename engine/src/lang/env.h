@@ -23,15 +23,19 @@ struct VarRef {
     unsigned long set = 0;
     ZelVariable* var = nullptr;
 };
-// FindVar through ref: ref must be used for this name only.
-ZelVariable* FindVar(const ZelEnv* env, const std::string& name, VarRef& ref);
 // What ZelEnv::impl points at first: the number of the environment's set of variables.
 struct EnvHead {
     unsigned long set = 0;
 };
-// FindVar through ref without a call while the set stays the same.
-inline ZelVariable* FindVarKept(const ZelEnv* env, const std::string& name, VarRef& ref) {
+// FindVar(env, name, ref) when the set has changed since ref was filled.
+ZelVariable* FindVarAgain(const ZelEnv* env, const std::string& name, VarRef& ref);
+// FindVar through ref (without a call while the set stays the same): ref must be used for this
+// name only.
+inline ZelVariable* FindVar(const ZelEnv* env, const std::string& name, VarRef& ref) {
     if (env && env->impl && static_cast<const EnvHead*>(env->impl)->set == ref.set) return ref.var;
+    return FindVarAgain(env, name, ref);
+}
+inline ZelVariable* FindVarKept(const ZelEnv* env, const std::string& name, VarRef& ref) {
     return FindVar(env, name, ref);
 }
 // Creates or sets the variable (name in upper case); flags are given to a new variable only.
@@ -46,10 +50,12 @@ enum : unsigned { kVarSystem = 0x1, kVarReadOnly = 0x2, kVarPost = 0x20, kVarEmu
 
 // The context's global and second environments, made on first use; the global one starts with the
 // SYSTEM defaults.
-ZelEnv* GlobalEnv(GlVar ctx);
-// GlobalEnv without a call once the environment is made.
+ZelEnv* MakeGlobalEnv(GlVar ctx);
+inline ZelEnv* GlobalEnv(GlVar ctx) {
+    return ctx->work && ctx->work->global ? ctx->work->global : MakeGlobalEnv(ctx);
+}
 inline ZelEnv* GlobalEnvOf(GlVar ctx) {
-    return ctx->work && ctx->work->global ? ctx->work->global : GlobalEnv(ctx);
+    return GlobalEnv(ctx);
 }
 ZelEnv* SecondEnv(GlVar ctx);
 // Re-creates the global environment: SYSTEM defaults, no GLOBAL variables (run start); empties the

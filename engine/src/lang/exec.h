@@ -12,6 +12,7 @@
 
 #include "lang/compiled.h"
 #include "lang/eval.h"
+#include "lang/families.h"
 #include "lang/value.h"
 #include "zelrec.h"
 
@@ -85,19 +86,84 @@ public:
     // assignment and no function macro.
     Exec(GlVar ctx, Frame* f, bool display);
     void SetCode(const CompiledMacro* code) { code_ = code; }
-    bool Eval(const Node& n, Value& out, EvalError& err);
+    // The context's language state, when the caller has it at hand (else found on first use).
+    void SetState(LangState& s);
+    // Constants, set locals and bound names here, everything else in EvalNode.
+    bool Eval(const Node& n, Value& out, EvalError& err) {
+        if (n.op == Node::Const) {
+            assignValue(out, n.k);
+            return true;
+        }
+        if (n.op == Node::Named) return ReadNamed(n, out, err);
+        if (n.op == Node::Local && f_ && f_->code == code_) {
+            size_t s = static_cast<size_t>(n.slot);
+            if (s < f_->nums.size() && f_->IsSet(s)) {
+                assignValue(out, f_->slots[s]);
+                return true;
+            }
+        }
+        return EvalNode(n, out, err);
+    }
     bool Read(const std::string& name, Value& out, EvalError& err);
-    // Read and Write of a Named node through the look-ups it keeps.
-    bool ReadNamed(const Node& n, Value& out, EvalError& err);
-    bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp);
+    // Read and Write of a Named node through the look-ups it keeps: a bound family path without
+    // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
+    bool ReadNamed(const Node& n, Value& out, EvalError& err) {
+        if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+        if (n.scope == Node::ScopeItem && n.list == 'N' && !n.second && n.item > 0 && f_ && f_->stmt) {
+            // CLDATAN.k: the k-th number of the frame's statement (not there: ReadNamedSlow says so)
+            const ZelStatement* st = f_->stmt;
+            for (int i = 0, seen = 0; i < st->nparams; ++i)
+                if (st->params[i].kind == 1 && ++seen == n.item) {
+                    out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
+                    out.d = st->params[i].d;
+                    return true;
+                }
+        }
+        if (const ZelVariable* var = KeptGlobal(n); var && var->value) {
+            const ZelValue* r = var->value;
+            if (r->kind == ZV_REAL || r->kind == ZV_INT) {
+                fromRecordInto(r, out);
+                return true;
+            }
+        }
+        return ReadNamedSlow(n, out, err);
+    }
+    bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
+        if (!display_ && !temp) {
+            if (Family* fam = BoundFamily(n)) return fam->SetBound(ctx_, n.familySlot, n.name, v, err);
+            if (ZelVariable* var = KeptGlobal(n); var && storeNumberInPlace(var->value, v)) return true;
+        }
+        return WriteNamedSlow(n, v, err, temp);
+    }
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
-    bool Assign(const Node& target, const Value& v, EvalError& err, bool temp);
+    bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
+        if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
+        return AssignSlow(target, v, err, temp);
+    }
     bool NameOf(const Node& n, std::string& out, EvalError& err);
     bool Stopped() const { return stopped_; }
     // The operand scratch values, taken from and given back to a pool.
     std::vector<std::unique_ptr<Value>>& Scratch() { return scratch_; }
 
 private:
+    bool EvalNode(const Node& n, Value& out, EvalError& err);
+    bool ReadNamedSlow(const Node& n, Value& out, EvalError& err);
+    bool WriteNamedSlow(const Node& n, const Value& v, EvalError& err, bool temp);
+    bool AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp);
+    // The family of a Named node whose path it has bound, while the families stay the same; null
+    // for anything else (not yet looked up included).
+    Family* BoundFamily(const Node& n) const {
+        if (n.scope == Node::ScopeFamily && state_ && n.familySet == *familySet_ && n.familySlot >= 0) return n.family;
+        return nullptr;
+    }
+    // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
+    // variables stays the same; null for anything else.
+    ZelVariable* KeptGlobal(const Node& n) const {
+        if (n.scope != Node::ScopeGlobal || !ctx_->work) return nullptr;
+        const ZelEnv* env = ctx_->work->global;
+        if (env && env->impl && static_cast<const EnvHead*>(env->impl)->set == n.var.set) return n.var.var;
+        return nullptr;
+    }
     bool Binary(const Node& n, Value& out, EvalError& err);
     // The value of a constant or a set local without copying it; null for anything else.
     const Value* Peek(const Node& n) const {
@@ -114,11 +180,18 @@ private:
     bool CallFunctionMacro(const std::string& name, const std::vector<Value>& args, Value& out, EvalError& err);
     const ZelStatement* StmtOf() const;
 
+    void FindState();
     Family* FamilyOf(std::string_view prefix);
     Family* FamilyOf(const Node& n);
+    // FamilyOf without a call while the families stay the same.
+    Family* KeptFamily(const Node& n) {
+        if (state_ && n.familySet == *familySet_) return n.family;
+        return FamilyOf(n);
+    }
 
     GlVar ctx_;
     LangState* state_ = nullptr; // the context's, found on first use
+    const unsigned long* familySet_ = nullptr; // its number of the set of families, with state_
     Frame* f_;
     bool display_;
     bool stopped_ = false;

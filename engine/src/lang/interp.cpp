@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -166,6 +167,9 @@ constexpr size_t kPooledNameRoom = 64;   // ... with texts of at most this room
 // the pool while it has room.
 void ReleasePublicFrame(ZelFrame* f, CallPool& pool) {
     if (!f) return;
+    // The nodes go back last first, so that the next call of the same macro takes each name's
+    // node back in the order it sets its locals.
+    const size_t kept = pool.names.size();
     for (ZelStrNode* n = ZelListHead(f->localNames); n;) {
         ZelStrNode* next = n->next;
         if (pool.names.size() < kPooledNames && !n->vars && n->text && malloc_usable_size(n->text) <= kPooledNameRoom) {
@@ -179,6 +183,7 @@ void ReleasePublicFrame(ZelFrame* f, CallPool& pool) {
         }
         n = next;
     }
+    std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(kept), pool.names.end());
     f->localNames = nullptr;
     FreeEnv(f->env);
     if (pool.frames.size() < kPooledFrames) {
@@ -215,7 +220,9 @@ void Frame::SetLocalName(const std::string& name) {
     ZelStrNode* n = nullptr;
     if (pool && !pool->names.empty()) {
         n = pool->names.back();
-        if (!n->text || malloc_usable_size(n->text) <= name.size()) {
+        if (n->text && std::strcmp(n->text, name.c_str()) == 0) {
+            // the name it held in the last call
+        } else if (!n->text || malloc_usable_size(n->text) <= name.size()) {
             char* t = TextDup(name);
             std::free(n->text);
             n->text = t;
@@ -288,8 +295,17 @@ bool Frame::RemoveLocal(const std::string& name) {
 
 Exec::Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
 
+void Exec::FindState() {
+    SetState(State(ctx_));
+}
+
+void Exec::SetState(LangState& s) {
+    state_ = &s;
+    familySet_ = &s.familySet;
+}
+
 Family* Exec::FamilyOf(std::string_view prefix) {
-    if (!state_) state_ = &State(ctx_);
+    if (!state_) FindState();
     return FindFamily(*state_, prefix);
 }
 
@@ -376,7 +392,7 @@ void FindScope(const Node& n) {
 } // namespace
 
 Family* Exec::FamilyOf(const Node& n) {
-    if (!state_) state_ = &State(ctx_);
+    if (!state_) FindState();
     if (n.familySet != state_->familySet) {
         n.family = FindFamily(*state_, std::string_view(n.name).substr(0, PrefixLength(n.name)));
         n.familySlot = -1;
@@ -387,7 +403,7 @@ Family* Exec::FamilyOf(const Node& n) {
     return n.family;
 }
 
-bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
+bool Exec::ReadNamedSlow(const Node& n, Value& out, EvalError& err) {
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeItem) {
         const ZelStatement* st = n.second ? ctx_->run->readStmt : StmtOf();
@@ -403,7 +419,7 @@ bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
         return false;
     }
     if (n.scope == Node::ScopeFamily) {
-        if (Family* fam = FamilyOf(n))
+        if (Family* fam = KeptFamily(n))
             return n.familySlot >= 0 ? fam->GetBound(ctx_, n.familySlot, n.name, out, err) : fam->Get(ctx_, n.name, out, err);
         err = {kMsgUndefined, n.name};
         return false;
@@ -411,7 +427,7 @@ bool Exec::ReadNamed(const Node& n, Value& out, EvalError& err) {
     return Read(n.name, out, err);
 }
 
-bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
+bool Exec::WriteNamedSlow(const Node& n, const Value& v, EvalError& err, bool temp) {
     if (display_ || temp) return Write(n.name, v, err, temp);
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeGlobal) {
@@ -426,7 +442,7 @@ bool Exec::WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) 
         return Write(n.name, v, err, temp);
     }
     if (n.scope == Node::ScopeFamily) {
-        if (Family* fam = FamilyOf(n))
+        if (Family* fam = KeptFamily(n))
             return n.familySlot >= 0 ? fam->SetBound(ctx_, n.familySlot, n.name, v, err) : fam->Set(ctx_, n.name, v, err);
         err = {kMsgUndefined, n.name};
         return false;
@@ -569,7 +585,7 @@ bool Exec::Subscript2(const std::string& elem, const Value& j, std::string& out,
     return true;
 }
 
-bool Exec::Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
+bool Exec::AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp) {
     if (target.op == Node::Local && f_ && !temp && !display_) {
         size_t s = static_cast<size_t>(target.slot);
         if (s < f_->nums.size()) {
@@ -687,7 +703,7 @@ bool Exec::Overflow(const Node& n, EvalError& err) {
     return false;
 }
 
-bool Exec::Eval(const Node& n, Value& out, EvalError& err) {
+bool Exec::EvalNode(const Node& n, Value& out, EvalError& err) {
     switch (n.op) {
     case Node::Const:
         assignValue(out, n.k);
@@ -815,8 +831,9 @@ constexpr int kStepOverPending = 2;
 
 class Runner {
 public:
-    Runner(GlVar ctx, Frame& f) : ctx_(ctx), st_(State(ctx)), f_(f), ex_(ctx, &f, false) {
+    Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
         ex_.SetCode(f.code);
+        ex_.SetState(st);
         std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
         if (!kept.empty()) {
             ex_.Scratch().swap(kept.back());
@@ -837,15 +854,21 @@ public:
         Num* const nums = f_.nums.data();
         const size_t nslots = f_.nums.size();
         size_t pc = 0;
-        ZelDebugBlock* dbg = ctx_->debug;
+        ZelDebugBlock* const dbg = ctx_->debug;
+        const ZelCtxSettings* const settings = ctx_->settings;  // made with the context
+        const bool& trace = st_.trace;
+        int& line = f_.line;
         EvalError err;
         while (pc < end) {
             const Instr& in = base[pc];
             if (in.hook) {
-                f_.line = in.line;
-                if (dbg->stopRequest || ctx_->settings->quit) return RunStatus::Stopped;
-                if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
-                if (st_.trace) Trace(in);
+                line = in.line;
+                // One test for the usual case: no stop, no debugger, no trace.
+                if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
+                    if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
+                    if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
+                    if (trace) Trace(in);
+                }
             }
             switch (in.op) {
             case Instr::Nop:
@@ -1033,6 +1056,13 @@ public:
                 ++pc;
                 break;
             case Instr::Command: {
+                if (!in.argsBusy) {
+                    // The instruction's own list: keys and words stay, values are made in place.
+                    Busy busy(in.argsBusy);
+                    if (ArgsInPlace(in, in.argList)) Command(in, in.argList);
+                    ++pc;
+                    break;
+                }
                 // A list from the pool (its storage is reused); a nested call takes another one.
                 std::vector<StmtArg> args;
                 if (!st_.argPool.empty()) {
@@ -1152,6 +1182,43 @@ private:
         return na && nb && std::fabs(a - b) <= 1e-9;
     }
 
+    struct Busy {
+        bool& b;
+        explicit Busy(bool& x) : b(x) { b = true; }
+        ~Busy() { b = false; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+
+    // As Args, into the list of an earlier run of the instruction (or a new one): each argument as a
+    // new StmtArg would have it.
+    bool ArgsInPlace(const Instr& in, std::vector<StmtArg>& out) {
+        const size_t n = in.args.size();
+        if (out.size() != n) {
+            out.clear();
+            out.resize(n);
+            for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
+        }
+        EvalError err;
+        for (size_t k = 0; k < n; ++k) {
+            const ArgC& a = in.args[k];
+            StmtArg& s = out[k];
+            clearValue(s.value);
+            if (!a.word.empty()) {
+                if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot))) {
+                    s.word.clear();
+                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];
+                } else if (s.word.size() != a.word.size()) {
+                    s.word = a.word;  // the word or nothing: equal sizes are the word
+                }
+            } else if (!ex_.Eval(*a.expr, s.value, err)) {
+                Report(err);
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool Args(const Instr& in, std::vector<StmtArg>& out) {
         EvalError err;
         out.reserve(out.size() + in.args.size());
@@ -1172,10 +1239,14 @@ private:
     }
 
     void Command(const Instr& in, const std::vector<StmtArg>& args, bool later = true) {
-        auto it = st_.handlers.find(in.code);
-        if (it != st_.handlers.end() && it->second) {
+        if (in.handlerSet != st_.handlerSet) {
+            auto it = st_.handlers.find(in.code);
+            in.handler = it != st_.handlers.end() ? it->second : nullptr;
+            in.handlerSet = st_.handlerSet;
+        }
+        if (StatementFn fn = in.handler) {
             EvalError err;
-            if (!it->second(ctx_, in.code, in.rec ? in.rec->stmt : nullptr, args, err)) Report(err);
+            if (!fn(ctx_, in.code, in.rec ? in.rec->stmt : nullptr, args, err)) Report(err);
             return;
         }
         if (later && st_.reportedLater.insert(in.code).second) Raise(ctx_, kMsgNotAvailable, {in.text});
@@ -1203,20 +1274,28 @@ private:
     }
 
     bool Call(const Instr& in) {
-        // The argument list from the pool; the statement from the parts of finished ones.
-        std::vector<StmtArg> args;
-        if (!st_.argPool.empty()) {
-            args = std::move(st_.argPool.back());
-            st_.argPool.pop_back();
+        // The instruction's argument list (a pooled one when it is in use); the statement from the
+        // parts of finished ones.
+        ZelStatement* st = nullptr;
+        if (!in.argsBusy) {
+            Busy busy(in.argsBusy);
+            if (!ArgsInPlace(in, in.argList)) return true;
+            st = BuildStatement(in.text, in.argList, &st_.stmtPool);
+        } else {
+            std::vector<StmtArg> args;
+            if (!st_.argPool.empty()) {
+                args = std::move(st_.argPool.back());
+                st_.argPool.pop_back();
+            }
+            bool ok = Args(in, args);
+            st = ok ? BuildStatement(in.text, args, &st_.stmtPool) : nullptr;
+            args.clear();
+            st_.argPool.push_back(std::move(args));
+            if (!ok) return true;
         }
-        bool ok = Args(in, args);
-        ZelStatement* st = ok ? BuildStatement(in.text, args, &st_.stmtPool) : nullptr;
-        args.clear();
-        st_.argPool.push_back(std::move(args));
-        if (!ok) return true;
         RunStatus status = RunStatus::Returned;
         try {
-            MacroProvider* p = GetMacroProvider(ctx_);
+            MacroProvider* p = st_.provider;
             ZelMacro* m = p ? p->Match(ctx_, st) : nullptr;
             if (m)
                 status = RunMacro(ctx_, m, st).status;
@@ -1344,13 +1423,13 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     InvokeVoid(Callbacks().callStack, 1, head, stext, static_cast<void*>(f.pub));
     RunStatus status = RunStatus::Returned;
     try {
-        Runner r(ctx, f);
+        Runner r(ctx, st, f);
         status = r.Run();
     } catch (...) {
         status = RunStatus::Failed;
         ReportException_(ctx);
     }
-    RestoreTemps(ctx, f);
+    if (!f.temps.empty()) RestoreTemps(ctx, f);
     InvokeVoid(Callbacks().callStack, 0, head, stext, static_cast<void*>(f.pub));
     // Unlink the frame.
     fr->top = f.pub->down;
@@ -1421,10 +1500,12 @@ SystemMacroFn GetSystemMacros(GlVar ctx) {
 }
 
 void RegisterStatement(GlVar ctx, int code, StatementFn fn) {
+    LangState& st = State(ctx);
+    st.handlerSet = NewFamilySet();
     if (fn)
-        State(ctx).handlers[code] = fn;
+        st.handlers[code] = fn;
     else
-        State(ctx).handlers.erase(code);
+        st.handlers.erase(code);
 }
 
 void RegisterFunction(GlVar ctx, const std::string& name, FunctionFn fn) {

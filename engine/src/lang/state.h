@@ -42,6 +42,7 @@ struct LangState : ContextPart {
     MacroProvider* provider = nullptr;
     SystemMacroFn systemMacros = nullptr;
     std::map<int, StatementFn> handlers;
+    unsigned long handlerSet = NewFamilySet(); // renumbered on every change of handlers
     std::map<std::string, FunctionFn> functions;  // built-in functions of a higher layer
     struct FamilyEntry {
         std::string prefix;

@@ -235,6 +235,8 @@ struct Built {
                 char buf[16];
                 auto r = std::to_chars(buf, buf + sizeof buf, v.i);
                 texts.append(buf, r.ptr);
+            } else if (ShortNumberText(v.d, scratch)) {
+                texts += scratch;
             } else {
                 texts += NumberText(v.d);
             }

@@ -45,6 +45,10 @@ Value Value::triple(int kind, double x, double y, double z) {
     return v;
 }
 
+void assignOther(Value& dst, const Value& src) {
+    dst = src;
+}
+
 int realCount(int kind) {
     switch (kind) {
     case ZV_POINT:
@@ -107,7 +111,7 @@ std::string textForm(const Value& v) {
     return out;
 }
 
-bool truthy(const Value& v) {
+bool truthyOther(const Value& v) {
     switch (v.kind) {
     case ZV_REAL:
         return v.d != 0.0;

@@ -29,20 +29,32 @@ struct Value {
     double number() const { return kind == ZV_INT ? i : d; }
 };
 
+// dst = src (assignValue of the kinds that are not numbers).
+void assignOther(Value& dst, const Value& src);
 // Copies src into dst touching only what src's kind uses (the interpreter's hot path).
 inline void assignValue(Value& dst, const Value& src) {
     if (&dst == &src) return;
-    dst.kind = src.kind;
-    switch (src.kind) {
-    case ZV_INT:
+    if (src.kind == ZV_INT) {
+        dst.kind = ZV_INT;
         dst.i = src.i;
-        return;
-    case ZV_REAL:
+    } else if (src.kind == ZV_REAL) {
+        dst.kind = ZV_REAL;
         dst.d = src.d;
-        return;
-    default:
-        dst = src;
+    } else {
+        assignOther(dst, src);
     }
+}
+
+// v as a new Value is (kind undefined, no number, no text, no reals, no record), keeping the text's
+// storage for the next value.
+inline void clearValue(Value& v) {
+    v.kind = ZV_UNDEF;
+    v.i = 0;
+    v.d = 0;
+    v.s.clear();
+    std::memset(v.v.data(), 0, sizeof v.v);
+    v.rec = nullptr;
+    v.recKind = 0;
 }
 
 // Number of reals a kind carries in v (0 for the scalar kinds).
@@ -53,7 +65,12 @@ int realCount(int kind);
 std::string textForm(const Value& v);
 
 // IF, WHILE, AND, OR, NOT: numbers when not 0, texts when not empty; none and undefined false.
-bool truthy(const Value& v);
+bool truthyOther(const Value& v);
+inline bool truthy(const Value& v) {
+    if (v.kind == ZV_REAL) return v.d != 0.0;
+    if (v.kind == ZV_INT) return v.i != 0;
+    return truthyOther(v);
+}
 
 // Whole text (blanks around allowed) is one real number in C syntax; the value in out.
 bool readNumber(const std::string& text, double& out);

@@ -382,6 +382,38 @@ TEST_F(Runs, CallStatementsOneAfterAnother) {
     }
 }
 
+// A statement's argument list is the one its instruction kept from the last run: each run sees
+// its own words and values only, also when the same statement runs again inside one of its
+// arguments (a function macro that posts it once more).
+std::vector<std::string> g_printed;
+bool RecordPrint(GlVar, int, const ZelStatement*, const std::vector<StmtArg>& args, EvalError&) {
+    std::string line;
+    for (const StmtArg& a : args) {
+        const Value& v = a.value;
+        line += a.word.empty() ? (v.kind == ZV_TEXT ? "t:" : v.isNumber() ? "n:" : "?:") + textForm(v) : "w:" + a.word;
+        // Left over from another value: a text, reals, a record.
+        bool leftOver = (v.kind != ZV_TEXT && !v.s.empty()) || v.rec || (!a.word.empty() && v.kind != ZV_UNDEF);
+        for (int k = realCount(v.kind); k < 12; ++k) leftOver = leftOver || v.v[static_cast<size_t>(k)] != 0;
+        line += leftOver ? "!;" : ";";
+    }
+    g_printed.push_back(line);
+    return true;
+}
+
+TEST_F(Runs, StatementArgumentsAreMadeAgainOnEveryRun) {
+    RegisterStatement(ctx, kPrint, &RecordPrint);
+    Add("P/*\nIF (CLDATAN.1 > 0)\nNEWLIN = 'set'\nENDIF\nR = 0\nPRINT (NEWLIN, CLDATAN.1, DEEPER(CLDATAN.1), 'end')\nRETURN (1)");
+    Add("DEEPER/*\nR = 0\nIF (CLDATAN.1 > 1)\nCALL (P/CLDATAN.1 - 1)\nENDIF\nRETURN (POINT(1, 2, 3))", ZM_POST | ZM_FUNCTION);
+    g_printed.clear();
+    EXPECT_EQ(Run("CALL (P/0)\nCALL (P/2)\nCALL (P/0)\nR = 1"), "i:1");
+    RegisterStatement(ctx, kPrint, nullptr);
+    // The inner run (P/1) finishes first; the word is a value while the local of that name is set.
+    EXPECT_EQ(g_printed, (std::vector<std::string>{"w:NEWLIN;n:0.000000;?:1.000000,2.000000,3.000000;t:end;",
+                                                   "t:set;n:1.000000;?:1.000000,2.000000,3.000000;t:end;",
+                                                   "t:set;n:2.000000;?:1.000000,2.000000,3.000000;t:end;",
+                                                   "w:NEWLIN;n:0.000000;?:1.000000,2.000000,3.000000;t:end;"}));
+}
+
 // Numbers in built statements read as "%.15g" writes them: edge values of the layout (fixed or
 // exponent, the 15-digit limit, zero, subnormal, huge) and a sweep of values of all sizes.
 TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
