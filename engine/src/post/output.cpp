@@ -385,9 +385,42 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
     r->value = rec;
 }
 
-std::string WrittenName(const ZelRegister* r) {
-    if (r->name && r->name[0] == '@') return r->name;
-    return AddressName(r->name);
+// out = the name under which the register's word is kept: "@..." names whole, others cut at the
+// first "#" (AddressName), without a temporary.
+void AssignWrittenName(const ZelRegister* r, std::string& out) {
+    const char* n = r->name;
+    if (!n) {
+        out.clear();
+        return;
+    }
+    size_t k = 0;
+    if (n[0] != '@')
+        while (n[k] && n[k] != '#') ++k;
+    else
+        k = std::strlen(n);
+    out.assign(n, k);
+}
+
+// out = FillValue(r->space, r->before, r->after, text), in out's storage.
+void AssignFilledValue(const ZelRegister* r, std::string_view text, std::string& out) {
+    if (!r->space && !r->before && !r->after) {
+        out.assign(text);
+        return;
+    }
+    out.clear();
+    if (r->space) out += ' ';
+    if (r->before) out += r->before;
+    out += text;
+    if (r->after) out += r->after;
+}
+
+// a == b for an engine text b, without measuring b first.
+bool SameText(const std::string& a, const char* b) {
+    size_t n = a.size();
+    const char* p = a.data();
+    for (size_t k = 0; k < n; ++k)
+        if (p[k] != b[k] || !b[k]) return false;  // b ends before a
+    return b[n] == 0;
 }
 
 // The formatted value of a register word and what the word keeps besides.
@@ -421,7 +454,7 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     bool pure = !f.warned && !formula;
     if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
-    bool changed = incremental ? !f.zero : !(r->lastOut && t.formatted == r->lastOut);
+    bool changed = incremental ? !f.zero : !(r->lastOut && SameText(t.formatted, r->lastOut));
     if (r->modal && !r->forced && !changed) return false;
     if (f.warned) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
     t.absolute = f.absolute;
@@ -459,15 +492,8 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->kind = OutWord::Register;
     w->reg = r;
     w->func = nullptr;
-    if (r->name && r->name[0] != '@')
-        w->address.assign(r->name, std::strcspn(r->name, "#"));  // as AddressName, without a temporary
-    else
-        w->address = r->name ? r->name : "";
-    w->value.clear();
-    if (r->space) w->value += ' ';
-    if (r->before) w->value += r->before;
-    w->value += t.formatted;
-    if (r->after) w->value += r->after;
+    AssignWrittenName(r, w->address);
+    AssignFilledValue(r, t.formatted, w->value);
     w->formatted = t.formatted;
     w->absolute = t.absolute;
     w->epoch = t.epoch;
@@ -648,7 +674,7 @@ bool Truthy(const ZelValue* r) {
 }
 
 const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
-    const ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx), kSysNames[v], st.sysVars[v]);
+    const ZelVariable* var = lang::FindVarKept(lang::GlobalEnvOf(ctx), kSysNames[v], st.sysVars[v]);
     return var ? var->value : nullptr;
 }
 
@@ -684,9 +710,10 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
     if (r) {
-        auto f = FormatValue(ctx, lang::Value::real(number), r->format, r->table, nullptr, kNoLastValue, r->name);
-        w.address = WrittenName(r);
-        w.value = FillValue(r->space, r->before, r->after, f ? f->text.c_str() : "");
+        FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
+        AssignWrittenName(r, w.address);
+        AssignFilledValue(r, w.formatted, w.value);
+        w.formatted.clear();
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
@@ -865,7 +892,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        if (!w.reg->lastOut || w.formatted != w.reg->lastOut) KeepText(w.reg->lastOut, w.formatted);
+        if (!w.reg->lastOut || !SameText(w.formatted, w.reg->lastOut)) KeepText(w.reg->lastOut, w.formatted);
         w.reg->lastValue = w.absolute;
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
