@@ -174,6 +174,25 @@ TEST_F(BlockTest, BlockNumbering) {
     }
 }
 
+// A word is written under the register's name up to a "#" ("@" names without one), its value between
+// the register's texts; the numbering word too.
+TEST_F(BlockTest, RegisterWordsTakeTheirNameAndTexts) {
+    Reg("A#2", [](ZelRegister* r) {
+        r->initial = 1.5;
+        r->space = 1;
+        r->before = zel::TextDup("(");
+        r->after = zel::TextDup(")");
+    });
+    Reg("@B", [](ZelRegister* r) { r->initial = 2; });
+    Code("DRILL.ON.G81", "A#2,@B");
+    ZelRegister* n = zel::project::FindRegister(ctx, "N");
+    n->after = zel::TextDup(":");
+    EXPECT_EQ(Post("SEQNO(ON)\nOUTPUT(MODE.DRILL.ON, NEWLIN)\nOUTPUT(MODE.DRILL.ON, NEWLIN)"), "N1: G81 A (1.5) 2.\nN2: G81\n");
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{"N1: G81 A (1.5) @B2.", "N2: G81"}));
+    EXPECT_STREQ(zel::project::FindRegister(ctx, "A#2")->lastOut, "1.5");
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(BlockTest, SortOrdersWordsAndRecordedBlocks) {
     std::string nc = Post(R"(SORT(G, X, Y, 'LIT', M)
 MODE.MOTION = 'LINEAR'
