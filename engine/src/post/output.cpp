@@ -123,6 +123,44 @@ private:
     unsigned long long freed_ = 0;
 };
 
+// A record of a named list bound to a name: the record found last is used while no record of its kind
+// was freed, the list starts where it did and the record still has the name (the name cache's checks).
+template <class T>
+struct BoundName {
+    std::string name;
+    T* rec = nullptr;
+    T* head = nullptr;
+    unsigned long long freed = 0;
+    bool plain = false;  // name holds no 0: a stored name equal to it byte for byte is the same name
+
+    BoundName() = default;
+    explicit BoundName(std::string n) { SetName(std::move(n)); }
+    void SetName(std::string n) {
+        name = std::move(n);
+        plain = name.find('\0') == std::string::npos;
+        rec = nullptr;
+    }
+
+    // The record, found again when the checks fail; null when there is none by the name.
+    template <class Find>
+    T* Get(T* list, unsigned long long nowFreed, Find find) {
+        T* h = ZelListHead(list);
+        if (rec && h == head && nowFreed == freed && rec->name && Named(rec->name)) return rec;
+        rec = find(name);
+        head = h;
+        freed = nowFreed;
+        return rec;
+    }
+
+private:
+    // The stored name is name, in any case; the usual same-case names of more than a letter or two
+    // are told by the C library's compare.
+    bool Named(const char* stored) const {
+        if (plain && name.size() > 2 && std::strcmp(stored, name.c_str()) == 0) return true;
+        return NameIs(stored, name);
+    }
+};
+
 struct NameIndex : ContextPart {
     NameCache<ZelRegister> registers;
     NameCache<ZelModeGroup> groups;
@@ -259,6 +297,7 @@ static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % a
 struct BlockBuffers : ContextPart {
     std::vector<RecWord> words;
     ZelOutRec* spare = nullptr;
+    BoundName<ZelModeGroup> motion{"MOTION"};  // the group whose member says how the axes moved
     ~BlockBuffers() override { std::free(spare); }
     void Keep(ZelOutRec* r) {
         std::free(spare);
@@ -398,16 +437,17 @@ void AssignWrittenName(const ZelRegister* r, std::string& out) {
         while (n[k] && n[k] != '#') ++k;
     else
         k = std::strlen(n);
-    out.assign(n, k);
+    out.clear();
+    out.append(n, k);  // into the kept storage, without assign's general case
 }
 
 // out = FillValue(r->space, r->before, r->after, text), in out's storage.
 void AssignFilledValue(const ZelRegister* r, std::string_view text, std::string& out) {
+    out.clear();
     if (!r->space && !r->before && !r->after) {
-        out.assign(text);
+        out.append(text);
         return;
     }
-    out.clear();
     if (r->space) out += ' ';
     if (r->before) out += r->before;
     out += text;
@@ -499,6 +539,16 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->epoch = t.epoch;
 }
 
+// The group a MODE.MODAL value v names (v.s): the one its family found, while nothing of the group
+// list changed and the group still has the name, else by the name.
+ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
+    const OutState::ModalGroup& m = st.modal;
+    if (m.group && m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups) && m.group->name &&
+        SameText(v.s, m.group->name))
+        return m.group;
+    return FindGroupNamed(ctx, v.s);
+}
+
 void OutputLiteral(OutState& st, const std::string& text) {
     OutWord w;
     w.kind = OutWord::Literal;
@@ -533,7 +583,7 @@ void OutputItem(GlVar ctx, OutState& st, std::string_view raw, ZelRegister* reg,
         }
         if (v.kind == ZV_POINTER && v.recKind == ZP_FUNCTION && v.rec)
             OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? FindGroupNamed(ctx, v.s) : nullptr, depth + 1);
+                           v.i ? ModalGroupOf(ctx, st, v) : nullptr, depth + 1);
         return;
     }
     if (StartsWith(item, "SYSTEM.") || StartsWith(item, "GLOBAL.")) {
@@ -589,7 +639,7 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
             OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
         else if (v.recKind == ZP_FUNCTION)
             OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? FindGroupNamed(ctx, v.s) : nullptr, 0);
+                           v.i ? ModalGroupOf(ctx, st, v) : nullptr, 0);
         else
             OutputLiteral(st, lang::textForm(v));
         return;
@@ -740,18 +790,17 @@ double PendingMove(GlVar ctx, const OutState& st) {
     return std::sqrt(sum);
 }
 
-void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words) {
-    static const char* const axes[3] = {"X", "Y", "Z"};
+void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BoundName<ZelModeGroup>& motionGroup) {
     double p[3] = {st.position[0], st.position[1], st.position[2]};
     bool moved = false;
     for (const OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg || !w.reg->name) continue;
         const char* n = w.reg->name;  // written as X, Y or Z: the name, or the name before a "#"
-        for (int k = 0; k < 3; ++k)
-            if (n[0] == axes[k][0] && (n[1] == 0 || n[1] == '#')) {
-                p[k] = w.absolute;
-                moved = true;
-            }
+        int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
+        if (k >= 0 && (n[1] == 0 || n[1] == '#')) {
+            p[k] = w.absolute;
+            moved = true;
+        }
     }
     if (!moved) return;
     double d = std::sqrt((p[0] - st.position[0]) * (p[0] - st.position[0]) +
@@ -760,7 +809,8 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words) 
     std::copy(p, p + 3, st.position);
     st.delta = d;
     st.total += d;
-    ZelModeGroup* g = FindGroupNamed(ctx, "MOTION");
+    ZelModeGroup* g = motionGroup.Get(ctx->prj->groups, project::GroupsFreed(),
+                                      [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     const char* motion = g && g->current && g->current->name ? g->current->name : "";
     double feed = SysNumber(ctx, st, kSysFeed, 0);
     if (!NameIs(motion, "POSITION")) {
@@ -897,7 +947,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
     }
-    UpdateSolution(ctx, st, words);
+    UpdateSolution(ctx, st, words, buffers.motion);
     ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
@@ -1149,27 +1199,6 @@ RegField RegFieldOf(std::string_view f) {
     return RegField::Unknown;
 }
 
-// A record of a named list bound to a path: the record found last is used while no record of its kind
-// was freed, the list starts where it did and the record still has the name (the name cache's checks).
-template <class T>
-struct BoundName {
-    std::string name;
-    T* rec = nullptr;
-    T* head = nullptr;
-    unsigned long long freed = 0;
-
-    // The record, found again when the checks fail; null when there is none by the name.
-    template <class Find>
-    T* Get(T* list, unsigned long long nowFreed, Find find) {
-        T* h = ZelListHead(list);
-        if (rec && h == head && nowFreed == freed && rec->name && NameIs(rec->name, name)) return rec;
-        rec = find(name);
-        head = h;
-        freed = nowFreed;
-        return rec;
-    }
-};
-
 // Paths bound to numbers, one number per distinct path.
 template <class B>
 class Bindings {
@@ -1272,7 +1301,7 @@ public:
             Segments seg(path);
             if (seg.size() < 2 || seg.size() > 3 || seg.view(1).empty()) return false;
             b.field = seg.size() == 2 ? RegField::Record : RegFieldOf(seg.view(2));
-            b.reg.name = seg[1];
+            b.reg.SetName(seg[1]);
             return b.field != RegField::Unknown;
         });
     }
@@ -1458,6 +1487,8 @@ lang::Value FunctionValue(ZelFunction* f) {
 
 class ModeFamily : public lang::Family {
 public:
+    explicit ModeFamily(OutState& st) : st_(st) {}
+
     bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
         Segments seg(path);
         if (seg.size() == 3 && seg.view(1) == "MODAL") {
@@ -1466,7 +1497,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            ModalOf(g, out);
+            ModalOf(ctx, g, out);
             return true;
         }
         ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
@@ -1500,13 +1531,13 @@ public:
             if (seg.size() < 2 || seg.size() > 3) return false;
             if (seg.size() == 2) {
                 b.kind = Binding::Current;
-                b.group.name = seg[1];
+                b.group.SetName(seg[1]);
             } else if (seg.view(1) == "MODAL") {
                 b.kind = Binding::Modal;
-                b.group.name = seg[2];
+                b.group.SetName(seg[2]);
             } else {
                 b.kind = Binding::Member;
-                b.group.name = seg[1];
+                b.group.SetName(seg[1]);
                 b.member = seg[2];
             }
             return !b.group.name.empty();
@@ -1518,7 +1549,7 @@ public:
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
         if (!g) return Get(ctx, path, out, err);
         switch (b->kind) {
-        case Binding::Modal: ModalOf(g, out); return true;
+        case Binding::Modal: ModalOf(ctx, g, out); return true;
         case Binding::Current: CurrentOf(g, out); return true;
         default: return MemberOf(g, b->member, path, out, err);
         }
@@ -1548,10 +1579,11 @@ private:
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     }
 
-    static void ModalOf(ZelModeGroup* g, lang::Value& out) {
+    void ModalOf(GlVar ctx, ZelModeGroup* g, lang::Value& out) {
         SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
         out.i = 1;
-        out.s = g->name ? g->name : "";
+        if (g->name) out.s.append(g->name);  // out.s was emptied above
+        st_.modal = {g, ZelListHead(ctx->prj->groups), project::GroupsFreed()};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
@@ -1584,6 +1616,7 @@ private:
     }
 
     Bindings<Binding> bindings_;
+    OutState& st_;
 };
 
 class FunctionFamily : public lang::Family {
@@ -1740,7 +1773,7 @@ void InitSolutions(GlVar ctx) {
 
 void RegisterFamilies(GlVar ctx) {
     if (!lang::FindFamily(ctx, "REGISTER")) lang::RegisterFamily(ctx, "REGISTER", std::make_unique<RegisterFamily>());
-    if (!lang::FindFamily(ctx, "MODE")) lang::RegisterFamily(ctx, "MODE", std::make_unique<ModeFamily>());
+    if (!lang::FindFamily(ctx, "MODE")) lang::RegisterFamily(ctx, "MODE", std::make_unique<ModeFamily>(OutState::Of(ctx)));
     if (!lang::FindFamily(ctx, "FUNCTION")) lang::RegisterFamily(ctx, "FUNCTION", std::make_unique<FunctionFamily>());
     if (!lang::FindFamily(ctx, "GROUP")) lang::RegisterFamily(ctx, "GROUP", std::make_unique<GroupFamily>());
     if (!lang::FindFamily(ctx, "SOLUTION")) lang::RegisterFamily(ctx, "SOLUTION", std::make_unique<SolutionFamily>());
@@ -1869,6 +1902,7 @@ void OutState::OnInitial() {
     saved.clear();
     formatChanged.clear();
     formatTouched.clear();
+    modal = {};
 }
 
 OutState::~OutState() {
@@ -1950,6 +1984,7 @@ void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
     st.use1.clear();
     st.formatChanged.clear();
     st.formatTouched.clear();
+    st.modal = {};
     SaveRegisters(ctx, st);
     st.opened.clear();
     st.numbered = st.blocks = 0;

@@ -96,6 +96,13 @@ struct OutState : ContextPart {
     double total = 0, lineDist = 0, curveDist = 0, delta = 0, time = 0;
 
     std::string blockText;               // the block writer's buffer, kept for reuse
+    // The group of the MODE.MODAL value made last and the group list it was found in: OUTPUT takes
+    // the group from here while the list is unchanged and the value names it.
+    struct ModalGroup {
+        ZelModeGroup* group = nullptr;
+        ZelModeGroup* head = nullptr;
+        unsigned long long freed = 0;
+    } modal;
 
     void FreeRecords();
 };

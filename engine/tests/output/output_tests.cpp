@@ -103,6 +103,23 @@ OUTPUT(REGISTER.W, NEWLIN))");
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 
+// A MODE.MODAL value kept in a variable goes by its own group's rule, whichever group's value was made
+// last.
+TEST_F(BlockTest, KeptModalValuesKeepTheirGroup) {
+    std::string nc = Post(R"(MODE.COOLNT = 'ON'
+MODE.MOTION = 'LINEAR'
+C = MODE.MODAL.COOLNT
+M = MODE.MODAL.MOTION
+OUTPUT(C, NEWLIN)
+OUTPUT(C, 'A', NEWLIN)
+MODE.COOLNT = 'OFF'
+C = MODE.MODAL.COOLNT
+OUTPUT(M, C, NEWLIN)
+OUTPUT(M, C, 'B', NEWLIN))");
+    EXPECT_EQ(nc, "M08\nA\nG01 X0. Y0. Z0. F0. M09\nB\n");
+    EXPECT_TRUE(errors().empty());
+}
+
 // A register both in a code's USE list and named in the OUTPUT: one word, made from what the
 // register holds when it is named; warnings are raised for each time it is formatted.
 TEST_F(BlockTest, RegisterOfAUseListNamedAgain) {
