@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <malloc.h>
 #include <memory>
 #include <strings.h>
@@ -542,10 +543,11 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 // The group a MODE.MODAL value v names (v.s): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
 ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
-    const OutState::ModalGroup& m = st.modal;
-    if (m.group && m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups) && m.group->name &&
-        SameText(v.s, m.group->name))
-        return m.group;
+    for (const OutState::ModalGroup& m : st.modal) {
+        if (!m.group || !m.group->name || !SameText(v.s, m.group->name)) continue;
+        if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
+        break;
+    }
     return FindGroupNamed(ctx, v.s);
 }
 
@@ -723,13 +725,26 @@ bool Truthy(const ZelValue* r) {
     return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
 }
 
-const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
-    const ZelVariable* var = lang::FindVarKept(lang::GlobalEnvOf(ctx), kSysNames[v], st.sysVars[v]);
+[[gnu::noinline]] const ZelValue* SysRecordFound(GlVar ctx, OutState& st, SysVar v) {
+    const ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx), kSysNames[v], st.sysVars[v]);
     return var ? var->value : nullptr;
 }
 
+// The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
+// the variables of the global environment changed.
+inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+    const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
+    const lang::VarRef& ref = st.sysVars[v];
+    if (env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == ref.set)
+        return ref.var ? ref.var->value : nullptr;
+    return SysRecordFound(ctx, st, v);
+}
+
 double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
-    return RecordNumber(SysRecord(ctx, st, v), fallback);
+    const ZelValue* r = SysRecord(ctx, st, v);
+    if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
+    if (r && r->kind == ZV_INT) return r->u.i;
+    return RecordNumber(r, fallback);
 }
 
 bool CodeSpace(GlVar ctx, OutState& st) {
@@ -1583,7 +1598,7 @@ private:
         SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
         out.i = 1;
         if (g->name) out.s.append(g->name);  // out.s was emptied above
-        st_.modal = {g, ZelListHead(ctx->prj->groups), project::GroupsFreed()};
+        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, ZelListHead(ctx->prj->groups), project::GroupsFreed()};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
@@ -1902,7 +1917,7 @@ void OutState::OnInitial() {
     saved.clear();
     formatChanged.clear();
     formatTouched.clear();
-    modal = {};
+    std::fill(std::begin(modal), std::end(modal), ModalGroup{});
 }
 
 OutState::~OutState() {
@@ -1984,7 +1999,7 @@ void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
     st.use1.clear();
     st.formatChanged.clear();
     st.formatTouched.clear();
-    st.modal = {};
+    std::fill(std::begin(st.modal), std::end(st.modal), OutState::ModalGroup{});
     SaveRegisters(ctx, st);
     st.opened.clear();
     st.numbered = st.blocks = 0;

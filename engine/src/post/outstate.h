@@ -96,13 +96,15 @@ struct OutState : ContextPart {
     double total = 0, lineDist = 0, curveDist = 0, delta = 0, time = 0;
 
     std::string blockText;               // the block writer's buffer, kept for reuse
-    // The group of the MODE.MODAL value made last and the group list it was found in: OUTPUT takes
-    // the group from here while the list is unchanged and the value names it.
+    // The groups of the MODE.MODAL values made last and the group list each was found in: OUTPUT
+    // takes a value's group from here while the list is unchanged and the value names it.
     struct ModalGroup {
         ZelModeGroup* group = nullptr;
         ZelModeGroup* head = nullptr;
         unsigned long long freed = 0;
-    } modal;
+    };
+    ModalGroup modal[4];
+    unsigned nextModal = 0;
 
     void FreeRecords();
 };
