@@ -306,6 +306,12 @@ struct BlockBuffers : ContextPart {
     }
 };
 
+// The context's block buffers, found once (both parts live as long as the context).
+BlockBuffers& Buffers(GlVar ctx, OutState& st) {
+    if (!st.blockBuffers) st.blockBuffers = &Part<BlockBuffers>(ctx);
+    return static_cast<BlockBuffers&>(*st.blockBuffers);
+}
+
 ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
     size_t texts = 0;
     for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
@@ -361,7 +367,7 @@ void TrimRecords(GlVar ctx, OutState& st) {
                 std::free(t);
                 t = nullptr;
             }
-            Part<BlockBuffers>(ctx).Keep(r);
+            Buffers(ctx, st).Keep(r);
         } else {
             FreeOutRec(r);
         }
@@ -895,7 +901,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     bool numbered = !words.empty() && NumberWord(ctx, st, number);
     size_t count = words.size() + (numbered ? 1 : 0);
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
-    BlockBuffers& buffers = Part<BlockBuffers>(ctx);
+    BlockBuffers& buffers = Buffers(ctx, st);
     Reused<std::vector<RecWord>> recBuffer(buffers.words);
     std::vector<RecWord>& recWords = recBuffer.text;
     int blockNumber = 0;
@@ -1892,7 +1898,20 @@ std::string ParamText(const ZelParam& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-OutState& OutState::Of(GlVar ctx) { return Part<OutState>(ctx); }
+namespace {
+// The state found last: a statement handler needs it for every statement. A state lives as long as
+// its context and forgets itself here when it goes.
+GlVar g_stateCtx = nullptr;
+OutState* g_state = nullptr;
+}  // namespace
+
+OutState& OutState::Of(GlVar ctx) {
+    if (ctx == g_stateCtx && g_state) return *g_state;
+    OutState& st = Part<OutState>(ctx);
+    g_stateCtx = ctx;
+    g_state = &st;
+    return st;
+}
 
 void OutState::FreeRecords() {
     if (!ctx || !ctx->output) return;
@@ -1922,6 +1941,10 @@ void OutState::OnInitial() {
 
 OutState::~OutState() {
     if (g_last == ctx) g_last = nullptr;
+    if (g_state == this) {
+        g_state = nullptr;
+        g_stateCtx = nullptr;
+    }
     FreeRecords();
     if (ctx) FreeSolutions(ctx);
 }
