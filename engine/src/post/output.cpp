@@ -523,19 +523,25 @@ void AddWord(OutState& st, OutWord&& w) {
 void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
-    for (const OutWord& p : st.pending)
-        if (p.reg == r && p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t earlier = kNone;  // the register's earlier word in the block
+    for (size_t k = 0; k < st.pending.size(); ++k) {
+        const OutWord& p = st.pending[k];
+        if (p.reg != r) continue;
+        if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
+        if (earlier == kNone) earlier = k;
+    }
     RegisterText t;
     if (!RegisterWord(ctx, st, r, t)) return;
     // Nothing runs from here on: the word is written where it goes, in place of the register's
-    // earlier word in the block or at its end.
-    OutWord* w = nullptr;
-    for (OutWord& p : st.pending)
-        if (p.reg == r) {
-            w = &p;
-            break;
-        }
-    if (!w) w = &st.pending.emplace_back();
+    // earlier word in the block or at its end. Formatting that ran other code may have changed the
+    // block meanwhile.
+    if (t.epoch == 0) {
+        earlier = kNone;
+        for (size_t k = 0; k < st.pending.size() && earlier == kNone; ++k)
+            if (st.pending[k].reg == r) earlier = k;
+    }
+    OutWord* w = earlier != kNone ? &st.pending[earlier] : &st.pending.emplace_back();
     w->kind = OutWord::Register;
     w->reg = r;
     w->func = nullptr;
@@ -963,7 +969,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        if (!w.reg->lastOut || !SameText(w.formatted, w.reg->lastOut)) KeepText(w.reg->lastOut, w.formatted);
+        KeepText(w.reg->lastOut, w.formatted);
         w.reg->lastValue = w.absolute;
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
