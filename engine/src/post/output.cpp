@@ -1643,7 +1643,7 @@ private:
     }
 
     Bindings<Binding> bindings_;
-    OutState& st_;
+    OutState& st_;  // of the context the family belongs to: MODE.MODAL values leave their group there
 };
 
 class FunctionFamily : public lang::Family {
