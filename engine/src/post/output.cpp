@@ -165,7 +165,6 @@ private:
 struct NameIndex : ContextPart {
     NameCache<ZelRegister> registers;
     NameCache<ZelModeGroup> groups;
-    lang::VarRef motion;  // SYSTEM.MOTION in the global environment
     void OnInitial() override {
         registers.Clear();
         groups.Clear();
@@ -1496,9 +1495,9 @@ private:
 };
 
 // SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
-void SetMotionVariable(GlVar ctx, const char* member) {
-    ZelEnv* env = lang::GlobalEnv(ctx);
-    const ZelVariable* var = lang::FindVar(env, kVarMotion, Part<NameIndex>(ctx).motion);
+void SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
+    ZelEnv* env = lang::GlobalEnvOf(ctx);
+    const ZelVariable* var = lang::FindVarKept(env, kVarMotion, ref);
     const ZelValue* r = var ? var->value : nullptr;
     if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
@@ -1546,7 +1545,7 @@ public:
             err = {kMsgUndefined, path};
             return false;
         }
-        return SetCurrent(ctx, g, path, v, err);
+        return SetCurrent(ctx, g, path, v, err, st_);
     }
 
     // "MODE.group", "MODE.MODAL.group" and "MODE.group.member" bind; the group is found again only
@@ -1586,7 +1585,7 @@ public:
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
         if (!g) return Set(ctx, path, v, err);
-        return SetCurrent(ctx, g, path, v, err);
+        return SetCurrent(ctx, g, path, v, err, st_);
     }
 
     void List(GlVar ctx, std::vector<std::string>& items) override {
@@ -1629,7 +1628,7 @@ private:
     }
 
     static bool SetCurrent(GlVar ctx, ZelModeGroup* g, const std::string& path, const lang::Value& v,
-                           lang::EvalError& err) {
+                           lang::EvalError& err, OutState& st) {
         std::string form = v.kind == ZV_TEXT ? std::string() : lang::textForm(v);
         std::string_view name = TrimView(v.kind == ZV_TEXT ? std::string_view(v.s) : std::string_view(form));
         ZelMember* m = FindMemberNamed(g, name);
@@ -1638,7 +1637,8 @@ private:
             return false;
         }
         g->current = m;
-        if (g->name && NameIs(g->name, "MOTION")) SetMotionVariable(ctx, m->name ? m->name : "");
+        if (g->name && (std::strcmp(g->name, "MOTION") == 0 || NameIs(g->name, "MOTION")))
+            SetMotionVariable(ctx, m->name ? m->name : "", st.motionVar);
         return true;
     }
 

@@ -106,6 +106,7 @@ struct OutState : ContextPart {
     };
     ModalGroup modal[4];
     unsigned nextModal = 0;
+    lang::VarRef motionVar;              // SYSTEM.MOTION in the global environment
 
     void FreeRecords();
 };
