@@ -494,12 +494,10 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     // A word that goes out whatever its text (not modal, or forced) is formatted once, warnings and
     // all; others are tried quietly first, and formatted again for the warnings only when they go out.
     // A formula runs as often as it did.
-    bool once = isNumber && !formula && (!r->modal || r->forced);
+    int flags = formula || (r->modal && !r->forced) ? kNoLastValue | kQuiet : kNoLastValue;
     NumberForm f;
-    if (once)
-        f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue, nullptr, t.formatted);
-    else if (isNumber)
-        f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, t.formatted);
+    if (isNumber)
+        f = FormatNumber(ctx, number, fm, r->table, r, flags, nullptr, t.formatted);
     else
         t.formatted = rec->u.s ? rec->u.s : "";
     // A formula or a message runs other code, which may change what the words of the block were made from.
@@ -508,7 +506,7 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     bool incremental = r->format && r->format->incr == 'Y';
     bool changed = incremental ? !f.zero : !(r->lastOut && SameText(t.formatted, r->lastOut));
     if (r->modal && !r->forced && !changed) return false;
-    if (f.warned && !once) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
+    if (f.warned && (flags & kQuiet)) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
     t.absolute = f.absolute;
     t.epoch = pure ? st.epoch : 0;
     return true;
