@@ -492,8 +492,8 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
         return false;
     bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
     // A word that goes out whatever its text (not modal, or forced) is formatted once, warnings and
-    // all; others are tried quietly first, and formatted again for the warnings only when they go out.
-    // A formula runs as often as it did.
+    // all; others, and every format with a formula, are tried quietly first and formatted again for
+    // the warnings only when they go out.
     int flags = formula || (r->modal && !r->forced) ? kNoLastValue | kQuiet : kNoLastValue;
     NumberForm f;
     if (isNumber)
