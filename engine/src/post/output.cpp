@@ -298,6 +298,7 @@ struct BlockBuffers : ContextPart {
     std::vector<RecWord> words;
     ZelOutRec* spare = nullptr;
     BoundName<ZelModeGroup> motion{"MOTION"};  // the group whose member says how the axes moved
+    BoundName<ZelRegister> numbering;           // the register that numbers the blocks
     ~BlockBuffers() override { std::free(spare); }
     void Keep(ZelOutRec* r) {
         std::free(spare);
@@ -785,7 +786,13 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     if (st.numbered % space != 0) return false;
     const char* name = sq.regName[0] ? sq.regName : "N";
     bool unnamed = std::strcmp(name, "@") == 0;
-    ZelRegister* r = unnamed ? nullptr : FindRegisterNamed(ctx, name);
+    ZelRegister* r = nullptr;
+    if (!unnamed) {
+        BoundName<ZelRegister>& bound = Buffers(ctx, st).numbering;
+        if (!SameText(bound.name, name)) bound.SetName(name);
+        r = bound.Get(ctx->prj->registers, project::RegistersFreed(),
+                      [&](const std::string& n) { return FindRegisterNamed(ctx, n); });
+    }
     w.kind = OutWord::Number;
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
