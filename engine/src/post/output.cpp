@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <malloc.h>
 #include <memory>
 #include <strings.h>
@@ -123,10 +124,47 @@ private:
     unsigned long long freed_ = 0;
 };
 
+// A record of a named list bound to a name: the record found last is used while no record of its kind
+// was freed, the list starts where it did and the record still has the name (the name cache's checks).
+template <class T>
+struct BoundName {
+    std::string name;
+    T* rec = nullptr;
+    T* head = nullptr;
+    unsigned long long freed = 0;
+    bool plain = false;  // name holds no 0: a stored name equal to it byte for byte is the same name
+
+    BoundName() = default;
+    explicit BoundName(std::string n) { SetName(std::move(n)); }
+    void SetName(std::string n) {
+        name = std::move(n);
+        plain = name.find('\0') == std::string::npos;
+        rec = nullptr;
+    }
+
+    // The record, found again when the checks fail; null when there is none by the name.
+    template <class Find>
+    T* Get(T* list, unsigned long long nowFreed, Find find) {
+        T* h = ZelListHead(list);
+        if (rec && h == head && nowFreed == freed && rec->name && Named(rec->name)) return rec;
+        rec = find(name);
+        head = h;
+        freed = nowFreed;
+        return rec;
+    }
+
+private:
+    // The stored name is name, in any case; the usual same-case names of more than a letter or two
+    // are told by the C library's compare.
+    bool Named(const char* stored) const {
+        if (plain && name.size() > 2 && std::strcmp(stored, name.c_str()) == 0) return true;
+        return NameIs(stored, name);
+    }
+};
+
 struct NameIndex : ContextPart {
     NameCache<ZelRegister> registers;
     NameCache<ZelModeGroup> groups;
-    lang::VarRef motion;  // SYSTEM.MOTION in the global environment
     void OnInitial() override {
         registers.Clear();
         groups.Clear();
@@ -259,12 +297,20 @@ static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % a
 struct BlockBuffers : ContextPart {
     std::vector<RecWord> words;
     ZelOutRec* spare = nullptr;
+    BoundName<ZelModeGroup> motion{"MOTION"};  // the group whose member says how the axes moved
+    BoundName<ZelRegister> numbering;           // the register that numbers the blocks
     ~BlockBuffers() override { std::free(spare); }
     void Keep(ZelOutRec* r) {
         std::free(spare);
         spare = r;
     }
 };
+
+// The context's block buffers, found once (both parts live as long as the context).
+BlockBuffers& Buffers(GlVar ctx, OutState& st) {
+    if (!st.blockBuffers) st.blockBuffers = &Part<BlockBuffers>(ctx);
+    return static_cast<BlockBuffers&>(*st.blockBuffers);
+}
 
 ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
     size_t texts = 0;
@@ -321,7 +367,7 @@ void TrimRecords(GlVar ctx, OutState& st) {
                 std::free(t);
                 t = nullptr;
             }
-            Part<BlockBuffers>(ctx).Keep(r);
+            Buffers(ctx, st).Keep(r);
         } else {
             FreeOutRec(r);
         }
@@ -385,9 +431,43 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
     r->value = rec;
 }
 
-std::string WrittenName(const ZelRegister* r) {
-    if (r->name && r->name[0] == '@') return r->name;
-    return AddressName(r->name);
+// out = the name under which the register's word is kept: "@..." names whole, others cut at the
+// first "#" (AddressName), without a temporary.
+void AssignWrittenName(const ZelRegister* r, std::string& out) {
+    const char* n = r->name;
+    if (!n) {
+        out.clear();
+        return;
+    }
+    size_t k = 0;
+    if (n[0] != '@')
+        while (n[k] && n[k] != '#') ++k;
+    else
+        k = std::strlen(n);
+    out.clear();
+    out.append(n, k);  // into the kept storage, without assign's general case
+}
+
+// out = FillValue(r->space, r->before, r->after, text), in out's storage.
+void AssignFilledValue(const ZelRegister* r, std::string_view text, std::string& out) {
+    out.clear();
+    if (!r->space && !r->before && !r->after) {
+        out.append(text);
+        return;
+    }
+    if (r->space) out += ' ';
+    if (r->before) out += r->before;
+    out += text;
+    if (r->after) out += r->after;
+}
+
+// a == b for an engine text b, without measuring b first.
+bool SameText(const std::string& a, const char* b) {
+    size_t n = a.size();
+    const char* p = a.data();
+    for (size_t k = 0; k < n; ++k)
+        if (p[k] != b[k] || !b[k]) return false;  // b ends before a
+    return b[n] == 0;
 }
 
 // The formatted value of a register word and what the word keeps besides.
@@ -412,18 +492,22 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
         (st.formatChanged.empty() || !st.formatChanged.count(r)))
         return false;
     bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
+    // A word that goes out whatever its text (not modal, or forced) is formatted once, warnings and
+    // all; others, and every format with a formula, are tried quietly first and formatted again for
+    // the warnings only when they go out.
+    int flags = formula || (r->modal && !r->forced) ? kNoLastValue | kQuiet : kNoLastValue;
     NumberForm f;
     if (isNumber)
-        f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, t.formatted);
+        f = FormatNumber(ctx, number, fm, r->table, r, flags, nullptr, t.formatted);
     else
         t.formatted = rec->u.s ? rec->u.s : "";
     // A formula or a message runs other code, which may change what the words of the block were made from.
     bool pure = !f.warned && !formula;
     if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
-    bool changed = incremental ? !f.zero : !(r->lastOut && t.formatted == r->lastOut);
+    bool changed = incremental ? !f.zero : !(r->lastOut && SameText(t.formatted, r->lastOut));
     if (r->modal && !r->forced && !changed) return false;
-    if (f.warned) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
+    if (f.warned && (flags & kQuiet)) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
     t.absolute = f.absolute;
     t.epoch = pure ? st.epoch : 0;
     return true;
@@ -443,34 +527,44 @@ void AddWord(OutState& st, OutWord&& w) {
 void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
-    for (const OutWord& p : st.pending)
-        if (p.reg == r && p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t earlier = kNone;  // the register's earlier word in the block
+    for (size_t k = 0; k < st.pending.size(); ++k) {
+        const OutWord& p = st.pending[k];
+        if (p.reg != r) continue;
+        if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
+        if (earlier == kNone) earlier = k;
+    }
     RegisterText t;
     if (!RegisterWord(ctx, st, r, t)) return;
     // Nothing runs from here on: the word is written where it goes, in place of the register's
-    // earlier word in the block or at its end.
-    OutWord* w = nullptr;
-    for (OutWord& p : st.pending)
-        if (p.reg == r) {
-            w = &p;
-            break;
-        }
-    if (!w) w = &st.pending.emplace_back();
+    // earlier word in the block or at its end. Formatting that ran other code may have changed the
+    // block meanwhile.
+    if (t.epoch == 0) {
+        earlier = kNone;
+        for (size_t k = 0; k < st.pending.size() && earlier == kNone; ++k)
+            if (st.pending[k].reg == r) earlier = k;
+    }
+    OutWord* w = earlier != kNone ? &st.pending[earlier] : &st.pending.emplace_back();
     w->kind = OutWord::Register;
     w->reg = r;
     w->func = nullptr;
-    if (r->name && r->name[0] != '@')
-        w->address.assign(r->name, std::strcspn(r->name, "#"));  // as AddressName, without a temporary
-    else
-        w->address = r->name ? r->name : "";
-    w->value.clear();
-    if (r->space) w->value += ' ';
-    if (r->before) w->value += r->before;
-    w->value += t.formatted;
-    if (r->after) w->value += r->after;
+    AssignWrittenName(r, w->address);
+    AssignFilledValue(r, t.formatted, w->value);
     w->formatted = t.formatted;
     w->absolute = t.absolute;
     w->epoch = t.epoch;
+}
+
+// The group a MODE.MODAL value v names (v.s): the one its family found, while nothing of the group
+// list changed and the group still has the name, else by the name.
+ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
+    for (const OutState::ModalGroup& m : st.modal) {
+        if (!m.group || !m.group->name || !SameText(v.s, m.group->name)) continue;
+        if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
+        break;
+    }
+    return FindGroupNamed(ctx, v.s);
 }
 
 void OutputLiteral(OutState& st, const std::string& text) {
@@ -507,7 +601,7 @@ void OutputItem(GlVar ctx, OutState& st, std::string_view raw, ZelRegister* reg,
         }
         if (v.kind == ZV_POINTER && v.recKind == ZP_FUNCTION && v.rec)
             OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? FindGroupNamed(ctx, v.s) : nullptr, depth + 1);
+                           v.i ? ModalGroupOf(ctx, st, v) : nullptr, depth + 1);
         return;
     }
     if (StartsWith(item, "SYSTEM.") || StartsWith(item, "GLOBAL.")) {
@@ -563,7 +657,7 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
             OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
         else if (v.recKind == ZP_FUNCTION)
             OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? FindGroupNamed(ctx, v.s) : nullptr, 0);
+                           v.i ? ModalGroupOf(ctx, st, v) : nullptr, 0);
         else
             OutputLiteral(st, lang::textForm(v));
         return;
@@ -647,13 +741,26 @@ bool Truthy(const ZelValue* r) {
     return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
 }
 
-const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+[[gnu::noinline]] const ZelValue* SysRecordFound(GlVar ctx, OutState& st, SysVar v) {
     const ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx), kSysNames[v], st.sysVars[v]);
     return var ? var->value : nullptr;
 }
 
+// The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
+// the variables of the global environment changed.
+inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+    const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
+    const lang::VarRef& ref = st.sysVars[v];
+    if (env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == ref.set)
+        return ref.var ? ref.var->value : nullptr;
+    return SysRecordFound(ctx, st, v);
+}
+
 double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
-    return RecordNumber(SysRecord(ctx, st, v), fallback);
+    const ZelValue* r = SysRecord(ctx, st, v);
+    if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
+    if (r && r->kind == ZV_INT) return r->u.i;
+    return RecordNumber(r, fallback);
 }
 
 bool CodeSpace(GlVar ctx, OutState& st) {
@@ -679,14 +786,21 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     if (st.numbered % space != 0) return false;
     const char* name = sq.regName[0] ? sq.regName : "N";
     bool unnamed = std::strcmp(name, "@") == 0;
-    ZelRegister* r = unnamed ? nullptr : FindRegisterNamed(ctx, name);
+    ZelRegister* r = nullptr;
+    if (!unnamed) {
+        BoundName<ZelRegister>& bound = Buffers(ctx, st).numbering;
+        if (!SameText(bound.name, name)) bound.SetName(name);
+        r = bound.Get(ctx->prj->registers, project::RegistersFreed(),
+                      [&](const std::string& n) { return FindRegisterNamed(ctx, n); });
+    }
     w.kind = OutWord::Number;
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
     if (r) {
-        auto f = FormatValue(ctx, lang::Value::real(number), r->format, r->table, nullptr, kNoLastValue, r->name);
-        w.address = WrittenName(r);
-        w.value = FillValue(r->space, r->before, r->after, f ? f->text.c_str() : "");
+        FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
+        AssignWrittenName(r, w.address);
+        AssignFilledValue(r, w.formatted, w.value);
+        w.formatted.clear();
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
@@ -713,18 +827,17 @@ double PendingMove(GlVar ctx, const OutState& st) {
     return std::sqrt(sum);
 }
 
-void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words) {
-    static const char* const axes[3] = {"X", "Y", "Z"};
+void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BoundName<ZelModeGroup>& motionGroup) {
     double p[3] = {st.position[0], st.position[1], st.position[2]};
     bool moved = false;
     for (const OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg || !w.reg->name) continue;
         const char* n = w.reg->name;  // written as X, Y or Z: the name, or the name before a "#"
-        for (int k = 0; k < 3; ++k)
-            if (n[0] == axes[k][0] && (n[1] == 0 || n[1] == '#')) {
-                p[k] = w.absolute;
-                moved = true;
-            }
+        int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
+        if (k >= 0 && (n[1] == 0 || n[1] == '#')) {
+            p[k] = w.absolute;
+            moved = true;
+        }
     }
     if (!moved) return;
     double d = std::sqrt((p[0] - st.position[0]) * (p[0] - st.position[0]) +
@@ -733,7 +846,8 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words) 
     std::copy(p, p + 3, st.position);
     st.delta = d;
     st.total += d;
-    ZelModeGroup* g = FindGroupNamed(ctx, "MOTION");
+    ZelModeGroup* g = motionGroup.Get(ctx->prj->groups, project::GroupsFreed(),
+                                      [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     const char* motion = g && g->current && g->current->name ? g->current->name : "";
     double feed = SysNumber(ctx, st, kSysFeed, 0);
     if (!NameIs(motion, "POSITION")) {
@@ -803,7 +917,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     bool numbered = !words.empty() && NumberWord(ctx, st, number);
     size_t count = words.size() + (numbered ? 1 : 0);
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
-    BlockBuffers& buffers = Part<BlockBuffers>(ctx);
+    BlockBuffers& buffers = Buffers(ctx, st);
     Reused<std::vector<RecWord>> recBuffer(buffers.words);
     std::vector<RecWord>& recWords = recBuffer.text;
     int blockNumber = 0;
@@ -865,12 +979,12 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        if (!w.reg->lastOut || w.formatted != w.reg->lastOut) KeepText(w.reg->lastOut, w.formatted);
+        KeepText(w.reg->lastOut, w.formatted);
         w.reg->lastValue = w.absolute;
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
     }
-    UpdateSolution(ctx, st, words);
+    UpdateSolution(ctx, st, words, buffers.motion);
     ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
@@ -1122,27 +1236,6 @@ RegField RegFieldOf(std::string_view f) {
     return RegField::Unknown;
 }
 
-// A record of a named list bound to a path: the record found last is used while no record of its kind
-// was freed, the list starts where it did and the record still has the name (the name cache's checks).
-template <class T>
-struct BoundName {
-    std::string name;
-    T* rec = nullptr;
-    T* head = nullptr;
-    unsigned long long freed = 0;
-
-    // The record, found again when the checks fail; null when there is none by the name.
-    template <class Find>
-    T* Get(T* list, unsigned long long nowFreed, Find find) {
-        T* h = ZelListHead(list);
-        if (rec && h == head && nowFreed == freed && rec->name && NameIs(rec->name, name)) return rec;
-        rec = find(name);
-        head = h;
-        freed = nowFreed;
-        return rec;
-    }
-};
-
 // Paths bound to numbers, one number per distinct path.
 template <class B>
 class Bindings {
@@ -1245,7 +1338,7 @@ public:
             Segments seg(path);
             if (seg.size() < 2 || seg.size() > 3 || seg.view(1).empty()) return false;
             b.field = seg.size() == 2 ? RegField::Record : RegFieldOf(seg.view(2));
-            b.reg.name = seg[1];
+            b.reg.SetName(seg[1]);
             return b.field != RegField::Unknown;
         });
     }
@@ -1413,9 +1506,9 @@ private:
 };
 
 // SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
-void SetMotionVariable(GlVar ctx, const char* member) {
-    ZelEnv* env = lang::GlobalEnv(ctx);
-    const ZelVariable* var = lang::FindVar(env, kVarMotion, Part<NameIndex>(ctx).motion);
+void SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
+    ZelEnv* env = lang::GlobalEnvOf(ctx);
+    const ZelVariable* var = lang::FindVarKept(env, kVarMotion, ref);
     const ZelValue* r = var ? var->value : nullptr;
     if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
@@ -1431,6 +1524,8 @@ lang::Value FunctionValue(ZelFunction* f) {
 
 class ModeFamily : public lang::Family {
 public:
+    explicit ModeFamily(OutState& st) : st_(st) {}
+
     bool Get(GlVar ctx, const std::string& path, lang::Value& out, lang::EvalError& err) override {
         Segments seg(path);
         if (seg.size() == 3 && seg.view(1) == "MODAL") {
@@ -1439,7 +1534,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            ModalOf(g, out);
+            ModalOf(ctx, g, out);
             return true;
         }
         ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
@@ -1461,7 +1556,7 @@ public:
             err = {kMsgUndefined, path};
             return false;
         }
-        return SetCurrent(ctx, g, path, v, err);
+        return SetCurrent(ctx, g, path, v, err, st_);
     }
 
     // "MODE.group", "MODE.MODAL.group" and "MODE.group.member" bind; the group is found again only
@@ -1473,13 +1568,13 @@ public:
             if (seg.size() < 2 || seg.size() > 3) return false;
             if (seg.size() == 2) {
                 b.kind = Binding::Current;
-                b.group.name = seg[1];
+                b.group.SetName(seg[1]);
             } else if (seg.view(1) == "MODAL") {
                 b.kind = Binding::Modal;
-                b.group.name = seg[2];
+                b.group.SetName(seg[2]);
             } else {
                 b.kind = Binding::Member;
-                b.group.name = seg[1];
+                b.group.SetName(seg[1]);
                 b.member = seg[2];
             }
             return !b.group.name.empty();
@@ -1491,7 +1586,7 @@ public:
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
         if (!g) return Get(ctx, path, out, err);
         switch (b->kind) {
-        case Binding::Modal: ModalOf(g, out); return true;
+        case Binding::Modal: ModalOf(ctx, g, out); return true;
         case Binding::Current: CurrentOf(g, out); return true;
         default: return MemberOf(g, b->member, path, out, err);
         }
@@ -1501,7 +1596,7 @@ public:
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
         if (!g) return Set(ctx, path, v, err);
-        return SetCurrent(ctx, g, path, v, err);
+        return SetCurrent(ctx, g, path, v, err, st_);
     }
 
     void List(GlVar ctx, std::vector<std::string>& items) override {
@@ -1521,10 +1616,11 @@ private:
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     }
 
-    static void ModalOf(ZelModeGroup* g, lang::Value& out) {
+    void ModalOf(GlVar ctx, ZelModeGroup* g, lang::Value& out) {
         SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
         out.i = 1;
-        out.s = g->name ? g->name : "";
+        if (g->name) out.s.append(g->name);  // out.s was emptied above
+        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, ZelListHead(ctx->prj->groups), project::GroupsFreed()};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
@@ -1543,7 +1639,7 @@ private:
     }
 
     static bool SetCurrent(GlVar ctx, ZelModeGroup* g, const std::string& path, const lang::Value& v,
-                           lang::EvalError& err) {
+                           lang::EvalError& err, OutState& st) {
         std::string form = v.kind == ZV_TEXT ? std::string() : lang::textForm(v);
         std::string_view name = TrimView(v.kind == ZV_TEXT ? std::string_view(v.s) : std::string_view(form));
         ZelMember* m = FindMemberNamed(g, name);
@@ -1552,11 +1648,13 @@ private:
             return false;
         }
         g->current = m;
-        if (g->name && NameIs(g->name, "MOTION")) SetMotionVariable(ctx, m->name ? m->name : "");
+        if (g->name && (std::strcmp(g->name, "MOTION") == 0 || NameIs(g->name, "MOTION")))
+            SetMotionVariable(ctx, m->name ? m->name : "", st.motionVar);
         return true;
     }
 
     Bindings<Binding> bindings_;
+    OutState& st_;  // of the context the family belongs to: MODE.MODAL values leave their group there
 };
 
 class FunctionFamily : public lang::Family {
@@ -1713,7 +1811,7 @@ void InitSolutions(GlVar ctx) {
 
 void RegisterFamilies(GlVar ctx) {
     if (!lang::FindFamily(ctx, "REGISTER")) lang::RegisterFamily(ctx, "REGISTER", std::make_unique<RegisterFamily>());
-    if (!lang::FindFamily(ctx, "MODE")) lang::RegisterFamily(ctx, "MODE", std::make_unique<ModeFamily>());
+    if (!lang::FindFamily(ctx, "MODE")) lang::RegisterFamily(ctx, "MODE", std::make_unique<ModeFamily>(OutState::Of(ctx)));
     if (!lang::FindFamily(ctx, "FUNCTION")) lang::RegisterFamily(ctx, "FUNCTION", std::make_unique<FunctionFamily>());
     if (!lang::FindFamily(ctx, "GROUP")) lang::RegisterFamily(ctx, "GROUP", std::make_unique<GroupFamily>());
     if (!lang::FindFamily(ctx, "SOLUTION")) lang::RegisterFamily(ctx, "SOLUTION", std::make_unique<SolutionFamily>());
@@ -1817,7 +1915,20 @@ std::string ParamText(const ZelParam& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-OutState& OutState::Of(GlVar ctx) { return Part<OutState>(ctx); }
+namespace {
+// The state found last: a statement handler needs it for every statement. A state lives as long as
+// its context and forgets itself here when it goes.
+GlVar g_stateCtx = nullptr;
+OutState* g_state = nullptr;
+}  // namespace
+
+OutState& OutState::Of(GlVar ctx) {
+    if (ctx == g_stateCtx && g_state) return *g_state;
+    OutState& st = Part<OutState>(ctx);
+    g_stateCtx = ctx;
+    g_state = &st;
+    return st;
+}
 
 void OutState::FreeRecords() {
     if (!ctx || !ctx->output) return;
@@ -1842,10 +1953,15 @@ void OutState::OnInitial() {
     saved.clear();
     formatChanged.clear();
     formatTouched.clear();
+    std::fill(std::begin(modal), std::end(modal), ModalGroup{});
 }
 
 OutState::~OutState() {
     if (g_last == ctx) g_last = nullptr;
+    if (g_state == this) {
+        g_state = nullptr;
+        g_stateCtx = nullptr;
+    }
     FreeRecords();
     if (ctx) FreeSolutions(ctx);
 }
@@ -1923,6 +2039,7 @@ void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
     st.use1.clear();
     st.formatChanged.clear();
     st.formatTouched.clear();
+    std::fill(std::begin(st.modal), std::end(st.modal), OutState::ModalGroup{});
     SaveRegisters(ctx, st);
     st.opened.clear();
     st.numbered = st.blocks = 0;

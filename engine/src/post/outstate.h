@@ -96,6 +96,17 @@ struct OutState : ContextPart {
     double total = 0, lineDist = 0, curveDist = 0, delta = 0, time = 0;
 
     std::string blockText;               // the block writer's buffer, kept for reuse
+    ContextPart* blockBuffers = nullptr; // the block writer's other buffers, once found
+    // The groups of the MODE.MODAL values made last and the group list each was found in: OUTPUT
+    // takes a value's group from here while the list is unchanged and the value names it.
+    struct ModalGroup {
+        ZelModeGroup* group = nullptr;
+        ZelModeGroup* head = nullptr;
+        unsigned long long freed = 0;
+    };
+    ModalGroup modal[4];
+    unsigned nextModal = 0;
+    lang::VarRef motionVar;              // SYSTEM.MOTION in the global environment
 
     void FreeRecords();
 };

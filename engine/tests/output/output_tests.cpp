@@ -103,6 +103,23 @@ OUTPUT(REGISTER.W, NEWLIN))");
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 
+// A MODE.MODAL value kept in a variable goes by its own group's rule, whichever group's value was made
+// last.
+TEST_F(BlockTest, KeptModalValuesKeepTheirGroup) {
+    std::string nc = Post(R"(MODE.COOLNT = 'ON'
+MODE.MOTION = 'LINEAR'
+C = MODE.MODAL.COOLNT
+M = MODE.MODAL.MOTION
+OUTPUT(C, NEWLIN)
+OUTPUT(C, 'A', NEWLIN)
+MODE.COOLNT = 'OFF'
+C = MODE.MODAL.COOLNT
+OUTPUT(M, C, NEWLIN)
+OUTPUT(M, C, 'B', NEWLIN))");
+    EXPECT_EQ(nc, "M08\nA\nG01 X0. Y0. Z0. F0. M09\nB\n");
+    EXPECT_TRUE(errors().empty());
+}
+
 // A register both in a code's USE list and named in the OUTPUT: one word, made from what the
 // register holds when it is named; warnings are raised for each time it is formatted.
 TEST_F(BlockTest, RegisterOfAUseListNamedAgain) {
@@ -118,6 +135,10 @@ TEST_F(BlockTest, RegisterOfAUseListNamedAgain) {
          "G01 X2.5 Y0. Z0. F500.", 0},
         {"warned each time", "REGISTER.X.MAXIMUM = 1\nREGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION, REGISTER.X, NEWLIN)",
          "G01 X1.25 Y0. Z0. F500.", 2},
+        {"forced, warned each time", "REGISTER.X.MAXIMUM = 1\nREGISTER.X.MODAL = 'N'\nREGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION, REGISTER.X, NEWLIN)",
+         "G01 X1.25 Y0. Z0. F500.", 2},
+        {"not modal, warned", "REGISTER.S.MAXIMUM = 10\nREGISTER.S.VALUE = 1000\nOUTPUT(REGISTER.S, NEWLIN)\nOUTPUT(REGISTER.S, NEWLIN)",
+         "S1000", 2},
         {"format changed in the block", "REGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION)\nREGISTER.X.DECIMAL = 1\nOUTPUT(REGISTER.X, NEWLIN)",
          "G01 X1.3 Y0. Z0. F500.", 0},
         {"value changed in the block", "REGISTER.X.VALUE = 1.25\nOUTPUT(MODE.MODAL.MOTION)\nREGISTER.X.VALUE = 7\nOUTPUT(REGISTER.X, NEWLIN)",
@@ -172,6 +193,25 @@ TEST_F(BlockTest, BlockNumbering) {
         EXPECT_EQ(Post(c.body), c.expected);
         EXPECT_TRUE(errors().empty());
     }
+}
+
+// A word is written under the register's name up to a "#" ("@" names without one), its value between
+// the register's texts; the numbering word too.
+TEST_F(BlockTest, RegisterWordsTakeTheirNameAndTexts) {
+    Reg("A#2", [](ZelRegister* r) {
+        r->initial = 1.5;
+        r->space = 1;
+        r->before = zel::TextDup("(");
+        r->after = zel::TextDup(")");
+    });
+    Reg("@B", [](ZelRegister* r) { r->initial = 2; });
+    Code("DRILL.ON.G81", "A#2,@B");
+    ZelRegister* n = zel::project::FindRegister(ctx, "N");
+    n->after = zel::TextDup(":");
+    EXPECT_EQ(Post("SEQNO(ON)\nOUTPUT(MODE.DRILL.ON, NEWLIN)\nOUTPUT(MODE.DRILL.ON, NEWLIN)"), "N1: G81 A (1.5) 2.\nN2: G81\n");
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{"N1: G81 A (1.5) @B2.", "N2: G81"}));
+    EXPECT_STREQ(zel::project::FindRegister(ctx, "A#2")->lastOut, "1.5");
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(BlockTest, SortOrdersWordsAndRecordedBlocks) {
