@@ -569,11 +569,15 @@ void NextTok(const Field& f, size_t& i, Tok& t, TextStore& store) {
         t.s = Unquote(s, i, f.line, store);
         return;
     }
-    size_t j = s.find(',', i);
-    if (j == std::string_view::npos) j = s.size();
-    t.s = Trim(s.substr(i, j - i));
-    i = j;
-    if (t.s == "~") t.null = true;
+    // Tokens are short: a plain scan to the comma, then the blanks before it dropped.
+    const char* b = s.data() + i;
+    const char* e = s.data() + s.size();
+    const char* q = b;
+    while (q < e && *q != ',') ++q;
+    i = static_cast<size_t>(q - s.data());
+    while (q > b && (q[-1] == ' ' || q[-1] == '\t')) --q;
+    t.s = std::string_view(b, static_cast<size_t>(q - b));
+    if (t.s.size() == 1 && t.s[0] == '~') t.null = true;
     else if (t.s.empty()) throw Damaged{f.line, "missing value: " + std::string(f.name)};
 }
 
@@ -643,21 +647,7 @@ unsigned long long ToU64(const Tok& t, int line) {
 
 double ToReal(const Tok& t, int line) {
     double v = 0;
-    char buf[64];
-    std::string big;
-    const char* text = buf;
-    // A token in the file buffer ends before a blank, a comma or a NUL: it is parsed in place.
-    const char after = t.s.empty() ? 1 : t.s.data()[t.s.size()];
-    if (after == ' ' || after == '\t' || after == ',' || after == 0) {
-        text = t.s.data();
-    } else if (t.s.size() < sizeof buf) {
-        std::memcpy(buf, t.s.data(), t.s.size());
-        buf[t.s.size()] = 0;
-    } else {
-        big.assign(t.s);
-        text = big.c_str();
-    }
-    if (t.quoted || t.null || ParseReal(text, v) != t.s.size() || t.s.empty())
+    if (t.quoted || t.null || t.s.empty() || ParseReal(t.s.data(), t.s.size(), v) != t.s.size())
         throw Damaged{line, "bad number: " + std::string(t.s)};
     return v;
 }
@@ -693,11 +683,17 @@ ZelStrNode* ToList(std::span<const std::string_view> lines) {
     return head;
 }
 
+// A file's bytes with a NUL after them.
+struct FileText {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+
 class Sections {
 public:
     // text is changed in place: line ends become NULs.
-    Sections(std::string& text, bool summaryOnly) {
-        split(text);
+    Sections(FileText& text, bool summaryOnly) {
+        split(text.data.get(), text.size);
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
         for (Field& f : fields_)
@@ -708,7 +704,7 @@ public:
     TextStore texts;
 
 private:
-    void split(std::string& text);
+    void split(char* p, size_t size);
     void parse(bool summaryOnly);
     std::vector<std::string_view> lines_;
     std::vector<Field> fields_;
@@ -738,9 +734,7 @@ const char* NextControl(const char* p, const char* end) {
     return end;
 }
 
-void Sections::split(std::string& text) {
-    char* p = text.data();
-    size_t size = text.size();
+void Sections::split(char* p, size_t size) {
     lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
     size_t start = 0;
     while (start < size) {
@@ -875,13 +869,16 @@ class Rec {
 public:
     Rec(Section& s, TextStore& texts) : s_(s), texts_(texts) {}
     // Fields are mostly asked in the order they are written: the search starts past the last hit.
-    Field* get(std::string_view name) {
+    Field* get(std::string_view name) { return get({}, name); }
+    // The field named prefix + name.
+    Field* get(std::string_view prefix, std::string_view name) {
         size_t n = s_.count;
+        size_t length = prefix.size() + name.size();
         for (size_t c = 0; c < n; ++c) {
             size_t k = next_ + c;
             if (k >= n) k -= n;
             Field& f = s_.fields[k];
-            if (f.name == name) {
+            if (f.name.size() == length && f.name.starts_with(prefix) && f.name.substr(prefix.size()) == name) {
                 next_ = k + 1 == n ? 0 : k + 1;
                 f.used = true;
                 return &f;
@@ -907,14 +904,7 @@ public:
     void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}) {
         char* base = static_cast<char*>(rec);
         for (const F& d : table) {
-            Field* f;
-            if (prefix.empty()) {
-                f = get(d.name);
-            } else {
-                key_.assign(prefix);
-                key_ += d.name;
-                f = get(key_);
-            }
+            Field* f = get(prefix, d.name);
             if (!f) continue;
             char* at = base + d.off;
             if (d.kind == K::Block) {
@@ -1007,7 +997,6 @@ private:
     Section& s_;
     TextStore& texts_;
     size_t next_ = 0;
-    std::string key_;
 };
 
 ZelStrNode* TextsToList(const std::vector<Tok>& t, int line) {
@@ -2214,7 +2203,7 @@ std::string KindByName(const std::string& path) {
 }
 
 // Reads the whole file, bounded by the size limit.
-bool ReadWhole(const std::string& path, std::string& text, LoadResult& res) {
+bool ReadWhole(const std::string& path, FileText& text, LoadResult& res) {
     struct stat sb{};
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -2233,10 +2222,13 @@ bool ReadWhole(const std::string& path, std::string& text, LoadResult& res) {
         res.problem = "file too large";
         return false;
     }
-    text.resize(static_cast<size_t>(sb.st_size));
-    size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), f);
+    // Not cleared first: every byte is read or the load fails.
+    text.size = static_cast<size_t>(sb.st_size);
+    text.data.reset(new char[text.size + 1]);
+    size_t got = text.size ? std::fread(text.data.get(), 1, text.size, f) : 0;
     std::fclose(f);
-    if (got != text.size()) {
+    text.data[text.size] = 0;
+    if (got != text.size) {
         res.problem = "read error";
         return false;
     }
@@ -2248,7 +2240,7 @@ bool ReadWhole(const std::string& path, std::string& text, LoadResult& res) {
 LoadResult LoadProjectFile(GlVar ctx, const char* path) {
     LoadResult res;
     std::string file = ResolveExisting(path);
-    std::string text;
+    FileText text;
     auto fail = [&]() {
         if (res.missing) Raise(ctx, kMsgCannotOpen, {path});
         else if (res.newer) Raise(ctx, kMsgNewerVersion, {path});
@@ -2315,7 +2307,7 @@ bool SaveProjectFile(GlVar ctx, const char* path) {
 
 bool ReadProjectSummary(const char* path, char** description, char** sample) {
     LoadResult res;
-    std::string text;
+    FileText text;
     if (!ReadWhole(ResolveExisting(path), text, res)) return false;
     try {
         Sections sections(text, true);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -19,6 +20,14 @@ void ExpectAsStrtod(const std::string& text) {
     ASSERT_EQ(n, static_cast<size_t>(end - text.c_str())) << text;
     if (n) {
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " vs " << want;
+    }
+    // The bounded form reads no byte past the length (a block of exactly that size here).
+    std::unique_ptr<char[]> exact(new char[text.empty() ? 1 : text.size()]);
+    std::memcpy(exact.get(), text.data(), text.size());
+    double bounded = -12345.0;
+    ASSERT_EQ(zel::ParseReal(exact.get(), text.size(), bounded), n) << text;
+    if (n) {
+        EXPECT_EQ(std::memcmp(&bounded, &want, sizeof got), 0) << text;
     }
 }
 
@@ -39,6 +48,46 @@ TEST(ParseReal, ValuesAndLengthsAsStrtod) {
         std::string s = ((rng() & 1) ? "-" : "") + (point ? d.substr(0, point) : "0") + "." + d.substr(point);
         if (rng() % 4 == 0) s += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
         ExpectAsStrtod(s);
+    }
+}
+
+// 16 to 19 significant digits, the "%.17g" texts the project files hold, round to nearest even.
+TEST(ParseReal, LongMantissasAsStrtod) {
+    const char* cases[] = {
+        "9999999999999999999", "0.9999999999999999999", "9007199254740993", "9007199254740995",
+        "18014398509481989", "1844674407370955161", "1844674407370955161e19", "1.844674407370955161e-19",
+        "0.43333333333333335", "1.7976931348623157", "2.2250738585072014e-19", "4503599627370497.5",
+        "1000000000000000000e-19", "0.1000000000000000055511151231257827", "123456789012345678e19",
+    };
+    for (const char* c : cases) ExpectAsStrtod(c);
+    std::mt19937_64 rng(31);
+    char buf[64];
+    for (int k = 0; k < 300000; ++k) {
+        // Saved doubles of every magnitude, and raw digit strings with a point or an exponent.
+        double d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 140) - 120);
+        std::snprintf(buf, sizeof buf, "%.17g", (rng() & 1) ? -d : d);
+        ExpectAsStrtod(buf);
+        std::string digits = std::to_string(rng() % 10000000000000000000ull);
+        int scale = static_cast<int>(rng() % 41) - 20;
+        ExpectAsStrtod(digits + "e" + std::to_string(scale));
+        size_t point = static_cast<size_t>(rng() % (digits.size() + 1));
+        ExpectAsStrtod(digits.substr(0, point) + "." + digits.substr(point));
+    }
+}
+
+TEST(ParseReal, BoundedStopsAtItsLength) {
+    struct Case {
+        const char* text;
+        size_t length, used;
+        double value;
+    } cases[] = {
+        {"1.5e7", 3, 3, 1.5}, {"1e5", 2, 1, 1.0}, {"-2.25e+", 6, 5, -2.25},
+        {"123456789012345678", 9, 9, 123456789.0}, {"12345678.9", 8, 8, 12345678.0},
+    };
+    for (const Case& c : cases) {
+        double v = 0;
+        EXPECT_EQ(zel::ParseReal(c.text, c.length, v), c.used) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
     }
 }
 
