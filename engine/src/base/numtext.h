@@ -8,8 +8,6 @@ namespace zel {
 // Reads a real number in C syntax at text (no leading blanks skipped): optional sign, digits with at
 // most one point, optional exponent. Returns the characters used, 0 when there is no number.
 size_t ParseReal(const char* text, double& value);
-// The same for the text [text, text + length), which need not end in a NUL.
-size_t ParseReal(const char* text, size_t length, double& value);
 // Shortest text that reads back to the same double ("%.17g" round trip).
 std::string FormatReal(double v);
 // Fixed notation with the given number of decimals ("%.*f").

@@ -647,7 +647,21 @@ unsigned long long ToU64(const Tok& t, int line) {
 
 double ToReal(const Tok& t, int line) {
     double v = 0;
-    if (t.quoted || t.null || t.s.empty() || ParseReal(t.s.data(), t.s.size(), v) != t.s.size())
+    char buf[64];
+    std::string big;
+    const char* text = buf;
+    // A token in the file buffer ends before a blank, a comma or a NUL: it is parsed in place.
+    const char after = t.s.empty() ? 1 : t.s.data()[t.s.size()];
+    if (after == ' ' || after == '\t' || after == ',' || after == 0) {
+        text = t.s.data();
+    } else if (t.s.size() < sizeof buf) {
+        std::memcpy(buf, t.s.data(), t.s.size());
+        buf[t.s.size()] = 0;
+    } else {
+        big.assign(t.s);
+        text = big.c_str();
+    }
+    if (t.quoted || t.null || ParseReal(text, v) != t.s.size() || t.s.empty())
         throw Damaged{line, "bad number: " + std::string(t.s)};
     return v;
 }
@@ -864,6 +878,28 @@ public:
     std::span<Field*>& operator[](size_t k) { return groups[k]; }
 };
 
+// The n numbers of a field's value (n <= kMaxListValues), read where they lie in the file buffer;
+// false when the value is anything else (the caller then takes the general path, which reports
+// what is wrong). A value is followed by blanks and its line's NUL, so a number ends inside it.
+bool RealList(const Field& f, double* out, size_t n) {
+    if (f.isBlock || n > kMaxListValues) return false;
+    const char* p = f.value.data();
+    const char* end = p + f.value.size();
+    for (size_t k = 0; k < n; ++k) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        if (p >= end) return false;
+        size_t used = ParseReal(p, out[k]);
+        if (!used) return false;
+        p += used;
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        if (k + 1 < n) {
+            if (p >= end || *p != ',') return false;
+            ++p;
+        }
+    }
+    return p == end;
+}
+
 // Access to the fields of one section; what is not taken is kept as foreign data.
 class Rec {
 public:
@@ -895,6 +931,22 @@ public:
     Tok one(Field& f) {
         if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
         Tok t;
+        // Most values are one plain token, or one quoted text without escapes, and no comma:
+        // what NextTok and AtListEnd would find.
+        std::string_view s = f.value;
+        if (!s.empty() && s[0] != '"' && s.find(',') == std::string_view::npos) {
+            t.s = s;
+            t.null = s.size() == 1 && s[0] == '~';
+            return t;
+        }
+        if (s.size() >= 2 && s[0] == '"') {
+            size_t close = s.find_first_of("\"\\", 1);
+            if (close == s.size() - 1 && s[close] == '"') {
+                t.quoted = true;
+                t.s = s.substr(1, close - 1);
+                return t;
+            }
+        }
         size_t i = 0;
         NextTok(f, i, t, texts_);
         if (AtListEnd(f, i)) return t;
@@ -1339,17 +1391,26 @@ void Builder::table(Rec& r) {
     t->name = TextDup(s.key);
     if (Field* f = r.get("columns")) t->columns = static_cast<int>(ToInt(r.one(*f), f->line, 0, kMaxListValues));
     std::vector<Tok> v;
+    std::vector<double> row(static_cast<size_t>(t->columns) + 1);
     for (auto& fs : r.indexed("row")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
-        r.tokens(*f, v);
-        if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
-        ZelCtlTableEntry* e = arena_.Record<ZelCtlTableEntry>();
-        if (!t->first) t->first = e; else ZelListAppend(t->last, e);
-        t->last = e;
-        e->index = ToReal(v[0], f->line);
+        ZelCtlTableEntry* e = nullptr;
+        if (!RealList(*f, row.data(), row.size())) {
+            r.tokens(*f, v);
+            if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
+            e = arena_.Record<ZelCtlTableEntry>();
+            if (!t->first) t->first = e; else ZelListAppend(t->last, e);
+            t->last = e;
+            for (size_t k = 0; k < row.size(); ++k) row[k] = ToReal(v[k], f->line);
+        } else {
+            e = arena_.Record<ZelCtlTableEntry>();
+            if (!t->first) t->first = e; else ZelListAppend(t->last, e);
+            t->last = e;
+        }
+        e->index = row[0];
         e->values = arena_.Array<double>(static_cast<size_t>(t->columns));
-        for (int k = 0; k < t->columns; ++k) e->values[k] = ToReal(v[k + 1], f->line);
+        std::copy(row.begin() + 1, row.end(), e->values);
     }
 }
 

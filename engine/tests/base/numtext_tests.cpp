@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <string>
 
@@ -20,14 +19,6 @@ void ExpectAsStrtod(const std::string& text) {
     ASSERT_EQ(n, static_cast<size_t>(end - text.c_str())) << text;
     if (n) {
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " vs " << want;
-    }
-    // The bounded form reads no byte past the length (a block of exactly that size here).
-    std::unique_ptr<char[]> exact(new char[text.empty() ? 1 : text.size()]);
-    std::memcpy(exact.get(), text.data(), text.size());
-    double bounded = -12345.0;
-    ASSERT_EQ(zel::ParseReal(exact.get(), text.size(), bounded), n) << text;
-    if (n) {
-        EXPECT_EQ(std::memcmp(&bounded, &want, sizeof got), 0) << text;
     }
 }
 
@@ -60,8 +51,27 @@ TEST(ParseReal, LongMantissasAsStrtod) {
         "1000000000000000000e-19", "0.1000000000000000055511151231257827", "123456789012345678e19",
     };
     for (const char* c : cases) ExpectAsStrtod(c);
-    std::mt19937_64 rng(31);
     char buf[64];
+    // Around powers of two, where the spacing below is half the spacing above, and near the
+    // midpoints to their neighbours.
+    for (int e = -62; e <= 63; ++e) {
+        double p = std::ldexp(1.0, e);
+        double below = std::nextafter(p, 0.0);
+        double near[] = {p, below, std::nextafter(below, 0.0), std::nextafter(p, 1e300)};
+        for (double v : near)
+            for (int digits = 16; digits <= 19; ++digits) {
+                std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+                ExpectAsStrtod(buf);
+            }
+        for (double v : {below, near[3]}) {
+            long double mid = (static_cast<long double>(p) + v) / 2;
+            for (int digits = 17; digits <= 19; ++digits) {
+                std::snprintf(buf, sizeof buf, "%.*Lg", digits, mid);
+                ExpectAsStrtod(buf);
+            }
+        }
+    }
+    std::mt19937_64 rng(31);
     for (int k = 0; k < 300000; ++k) {
         // Saved doubles of every magnitude, and raw digit strings with a point or an exponent.
         double d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 140) - 120);
@@ -72,22 +82,6 @@ TEST(ParseReal, LongMantissasAsStrtod) {
         ExpectAsStrtod(digits + "e" + std::to_string(scale));
         size_t point = static_cast<size_t>(rng() % (digits.size() + 1));
         ExpectAsStrtod(digits.substr(0, point) + "." + digits.substr(point));
-    }
-}
-
-TEST(ParseReal, BoundedStopsAtItsLength) {
-    struct Case {
-        const char* text;
-        size_t length, used;
-        double value;
-    } cases[] = {
-        {"1.5e7", 3, 3, 1.5}, {"1e5", 2, 1, 1.0}, {"-2.25e+", 6, 5, -2.25},
-        {"123456789012345678", 9, 9, 123456789.0}, {"12345678.9", 8, 8, 12345678.0},
-    };
-    for (const Case& c : cases) {
-        double v = 0;
-        EXPECT_EQ(zel::ParseReal(c.text, c.length, v), c.used) << c.text;
-        EXPECT_EQ(v, c.value) << c.text;
     }
 }
 

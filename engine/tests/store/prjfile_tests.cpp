@@ -225,6 +225,18 @@ const DamageCase kDamage[] = {
      "unknown group member"},
     {"ShortTableRow", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5"); }, 0,
      "wrong number"},
+    {"LongTableRow", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5, 20, 3"); },
+     0, "wrong number"},
+    {"TableRowBadNumber", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5e, 20"); },
+     0, "bad number: 10.5e"},
+    {"TableRowQuotedNumber",
+     [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, \"10.5\", 20"); }, 0,
+     "bad number: 10.5"},
+    {"TableRowEmptyValue", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, , 20"); },
+     0, "missing value"},
+    {"TextWithTrailingJunk",
+     [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM\" x"); }, 0,
+     "bad value"},
 };
 
 class DamagedFiles : public ProjectFiles, public ::testing::WithParamInterface<DamageCase> {};
@@ -279,6 +291,21 @@ TEST_F(ProjectFiles, CrLfLinesReadAsLfLines) {
     WriteText(path, crlf);
     ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
     EXPECT_EQ(text(ctx), fromLf);
+}
+
+// Blanks and tabs round values and commas read as the tight form the writer gives.
+TEST_F(ProjectFiles, BlanksRoundValuesReadAsTightValues) {
+    std::string good = ReadText(kFixture);
+    std::string spaced = Replace(Replace(good, "row.1 = 1, 10.5, 20", "row.1 =  1 ,\t10.5 ,20\t"),
+                                 "format.1.unitOut = \"MM\"", "format.1.unitOut =\t\"MM\"  ");
+    ASSERT_NE(spaced, good);
+    std::string path = dir + "/same.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    std::string tight = text(ctx);
+    WriteText(path, spaced);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(text(ctx), tight);
 }
 
 TEST_F(ProjectFiles, MissingFileIsReportedAndChangesNothing) {
