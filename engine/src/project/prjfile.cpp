@@ -58,11 +58,13 @@ struct F {
     const char* name;
     K kind;
     size_t off;
-    int n = 0;  // Fixed: array size; Reals: count
+    int n = 0;        // Fixed: array size; Reals: count
+    size_t size = 0;  // of name
+    std::string_view key() const { return {name, size}; }
 };
 
-#define FLD(T, key, member, kind) F{key, kind, offsetof(T, member)}
-#define FLDN(T, key, member, kind, n) F{key, kind, offsetof(T, member), n}
+#define FLD(T, key, member, kind) F{key, kind, offsetof(T, member), 0, sizeof(key) - 1}
+#define FLDN(T, key, member, kind, n) F{key, kind, offsetof(T, member), n, sizeof(key) - 1}
 
 const std::vector<F> kFormatFields = {
     FLD(ZelFormat, "unitOut", unitOut, K::Text),   FLD(ZelFormat, "unitIn", unitIn, K::Text),
@@ -400,6 +402,27 @@ void RawLines(const Field& f, std::vector<std::string>& out) {
     return {a, static_cast<size_t>(b - a)};
 }
 
+// a == b for the short texts of names: eight bytes at a time, no call.
+[[gnu::always_inline]] inline bool SameName(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y) return false;
+        std::memcpy(&x, p + n - 8, 8);
+        std::memcpy(&y, q + n - 8, 8);
+        if (x != y) return false;
+        return n <= 16 || std::memcmp(p + 8, q + 8, n - 16) == 0;
+    }
+    for (size_t k = 0; k < n; ++k)
+        if (p[k] != q[k]) return false;
+    return true;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -486,7 +509,7 @@ public:
                 ++count_;
                 return true;
             }
-            if (s.tag == tag && fields[s.index].name == name) return false;
+            if (s.tag == tag && SameName(fields[s.index].name, name)) return false;
         }
     }
     void reset() {
@@ -799,7 +822,9 @@ void Sections::parse(bool summaryOnly) {
     for (size_t k = 1; k < lines_.size(); ++k) {
         std::string_view l = lines_[k];
         int no = static_cast<int>(k) + 1;
-        if (l.empty() || l[0] == '#' || Trim(l).empty()) continue;
+        if (l.empty() || l[0] == '#') continue;
+        std::string_view t = Trim(l);
+        if (t.empty()) continue;
         if (l[0] == '[') {
             if (summaryOnly && list.size() >= 2) return;
             size_t close = l.rfind(']');
@@ -829,7 +854,6 @@ void Sections::parse(bool summaryOnly) {
         f.line = no;
         f.source = l;
         size_t eq = l.find('=');
-        std::string_view t = Trim(l);
         if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
@@ -855,7 +879,7 @@ void Sections::parse(bool summaryOnly) {
         // A few fields are compared directly; a long record's names go to the set.
         bool repeated = false;
         if (cur->count < kDirectNames) {
-            for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = fields_[q].name == f.name;
+            for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
         } else {
             if (cur->count == kDirectNames)
                 for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
@@ -914,7 +938,8 @@ public:
             size_t k = next_ + c;
             if (k >= n) k -= n;
             Field& f = s_.fields[k];
-            if (f.name.size() == length && f.name.starts_with(prefix) && f.name.substr(prefix.size()) == name) {
+            if (f.name.size() == length && SameName({f.name.data(), prefix.size()}, prefix) &&
+                SameName({f.name.data() + prefix.size(), name.size()}, name)) {
                 next_ = k + 1 == n ? 0 : k + 1;
                 f.used = true;
                 return &f;
@@ -956,7 +981,7 @@ public:
     void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}) {
         char* base = static_cast<char*>(rec);
         for (const F& d : table) {
-            Field* f = get(prefix, d.name);
+            Field* f = get(prefix, d.key());
             if (!f) continue;
             char* at = base + d.off;
             if (d.kind == K::Block) {
@@ -1020,8 +1045,21 @@ public:
         for (Field& f : s_.all()) {
             if (f.name.size() <= prefix.size() || !f.name.starts_with(prefix) || f.name[prefix.size()] != '.') continue;
             std::string_view rest = f.name.substr(prefix.size() + 1);
-            Tok t{false, false, rest.substr(0, rest.find('.'))};
-            long long n = ToInt(t, f.line, 1, kMaxRecords);
+            std::string_view index = rest.substr(0, rest.find('.'));
+            // Plain decimal indexes are read here; ToInt reads (and reports) the rest.
+            long long n = 0;
+            if (!index.empty() && index.size() <= 6 && index[0] != '0') {
+                for (char c : index) {
+                    if (c < '0' || c > '9') {
+                        n = -1;
+                        break;
+                    }
+                    n = n * 10 + (c - '0');
+                }
+            } else {
+                n = -1;
+            }
+            if (n < 1) n = ToInt(Tok{false, false, index}, f.line, 1, kMaxRecords);
             if (n < 1) throw Damaged{f.line, "bad index: " + std::string(f.name)};
             f.used = true;
             if (found.empty()) found.reserve(s_.count);
