@@ -695,6 +695,14 @@ char* ToText(const Tok& t, int line) {
     return TextDup(t.s);
 }
 
+// ToText with the text taken from arena when there is one.
+char* ToText(const Tok& t, int line, Arena* arena) {
+    if (!arena) return ToText(t, line);
+    if (t.null) return nullptr;
+    if (!t.quoted) throw Damaged{line, "text expected: " + std::string(t.s)};
+    return arena->Text(t.s);
+}
+
 ZelDate ToDate(const Tok& t, int line) {
     unsigned y = 0, m = 0, dd = 0;
     char tail = 0;
@@ -978,7 +986,8 @@ public:
         tokens(f);  // throws for a damaged list
         throw Damaged{f.line, "one value expected: " + std::string(f.name)};
     }
-    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}) {
+    // Texts and values come from arena when there is one.
+    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}, Arena* arena = nullptr) {
         char* base = static_cast<char*>(rec);
         for (const F& d : table) {
             Field* f = get(prefix, d.key());
@@ -1002,8 +1011,9 @@ public:
             switch (d.kind) {
                 case K::Text: {
                     char*& p = *reinterpret_cast<char**>(at);
-                    std::free(p);
-                    p = ToText(t, line);
+                    HeapFree(p);
+                    p = nullptr;
+                    p = ToText(t, line, arena);
                     break;
                 }
                 case K::Int: *reinterpret_cast<int*>(at) = static_cast<int>(ToInt(t, line, INT32_MIN, INT32_MAX)); break;
@@ -1023,6 +1033,12 @@ public:
                     FreeValue(v);
                     if (t.null) break;
                     if (!t.quoted) throw Damaged{line, "text expected: " + std::string(f->name)};
+                    if (arena) {
+                        v = arena->Record<ZelValue>();
+                        v->kind = ZV_TEXT;
+                        v->u.s = arena->Text(t.s);
+                        break;
+                    }
                     v = NewRecord<ZelValue>();
                     v->kind = ZV_TEXT;
                     v->u.s = TextDup(t.s);
@@ -1223,7 +1239,9 @@ private:
     std::vector<std::string> tableLinkLines_;
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
-    Arena arena_;  // macros, their lines and table rows (freed with HeapFree like any block)
+    // Macros and their lines, table rows, registers and their formats, functions, groups and
+    // members with their texts (freed with HeapFree like any block).
+    Arena arena_;
 };
 
 void Builder::project(Rec& r) {
@@ -1300,9 +1318,9 @@ void Builder::macro(Rec& r) {
 void Builder::reg(Rec& r) {
     Section& s = r.section();
     unique(s);
-    ZelRegister* g = Append(out_.prj.registers, NewRecord<ZelRegister>());
-    g->name = TextDup(s.key);
-    r.fields(g, kRegisterFields);
+    ZelRegister* g = Append(out_.prj.registers, arena_.Record<ZelRegister>());
+    g->name = arena_.Text(s.key);
+    r.fields(g, kRegisterFields, {}, &arena_);
     if (Field* f = r.get("table")) {
         Tok t = r.one(*f);
         if (!t.null) {
@@ -1329,12 +1347,12 @@ void Builder::reg(Rec& r) {
     }
     ZelFormat* last = nullptr;
     for (auto& fs : r.indexed("format")) {
-        ZelFormat* fm = NewRecord<ZelFormat>();
+        ZelFormat* fm = arena_.Record<ZelFormat>();
         if (last) last->next = fm; else g->format = fm;
         last = fm;
         std::string_view prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
         for (Field* f : fs) f->used = false;
-        r.fields(fm, kFormatFields, prefix);
+        r.fields(fm, kFormatFields, prefix, &arena_);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
     }
@@ -1343,9 +1361,9 @@ void Builder::reg(Rec& r) {
 void Builder::function(Rec& r) {
     Section& s = r.section();
     unique(s);
-    ZelFunction* fn = Append(out_.prj.functions, NewRecord<ZelFunction>());
-    fn->name = TextDup(s.key);
-    r.fields(fn, kFunctionFields);
+    ZelFunction* fn = Append(out_.prj.functions, arena_.Record<ZelFunction>());
+    fn->name = arena_.Text(s.key);
+    r.fields(fn, kFunctionFields, {}, &arena_);
     Binding b{fn, "", "", "", s.line};
     for (auto [key, dest] : {std::pair{"group", &b.group}, {"member", &b.member}, {"member2", &b.member2}})
         if (Field* f = r.get(key)) {
@@ -1399,18 +1417,18 @@ void Builder::function(Rec& r) {
 void Builder::group(Rec& r) {
     Section& s = r.section();
     unique(s);
-    ZelModeGroup* g = Append(out_.prj.groups, NewRecord<ZelModeGroup>());
-    g->name = TextDup(s.key);
+    ZelModeGroup* g = Append(out_.prj.groups, arena_.Record<ZelModeGroup>());
+    g->name = arena_.Text(s.key);
     for (auto& fs : r.indexed("member")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() != 2 || !t[0].quoted) throw Damaged{f->line, "bad member"};
         if (FindMember(g, t[0].s)) throw Damaged{f->line, "repeated member: " + std::string(t[0].s)};
-        ZelMember* m = NewRecord<ZelMember>();
+        ZelMember* m = arena_.Record<ZelMember>();
         Append(g->first, m);
-        m->name = TextDup(t[0].s);
-        m->component = ToText(t[1], f->line);
+        m->name = arena_.Text(t[0].s);
+        m->component = ToText(t[1], f->line, &arena_);
     }
     if (Field* f = r.get("initial")) {
         Tok t = r.one(*f);
