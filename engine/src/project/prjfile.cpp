@@ -450,6 +450,32 @@ uint64_t Mix(uint64_t h, std::string_view s) {
     return h;
 }
 
+// A hash of a field name from its length and at most three eight-byte words of it (start, middle
+// and end): names are short, and a collision only costs a comparison.
+[[gnu::always_inline]] inline uint64_t NameHash(std::string_view s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t a = 0, b = 0, c = 0;
+    if (n >= 8) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        if (n > 16) std::memcpy(&c, p + n / 2 - 4, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        a = x;
+        b = y;
+    } else if (n) {
+        a = static_cast<unsigned char>(p[0]) | (static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8) |
+            (static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16);
+    }
+    uint64_t h = (a ^ n) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 31) ^ b) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ (h >> 29) ^ c) * 0x165667B19E3779F9ull;
+    return h ^ (h >> 32);
+}
+
 // Open-addressing set of text pairs (views); reset() empties it without touching the slots.
 class PairSet {
 public:
@@ -499,7 +525,7 @@ public:
     // false when a field of the set has the name; index is where the named field is (or will be).
     bool insert(const std::vector<Field>& fields, std::string_view name, size_t index) {
         if ((count_ + 1) * 2 > slots_.size()) grow(fields);
-        uint64_t h = Mix(0x84222325CBF29CE4ull, name);
+        uint64_t h = NameHash(name);
         auto tag = static_cast<uint32_t>(h >> 32);
         size_t mask = slots_.size() - 1;
         for (size_t k = static_cast<size_t>(h) & mask;; k = (k + 1) & mask) {
