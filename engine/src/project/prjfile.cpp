@@ -784,7 +784,7 @@ private:
 
 // The first byte in [p, end) below 0x20 other than a tab, or 0x7f (end when none); sixteen bytes
 // at a time. A line end is such a byte, so one pass finds both the line ends and binary data.
-const char* NextControl(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* NextControl(const char* p, const char* end) {
 #ifdef __SSE2__
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
@@ -896,18 +896,18 @@ void Sections::parse(bool summaryOnly) {
             for (;; ++j) {
                 if (j >= lines_.size()) throw Damaged{no, "unterminated block: " + std::string(f.name)};
                 std::string_view b = lines_[j];
-                if (b == ">>") break;
+                if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
                 if (!b.empty() && b[0] == '#') continue;
                 if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
                 if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-                blockLines_.push_back(b.substr(1));
+                blockLines_.emplace_back(b.data() + 1, b.size() - 1);
                 ++f.blockCount;
             }
             k = j;
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
-            f.name = Trim(l.substr(0, eq));
-            f.value = Trim(l.substr(eq + 1));
+            f.name = Trim({l.data(), eq});
+            f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
         }
         if (f.name.empty()) throw Damaged{no, "bad field line"};
         // A few fields are compared directly; a long record's names go to the set.
