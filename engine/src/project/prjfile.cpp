@@ -782,53 +782,69 @@ private:
     std::vector<std::string_view> blockLines_;
 };
 
-// The first byte in [p, end) below 0x20 other than a tab, or 0x7f (end when none); sixteen bytes
-// at a time. A line end is such a byte, so one pass finds both the line ends and binary data.
-[[gnu::always_inline]] inline const char* NextControl(const char* p, const char* end) {
+// Bit k set for each byte p[k] (k < n <= 64) below 0x20 other than a tab, or 0x7f: the line ends
+// and any binary data, sixty-four bytes at a time.
+[[gnu::always_inline]] inline uint64_t ControlBits(const char* p, size_t n) {
+    char pad[64];
+    if (n < 64) {
+        std::memset(pad, ' ', sizeof pad);
+        std::memcpy(pad, p, n);
+        p = pad;
+    }
+    uint64_t bits = 0;
 #ifdef __SSE2__
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i del = _mm_set1_epi8(0x7f);
-    for (; end - p >= 16; p += 16) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    for (int k = 0; k < 4; ++k) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         __m128i low = _mm_cmplt_epi8(_mm_xor_si128(x, flip), below);  // unsigned x < 0x20
         low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), low);
-        int bits = _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del)));
-        if (bits) return p + __builtin_ctz(static_cast<unsigned>(bits));
+        auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
+        bits |= static_cast<uint64_t>(m) << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        unsigned char c = static_cast<unsigned char>(p[k]);
+        if (c < 0x20 ? c != '\t' : c == 0x7f) bits |= uint64_t(1) << k;
     }
 #endif
-    for (; p < end; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 ? c != '\t' : c == 0x7f) return p;
-    }
-    return end;
+    return bits;
 }
 
 void Sections::split(char* p, size_t size) {
     lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
     size_t start = 0;
-    while (start < size) {
-        size_t at = static_cast<size_t>(NextControl(p + start, p + size) - p);
-        size_t end = at, len = at - start;  // '\n', or the end of the text
-        if (at < size && p[at] != '\n') {
-            if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
-                end = at + 1;  // "\r\n", or a '\r' ending the text
-            } else {
-                // Binary data, unless the line is too long anyway.
-                const void* nl = std::memchr(p + at, '\n', size - at);
-                end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
-                len = end - start;
-                if (len && p[start + len - 1] == '\r') --len;
-                int no = static_cast<int>(lines_.size()) + 1;
-                if (len > kMaxLine) throw Damaged{no, "line too long"};
-                throw Damaged{no, "binary data"};
+    size_t taken = SIZE_MAX;  // the '\n' of a "\r\n" line end, already used
+    for (size_t block = 0; block < size; block += 64) {
+        for (uint64_t bits = ControlBits(p + block, std::min<size_t>(64, size - block)); bits; bits &= bits - 1) {
+            size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+            if (at == taken) continue;
+            size_t end = at;
+            if (p[at] != '\n') {
+                if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
+                    end = taken = at + 1;  // "\r\n", or a '\r' ending the text
+                } else {
+                    // Binary data, unless the line is too long anyway.
+                    const void* nl = std::memchr(p + at, '\n', size - at);
+                    size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
+                    size_t len = stop - start;
+                    if (len && p[start + len - 1] == '\r') --len;
+                    int no = static_cast<int>(lines_.size()) + 1;
+                    if (len > kMaxLine) throw Damaged{no, "line too long"};
+                    throw Damaged{no, "binary data"};
+                }
             }
+            if (at - start > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+            p[at] = 0;  // the '\r' or the '\n'
+            lines_.emplace_back(p + start, at - start);
+            start = end + 1;
         }
-        if (len > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
-        p[start + len] = 0;  // the '\r', the '\n' or the string's own terminator
-        lines_.emplace_back(p + start, len);
-        start = end + 1;
+    }
+    if (start < size) {  // the last line, without a line end (the text's own terminator follows)
+        if (size - start > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+        lines_.emplace_back(p + start, size - start);
     }
 }
 

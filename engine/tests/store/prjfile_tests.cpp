@@ -295,6 +295,25 @@ TEST_F(ProjectFiles, CrLfLinesReadAsLfLines) {
     EXPECT_EQ(text(ctx), fromLf);
 }
 
+// Line ends at every offset of the reader's 64-byte steps: comment lines of every length from 1 to
+// 130 before the records, with CR LF and with LF.
+TEST_F(ProjectFiles, LineEndsAtEveryOffsetReadAlike) {
+    std::string good = ReadText(kFixture);
+    size_t first = good.find('\n') + 1;
+    std::string comments;
+    for (int k = 0; k < 130; ++k) comments += "#" + std::string(static_cast<size_t>(k), 'x') + "\n";
+    std::string lf = good.substr(0, first) + comments + good.substr(first);
+    std::string path = dir + "/same.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    std::string plain = text(ctx);
+    for (const std::string& variant : {lf, ReplaceAll(lf, "\n", "\r\n")}) {
+        WriteText(path, variant);
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(text(ctx), plain);
+    }
+}
+
 // Blanks and tabs round values and commas read as the tight form the writer gives.
 TEST_F(ProjectFiles, BlanksRoundValuesReadAsTightValues) {
     std::string good = ReadText(kFixture);
