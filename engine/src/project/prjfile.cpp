@@ -671,8 +671,10 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
     for (; i < s.size(); ++i) {
         int d = base == 16 ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
         if (d < 0) throw Damaged{line, "bad number: " + std::string(s)};
-        if (v > (~0ull - d) / base) throw Damaged{line, "number out of range: " + std::string(s)};
-        v = v * base + d;
+        unsigned long long scaled;
+        if (__builtin_mul_overflow(v, static_cast<unsigned long long>(base), &scaled) ||
+            __builtin_add_overflow(scaled, static_cast<unsigned long long>(d), &v))
+            throw Damaged{line, "number out of range: " + std::string(s)};
     }
     if (neg) {
         if (v > static_cast<unsigned long long>(-(lo + 1)) + 1) throw Damaged{line, "number out of range: " + std::string(s)};
@@ -1015,7 +1017,8 @@ public:
             return t;
         }
         if (s.size() >= 2 && s[0] == '"') {
-            size_t close = s.find_first_of("\"\\", 1);
+            size_t close = 1;
+            while (close < s.size() && s[close] != '"' && s[close] != '\\') ++close;
             if (close == s.size() - 1 && s[close] == '"') {
                 t.quoted = true;
                 t.s = s.substr(1, close - 1);
