@@ -37,38 +37,53 @@ void FreeTexts(char** texts, int n) {
 
 }  // namespace
 
-void FreeValue(ZelValue*& v) {
+namespace {
+
+// The frees of records that may be arena blocks, counted off a batch (see HeapFreeBatch).
+void FreeValueIn(ZelValue*& v, HeapFreeBatch& b) {
     if (!v) return;
-    if (v->kind == ZV_TEXT) HeapFree(v->u.s);
-    HeapFree(v);
+    if (v->kind == ZV_TEXT) b.Free(v->u.s);
+    b.Free(v);
     v = nullptr;
 }
 
-void FreeFormats(ZelFormat* first) {
-    FreeChain(first, [](ZelFormat* f) {
-        HeapFree(f->unitOut);
-        HeapFree(f->unitIn);
-        HeapFree(f->zero);
-        HeapFree(f->formula);
-        HeapFree(f);
+void FreeFormatsIn(ZelFormat* first, HeapFreeBatch& b) {
+    FreeChain(first, [&b](ZelFormat* f) {
+        for (char* t : {f->unitOut, f->unitIn, f->zero, f->formula}) b.Free(t);
+        b.Free(f);
     });
 }
 
-namespace {
 unsigned long long g_registersFreed = 0;
+
+void FreeRegisterIn(ZelRegister* r, HeapFreeBatch& b) {
+    if (!r) return;
+    ++g_registersFreed;
+    for (char* t : {r->name, r->before, r->after, r->lastOut, r->gramMacro}) b.Free(t);
+    b.Free(r->table);
+    FreeValueIn(r->incrName, b);
+    FreeValueIn(r->value, b);
+    FreeFormatsIn(r->format, b);
+    b.Free(r);
+}
+
+}  // namespace
+
+void FreeValue(ZelValue*& v) {
+    HeapFreeBatch b;
+    FreeValueIn(v, b);
+}
+
+void FreeFormats(ZelFormat* first) {
+    HeapFreeBatch b;
+    FreeFormatsIn(first, b);
 }
 
 unsigned long long RegistersFreed() { return g_registersFreed; }
 
 void FreeRegister(ZelRegister* r) {
-    if (!r) return;
-    ++g_registersFreed;
-    for (char* t : {r->name, r->before, r->after, r->lastOut, r->gramMacro}) HeapFree(t);
-    HeapFree(r->table);
-    FreeValue(r->incrName);
-    FreeValue(r->value);
-    FreeFormats(r->format);
-    HeapFree(r);
+    HeapFreeBatch b;
+    FreeRegisterIn(r, b);
 }
 
 void FreeUseList(ZelUseEntry* first) {
@@ -95,37 +110,54 @@ void FreeAptList(ZelFuncApt* first) {
     });
 }
 
-void FreeFunction(ZelFunction* f) {
+namespace {
+
+void FreeFunctionIn(ZelFunction* f, HeapFreeBatch& b) {
     if (!f) return;
-    for (char* t : {f->name, f->component, f->gramMacro, f->gramVariable, f->gramValue}) HeapFree(t);
+    for (char* t : {f->name, f->component, f->gramMacro, f->gramVariable, f->gramValue}) b.Free(t);
     FreeUseList(f->use);
     FreeUseList(f->use1);
-    FreeValue(f->value);
+    FreeValueIn(f->value, b);
     StrListFree(f->activates);
     FreeAptList(f->apt);
-    HeapFree(f);
+    b.Free(f);
+}
+
+void FreeMemberIn(ZelMember* m, HeapFreeBatch& b) {
+    if (!m) return;
+    b.Free(m->name);
+    b.Free(m->component);
+    b.Free(m->funcs);
+    b.Free(m);
+}
+
+unsigned long long g_groupsFreed = 0;
+
+void FreeGroupIn(ZelModeGroup* g, HeapFreeBatch& b) {
+    if (!g) return;
+    ++g_groupsFreed;
+    b.Free(g->name);
+    FreeChain(g->first, [&b](ZelMember* m) { FreeMemberIn(m, b); });
+    b.Free(g);
+}
+
+}  // namespace
+
+void FreeFunction(ZelFunction* f) {
+    HeapFreeBatch b;
+    FreeFunctionIn(f, b);
 }
 
 void FreeMember(ZelMember* m) {
-    if (!m) return;
-    HeapFree(m->name);
-    HeapFree(m->component);
-    HeapFree(m->funcs);
-    HeapFree(m);
-}
-
-namespace {
-unsigned long long g_groupsFreed = 0;
+    HeapFreeBatch b;
+    FreeMemberIn(m, b);
 }
 
 unsigned long long GroupsFreed() { return g_groupsFreed; }
 
 void FreeGroup(ZelModeGroup* g) {
-    if (!g) return;
-    ++g_groupsFreed;
-    HeapFree(g->name);
-    FreeChain(g->first, FreeMember);
-    HeapFree(g);
+    HeapFreeBatch b;
+    FreeGroupIn(g, b);
 }
 
 void FreeTableEntries(ZelCtlTable* t) {
@@ -269,9 +301,12 @@ void FreeImpEntry(ZelImpEntry* e) {
 }
 
 void FreeStoreRecords(ZelProject* p) {
-    FreeAnyNode(p->registers, FreeRegister);
-    FreeAnyNode(p->functions, FreeFunction);
-    FreeAnyNode(p->groups, FreeGroup);
+    {
+        HeapFreeBatch b;  // loaded records are arena blocks
+        FreeAnyNode(p->registers, [&b](ZelRegister* r) { FreeRegisterIn(r, b); });
+        FreeAnyNode(p->functions, [&b](ZelFunction* f) { FreeFunctionIn(f, b); });
+        FreeAnyNode(p->groups, [&b](ZelModeGroup* g) { FreeGroupIn(g, b); });
+    }
     FreeAnyNode(p->tables, FreeTable);
     FreeTape(p->tape);
     p->tape = nullptr;
