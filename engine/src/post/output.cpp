@@ -1449,7 +1449,7 @@ private:
         OutState::Of(ctx).formatTouched.insert(r);
         auto setText = [&](char*& field) {
             std::string t = lang::textForm(v);
-            std::free(field);
+            HeapFree(field);  // may be a block of the project reader's arena
             field = TextDup(t);
             return true;
         };
@@ -1841,7 +1841,7 @@ void RegisterStatements(GlVar ctx, bool on) {
 std::optional<std::string> Saved(const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; }
 
 void Restore(char*& field, const std::optional<std::string>& t) {
-    std::free(field);
+    HeapFree(field);  // may be a block of the project reader's arena
     field = t ? TextDup(*t) : nullptr;
 }
 

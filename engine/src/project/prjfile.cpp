@@ -58,11 +58,13 @@ struct F {
     const char* name;
     K kind;
     size_t off;
-    int n = 0;  // Fixed: array size; Reals: count
+    int n = 0;        // Fixed: array size; Reals: count
+    size_t size = 0;  // of name
+    std::string_view key() const { return {name, size}; }
 };
 
-#define FLD(T, key, member, kind) F{key, kind, offsetof(T, member)}
-#define FLDN(T, key, member, kind, n) F{key, kind, offsetof(T, member), n}
+#define FLD(T, key, member, kind) F{key, kind, offsetof(T, member), 0, sizeof(key) - 1}
+#define FLDN(T, key, member, kind, n) F{key, kind, offsetof(T, member), n, sizeof(key) - 1}
 
 const std::vector<F> kFormatFields = {
     FLD(ZelFormat, "unitOut", unitOut, K::Text),   FLD(ZelFormat, "unitIn", unitIn, K::Text),
@@ -400,6 +402,27 @@ void RawLines(const Field& f, std::vector<std::string>& out) {
     return {a, static_cast<size_t>(b - a)};
 }
 
+// a == b for the short texts of names: eight bytes at a time, no call.
+[[gnu::always_inline]] inline bool SameName(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y) return false;
+        std::memcpy(&x, p + n - 8, 8);
+        std::memcpy(&y, q + n - 8, 8);
+        if (x != y) return false;
+        return n <= 16 || std::memcmp(p + 8, q + 8, n - 16) == 0;
+    }
+    for (size_t k = 0; k < n; ++k)
+        if (p[k] != q[k]) return false;
+    return true;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -425,6 +448,32 @@ uint64_t Mix(uint64_t h, std::string_view s) {
         h ^= h >> 32;
     }
     return h;
+}
+
+// A hash of a field name from its length and at most three eight-byte words of it (start, middle
+// and end): names are short, and a collision only costs a comparison.
+[[gnu::always_inline]] inline uint64_t NameHash(std::string_view s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t a = 0, b = 0, c = 0;
+    if (n >= 8) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+        if (n > 16) std::memcpy(&c, p + n / 2 - 4, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        a = x;
+        b = y;
+    } else if (n) {
+        a = static_cast<unsigned char>(p[0]) | (static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8) |
+            (static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16);
+    }
+    uint64_t h = (a ^ n) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 31) ^ b) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ (h >> 29) ^ c) * 0x165667B19E3779F9ull;
+    return h ^ (h >> 32);
 }
 
 // Open-addressing set of text pairs (views); reset() empties it without touching the slots.
@@ -476,7 +525,7 @@ public:
     // false when a field of the set has the name; index is where the named field is (or will be).
     bool insert(const std::vector<Field>& fields, std::string_view name, size_t index) {
         if ((count_ + 1) * 2 > slots_.size()) grow(fields);
-        uint64_t h = Mix(0x84222325CBF29CE4ull, name);
+        uint64_t h = NameHash(name);
         auto tag = static_cast<uint32_t>(h >> 32);
         size_t mask = slots_.size() - 1;
         for (size_t k = static_cast<size_t>(h) & mask;; k = (k + 1) & mask) {
@@ -486,7 +535,7 @@ public:
                 ++count_;
                 return true;
             }
-            if (s.tag == tag && fields[s.index].name == name) return false;
+            if (s.tag == tag && SameName(fields[s.index].name, name)) return false;
         }
     }
     void reset() {
@@ -569,11 +618,15 @@ void NextTok(const Field& f, size_t& i, Tok& t, TextStore& store) {
         t.s = Unquote(s, i, f.line, store);
         return;
     }
-    size_t j = s.find(',', i);
-    if (j == std::string_view::npos) j = s.size();
-    t.s = Trim(s.substr(i, j - i));
-    i = j;
-    if (t.s == "~") t.null = true;
+    // Tokens are short: a plain scan to the comma, then the blanks before it dropped.
+    const char* b = s.data() + i;
+    const char* e = s.data() + s.size();
+    const char* q = b;
+    while (q < e && *q != ',') ++q;
+    i = static_cast<size_t>(q - s.data());
+    while (q > b && (q[-1] == ' ' || q[-1] == '\t')) --q;
+    t.s = std::string_view(b, static_cast<size_t>(q - b));
+    if (t.s.size() == 1 && t.s[0] == '~') t.null = true;
     else if (t.s.empty()) throw Damaged{f.line, "missing value: " + std::string(f.name)};
 }
 
@@ -618,8 +671,10 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
     for (; i < s.size(); ++i) {
         int d = base == 16 ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
         if (d < 0) throw Damaged{line, "bad number: " + std::string(s)};
-        if (v > (~0ull - d) / base) throw Damaged{line, "number out of range: " + std::string(s)};
-        v = v * base + d;
+        unsigned long long scaled;
+        if (__builtin_mul_overflow(v, static_cast<unsigned long long>(base), &scaled) ||
+            __builtin_add_overflow(scaled, static_cast<unsigned long long>(d), &v))
+            throw Damaged{line, "number out of range: " + std::string(s)};
     }
     if (neg) {
         if (v > static_cast<unsigned long long>(-(lo + 1)) + 1) throw Damaged{line, "number out of range: " + std::string(s)};
@@ -668,6 +723,14 @@ char* ToText(const Tok& t, int line) {
     return TextDup(t.s);
 }
 
+// ToText with the text taken from arena when there is one.
+char* ToText(const Tok& t, int line, Arena* arena) {
+    if (!arena) return ToText(t, line);
+    if (t.null) return nullptr;
+    if (!t.quoted) throw Damaged{line, "text expected: " + std::string(t.s)};
+    return arena->Text(t.s);
+}
+
 ZelDate ToDate(const Tok& t, int line) {
     unsigned y = 0, m = 0, dd = 0;
     char tail = 0;
@@ -693,11 +756,17 @@ ZelStrNode* ToList(std::span<const std::string_view> lines) {
     return head;
 }
 
+// A file's bytes with a NUL after them.
+struct FileText {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+
 class Sections {
 public:
     // text is changed in place: line ends become NULs.
-    Sections(std::string& text, bool summaryOnly) {
-        split(text);
+    Sections(FileText& text, bool summaryOnly) {
+        split(text.data.get(), text.size);
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
         for (Field& f : fields_)
@@ -708,62 +777,76 @@ public:
     TextStore texts;
 
 private:
-    void split(std::string& text);
+    void split(char* p, size_t size);
     void parse(bool summaryOnly);
     std::vector<std::string_view> lines_;
     std::vector<Field> fields_;
     std::vector<std::string_view> blockLines_;
 };
 
-// The first byte in [p, end) below 0x20 other than a tab, or 0x7f (end when none); sixteen bytes
-// at a time. A line end is such a byte, so one pass finds both the line ends and binary data.
-const char* NextControl(const char* p, const char* end) {
+// Bit k set for each byte p[k] (k < n <= 64) below 0x20 other than a tab, or 0x7f: the line ends
+// and any binary data, sixty-four bytes at a time.
+[[gnu::always_inline]] inline uint64_t ControlBits(const char* p, size_t n) {
+    char pad[64];
+    if (n < 64) {
+        std::memset(pad, ' ', sizeof pad);
+        std::memcpy(pad, p, n);
+        p = pad;
+    }
+    uint64_t bits = 0;
 #ifdef __SSE2__
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i del = _mm_set1_epi8(0x7f);
-    for (; end - p >= 16; p += 16) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    for (int k = 0; k < 4; ++k) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         __m128i low = _mm_cmplt_epi8(_mm_xor_si128(x, flip), below);  // unsigned x < 0x20
         low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), low);
-        int bits = _mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del)));
-        if (bits) return p + __builtin_ctz(static_cast<unsigned>(bits));
+        auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
+        bits |= static_cast<uint64_t>(m) << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        unsigned char c = static_cast<unsigned char>(p[k]);
+        if (c < 0x20 ? c != '\t' : c == 0x7f) bits |= uint64_t(1) << k;
     }
 #endif
-    for (; p < end; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 0x20 ? c != '\t' : c == 0x7f) return p;
-    }
-    return end;
+    return bits;
 }
 
-void Sections::split(std::string& text) {
-    char* p = text.data();
-    size_t size = text.size();
+void Sections::split(char* p, size_t size) {
     lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
     size_t start = 0;
-    while (start < size) {
-        size_t at = static_cast<size_t>(NextControl(p + start, p + size) - p);
-        size_t end = at, len = at - start;  // '\n', or the end of the text
-        if (at < size && p[at] != '\n') {
-            if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
-                end = at + 1;  // "\r\n", or a '\r' ending the text
-            } else {
-                // Binary data, unless the line is too long anyway.
-                const void* nl = std::memchr(p + at, '\n', size - at);
-                end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
-                len = end - start;
-                if (len && p[start + len - 1] == '\r') --len;
-                int no = static_cast<int>(lines_.size()) + 1;
-                if (len > kMaxLine) throw Damaged{no, "line too long"};
-                throw Damaged{no, "binary data"};
+    size_t taken = SIZE_MAX;  // the '\n' of a "\r\n" line end, already used
+    for (size_t block = 0; block < size; block += 64) {
+        for (uint64_t bits = ControlBits(p + block, std::min<size_t>(64, size - block)); bits; bits &= bits - 1) {
+            size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+            if (at == taken) continue;
+            size_t end = at;
+            if (p[at] != '\n') {
+                if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
+                    end = taken = at + 1;  // "\r\n", or a '\r' ending the text
+                } else {
+                    // Binary data, unless the line is too long anyway.
+                    const void* nl = std::memchr(p + at, '\n', size - at);
+                    size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
+                    size_t len = stop - start;
+                    if (len && p[start + len - 1] == '\r') --len;
+                    int no = static_cast<int>(lines_.size()) + 1;
+                    if (len > kMaxLine) throw Damaged{no, "line too long"};
+                    throw Damaged{no, "binary data"};
+                }
             }
+            if (at - start > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+            p[at] = 0;  // the '\r' or the '\n'
+            lines_.emplace_back(p + start, at - start);
+            start = end + 1;
         }
-        if (len > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
-        p[start + len] = 0;  // the '\r', the '\n' or the string's own terminator
-        lines_.emplace_back(p + start, len);
-        start = end + 1;
+    }
+    if (start < size) {  // the last line, without a line end (the text's own terminator follows)
+        if (size - start > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+        lines_.emplace_back(p + start, size - start);
     }
 }
 
@@ -791,7 +874,9 @@ void Sections::parse(bool summaryOnly) {
     for (size_t k = 1; k < lines_.size(); ++k) {
         std::string_view l = lines_[k];
         int no = static_cast<int>(k) + 1;
-        if (l.empty() || l[0] == '#' || Trim(l).empty()) continue;
+        if (l.empty() || l[0] == '#') continue;
+        std::string_view t = Trim(l);
+        if (t.empty()) continue;
         if (l[0] == '[') {
             if (summaryOnly && list.size() >= 2) return;
             size_t close = l.rfind(']');
@@ -821,7 +906,6 @@ void Sections::parse(bool summaryOnly) {
         f.line = no;
         f.source = l;
         size_t eq = l.find('=');
-        std::string_view t = Trim(l);
         if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
@@ -830,24 +914,24 @@ void Sections::parse(bool summaryOnly) {
             for (;; ++j) {
                 if (j >= lines_.size()) throw Damaged{no, "unterminated block: " + std::string(f.name)};
                 std::string_view b = lines_[j];
-                if (b == ">>") break;
+                if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
                 if (!b.empty() && b[0] == '#') continue;
                 if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
                 if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-                blockLines_.push_back(b.substr(1));
+                blockLines_.emplace_back(b.data() + 1, b.size() - 1);
                 ++f.blockCount;
             }
             k = j;
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
-            f.name = Trim(l.substr(0, eq));
-            f.value = Trim(l.substr(eq + 1));
+            f.name = Trim({l.data(), eq});
+            f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
         }
         if (f.name.empty()) throw Damaged{no, "bad field line"};
         // A few fields are compared directly; a long record's names go to the set.
         bool repeated = false;
         if (cur->count < kDirectNames) {
-            for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = fields_[q].name == f.name;
+            for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
         } else {
             if (cur->count == kDirectNames)
                 for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
@@ -870,18 +954,44 @@ public:
     std::span<Field*>& operator[](size_t k) { return groups[k]; }
 };
 
+// The n numbers of a field's value (n <= kMaxListValues), read where they lie in the file buffer;
+// false when the value is anything else (the caller then takes the general path, which reports
+// what is wrong). A value is followed by blanks and its line's NUL, so a number ends inside it.
+bool RealList(const Field& f, double* out, size_t n) {
+    if (f.isBlock || n > kMaxListValues) return false;
+    const char* p = f.value.data();
+    const char* end = p + f.value.size();
+    for (size_t k = 0; k < n; ++k) {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        if (p >= end) return false;
+        size_t used = ParseReal(p, out[k]);
+        if (!used) return false;
+        p += used;
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        if (k + 1 < n) {
+            if (p >= end || *p != ',') return false;
+            ++p;
+        }
+    }
+    return p == end;
+}
+
 // Access to the fields of one section; what is not taken is kept as foreign data.
 class Rec {
 public:
     Rec(Section& s, TextStore& texts) : s_(s), texts_(texts) {}
     // Fields are mostly asked in the order they are written: the search starts past the last hit.
-    Field* get(std::string_view name) {
+    Field* get(std::string_view name) { return get({}, name); }
+    // The field named prefix + name.
+    Field* get(std::string_view prefix, std::string_view name) {
         size_t n = s_.count;
+        size_t length = prefix.size() + name.size();
         for (size_t c = 0; c < n; ++c) {
             size_t k = next_ + c;
             if (k >= n) k -= n;
             Field& f = s_.fields[k];
-            if (f.name == name) {
+            if (f.name.size() == length && SameName({f.name.data(), prefix.size()}, prefix) &&
+                SameName({f.name.data() + prefix.size(), name.size()}, name)) {
                 next_ = k + 1 == n ? 0 : k + 1;
                 f.used = true;
                 return &f;
@@ -898,23 +1008,34 @@ public:
     Tok one(Field& f) {
         if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
         Tok t;
+        // Most values are one plain token, or one quoted text without escapes, and no comma:
+        // what NextTok and AtListEnd would find.
+        std::string_view s = f.value;
+        if (!s.empty() && s[0] != '"' && s.find(',') == std::string_view::npos) {
+            t.s = s;
+            t.null = s.size() == 1 && s[0] == '~';
+            return t;
+        }
+        if (s.size() >= 2 && s[0] == '"') {
+            size_t close = 1;
+            while (close < s.size() && s[close] != '"' && s[close] != '\\') ++close;
+            if (close == s.size() - 1 && s[close] == '"') {
+                t.quoted = true;
+                t.s = s.substr(1, close - 1);
+                return t;
+            }
+        }
         size_t i = 0;
         NextTok(f, i, t, texts_);
         if (AtListEnd(f, i)) return t;
         tokens(f);  // throws for a damaged list
         throw Damaged{f.line, "one value expected: " + std::string(f.name)};
     }
-    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}) {
+    // Texts and values come from arena when there is one.
+    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}, Arena* arena = nullptr) {
         char* base = static_cast<char*>(rec);
         for (const F& d : table) {
-            Field* f;
-            if (prefix.empty()) {
-                f = get(d.name);
-            } else {
-                key_.assign(prefix);
-                key_ += d.name;
-                f = get(key_);
-            }
+            Field* f = get(prefix, d.key());
             if (!f) continue;
             char* at = base + d.off;
             if (d.kind == K::Block) {
@@ -935,8 +1056,9 @@ public:
             switch (d.kind) {
                 case K::Text: {
                     char*& p = *reinterpret_cast<char**>(at);
-                    std::free(p);
-                    p = ToText(t, line);
+                    HeapFree(p);
+                    p = nullptr;
+                    p = ToText(t, line, arena);
                     break;
                 }
                 case K::Int: *reinterpret_cast<int*>(at) = static_cast<int>(ToInt(t, line, INT32_MIN, INT32_MAX)); break;
@@ -956,6 +1078,12 @@ public:
                     FreeValue(v);
                     if (t.null) break;
                     if (!t.quoted) throw Damaged{line, "text expected: " + std::string(f->name)};
+                    if (arena) {
+                        v = arena->Record<ZelValue>();
+                        v->kind = ZV_TEXT;
+                        v->u.s = arena->Text(t.s);
+                        break;
+                    }
                     v = NewRecord<ZelValue>();
                     v->kind = ZV_TEXT;
                     v->u.s = TextDup(t.s);
@@ -978,8 +1106,21 @@ public:
         for (Field& f : s_.all()) {
             if (f.name.size() <= prefix.size() || !f.name.starts_with(prefix) || f.name[prefix.size()] != '.') continue;
             std::string_view rest = f.name.substr(prefix.size() + 1);
-            Tok t{false, false, rest.substr(0, rest.find('.'))};
-            long long n = ToInt(t, f.line, 1, kMaxRecords);
+            std::string_view index = rest.substr(0, rest.find('.'));
+            // Plain decimal indexes are read here; ToInt reads (and reports) the rest.
+            long long n = 0;
+            if (!index.empty() && index.size() <= 6 && index[0] != '0') {
+                for (char c : index) {
+                    if (c < '0' || c > '9') {
+                        n = -1;
+                        break;
+                    }
+                    n = n * 10 + (c - '0');
+                }
+            } else {
+                n = -1;
+            }
+            if (n < 1) n = ToInt(Tok{false, false, index}, f.line, 1, kMaxRecords);
             if (n < 1) throw Damaged{f.line, "bad index: " + std::string(f.name)};
             f.used = true;
             if (found.empty()) found.reserve(s_.count);
@@ -1007,7 +1148,6 @@ private:
     Section& s_;
     TextStore& texts_;
     size_t next_ = 0;
-    std::string key_;
 };
 
 ZelStrNode* TextsToList(const std::vector<Tok>& t, int line) {
@@ -1144,7 +1284,9 @@ private:
     std::vector<std::string> tableLinkLines_;
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
-    Arena arena_;  // macros, their lines and table rows (freed with HeapFree like any block)
+    // Macros and their lines, table rows, registers and their formats, functions, groups and
+    // members with their texts (freed with HeapFree like any block).
+    Arena arena_;
 };
 
 void Builder::project(Rec& r) {
@@ -1221,9 +1363,9 @@ void Builder::macro(Rec& r) {
 void Builder::reg(Rec& r) {
     Section& s = r.section();
     unique(s);
-    ZelRegister* g = Append(out_.prj.registers, NewRecord<ZelRegister>());
-    g->name = TextDup(s.key);
-    r.fields(g, kRegisterFields);
+    ZelRegister* g = Append(out_.prj.registers, arena_.Record<ZelRegister>());
+    g->name = arena_.Text(s.key);
+    r.fields(g, kRegisterFields, {}, &arena_);
     if (Field* f = r.get("table")) {
         Tok t = r.one(*f);
         if (!t.null) {
@@ -1250,12 +1392,12 @@ void Builder::reg(Rec& r) {
     }
     ZelFormat* last = nullptr;
     for (auto& fs : r.indexed("format")) {
-        ZelFormat* fm = NewRecord<ZelFormat>();
+        ZelFormat* fm = arena_.Record<ZelFormat>();
         if (last) last->next = fm; else g->format = fm;
         last = fm;
         std::string_view prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
         for (Field* f : fs) f->used = false;
-        r.fields(fm, kFormatFields, prefix);
+        r.fields(fm, kFormatFields, prefix, &arena_);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
     }
@@ -1264,9 +1406,9 @@ void Builder::reg(Rec& r) {
 void Builder::function(Rec& r) {
     Section& s = r.section();
     unique(s);
-    ZelFunction* fn = Append(out_.prj.functions, NewRecord<ZelFunction>());
-    fn->name = TextDup(s.key);
-    r.fields(fn, kFunctionFields);
+    ZelFunction* fn = Append(out_.prj.functions, arena_.Record<ZelFunction>());
+    fn->name = arena_.Text(s.key);
+    r.fields(fn, kFunctionFields, {}, &arena_);
     Binding b{fn, "", "", "", s.line};
     for (auto [key, dest] : {std::pair{"group", &b.group}, {"member", &b.member}, {"member2", &b.member2}})
         if (Field* f = r.get(key)) {
@@ -1320,18 +1462,18 @@ void Builder::function(Rec& r) {
 void Builder::group(Rec& r) {
     Section& s = r.section();
     unique(s);
-    ZelModeGroup* g = Append(out_.prj.groups, NewRecord<ZelModeGroup>());
-    g->name = TextDup(s.key);
+    ZelModeGroup* g = Append(out_.prj.groups, arena_.Record<ZelModeGroup>());
+    g->name = arena_.Text(s.key);
     for (auto& fs : r.indexed("member")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() != 2 || !t[0].quoted) throw Damaged{f->line, "bad member"};
         if (FindMember(g, t[0].s)) throw Damaged{f->line, "repeated member: " + std::string(t[0].s)};
-        ZelMember* m = NewRecord<ZelMember>();
+        ZelMember* m = arena_.Record<ZelMember>();
         Append(g->first, m);
-        m->name = TextDup(t[0].s);
-        m->component = ToText(t[1], f->line);
+        m->name = arena_.Text(t[0].s);
+        m->component = ToText(t[1], f->line, &arena_);
     }
     if (Field* f = r.get("initial")) {
         Tok t = r.one(*f);
@@ -1350,17 +1492,26 @@ void Builder::table(Rec& r) {
     t->name = TextDup(s.key);
     if (Field* f = r.get("columns")) t->columns = static_cast<int>(ToInt(r.one(*f), f->line, 0, kMaxListValues));
     std::vector<Tok> v;
+    std::vector<double> row(static_cast<size_t>(t->columns) + 1);
     for (auto& fs : r.indexed("row")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
-        r.tokens(*f, v);
-        if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
-        ZelCtlTableEntry* e = arena_.Record<ZelCtlTableEntry>();
-        if (!t->first) t->first = e; else ZelListAppend(t->last, e);
-        t->last = e;
-        e->index = ToReal(v[0], f->line);
+        ZelCtlTableEntry* e = nullptr;
+        if (!RealList(*f, row.data(), row.size())) {
+            r.tokens(*f, v);
+            if (static_cast<int>(v.size()) != t->columns + 1) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
+            e = arena_.Record<ZelCtlTableEntry>();
+            if (!t->first) t->first = e; else ZelListAppend(t->last, e);
+            t->last = e;
+            for (size_t k = 0; k < row.size(); ++k) row[k] = ToReal(v[k], f->line);
+        } else {
+            e = arena_.Record<ZelCtlTableEntry>();
+            if (!t->first) t->first = e; else ZelListAppend(t->last, e);
+            t->last = e;
+        }
+        e->index = row[0];
         e->values = arena_.Array<double>(static_cast<size_t>(t->columns));
-        for (int k = 0; k < t->columns; ++k) e->values[k] = ToReal(v[k + 1], f->line);
+        std::copy(row.begin() + 1, row.end(), e->values);
     }
 }
 
@@ -2214,7 +2365,7 @@ std::string KindByName(const std::string& path) {
 }
 
 // Reads the whole file, bounded by the size limit.
-bool ReadWhole(const std::string& path, std::string& text, LoadResult& res) {
+bool ReadWhole(const std::string& path, FileText& text, LoadResult& res) {
     struct stat sb{};
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -2233,10 +2384,13 @@ bool ReadWhole(const std::string& path, std::string& text, LoadResult& res) {
         res.problem = "file too large";
         return false;
     }
-    text.resize(static_cast<size_t>(sb.st_size));
-    size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), f);
+    // Not cleared first: every byte is read or the load fails.
+    text.size = static_cast<size_t>(sb.st_size);
+    text.data.reset(new char[text.size + 1]);
+    size_t got = text.size ? std::fread(text.data.get(), 1, text.size, f) : 0;
     std::fclose(f);
-    if (got != text.size()) {
+    text.data[text.size] = 0;
+    if (got != text.size) {
         res.problem = "read error";
         return false;
     }
@@ -2248,7 +2402,7 @@ bool ReadWhole(const std::string& path, std::string& text, LoadResult& res) {
 LoadResult LoadProjectFile(GlVar ctx, const char* path) {
     LoadResult res;
     std::string file = ResolveExisting(path);
-    std::string text;
+    FileText text;
     auto fail = [&]() {
         if (res.missing) Raise(ctx, kMsgCannotOpen, {path});
         else if (res.newer) Raise(ctx, kMsgNewerVersion, {path});
@@ -2315,7 +2469,7 @@ bool SaveProjectFile(GlVar ctx, const char* path) {
 
 bool ReadProjectSummary(const char* path, char** description, char** sample) {
     LoadResult res;
-    std::string text;
+    FileText text;
     if (!ReadWhole(ResolveExisting(path), text, res)) return false;
     try {
         Sections sections(text, true);

@@ -31,101 +31,133 @@ void FreeAnyNode(T*& any, F free) {
 
 void FreeTexts(char** texts, int n) {
     if (!texts) return;
-    for (int k = 0; k < n; ++k) std::free(texts[k]);
-    std::free(texts);
+    for (int k = 0; k < n; ++k) HeapFree(texts[k]);
+    HeapFree(texts);
+}
+
+}  // namespace
+
+namespace {
+
+// The frees of records that may be arena blocks, counted off a batch (see HeapFreeBatch).
+void FreeValueIn(ZelValue*& v, HeapFreeBatch& b) {
+    if (!v) return;
+    if (v->kind == ZV_TEXT) b.Free(v->u.s);
+    b.Free(v);
+    v = nullptr;
+}
+
+void FreeFormatsIn(ZelFormat* first, HeapFreeBatch& b) {
+    FreeChain(first, [&b](ZelFormat* f) {
+        for (char* t : {f->unitOut, f->unitIn, f->zero, f->formula}) b.Free(t);
+        b.Free(f);
+    });
+}
+
+unsigned long long g_registersFreed = 0;
+
+void FreeRegisterIn(ZelRegister* r, HeapFreeBatch& b) {
+    if (!r) return;
+    ++g_registersFreed;
+    for (char* t : {r->name, r->before, r->after, r->lastOut, r->gramMacro}) b.Free(t);
+    b.Free(r->table);
+    FreeValueIn(r->incrName, b);
+    FreeValueIn(r->value, b);
+    FreeFormatsIn(r->format, b);
+    b.Free(r);
 }
 
 }  // namespace
 
 void FreeValue(ZelValue*& v) {
-    if (!v) return;
-    if (v->kind == ZV_TEXT) std::free(v->u.s);
-    std::free(v);
-    v = nullptr;
+    HeapFreeBatch b;
+    FreeValueIn(v, b);
 }
 
 void FreeFormats(ZelFormat* first) {
-    FreeChain(first, [](ZelFormat* f) {
-        std::free(f->unitOut);
-        std::free(f->unitIn);
-        std::free(f->zero);
-        std::free(f->formula);
-        std::free(f);
-    });
-}
-
-namespace {
-unsigned long long g_registersFreed = 0;
+    HeapFreeBatch b;
+    FreeFormatsIn(first, b);
 }
 
 unsigned long long RegistersFreed() { return g_registersFreed; }
 
 void FreeRegister(ZelRegister* r) {
-    if (!r) return;
-    ++g_registersFreed;
-    for (char* t : {r->name, r->before, r->after, r->lastOut, r->gramMacro}) std::free(t);
-    std::free(r->table);
-    FreeValue(r->incrName);
-    FreeValue(r->value);
-    FreeFormats(r->format);
-    std::free(r);
+    HeapFreeBatch b;
+    FreeRegisterIn(r, b);
 }
 
 void FreeUseList(ZelUseEntry* first) {
     FreeChain(first, [](ZelUseEntry* u) {
-        std::free(u->name);
-        std::free(u);
+        HeapFree(u->name);
+        HeapFree(u);
     });
 }
 
 void FreeFormal(ZelFormal* f) {
     if (!f) return;
-    std::free(f->text);
-    std::free(f->kinds);
+    HeapFree(f->text);
+    HeapFree(f->kinds);
     StrListFree(f->exprs);
     FreeTexts(f->fixed, f->nparams);
-    std::free(f);
+    HeapFree(f);
 }
 
 void FreeAptList(ZelFuncApt* first) {
     FreeChain(first, [](ZelFuncApt* a) {
         FreeFormal(a->stmt);
-        std::free(a->condition);
-        std::free(a);
+        HeapFree(a->condition);
+        HeapFree(a);
     });
 }
 
-void FreeFunction(ZelFunction* f) {
+namespace {
+
+void FreeFunctionIn(ZelFunction* f, HeapFreeBatch& b) {
     if (!f) return;
-    for (char* t : {f->name, f->component, f->gramMacro, f->gramVariable, f->gramValue}) std::free(t);
+    for (char* t : {f->name, f->component, f->gramMacro, f->gramVariable, f->gramValue}) b.Free(t);
     FreeUseList(f->use);
     FreeUseList(f->use1);
-    FreeValue(f->value);
+    FreeValueIn(f->value, b);
     StrListFree(f->activates);
     FreeAptList(f->apt);
-    std::free(f);
+    b.Free(f);
+}
+
+void FreeMemberIn(ZelMember* m, HeapFreeBatch& b) {
+    if (!m) return;
+    b.Free(m->name);
+    b.Free(m->component);
+    b.Free(m->funcs);
+    b.Free(m);
+}
+
+unsigned long long g_groupsFreed = 0;
+
+void FreeGroupIn(ZelModeGroup* g, HeapFreeBatch& b) {
+    if (!g) return;
+    ++g_groupsFreed;
+    b.Free(g->name);
+    FreeChain(g->first, [&b](ZelMember* m) { FreeMemberIn(m, b); });
+    b.Free(g);
+}
+
+}  // namespace
+
+void FreeFunction(ZelFunction* f) {
+    HeapFreeBatch b;
+    FreeFunctionIn(f, b);
 }
 
 void FreeMember(ZelMember* m) {
-    if (!m) return;
-    std::free(m->name);
-    std::free(m->component);
-    std::free(m->funcs);
-    std::free(m);
-}
-
-namespace {
-unsigned long long g_groupsFreed = 0;
+    HeapFreeBatch b;
+    FreeMemberIn(m, b);
 }
 
 unsigned long long GroupsFreed() { return g_groupsFreed; }
 
 void FreeGroup(ZelModeGroup* g) {
-    if (!g) return;
-    ++g_groupsFreed;
-    std::free(g->name);
-    FreeChain(g->first, FreeMember);
-    std::free(g);
+    HeapFreeBatch b;
+    FreeGroupIn(g, b);
 }
 
 void FreeTableEntries(ZelCtlTable* t) {
@@ -140,77 +172,77 @@ void FreeTableEntries(ZelCtlTable* t) {
 void FreeTable(ZelCtlTable* t) {
     if (!t) return;
     FreeTableEntries(t);
-    std::free(t->name);
-    std::free(t);
+    HeapFree(t->name);
+    HeapFree(t);
 }
 
 void FreeTape(ZelTape* t) {
     if (!t) return;
     for (char* s : {t->blockStart, t->blockEnd, t->endOfBlock, t->startOfFile, t->endOfFile,
                     t->continuation, t->text1, t->text2})
-        std::free(s);
-    std::free(t);
+        HeapFree(s);
+    HeapFree(t);
 }
 
 void FreeGramSym(ZelGramSym* s) {
     if (!s) return;
-    for (char* t : {s->sysSymbol, s->sysSyntax, s->ctlSymbol, s->ctlSyntax, s->macro}) std::free(t);
-    std::free(s);
+    for (char* t : {s->sysSymbol, s->sysSyntax, s->ctlSymbol, s->ctlSyntax, s->macro}) HeapFree(t);
+    HeapFree(s);
 }
 
 void FreeVarDims(ZelVarDim* dims, int n) {
     if (!dims) return;
     for (int k = 0; k < n; ++k) FreeTexts(dims[k].items, dims[k].nitems);
-    std::free(dims);
+    HeapFree(dims);
 }
 
 void FreeVarDef(ZelVarDef* d) {
     if (!d) return;
-    std::free(d->name);
-    std::free(d->macro);
+    HeapFree(d->name);
+    HeapFree(d->macro);
     FreeVarDims(d->dims, d->ndims);
     FreeValue(d->initial);
-    std::free(d);
+    HeapFree(d);
 }
 
 void FreeFreeVar(ZelFreeVar* v) {
     if (!v) return;
     for (char* t : {v->startChars, v->endChars, v->allowed, v->mustStart, v->mustEnd, v->checkMacro,
                     v->activeMacro})
-        std::free(t);
-    std::free(v);
+        HeapFree(t);
+    HeapFree(v);
 }
 
 void FreeCeError(ZelCeError* e) {
     if (!e) return;
-    for (char* t : {e->name, e->driven, e->condition, e->message, e->macro}) std::free(t);
-    std::free(e);
+    for (char* t : {e->name, e->driven, e->condition, e->message, e->macro}) HeapFree(t);
+    HeapFree(e);
 }
 
 void FreeDialog(ZelUserDialog* d) {
     if (!d) return;
-    std::free(d->name);
-    std::free(d->title);
+    HeapFree(d->name);
+    HeapFree(d->title);
     FreeChain(d->first, [](ZelDlgEntity* e) {
-        for (char* t : {e->label, e->macro, e->variable, e->value}) std::free(t);
-        std::free(e);
+        for (char* t : {e->label, e->macro, e->variable, e->value}) HeapFree(t);
+        HeapFree(e);
     });
-    std::free(d);
+    HeapFree(d);
 }
 
 void FreeDialogList(ZelUserDialog* any) { FreeAnyNode(any, FreeDialog); }
 
 void FreeMacDesc(ZelMacDesc* d) {
     if (!d) return;
-    std::free(d->name);
+    HeapFree(d->name);
     StrListFree(d->text);
-    std::free(d);
+    HeapFree(d);
 }
 
 void FreeHistory(ZelHistory* h) {
     if (!h) return;
     StrListFree(h->text);
-    std::free(h);
+    HeapFree(h);
 }
 
 void FreeDescription(ZelDescription* d) {
@@ -219,59 +251,62 @@ void FreeDescription(ZelDescription* d) {
     FreeAnyNode(d->history, FreeHistory);
     StrListFree(d->isoCode);
     StrListFree(d->user);
-    std::free(d);
+    HeapFree(d);
 }
 
 void FreeCeTool(ZelCeTool* t) {
     if (!t) return;
-    std::free(t->name);
-    std::free(t);
+    HeapFree(t->name);
+    HeapFree(t);
 }
 
 void FreeCeOrigin(ZelCeOrigin* o) {
     if (!o) return;
-    std::free(o->name);
+    HeapFree(o->name);
     FreeTexts(o->axes, o->count);
-    std::free(o->values);
-    std::free(o);
+    HeapFree(o->values);
+    HeapFree(o);
 }
 
 void FreeListBlock(ZelListBlock* b) {
     if (!b) return;
-    std::free(b->title);
-    std::free(b->variable);
-    std::free(b);
+    HeapFree(b->title);
+    HeapFree(b->variable);
+    HeapFree(b);
 }
 
 void FreeReportTable(ZelRptTable* t) {
     if (!t) return;
-    std::free(t->name);
+    HeapFree(t->name);
     FreeChain(t->first, [](ZelRptColumn* c) {
         StrListFree(c->title);
-        std::free(c->variable);
-        std::free(c);
+        HeapFree(c->variable);
+        HeapFree(c);
     });
     for (ZelStrNode* l : {t->header, t->footer, t->pageHeader, t->pageFooter, t->rows}) StrListFree(l);
-    std::free(t);
+    HeapFree(t);
 }
 
 void FreeMessage(ZelMessage* m) {
     if (!m) return;
-    std::free(m->text);
-    std::free(m);
+    HeapFree(m->text);
+    HeapFree(m);
 }
 
 void FreeImpEntry(ZelImpEntry* e) {
     if (!e) return;
-    std::free(e->name);
+    HeapFree(e->name);
     FreeMacro(e->macro);
-    std::free(e);
+    HeapFree(e);
 }
 
 void FreeStoreRecords(ZelProject* p) {
-    FreeAnyNode(p->registers, FreeRegister);
-    FreeAnyNode(p->functions, FreeFunction);
-    FreeAnyNode(p->groups, FreeGroup);
+    {
+        HeapFreeBatch b;  // loaded records are arena blocks
+        FreeAnyNode(p->registers, [&b](ZelRegister* r) { FreeRegisterIn(r, b); });
+        FreeAnyNode(p->functions, [&b](ZelFunction* f) { FreeFunctionIn(f, b); });
+        FreeAnyNode(p->groups, [&b](ZelModeGroup* g) { FreeGroupIn(g, b); });
+    }
     FreeAnyNode(p->tables, FreeTable);
     FreeTape(p->tape);
     p->tape = nullptr;
@@ -282,14 +317,14 @@ void FreeStoreRecords(ZelProject* p) {
     FreeAnyNode(p->dialogs, FreeDialog);
     p->curDialog = nullptr;
     FreeChain(p->aptWords, [](ZelAptWord* w) {
-        std::free(w->name);
-        std::free(w->repl);
-        std::free(w);
+        HeapFree(w->name);
+        HeapFree(w->repl);
+        HeapFree(w);
     });
     FreeAnyNode(p->aptConvs, [](ZelAptConv* c) {
         FreeFormal(c->in);
         FreeFormal(c->out);
-        std::free(c);
+        HeapFree(c);
     });
     FreeAnyNode(p->messages, FreeMessage);
     FreeAnyNode(p->listBlocks, FreeListBlock);
@@ -306,9 +341,9 @@ void FreeStoreRecords(ZelProject* p) {
     FreeAnyNode(p->ceOrigins, FreeCeOrigin);
     FreeAnyNode(p->imports, FreeImpEntry);
     if (p->msp) {
-        std::free(p->msp->file);
-        std::free(p->msp->replacement);
-        std::free(p->msp);
+        HeapFree(p->msp->file);
+        HeapFree(p->msp->replacement);
+        HeapFree(p->msp);
         p->msp = nullptr;
     }
     p->prCols = p->prPage = 0;

@@ -42,6 +42,49 @@ TEST(ParseReal, ValuesAndLengthsAsStrtod) {
     }
 }
 
+// 16 to 19 significant digits, the "%.17g" texts the project files hold, round to nearest even.
+TEST(ParseReal, LongMantissasAsStrtod) {
+    const char* cases[] = {
+        "9999999999999999999", "0.9999999999999999999", "9007199254740993", "9007199254740995",
+        "18014398509481989", "1844674407370955161", "1844674407370955161e19", "1.844674407370955161e-19",
+        "0.43333333333333335", "1.7976931348623157", "2.2250738585072014e-19", "4503599627370497.5",
+        "1000000000000000000e-19", "0.1000000000000000055511151231257827", "123456789012345678e19",
+    };
+    for (const char* c : cases) ExpectAsStrtod(c);
+    char buf[64];
+    // Around powers of two, where the spacing below is half the spacing above, and near the
+    // midpoints to their neighbours.
+    for (int e = -62; e <= 63; ++e) {
+        double p = std::ldexp(1.0, e);
+        double below = std::nextafter(p, 0.0);
+        double near[] = {p, below, std::nextafter(below, 0.0), std::nextafter(p, 1e300)};
+        for (double v : near)
+            for (int digits = 16; digits <= 19; ++digits) {
+                std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+                ExpectAsStrtod(buf);
+            }
+        for (double v : {below, near[3]}) {
+            long double mid = (static_cast<long double>(p) + v) / 2;
+            for (int digits = 17; digits <= 19; ++digits) {
+                std::snprintf(buf, sizeof buf, "%.*Lg", digits, mid);
+                ExpectAsStrtod(buf);
+            }
+        }
+    }
+    std::mt19937_64 rng(31);
+    for (int k = 0; k < 300000; ++k) {
+        // Saved doubles of every magnitude, and raw digit strings with a point or an exponent.
+        double d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 140) - 120);
+        std::snprintf(buf, sizeof buf, "%.17g", (rng() & 1) ? -d : d);
+        ExpectAsStrtod(buf);
+        std::string digits = std::to_string(rng() % 10000000000000000000ull);
+        int scale = static_cast<int>(rng() % 41) - 20;
+        ExpectAsStrtod(digits + "e" + std::to_string(scale));
+        size_t point = static_cast<size_t>(rng() % (digits.size() + 1));
+        ExpectAsStrtod(digits.substr(0, point) + "." + digits.substr(point));
+    }
+}
+
 TEST(ParseReal, NothingWithoutDigits) {
     for (const char* c : {"", "-", "+", ".", "e5", "-.e1", "x1"}) {
         double v = 7;

@@ -63,6 +63,8 @@ protected:
             double v[2] = {row * 1.5, -row * 0.25};
             ZelAPI_POST_ConAddTable(t, row, v, 2);
         }
+        for (const char* r : {"X", "Y"}) ZelAPI_POST_AddAddr(maker, r);
+        for (const char* m : {"MOTION.LINEAR.G1", "MOTION.CIRCLE.G2"}) ZelAPI_POST_AdMode(maker, m);
         ZelAPI_POST_SetProjna(maker, file.c_str());
         ASSERT_EQ(ZelAPI_POST_PostSave(maker, 0), 0);
         ZelAPI_DeleteGlobalVar(maker);
@@ -124,6 +126,40 @@ TEST_F(ArenaBlocks, LinesReplacedByEngineAndProgramSaveAndReadBack) {
     ZelAPI_POST_SetProjna(ctx, second.c_str());
     ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
     EXPECT_EQ(ReadText(second), ReadText(copy));
+}
+
+TEST_F(ArenaBlocks, RegistersFunctionsAndGroupsAreReplacedAndDeletedLikeHeapBlocks) {
+    ZelRegister* x = ZelAPI_POST_LookAddr(ctx, "X");
+    ZelRegister* y = ZelAPI_POST_LookAddr(ctx, "Y");
+    ZelFunction* g1 = ZelAPI_POST_LookFunc(ctx, "G1");
+    ZelModeGroup* motion = ZelAPI_POST_ModeGtitle(ctx, "MOTION");
+    ASSERT_TRUE(x && y && y->format && g1 && g1->value && motion && motion->first);
+    for (const void* block : {static_cast<const void*>(x), static_cast<const void*>(x->name),
+                              static_cast<const void*>(y->format), static_cast<const void*>(y->format->unitIn),
+                              static_cast<const void*>(g1), static_cast<const void*>(g1->name),
+                              static_cast<const void*>(g1->value), static_cast<const void*>(g1->value->u.s),
+                              static_cast<const void*>(motion), static_cast<const void*>(motion->first),
+                              static_cast<const void*>(motion->first->name)})
+        EXPECT_TRUE(InArena(block));
+    // A program puts a text of its own into a loaded format; the engine deletes a loaded register
+    // and a loaded member with its function.
+    ZelAPI_POST_Free(reinterpret_cast<void**>(&y->format->unitIn));
+    y->format->unitIn = ZelAPI_POST_GetCharMalloc(3);
+    std::strcpy(y->format->unitIn, "MM");
+    EXPECT_EQ(1, ZelAPI_POST_DeltAddr(ctx, "X"));
+    EXPECT_EQ(1, ZelAPI_POST_DelMode(ctx, "MOTION.CIRCLE"));
+    std::string copy = dir + "/copy.prj";
+    ZelAPI_POST_SetProjna(ctx, copy.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    ASSERT_EQ(ZelAPI_LoadProject(copy.c_str(), ctx), 1);
+    EXPECT_EQ(ZelAPI_POST_LookAddr(ctx, "X"), nullptr);
+    ZelModeGroup* group = ZelAPI_POST_ModeGtitle(ctx, "MOTION");
+    ASSERT_TRUE(group && group->first);
+    EXPECT_STREQ(group->first->name, "LINEAR");
+    EXPECT_EQ(group->first->next, nullptr);
+    ASSERT_NE(ZelAPI_POST_LookAddr(ctx, "Y"), nullptr);
+    EXPECT_STREQ(ZelAPI_POST_LookAddr(ctx, "Y")->format->unitIn, "MM");
+    ASSERT_NE(ZelAPI_POST_LookFunc(ctx, "G1"), nullptr);
 }
 
 TEST_F(ArenaBlocks, TableRowsKeepTheirValuesWhenTheTableGrowsAndAreFreedWithIt) {

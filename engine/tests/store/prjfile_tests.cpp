@@ -189,6 +189,8 @@ const DamageCase kDamage[] = {
      "wrong count"},
     {"HugeRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.99999999999 ="); }, 0,
      "out of range"},
+    {"ZeroRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.0 ="); }, 0, "bad index: row.0"},
+    {"RowIndexNotANumber", [](const std::string& g) { return Replace(g, "row.2 =", "row.2x ="); }, 0, "bad number: 2x"},
     {"HugeDimCount", [](const std::string& g) { return Replace(g, "dims = 1", "dims = 4000000000"); }, 0,
      "out of range"},
     {"BinaryGarbage", [](const std::string& g) { return Replace(g, "[tape]", std::string("[ta\0\x01\xff", 6)); }, 0,
@@ -225,6 +227,18 @@ const DamageCase kDamage[] = {
      "unknown group member"},
     {"ShortTableRow", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5"); }, 0,
      "wrong number"},
+    {"LongTableRow", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5, 20, 3"); },
+     0, "wrong number"},
+    {"TableRowBadNumber", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5e, 20"); },
+     0, "bad number: 10.5e"},
+    {"TableRowQuotedNumber",
+     [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, \"10.5\", 20"); }, 0,
+     "bad number: 10.5"},
+    {"TableRowEmptyValue", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, , 20"); },
+     0, "missing value"},
+    {"TextWithTrailingJunk",
+     [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM\" x"); }, 0,
+     "bad value"},
 };
 
 class DamagedFiles : public ProjectFiles, public ::testing::WithParamInterface<DamageCase> {};
@@ -279,6 +293,40 @@ TEST_F(ProjectFiles, CrLfLinesReadAsLfLines) {
     WriteText(path, crlf);
     ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
     EXPECT_EQ(text(ctx), fromLf);
+}
+
+// Line ends at every offset of the reader's 64-byte steps: comment lines of every length from 1 to
+// 130 before the records, with CR LF and with LF.
+TEST_F(ProjectFiles, LineEndsAtEveryOffsetReadAlike) {
+    std::string good = ReadText(kFixture);
+    size_t first = good.find('\n') + 1;
+    std::string comments;
+    for (int k = 0; k < 130; ++k) comments += "#" + std::string(static_cast<size_t>(k), 'x') + "\n";
+    std::string lf = good.substr(0, first) + comments + good.substr(first);
+    std::string path = dir + "/same.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    std::string plain = text(ctx);
+    for (const std::string& variant : {lf, ReplaceAll(lf, "\n", "\r\n")}) {
+        WriteText(path, variant);
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(text(ctx), plain);
+    }
+}
+
+// Blanks and tabs round values and commas read as the tight form the writer gives.
+TEST_F(ProjectFiles, BlanksRoundValuesReadAsTightValues) {
+    std::string good = ReadText(kFixture);
+    std::string spaced = Replace(Replace(good, "row.1 = 1, 10.5, 20", "row.1 =  1 ,\t10.5 ,20\t"),
+                                 "format.1.unitOut = \"MM\"", "format.1.unitOut =\t\"MM\"  ");
+    ASSERT_NE(spaced, good);
+    std::string path = dir + "/same.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    std::string tight = text(ctx);
+    WriteText(path, spaced);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(text(ctx), tight);
 }
 
 TEST_F(ProjectFiles, MissingFileIsReportedAndChangesNothing) {
