@@ -135,21 +135,13 @@ StatementPtr ContourRun::copy(const ZelStatement* s) const {
     return parse(s->text ? s->text : "", s->lineNo);
 }
 
-const ZelValue* ContourRun::valueOf(const char* name) const {
-    // The settings read for every statement keep their look-up.
-    static const std::string hot[kHot] = {"GLOBAL.CIRCLE_TYPE", "GLOBAL.LINEAR_TYPE", "SYSTEM.MULTAX"};
-    ZelEnv* env = lang::GlobalEnv(ctx_);
-    for (size_t k = 0; k < kHot; ++k)
-        if (hot[k] == name) {
-            ZelVariable* var = lang::FindVar(env, hot[k], refs_[k]);
-            return var ? var->value : nullptr;
-        }
-    ZelVariable* var = lang::FindVar(env, name);
-    return var ? var->value : nullptr;
-}
+namespace {
 
-double ContourRun::number(const char* name, double dflt) const {
-    const ZelValue* v = valueOf(name);
+// The settings read for every statement keep their look-up (ContourRun::hot).
+const std::string kHotNames[] = {"GLOBAL.CIRCLE_TYPE", "GLOBAL.LINEAR_TYPE", "SYSTEM.MULTAX"};
+constexpr size_t kCircleType = 0, kLinearType = 1, kMultax = 2;
+
+double numberOf(const ZelValue* v, double dflt) {
     if (!v) return dflt;
     if (v->kind == ZV_REAL) return v->u.d;
     if (v->kind == ZV_INT) return v->u.i;
@@ -161,13 +153,48 @@ double ContourRun::number(const char* name, double dflt) const {
     return dflt;
 }
 
+} // namespace
+
+namespace {
+
+// out takes the items of from, as an assignment would, keeping its room.
+void assignItems(std::vector<PathItem>& out, std::vector<PathItem>&& from) {
+    out.clear();
+    for (PathItem& it : from)
+        out.push_back(std::move(it));
+}
+
+} // namespace
+
+void ContourRun::GiveBack(std::vector<PathItem>&& items) {
+    items.clear();
+    spare_ = std::move(items);
+}
+
+const ZelValue* ContourRun::hot(size_t k) const {
+    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), kHotNames[k], refs_[k]);
+    return var ? var->value : nullptr;
+}
+
+const ZelValue* ContourRun::valueOf(const char* name) const {
+    for (size_t k = 0; k < kHot; ++k)
+        if (kHotNames[k] == name) return hot(k);
+    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), name);
+    return var ? var->value : nullptr;
+}
+
+double ContourRun::number(const char* name, double dflt) const {
+    return numberOf(valueOf(name), dflt);
+}
+
 int ContourRun::circleType() const {
-    double t = number("GLOBAL.CIRCLE_TYPE", -1);
+    double t = numberOf(hot(kCircleType), -1);
     return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
 }
 
 std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
-    std::vector<PathItem> out;
+    std::vector<PathItem> out = std::move(spare_); // the room of the items given back
+    out.clear();
     const char* major = s->major ? s->major : "";
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     bool fitting =
@@ -176,7 +203,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
     if (sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
-        out = flush();
+        assignItems(out, flush());
         const char* w = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
         if (sameWord(w, "START")) {
             nurbs_.clear();
@@ -195,7 +222,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     }
 
     bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
-                     !isOn(valueOf("SYSTEM.MULTAX"));
+                     !isOn(hot(kMultax));
     if (!plainMove && !circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) &&
         onlyNumbers(s) && multiAxisFit()) {
         // A multi-axis feed move under RTCP output: held for arc fit with its tool axis.
@@ -208,10 +235,10 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         auto turned = [&](const V3& a, const V3& b) {
             return std::acos(std::clamp(geom::dot(a, b), -1.0, 1.0)) > tol;
         };
-        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) out = flush();
+        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) assignItems(out, flush());
         StatementPtr kept = have_ && !rapidNext_ && !turned(before, axis_) ? copy(s) : nullptr;
         if (kept) {
-            if (!held_.empty() && !multiHeld_) out = flush();
+            if (!held_.empty() && !multiHeld_) assignItems(out, flush());
             if (held_.empty()) {
                 points_.assign(1, last_);
                 axes_.assign(1, before);
@@ -267,7 +294,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             last_ = p;
             return out;
         }
-        out = flush();
+        assignItems(out, flush());
         if (rapidNext_ && have_) priorityItems(p, s->lineNo, out);
         last_ = p;
         have_ = true;
@@ -277,12 +304,12 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     }
 
     if (circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
-        isOn(valueOf("SYSTEM.MULTAX"))) {
-        out = flush();
+        isOn(hot(kMultax))) {
+        assignItems(out, flush());
         multiCircle(s, out);
         return out;
     }
-    out = flush();
+    assignItems(out, flush());
     if (sameWord(major, "CIRCLE") && type >= 0 && have_ && numbersOf(s).size() >= 6) {
         if (circle_) { // a CIRCLE without its GOTO runs as it is
             PathItem ci;
@@ -382,7 +409,7 @@ bool ContourRun::rtcpOutput() const {
 bool ContourRun::multiAxisFit() const {
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     if (!opt.arcs || !opt.multax) return false;
-    if (!isOn(valueOf("SYSTEM.MULTAX"))) return false;
+    if (!isOn(hot(kMultax))) return false;
     return multiAxisMachine();
 }
 
@@ -1027,7 +1054,10 @@ double registerNumber(GlVar ctx, const char* name, double dflt) {
 } // namespace
 
 bool ContourRun::breakRows() const {
-    if (!sameWord(textOf(valueOf("GLOBAL.LINEAR_TYPE")).c_str(), "LINEAR_BREAK")) return false;
+    const ZelValue* type = hot(kLinearType);
+    if (type && type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")
+                                      : !sameWord(textOf(type).c_str(), "LINEAR_BREAK"))
+        return false;
     for (int k = 1; k <= 5; ++k)
         for (const char* part : {"EXP", "FED", "SPD", "COND"}) {
             std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";

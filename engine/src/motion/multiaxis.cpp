@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 #include "base/text.h"
@@ -211,6 +212,12 @@ std::string MultiAxisRun::text(const std::string& name) const {
     return lang::textForm(lang::fromRecord(v));
 }
 
+bool MultiAxisRun::textIs(const std::string& name, const char* want) const {
+    const ZelValue* v = valueOf(name);
+    if (v && v->kind == ZV_TEXT) return std::strcmp(v->u.s ? v->u.s : "", want) == 0;
+    return text(name) == want;
+}
+
 void MultiAxisRun::setAxis(const V3& a) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
     const std::string* names[3] = {&kI, &kJ, &kK};
@@ -297,7 +304,7 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     // After multi-axis moves the machine keeps its rotaries: three-axis moves still go through
     // the kinematics, with the last tool axis.
-    if ((text(kMultax) != "ON" && !have_) || !ensureModel()) return out;
+    if ((!have_ && !textIs(kMultax, "ON")) || !ensureModel()) return out;
     rapid_ = wasRapid;
     out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
     rapid_ = false;

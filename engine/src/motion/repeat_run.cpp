@@ -53,7 +53,10 @@ std::string squeezed(const char* s) {
 }
 
 bool sameWord(const char* a, const char* b) {
-    return a && b && upper(a) == upper(b);
+    if (!a || !b) return false;
+    for (; *a && *b; ++a, ++b)
+        if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
+    return *a == *b;
 }
 
 StatementPtr parse(const std::string& text, int line) {

@@ -67,6 +67,27 @@ struct WordHash {
 };
 using MacroIndex = std::unordered_map<std::string, std::vector<MacroEntry>, WordHash, std::equal_to<>>;
 
+// The last majors looked up in an index and what they found (null: none): statements mostly repeat
+// a few words. Emptied with the index.
+struct MajorCache {
+    static constexpr size_t kSize = 4;
+    std::string word[kSize];
+    const std::vector<MacroEntry>* found[kSize] = {};
+    size_t used = 0, next = 0;
+    void Clear() { used = next = 0; }
+    const std::vector<MacroEntry>* Find(const MacroIndex& map, const char* major) {
+        for (size_t k = 0; k < used; ++k)
+            if (word[k] == major) return found[k];
+        auto it = map.find(std::string_view(major));
+        const std::vector<MacroEntry>* f = it == map.end() ? nullptr : &it->second;
+        word[next] = major;
+        found[next] = f;
+        next = (next + 1) % kSize;
+        if (used < kSize) ++used;
+        return f;
+    }
+};
+
 struct RunState : ContextPart {
     int onStack = 0;          // runs of this context on the stack, from loading to closing
     bool active = false;
@@ -82,6 +103,7 @@ struct RunState : ContextPart {
     ZelProject* indexed = nullptr;
     unsigned long long freedAtIndex = 0;  // MacrosFreed() when the index was built
     MacroIndex own, lib;
+    MajorCache ownSeen, libSeen;
 };
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
@@ -100,6 +122,8 @@ std::string LibraryPrefix(GlVar ctx) {
 void BuildIndex(GlVar ctx, RunState& rs) {
     rs.own.clear();
     rs.lib.clear();
+    rs.ownSeen.Clear();
+    rs.libSeen.Clear();
     rs.indexed = ctx->prj;
     rs.freedAtIndex = project::MacrosFreed();
     if (!ctx->prj) return;
@@ -118,11 +142,11 @@ void BuildIndex(GlVar ctx, RunState& rs) {
     }
 }
 
-ZelMacro* Best(const MacroIndex& map, const ZelStatement* s) {
-    auto it = map.find(std::string_view(s->major ? s->major : ""));
-    if (it == map.end()) return nullptr;
+ZelMacro* Best(const MacroIndex& map, MajorCache& seen, const ZelStatement* s) {
+    const std::vector<MacroEntry>* entries = seen.Find(map, s->major ? s->major : "");
+    if (!entries) return nullptr;
     const MacroEntry* best = nullptr;
-    for (const MacroEntry& e : it->second)
+    for (const MacroEntry& e : *entries)
         if ((!best || e.fixed > best->fixed) && project::MatchStatement(e.head, s)) best = &e;
     return best ? best->macro : nullptr;
 }
@@ -133,9 +157,9 @@ bool HasMacroFor(GlVar ctx, const char* major) {
     return rs.own.count(std::string(major)) || rs.lib.count(std::string(major));
 }
 
-ZelMacro* Lookup(const RunState& rs, const ZelStatement* s) {
-    if (ZelMacro* m = Best(rs.own, s)) return m;
-    return Best(rs.lib, s);
+ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
+    if (ZelMacro* m = Best(rs.own, rs.ownSeen, s)) return m;
+    return Best(rs.lib, rs.libSeen, s);
 }
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
@@ -554,6 +578,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         operationOpen_ = true;
         flow = RunNamed("START_OP", -1);
     }
+    contour_.GiveBack(std::move(items));
     return Counted(flow);
 }
 
