@@ -428,12 +428,22 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     double ds[kSimpleItems];
     size_t count = 0;
     for (size_t p = e + 1; p < n + 1 && e < n;) {
+        if (count == kSimpleItems) return nullptr;
         size_t q = p;
+        if (terminated) {
+            // The number ends the item: a ',' or the end must follow.
+            q = p + ParseReal(text.data() + p, ds[count]);
+            if (q == p || (q < n && text[q] != ',')) return nullptr;
+            at[count] = p;
+            len[count++] = q - p;
+            p = q + 1;
+            continue;
+        }
         while (q < n && text[q] != ',') ++q;
-        if (q == p || count == kSimpleItems) return nullptr;
+        if (q == p) return nullptr;
         std::string_view item = text.substr(p, q - p);
         size_t used = 0;
-        if (q < n || terminated) {
+        if (q < n) {
             used = ParseReal(item.data(), ds[count]);
         } else {
             char last[64];
@@ -709,6 +719,16 @@ bool ClReader::TextStatementLine(std::string_view line, size_t b, size_t end) {
     return e == end || (line[e] != '\'' && line[e] != '"');
 }
 
+ClReader::Result ClReader::Finished(ZelStatement* s, ZelStatement*& out) {
+    for (const std::string& l : physical_) {
+        ZelStrNode* node = StrListAppend(s->lines, l.c_str());
+        if (!s->lines) s->lines = node;
+    }
+    if (def_.HasConversions()) s = def_.Convert(ctx_, s);
+    out = s;
+    return Result::Statement;
+}
+
 ClReader::Result ClReader::Next(ZelStatement*& out) {
     out = nullptr;
     if (failed_) return Result::Damaged;
@@ -719,6 +739,17 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     int first = 0;
     std::string_view line;
     while (ReadLine(line)) {
+        if (!open && !inComment_) {
+            // Most lines are one statement of an upper-case word and numbers, which holds no
+            // control byte, quote, '$' or text statement word.
+            size_t end = line.size();
+            while (end > 0 && IsBlank(line[end - 1])) --end;
+            if (ZelStatement* s = ParseSimple(line.substr(0, end), def_, lineNo_, &pool_, true)) {
+                stmtLine_ = lineNo_;
+                if (keepLines_) physical_.emplace_back(line);
+                return Finished(s, out);
+            }
+        }
         // Most lines hold no control byte, quote or '$': such a line needs no further scan.
         bool plain = Plain(line);
         if (!plain && HasBinary(line)) {
@@ -783,13 +814,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             Damaged(first, problem);
             return Result::Damaged;
         }
-        for (const std::string& l : physical_) {
-            ZelStrNode* node = StrListAppend(s->lines, l.c_str());
-            if (!s->lines) s->lines = node;
-        }
-        if (def_.HasConversions()) s = def_.Convert(ctx_, s);
-        out = s;
-        return Result::Statement;
+        return Finished(s, out);
     }
     if (open) {
         Damaged(first, "continuation without a next line");
