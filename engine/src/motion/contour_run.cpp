@@ -197,9 +197,10 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     out.clear();
     const char* major = s->major ? s->major : "";
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
-    bool fitting =
-        opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
-    int type = circleType();
+    // Read where they decide (nothing before changes them).
+    auto fitting = [&] {
+        return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
+    };
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
     if (sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
@@ -286,7 +287,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             rapidNext_ = false;
             return out;
         }
-        StatementPtr kept = fitting && have_ && !rapidNext_ ? copy(s) : nullptr;
+        StatementPtr kept = have_ && !rapidNext_ && fitting() ? copy(s) : nullptr;
         if (kept) {
             if (held_.empty()) points_.assign(1, last_);
             held_.push_back(std::move(kept));
@@ -310,7 +311,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         return out;
     }
     assignItems(out, flush());
-    if (sameWord(major, "CIRCLE") && type >= 0 && have_ && numbersOf(s).size() >= 6) {
+    if (sameWord(major, "CIRCLE") && circleType() >= 0 && have_ && numbersOf(s).size() >= 6) {
         if (circle_) { // a CIRCLE without its GOTO runs as it is
             PathItem ci;
             ci.stmt = std::move(circle_);

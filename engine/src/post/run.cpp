@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,8 +77,9 @@ struct MajorCache {
     size_t used = 0, next = 0;
     void Clear() { used = next = 0; }
     const std::vector<MacroEntry>* Find(const MacroIndex& map, const char* major) {
+        size_t len = std::strlen(major);
         for (size_t k = 0; k < used; ++k)
-            if (word[k] == major) return found[k];
+            if (word[k].size() == len && std::memcmp(word[k].data(), major, len) == 0) return found[k];
         auto it = map.find(std::string_view(major));
         const std::vector<MacroEntry>* f = it == map.end() ? nullptr : &it->second;
         word[next] = major;
@@ -85,6 +87,51 @@ struct MajorCache {
         next = (next + 1) % kSize;
         if (used < kSize) ++used;
         return f;
+    }
+};
+
+// The macros found for the last statement shapes: a major word and parameters none of which is a
+// word (a head tells such parameters apart by their kind alone), so the same shape finds the same
+// macro. Emptied with the index.
+struct ShapeCache {
+    static constexpr size_t kSize = 4, kParams = 12;
+    struct Entry {
+        std::string major;
+        size_t n = 0;
+        int kinds[kParams];
+        ZelMacro* found = nullptr;
+    };
+    Entry entry[kSize];
+    size_t used = 0, next = 0;
+    void Clear() { used = next = 0; }
+    // The parameter count of s when it has a shape kept here, else -1.
+    static int Count(const ZelStatement* s) {
+        if (!s->major) return -1;
+        int n = s->params ? s->nparams : 0;
+        if (n < 0 || static_cast<size_t>(n) > kParams) return -1;
+        for (int k = 0; k < n; ++k)
+            if (s->params[k].kind == 4) return -1;
+        return n;
+    }
+    static bool Same(const Entry& e, const ZelStatement* s, size_t n) {
+        if (e.n != n || e.major != s->major) return false;
+        for (size_t k = 0; k < n; ++k)
+            if (e.kinds[k] != s->params[k].kind) return false;
+        return true;
+    }
+    const Entry* Find(const ZelStatement* s, size_t n) const {
+        for (size_t k = 0; k < used; ++k)
+            if (Same(entry[k], s, n)) return &entry[k];
+        return nullptr;
+    }
+    void Put(const ZelStatement* s, size_t n, ZelMacro* m) {
+        Entry& e = entry[next];
+        e.major = s->major;
+        e.n = n;
+        for (size_t k = 0; k < n; ++k) e.kinds[k] = s->params[k].kind;
+        e.found = m;
+        next = (next + 1) % kSize;
+        if (used < kSize) ++used;
     }
 };
 
@@ -104,6 +151,7 @@ struct RunState : ContextPart {
     unsigned long long freedAtIndex = 0;  // MacrosFreed() when the index was built
     MacroIndex own, lib;
     MajorCache ownSeen, libSeen;
+    ShapeCache shapes;
 };
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
@@ -124,6 +172,7 @@ void BuildIndex(GlVar ctx, RunState& rs) {
     rs.lib.clear();
     rs.ownSeen.Clear();
     rs.libSeen.Clear();
+    rs.shapes.Clear();
     rs.indexed = ctx->prj;
     rs.freedAtIndex = project::MacrosFreed();
     if (!ctx->prj) return;
@@ -158,8 +207,13 @@ bool HasMacroFor(GlVar ctx, const char* major) {
 }
 
 ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
-    if (ZelMacro* m = Best(rs.own, rs.ownSeen, s)) return m;
-    return Best(rs.lib, rs.libSeen, s);
+    int n = ShapeCache::Count(s);
+    if (n >= 0)
+        if (const ShapeCache::Entry* e = rs.shapes.Find(s, static_cast<size_t>(n))) return e->found;
+    ZelMacro* m = Best(rs.own, rs.ownSeen, s);
+    if (!m) m = Best(rs.lib, rs.libSeen, s);
+    if (n >= 0) rs.shapes.Put(s, static_cast<size_t>(n), m);
+    return m;
 }
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
