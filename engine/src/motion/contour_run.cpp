@@ -172,7 +172,7 @@ void ContourRun::GiveBack(std::vector<PathItem>&& items) {
 }
 
 const ZelValue* ContourRun::hot(size_t k) const {
-    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), kHotNames[k], refs_[k]);
+    ZelVariable* var = lang::FindVarKept(lang::GlobalEnv(ctx_), kHotNames[k], refs_[k]);
     return var ? var->value : nullptr;
 }
 
@@ -196,6 +196,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out = std::move(spare_); // the room of the items given back
     out.clear();
     const char* major = s->major ? s->major : "";
+    const bool isGoto = sameWord(major, "GOTO");
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     // Read where they decide (nothing before changes them).
     auto fitting = [&] {
@@ -203,7 +204,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     };
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
-    if (sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
+    if (!isGoto && sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
         assignItems(out, flush());
         const char* w = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
         if (sameWord(w, "START")) {
@@ -222,9 +223,9 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         return out;
     }
 
-    bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
+    bool plainMove = isGoto && onlyNumbers(s) && s->nparams == 3 &&
                      !isOn(hot(kMultax));
-    if (!plainMove && !circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) &&
+    if (!plainMove && !circle_ && isGoto && (s->nparams == 3 || s->nparams == 6) &&
         onlyNumbers(s) && multiAxisFit()) {
         // A multi-axis feed move under RTCP output: held for arc fit with its tool axis.
         std::vector<double> n = numbersOf(s);
@@ -304,7 +305,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         return out;
     }
 
-    if (circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
+    if (circle_ && isGoto && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
         isOn(hot(kMultax))) {
         assignItems(out, flush());
         multiCircle(s, out);
@@ -361,7 +362,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         }
     }
     if (sameWord(major, "FROM")) fromSeen_ = true;
-    if (sameWord(major, "GOTO") || sameWord(major, "FROM")) {
+    if (isGoto || sameWord(major, "FROM")) {
         std::vector<double> n = numbersOf(s);
         if (n.size() >= 3) {
             last_ = {n[0], n[1], n[2]};

@@ -188,7 +188,7 @@ lang::VarRef* MultiAxisRun::refOf(const std::string& name) const {
 const ZelValue* MultiAxisRun::valueOf(const std::string& name) const {
     ZelEnv* env = lang::GlobalEnv(ctx_);
     lang::VarRef* ref = refOf(name);
-    ZelVariable* var = ref ? lang::FindVar(env, name, *ref) : lang::FindVar(env, name);
+    ZelVariable* var = ref ? lang::FindVarKept(env, name, *ref) : lang::FindVar(env, name);
     return var ? var->value : nullptr;
 }
 
@@ -264,20 +264,20 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     const char* major = s->major;
     if (!major) return out;
-    if (sameWord(major, "RAPID")) {
+    bool gotoStmt = sameWord(major, "GOTO"), from = !gotoStmt && sameWord(major, "FROM");
+    if (gotoStmt || from) {
+        // Moves are the most statements: the other words need not be asked.
+    } else if (sameWord(major, "RAPID")) {
         rapid_ = true;
         first_ = true;
         return out;
-    }
-    if (sameWord(major, "MULTAX")) {
+    } else if (sameWord(major, "MULTAX")) {
         const char* w = firstWord(s);
         bool on = !w || !sameWord(w, "OFF");
         lang::SetVar(lang::GlobalEnv(ctx_), kMultax, lang::Value::text(on ? "ON" : "OFF"));
         first_ = true;
         return out;
-    }
-    bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
-    if (sameWord(major, "TLAXIS")) {
+    } else if (sameWord(major, "TLAXIS")) {
         std::vector<double>& n = numbers_;
         numbersOf(s, n);
         if (n.size() >= 3) {
