@@ -28,10 +28,11 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b)
-        if (AsciiUpper(*a) != AsciiUpper(*b))
-            return false;
-    return *a == *b;
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
+        if (!x) return true;
+    }
 }
 
 // The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.

@@ -39,9 +39,11 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b)
-        if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
-    return *a == *b;
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
+        if (!x) return true;
+    }
 }
 
 // The statement's numbers into out (kept by the caller, so its room is reused from move to move).

@@ -54,9 +54,11 @@ std::string squeezed(const char* s) {
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b)
-        if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
-    return *a == *b;
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
+        if (!x) return true;
+    }
 }
 
 StatementPtr parse(const std::string& text, int line) {
