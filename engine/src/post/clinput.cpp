@@ -403,10 +403,18 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
     return s;
 }
 
-bool UpperWordChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@' || c == '.' || c == '-' ||
-           c == '#' || c == '+';
-}
+// The bytes of an upper-case ASCII major word after its first letter.
+constexpr std::array<bool, 256> kUpperWord = [] {
+    std::array<bool, 256> t{};
+    for (int k = 0; k < 256; ++k) {
+        char c = static_cast<char>(k);
+        t[static_cast<size_t>(k)] = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@' ||
+                                    c == '.' || c == '-' || c == '#' || c == '+';
+    }
+    return t;
+}();
+
+bool UpperWordChar(char c) { return kUpperWord[static_cast<unsigned char>(c)]; }
 
 constexpr size_t kSimpleItems = 32;
 
