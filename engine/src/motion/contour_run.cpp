@@ -167,6 +167,14 @@ void assignItems(std::vector<PathItem>& out, std::vector<PathItem>&& from) {
 
 } // namespace
 
+void ContourRun::flushInto(std::vector<PathItem>& out) {
+    if (!multiHeld_ && held_.empty()) { // nothing held: nothing to fit
+        out.clear();
+        return;
+    }
+    assignItems(out, flush());
+}
+
 void ContourRun::GiveBack(std::vector<PathItem>&& items) {
     items.clear();
     spare_ = std::move(items);
@@ -206,7 +214,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
     if (!isGoto && sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
-        assignItems(out, flush());
+        flushInto(out);
         const char* w = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
         if (sameWord(w, "START")) {
             nurbs_.clear();
@@ -238,10 +246,10 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         auto turned = [&](const V3& a, const V3& b) {
             return std::acos(std::clamp(geom::dot(a, b), -1.0, 1.0)) > tol;
         };
-        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) assignItems(out, flush());
+        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) flushInto(out);
         StatementPtr kept = have_ && !rapidNext_ && !turned(before, axis_) ? copy(s) : nullptr;
         if (kept) {
-            if (!held_.empty() && !multiHeld_) assignItems(out, flush());
+            if (!held_.empty() && !multiHeld_) flushInto(out);
             if (held_.empty()) {
                 points_.assign(1, last_);
                 axes_.assign(1, before);
@@ -297,7 +305,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             last_ = p;
             return out;
         }
-        assignItems(out, flush());
+        flushInto(out);
         if (rapidNext_ && have_) priorityItems(p, s->lineNo, out);
         last_ = p;
         have_ = true;
@@ -308,11 +316,11 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
 
     if (circle_ && isGoto && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
         isOn(hot(kMultax))) {
-        assignItems(out, flush());
+        flushInto(out);
         multiCircle(s, out);
         return out;
     }
-    assignItems(out, flush());
+    flushInto(out);
     if (sameWord(major, "CIRCLE") && circleType() >= 0 && have_ && numbersOf(s).size() >= 6) {
         if (circle_) { // a CIRCLE without its GOTO runs as it is
             PathItem ci;
