@@ -591,16 +591,17 @@ Run::Flow Run::Statement(ZelStatement* s) {
     if (!self || flow != Flow::Go) return Counted(flow);
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
-    std::string major = s->major ? s->major : "";
+    std::string_view major = s->major ? s->major : "";  // read before any macro runs
+    const bool operation = major == "OPERATION", loadtl = major == "LOADTL";
     const char* word = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
     bool opStart = false, opEnd = false;
-    if (major == "OPERATION" && project::SameWord(word, "START")) {
+    if (operation && project::SameWord(word, "START")) {
         byOperation_ = true;
         opStart = true;
-    } else if (major == "OPERATION" && project::SameWord(word, "END")) {
+    } else if (operation && project::SameWord(word, "END")) {
         byOperation_ = true;
         opEnd = operationOpen_;
-    } else if (major == "LOADTL" && !byOperation_) {
+    } else if (loadtl && !byOperation_) {
         opEnd = operationOpen_;
         opStart = true;
     }
@@ -620,7 +621,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
     for (; k < items.size() && flow == Flow::Go; ++k)
         flow = Motion(items[k].stmt ? items[k].stmt.get() : s, items[k], macroRan);
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
-    if (flow == Flow::Go && macroRan && major == "LOADTL") {
+    if (flow == Flow::Go && macroRan && loadtl) {
         for (int k = 0; k < s->nparams; ++k) {
             if (s->params[k].kind != 1) continue;
             double tool = s->params[k].d;
