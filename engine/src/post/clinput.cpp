@@ -383,7 +383,9 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
     try {
         s->lineNo = lineNo;
         PutText(s->text, text.substr(b));
-        PutText(s->major, major);
+        // A record given back mostly held the same major word.
+        if (!s->major || std::strncmp(s->major, major.data(), major.size()) != 0 || s->major[major.size()] != '\0')
+            PutText(s->major, major);
         if (n) {
             s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
             if (!s->params) throw std::bad_alloc();
