@@ -1066,8 +1066,9 @@ double registerNumber(GlVar ctx, const char* name, double dflt) {
 
 bool ContourRun::breakRows() const {
     const ZelValue* type = hot(kLinearType);
-    if (type && type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")
-                                      : !sameWord(textOf(type).c_str(), "LINEAR_BREAK"))
+    if (!type) return false;
+    if (type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")
+                              : !sameWord(textOf(type).c_str(), "LINEAR_BREAK"))
         return false;
     for (int k = 1; k <= 5; ++k)
         for (const char* part : {"EXP", "FED", "SPD", "COND"}) {

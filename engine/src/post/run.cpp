@@ -114,10 +114,10 @@ struct ShapeCache {
         return n;
     }
     static bool Same(const Entry& e, const ZelStatement* s, size_t n) {
-        if (e.n != n || e.major != s->major) return false;
+        if (e.n != n || e.major[0] != s->major[0]) return false;
         for (size_t k = 0; k < n; ++k)
             if (e.kinds[k] != s->params[k].kind) return false;
-        return true;
+        return e.major == s->major;
     }
     const Entry* Find(const ZelStatement* s, size_t n) const {
         for (size_t k = 0; k < used; ++k)
