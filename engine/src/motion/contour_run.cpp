@@ -28,10 +28,11 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b)
-        if (AsciiUpper(*a) != AsciiUpper(*b))
-            return false;
-    return *a == *b;
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
+        if (!x) return true;
+    }
 }
 
 // The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.
@@ -135,21 +136,13 @@ StatementPtr ContourRun::copy(const ZelStatement* s) const {
     return parse(s->text ? s->text : "", s->lineNo);
 }
 
-const ZelValue* ContourRun::valueOf(const char* name) const {
-    // The settings read for every statement keep their look-up.
-    static const std::string hot[kHot] = {"GLOBAL.CIRCLE_TYPE", "GLOBAL.LINEAR_TYPE", "SYSTEM.MULTAX"};
-    ZelEnv* env = lang::GlobalEnv(ctx_);
-    for (size_t k = 0; k < kHot; ++k)
-        if (hot[k] == name) {
-            ZelVariable* var = lang::FindVar(env, hot[k], refs_[k]);
-            return var ? var->value : nullptr;
-        }
-    ZelVariable* var = lang::FindVar(env, name);
-    return var ? var->value : nullptr;
-}
+namespace {
 
-double ContourRun::number(const char* name, double dflt) const {
-    const ZelValue* v = valueOf(name);
+// The settings read for every statement keep their look-up (ContourRun::hot).
+const std::string kHotNames[] = {"GLOBAL.CIRCLE_TYPE", "GLOBAL.LINEAR_TYPE", "SYSTEM.MULTAX"};
+constexpr size_t kCircleType = 0, kLinearType = 1, kMultax = 2;
+
+double numberOf(const ZelValue* v, double dflt) {
     if (!v) return dflt;
     if (v->kind == ZV_REAL) return v->u.d;
     if (v->kind == ZV_INT) return v->u.i;
@@ -161,22 +154,67 @@ double ContourRun::number(const char* name, double dflt) const {
     return dflt;
 }
 
+} // namespace
+
+namespace {
+
+// out takes the items of from, as an assignment would, keeping its room.
+void assignItems(std::vector<PathItem>& out, std::vector<PathItem>&& from) {
+    out.clear();
+    for (PathItem& it : from)
+        out.push_back(std::move(it));
+}
+
+} // namespace
+
+void ContourRun::flushInto(std::vector<PathItem>& out) {
+    if (!multiHeld_ && held_.empty()) { // nothing held: nothing to fit
+        out.clear();
+        return;
+    }
+    assignItems(out, flush());
+}
+
+void ContourRun::GiveBack(std::vector<PathItem>&& items) {
+    items.clear();
+    spare_ = std::move(items);
+}
+
+const ZelValue* ContourRun::hot(size_t k) const {
+    ZelVariable* var = lang::FindVarKept(lang::GlobalEnv(ctx_), kHotNames[k], refs_[k]);
+    return var ? var->value : nullptr;
+}
+
+const ZelValue* ContourRun::valueOf(const char* name) const {
+    for (size_t k = 0; k < kHot; ++k)
+        if (kHotNames[k] == name) return hot(k);
+    ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), name);
+    return var ? var->value : nullptr;
+}
+
+double ContourRun::number(const char* name, double dflt) const {
+    return numberOf(valueOf(name), dflt);
+}
+
 int ContourRun::circleType() const {
-    double t = number("GLOBAL.CIRCLE_TYPE", -1);
+    double t = numberOf(hot(kCircleType), -1);
     return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
 }
 
 std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
-    std::vector<PathItem> out;
+    std::vector<PathItem> out = std::move(spare_); // the room of the items given back
+    out.clear();
     const char* major = s->major ? s->major : "";
+    const bool isGoto = sameWord(major, "GOTO");
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
-    bool fitting =
-        opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
-    int type = circleType();
+    // Read where they decide (nothing before changes them).
+    auto fitting = [&] {
+        return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
+    };
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
-    if (sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
-        out = flush();
+    if (!isGoto && sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
+        flushInto(out);
         const char* w = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
         if (sameWord(w, "START")) {
             nurbs_.clear();
@@ -194,9 +232,9 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         return out;
     }
 
-    bool plainMove = sameWord(major, "GOTO") && onlyNumbers(s) && s->nparams == 3 &&
-                     !isOn(valueOf("SYSTEM.MULTAX"));
-    if (!plainMove && !circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) &&
+    bool plainMove = isGoto && onlyNumbers(s) && s->nparams == 3 &&
+                     !isOn(hot(kMultax));
+    if (!plainMove && !circle_ && isGoto && (s->nparams == 3 || s->nparams == 6) &&
         onlyNumbers(s) && multiAxisFit()) {
         // A multi-axis feed move under RTCP output: held for arc fit with its tool axis.
         std::vector<double> n = numbersOf(s);
@@ -208,10 +246,10 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         auto turned = [&](const V3& a, const V3& b) {
             return std::acos(std::clamp(geom::dot(a, b), -1.0, 1.0)) > tol;
         };
-        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) out = flush();
+        if (!held_.empty() && multiHeld_ && turned(axis_, axes_[0])) flushInto(out);
         StatementPtr kept = have_ && !rapidNext_ && !turned(before, axis_) ? copy(s) : nullptr;
         if (kept) {
-            if (!held_.empty() && !multiHeld_) out = flush();
+            if (!held_.empty() && !multiHeld_) flushInto(out);
             if (held_.empty()) {
                 points_.assign(1, last_);
                 axes_.assign(1, before);
@@ -259,7 +297,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             rapidNext_ = false;
             return out;
         }
-        StatementPtr kept = fitting && have_ && !rapidNext_ ? copy(s) : nullptr;
+        StatementPtr kept = have_ && !rapidNext_ && fitting() ? copy(s) : nullptr;
         if (kept) {
             if (held_.empty()) points_.assign(1, last_);
             held_.push_back(std::move(kept));
@@ -267,7 +305,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
             last_ = p;
             return out;
         }
-        out = flush();
+        flushInto(out);
         if (rapidNext_ && have_) priorityItems(p, s->lineNo, out);
         last_ = p;
         have_ = true;
@@ -276,14 +314,14 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         return out;
     }
 
-    if (circle_ && sameWord(major, "GOTO") && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
-        isOn(valueOf("SYSTEM.MULTAX"))) {
-        out = flush();
+    if (circle_ && isGoto && (s->nparams == 3 || s->nparams == 6) && onlyNumbers(s) &&
+        isOn(hot(kMultax))) {
+        flushInto(out);
         multiCircle(s, out);
         return out;
     }
-    out = flush();
-    if (sameWord(major, "CIRCLE") && type >= 0 && have_ && numbersOf(s).size() >= 6) {
+    flushInto(out);
+    if (sameWord(major, "CIRCLE") && circleType() >= 0 && have_ && numbersOf(s).size() >= 6) {
         if (circle_) { // a CIRCLE without its GOTO runs as it is
             PathItem ci;
             ci.stmt = std::move(circle_);
@@ -333,7 +371,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
         }
     }
     if (sameWord(major, "FROM")) fromSeen_ = true;
-    if (sameWord(major, "GOTO") || sameWord(major, "FROM")) {
+    if (isGoto || sameWord(major, "FROM")) {
         std::vector<double> n = numbersOf(s);
         if (n.size() >= 3) {
             last_ = {n[0], n[1], n[2]};
@@ -382,7 +420,7 @@ bool ContourRun::rtcpOutput() const {
 bool ContourRun::multiAxisFit() const {
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     if (!opt.arcs || !opt.multax) return false;
-    if (!isOn(valueOf("SYSTEM.MULTAX"))) return false;
+    if (!isOn(hot(kMultax))) return false;
     return multiAxisMachine();
 }
 
@@ -1027,7 +1065,11 @@ double registerNumber(GlVar ctx, const char* name, double dflt) {
 } // namespace
 
 bool ContourRun::breakRows() const {
-    if (!sameWord(textOf(valueOf("GLOBAL.LINEAR_TYPE")).c_str(), "LINEAR_BREAK")) return false;
+    const ZelValue* type = hot(kLinearType);
+    if (!type) return false;
+    if (type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")
+                              : !sameWord(textOf(type).c_str(), "LINEAR_BREAK"))
+        return false;
     for (int k = 1; k <= 5; ++k)
         for (const char* part : {"EXP", "FED", "SPD", "COND"}) {
             std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";

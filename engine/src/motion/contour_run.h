@@ -45,6 +45,8 @@ public:
     // The statements to run now for the input statement s, in order; moves of a run that may be
     // fitted, and a CIRCLE waiting for its GOTO, are held back (none then).
     std::vector<PathItem> Take(const ZelStatement* s);
+    // Items of Take done with (their statements are freed now): the next Take reuses their room.
+    void GiveBack(std::vector<PathItem>&& items);
     // The end of the input: what is still held.
     std::vector<PathItem> Finish();
     // Before an item's macro: the circle registers, MODE.MOTION and SYSTEM.CIRCLE*.
@@ -56,9 +58,11 @@ public:
 
 private:
     const ZelValue* valueOf(const char* name) const;
+    const ZelValue* hot(size_t k) const; // a setting read for every statement, by its index
     double number(const char* name, double dflt) const;
     int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
+    void flushInto(std::vector<PathItem>& out); // out = flush(), keeping out's room
     // The held moves fitted as one run; tool: the tool axis of multi-axis moves (null: three-axis).
     std::vector<PathItem> flushRun(const geom::V3* tool, const LinearFrame* frame = nullptr);
     bool rtcpOutput() const;
@@ -113,6 +117,7 @@ private:
     // NURBS input held from START to END.
     bool inNurbs_ = false;
     std::vector<StatementPtr> nurbs_;
+    std::vector<PathItem> spare_; // room given back
 };
 
 } // namespace zel::motion

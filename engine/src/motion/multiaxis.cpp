@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 #include "base/text.h"
@@ -38,9 +39,11 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
-    for (; *a && *b; ++a, ++b)
-        if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
-    return *a == *b;
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
+        if (!x) return true;
+    }
 }
 
 // The statement's numbers into out (kept by the caller, so its room is reused from move to move).
@@ -187,7 +190,7 @@ lang::VarRef* MultiAxisRun::refOf(const std::string& name) const {
 const ZelValue* MultiAxisRun::valueOf(const std::string& name) const {
     ZelEnv* env = lang::GlobalEnv(ctx_);
     lang::VarRef* ref = refOf(name);
-    ZelVariable* var = ref ? lang::FindVar(env, name, *ref) : lang::FindVar(env, name);
+    ZelVariable* var = ref ? lang::FindVarKept(env, name, *ref) : lang::FindVar(env, name);
     return var ? var->value : nullptr;
 }
 
@@ -209,6 +212,12 @@ std::string MultiAxisRun::text(const std::string& name) const {
     if (!v) return {};
     if (v->kind == ZV_TEXT) return v->u.s ? v->u.s : "";
     return lang::textForm(lang::fromRecord(v));
+}
+
+bool MultiAxisRun::textIs(const std::string& name, const char* want) const {
+    const ZelValue* v = valueOf(name);
+    if (v && v->kind == ZV_TEXT) return std::strcmp(v->u.s ? v->u.s : "", want) == 0;
+    return text(name) == want;
 }
 
 void MultiAxisRun::setAxis(const V3& a) {
@@ -257,20 +266,20 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     const char* major = s->major;
     if (!major) return out;
-    if (sameWord(major, "RAPID")) {
+    bool gotoStmt = sameWord(major, "GOTO"), from = !gotoStmt && sameWord(major, "FROM");
+    if (gotoStmt || from) {
+        // Moves are the most statements: the other words need not be asked.
+    } else if (sameWord(major, "RAPID")) {
         rapid_ = true;
         first_ = true;
         return out;
-    }
-    if (sameWord(major, "MULTAX")) {
+    } else if (sameWord(major, "MULTAX")) {
         const char* w = firstWord(s);
         bool on = !w || !sameWord(w, "OFF");
         lang::SetVar(lang::GlobalEnv(ctx_), kMultax, lang::Value::text(on ? "ON" : "OFF"));
         first_ = true;
         return out;
-    }
-    bool gotoStmt = sameWord(major, "GOTO"), from = sameWord(major, "FROM");
-    if (sameWord(major, "TLAXIS")) {
+    } else if (sameWord(major, "TLAXIS")) {
         std::vector<double>& n = numbers_;
         numbersOf(s, n);
         if (n.size() >= 3) {
@@ -297,7 +306,7 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     // After multi-axis moves the machine keeps its rotaries: three-axis moves still go through
     // the kinematics, with the last tool axis.
-    if ((text(kMultax) != "ON" && !have_) || !ensureModel()) return out;
+    if ((!have_ && !textIs(kMultax, "ON")) || !ensureModel()) return out;
     rapid_ = wasRapid;
     out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
     rapid_ = false;

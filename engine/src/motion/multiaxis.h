@@ -87,6 +87,7 @@ private:
     const ZelValue* valueOf(const std::string& name) const;
     double number(const std::string& name, double dflt) const;
     std::string text(const std::string& name) const;
+    bool textIs(const std::string& name, const char* want) const; // text(name) == want
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
     // The tool poses of the moves after the input line `line`, up to a RAPID, MULTAX/OFF or the end.
     std::vector<Pose> ahead(int line);

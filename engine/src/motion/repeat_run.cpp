@@ -53,7 +53,12 @@ std::string squeezed(const char* s) {
 }
 
 bool sameWord(const char* a, const char* b) {
-    return a && b && upper(a) == upper(b);
+    if (!a || !b) return false;
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
+        if (!x) return true;
+    }
 }
 
 StatementPtr parse(const std::string& text, int line) {

@@ -61,7 +61,7 @@ bool Number(const std::string& s, double& d) {
 }
 
 // No control byte (tab allowed), quote or '$' in s.
-bool Plain(const std::string& s) {
+bool Plain(std::string_view s) {
     static const auto kSpecial = [] {
         std::array<bool, 256> t{};
         for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = c != '\t';
@@ -74,7 +74,7 @@ bool Plain(const std::string& s) {
 }
 
 // Control bytes that no text input holds (tab allowed).
-bool HasBinary(const std::string& s) {
+bool HasBinary(std::string_view s) {
     for (unsigned char c : s)
         if ((c < 0x20 && c != '\t') || c == 0x7f) return true;
     return false;
@@ -374,15 +374,107 @@ bool NumberInPlace(std::string_view s, double& d) {
     return n > 0 && n == s.size();
 }
 
-}  // namespace
+// The record of a statement whose canonical text is text from b: major word major, the numbers ds
+// with their texts at at[k], len[k] in text.
+ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view major, const size_t* at,
+                           const size_t* len, const double* ds, size_t n, int lineNo, StatementPool* pool) {
+    ZelStatement* s = pool ? pool->TakeRecord() : nullptr;
+    if (!s) s = NewRecord<ZelStatement>();
+    try {
+        s->lineNo = lineNo;
+        PutText(s->text, text.substr(b));
+        // A record given back mostly held the same major word.
+        if (!s->major || std::strncmp(s->major, major.data(), major.size()) != 0 || s->major[major.size()] != '\0')
+            PutText(s->major, major);
+        if (n) {
+            s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
+            if (!s->params) throw std::bad_alloc();
+            s->nparams = static_cast<int>(n);
+            for (size_t k = 0; k < n; ++k) {
+                ZelParam& p = s->params[k];
+                p.kind = 1;
+                p.d = ds[k];
+                p.text = pool ? pool->TakeText() : nullptr;
+                PutText(p.text, text.substr(at[k], len[k]));
+            }
+        }
+    } catch (...) {
+        lang::FreeStatement(s);
+        throw;
+    }
+    return s;
+}
 
-// ---------------------------------------------------------------------------------------------
-// Statement text
+// The bytes of an upper-case ASCII major word after its first letter.
+constexpr std::array<bool, 256> kUpperWord = [] {
+    std::array<bool, 256> t{};
+    for (int k = 0; k < 256; ++k) {
+        char c = static_cast<char>(k);
+        t[static_cast<size_t>(k)] = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '@' ||
+                                    c == '.' || c == '-' || c == '#' || c == '+';
+    }
+    return t;
+}();
 
-ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
-                               StatementPool* pool) {
+bool UpperWordChar(char c) { return kUpperWord[static_cast<unsigned char>(c)]; }
+
+constexpr size_t kSimpleItems = 32;
+
+// Most statements are an upper-case major word alone or followed by '/' and numbers, without
+// blanks, quotes or empty items ("GOTO/1.5,-2,0.25"). Their record is made straight from the text,
+// which is then their canonical text too. Null (nothing raised, nothing taken) for any other form,
+// which the general parse reads. terminated: the byte after text takes no part in a number.
+ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int lineNo, StatementPool* pool,
+                          bool terminated) {
+    size_t n = text.size(), b = 0;
+    while (b < n && IsBlank(text[b])) ++b;
+    if (b == n || !(text[b] >= 'A' && text[b] <= 'Z')) return nullptr;
+    size_t e = b + 1;
+    while (e < n && UpperWordChar(text[e])) ++e;
+    if (e < n && (text[e] != '/' || e + 1 == n)) return nullptr;
+    std::string_view major = text.substr(b, e - b);
+    if (def.Major(major) != major || def.TextKind(major)) return nullptr;
+    size_t at[kSimpleItems], len[kSimpleItems];  // not cleared: only the first count are set
+    double ds[kSimpleItems];
+    size_t count = 0;
+    for (size_t p = e + 1; p < n + 1 && e < n;) {
+        if (count == kSimpleItems) return nullptr;
+        size_t q = p;
+        if (terminated) {
+            // The number ends the item: a ',' or the end must follow.
+            q = p + ParseReal(text.data() + p, ds[count]);
+            if (q == p || (q < n && text[q] != ',')) return nullptr;
+            at[count] = p;
+            len[count++] = q - p;
+            p = q + 1;
+            continue;
+        }
+        while (q < n && text[q] != ',') ++q;
+        if (q == p) return nullptr;
+        std::string_view item = text.substr(p, q - p);
+        size_t used = 0;
+        if (q < n) {
+            used = ParseReal(item.data(), ds[count]);
+        } else {
+            char last[64];
+            if (item.size() >= sizeof last) return nullptr;
+            std::memcpy(last, item.data(), item.size());
+            last[item.size()] = '\0';
+            used = ParseReal(last, ds[count]);
+        }
+        if (used != item.size()) return nullptr;
+        at[count] = p;
+        len[count++] = item.size();
+        p = q + 1;
+    }
+    return BuildNumbers(text, b, major, at, len, ds, count, lineNo, pool);
+}
+
+ZelStatement* ParseText(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
+                             StatementPool* pool, bool terminated) {
+    if (ZelStatement* s = ParseSimple(text, def, lineNo, pool, terminated)) return s;
     // The statement is parsed in buffers kept from statement to statement. The text itself is read
-    // in place: it may be any view, so a number at its very end is first copied to end in a NUL.
+    // in place: unless terminated, a number at its very end is first copied to end in a NUL.
     thread_local Parsed ps;
     thread_local std::string raw, word, number;
     ps.Clear();
@@ -478,7 +570,7 @@ ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, i
         bool atEnd = item.data() + item.size() == text.data() + n;
         if ((item[0] == '\'' || item[0] == '"') && item.size() >= 2 && item.back() == item[0]) {
             ps.Add(3, 0, item.substr(1, item.size() - 2));
-        } else if (atEnd ? (number.assign(item), NumberInPlace(number, d)) : NumberInPlace(item, d)) {
+        } else if (atEnd && !terminated ? (number.assign(item), NumberInPlace(number, d)) : NumberInPlace(item, d)) {
             ps.Add(1, d, item);
         } else if (IsWordView(item)) {
             UpperInto(word, item);
@@ -499,6 +591,16 @@ ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, i
         first = false;
     }
     return Build(ps, lineNo, pool);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Statement text
+
+ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
+                               StatementPool* pool) {
+    return ParseText(text, def, lineNo, problem, pool, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,20 +625,36 @@ void ClReader::OpenList(const ZelStrNode* any) {
     node_ = any ? ZelListHead(const_cast<ZelStrNode*>(any)) : nullptr;
 }
 
-bool ClReader::ReadLine(std::string& line) {
-    line.clear();
+bool ClReader::ReadLine(std::string_view& view) {
     if (fromList_) {
         if (!node_) return false;
-        line = node_->text ? node_->text : "";
+        const char* text = node_->text ? node_->text : "";
         node_ = node_->next;
         ++lineNo_;
-        if (line.size() > kMaxLine) {
+        view = text;
+        if (view.size() > kMaxLine) {
             Raise(ctx_, kMsgLineTooLong, {std::to_string(lineNo_)});
-            line.clear();
+            view = {};
         }
         return true;
     }
     if (!file_) return false;
+    // A line that lies whole in the buffer is handed out where it lies.
+    if (bufPos_ < bufLen_) {
+        const char* start = buf_.data() + bufPos_;
+        if (const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_)) {
+            size_t take = static_cast<size_t>(static_cast<const char*>(nl) - start);
+            if (take <= kMaxLine) {
+                bufPos_ += take + 1;
+                ++lineNo_;
+                if (take > 0 && start[take - 1] == '\r') --take;
+                view = std::string_view(start, take);
+                return true;
+            }
+        }
+    }
+    std::string& line = line_;
+    line.clear();
     bool any = false, tooLong = false;
     for (;;) {
         if (bufPos_ == bufLen_) {
@@ -573,6 +691,7 @@ bool ClReader::ReadLine(std::string& line) {
         Raise(ctx_, kMsgLineTooLong, {std::to_string(lineNo_)});
         line.clear();
     }
+    view = line;
     return true;
 }
 
@@ -586,17 +705,17 @@ bool ClReader::Damaged(int line, const std::string& problem) {
 namespace {
 
 // A line that ends in one '$' (not a run of them, which CAM systems write as banners) continues.
-bool EndsInContinuation(const std::string& line, size_t from, size_t end) {
+bool EndsInContinuation(std::string_view line, size_t from, size_t end) {
     return end > from && line[end - 1] == '$' && (end - 1 == from || line[end - 2] != '$');
 }
 
 }  // namespace
 
-bool ClReader::TextStatementLine(const std::string& line, size_t b, size_t end) {
+bool ClReader::TextStatementLine(std::string_view line, size_t b, size_t end) {
     size_t e = b;
     while (e < end && line[e] != '/' && line[e] != ',' && !IsBlank(line[e])) ++e;
     // Lines mostly repeat the major word of the line before: its answer is kept.
-    std::string_view raw = std::string_view(line).substr(b, e - b);
+    std::string_view raw = line.substr(b, e - b);
     if (raw != lastWord_) {
         lastWord_.assign(raw);
         UpperInto(word_, raw);
@@ -610,6 +729,16 @@ bool ClReader::TextStatementLine(const std::string& line, size_t b, size_t end) 
     return e == end || (line[e] != '\'' && line[e] != '"');
 }
 
+ClReader::Result ClReader::Finished(ZelStatement* s, ZelStatement*& out) {
+    for (const std::string& l : physical_) {
+        ZelStrNode* node = StrListAppend(s->lines, l.c_str());
+        if (!s->lines) s->lines = node;
+    }
+    if (def_.HasConversions()) s = def_.Convert(ctx_, s);
+    out = s;
+    return Result::Statement;
+}
+
 ClReader::Result ClReader::Next(ZelStatement*& out) {
     out = nullptr;
     if (failed_) return Result::Damaged;
@@ -618,29 +747,41 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     bool open = false;      // a continuation is waiting for its next line
     bool textOpen = false;  // ... of an unquoted text
     int first = 0;
-    while (ReadLine(line_)) {
+    std::string_view line;
+    while (ReadLine(line)) {
+        if (!open && !inComment_) {
+            // Most lines are one statement of an upper-case word and numbers, which holds no
+            // control byte, quote, '$' or text statement word.
+            size_t end = line.size();
+            while (end > 0 && IsBlank(line[end - 1])) --end;
+            if (ZelStatement* s = ParseSimple(line.substr(0, end), def_, lineNo_, &pool_, true)) {
+                stmtLine_ = lineNo_;
+                if (keepLines_) physical_.emplace_back(line);
+                return Finished(s, out);
+            }
+        }
         // Most lines hold no control byte, quote or '$': such a line needs no further scan.
-        bool plain = Plain(line_);
-        if (!plain && HasBinary(line_)) {
+        bool plain = Plain(line);
+        if (!plain && HasBinary(line)) {
             Damaged(lineNo_, "binary data");
             return Result::Damaged;
         }
-        size_t end = line_.size();
-        while (end > 0 && IsBlank(line_[end - 1])) --end;
+        size_t end = line.size();
+        while (end > 0 && IsBlank(line[end - 1])) --end;
         size_t b = 0;
-        while (b < end && IsBlank(line_[b])) ++b;
+        while (b < end && IsBlank(line[b])) ++b;
         // The lines of a continued "$$" comment are the comment's; blank lines do not end it.
         if (inComment_) {
-            if (b < end) inComment_ = EndsInContinuation(line_, b, end);
+            if (b < end) inComment_ = EndsInContinuation(line, b, end);
             continue;
         }
         if (b == end) continue;  // blank line
         bool more = false;
-        if (textOpen || (!open && TextStatementLine(line_, b, end))) {
+        if (textOpen || (!open && TextStatementLine(line, b, end))) {
             // An unquoted text is its line as it stands, "$$" and all; a blank and a '$' at its
             // end continue it, as long texts are written.
             if (!open) first = lineNo_;
-            more = end - b >= 2 && line_[end - 1] == '$' && IsBlank(line_[end - 2]);
+            more = end - b >= 2 && line[end - 1] == '$' && IsBlank(line[end - 2]);
             if (more) --end;
             textOpen = more;
         } else {
@@ -648,42 +789,42 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             size_t content = end;
             char quote = 0;
             for (size_t i = plain ? end : b; i < end; ++i) {
-                char c = line_[i];
+                char c = line[i];
                 if (quote) {
                     if (c == quote) quote = 0;
                 } else if (c == '\'' || c == '"') {
                     quote = c;
-                } else if (c == '$' && i + 1 < end && line_[i + 1] == '$') {
+                } else if (c == '$' && i + 1 < end && line[i + 1] == '$') {
                     content = i;
-                    inComment_ = EndsInContinuation(line_, i + 2, end);
+                    inComment_ = EndsInContinuation(line, i + 2, end);
                     break;
                 }
             }
             end = content;
-            while (end > b && IsBlank(line_[end - 1])) --end;
+            while (end > b && IsBlank(line[end - 1])) --end;
             if (b == end) continue;  // comment line
-            more = line_[end - 1] == '$';
+            more = line[end - 1] == '$';
             if (more) --end;
             if (!open) first = lineNo_;
         }
-        text_.append(line_, b, end - b);
-        if (keepLines_) physical_.push_back(line_);
-        open = more;
-        if (open) continue;
+        if (keepLines_) physical_.emplace_back(line);
+        // A statement of one line is read where the line lies; the byte after its text (line end,
+        // blank, '$' or NUL) takes no part in a number.
+        std::string_view stmt = line.substr(b, end - b);
+        if (open || more) {
+            text_.append(stmt);
+            open = more;
+            if (open) continue;
+            stmt = text_;
+        }
         stmtLine_ = first;
         std::string problem;
-        ZelStatement* s = ParseClStatement(text_, def_, first, problem, &pool_);
+        ZelStatement* s = ParseText(stmt, def_, first, problem, &pool_, true);
         if (!s) {
             Damaged(first, problem);
             return Result::Damaged;
         }
-        for (const std::string& l : physical_) {
-            ZelStrNode* node = StrListAppend(s->lines, l.c_str());
-            if (!s->lines) s->lines = node;
-        }
-        if (def_.HasConversions()) s = def_.Convert(ctx_, s);
-        out = s;
-        return Result::Statement;
+        return Finished(s, out);
     }
     if (open) {
         Damaged(first, "continuation without a next line");

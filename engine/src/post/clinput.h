@@ -78,11 +78,14 @@ public:
     void KeepLines(bool on) { keepLines_ = on; }
 
 private:
-    // Next physical line without its line end; false at the end of the input.
-    bool ReadLine(std::string& line);
+    // Next physical line without its line end, valid until the next read; false at the end of
+    // the input.
+    bool ReadLine(std::string_view& line);
     bool Damaged(int line, const std::string& problem);
+    // The statement s read: its physical lines and conversions, then it goes out.
+    Result Finished(ZelStatement* s, ZelStatement*& out);
     // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
-    bool TextStatementLine(const std::string& line, size_t b, size_t end);
+    bool TextStatementLine(std::string_view line, size_t b, size_t end);
 
     GlVar ctx_;
     ClDefinition def_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,73 @@ struct WordHash {
 };
 using MacroIndex = std::unordered_map<std::string, std::vector<MacroEntry>, WordHash, std::equal_to<>>;
 
+// The last majors looked up in an index and what they found (null: none): statements mostly repeat
+// a few words. Emptied with the index.
+struct MajorCache {
+    static constexpr size_t kSize = 4;
+    std::string word[kSize];
+    const std::vector<MacroEntry>* found[kSize] = {};
+    size_t used = 0, next = 0;
+    void Clear() { used = next = 0; }
+    const std::vector<MacroEntry>* Find(const MacroIndex& map, const char* major) {
+        size_t len = std::strlen(major);
+        for (size_t k = 0; k < used; ++k)
+            if (word[k].size() == len && std::memcmp(word[k].data(), major, len) == 0) return found[k];
+        auto it = map.find(std::string_view(major));
+        const std::vector<MacroEntry>* f = it == map.end() ? nullptr : &it->second;
+        word[next] = major;
+        found[next] = f;
+        next = (next + 1) % kSize;
+        if (used < kSize) ++used;
+        return f;
+    }
+};
+
+// The macros found for the last statement shapes: a major word and parameters none of which is a
+// word (a head tells such parameters apart by their kind alone), so the same shape finds the same
+// macro. Emptied with the index.
+struct ShapeCache {
+    static constexpr size_t kSize = 4, kParams = 12;
+    struct Entry {
+        std::string major;
+        size_t n = 0;
+        int kinds[kParams];
+        ZelMacro* found = nullptr;
+    };
+    Entry entry[kSize];
+    size_t used = 0, next = 0;
+    void Clear() { used = next = 0; }
+    // The parameter count of s when it has a shape kept here, else -1.
+    static int Count(const ZelStatement* s) {
+        if (!s->major) return -1;
+        int n = s->params ? s->nparams : 0;
+        if (n < 0 || static_cast<size_t>(n) > kParams) return -1;
+        for (int k = 0; k < n; ++k)
+            if (s->params[k].kind == 4) return -1;
+        return n;
+    }
+    static bool Same(const Entry& e, const ZelStatement* s, size_t n) {
+        if (e.n != n || e.major[0] != s->major[0]) return false;
+        for (size_t k = 0; k < n; ++k)
+            if (e.kinds[k] != s->params[k].kind) return false;
+        return e.major == s->major;
+    }
+    const Entry* Find(const ZelStatement* s, size_t n) const {
+        for (size_t k = 0; k < used; ++k)
+            if (Same(entry[k], s, n)) return &entry[k];
+        return nullptr;
+    }
+    void Put(const ZelStatement* s, size_t n, ZelMacro* m) {
+        Entry& e = entry[next];
+        e.major = s->major;
+        e.n = n;
+        for (size_t k = 0; k < n; ++k) e.kinds[k] = s->params[k].kind;
+        e.found = m;
+        next = (next + 1) % kSize;
+        if (used < kSize) ++used;
+    }
+};
+
 struct RunState : ContextPart {
     int onStack = 0;          // runs of this context on the stack, from loading to closing
     bool active = false;
@@ -82,6 +150,8 @@ struct RunState : ContextPart {
     ZelProject* indexed = nullptr;
     unsigned long long freedAtIndex = 0;  // MacrosFreed() when the index was built
     MacroIndex own, lib;
+    MajorCache ownSeen, libSeen;
+    ShapeCache shapes;
 };
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
@@ -100,6 +170,9 @@ std::string LibraryPrefix(GlVar ctx) {
 void BuildIndex(GlVar ctx, RunState& rs) {
     rs.own.clear();
     rs.lib.clear();
+    rs.ownSeen.Clear();
+    rs.libSeen.Clear();
+    rs.shapes.Clear();
     rs.indexed = ctx->prj;
     rs.freedAtIndex = project::MacrosFreed();
     if (!ctx->prj) return;
@@ -118,11 +191,11 @@ void BuildIndex(GlVar ctx, RunState& rs) {
     }
 }
 
-ZelMacro* Best(const MacroIndex& map, const ZelStatement* s) {
-    auto it = map.find(std::string_view(s->major ? s->major : ""));
-    if (it == map.end()) return nullptr;
+ZelMacro* Best(const MacroIndex& map, MajorCache& seen, const ZelStatement* s) {
+    const std::vector<MacroEntry>* entries = seen.Find(map, s->major ? s->major : "");
+    if (!entries) return nullptr;
     const MacroEntry* best = nullptr;
-    for (const MacroEntry& e : it->second)
+    for (const MacroEntry& e : *entries)
         if ((!best || e.fixed > best->fixed) && project::MatchStatement(e.head, s)) best = &e;
     return best ? best->macro : nullptr;
 }
@@ -133,9 +206,14 @@ bool HasMacroFor(GlVar ctx, const char* major) {
     return rs.own.count(std::string(major)) || rs.lib.count(std::string(major));
 }
 
-ZelMacro* Lookup(const RunState& rs, const ZelStatement* s) {
-    if (ZelMacro* m = Best(rs.own, s)) return m;
-    return Best(rs.lib, s);
+ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
+    int n = ShapeCache::Count(s);
+    if (n >= 0)
+        if (const ShapeCache::Entry* e = rs.shapes.Find(s, static_cast<size_t>(n))) return e->found;
+    ZelMacro* m = Best(rs.own, rs.ownSeen, s);
+    if (!m) m = Best(rs.lib, rs.libSeen, s);
+    if (n >= 0) rs.shapes.Put(s, static_cast<size_t>(n), m);
+    return m;
 }
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
@@ -513,16 +591,17 @@ Run::Flow Run::Statement(ZelStatement* s) {
     if (!self || flow != Flow::Go) return Counted(flow);
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
-    std::string major = s->major ? s->major : "";
+    std::string_view major = s->major ? s->major : "";  // read before any macro runs
+    const bool operation = major == "OPERATION", loadtl = major == "LOADTL";
     const char* word = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
     bool opStart = false, opEnd = false;
-    if (major == "OPERATION" && project::SameWord(word, "START")) {
+    if (operation && project::SameWord(word, "START")) {
         byOperation_ = true;
         opStart = true;
-    } else if (major == "OPERATION" && project::SameWord(word, "END")) {
+    } else if (operation && project::SameWord(word, "END")) {
         byOperation_ = true;
         opEnd = operationOpen_;
-    } else if (major == "LOADTL" && !byOperation_) {
+    } else if (loadtl && !byOperation_) {
         opEnd = operationOpen_;
         opStart = true;
     }
@@ -542,7 +621,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
     for (; k < items.size() && flow == Flow::Go; ++k)
         flow = Motion(items[k].stmt ? items[k].stmt.get() : s, items[k], macroRan);
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
-    if (flow == Flow::Go && macroRan && major == "LOADTL") {
+    if (flow == Flow::Go && macroRan && loadtl) {
         for (int k = 0; k < s->nparams; ++k) {
             if (s->params[k].kind != 1) continue;
             double tool = s->params[k].d;
@@ -554,6 +633,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         operationOpen_ = true;
         flow = RunNamed("START_OP", -1);
     }
+    contour_.GiveBack(std::move(items));
     return Counted(flow);
 }
 

@@ -869,8 +869,9 @@ bool CurrentWasReadAhead(GlVar ctx) {
 
 lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& replaced) {
     replaced = false;
+    if (!ctx->work || !ctx->work->hooks) return lang::RunStatus::Returned;
     HookState& hs = Part<HookState>(ctx);
-    if (!ctx->work || !ctx->work->hooks || hs.depth > 0) return lang::RunStatus::Returned;
+    if (hs.depth > 0) return lang::RunStatus::Returned;
     std::string major = s->major ? Upper(s->major) : "";
     lang::MacroProvider* p = lang::GetMacroProvider(ctx);
     for (ZelHook* h = ctx->work->hooks; h; h = h->next) {

@@ -109,21 +109,35 @@ bool SameWord(const std::string& a, const std::string& b) {
     return true;
 }
 
+namespace {
+
+// SameWord of a and the text b, read in place.
+bool SameWordText(const std::string& a, const char* b) {
+    size_t k = 0;
+    for (; k < a.size(); ++k)
+        if (!b[k] || AsciiUpper(a[k]) != AsciiUpper(b[k])) return false;
+    return b[k] == '\0';
+}
+
+bool IsItem(const std::string& it, char c) { return it.size() == 1 && it[0] == c; }
+
+} // namespace
+
 bool MatchStatement(const Head& head, const ZelStatement* stmt) {
     if (!stmt) return false;
-    if (head.hasMajor && !SameWord(head.major, stmt->major ? stmt->major : "")) return false;
+    if (head.hasMajor && !SameWordText(head.major, stmt->major ? stmt->major : "")) return false;
     int n = stmt->params ? stmt->nparams : 0;
     size_t k = 0;
     for (; k < head.items.size(); ++k) {
         const std::string& it = head.items[k];
-        if (it == "*") return true;
+        if (IsItem(it, '*')) return true;
         if (static_cast<int>(k) >= n) return false;
         const ZelParam& p = stmt->params[k];
-        if (it == "#") {
+        if (IsItem(it, '#')) {
             if (p.kind != 1) return false;
-        } else if (it == "@") {
+        } else if (IsItem(it, '@')) {
             if (p.kind != 4) return false;
-        } else if (p.kind != 4 || !SameWord(it, p.text ? p.text : "")) {
+        } else if (p.kind != 4 || !SameWordText(it, p.text ? p.text : "")) {
             return false;
         }
     }

@@ -87,7 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"GOTO/1,(2", "!bad parameter (2"},
         ParseCase{"GOTO/1.2.3", "!bad parameter 1.2.3"},
         ParseCase{"FEDRAT/'IPM", "!unterminated text"},
-        ParseCase{"1,2,3", "!bad major word 1"}));
+        ParseCase{"1,2,3", "!bad major word 1"},
+        // Upper-case words and numbers alone are read the short way: its edges.
+        ParseCase{"GOTO/-.5E-3,+2,7", "GOTO|GOTO/-.5E-3,+2,7|1:-0.0005,1:2,1:7"},
+        ParseCase{"GOTO/1,2,", "GOTO|GOTO/1,2|1:1,1:2"},
+        ParseCase{"GOTO/", "GOTO|GOTO/|"},
+        ParseCase{"GOTO/1e", "!bad parameter 1e"},
+        ParseCase{"GOTO/1,2 ", "GOTO|GOTO/1,2|1:1,1:2"}));
 
 class ReaderTest : public ::testing::Test {
 protected:
@@ -174,6 +180,9 @@ TEST_F(ReaderTest, LinesToStatements) {
          {"1:PPRINT/LONG TEXT GOES ON", "3:END", "END 3"}},
         {"a quoted text ends at its quote", "PPRINT/'A $$ B' $$ note\nINSERT 'G4 P1' $$ dwell $\n  1 s\nEND\n",
          {"1:PPRINT/'A $$ B'", "2:INSERT/'G4 P1'", "4:END", "END 4"}},
+        {"numbers at line ends, comments and blanks",
+         "GOTO/1,2,3.5\r\nGOTO/4,5,6$$ note\nGOTO/7e1,8,9  \nGOTO/1e\n",
+         {"1:GOTO/1,2,3.5", "2:GOTO/4,5,6", "3:GOTO/7e1,8,9", "DAMAGED 4: bad parameter 1e"}},
         {"lower-case words", "goto/1,2,3\nspindl/rpm,1200,clw\nfedrat/ mmpm , 250\npprint Lower Case Kept\n",
          {"1:GOTO/1,2,3", "2:SPINDL/RPM,1200,CLW", "3:FEDRAT/MMPM,250", "4:PPRINT/Lower Case Kept", "END 4"}},
     };
@@ -182,6 +191,22 @@ TEST_F(ReaderTest, LinesToStatements) {
         ASSERT_TRUE(r.OpenFile(Write(c.input).c_str())) << c.name;
         EXPECT_EQ(ReadAll(r), c.expected) << c.name;
     }
+}
+
+// Lines handed out where they lie in the read buffer, and those across its refills, read the same.
+TEST_F(ReaderTest, LinesAcrossBufferRefills) {
+    std::string input, line = "GOTO/12.125,-3.5,0.25\n";
+    const int count = 9000;  // well over one buffer
+    for (int k = 0; k < count; ++k) input += k % 7 == 3 ? "RAPID\r\n" : line;
+    input += "GOTO/1,2,3";
+    ClReader r(ctx);
+    ASSERT_TRUE(r.OpenFile(Write(input).c_str()));
+    std::vector<std::string> all = ReadAll(r);
+    ASSERT_EQ(all.size(), static_cast<size_t>(count) + 2);
+    for (int k = 0; k < count; ++k)
+        EXPECT_EQ(all[static_cast<size_t>(k)], std::to_string(k + 1) + (k % 7 == 3 ? ":RAPID" : ":GOTO/12.125,-3.5,0.25"));
+    EXPECT_EQ(all[count], std::to_string(count + 1) + ":GOTO/1,2,3");
+    EXPECT_EQ(all.back(), "END " + std::to_string(count + 1));
 }
 
 TEST_F(ReaderTest, BinaryGarbageWithNulBytes) {

@@ -39,6 +39,30 @@ TEST_F(RunFixture, MostSpecificHeadAnswersAndTheRestIsReported) {
                                      "E:|0 errors, 2 warnings"}));
 }
 
+// However the shapes of statements follow one another (numbers, texts, words, counts), each finds
+// its most specific head; a head unloaded meanwhile answers no later statement.
+TEST_F(RunFixture, EachStatementShapeFindsItsHead) {
+    Shout("GOTO/*", "any");
+    Shout("GOTO/#,#,#", "three");
+    Shout("GOTO/#,#", "two");
+    Shout("GOTO/#,@", "number word");
+    Shout("FEDRAT/#", "feed");
+    rec.onJournal = [this](const std::string& text) {
+        if (text != "> GOTO/7,8,9") return;
+        for (ZelMacro* m = ctx->prj->macros; m; m = m->next)
+            if (m->name && m->name->text && std::strcmp(m->name->text, "GOTO/#,#,#") == 0) {
+                EXPECT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
+                return;
+            }
+        ADD_FAILURE() << "GOTO/#,#,# not found";
+    };
+    Input("GOTO/1,2,3\nGOTO/1,2\nGOTO/1,'A'\nGOTO/1,A\nGOTO/1,2,3,4\nFEDRAT/5\nGOTO/4,5\nGOTO/1,2,3\n"
+          "GOTO/1,B\nGOTO/7,8,9\nGOTO/1,2,3\nGOTO/4,5\n");
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(Without("> "), (Events{"three", "two", "any", "number word", "any", "feed", "two", "three",
+                                     "number word", "any", "any", "two"}));
+}
+
 // The library's start-up macros carry its prefix; the setting puts the project's own before them,
 // leaves them out or puts them after.
 TEST_F(RunFixture, LibraryOrderOfStartUpMacros) {
