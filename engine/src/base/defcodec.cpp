@@ -71,29 +71,51 @@ using SignedBytes16 = signed char __attribute__((vector_size(kLanes)));
 // Lanes whose byte, read as signed, is below zero.
 inline Bytes16 Negative(Bytes16 v) { return reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(v) < 0); }
 
-// Decodes 16 bytes; in and out may overlap when out does not lie after in. The two shifts of a
-// printable byte (position, then key) are undone one at a time, so every value stays within -94..94
-// and a sign test finds the wrap: no unsigned comparison is needed.
+// Lanes where a is below b, both read as unsigned bytes.
+inline Bytes16 MinBytes(Bytes16 a, Bytes16 b) { return a < b ? a : b; }
+
+// True when every lane of the mask is set.
+inline bool AllSet(Bytes16 mask)
+{
+    std::uint64_t half[2];
+    std::memcpy(half, &mask, sizeof half);
+    return (half[0] & half[1]) == ~std::uint64_t{0};
+}
+
+// The lanes of a piece that holds other bytes than printable ones: high bytes move within 128..255,
+// control bytes stay. Out of line, so the printable case does none of this work.
+[[gnu::noinline]] void DecodeMixedLanes(char* out, Bytes16 c, Bytes16 plain, Bytes16 printable,
+                                        const unsigned char* pos128, unsigned char base128)
+{
+    Bytes16 p128;
+    std::memcpy(&p128, pos128, kLanes);
+    const Bytes16 high = Negative(c);
+    const Bytes16 upper = ((c - p128 - base128) & (kHighCount - 1)) | kHighFirst;
+    const Bytes16 result = (printable & plain) | (high & upper) | (~(printable | high) & c);
+    std::memcpy(out, &result, kLanes);
+}
+
+// Decodes 16 bytes; in and out may overlap when out does not lie after in. A printable byte moves
+// back by d = (position part + key part) mod 95: c - d, or c - d + 95 where that wraps below 32, is
+// the smaller of the two taken 32 down as unsigned bytes.
 inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, const unsigned char* pos128,
                         unsigned char base95, unsigned char base128)
 {
-    Bytes16 c, p95, p128;
+    Bytes16 c, p95;
     std::memcpy(&c, in, kLanes);
     std::memcpy(&p95, pos95, kLanes);
-    std::memcpy(&p128, pos128, kLanes);
 
     // 32..126 is moved to -128..-34 by adding 96; 128..255 is negative as it stands.
     const Bytes16 printable =
         reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
-    const Bytes16 high = Negative(c);
-    Bytes16 plain = (c - kPrintFirst) - p95;
-    plain += Negative(plain) & kPrintCount;
-    plain -= base95;
-    plain += Negative(plain) & kPrintCount;
-    plain += kPrintFirst;
-    const Bytes16 upper = ((c - p128 - base128) & (kHighCount - 1)) | kHighFirst;
-    const Bytes16 result = (printable & plain) | (high & upper) | (~(printable | high) & c);
-    std::memcpy(out, &result, kLanes);
+    Bytes16 d = p95 + base95; // 0..188
+    d = MinBytes(d, d - kPrintCount);
+    const Bytes16 shifted = c - (d + kPrintFirst);
+    const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
+    if (__builtin_expect(AllSet(printable), 1))
+        std::memcpy(out, &plain, kLanes);
+    else
+        DecodeMixedLanes(out, c, plain, printable, pos128, base128);
 }
 
 // The key part of the distance per class, by the stored key field (0..999).
