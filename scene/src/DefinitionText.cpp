@@ -99,7 +99,7 @@ static_assert(FLT_EVAL_METHOD == 0, "the exact quotient below needs float and do
 // it) into a float or a double, correctly rounded as strtod does. A short number without exponent is the
 // quotient of two exactly representable values, which one IEEE division rounds correctly; other numbers
 // go to std::from_chars, and infinities, NaNs and values out of range the slow way.
-FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
+[[gnu::always_inline]] inline FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
 {
     using fw::scan_detail::Kind;
     if (t.kind != Kind::Float && t.kind != Kind::Double)
@@ -160,13 +160,10 @@ FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
     return FieldScan::Stored;
 }
 
-} // namespace
-
-int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
-                            std::size_t count)
+// The template walked character by character: for templates that are not kept in compiled form.
+int WalkKeyTemplate(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                    std::size_t count)
 {
-    if (!text || !keyTemplate)
-        return -1;
     const char* p = text;
     const char* f = keyTemplate;
     std::size_t next = 0;
@@ -223,6 +220,165 @@ int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw:
         ++stored;
         f = conv + 1;
     }
+}
+
+// A key template taken apart once into steps that give what the walk above gives. A white-space run
+// before a conversion or at the end is left out (the conversion skips white space itself; at the end
+// nothing follows that could see it); one before a literal run is the literal's leading skip.
+struct KeyStep {
+    enum Kind : unsigned char { Literal, Int, Float, Other } kind;
+    bool skipSpace;       // a literal run after white space
+    unsigned char offset; // of a literal run in the template
+    unsigned char length;
+};
+
+struct CompiledKey {
+    static constexpr std::size_t kMaxText = 95, kMaxSteps = 24;
+    const char* key; // the template's address; its text below confirms a hit
+    unsigned char steps;
+    KeyStep step[kMaxSteps];
+    char text[kMaxText + 1 + 8]; // null-padded, so 8 bytes can be read at any literal
+};
+
+// False (c unusable) when the template is too long or has too many steps to be kept.
+bool CompileKey(const char* keyTemplate, CompiledKey& c)
+{
+    const std::size_t length = std::strlen(keyTemplate);
+    if (length > CompiledKey::kMaxText)
+        return false;
+    std::memset(c.text, 0, sizeof c.text);
+    std::memcpy(c.text, keyTemplate, length);
+    c.steps = 0;
+    const char* f = keyTemplate;
+    bool space = false;
+    while (*f) {
+        if (IsScanSpace(*f)) {
+            while (IsScanSpace(*f))
+                ++f;
+            space = true;
+            continue;
+        }
+        if (c.steps == CompiledKey::kMaxSteps)
+            return false;
+        KeyStep& s = c.step[c.steps++];
+        s.skipSpace = false;
+        s.offset = 0;
+        s.length = 0;
+        if (*f != '%') {
+            s.kind = KeyStep::Literal;
+            s.skipSpace = space;
+            s.offset = static_cast<unsigned char>(f - keyTemplate);
+            while (*f && *f != '%' && !IsScanSpace(*f))
+                ++f;
+            s.length = static_cast<unsigned char>(f - keyTemplate - s.offset);
+        } else {
+            const char* conv = f + 1;
+            if (*conv == 'l')
+                ++conv;
+            if (*conv == 'd' && conv == f + 1)
+                s.kind = KeyStep::Int;
+            else if (*conv && std::strchr("fegFEG", *conv))
+                s.kind = KeyStep::Float;
+            else
+                s.kind = KeyStep::Other;
+            if (s.kind == KeyStep::Other)
+                break; // fw::ScanC takes over here
+            f = conv + 1;
+        }
+        space = false;
+    }
+    c.key = keyTemplate;
+    return true;
+}
+
+// Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
+// built in storage that is later reused for another is never mistaken for it.
+constexpr std::size_t kCompiledKeys = 32;
+thread_local CompiledKey t_compiledKeys[kCompiledKeys];
+
+const CompiledKey* FindCompiledKey(const char* keyTemplate)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
+    CompiledKey& c = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeys];
+    if (c.key == keyTemplate && std::strcmp(c.text, keyTemplate) == 0)
+        return &c;
+    c.key = nullptr;
+    return CompileKey(keyTemplate, c) ? &c : nullptr;
+}
+
+// The low n bytes of a word (n < 8).
+constexpr std::uint64_t kLowBytes[8] = {0,
+                                        0xFFull,
+                                        0xFFFFull,
+                                        0xFFFFFFull,
+                                        0xFFFFFFFFull,
+                                        0xFFFFFFFFFFull,
+                                        0xFFFFFFFFFFFFull,
+                                        0xFFFFFFFFFFFFFFull};
+
+// The text (null-terminated at end) scanned by the template.
+int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                  std::size_t count)
+{
+    const CompiledKey* c = FindCompiledKey(keyTemplate);
+    if (!c)
+        return WalkKeyTemplate(text, keyTemplate, fields, count);
+    // Taken once: the entry lies in thread-local storage, whose address may cost a call each time.
+    const char* const keyText = c->text;
+    const KeyStep* const last = c->step + c->steps;
+    const char* p = text;
+    std::size_t next = 0;
+    int stored = 0;
+    for (const KeyStep* s = c->step; s != last; ++s) {
+        if (s->kind == KeyStep::Literal) {
+            if (s->skipSpace)
+                while (IsScanSpace(*p))
+                    ++p;
+            const char* literal = keyText + s->offset;
+            const unsigned n = s->length;
+            // Up to 8 bytes in one comparison where the text has them; the terminator may be among them.
+            if (n <= 8 && end - p >= 7) {
+                std::uint64_t a, b;
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, literal, 8);
+                if (((a ^ b) & (n == 8 ? ~std::uint64_t{0} : kLowBytes[n])) == 0) {
+                    p += n;
+                    continue;
+                }
+            }
+            for (unsigned i = 0; i < n; ++i)
+                if (p[i] != literal[i]) // the literal holds no null, so the text's end lands here
+                    return p[i] ? stored : (stored > 0 ? stored : -1);
+            p += n;
+            continue;
+        }
+        if (s->kind == KeyStep::Other)
+            return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        while (IsScanSpace(*p))
+            ++p;
+        if (!*p)
+            return stored > 0 ? stored : -1;
+        if (next >= count)
+            return stored;
+        const FieldScan r = s->kind == KeyStep::Int ? ScanIntField(p, fields[next]) : ScanFloatField(p, fields[next]);
+        if (r == FieldScan::Fallback)
+            return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        if (r == FieldScan::Stop)
+            return stored;
+        ++next;
+        ++stored;
+    }
+    return stored;
+}
+
+} // namespace
+
+int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                            std::size_t count)
+{
+    if (!text || !keyTemplate)
+        return -1;
+    return ScanKeyFields(text, text + std::strlen(text), keyTemplate, fields, count);
 }
 
 void WriteDefinitionLine(CArchive& ar, const char* format, ...)
@@ -464,7 +620,7 @@ bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::sc
         file.Fail("the file ends inside a block");
         return false;
     }
-    if (ScanDefinitionKeyFields(line, keyTemplate, fields, count) != static_cast<int>(count)) {
+    if (!keyTemplate || ScanKeyFields(line, line + n, keyTemplate, fields, count) != static_cast<int>(count)) {
         CString what;
         what.Format("\"%s\" does not match \"%s\"", line, keyTemplate);
         what.Replace("\r\n", "");

@@ -168,7 +168,7 @@ inline char DecodeByte(char ch, std::size_t p, unsigned base95, unsigned base128
 // Decodes a whole stored line (prefix and n body bytes) into out, which is the line's own start or
 // storage apart from it (with 16 bytes to spare after n when spare is set). The last 16 bytes are
 // loaded before anything is written and decoded as one piece, so the tail needs no byte-wise copy.
-void DecodeLine(char* out, const char* stored, std::size_t n, int key, bool spare)
+[[gnu::noinline]] void DecodeLine(char* out, const char* stored, std::size_t n, int key, bool spare)
 {
     const char* in = stored + kPrefixLength;
     const unsigned char base95 = kKeyBases.b95[key];
@@ -301,8 +301,26 @@ void ScrambleDefinitionLine(std::string& text)
     text += body;
 }
 
-std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, char* out,
-                                     DefinitionLineReadState& state)
+namespace {
+
+// Leading digits of the key field, as a decimal conversion reads them; none gives 0.
+inline int LineKey(const char* stored)
+{
+    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
+        return (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
+    int key = 0;
+    for (int i = 6; i <= 8; ++i) {
+        const char ch = stored[i];
+        if (ch < '0' || ch > '9')
+            break;
+        key = key * 10 + (ch - '0');
+    }
+    return key;
+}
+
+// Every line but a scrambled one of 16 to kPeriod95 bytes of text decoded into other storage.
+[[gnu::noinline]] std::size_t UnscrambleOtherLine(const char* stored, std::size_t length, char* out,
+                                                  DefinitionLineReadState& state)
 {
     if (state.firstLinePending) {
         if (length >= 11 && std::memcmp(stored, "// Version:", 11) == 0)
@@ -316,20 +334,43 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
     }
     if (length <= static_cast<std::size_t>(kPrefixLength))
         return 0;
-
-    // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
-    int key = 0;
-    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
-        key = (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
-    else
-        for (int i = 6; i <= 8; ++i) {
-            const char ch = stored[i];
-            if (ch < '0' || ch > '9')
-                break;
-            key = key * 10 + (ch - '0');
-        }
     const std::size_t n = length - kPrefixLength;
-    DecodeLine(out, stored, n, key, out != stored);
+    DecodeLine(out, stored, n, LineKey(stored), out != stored);
+    return n;
+}
+
+} // namespace
+
+std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, char* out,
+                                     DefinitionLineReadState& state)
+{
+    // The common line of a scrambled file, decoded into other storage within one period of positions:
+    // the pieces go straight into out, the last one ending at n; where it overlaps the piece before,
+    // it writes the same bytes again.
+    const std::size_t n = length - kPrefixLength;
+    if (state.firstLinePending || state.plainFile || out == stored || length < static_cast<std::size_t>(kLanes) ||
+        n > static_cast<std::size_t>(kPeriod95))
+        return UnscrambleOtherLine(stored, length, out, state);
+    const int key = LineKey(stored);
+    const unsigned char base95 = kKeyBases.b95[key];
+    const unsigned char base128 = kKeyBases.b128[key];
+    const char* in = stored + kPrefixLength;
+    if (n < static_cast<std::size_t>(kLanes)) {
+        // One piece that begins in the prefix (whose position entries move nothing); out has room
+        // for the whole piece after n.
+        alignas(16) char last[2 * kLanes];
+        const long at = static_cast<long>(n) - kLanes;
+        DecodeLanes(last, in + at, kPos95 + at, kPos128 + at, base95, base128);
+        std::memcpy(out, last + (kLanes - n), kLanes);
+        return n;
+    }
+    std::size_t p = 0;
+    for (; p + kLanes <= n; p += kLanes)
+        DecodeLanes(out + p, in + p, kPos95 + p, kPos128 + p, base95, base128);
+    if (p < n) {
+        p = n - kLanes;
+        DecodeLanes(out + p, in + p, kPos95 + p, kPos128 + p, base95, base128);
+    }
     return n;
 }
 
