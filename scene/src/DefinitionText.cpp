@@ -561,7 +561,7 @@ bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
     if (!file.ReadLine(text, length))
         return false;
     const char* end = text + length;
-    while (text < end && IsScanSpace(*text))
+    while (IsScanSpace(*text)) // the terminator after the line ends the run at the latest
         ++text;
     length = static_cast<std::size_t>(end - text);
     return true;
@@ -650,6 +650,22 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
         return false;
     }
     return true;
+}
+
+bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed)
+{
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    const char* line;
+    std::size_t n;
+    if (!ReadTrimmed(file, line, n)) {
+        file.Fail(ended);
+        return false;
+    }
+    if (n == 1 && line[0] == '}')
+        return true;
+    file.Fail(notClosed);
+    file.PushBack(CString(line, static_cast<int>(n))); // copied first: the line may be the pushed-back one
+    return false;
 }
 
 bool IsDefinitionBlockOpener(const CString& line)
