@@ -1,5 +1,6 @@
 #include "vexel/DefinitionText.h"
 
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cfloat>
@@ -89,6 +90,34 @@ FieldScan ScanIntField(const char*& p, const fw::scan_detail::Target& t)
     return FieldScan::Stored;
 }
 
+// A number as %f writes one below ten, "d.dddddd", with no digit, point or exponent after it: its
+// seven digits as one integer. end is the text's terminator (null: unknown, no fast path). The eight
+// bytes are tested as one word, the point taken as a zero: a byte is a digit when its high nibble
+// and that of the byte plus 6 are both 3; a carry out of a byte only reaches the bytes after it and
+// only comes from a byte that is no digit, so it cannot make a word pass.
+inline bool SevenDigitNumber(const char* q, const char* end, std::uint32_t& digits)
+{
+    if (!end || end - q < 8)
+        return false;
+    const char after = q[8];
+    if (q[1] != '.' || IsDigit(after) || after == '.' || after == 'e' || after == 'E')
+        return false;
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+    w ^= std::uint64_t{'.' ^ '0'} << 8; // the point to '0'
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    if (((w & kHigh) | (((w + 0x0606060606060606ull) & kHigh) >> 4)) != 0x3333333333333333ull)
+        return false;
+    std::uint64_t v = w - 0x3030303030303030ull; // digit values, the first in the lowest byte
+    const auto first = static_cast<std::uint32_t>(v & 0xFF);
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull; // "d0dddddd" as eight digits
+    digits = static_cast<std::uint32_t>(v) - first * 9000000u;
+    return true;
+}
+
 // Exact powers of ten: 10^k is exact in a float up to k = 10 and in a double up to k = 22.
 constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -99,7 +128,7 @@ static_assert(FLT_EVAL_METHOD == 0, "the exact quotient below needs float and do
 // it) into a float or a double, correctly rounded as strtod does. A short number without exponent is the
 // quotient of two exactly representable values, which one IEEE division rounds correctly; other numbers
 // go to std::from_chars, and infinities, NaNs and values out of range the slow way.
-[[gnu::always_inline]] inline FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
+[[gnu::always_inline]] inline FieldScan ScanFloatField(const char*& p, const char* end, const fw::scan_detail::Target& t)
 {
     using fw::scan_detail::Kind;
     if (t.kind != Kind::Float && t.kind != Kind::Double)
@@ -111,6 +140,18 @@ static_assert(FLT_EVAL_METHOD == 0, "the exact quotient below needs float and do
         first = ++q;
     else if (*q == '-')
         ++q;
+    // The common case: what the general path below gives for seven digits, six after the point.
+    if (std::uint32_t seven; SevenDigitNumber(q, end, seven)) {
+        if (t.kind == Kind::Float) {
+            const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+            *static_cast<float*>(t.ptr) = negative ? -v : v;
+        } else {
+            const double v = static_cast<double>(static_cast<std::int32_t>(seven)) / kPow10[6];
+            *static_cast<double*>(t.ptr) = negative ? -v : v;
+        }
+        p = q + 8;
+        return FieldScan::Stored;
+    }
     std::uint64_t mantissa = 0;
     const char* integral = q;
     q = AddDigits(q, mantissa);
@@ -211,7 +252,7 @@ int WalkKeyTemplate(const char* text, const char* keyTemplate, const fw::scan_de
             return stored > 0 ? stored : -1;
         if (next >= count)
             return stored;
-        const FieldScan r = isInt ? ScanIntField(p, fields[next]) : ScanFloatField(p, fields[next]);
+        const FieldScan r = isInt ? ScanIntField(p, fields[next]) : ScanFloatField(p, nullptr, fields[next]);
         if (r == FieldScan::Fallback)
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
         if (r == FieldScan::Stop)
@@ -360,7 +401,8 @@ int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, co
             return stored > 0 ? stored : -1;
         if (next >= count)
             return stored;
-        const FieldScan r = s->kind == KeyStep::Int ? ScanIntField(p, fields[next]) : ScanFloatField(p, fields[next]);
+        const FieldScan r =
+            s->kind == KeyStep::Int ? ScanIntField(p, fields[next]) : ScanFloatField(p, end, fields[next]);
         if (r == FieldScan::Fallback)
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
         if (r == FieldScan::Stop)
