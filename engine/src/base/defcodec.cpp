@@ -348,13 +348,18 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
     // the pieces go straight into out, the last one ending at n; where it overlaps the piece before,
     // it writes the same bytes again.
     const std::size_t n = length - kPrefixLength;
-    if (state.firstLinePending || state.plainFile || out == stored || length < static_cast<std::size_t>(kLanes) ||
+    if (state.firstLinePending || state.plainFile || out == stored || length <= static_cast<std::size_t>(kPrefixLength) ||
         n > static_cast<std::size_t>(kPeriod95))
         return UnscrambleOtherLine(stored, length, out, state);
     const int key = LineKey(stored);
     const unsigned char base95 = kKeyBases.b95[key];
     const unsigned char base128 = kKeyBases.b128[key];
     const char* in = stored + kPrefixLength;
+    if (length < static_cast<std::size_t>(kLanes)) { // too short for a piece: byte by byte
+        for (std::size_t p = 0; p < n; ++p)
+            out[p] = DecodeByte(in[p], p, base95, base128);
+        return n;
+    }
     if (n < static_cast<std::size_t>(kLanes)) {
         // One piece that begins in the prefix (whose position entries move nothing); out has room
         // for the whole piece after n.
