@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "fw/Archive.h"
 #include "fw/File.h"
 #include "vexel/3dColor.h"
@@ -16,9 +17,10 @@ namespace {
 
 constexpr int kBlocks = 100000;
 
+// In a folder of this process's own, so that two runs at once do not rewrite each other's file.
 std::string FilePath()
 {
-    static const std::string path = (std::filesystem::temp_directory_path() / "vexel_bench_blocks.clr").string();
+    static const std::string path = benchfiles::ProcessFolder("/tmp/vexelblocksXXXXXX") + "/bench_blocks.clr";
     return path;
 }
 

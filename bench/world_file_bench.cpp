@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "fw/Archive.h"
 #include "fw/File.h"
 #include "vexel/3dCamera.h"
@@ -21,9 +22,9 @@ namespace {
 
 constexpr int kObjects = 10000;
 
+// In a folder of this process's own, so that two runs at once do not rewrite each other's file.
 std::string FilePath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / "vexel_bench_world.zelmdl").string();
+    static const std::string path = benchfiles::ProcessFolder("/tmp/vexelworldXXXXXX") + "/bench_world.zelmdl";
     return path;
 }
 

@@ -72,14 +72,8 @@ void C3dColor::Serialize(CArchive& ar, int)
     if (!ReadDefinitionKey(ar, "Color   < %f %f %f %f >", &m_fRed, &m_fGreen, &m_fBlue, &m_fAlpha) &&
         CDefinitionFile::Of(ar).AtEnd())
         return;
-    CString closing;
-    if (!ReadDefinitionLine(ar, closing)) {
-        DefinitionReadFailure(ar, "the file ends inside a C3dColor block");
-    } else if (closing != "}") {
-        // Not the closing line: leave it for the caller, so a following block is not lost.
-        DefinitionReadFailure(ar, "a C3dColor block is not closed by \"}\"");
-        UnreadDefinitionLine(ar, closing);
-    }
+    // Not the closing line: it is left for the caller, so a following block is not lost.
+    ReadDefinitionBlockClose(ar, "the file ends inside a C3dColor block", "a C3dColor block is not closed by \"}\"");
 }
 
 void C3dColor::GetColor(C3dColor* target)

@@ -1,5 +1,6 @@
 #include "vexel/DefinitionText.h"
 
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cfloat>
@@ -89,6 +90,34 @@ FieldScan ScanIntField(const char*& p, const fw::scan_detail::Target& t)
     return FieldScan::Stored;
 }
 
+// A number as %f writes one below ten, "d.dddddd", with no digit, point or exponent after it: its
+// seven digits as one integer. end is the text's terminator (null: unknown, no fast path). The eight
+// bytes are tested as one word, the point taken as a zero: a byte is a digit when its high nibble
+// and that of the byte plus 6 are both 3; a carry out of a byte only reaches the bytes after it and
+// only comes from a byte that is no digit, so it cannot make a word pass.
+inline bool SevenDigitNumber(const char* q, const char* end, std::uint32_t& digits)
+{
+    if (!end || end - q < 8)
+        return false;
+    const char after = q[8];
+    if (q[1] != '.' || IsDigit(after) || after == '.' || after == 'e' || after == 'E')
+        return false;
+    std::uint64_t w;
+    std::memcpy(&w, q, 8);
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+    w ^= std::uint64_t{'.' ^ '0'} << 8; // the point to '0'
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
+    if (((w & kHigh) | (((w + 0x0606060606060606ull) & kHigh) >> 4)) != 0x3333333333333333ull)
+        return false;
+    std::uint64_t v = w - 0x3030303030303030ull; // digit values, the first in the lowest byte
+    const auto first = static_cast<std::uint32_t>(v & 0xFF);
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull; // "d0dddddd" as eight digits
+    digits = static_cast<std::uint32_t>(v) - first * 9000000u;
+    return true;
+}
+
 // Exact powers of ten: 10^k is exact in a float up to k = 10 and in a double up to k = 22.
 constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -99,7 +128,7 @@ static_assert(FLT_EVAL_METHOD == 0, "the exact quotient below needs float and do
 // it) into a float or a double, correctly rounded as strtod does. A short number without exponent is the
 // quotient of two exactly representable values, which one IEEE division rounds correctly; other numbers
 // go to std::from_chars, and infinities, NaNs and values out of range the slow way.
-FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
+[[gnu::always_inline]] inline FieldScan ScanFloatField(const char*& p, const char* end, const fw::scan_detail::Target& t)
 {
     using fw::scan_detail::Kind;
     if (t.kind != Kind::Float && t.kind != Kind::Double)
@@ -111,6 +140,18 @@ FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
         first = ++q;
     else if (*q == '-')
         ++q;
+    // The common case: what the general path below gives for seven digits, six after the point.
+    if (std::uint32_t seven; SevenDigitNumber(q, end, seven)) {
+        if (t.kind == Kind::Float) {
+            const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+            *static_cast<float*>(t.ptr) = negative ? -v : v;
+        } else {
+            const double v = static_cast<double>(static_cast<std::int32_t>(seven)) / kPow10[6];
+            *static_cast<double*>(t.ptr) = negative ? -v : v;
+        }
+        p = q + 8;
+        return FieldScan::Stored;
+    }
     std::uint64_t mantissa = 0;
     const char* integral = q;
     q = AddDigits(q, mantissa);
@@ -160,13 +201,10 @@ FieldScan ScanFloatField(const char*& p, const fw::scan_detail::Target& t)
     return FieldScan::Stored;
 }
 
-} // namespace
-
-int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
-                            std::size_t count)
+// The template walked character by character: for templates that are not kept in compiled form.
+int WalkKeyTemplate(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                    std::size_t count)
 {
-    if (!text || !keyTemplate)
-        return -1;
     const char* p = text;
     const char* f = keyTemplate;
     std::size_t next = 0;
@@ -214,7 +252,7 @@ int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw:
             return stored > 0 ? stored : -1;
         if (next >= count)
             return stored;
-        const FieldScan r = isInt ? ScanIntField(p, fields[next]) : ScanFloatField(p, fields[next]);
+        const FieldScan r = isInt ? ScanIntField(p, fields[next]) : ScanFloatField(p, nullptr, fields[next]);
         if (r == FieldScan::Fallback)
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
         if (r == FieldScan::Stop)
@@ -223,6 +261,166 @@ int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw:
         ++stored;
         f = conv + 1;
     }
+}
+
+// A key template taken apart once into steps that give what the walk above gives. A white-space run
+// before a conversion or at the end is left out (the conversion skips white space itself; at the end
+// nothing follows that could see it); one before a literal run is the literal's leading skip.
+struct KeyStep {
+    enum Kind : unsigned char { Literal, Int, Float, Other } kind;
+    bool skipSpace;       // a literal run after white space
+    unsigned char offset; // of a literal run in the template
+    unsigned char length;
+};
+
+struct CompiledKey {
+    static constexpr std::size_t kMaxText = 95, kMaxSteps = 24;
+    const char* key; // the template's address; its text below confirms a hit
+    unsigned char steps;
+    KeyStep step[kMaxSteps];
+    char text[kMaxText + 1 + 8]; // null-padded, so 8 bytes can be read at any literal
+};
+
+// False (c unusable) when the template is too long or has too many steps to be kept.
+bool CompileKey(const char* keyTemplate, CompiledKey& c)
+{
+    const std::size_t length = std::strlen(keyTemplate);
+    if (length > CompiledKey::kMaxText)
+        return false;
+    std::memset(c.text, 0, sizeof c.text);
+    std::memcpy(c.text, keyTemplate, length);
+    c.steps = 0;
+    const char* f = keyTemplate;
+    bool space = false;
+    while (*f) {
+        if (IsScanSpace(*f)) {
+            while (IsScanSpace(*f))
+                ++f;
+            space = true;
+            continue;
+        }
+        if (c.steps == CompiledKey::kMaxSteps)
+            return false;
+        KeyStep& s = c.step[c.steps++];
+        s.skipSpace = false;
+        s.offset = 0;
+        s.length = 0;
+        if (*f != '%') {
+            s.kind = KeyStep::Literal;
+            s.skipSpace = space;
+            s.offset = static_cast<unsigned char>(f - keyTemplate);
+            while (*f && *f != '%' && !IsScanSpace(*f))
+                ++f;
+            s.length = static_cast<unsigned char>(f - keyTemplate - s.offset);
+        } else {
+            const char* conv = f + 1;
+            if (*conv == 'l')
+                ++conv;
+            if (*conv == 'd' && conv == f + 1)
+                s.kind = KeyStep::Int;
+            else if (*conv && std::strchr("fegFEG", *conv))
+                s.kind = KeyStep::Float;
+            else
+                s.kind = KeyStep::Other;
+            if (s.kind == KeyStep::Other)
+                break; // fw::ScanC takes over here
+            f = conv + 1;
+        }
+        space = false;
+    }
+    c.key = keyTemplate;
+    return true;
+}
+
+// Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
+// built in storage that is later reused for another is never mistaken for it.
+constexpr std::size_t kCompiledKeys = 32;
+thread_local CompiledKey t_compiledKeys[kCompiledKeys];
+
+const CompiledKey* FindCompiledKey(const char* keyTemplate)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
+    CompiledKey& c = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeys];
+    if (c.key == keyTemplate && std::strcmp(c.text, keyTemplate) == 0)
+        return &c;
+    c.key = nullptr;
+    return CompileKey(keyTemplate, c) ? &c : nullptr;
+}
+
+// The low n bytes of a word (n < 8).
+constexpr std::uint64_t kLowBytes[8] = {0,
+                                        0xFFull,
+                                        0xFFFFull,
+                                        0xFFFFFFull,
+                                        0xFFFFFFFFull,
+                                        0xFFFFFFFFFFull,
+                                        0xFFFFFFFFFFFFull,
+                                        0xFFFFFFFFFFFFFFull};
+
+// The text (null-terminated at end) scanned by the template.
+int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                  std::size_t count)
+{
+    const CompiledKey* c = FindCompiledKey(keyTemplate);
+    if (!c)
+        return WalkKeyTemplate(text, keyTemplate, fields, count);
+    // Taken once: the entry lies in thread-local storage, whose address may cost a call each time.
+    const char* const keyText = c->text;
+    const KeyStep* const last = c->step + c->steps;
+    const char* p = text;
+    std::size_t next = 0;
+    int stored = 0;
+    for (const KeyStep* s = c->step; s != last; ++s) {
+        if (s->kind == KeyStep::Literal) {
+            if (s->skipSpace)
+                while (IsScanSpace(*p))
+                    ++p;
+            const char* literal = keyText + s->offset;
+            const unsigned n = s->length;
+            // Up to 8 bytes in one comparison where the text has them; the terminator may be among them.
+            if (n <= 8 && end - p >= 7) {
+                std::uint64_t a, b;
+                std::memcpy(&a, p, 8);
+                std::memcpy(&b, literal, 8);
+                if (((a ^ b) & (n == 8 ? ~std::uint64_t{0} : kLowBytes[n])) == 0) {
+                    p += n;
+                    continue;
+                }
+            }
+            for (unsigned i = 0; i < n; ++i)
+                if (p[i] != literal[i]) // the literal holds no null, so the text's end lands here
+                    return p[i] ? stored : (stored > 0 ? stored : -1);
+            p += n;
+            continue;
+        }
+        if (s->kind == KeyStep::Other)
+            return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        while (IsScanSpace(*p))
+            ++p;
+        if (!*p)
+            return stored > 0 ? stored : -1;
+        if (next >= count)
+            return stored;
+        const FieldScan r =
+            s->kind == KeyStep::Int ? ScanIntField(p, fields[next]) : ScanFloatField(p, end, fields[next]);
+        if (r == FieldScan::Fallback)
+            return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        if (r == FieldScan::Stop)
+            return stored;
+        ++next;
+        ++stored;
+    }
+    return stored;
+}
+
+} // namespace
+
+int ScanDefinitionKeyFields(const char* text, const char* keyTemplate, const fw::scan_detail::Target* fields,
+                            std::size_t count)
+{
+    if (!text || !keyTemplate)
+        return -1;
+    return ScanKeyFields(text, text + std::strlen(text), keyTemplate, fields, count);
 }
 
 void WriteDefinitionLine(CArchive& ar, const char* format, ...)
@@ -405,7 +603,7 @@ bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
     if (!file.ReadLine(text, length))
         return false;
     const char* end = text + length;
-    while (text < end && IsScanSpace(*text))
+    while (IsScanSpace(*text)) // the terminator after the line ends the run at the latest
         ++text;
     length = static_cast<std::size_t>(end - text);
     return true;
@@ -464,7 +662,7 @@ bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::sc
         file.Fail("the file ends inside a block");
         return false;
     }
-    if (ScanDefinitionKeyFields(line, keyTemplate, fields, count) != static_cast<int>(count)) {
+    if (!keyTemplate || ScanKeyFields(line, line + n, keyTemplate, fields, count) != static_cast<int>(count)) {
         CString what;
         what.Format("\"%s\" does not match \"%s\"", line, keyTemplate);
         what.Replace("\r\n", "");
@@ -494,6 +692,22 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
         return false;
     }
     return true;
+}
+
+bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed)
+{
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    const char* line;
+    std::size_t n;
+    if (!ReadTrimmed(file, line, n)) {
+        file.Fail(ended);
+        return false;
+    }
+    if (n == 1 && line[0] == '}')
+        return true;
+    file.Fail(notClosed);
+    file.PushBack(CString(line, static_cast<int>(n))); // copied first: the line may be the pushed-back one
+    return false;
 }
 
 bool IsDefinitionBlockOpener(const CString& line)

@@ -226,6 +226,19 @@ TEST_F(ColorFiles, UnclosedBlockDoesNotSwallowTheNextOne)
     EXPECT_EQ(def.Failure(), "line 5: a C3dColor block is not closed by \"}\"");
 }
 
+TEST_F(ColorFiles, FileEndingBeforeTheClosingLineIsReported)
+{
+    WriteBytes(Path("cut.txt"), "// Version: 1.25\r\nC3dColor {\r\n\tName    < A >\r\n\tColor   < 1 0 0 1 >\r\n");
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("cut.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CDefinitionFile def(ar);
+    C3dColorList list;
+    list.Serialize(ar, 125);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(def.Failure(), "line 4: the file ends inside a C3dColor block");
+}
+
 TEST_F(ColorFiles, OpenFailures)
 {
     C3dColorList list;

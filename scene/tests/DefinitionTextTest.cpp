@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -128,8 +129,37 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScanCase{"< abc 1 >", "< %*s %d >"},
         KeyScanCase{"< 1 2 >", "< %3d %d >"},
         KeyScanCase{"Num Lines < 3 >", "Num Lines < %d >"},
-        KeyScanCase{"\t Density \v\f < 0.25\t>", " Density < %lf >"}),
+        KeyScanCase{"\t Density \v\f < 0.25\t>", " Density < %lf >"},
+        KeyScanCase{"Color \t <\t0.5   0.25 0.125 1 >  ", "Color < %f %f %f %f >"},
+        KeyScanCase{"< 9.999999 -0.000001 +5.000000 0.1234567 >", "< %f %f %f %f >"},
+        KeyScanCase{"< 1,234567 1.234567e2 1.234567. 1.23456 >", "< %f %f %f %f >"},
+        KeyScanCase{"< 12.345678 1.2345x7 1.234567E-1 1.000000>", "< %f %f %f %f>"},
+        KeyScanCase{"Col", "Color   < %f %f %f %f >"},
+        KeyScanCase{"< 1 2 >", "< %d %d > "},
+        KeyScanCase{"NumberOfWheels <3>", "NumberOfWheels <%d>"},
+        KeyScanCase{"NumberOfWheelz <3>", "NumberOfWheels <%d>"},
+        KeyScanCase{"NumberOf", "NumberOfWheels <%d>"},
+        KeyScanCase{"<1 2>x", "<%d %d>y"},
+        KeyScanCase{"a b c d e f g h i j k l m n o p q r s t u v w x y z < 4 >",
+                    "a b c d e f g h i j k l m n o p q r s t u v w x y z < %d >"},
+        KeyScanCase{"Extremely long key name that no definition file of the library ever writes, longer than "
+                    "most < 5 6 >",
+                    "Extremely long key name that no definition file of the library ever writes, longer than "
+                    "most < %d %d >"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A template rebuilt in the same storage is scanned as the new text, not as the one seen there before.
+TEST(KeyScan, TemplateRewrittenInPlaceIsReadAnew)
+{
+    char keyTemplate[32];
+    int a = 0;
+    std::strcpy(keyTemplate, "Alpha < %d >");
+    EXPECT_EQ(ScanDefinitionKey("Alpha < 5 >", keyTemplate, &a), 1);
+    std::strcpy(keyTemplate, "Beta < %d >");
+    EXPECT_EQ(ScanDefinitionKey("Alpha < 6 >", keyTemplate, &a), 0);
+    EXPECT_EQ(ScanDefinitionKey("Beta < 7 >", keyTemplate, &a), 1);
+    EXPECT_EQ(a, 7);
+}
 
 // Numbers of every length and precision the writers produce and hand edits may hold, both signs.
 TEST(KeyScan, NumbersAreRoundedAsScanCRoundsThem)

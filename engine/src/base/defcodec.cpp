@@ -71,29 +71,51 @@ using SignedBytes16 = signed char __attribute__((vector_size(kLanes)));
 // Lanes whose byte, read as signed, is below zero.
 inline Bytes16 Negative(Bytes16 v) { return reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(v) < 0); }
 
-// Decodes 16 bytes; in and out may overlap when out does not lie after in. The two shifts of a
-// printable byte (position, then key) are undone one at a time, so every value stays within -94..94
-// and a sign test finds the wrap: no unsigned comparison is needed.
+// Lanes where a is below b, both read as unsigned bytes.
+inline Bytes16 MinBytes(Bytes16 a, Bytes16 b) { return a < b ? a : b; }
+
+// True when every lane of the mask is set.
+inline bool AllSet(Bytes16 mask)
+{
+    std::uint64_t half[2];
+    std::memcpy(half, &mask, sizeof half);
+    return (half[0] & half[1]) == ~std::uint64_t{0};
+}
+
+// The lanes of a piece that holds other bytes than printable ones: high bytes move within 128..255,
+// control bytes stay. Out of line, so the printable case does none of this work.
+[[gnu::noinline]] void DecodeMixedLanes(char* out, Bytes16 c, Bytes16 plain, Bytes16 printable,
+                                        const unsigned char* pos128, unsigned char base128)
+{
+    Bytes16 p128;
+    std::memcpy(&p128, pos128, kLanes);
+    const Bytes16 high = Negative(c);
+    const Bytes16 upper = ((c - p128 - base128) & (kHighCount - 1)) | kHighFirst;
+    const Bytes16 result = (printable & plain) | (high & upper) | (~(printable | high) & c);
+    std::memcpy(out, &result, kLanes);
+}
+
+// Decodes 16 bytes; in and out may overlap when out does not lie after in. A printable byte moves
+// back by d = (position part + key part) mod 95: c - d, or c - d + 95 where that wraps below 32, is
+// the smaller of the two taken 32 down as unsigned bytes.
 inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, const unsigned char* pos128,
                         unsigned char base95, unsigned char base128)
 {
-    Bytes16 c, p95, p128;
+    Bytes16 c, p95;
     std::memcpy(&c, in, kLanes);
     std::memcpy(&p95, pos95, kLanes);
-    std::memcpy(&p128, pos128, kLanes);
 
     // 32..126 is moved to -128..-34 by adding 96; 128..255 is negative as it stands.
     const Bytes16 printable =
         reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
-    const Bytes16 high = Negative(c);
-    Bytes16 plain = (c - kPrintFirst) - p95;
-    plain += Negative(plain) & kPrintCount;
-    plain -= base95;
-    plain += Negative(plain) & kPrintCount;
-    plain += kPrintFirst;
-    const Bytes16 upper = ((c - p128 - base128) & (kHighCount - 1)) | kHighFirst;
-    const Bytes16 result = (printable & plain) | (high & upper) | (~(printable | high) & c);
-    std::memcpy(out, &result, kLanes);
+    Bytes16 d = p95 + base95; // 0..188
+    d = MinBytes(d, d - kPrintCount);
+    const Bytes16 shifted = c - (d + kPrintFirst);
+    const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
+    if (__builtin_expect(AllSet(printable), 1))
+        std::memcpy(out, &plain, kLanes);
+    else
+        DecodeMixedLanes(out, c, plain, printable, pos128, base128);
 }
 
 // The key part of the distance per class, by the stored key field (0..999).
@@ -146,7 +168,7 @@ inline char DecodeByte(char ch, std::size_t p, unsigned base95, unsigned base128
 // Decodes a whole stored line (prefix and n body bytes) into out, which is the line's own start or
 // storage apart from it (with 16 bytes to spare after n when spare is set). The last 16 bytes are
 // loaded before anything is written and decoded as one piece, so the tail needs no byte-wise copy.
-void DecodeLine(char* out, const char* stored, std::size_t n, int key, bool spare)
+[[gnu::noinline]] void DecodeLine(char* out, const char* stored, std::size_t n, int key, bool spare)
 {
     const char* in = stored + kPrefixLength;
     const unsigned char base95 = kKeyBases.b95[key];
@@ -279,8 +301,26 @@ void ScrambleDefinitionLine(std::string& text)
     text += body;
 }
 
-std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, char* out,
-                                     DefinitionLineReadState& state)
+namespace {
+
+// Leading digits of the key field, as a decimal conversion reads them; none gives 0.
+inline int LineKey(const char* stored)
+{
+    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
+        return (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
+    int key = 0;
+    for (int i = 6; i <= 8; ++i) {
+        const char ch = stored[i];
+        if (ch < '0' || ch > '9')
+            break;
+        key = key * 10 + (ch - '0');
+    }
+    return key;
+}
+
+// Every line but a scrambled one of 16 to kPeriod95 bytes of text decoded into other storage.
+[[gnu::noinline]] std::size_t UnscrambleOtherLine(const char* stored, std::size_t length, char* out,
+                                                  DefinitionLineReadState& state)
 {
     if (state.firstLinePending) {
         if (length >= 11 && std::memcmp(stored, "// Version:", 11) == 0)
@@ -294,20 +334,48 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
     }
     if (length <= static_cast<std::size_t>(kPrefixLength))
         return 0;
-
-    // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
-    int key = 0;
-    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
-        key = (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
-    else
-        for (int i = 6; i <= 8; ++i) {
-            const char ch = stored[i];
-            if (ch < '0' || ch > '9')
-                break;
-            key = key * 10 + (ch - '0');
-        }
     const std::size_t n = length - kPrefixLength;
-    DecodeLine(out, stored, n, key, out != stored);
+    DecodeLine(out, stored, n, LineKey(stored), out != stored);
+    return n;
+}
+
+} // namespace
+
+std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, char* out,
+                                     DefinitionLineReadState& state)
+{
+    // The common line of a scrambled file, decoded into other storage within one period of positions:
+    // the pieces go straight into out, the last one ending at n; where it overlaps the piece before,
+    // it writes the same bytes again.
+    const std::size_t n = length - kPrefixLength;
+    if (state.firstLinePending || state.plainFile || out == stored || length <= static_cast<std::size_t>(kPrefixLength) ||
+        n > static_cast<std::size_t>(kPeriod95))
+        return UnscrambleOtherLine(stored, length, out, state);
+    const int key = LineKey(stored);
+    const unsigned char base95 = kKeyBases.b95[key];
+    const unsigned char base128 = kKeyBases.b128[key];
+    const char* in = stored + kPrefixLength;
+    if (length < static_cast<std::size_t>(kLanes)) { // too short for a piece: byte by byte
+        for (std::size_t p = 0; p < n; ++p)
+            out[p] = DecodeByte(in[p], p, base95, base128);
+        return n;
+    }
+    if (n < static_cast<std::size_t>(kLanes)) {
+        // One piece that begins in the prefix (whose position entries move nothing); out has room
+        // for the whole piece after n.
+        alignas(16) char last[2 * kLanes];
+        const long at = static_cast<long>(n) - kLanes;
+        DecodeLanes(last, in + at, kPos95 + at, kPos128 + at, base95, base128);
+        std::memcpy(out, last + (kLanes - n), kLanes);
+        return n;
+    }
+    std::size_t p = 0;
+    for (; p + kLanes <= n; p += kLanes)
+        DecodeLanes(out + p, in + p, kPos95 + p, kPos128 + p, base95, base128);
+    if (p < n) {
+        p = n - kLanes;
+        DecodeLanes(out + p, in + p, kPos95 + p, kPos128 + p, base95, base128);
+    }
     return n;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <string>
 
 namespace {
@@ -75,22 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DefCodec, RandomLinesOfEveryLengthReadBack)
 {
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> byte(1, 255);
     auto st = ScrambledState();
-    for (int length : {1, 5, 6, 7, 15, 16, 17, 31, 33, 100, 1614, 1615, 1616, 2175, 2176, 2177, 5000}) {
-        for (int repeat = 0; repeat < 40; ++repeat) {
-            std::string text;
-            for (int i = 0; i < length; ++i) {
-                const int c = byte(random);
-                text.push_back(static_cast<char>(c == '\t' || c == '\n' || c == '\r' ? 'x' : c));
+    // Any bytes, and printable ones only (whose pieces take the decoder's shorter path).
+    for (const auto& [low, high] : {std::pair{1, 255}, std::pair{32, 126}}) {
+        for (int length : {1, 5, 6, 7, 15, 16, 17, 31, 33, 100, 1614, 1615, 1616, 2175, 2176, 2177, 5000}) {
+            std::uniform_int_distribution<int> byte(low, high);
+            for (int repeat = 0; repeat < 40; ++repeat) {
+                std::string text;
+                for (int i = 0; i < length; ++i) {
+                    const int c = byte(random);
+                    text.push_back(static_cast<char>(c == '\t' || c == '\n' || c == '\r' ? 'x' : c));
+                }
+                std::string stored = Scrambled(text);
+                ASSERT_EQ(Decoded(stored, st), text) << "length " << length;
+                std::string apart(stored.size() + 16, '\0');
+                const std::size_t m = UnscrambleDefinitionLine(stored.data(), stored.size(), apart.data(), st);
+                ASSERT_EQ(apart.substr(0, m), text) << "length " << length << " (into other storage)";
+                const std::size_t n = UnscrambleDefinitionLine(stored.data(), stored.size(), st);
+                ASSERT_EQ(stored.substr(0, n), text) << "length " << length;
             }
-            std::string stored = Scrambled(text);
-            ASSERT_EQ(Decoded(stored, st), text) << "length " << length;
-            std::string apart(stored.size() + 16, '\0');
-            const std::size_t m = UnscrambleDefinitionLine(stored.data(), stored.size(), apart.data(), st);
-            ASSERT_EQ(apart.substr(0, m), text) << "length " << length << " (into other storage)";
-            const std::size_t n = UnscrambleDefinitionLine(stored.data(), stored.size(), st);
-            ASSERT_EQ(stored.substr(0, n), text) << "length " << length;
         }
     }
 }

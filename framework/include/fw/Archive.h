@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,21 @@ public:
     BOOL ReadString(CString& rString);
     // The same line as a view: data points into the archive's own storage and stays valid until the
     // next read. FALSE (data empty) at the end of the file.
-    BOOL ReadLine(const char*& data, std::size_t& length);
+    BOOL ReadLine(const char*& data, std::size_t& length) {
+        // Common case, inline: the whole line is in the buffer and is handed out where it lies.
+        if (m_loading && !m_closed && m_pos < m_len) {
+            const char* start = m_buf.data() + m_pos;
+            if (const void* nl = std::memchr(start, '\n', m_len - m_pos)) {
+                std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+                m_pos += n + 1;
+                if (n > 0 && start[n - 1] == '\r') --n;
+                data = start;
+                length = n;
+                return TRUE;
+            }
+        }
+        return ReadLineSlow(data, length);
+    }
 
     // Writes what is buffered to the file.
     void Flush();
@@ -42,6 +57,7 @@ public:
 
 private:
     bool Fill();
+    BOOL ReadLineSlow(const char*& data, std::size_t& length);
     BOOL ReadLineAcrossFills(const char*& data, std::size_t& length);
 
     CFile* m_pFile;

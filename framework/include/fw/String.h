@@ -49,7 +49,8 @@ public:
     friend CString operator+(char a, const CString& b);
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
-    friend bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
+    // As Compare(b) == 0, inline: the length of a literal is known where it is compared.
+    friend bool operator==(const CString& a, const char* b) { return a.m_s == std::string_view(b ? b : ""); }
     friend std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.Compare(b) <=> 0; }
     friend std::strong_ordering operator<=>(const CString& a, const char* b) { return a.Compare(b) <=> 0; }
 

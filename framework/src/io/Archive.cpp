@@ -56,10 +56,10 @@ BOOL CArchive::ReadString(CString& rString) {
     return TRUE;
 }
 
-BOOL CArchive::ReadLine(const char*& data, std::size_t& length) {
+BOOL CArchive::ReadLineSlow(const char*& data, std::size_t& length) {
     if (!m_loading || m_closed)
         AfxThrowFileException(CFileException::invalidFile, -1, m_pFile->GetFilePath());
-    // Common case: the whole line is in the buffer and is handed out where it lies.
+    // After a refill the line may lie whole in the buffer.
     if (m_pos < m_len || Fill()) {
         const char* start = m_buf.data() + m_pos;
         if (const void* nl = std::memchr(start, '\n', m_len - m_pos)) {

@@ -135,6 +135,11 @@ bool ReadDefinitionKey(CArchive& ar, const char* keyTemplate, Args&&... fields)
 // the value unchanged, when the key or the brackets are missing or the file has ended.
 bool ReadDefinitionText(CArchive& ar, const char* key, CString& value);
 
+// Reads the closing "}" of a block: the next line, left-trimmed. At the end of the file the failure
+// `ended` is recorded; any other line records `notClosed` and is left for the next read, so a block
+// that follows is not lost. True when the line was "}".
+bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed);
+
 // Skips the rest of a block whose opener was just read, counting nested openers and closing lines.
 // False when the file ends first (the failure is recorded).
 bool SkipDefinitionBlock(CArchive& ar);
