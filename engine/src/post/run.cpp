@@ -211,13 +211,18 @@ bool HasMacroFor(GlVar ctx, const char* major) {
     return rs.own.count(std::string(major)) || rs.lib.count(std::string(major));
 }
 
-ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
-    if (const ShapeCache::Entry* e = rs.shapes.Find(s)) return e->found;
+// A shape not kept: the index answers (out of line, so a hit saves no registers).
+[[gnu::noinline]] ZelMacro* LookupIndex(RunState& rs, const ZelStatement* s) {
     int n = ShapeCache::Count(s);
     ZelMacro* m = Best(rs.own, rs.ownSeen, s);
     if (!m) m = Best(rs.lib, rs.libSeen, s);
     if (n >= 0) rs.shapes.Put(s, static_cast<size_t>(n), m);
     return m;
+}
+
+inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
+    if (const ShapeCache::Entry* e = rs.shapes.Find(s)) return e->found;
+    return LookupIndex(rs, s);
 }
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
