@@ -275,8 +275,8 @@ RunProvider g_provider;
 
 // ---- messages during runs ----
 
-void Decorate(GlVar ctx, unsigned flags, std::string& text) {
-    if (!ctx || ctx != g_running) return;
+// The hooks run for every message: their usual answer (nothing to do) is given without a frame.
+[[gnu::noinline]] void DecorateText(GlVar ctx, unsigned flags, std::string& text) {
     auto add = [&](const char* what, const char* value) {
         if (value && *value) text += std::string("; ") + what + ": " + value;
     };
@@ -289,6 +289,11 @@ void Decorate(GlVar ctx, unsigned flags, std::string& text) {
         add("macro", m && m->name ? m->name->text : nullptr);
     }
     if (flags & ZMSG_STATEMENT) add("line", ctx->run->curLine ? ctx->run->curLine->text : nullptr);
+}
+
+void Decorate(GlVar ctx, unsigned flags, std::string& text) {
+    if (!ctx || ctx != g_running || !(flags & (ZMSG_LINE | ZMSG_COMMAND | ZMSG_MACRO | ZMSG_STATEMENT))) return;
+    DecorateText(ctx, flags, text);
 }
 
 // "file:line: statement: " of the statement in progress, then "macro HEAD line n: " of the macro
@@ -306,14 +311,12 @@ std::string Locate(GlVar ctx) {
     return where;
 }
 
-void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) {
-    if (!ctx || (ctx != g_running && ctx != g_collecting)) return;
-    if (ctx == g_collecting && (flags & ZMSG_ERROR)) {
-        std::string where = Locate(ctx);
-        StateOf(ctx).lastError = where.empty() ? text : where + "error " + std::to_string(number) + ": " + text;
-    }
-    if (ctx != g_running) return;
-    if (!(flags & ZMSG_STOP) && (!shown || !(flags & (ZMSG_PPRINT | ZMSG_LIST)))) return;  // nothing to do
+[[gnu::noinline]] void KeepError(GlVar ctx, int number, const std::string& text) {
+    std::string where = Locate(ctx);
+    StateOf(ctx).lastError = where.empty() ? text : where + "error " + std::to_string(number) + ": " + text;
+}
+
+[[gnu::noinline]] void ActInRun(GlVar ctx, unsigned flags, const std::string& text, bool shown) {
     RunState& rs = StateOf(ctx);
     if (flags & ZMSG_STOP) rs.stopByMessage = true;
     if (!shown || rs.inAct) return;
@@ -331,6 +334,14 @@ void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool sh
         throw;
     }
     rs.inAct = false;
+}
+
+void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) {
+    if (!ctx || (ctx != g_running && ctx != g_collecting)) return;
+    if (ctx == g_collecting && (flags & ZMSG_ERROR)) KeepError(ctx, number, text);
+    if (ctx != g_running) return;
+    if (!(flags & ZMSG_STOP) && (!shown || !(flags & (ZMSG_PPRINT | ZMSG_LIST)))) return;  // nothing to do
+    ActInRun(ctx, flags, text, shown);
 }
 
 // ---- USER / USERI ----
