@@ -113,30 +113,11 @@ double ScaledExact(uint64_t w, long scale) {
     return DivideExact(w, kPow10Int[-scale]);
 }
 
-}  // namespace
-
-size_t ParseReal(const char* text, double& value) {
-    if (!text) return 0;
-    const char* p = text;
-    if (*p == '+' || *p == '-') ++p;
-    const char* digits = p;
-    // w holds the digits while there are at most 19 of them (nd counts them all).
-    uint64_t w = 0;
-    size_t nd = 0, fraction = 0;
-    auto run = [&](size_t& count) {
-        while (*p >= '0' && *p <= '9') {
-            w = w * 10 + static_cast<unsigned>(*p - '0');
-            ++p;
-            ++count;
-        }
-    };
-    run(nd);
-    if (*p == '.') {
-        ++p;
-        run(fraction);
-        nd += fraction;
-    }
-    if (nd == 0) return 0;
+// ParseReal past the digits (at p; w, nd and fraction as it counted them): the exponent, then the
+// conversions for long digit runs and large scales. Out of line, so the usual numbers need no
+// registers saved.
+[[gnu::noinline]] size_t ParseRealRest(const char* text, const char* p, const char* digits, uint64_t w, size_t nd,
+                                       size_t fraction, double& value) {
     long exponent = 0;
     if (*p == 'e' || *p == 'E') {
         const char* e = p + 1;
@@ -174,7 +155,40 @@ size_t ParseReal(const char* text, double& value) {
     return static_cast<size_t>(p - text);
 }
 
+}  // namespace
 
+size_t ParseReal(const char* text, double& value) {
+    if (!text) return 0;
+    const char* p = text;
+    if (*p == '+' || *p == '-') ++p;
+    const char* digits = p;
+    // w holds the digits while there are at most 19 of them (nd counts them all).
+    uint64_t w = 0;
+    unsigned d;
+    while ((d = static_cast<unsigned char>(*p) - unsigned('0')) < 10) {
+        w = w * 10 + d;
+        ++p;
+    }
+    size_t nd = static_cast<size_t>(p - digits), fraction = 0;
+    if (*p == '.') {
+        const char* f = ++p;
+        while ((d = static_cast<unsigned char>(*p) - unsigned('0')) < 10) {
+            w = w * 10 + d;
+            ++p;
+        }
+        fraction = static_cast<size_t>(p - f);
+        nd += fraction;
+    }
+    if (nd == 0) return 0;
+    if (nd <= 15 && fraction <= 22 && (*p | 0x20) != 'e') [[likely]] {
+        // The usual CL number: at most 15 digits, no exponent. The digits and the power of ten are
+        // exact doubles, so one division rounds as a full conversion does.
+        double v = static_cast<double>(w) / kPow10[fraction];
+        value = (*text == '-') ? -v : v;
+        return static_cast<size_t>(p - text);
+    }
+    return ParseRealRest(text, p, digits, w, nd, fraction, value);
+}
 
 std::string FormatReal(double v) {
     char buf[64];

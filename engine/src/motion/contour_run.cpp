@@ -37,7 +37,8 @@ bool sameWord(const char* a, const char* b) {
 
 // The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.
 bool isOn(const ZelValue* rec) {
-    if (rec && (rec->kind == ZV_REAL || rec->kind == ZV_INT)) return false;
+    if (!rec) return false;  // no such setting: its text is empty
+    if (rec->kind == ZV_REAL || rec->kind == ZV_INT) return false;
     if (rec && rec->kind == ZV_TEXT) return sameWord(rec->u.s, "ON");
     return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
 }

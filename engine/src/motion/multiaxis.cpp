@@ -216,8 +216,9 @@ std::string MultiAxisRun::text(const std::string& name) const {
 
 bool MultiAxisRun::textIs(const std::string& name, const char* want) const {
     const ZelValue* v = valueOf(name);
-    if (v && v->kind == ZV_TEXT) return std::strcmp(v->u.s ? v->u.s : "", want) == 0;
-    return text(name) == want;
+    if (!v) return !*want;  // no such variable: its text is empty
+    if (v->kind == ZV_TEXT) return std::strcmp(v->u.s ? v->u.s : "", want) == 0;
+    return lang::textForm(lang::fromRecord(v)) == want;
 }
 
 void MultiAxisRun::setAxis(const V3& a) {

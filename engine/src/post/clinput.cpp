@@ -374,6 +374,14 @@ bool NumberInPlace(std::string_view s, double& d) {
     return n > 0 && n == s.size();
 }
 
+// The NUL-ended text a reads w (w holds no NUL).
+bool SameText(const char* a, std::string_view w) {
+    size_t k = 0;
+    for (; k < w.size(); ++k)
+        if (a[k] != w[k]) return false;
+    return a[k] == '\0';
+}
+
 // The record of a statement whose canonical text is text from b: major word major, the numbers ds
 // with their texts at at[k], len[k] in text.
 ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view major, const size_t* at,
@@ -384,8 +392,7 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
         s->lineNo = lineNo;
         PutText(s->text, text.substr(b));
         // A record given back mostly held the same major word.
-        if (!s->major || std::strncmp(s->major, major.data(), major.size()) != 0 || s->major[major.size()] != '\0')
-            PutText(s->major, major);
+        if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
         if (n) {
             s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
             if (!s->params) throw std::bad_alloc();

@@ -117,11 +117,16 @@ struct ShapeCache {
         if (e.n != n || e.major[0] != s->major[0]) return false;
         for (size_t k = 0; k < n; ++k)
             if (e.kinds[k] != s->params[k].kind) return false;
-        return e.major == s->major;
+        const char *a = e.major.c_str(), *b = s->major;
+        while (*a && *a == *b) ++a, ++b;
+        return *a == *b;
     }
-    const Entry* Find(const ZelStatement* s, size_t n) const {
+    // The entry of s's shape. A hit needs no Count: the kinds kept hold no word.
+    const Entry* Find(const ZelStatement* s) const {
+        if (!s->major) return nullptr;
+        int n = s->params ? s->nparams : 0;
         for (size_t k = 0; k < used; ++k)
-            if (Same(entry[k], s, n)) return &entry[k];
+            if (Same(entry[k], s, static_cast<size_t>(n))) return &entry[k];
         return nullptr;
     }
     void Put(const ZelStatement* s, size_t n, ZelMacro* m) {
@@ -206,14 +211,18 @@ bool HasMacroFor(GlVar ctx, const char* major) {
     return rs.own.count(std::string(major)) || rs.lib.count(std::string(major));
 }
 
-ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
+// A shape not kept: the index answers (out of line, so a hit saves no registers).
+[[gnu::noinline]] ZelMacro* LookupIndex(RunState& rs, const ZelStatement* s) {
     int n = ShapeCache::Count(s);
-    if (n >= 0)
-        if (const ShapeCache::Entry* e = rs.shapes.Find(s, static_cast<size_t>(n))) return e->found;
     ZelMacro* m = Best(rs.own, rs.ownSeen, s);
     if (!m) m = Best(rs.lib, rs.libSeen, s);
     if (n >= 0) rs.shapes.Put(s, static_cast<size_t>(n), m);
     return m;
+}
+
+inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
+    if (const ShapeCache::Entry* e = rs.shapes.Find(s)) return e->found;
+    return LookupIndex(rs, s);
 }
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
@@ -266,20 +275,25 @@ RunProvider g_provider;
 
 // ---- messages during runs ----
 
-void Decorate(GlVar ctx, unsigned flags, std::string& text) {
-    if (!ctx || ctx != g_running) return;
+// The hooks run for every message: their usual answer (nothing to do) is given without a frame.
+[[gnu::noinline]] void DecorateText(GlVar ctx, unsigned flags, std::string& text) {
     auto add = [&](const char* what, const char* value) {
         if (value && *value) text += std::string("; ") + what + ": " + value;
     };
     if (flags & ZMSG_LINE) add("output", ctx->tapeLine->text);
     // The command of an emulator run is the NC block in progress.
-    const char* command = Emulator(ctx) ? EmulatorBlock(ctx) : ctx->run->curStmt ? ctx->run->curStmt->text : nullptr;
-    if (flags & ZMSG_COMMAND) add("command", command);
+    if (flags & ZMSG_COMMAND)
+        add("command", Emulator(ctx) ? EmulatorBlock(ctx) : ctx->run->curStmt ? ctx->run->curStmt->text : nullptr);
     if (flags & ZMSG_MACRO) {
         const ZelMacro* m = ctx->run->curMacro;
         add("macro", m && m->name ? m->name->text : nullptr);
     }
     if (flags & ZMSG_STATEMENT) add("line", ctx->run->curLine ? ctx->run->curLine->text : nullptr);
+}
+
+void Decorate(GlVar ctx, unsigned flags, std::string& text) {
+    if (!ctx || ctx != g_running || !(flags & (ZMSG_LINE | ZMSG_COMMAND | ZMSG_MACRO | ZMSG_STATEMENT))) return;
+    DecorateText(ctx, flags, text);
 }
 
 // "file:line: statement: " of the statement in progress, then "macro HEAD line n: " of the macro
@@ -297,14 +311,13 @@ std::string Locate(GlVar ctx) {
     return where;
 }
 
-void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) {
-    if (!ctx || (ctx != g_running && ctx != g_collecting)) return;
+[[gnu::noinline]] void KeepError(GlVar ctx, int number, const std::string& text) {
+    std::string where = Locate(ctx);
+    StateOf(ctx).lastError = where.empty() ? text : where + "error " + std::to_string(number) + ": " + text;
+}
+
+[[gnu::noinline]] void ActInRun(GlVar ctx, unsigned flags, const std::string& text, bool shown) {
     RunState& rs = StateOf(ctx);
-    if (ctx == g_collecting && (flags & ZMSG_ERROR)) {
-        std::string where = Locate(ctx);
-        rs.lastError = where.empty() ? text : where + "error " + std::to_string(number) + ": " + text;
-    }
-    if (ctx != g_running) return;
     if (flags & ZMSG_STOP) rs.stopByMessage = true;
     if (!shown || rs.inAct) return;
     rs.inAct = true;
@@ -321,6 +334,14 @@ void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool sh
         throw;
     }
     rs.inAct = false;
+}
+
+void Act(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) {
+    if (!ctx || (ctx != g_running && ctx != g_collecting)) return;
+    if (ctx == g_collecting && (flags & ZMSG_ERROR)) KeepError(ctx, number, text);
+    if (ctx != g_running) return;
+    if (!(flags & ZMSG_STOP) && (!shown || !(flags & (ZMSG_PPRINT | ZMSG_LIST)))) return;  // nothing to do
+    ActInRun(ctx, flags, text, shown);
 }
 
 // ---- USER / USERI ----

@@ -29,6 +29,8 @@ TEST(ParseReal, ValuesAndLengthsAsStrtod) {
         "1e-22", "1e-23", "4.9406564584124654e-324", "1e-400", "1e400", "1.7976931348623157e308", "5.", ".5",
         "000000000000000000001.5", "0.000000000000000000000000001", "1e", "1e+", "2E-3x", "1.5.5", "12,5",
         "1e99999999999", "1e-99999999999", "0e99999999", "3.14159265358979", "100000000000000000000000",
+        "-0.000", "999999999999999", "99999999999999.9", "9999999999999999", "0.0000000000000000000001",
+        "0.00000000000000000000001", "0.000000000000000000000123", "1.5E3", "1.5e", "7.25,", "-.125$",
     };
     for (const char* c : cases) ExpectAsStrtod(c);
     // Random short decimals, the file's usual kind, with and without exponents.
@@ -40,6 +42,14 @@ TEST(ParseReal, ValuesAndLengthsAsStrtod) {
         if (rng() % 4 == 0) s += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
         ExpectAsStrtod(s);
     }
+    // Fixed decimals as CAM systems write coordinates, over every split of up to 15 digits.
+    char buf[64];
+    for (int decimals = 0; decimals <= 15; ++decimals)
+        for (int k = 0; k < 4000; ++k) {
+            double v = static_cast<double>(rng() % 100000000000000ull) / std::pow(10.0, rng() % 15);
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, (k & 1) ? -v : v);
+            ExpectAsStrtod(buf);
+        }
 }
 
 // 16 to 19 significant digits, the "%.17g" texts the project files hold, round to nearest even.
