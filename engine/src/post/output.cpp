@@ -551,7 +551,7 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->func = nullptr;
     AssignWrittenName(r, w->address);
     AssignFilledValue(r, t.formatted, w->value);
-    w->formatted = t.formatted;
+    w->formatted.swap(t.formatted);  // t goes with this call
     w->absolute = t.absolute;
     w->epoch = t.epoch;
 }
@@ -950,7 +950,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
                 blanks = 0;
                 lineWords = 0;
             }
-            text.append(blanks, ' ');
+            if (blanks) text.append(blanks, ' ');
             if (showAddress) text += w.address;
             text += w.value;
             ++lineWords;
@@ -1534,7 +1534,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            ModalOf(ctx, g, out);
+            ModalOf(g, ZelListHead(ctx->prj->groups), project::GroupsFreed(), out);
             return true;
         }
         ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
@@ -1586,7 +1586,7 @@ public:
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
         if (!g) return Get(ctx, path, out, err);
         switch (b->kind) {
-        case Binding::Modal: ModalOf(ctx, g, out); return true;
+        case Binding::Modal: ModalOf(g, b->group.head, b->group.freed, out); return true;
         case Binding::Current: CurrentOf(g, out); return true;
         default: return MemberOf(g, b->member, path, out, err);
         }
@@ -1616,11 +1616,12 @@ private:
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     }
 
-    void ModalOf(GlVar ctx, ZelModeGroup* g, lang::Value& out) {
+    // head and freed: the group list's head and the groups freed count as they are now.
+    void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out) {
         SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
         out.i = 1;
         if (g->name) out.s.append(g->name);  // out.s was emptied above
-        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, ZelListHead(ctx->prj->groups), project::GroupsFreed()};
+        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, head, freed};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
