@@ -315,7 +315,9 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
 ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
     size_t texts = 0;
     for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
-    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts;
+    // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
+    constexpr size_t kCopyRun = 16;
+    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
     char* mem = nullptr;
     if (spare && malloc_usable_size(spare) >= size) {
         mem = reinterpret_cast<char*>(spare);
@@ -334,7 +336,13 @@ ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutR
     b->number = number;
     auto copy = [&](const std::string& s) {
         char* p = t;
-        std::memcpy(p, s.c_str(), s.size() + 1);
+        // A text shorter than the run lies in a string's storage of at least kCopyRun bytes (the
+        // string's own buffer, or a heap block of more); what the run carries past its end is
+        // overwritten by the next text or lies in the room at the end.
+        if (s.size() < kCopyRun)
+            std::memcpy(p, s.c_str(), kCopyRun);
+        else
+            std::memcpy(p, s.c_str(), s.size() + 1);
         t += s.size() + 1;
         return p;
     };
