@@ -20,6 +20,8 @@ std::unordered_set<GlVar>& Live() {
 }
 
 GlVar g_current = nullptr;
+// The context IsContext found live last: asked again, it is told without the set's look-up.
+GlVar g_lastLive = nullptr;
 
 // No context keeps a closed stream as its current output stream.
 void ForgetStream(ZelStream* s) {
@@ -103,6 +105,7 @@ void InitialContext(GlVar ctx) {
 
 void DeleteContext(GlVar ctx) {
     Live().erase(ctx);
+    if (g_lastLive == ctx) g_lastLive = nullptr;
     if (g_current == ctx) g_current = nullptr;
     StreamCloseAll(ctx);
     // Parts first: they may still look at the public records while they go.
@@ -136,7 +139,11 @@ void DeleteContext(GlVar ctx) {
 }
 
 bool IsContext(GlVar ctx) {
-    return ctx && Live().count(ctx) != 0 && ctx->magic == ZEL_CONTEXT_MAGIC;
+    if (!ctx) return false;
+    if (ctx == g_lastLive) return ctx->magic == ZEL_CONTEXT_MAGIC;
+    if (Live().count(ctx) == 0 || ctx->magic != ZEL_CONTEXT_MAGIC) return false;
+    g_lastLive = ctx;
+    return true;
 }
 
 std::vector<GlVar> LiveContexts() { return {Live().begin(), Live().end()}; }

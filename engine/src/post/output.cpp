@@ -315,7 +315,9 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
 ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
     size_t texts = 0;
     for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
-    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts;
+    // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
+    constexpr size_t kCopyRun = 16;
+    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
     char* mem = nullptr;
     if (spare && malloc_usable_size(spare) >= size) {
         mem = reinterpret_cast<char*>(spare);
@@ -334,7 +336,13 @@ ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutR
     b->number = number;
     auto copy = [&](const std::string& s) {
         char* p = t;
-        std::memcpy(p, s.c_str(), s.size() + 1);
+        // A text shorter than the run lies in a string's storage of at least kCopyRun bytes (the
+        // string's own buffer, or a heap block of more); what the run carries past its end is
+        // overwritten by the next text or lies in the room at the end.
+        if (s.size() < kCopyRun)
+            std::memcpy(p, s.c_str(), kCopyRun);
+        else
+            std::memcpy(p, s.c_str(), s.size() + 1);
         t += s.size() + 1;
         return p;
     };
@@ -551,7 +559,7 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->func = nullptr;
     AssignWrittenName(r, w->address);
     AssignFilledValue(r, t.formatted, w->value);
-    w->formatted = t.formatted;
+    w->formatted.swap(t.formatted);  // t goes with this call
     w->absolute = t.absolute;
     w->epoch = t.epoch;
 }
@@ -950,7 +958,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
                 blanks = 0;
                 lineWords = 0;
             }
-            text.append(blanks, ' ');
+            if (blanks) text.append(blanks, ' ');
             if (showAddress) text += w.address;
             text += w.value;
             ++lineWords;
@@ -1534,7 +1542,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            ModalOf(ctx, g, out);
+            ModalOf(g, ZelListHead(ctx->prj->groups), project::GroupsFreed(), out);
             return true;
         }
         ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
@@ -1586,7 +1594,7 @@ public:
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
         if (!g) return Get(ctx, path, out, err);
         switch (b->kind) {
-        case Binding::Modal: ModalOf(ctx, g, out); return true;
+        case Binding::Modal: ModalOf(g, b->group.head, b->group.freed, out); return true;
         case Binding::Current: CurrentOf(g, out); return true;
         default: return MemberOf(g, b->member, path, out, err);
         }
@@ -1616,11 +1624,12 @@ private:
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     }
 
-    void ModalOf(GlVar ctx, ZelModeGroup* g, lang::Value& out) {
+    // head and freed: the group list's head and the groups freed count as they are now.
+    void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out) {
         SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
         out.i = 1;
         if (g->name) out.s.append(g->name);  // out.s was emptied above
-        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, ZelListHead(ctx->prj->groups), project::GroupsFreed()};
+        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, head, freed};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
