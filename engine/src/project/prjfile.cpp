@@ -852,6 +852,103 @@ void Sections::split(char* p, size_t size) {
 
 constexpr size_t kDirectNames = 16;
 
+// The order a kind of record is written in: fixed names, then fields "prefix.N" or
+// "prefix.N.name" grouped by N = 1, 2, ... (names in sub). No fixed name starts with "prefix.".
+struct Shape {
+    std::string_view section;
+    std::vector<std::string_view> fixed;
+    std::string_view prefix;
+    std::vector<std::string_view> sub;
+};
+
+std::vector<std::string_view> Keys(std::initializer_list<std::string_view> before, const std::vector<F>& table,
+                                   std::initializer_list<std::string_view> after) {
+    std::vector<std::string_view> out(before);
+    for (const F& d : table) out.push_back(d.key());
+    out.insert(out.end(), after);
+    return out;
+}
+
+const std::vector<Shape>& Shapes() {
+    static const std::vector<Shape> shapes = {
+        {"register", Keys({}, kRegisterFields, {"table", "vars"}), "format", Keys({}, kFormatFields, {})},
+        {"function", Keys({"group", "member", "member2"}, kFunctionFields, {"use", "useAxes", "use1", "activates"}), "apt", {}},
+        {"table", {"columns"}, "row", {}},
+        {"group", {"initial"}, "member", {}},
+    };
+    return shapes;
+}
+
+// Tells field names apart from the earlier ones of their record while the record keeps the order
+// it is written in: each name is then new by its place. Any other name ends the check for the
+// record (accept() is false from then on) and the names are compared.
+class ShapeCheck {
+public:
+    void start(std::string_view section) {
+        shape_ = nullptr;
+        for (const Shape& s : Shapes())
+            if (SameName(s.section, section)) shape_ = &s;
+        fixed_ = sub_ = 0;
+        index_ = 0;
+        head_ = 0;
+    }
+    void stop() { shape_ = nullptr; }
+    // True when name differs from every name accepted since start().
+    bool accept(std::string_view name) {
+        if (!shape_) return false;
+        if (index_ == 0)
+            for (size_t j = fixed_; j < shape_->fixed.size(); ++j)
+                if (SameName(shape_->fixed[j], name)) {
+                    fixed_ = j + 1;
+                    return true;
+                }
+        // The next name of the same group: its "prefix.N." as the last one's.
+        if (index_ && head_ && name.size() > head_ && SameName({name.data(), head_}, {last_, head_}))
+            return acceptSub({name.data() + head_, name.size() - head_}, sub_, index_, name.data());
+        std::string_view prefix = shape_->prefix;
+        size_t at = prefix.size() + 1;
+        if (name.size() <= at || name[prefix.size()] != '.' || !SameName({name.data(), prefix.size()}, prefix))
+            return false;
+        if (name[at] < '1' || name[at] > '9') return false;
+        size_t n = 0;
+        size_t digits = 0;
+        for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 9; ++at, ++digits)
+            n = n * 10 + static_cast<size_t>(name[at] - '0');
+        std::string_view rest(name.data() + at, name.size() - at);
+        if (shape_->sub.empty()) {
+            if (!rest.empty() || n != index_ + 1) return false;
+            index_ = n;
+            return true;
+        }
+        if (rest.size() < 2 || rest[0] != '.') return false;
+        rest.remove_prefix(1);
+        size_t from = 0;
+        if (n == index_ + 1) from = 0;
+        else if (n == index_) from = sub_;
+        else return false;
+        head_ = 0;
+        return acceptSub(rest, from, n, name.data());
+    }
+
+private:
+    // rest is what follows "prefix.n." in the name at text.
+    bool acceptSub(std::string_view rest, size_t from, size_t n, const char* text) {
+        for (size_t j = from; j < shape_->sub.size(); ++j)
+            if (SameName(shape_->sub[j], rest)) {
+                index_ = n;
+                sub_ = j + 1;
+                last_ = text;
+                head_ = static_cast<size_t>(rest.data() - text);
+                return true;
+            }
+        return false;
+    }
+    const Shape* shape_ = nullptr;
+    size_t fixed_ = 0, sub_ = 0, index_ = 0;
+    const char* last_ = nullptr;  // the last name of a group and the length of its "prefix.N."
+    size_t head_ = 0;
+};
+
 void Sections::parse(bool summaryOnly) {
     if (lines_.empty() || !lines_[0].starts_with(kMagic)) throw Damaged{1, "not a project file"};
     {
@@ -870,6 +967,8 @@ void Sections::parse(bool summaryOnly) {
     blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
     NameSet names;
+    bool named = false;  // the set holds the current record's names
+    ShapeCheck shape;
     Section* cur = nullptr;
     for (size_t k = 1; k < lines_.size(); ++k) {
         std::string_view l = lines_[k];
@@ -899,6 +998,8 @@ void Sections::parse(bool summaryOnly) {
             list.push_back(s);
             cur = &list.back();
             names.reset();
+            named = false;
+            shape.start(s.name);
             continue;
         }
         if (!cur) throw Damaged{no, "field outside a record"};
@@ -928,14 +1029,19 @@ void Sections::parse(bool summaryOnly) {
             f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
         }
         if (f.name.empty()) throw Damaged{no, "bad field line"};
-        // A few fields are compared directly; a long record's names go to the set.
+        // Names in the written order are new by their place; otherwise a few fields are compared
+        // directly and a long record's names go to the set.
         bool repeated = false;
-        if (cur->count < kDirectNames) {
-            for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
-        } else {
-            if (cur->count == kDirectNames)
-                for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
-            repeated = !names.insert(fields_, f.name, fields_.size());
+        if (!shape.accept(f.name)) {
+            shape.stop();
+            if (cur->count < kDirectNames) {
+                for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
+            } else {
+                if (!named)
+                    for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
+                named = true;
+                repeated = !names.insert(fields_, f.name, fields_.size());
+            }
         }
         if (repeated) throw Damaged{no, "repeated key: " + std::string(f.name)};
         fields_.push_back(f);
@@ -983,7 +1089,20 @@ public:
     // Fields are mostly asked in the order they are written: the search starts past the last hit.
     Field* get(std::string_view name) { return get({}, name); }
     // The field named prefix + name.
-    Field* get(std::string_view prefix, std::string_view name) {
+    [[gnu::always_inline]] Field* get(std::string_view prefix, std::string_view name) {
+        size_t n = s_.count;
+        if (next_ < n) {  // most often the field after the last hit
+            Field& f = s_.fields[next_];
+            if (f.name.size() == prefix.size() + name.size() && SameName({f.name.data(), prefix.size()}, prefix) &&
+                SameName({f.name.data() + prefix.size(), name.size()}, name)) {
+                next_ = next_ + 1 == n ? 0 : next_ + 1;
+                f.used = true;
+                return &f;
+            }
+        }
+        return find(prefix, name);
+    }
+    Field* find(std::string_view prefix, std::string_view name) {
         size_t n = s_.count;
         size_t length = prefix.size() + name.size();
         for (size_t c = 0; c < n; ++c) {
@@ -1011,17 +1130,21 @@ public:
         // Most values are one plain token, or one quoted text without escapes, and no comma:
         // what NextTok and AtListEnd would find.
         std::string_view s = f.value;
-        if (!s.empty() && s[0] != '"' && s.find(',') == std::string_view::npos) {
-            t.s = s;
-            t.null = s.size() == 1 && s[0] == '~';
-            return t;
+        if (!s.empty() && s[0] != '"') {
+            size_t k = 0;
+            while (k < s.size() && s[k] != ',') ++k;
+            if (k == s.size()) {
+                t.s = s;
+                t.null = s.size() == 1 && s[0] == '~';
+                return t;
+            }
         }
         if (s.size() >= 2 && s[0] == '"') {
             size_t close = 1;
             while (close < s.size() && s[close] != '"' && s[close] != '\\') ++close;
             if (close == s.size() - 1 && s[close] == '"') {
                 t.quoted = true;
-                t.s = s.substr(1, close - 1);
+                t.s = {s.data() + 1, close - 1};
                 return t;
             }
         }
@@ -1104,9 +1227,13 @@ public:
     Indexed indexed(std::string_view prefix) {
         std::vector<std::pair<long long, Field*>> found;
         for (Field& f : s_.all()) {
-            if (f.name.size() <= prefix.size() || !f.name.starts_with(prefix) || f.name[prefix.size()] != '.') continue;
-            std::string_view rest = f.name.substr(prefix.size() + 1);
-            std::string_view index = rest.substr(0, rest.find('.'));
+            if (f.name.size() <= prefix.size() || f.name[prefix.size()] != '.' ||
+                !SameName({f.name.data(), prefix.size()}, prefix))
+                continue;
+            std::string_view rest(f.name.data() + prefix.size() + 1, f.name.size() - prefix.size() - 1);
+            size_t dot = 0;
+            while (dot < rest.size() && rest[dot] != '.') ++dot;
+            std::string_view index(rest.data(), dot);
             // Plain decimal indexes are read here; ToInt reads (and reports) the rest.
             long long n = 0;
             if (!index.empty() && index.size() <= 6 && index[0] != '0') {
