@@ -1049,9 +1049,48 @@ void Sections::parse(bool summaryOnly) {
     }
 }
 
+// The storage of index lists, kept from record to record on each thread (small lists only).
+struct IndexedStore {
+    static constexpr size_t kKeep = 4096;  // elements
+    std::vector<std::vector<Field*>> all;
+    std::vector<std::vector<std::span<Field*>>> groups;
+    std::vector<std::pair<long long, Field*>> found;
+    static IndexedStore& Mine() {
+        thread_local IndexedStore s;
+        return s;
+    }
+    template <class V>
+    static void Take(std::vector<V>& from, V& to) {
+        if (from.empty()) return;
+        to = std::move(from.back());
+        from.pop_back();
+        to.clear();
+    }
+    template <class V>
+    static void Give(std::vector<V>& to, V& v) noexcept {
+        if (v.capacity() == 0 || v.capacity() > kKeep || to.size() >= 16) return;
+        try {
+            to.push_back(std::move(v));
+        } catch (...) {
+        }
+    }
+};
+
 // The fields "prefix.N[rest]" grouped by N = 1..count.
 class Indexed {
 public:
+    Indexed() {
+        IndexedStore& k = IndexedStore::Mine();
+        IndexedStore::Take(k.all, all);
+        IndexedStore::Take(k.groups, groups);
+    }
+    ~Indexed() {
+        IndexedStore& k = IndexedStore::Mine();
+        IndexedStore::Give(k.all, all);
+        IndexedStore::Give(k.groups, groups);
+    }
+    Indexed(Indexed&& o) noexcept : all(std::move(o.all)), groups(std::move(o.groups)) {}
+    Indexed& operator=(Indexed&&) = delete;
     std::vector<Field*> all;
     std::vector<std::span<Field*>> groups;
     auto begin() { return groups.begin(); }
@@ -1225,7 +1264,8 @@ public:
     }
     // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
     Indexed indexed(std::string_view prefix) {
-        std::vector<std::pair<long long, Field*>> found;
+        std::vector<std::pair<long long, Field*>>& found = IndexedStore::Mine().found;
+        found.clear();
         for (Field& f : s_.all()) {
             if (f.name.size() <= prefix.size() || f.name[prefix.size()] != '.' ||
                 !SameName({f.name.data(), prefix.size()}, prefix))
@@ -1250,7 +1290,7 @@ public:
             if (n < 1) n = ToInt(Tok{false, false, index}, f.line, 1, kMaxRecords);
             if (n < 1) throw Damaged{f.line, "bad index: " + std::string(f.name)};
             f.used = true;
-            if (found.empty()) found.reserve(s_.count);
+            if (found.capacity() < s_.count && found.empty()) found.reserve(s_.count);
             found.emplace_back(n, &f);
         }
         auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -1267,6 +1307,7 @@ public:
             out.groups.emplace_back(out.all.data() + a, b - a);
             a = b;
         }
+        if (found.capacity() > IndexedStore::kKeep) std::vector<std::pair<long long, Field*>>().swap(found);
         return out;
     }
     Section& section() { return s_; }
