@@ -496,6 +496,17 @@ public:
         ++gen_;
         count_ = 0;
     }
+    // Room for n pairs without growing.
+    void reserve(size_t n) {
+        size_t want = 16;
+        while (want < 2 * n + 2 && want < (size_t(1) << 40)) want *= 2;
+        if (want <= slots_.size()) return;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(want, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.gen == gen_) insert(s.a, s.b);
+    }
 
 private:
     struct Slot {
@@ -966,6 +977,8 @@ void Sections::parse(bool summaryOnly) {
     fields_.reserve(bound);
     blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
+    std::string_view lastKind;
+    int* lastCount = nullptr;
     NameSet names;
     bool named = false;  // the set holds the current record's names
     ShapeCheck shape;
@@ -993,7 +1006,12 @@ void Sections::parse(bool summaryOnly) {
                 if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
             }
             if (s.name.empty()) throw Damaged{no, "bad section line"};
-            if (++counts[s.name] > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
+            // Records of a kind mostly follow each other: the last kind's count is at hand.
+            if (!lastCount || !SameName(lastKind, s.name)) {
+                lastKind = s.name;
+                lastCount = &counts[s.name];
+            }
+            if (++*lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
             s.first = fields_.size();
             list.push_back(s);
             cur = &list.back();
@@ -1003,7 +1021,9 @@ void Sections::parse(bool summaryOnly) {
             continue;
         }
         if (!cur) throw Damaged{no, "field outside a record"};
-        Field f;
+        // Built in place; a damaged file leaves it behind with the rest of the reader.
+        const size_t self = fields_.size();
+        Field& f = fields_.emplace_back();
         f.line = no;
         f.source = l;
         size_t eq = l.find('=');
@@ -1035,16 +1055,15 @@ void Sections::parse(bool summaryOnly) {
         if (!shape.accept(f.name)) {
             shape.stop();
             if (cur->count < kDirectNames) {
-                for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
+                for (size_t q = cur->first; q < self && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
             } else {
                 if (!named)
-                    for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
+                    for (size_t q = cur->first; q < self; ++q) names.insert(fields_, fields_[q].name, q);
                 named = true;
-                repeated = !names.insert(fields_, f.name, fields_.size());
+                repeated = !names.insert(fields_, f.name, self);
             }
         }
         if (repeated) throw Damaged{no, "repeated key: " + std::string(f.name)};
-        fields_.push_back(f);
         ++cur->count;
     }
 }
@@ -1934,6 +1953,7 @@ void Builder::home(Rec& r) {
 
 void Builder::build(Sections& all) {
     std::vector<Section>& sections = all.list;
+    seen_.reserve(std::min<size_t>(sections.size(), 1u << 16));
     if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
     int messages = 0;
     for (Section& s : sections) {
