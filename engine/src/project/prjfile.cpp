@@ -1285,10 +1285,19 @@ public:
     Indexed indexed(std::string_view prefix) {
         std::vector<std::pair<long long, Field*>>& found = IndexedStore::Mine().found;
         found.clear();
+        const char* head = nullptr;  // "prefix.N" of the last field taken, and its N
+        size_t headSize = 0;
+        long long headIndex = 0;
         for (Field& f : s_.all()) {
-            if (f.name.size() <= prefix.size() || f.name[prefix.size()] != '.' ||
-                !SameName({f.name.data(), prefix.size()}, prefix))
+            if (f.name.size() <= prefix.size() || f.name[prefix.size()] != '.') continue;
+            // A field of the same group as the last: the same "prefix.N", then '.' or the end.
+            if (head && f.name.size() >= headSize && (f.name.size() == headSize || f.name[headSize] == '.') &&
+                SameName({f.name.data(), headSize}, {head, headSize})) {
+                f.used = true;
+                found.emplace_back(headIndex, &f);
                 continue;
+            }
+            if (!SameName({f.name.data(), prefix.size()}, prefix)) continue;
             std::string_view rest(f.name.data() + prefix.size() + 1, f.name.size() - prefix.size() - 1);
             size_t dot = 0;
             while (dot < rest.size() && rest[dot] != '.') ++dot;
@@ -1311,6 +1320,9 @@ public:
             f.used = true;
             if (found.capacity() < s_.count && found.empty()) found.reserve(s_.count);
             found.emplace_back(n, &f);
+            head = f.name.data();
+            headSize = prefix.size() + 1 + dot;
+            headIndex = n;
         }
         auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(found.begin(), found.end(), byIndex)) std::stable_sort(found.begin(), found.end(), byIndex);
