@@ -496,6 +496,17 @@ public:
         ++gen_;
         count_ = 0;
     }
+    // Room for n pairs without growing.
+    void reserve(size_t n) {
+        size_t want = 16;
+        while (want < 2 * n + 2 && want < (size_t(1) << 40)) want *= 2;
+        if (want <= slots_.size()) return;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(want, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.gen == gen_) insert(s.a, s.b);
+    }
 
 private:
     struct Slot {
@@ -852,6 +863,103 @@ void Sections::split(char* p, size_t size) {
 
 constexpr size_t kDirectNames = 16;
 
+// The order a kind of record is written in: fixed names, then fields "prefix.N" or
+// "prefix.N.name" grouped by N = 1, 2, ... (names in sub). No fixed name starts with "prefix.".
+struct Shape {
+    std::string_view section;
+    std::vector<std::string_view> fixed;
+    std::string_view prefix;
+    std::vector<std::string_view> sub;
+};
+
+std::vector<std::string_view> Keys(std::initializer_list<std::string_view> before, const std::vector<F>& table,
+                                   std::initializer_list<std::string_view> after) {
+    std::vector<std::string_view> out(before);
+    for (const F& d : table) out.push_back(d.key());
+    out.insert(out.end(), after);
+    return out;
+}
+
+const std::vector<Shape>& Shapes() {
+    static const std::vector<Shape> shapes = {
+        {"register", Keys({}, kRegisterFields, {"table", "vars"}), "format", Keys({}, kFormatFields, {})},
+        {"function", Keys({"group", "member", "member2"}, kFunctionFields, {"use", "useAxes", "use1", "activates"}), "apt", {}},
+        {"table", {"columns"}, "row", {}},
+        {"group", {"initial"}, "member", {}},
+    };
+    return shapes;
+}
+
+// Tells field names apart from the earlier ones of their record while the record keeps the order
+// it is written in: each name is then new by its place. Any other name ends the check for the
+// record (accept() is false from then on) and the names are compared.
+class ShapeCheck {
+public:
+    void start(std::string_view section) {
+        shape_ = nullptr;
+        for (const Shape& s : Shapes())
+            if (SameName(s.section, section)) shape_ = &s;
+        fixed_ = sub_ = 0;
+        index_ = 0;
+        head_ = 0;
+    }
+    void stop() { shape_ = nullptr; }
+    // True when name differs from every name accepted since start().
+    bool accept(std::string_view name) {
+        if (!shape_) return false;
+        if (index_ == 0)
+            for (size_t j = fixed_; j < shape_->fixed.size(); ++j)
+                if (SameName(shape_->fixed[j], name)) {
+                    fixed_ = j + 1;
+                    return true;
+                }
+        // The next name of the same group: its "prefix.N." as the last one's.
+        if (index_ && head_ && name.size() > head_ && SameName({name.data(), head_}, {last_, head_}))
+            return acceptSub({name.data() + head_, name.size() - head_}, sub_, index_, name.data());
+        std::string_view prefix = shape_->prefix;
+        size_t at = prefix.size() + 1;
+        if (name.size() <= at || name[prefix.size()] != '.' || !SameName({name.data(), prefix.size()}, prefix))
+            return false;
+        if (name[at] < '1' || name[at] > '9') return false;
+        size_t n = 0;
+        size_t digits = 0;
+        for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 9; ++at, ++digits)
+            n = n * 10 + static_cast<size_t>(name[at] - '0');
+        std::string_view rest(name.data() + at, name.size() - at);
+        if (shape_->sub.empty()) {
+            if (!rest.empty() || n != index_ + 1) return false;
+            index_ = n;
+            return true;
+        }
+        if (rest.size() < 2 || rest[0] != '.') return false;
+        rest.remove_prefix(1);
+        size_t from = 0;
+        if (n == index_ + 1) from = 0;
+        else if (n == index_) from = sub_;
+        else return false;
+        head_ = 0;
+        return acceptSub(rest, from, n, name.data());
+    }
+
+private:
+    // rest is what follows "prefix.n." in the name at text.
+    bool acceptSub(std::string_view rest, size_t from, size_t n, const char* text) {
+        for (size_t j = from; j < shape_->sub.size(); ++j)
+            if (SameName(shape_->sub[j], rest)) {
+                index_ = n;
+                sub_ = j + 1;
+                last_ = text;
+                head_ = static_cast<size_t>(rest.data() - text);
+                return true;
+            }
+        return false;
+    }
+    const Shape* shape_ = nullptr;
+    size_t fixed_ = 0, sub_ = 0, index_ = 0;
+    const char* last_ = nullptr;  // the last name of a group and the length of its "prefix.N."
+    size_t head_ = 0;
+};
+
 void Sections::parse(bool summaryOnly) {
     if (lines_.empty() || !lines_[0].starts_with(kMagic)) throw Damaged{1, "not a project file"};
     {
@@ -869,7 +977,11 @@ void Sections::parse(bool summaryOnly) {
     fields_.reserve(bound);
     blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
+    std::string_view lastKind;
+    int* lastCount = nullptr;
     NameSet names;
+    bool named = false;  // the set holds the current record's names
+    ShapeCheck shape;
     Section* cur = nullptr;
     for (size_t k = 1; k < lines_.size(); ++k) {
         std::string_view l = lines_[k];
@@ -894,15 +1006,24 @@ void Sections::parse(bool summaryOnly) {
                 if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
             }
             if (s.name.empty()) throw Damaged{no, "bad section line"};
-            if (++counts[s.name] > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
+            // Records of a kind mostly follow each other: the last kind's count is at hand.
+            if (!lastCount || !SameName(lastKind, s.name)) {
+                lastKind = s.name;
+                lastCount = &counts[s.name];
+            }
+            if (++*lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
             s.first = fields_.size();
             list.push_back(s);
             cur = &list.back();
             names.reset();
+            named = false;
+            shape.start(s.name);
             continue;
         }
         if (!cur) throw Damaged{no, "field outside a record"};
-        Field f;
+        // Built in place; a damaged file leaves it behind with the rest of the reader.
+        const size_t self = fields_.size();
+        Field& f = fields_.emplace_back();
         f.line = no;
         f.source = l;
         size_t eq = l.find('=');
@@ -928,24 +1049,67 @@ void Sections::parse(bool summaryOnly) {
             f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
         }
         if (f.name.empty()) throw Damaged{no, "bad field line"};
-        // A few fields are compared directly; a long record's names go to the set.
+        // Names in the written order are new by their place; otherwise a few fields are compared
+        // directly and a long record's names go to the set.
         bool repeated = false;
-        if (cur->count < kDirectNames) {
-            for (size_t q = cur->first; q < fields_.size() && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
-        } else {
-            if (cur->count == kDirectNames)
-                for (size_t q = cur->first; q < fields_.size(); ++q) names.insert(fields_, fields_[q].name, q);
-            repeated = !names.insert(fields_, f.name, fields_.size());
+        if (!shape.accept(f.name)) {
+            shape.stop();
+            if (cur->count < kDirectNames) {
+                for (size_t q = cur->first; q < self && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
+            } else {
+                if (!named)
+                    for (size_t q = cur->first; q < self; ++q) names.insert(fields_, fields_[q].name, q);
+                named = true;
+                repeated = !names.insert(fields_, f.name, self);
+            }
         }
         if (repeated) throw Damaged{no, "repeated key: " + std::string(f.name)};
-        fields_.push_back(f);
         ++cur->count;
     }
 }
 
+// The storage of index lists, kept from record to record on each thread (small lists only).
+struct IndexedStore {
+    static constexpr size_t kKeep = 4096;  // elements
+    std::vector<std::vector<Field*>> all;
+    std::vector<std::vector<std::span<Field*>>> groups;
+    std::vector<std::pair<long long, Field*>> found;
+    static IndexedStore& Mine() {
+        thread_local IndexedStore s;
+        return s;
+    }
+    template <class V>
+    static void Take(std::vector<V>& from, V& to) {
+        if (from.empty()) return;
+        to = std::move(from.back());
+        from.pop_back();
+        to.clear();
+    }
+    template <class V>
+    static void Give(std::vector<V>& to, V& v) noexcept {
+        if (v.capacity() == 0 || v.capacity() > kKeep || to.size() >= 16) return;
+        try {
+            to.push_back(std::move(v));
+        } catch (...) {
+        }
+    }
+};
+
 // The fields "prefix.N[rest]" grouped by N = 1..count.
 class Indexed {
 public:
+    Indexed() {
+        IndexedStore& k = IndexedStore::Mine();
+        IndexedStore::Take(k.all, all);
+        IndexedStore::Take(k.groups, groups);
+    }
+    ~Indexed() {
+        IndexedStore& k = IndexedStore::Mine();
+        IndexedStore::Give(k.all, all);
+        IndexedStore::Give(k.groups, groups);
+    }
+    Indexed(Indexed&& o) noexcept : all(std::move(o.all)), groups(std::move(o.groups)) {}
+    Indexed& operator=(Indexed&&) = delete;
     std::vector<Field*> all;
     std::vector<std::span<Field*>> groups;
     auto begin() { return groups.begin(); }
@@ -983,7 +1147,20 @@ public:
     // Fields are mostly asked in the order they are written: the search starts past the last hit.
     Field* get(std::string_view name) { return get({}, name); }
     // The field named prefix + name.
-    Field* get(std::string_view prefix, std::string_view name) {
+    [[gnu::always_inline]] Field* get(std::string_view prefix, std::string_view name) {
+        size_t n = s_.count;
+        if (next_ < n) {  // most often the field after the last hit
+            Field& f = s_.fields[next_];
+            if (f.name.size() == prefix.size() + name.size() && SameName({f.name.data(), prefix.size()}, prefix) &&
+                SameName({f.name.data() + prefix.size(), name.size()}, name)) {
+                next_ = next_ + 1 == n ? 0 : next_ + 1;
+                f.used = true;
+                return &f;
+            }
+        }
+        return find(prefix, name);
+    }
+    Field* find(std::string_view prefix, std::string_view name) {
         size_t n = s_.count;
         size_t length = prefix.size() + name.size();
         for (size_t c = 0; c < n; ++c) {
@@ -1011,17 +1188,21 @@ public:
         // Most values are one plain token, or one quoted text without escapes, and no comma:
         // what NextTok and AtListEnd would find.
         std::string_view s = f.value;
-        if (!s.empty() && s[0] != '"' && s.find(',') == std::string_view::npos) {
-            t.s = s;
-            t.null = s.size() == 1 && s[0] == '~';
-            return t;
+        if (!s.empty() && s[0] != '"') {
+            size_t k = 0;
+            while (k < s.size() && s[k] != ',') ++k;
+            if (k == s.size()) {
+                t.s = s;
+                t.null = s.size() == 1 && s[0] == '~';
+                return t;
+            }
         }
         if (s.size() >= 2 && s[0] == '"') {
             size_t close = 1;
             while (close < s.size() && s[close] != '"' && s[close] != '\\') ++close;
             if (close == s.size() - 1 && s[close] == '"') {
                 t.quoted = true;
-                t.s = s.substr(1, close - 1);
+                t.s = {s.data() + 1, close - 1};
                 return t;
             }
         }
@@ -1102,11 +1283,25 @@ public:
     }
     // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
     Indexed indexed(std::string_view prefix) {
-        std::vector<std::pair<long long, Field*>> found;
+        std::vector<std::pair<long long, Field*>>& found = IndexedStore::Mine().found;
+        found.clear();
+        const char* head = nullptr;  // "prefix.N" of the last field taken, and its N
+        size_t headSize = 0;
+        long long headIndex = 0;
         for (Field& f : s_.all()) {
-            if (f.name.size() <= prefix.size() || !f.name.starts_with(prefix) || f.name[prefix.size()] != '.') continue;
-            std::string_view rest = f.name.substr(prefix.size() + 1);
-            std::string_view index = rest.substr(0, rest.find('.'));
+            if (f.name.size() <= prefix.size() || f.name[prefix.size()] != '.') continue;
+            // A field of the same group as the last: the same "prefix.N", then '.' or the end.
+            if (head && f.name.size() >= headSize && (f.name.size() == headSize || f.name[headSize] == '.') &&
+                SameName({f.name.data(), headSize}, {head, headSize})) {
+                f.used = true;
+                found.emplace_back(headIndex, &f);
+                continue;
+            }
+            if (!SameName({f.name.data(), prefix.size()}, prefix)) continue;
+            std::string_view rest(f.name.data() + prefix.size() + 1, f.name.size() - prefix.size() - 1);
+            size_t dot = 0;
+            while (dot < rest.size() && rest[dot] != '.') ++dot;
+            std::string_view index(rest.data(), dot);
             // Plain decimal indexes are read here; ToInt reads (and reports) the rest.
             long long n = 0;
             if (!index.empty() && index.size() <= 6 && index[0] != '0') {
@@ -1123,8 +1318,11 @@ public:
             if (n < 1) n = ToInt(Tok{false, false, index}, f.line, 1, kMaxRecords);
             if (n < 1) throw Damaged{f.line, "bad index: " + std::string(f.name)};
             f.used = true;
-            if (found.empty()) found.reserve(s_.count);
+            if (found.capacity() < s_.count && found.empty()) found.reserve(s_.count);
             found.emplace_back(n, &f);
+            head = f.name.data();
+            headSize = prefix.size() + 1 + dot;
+            headIndex = n;
         }
         auto byIndex = [](const auto& a, const auto& b) { return a.first < b.first; };
         if (!std::is_sorted(found.begin(), found.end(), byIndex)) std::stable_sort(found.begin(), found.end(), byIndex);
@@ -1140,6 +1338,7 @@ public:
             out.groups.emplace_back(out.all.data() + a, b - a);
             a = b;
         }
+        if (found.capacity() > IndexedStore::kKeep) std::vector<std::pair<long long, Field*>>().swap(found);
         return out;
     }
     Section& section() { return s_; }
@@ -1766,6 +1965,7 @@ void Builder::home(Rec& r) {
 
 void Builder::build(Sections& all) {
     std::vector<Section>& sections = all.list;
+    seen_.reserve(std::min<size_t>(sections.size(), 1u << 16));
     if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
     int messages = 0;
     for (Section& s : sections) {

@@ -221,6 +221,11 @@ const DamageCase kDamage[] = {
          return Replace(g, "format.2.flags = 0x00000000\n", "format.2.flags = 0x00000000\nformat.2.unitOut = \"MM\"\n");
      },
      0, "repeated key"},
+    // Keys out of their written order: a row index given twice, a key of an earlier format.
+    {"RepeatedRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.1 ="); }, 0, "repeated key"},
+    {"RepeatedKeyOfAnEarlierFormat",
+     [](const std::string& g) { return Replace(g, "format.2.number = 0\n", "format.2.number = 0\nformat.1.zero = ~\n"); },
+     0, "repeated key"},
     {"RepeatedRecord", [](const std::string& g) { return Replace(g, "[table \"TOOLS\"]\ncolumns = 2", "[table \"TOOLS\"]\n[table \"TOOLS\"]\ncolumns = 2"); },
      0, "repeated record"},
     {"UnknownMember", [](const std::string& g) { return Replace(g, "member = \"LINEAR\"", "member = \"CIRCLE\""); }, 0,
