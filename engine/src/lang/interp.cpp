@@ -1203,15 +1203,18 @@ private:
         for (size_t k = 0; k < n; ++k) {
             const ArgC& a = in.args[k];
             StmtArg& s = out[k];
-            clearValue(s.value);
             if (!a.word.empty()) {
                 if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot))) {
                     s.word.clear();
-                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];
-                } else if (s.word.size() != a.word.size()) {
-                    s.word = a.word;  // the word or nothing: equal sizes are the word
+                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];  // the whole value: no clear first
+                    continue;
                 }
-            } else if (!ex_.Eval(*a.expr, s.value, err)) {
+                clearValue(s.value);
+                if (s.word.size() != a.word.size()) s.word = a.word;  // the word or nothing: equal sizes are the word
+                continue;
+            }
+            clearValue(s.value);
+            if (!ex_.Eval(*a.expr, s.value, err)) {
                 Report(err);
                 return false;
             }
