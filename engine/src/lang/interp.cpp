@@ -1413,10 +1413,8 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     const size_t nslots = cm->slotNames.size();
     for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
         Value& v = f.slots[k];
-        if (v.s.capacity() > kPooledSlotText)
-            v = Value();
-        else
-            clearValue(v);
+        if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
+        clearValue(v);
     }
     f.slots.resize(nslots);
     f.nums.assign(cm->slotNames.size(), Num{0, 0, 0.0});
