@@ -162,6 +162,7 @@ char ListOf(std::string_view prefix, bool& second) {
 constexpr size_t kPooledFrames = 256;    // public frame records, slot arrays, scratch lists kept
 constexpr size_t kPooledNames = 1024;    // local-name nodes kept ...
 constexpr size_t kPooledNameRoom = 64;   // ... with texts of at most this room
+constexpr size_t kPooledSlotText = 256;  // text room a kept slot value keeps
 
 // Frees the public frame, its local-name list and its environment; the record and the nodes go to
 // the pool while it has room.
@@ -1203,15 +1204,18 @@ private:
         for (size_t k = 0; k < n; ++k) {
             const ArgC& a = in.args[k];
             StmtArg& s = out[k];
-            clearValue(s.value);
             if (!a.word.empty()) {
                 if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot))) {
                     s.word.clear();
-                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];
-                } else if (s.word.size() != a.word.size()) {
-                    s.word = a.word;  // the word or nothing: equal sizes are the word
+                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];  // the whole value: no clear first
+                    continue;
                 }
-            } else if (!ex_.Eval(*a.expr, s.value, err)) {
+                clearValue(s.value);
+                if (s.word.size() != a.word.size()) s.word = a.word;  // the word or nothing: equal sizes are the word
+                continue;
+            }
+            clearValue(s.value);
+            if (!ex_.Eval(*a.expr, s.value, err)) {
                 Report(err);
                 return false;
             }
@@ -1405,7 +1409,14 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         f.loops.swap(b.loops);
         pool.slots.pop_back();
     }
-    f.slots.resize(cm->slotNames.size());
+    // Kept slots are made new in place (a long text's storage is let go).
+    const size_t nslots = cm->slotNames.size();
+    for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
+        Value& v = f.slots[k];
+        if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
+        clearValue(v);
+    }
+    f.slots.resize(nslots);
     f.nums.assign(cm->slotNames.size(), Num{0, 0, 0.0});
     f.loops.assign(static_cast<size_t>(cm->loops), 0);
     f.pub = TakePublicFrame(pool);
@@ -1447,7 +1458,6 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     result.hasValue = f.hasRet;
     if (f.hasRet) result.value = std::move(f.ret);  // else both hold no value
     if (pool.slots.size() < kPooledFrames) {
-        f.slots.clear();
         CallPool::Slots& b = pool.slots.emplace_back();
         b.slots.swap(f.slots);
         b.nums.swap(f.nums);

@@ -64,10 +64,13 @@ ZelStatement* Make(const std::string& major, const std::vector<Item>& items, boo
 
 // "%.15g" of a normal value whose shortest round-trip form has at most 15 digits: rounded to 15
 // digits it is that form (a double is closer to it than half a unit of the 15th digit), so the
-// digits are laid out as %g lays them out. False for other values.
-bool ShortNumberText(double d, std::string& out) {
-    if (!std::isfinite(d) || std::fabs(d) < DBL_MIN) return false;
+// digits are laid out as %g lays them out. Written to o (room for kShortRoom characters); its
+// length, or 0 for other values.
+constexpr size_t kShortRoom = 48;
+size_t ShortNumberText(double d, char* o) {
+    if (!std::isfinite(d) || std::fabs(d) < DBL_MIN) return 0;
     char buf[64];
+    char* w = o;
     // A value of few decimals (as CL files write them): d * 10^k rounds to a whole M below 1e15 for
     // a k up to 6; d is then closer to M / 10^k than half a unit of the 15th digit, and %g writes it
     // in fixed notation from 1e-4 on.
@@ -83,24 +86,27 @@ bool ShortNumberText(double d, std::string& out) {
                 --n;
                 --frac;
             }
-            out.clear();
-            if (d < 0) out += '-';
+            if (d < 0) *w++ = '-';
             if (n <= frac) {
-                out += "0.";
-                out.append(frac - n, '0');
-                out.append(buf, n);
+                *w++ = '0';
+                *w++ = '.';
+                for (size_t z = n; z < frac; ++z) *w++ = '0';
+                std::memcpy(w, buf, n);
+                w += n;
             } else {
-                out.append(buf, n - frac);
+                std::memcpy(w, buf, n - frac);
+                w += n - frac;
                 if (frac) {
-                    out += '.';
-                    out.append(buf + n - frac, frac);
+                    *w++ = '.';
+                    std::memcpy(w, buf + n - frac, frac);
+                    w += frac;
                 }
             }
-            return true;
+            return static_cast<size_t>(w - o);
         }
     }
     auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-    if (r.ec != std::errc()) return false;
+    if (r.ec != std::errc()) return 0;
     const char* p = buf;
     bool negative = *p == '-';
     if (negative) ++p;
@@ -108,50 +114,54 @@ bool ShortNumberText(double d, std::string& out) {
     size_t n = 0;
     for (; p < r.ptr && *p != 'e'; ++p)
         if (*p != '.') {
-            if (n == sizeof digits) return false;
+            if (n == sizeof digits) return 0;
             digits[n++] = *p;
         }
-    if (n == 0 || n > 15 || p == r.ptr) return false;
+    if (n == 0 || n > 15 || p == r.ptr) return 0;
     int exponent = 0;
     auto e = std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
-    if (e.ec != std::errc() || e.ptr != r.ptr) return false;
-    out.clear();
-    if (negative) out += '-';
+    if (e.ec != std::errc() || e.ptr != r.ptr) return 0;
+    if (negative) *w++ = '-';
     if (exponent < -4 || exponent >= 15) {
-        out += digits[0];
+        *w++ = digits[0];
         if (n > 1) {
-            out += '.';
-            out.append(digits + 1, n - 1);
+            *w++ = '.';
+            std::memcpy(w, digits + 1, n - 1);
+            w += n - 1;
         }
-        out += 'e';
-        out += exponent < 0 ? '-' : '+';
+        *w++ = 'e';
+        *w++ = exponent < 0 ? '-' : '+';
         int a = exponent < 0 ? -exponent : exponent;
-        if (a < 10) out += '0';
-        out += std::to_string(a);
+        if (a < 10) *w++ = '0';
+        w = std::to_chars(w, o + kShortRoom, a).ptr;
     } else if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out.append(digits, n);
+        *w++ = '0';
+        *w++ = '.';
+        for (int z = 1; z < -exponent; ++z) *w++ = '0';
+        std::memcpy(w, digits, n);
+        w += n;
     } else {
         size_t whole = static_cast<size_t>(exponent) + 1;
         if (n <= whole) {
-            out.append(digits, n);
-            out.append(whole - n, '0');
+            std::memcpy(w, digits, n);
+            w += n;
+            for (size_t z = n; z < whole; ++z) *w++ = '0';
         } else {
-            out.append(digits, whole);
-            out += '.';
-            out.append(digits + whole, n - whole);
+            std::memcpy(w, digits, whole);
+            w += whole;
+            *w++ = '.';
+            std::memcpy(w, digits + whole, n - whole);
+            w += n - whole;
         }
     }
-    return true;
+    return static_cast<size_t>(w - o);
 }
 
 // As "%.15g" gives it; finite values without the printf machinery.
 std::string NumberText(double d) {
     char buf[64];
     if (std::isfinite(d)) {
-        std::string t;
-        if (ShortNumberText(d, t)) return t;
+        if (size_t n = ShortNumberText(d, buf)) return std::string(buf, n);
         auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
         return std::string(buf, r.ptr);
     }
@@ -231,12 +241,12 @@ struct Built {
         if (v.isNumber()) {
             it.kind = 1;
             it.d = v.number();
+            char buf[kShortRoom];
             if (v.kind == ZV_INT) {
-                char buf[16];
                 auto r = std::to_chars(buf, buf + sizeof buf, v.i);
                 texts.append(buf, r.ptr);
-            } else if (ShortNumberText(v.d, scratch)) {
-                texts += scratch;
+            } else if (size_t len = ShortNumberText(v.d, buf)) {
+                texts.append(buf, len);
             } else {
                 texts += NumberText(v.d);
             }

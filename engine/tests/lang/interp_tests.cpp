@@ -370,6 +370,7 @@ TEST_F(Runs, CallStatementsOneAfterAnother) {
         {"CALL (MISSING/1, 2.5, ON, 'a b', V)", "MISSING/1,2.5,ON,'a b','v'"},
         {"CALL (MISSING/)", "MISSING/"},
         {"CALL (MISSING/0.1 + 0.2, 1/3, -7, 2^40)", "MISSING/0.3,0.333333333333333,-7,1099511627776"},
+        {"CALL (MISSING/10^20, 0.000015, -25/100000000, 0.0001)", "MISSING/1e+20,1.5e-05,-2.5e-07,0.0001"},
         {"CALL (MISSING/NEWLIN, 'a much longer text than the ones before it, to need more room', 3)",
          "MISSING/NEWLIN,'a much longer text than the ones before it, to need more room',3"},
         {"CALL (MISSING/x)", "MISSING/X"},
