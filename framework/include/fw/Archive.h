@@ -34,17 +34,7 @@ public:
     // next read. FALSE (data empty) at the end of the file.
     BOOL ReadLine(const char*& data, std::size_t& length) {
         // Common case, inline: the whole line is in the buffer and is handed out where it lies.
-        if (m_loading && !m_closed && m_pos < m_len) {
-            const char* start = m_buf.data() + m_pos;
-            if (const void* nl = std::memchr(start, '\n', m_len - m_pos)) {
-                std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-                m_pos += n + 1;
-                if (n > 0 && start[n - 1] == '\r') --n;
-                data = start;
-                length = n;
-                return TRUE;
-            }
-        }
+        if (m_loading && !m_closed && LineInBuffer(data, length)) return TRUE;
         return ReadLineSlow(data, length);
     }
 
@@ -58,6 +48,19 @@ public:
 private:
     bool Fill();
     BOOL ReadLineSlow(const char*& data, std::size_t& length);
+    // The next line when it lies whole in the buffer (data points into it); else false, nothing read.
+    bool LineInBuffer(const char*& data, std::size_t& length) {
+        if (m_pos >= m_len) return false;
+        const char* start = m_buf.data() + m_pos;
+        const void* nl = std::memchr(start, '\n', m_len - m_pos);
+        if (!nl) return false;
+        std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+        m_pos += n + 1;
+        if (n > 0 && start[n - 1] == '\r') --n;
+        data = start;
+        length = n;
+        return true;
+    }
     BOOL ReadLineAcrossFills(const char*& data, std::size_t& length);
 
     CFile* m_pFile;

@@ -60,17 +60,7 @@ BOOL CArchive::ReadLineSlow(const char*& data, std::size_t& length) {
     if (!m_loading || m_closed)
         AfxThrowFileException(CFileException::invalidFile, -1, m_pFile->GetFilePath());
     // After a refill the line may lie whole in the buffer.
-    if (m_pos < m_len || Fill()) {
-        const char* start = m_buf.data() + m_pos;
-        if (const void* nl = std::memchr(start, '\n', m_len - m_pos)) {
-            std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-            m_pos += n + 1;
-            if (n > 0 && start[n - 1] == '\r') --n;
-            data = start;
-            length = n;
-            return TRUE;
-        }
-    }
+    if ((m_pos < m_len || Fill()) && LineInBuffer(data, length)) return TRUE;
     return ReadLineAcrossFills(data, length);
 }
 
