@@ -209,6 +209,19 @@ struct Warner {
     return true;
 }
 
+// Step 9: the integer width a format fills with leading zeros.
+int LeadWidth(const ZelFormat* f) { return f->lead == 'Y' ? f->intDigits : IsDigit(f->lead) ? f->lead - '0' : 0; }
+
+// Step 11 without a decimal point: unless leading zeros are kept, the body (from bodyStart to n)
+// loses its leading zeros, one digit staying.
+void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
+    if (f->lead == 'Y' || IsDigit(f->lead)) return;
+    size_t z = bodyStart;
+    while (z + 1 < n && out[z] == '0') ++z;
+    std::memmove(out + bodyStart, out + z, n - z);
+    n -= z - bodyStart;
+}
+
 // Steps 6 to 13 the long way, for any magnitude and width.
 [[gnu::noinline]] void LongForm(const ZelFormat* f, double v, int d, bool negative, const Warner& warn,
                                 NumberForm& res, std::string& text) {
@@ -233,7 +246,7 @@ struct Warner {
     size_t intCount = intZero ? 0 : intSize;
     if (f->intDigits > 0 && intCount > static_cast<size_t>(f->intDigits)) warn(kMsgDigits);
     // 9. leading zeros
-    int width = f->lead == 'Y' ? f->intDigits : IsDigit(f->lead) ? f->lead - '0' : 0;
+    int width = LeadWidth(f);
     size_t pad = width > 0 && intSize < static_cast<size_t>(width) ? static_cast<size_t>(width) - intSize : 0;
     int keep = f->trail == 'Y' ? d : IsDigit(f->trail) ? std::min(d, f->trail - '0') : 0;
     char decChar = f->decChar ? f->decChar : '.';
@@ -262,12 +275,7 @@ struct Warner {
         // 11. implied decimal point: the digits of v x 10^d
         std::memcpy(out + n, decPart, decKept);
         n += decKept;
-        if (f->lead != 'Y' && !IsDigit(f->lead)) {
-            size_t z = bodyStart;
-            while (z + 1 < n && out[z] == '0') ++z;
-            std::memmove(out + bodyStart, out + z, n - z);
-            n -= z - bodyStart;
-        }
+        DropBodyZeros(f, out, bodyStart, n);
     } else if (!(integral && f->intDec == 'N')) {
         // 12. integral values: "12." or "12"
         out[n++] = decChar;
@@ -335,7 +343,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
         bool intZero = intValue == 0;
         bool integral = frac == 0;
         bool isZero = r == 0;
-        int width = f->lead == 'Y' ? f->intDigits : IsDigit(f->lead) ? f->lead - '0' : 0;
+        int width = LeadWidth(f);
         size_t pad = width > 0 && intSize < static_cast<size_t>(width) ? static_cast<size_t>(width) - intSize : 0;
         constexpr size_t kQuickPad = 64;
         if (pad <= kQuickPad) {
@@ -371,12 +379,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
             };
             if (f->decPoint == 'N') {
                 decimals();
-                if (f->lead != 'Y' && !IsDigit(f->lead)) {
-                    size_t z = bodyStart;
-                    while (z + 1 < n && out[z] == '0') ++z;
-                    std::memmove(out + bodyStart, out + z, n - z);
-                    n -= z - bodyStart;
-                }
+                DropBodyZeros(f, out, bodyStart, n);
             } else if (!(integral && f->intDec == 'N')) {
                 out[n++] = f->decChar ? f->decChar : '.';
                 if (!(integral && f->intDec == 'Y')) decimals();
