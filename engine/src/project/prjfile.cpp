@@ -1,6 +1,8 @@
 #include "project/prjfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -393,6 +395,8 @@ void RawLines(const Field& f, std::vector<std::string>& out) {
     for (std::string_view l : f.lines()) out.push_back("|" + std::string(l));
     out.emplace_back(">>");
 }
+
+[[gnu::always_inline]] inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
 [[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     const char* a = s.data();
@@ -987,8 +991,13 @@ void Sections::parse(bool summaryOnly) {
         std::string_view l = lines_[k];
         int no = static_cast<int>(k) + 1;
         if (l.empty() || l[0] == '#') continue;
-        std::string_view t = Trim(l);
-        if (t.empty()) continue;
+        // Most lines have no blank at either end: they are their own trimmed text.
+        const bool blankEnds = IsBlankChar(l[0]) || IsBlankChar(l.back());
+        std::string_view t = l;
+        if (blankEnds) {
+            t = Trim(l);
+            if (t.empty()) continue;
+        }
         if (l[0] == '[') {
             if (summaryOnly && list.size() >= 2) return;
             size_t close = l.rfind(']');
@@ -1045,8 +1054,19 @@ void Sections::parse(bool summaryOnly) {
             k = j;
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
-            f.name = Trim({l.data(), eq});
-            f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
+            if (blankEnds) {
+                f.name = Trim({l.data(), eq});
+                f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
+            } else {  // blanks only next to the '='
+                const char* a = l.data();
+                const char* b = a + eq;
+                while (b > a && IsBlankChar(b[-1])) --b;
+                f.name = {a, static_cast<size_t>(b - a)};
+                const char* c = l.data() + eq + 1;
+                const char* e = l.data() + l.size();
+                while (c < e && IsBlankChar(*c)) ++c;
+                f.value = {c, static_cast<size_t>(e - c)};
+            }
         }
         if (f.name.empty()) throw Damaged{no, "bad field line"};
         // Names in the written order are new by their place; otherwise a few fields are compared
@@ -2564,32 +2584,40 @@ std::string KindByName(const std::string& path) {
     return "post";
 }
 
-// Reads the whole file, bounded by the size limit.
+// Reads the whole file, bounded by the size limit (no stdio buffer: the text is read in one go).
 bool ReadWhole(const std::string& path, FileText& text, LoadResult& res) {
     struct stat sb{};
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         res.missing = true;
         res.problem = "cannot open";
         return false;
     }
-    if (fstat(fileno(f), &sb) != 0 || !S_ISREG(sb.st_mode)) {
-        std::fclose(f);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
         res.missing = true;
         res.problem = "cannot open";
         return false;
     }
     if (sb.st_size > kMaxFileSize) {
-        std::fclose(f);
         res.problem = "file too large";
         return false;
     }
     // Not cleared first: every byte is read or the load fails.
     text.size = static_cast<size_t>(sb.st_size);
     text.data.reset(new char[text.size + 1]);
-    size_t got = text.size ? std::fread(text.data.get(), 1, text.size, f) : 0;
-    std::fclose(f);
-    text.data[text.size] = 0;
+    char* data = text.data.get();
+    size_t got = 0;
+    while (got < text.size) {
+        ssize_t n = read(fd, data + got, text.size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    data[text.size] = 0;
     if (got != text.size) {
         res.problem = "read error";
         return false;
