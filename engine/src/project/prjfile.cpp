@@ -683,6 +683,22 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
     }
     if (i >= s.size()) throw Damaged{line, "number expected"};
     unsigned long long v = 0;
+    // Up to 18 decimal or 15 hexadecimal digits cannot overflow.
+    if (s.size() - i <= (base == 16 ? 15u : 18u)) {
+        if (base == 10) {
+            for (; i < s.size(); ++i) {
+                unsigned d = static_cast<unsigned>(s[i] - '0');
+                if (d > 9) throw Damaged{line, "bad number: " + std::string(s)};
+                v = v * 10 + d;
+            }
+        } else {
+            for (; i < s.size(); ++i) {
+                int d = HexDigit(s[i]);
+                if (d < 0) throw Damaged{line, "bad number: " + std::string(s)};
+                v = v * 16 + static_cast<unsigned>(d);
+            }
+        }
+    }
     for (; i < s.size(); ++i) {
         int d = base == 16 ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
         if (d < 0) throw Damaged{line, "bad number: " + std::string(s)};
@@ -1202,7 +1218,31 @@ public:
         return out;
     }
     void tokens(const Field& f, std::vector<Tok>& out) { Tokens(f, texts_, out); }
-    Tok one(Field& f) {
+    // The common plain token is taken here, anything else by oneSlow.
+    [[gnu::always_inline]] Tok one(Field& f) {
+        std::string_view s = f.value;
+        if (!f.isBlock && !s.empty() && s[0] != '"') {
+            size_t k = 0;
+            while (k < s.size() && s[k] != ',') ++k;
+            if (k == s.size()) {
+                Tok t;
+                t.s = s;
+                t.null = s.size() == 1 && s[0] == '~';
+                return t;
+            }
+        } else if (!f.isBlock && s.size() >= 2) {  // one quoted text without escapes
+            size_t close = 1;
+            while (close < s.size() && s[close] != '"' && s[close] != '\\') ++close;
+            if (close == s.size() - 1 && s[close] == '"') {
+                Tok t;
+                t.quoted = true;
+                t.s = {s.data() + 1, close - 1};
+                return t;
+            }
+        }
+        return oneSlow(f);
+    }
+    [[gnu::noinline]] Tok oneSlow(Field& f) {
         if (f.isBlock) throw Damaged{f.line, "text block where a value belongs: " + std::string(f.name)};
         Tok t;
         // Most values are one plain token, or one quoted text without escapes, and no comma:
