@@ -422,6 +422,15 @@ void RawLines(const Field& f, std::vector<std::string>& out) {
         if (x != y) return false;
         return n <= 16 || std::memcmp(p + 8, q + 8, n - 16) == 0;
     }
+    if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, q, 4);
+        if (x != y) return false;
+        std::memcpy(&x, p + n - 4, 4);
+        std::memcpy(&y, q + n - 4, 4);
+        return x == y;
+    }
     for (size_t k = 0; k < n; ++k)
         if (p[k] != q[k]) return false;
     return true;
@@ -1073,14 +1082,18 @@ void Sections::parse(bool summaryOnly) {
             if (blankEnds) {
                 f.name = Trim({l.data(), eq});
                 f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
-            } else {  // blanks only next to the '='
+            } else {  // blanks only next to the '=', most often one on each side
                 const char* a = l.data();
                 const char* b = a + eq;
-                while (b > a && IsBlankChar(b[-1])) --b;
+                if (eq >= 2 && b[-1] == ' ' && !IsBlankChar(b[-2])) --b;
+                else
+                    while (b > a && IsBlankChar(b[-1])) --b;
                 f.name = {a, static_cast<size_t>(b - a)};
                 const char* c = l.data() + eq + 1;
                 const char* e = l.data() + l.size();
-                while (c < e && IsBlankChar(*c)) ++c;
+                if (e - c >= 2 && c[0] == ' ' && !IsBlankChar(c[1])) ++c;
+                else
+                    while (c < e && IsBlankChar(*c)) ++c;
                 f.value = {c, static_cast<size_t>(e - c)};
             }
         }
