@@ -373,7 +373,9 @@ struct Field {
     bool isBlock = false;
     bool used = false;
     int line = 0;
-    size_t blockFirst = 0, blockCount = 0;
+    uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
+    uint32_t blockCount = 0;
+    size_t blockFirst = 0;
     const std::string_view* block = nullptr;  // set once the whole file is read
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
@@ -386,6 +388,12 @@ struct Section {
     size_t first = 0, count = 0;
     Field* fields = nullptr;  // set once the whole file is read
     std::span<Field> all() const { return {fields, count}; }
+    // A record in its written order: its fields from the grouped-th on are the groups
+    // prefix.1 .. prefix.groups, each a run of fields.
+    bool ordered = false;
+    std::string_view prefix;
+    size_t grouped = 0;
+    uint32_t groups = 0;
 };
 
 // The lines a field or record was read from, for keeping it as foreign data.
@@ -839,6 +847,7 @@ private:
     const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i del = _mm_set1_epi8(0x7f);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         __m128i low = _mm_cmplt_epi8(_mm_xor_si128(x, flip), below);  // unsigned x < 0x20
@@ -933,6 +942,10 @@ public:
         head_ = 0;
     }
     void stop() { shape_ = nullptr; }
+    bool active() const { return shape_ != nullptr; }
+    std::string_view prefix() const { return shape_->prefix; }
+    // N of the name accepted last when it is "prefix.N[.name]", else 0.
+    size_t group() const { return index_; }
     // True when name differs from every name accepted since start().
     bool accept(std::string_view name) {
         if (!shape_) return false;
@@ -1052,6 +1065,10 @@ void Sections::parse(bool summaryOnly) {
             names.reset();
             named = false;
             shape.start(s.name);
+            if (shape.active()) {
+                cur->ordered = true;
+                cur->prefix = shape.prefix();
+            }
             continue;
         }
         if (!cur) throw Damaged{no, "field outside a record"};
@@ -1101,7 +1118,14 @@ void Sections::parse(bool summaryOnly) {
         // Names in the written order are new by their place; otherwise a few fields are compared
         // directly and a long record's names go to the set.
         bool repeated = false;
-        if (!shape.accept(f.name)) {
+        if (shape.accept(f.name)) {
+            if (size_t n = shape.group()) {
+                if (!cur->groups) cur->grouped = cur->count;
+                f.group = static_cast<uint32_t>(n);
+                cur->groups = static_cast<uint32_t>(n);
+            }
+        } else {
+            cur->ordered = false;
             shape.stop();
             if (cur->count < kDirectNames) {
                 for (size_t q = cur->first; q < self && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
@@ -1356,6 +1380,24 @@ public:
     }
     // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
     Indexed indexed(std::string_view prefix) {
+        // A record in its written order: the groups are the runs of its last fields.
+        if (s_.ordered && s_.groups <= kMaxRecords && SameName(prefix, s_.prefix)) {
+            Indexed out;
+            size_t from = s_.groups ? s_.grouped : s_.count;
+            out.all.reserve(s_.count - from);
+            out.groups.reserve(s_.groups);
+            for (size_t k = from; k < s_.count; ++k) {
+                s_.fields[k].used = true;
+                out.all.push_back(&s_.fields[k]);
+            }
+            for (size_t a = 0; a < out.all.size();) {
+                size_t b = a + 1;
+                while (b < out.all.size() && out.all[b]->group == out.all[a]->group) ++b;
+                out.groups.emplace_back(out.all.data() + a, b - a);
+                a = b;
+            }
+            return out;
+        }
         std::vector<std::pair<long long, Field*>>& found = IndexedStore::Mine().found;
         found.clear();
         const char* head = nullptr;  // "prefix.N" of the last field taken, and its N

@@ -319,6 +319,42 @@ TEST_F(ProjectFiles, LineEndsAtEveryOffsetReadAlike) {
     }
 }
 
+// Records whose fields come in another order than the writer's (groups swapped, a fixed field after
+// the groups, a group field among the fixed ones) read as the same project.
+TEST_F(ProjectFiles, FieldsInAnotherOrderReadAlike) {
+    std::string good = ReadText(kFixture);
+    // Moves the lines from the one starting with first to the one starting with last before the
+    // line starting with before.
+    auto move = [](std::string s, const std::string& first, const std::string& last, const std::string& before) {
+        size_t a = s.find("\n" + first) + 1;
+        size_t b = s.find('\n', s.find("\n" + last, a - 1) + 1) + 1;
+        std::string cut = s.substr(a, b - a);
+        s.erase(a, b - a);
+        s.insert(s.find("\n" + before) + 1, cut);
+        return s;
+    };
+    const std::string variants[] = {
+        move(good, "format.2.unitOut", "format.2.number", "format.1.unitOut"),
+        move(good, "hidden = 0", "hidden = 0", "format.2.number"),
+        move(good, "format.1.number", "format.1.number", "format.1.unitOut"),
+        move(good, "format.1.unitOut", "format.1.unitOut", "hidden = 0"),
+        move(good, "row.2 =", "row.2 =", "row.1 ="),
+        move(good, "member.2 =", "member.2 =", "member.1 ="),
+        move(good, "initial = \"LINEAR\"", "initial = \"LINEAR\"", "member.2 ="),
+        move(good, "use = ", "activates = ", "modal = 1\nflags"),
+    };
+    std::string path = dir + "/same.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    std::string written = text(ctx);
+    for (const std::string& v : variants) {
+        ASSERT_NE(v, good);
+        WriteText(path, v);
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(text(ctx), written);
+    }
+}
+
 // Blanks and tabs round values and commas read as the tight form the writer gives.
 TEST_F(ProjectFiles, BlanksRoundValuesReadAsTightValues) {
     std::string good = ReadText(kFixture);
