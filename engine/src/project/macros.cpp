@@ -1,7 +1,10 @@
 #include "project/macros.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,7 +78,58 @@ bool returnWord(const char* text) {
 
 } // namespace
 
+namespace {
+
+// The length of a head "NAME/items" without blanks or quotes and with items, and the place of its
+// '/': ParseHead then only upper-cases it and splits the items at commas. 0 for any other head.
+size_t simpleHead(const char* head, size_t& slash) {
+    size_t n = 0;
+    slash = SIZE_MAX;
+    for (; head[n]; ++n) {
+        char c = head[n];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'' || c == '"') return 0;
+        if (c == '/' && slash == SIZE_MAX) slash = n;
+    }
+    return slash == SIZE_MAX || slash + 1 == n ? 0 : n;
+}
+
+char* upperDup(const char* p, size_t n) {
+    char* t = static_cast<char*>(std::malloc(n + 1));
+    if (!t) throw std::bad_alloc();
+    for (size_t k = 0; k < n; ++k) t[k] = AsciiUpper(p[k]);
+    t[n] = '\0';
+    return t;
+}
+
+}  // namespace
+
 ZelStatement* NewHeadStatement(const char* head) {
+    size_t slash = 0;
+    if (size_t n = head ? simpleHead(head, slash) : 0) {
+        int items = 1;
+        for (size_t k = slash + 1; k < n; ++k) items += head[k] == ',';
+        ZelStatement* s = NewRecord<ZelStatement>();
+        try {
+            s->text = upperDup(head, n);
+            s->major = upperDup(head, slash);
+            s->nparams = items;
+            s->params = static_cast<ZelParam*>(std::calloc(static_cast<size_t>(items), sizeof(ZelParam)));
+            if (!s->params) throw std::bad_alloc();
+            size_t from = slash + 1;
+            for (int k = 0; k < items; ++k) {
+                size_t to = from;
+                while (to < n && head[to] != ',') ++to;
+                s->params[k].kind = 4;
+                s->params[k].text = upperDup(head + from, to - from);
+                from = to + 1;
+            }
+            s->lineNo = 1;
+        } catch (...) {
+            FreeStatement(s);
+            throw;
+        }
+        return s;
+    }
     Head h = ParseHead(head);
     std::string text = h.text();
     ZelStatement* s = NewRecord<ZelStatement>();

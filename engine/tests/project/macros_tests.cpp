@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lang/interp.h"
+#include "project/heads.h"
 #include "project/macros.h"
 #include "zelapi.h"
 
@@ -432,6 +433,27 @@ TEST_F(Macros, WorkAndTemporaryMacrosForgetUnloadedMacros) {
     ASSERT_EQ(ZelAPI_POST_MacUnld(ctx, m), 1);
     EXPECT_EQ(ZelAPI_POST_GetWrkPntm(ctx), nullptr);
     EXPECT_EQ(ctx->prj->tmp, nullptr);
+}
+
+// A head statement holds what ParseHead reads from the head: its text, its major word and one word
+// parameter per item, for plain heads and for heads with blanks, quotes, lower case or no items.
+TEST(HeadStatements, HoldWhatTheHeadReads) {
+    const char* heads[] = {"CMD0001/*", "goto/x,y", "A/B,,C", "A/,", "/X", "A/B/C", "cycle/drill,#,@",
+                           "A/", "NOSLASH", " A / b , c ", "A/'q,r',s", "a/\"x\"", "", "A/B\t"};
+    for (const char* head : heads) {
+        zel::project::Head h = zel::project::ParseHead(head);
+        ZelStatement* s = zel::project::NewHeadStatement(head);
+        ASSERT_NE(s, nullptr) << head;
+        EXPECT_EQ(std::string(s->text), h.text()) << head;
+        EXPECT_EQ(std::string(s->major), h.major) << head;
+        ASSERT_EQ(s->nparams, static_cast<int>(h.items.size())) << head;
+        for (int k = 0; k < s->nparams; ++k) {
+            EXPECT_EQ(s->params[k].kind, 4) << head;
+            EXPECT_EQ(std::string(s->params[k].text), h.items[static_cast<size_t>(k)]) << head << " item " << k;
+        }
+        EXPECT_EQ(s->lineNo, 1) << head;
+        zel::lang::FreeStatement(s);
+    }
 }
 
 } // namespace
