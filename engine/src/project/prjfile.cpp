@@ -1015,7 +1015,10 @@ void Sections::parse(bool summaryOnly) {
         if (mj < kMajor) throw Damaged{1, "unknown version"};
     }
     // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
-    size_t bound = std::min<size_t>(lines_.size(), 1u << 20);
+    // The lines do not change from here on: held apart from the vector, which stores may alias.
+    const std::string_view* const rows = lines_.data();
+    const size_t nrows = lines_.size();
+    size_t bound = std::min<size_t>(nrows, 1u << 20);
     fields_.reserve(bound);
     blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
@@ -1025,8 +1028,8 @@ void Sections::parse(bool summaryOnly) {
     bool named = false;  // the set holds the current record's names
     ShapeCheck shape;
     Section* cur = nullptr;
-    for (size_t k = 1; k < lines_.size(); ++k) {
-        std::string_view l = lines_[k];
+    for (size_t k = 1; k < nrows; ++k) {
+        std::string_view l = rows[k];
         int no = static_cast<int>(k) + 1;
         if (l.empty() || l[0] == '#') continue;
         // Most lines have no blank at either end: they are their own trimmed text.
@@ -1084,8 +1087,8 @@ void Sections::parse(bool summaryOnly) {
             f.blockFirst = blockLines_.size();
             size_t j = k + 1;
             for (;; ++j) {
-                if (j >= lines_.size()) throw Damaged{no, "unterminated block: " + std::string(f.name)};
-                std::string_view b = lines_[j];
+                if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
+                std::string_view b = rows[j];
                 if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
                 if (!b.empty() && b[0] == '#') continue;
                 if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
@@ -1199,17 +1202,19 @@ bool RealList(const Field& f, double* out, size_t n) {
     const char* p = f.value.data();
     const char* end = p + f.value.size();
     for (size_t k = 0; k < n; ++k) {
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        // Blanks stop at the line's NUL at the latest; past the value's end the list is not plain.
+        while (*p == ' ' || *p == '\t') ++p;
         if (p >= end) return false;
         size_t used = ParseReal(p, out[k]);
         if (!used) return false;
         p += used;
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
         if (k + 1 < n) {
+            while (*p == ' ' || *p == '\t') ++p;
             if (p >= end || *p != ',') return false;
             ++p;
         }
     }
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
     return p == end;
 }
 
