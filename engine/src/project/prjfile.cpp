@@ -709,6 +709,11 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
                 v = v * 10 + d;
             }
         } else {
+            if (s.size() - i == 8) {  // flags are mostly written as "0x00000000"
+                uint64_t x;
+                std::memcpy(&x, s.data() + i, 8);
+                if (x == 0x3030303030303030ull) i = s.size();
+            }
             for (; i < s.size(); ++i) {
                 int d = HexDigit(s[i]);
                 if (d < 0) throw Damaged{line, "bad number: " + std::string(s)};
@@ -832,8 +837,8 @@ private:
     std::vector<std::string_view> blockLines_;
 };
 
-// Bit k set for each byte p[k] (k < n <= 64) below 0x20 other than a tab, or 0x7f: the line ends
-// and any binary data, sixty-four bytes at a time.
+// Bit k set for each byte p[k] (k < n <= 64) below 0x20 or 0x7f: the line ends, any binary data
+// and the tabs (the caller passes over them), sixty-four bytes at a time.
 [[gnu::always_inline]] inline uint64_t ControlBits(const char* p, size_t n) {
     char pad[64];
     if (n < 64) {
@@ -843,22 +848,19 @@ private:
     }
     uint64_t bits = 0;
 #ifdef __SSE2__
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i below = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
-    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i last = _mm_set1_epi8(0x1f);
     const __m128i del = _mm_set1_epi8(0x7f);
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        __m128i low = _mm_cmplt_epi8(_mm_xor_si128(x, flip), below);  // unsigned x < 0x20
-        low = _mm_andnot_si128(_mm_cmpeq_epi8(x, tab), low);
+        __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, last), x);  // x <= 0x1f
         auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(x, del))));
         bits |= static_cast<uint64_t>(m) << (16 * k);
     }
 #else
     for (int k = 0; k < 64; ++k) {
         unsigned char c = static_cast<unsigned char>(p[k]);
-        if (c < 0x20 ? c != '\t' : c == 0x7f) bits |= uint64_t(1) << k;
+        if (c < 0x20 || c == 0x7f) bits |= uint64_t(1) << k;
     }
 #endif
     return bits;
@@ -874,6 +876,7 @@ void Sections::split(char* p, size_t size) {
             if (at == taken) continue;
             size_t end = at;
             if (p[at] != '\n') {
+                if (p[at] == '\t') continue;
                 if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
                     end = taken = at + 1;  // "\r\n", or a '\r' ending the text
                 } else {
