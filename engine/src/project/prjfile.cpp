@@ -1320,8 +1320,9 @@ public:
     // Texts and values come from arena when there is one.
     void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}, Arena* arena = nullptr) {
         char* base = static_cast<char*>(rec);
+        const bool plain = prefix.empty();  // the name alone: compared without a prefix
         for (const F& d : table) {
-            Field* f = get(prefix, d.key());
+            Field* f = plain ? get({}, d.key()) : get(prefix, d.key());
             if (!f) continue;
             char* at = base + d.off;
             if (d.kind == K::Block) {
