@@ -50,6 +50,7 @@ public:
     HeapFreeBatch(const HeapFreeBatch&) = delete;
     HeapFreeBatch& operator=(const HeapFreeBatch&) = delete;
     void Free(void* p) {
+        if (!p) return;
         if (!InArena(p)) {
             std::free(p);
             return;

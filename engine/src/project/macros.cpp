@@ -43,7 +43,7 @@ bool running(GlVar ctx, const ZelMacro* m) {
 void freeLine(ZelLine* l, HeapFreeBatch& batch) {
     batch.Free(l->text);
     batch.Free(l->bkCond);
-    FreeStatement(l->stmt);
+    if (l->stmt) FreeStatement(l->stmt);
     batch.Free(l);
 }
 
