@@ -1017,10 +1017,10 @@ void Sections::parse(bool summaryOnly) {
         if (mj > kMajor) throw Damaged{1, "newer", kMsgNewerVersion};
         if (mj < kMajor) throw Damaged{1, "unknown version"};
     }
-    // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
     // The lines do not change from here on: held apart from the vector, which stores may alias.
     const std::string_view* const rows = lines_.data();
     const size_t nrows = lines_.size();
+    // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
     size_t bound = std::min<size_t>(nrows, 1u << 20);
     fields_.reserve(bound);
     blockLines_.reserve(bound);
