@@ -822,8 +822,7 @@ public:
         split(text.data.get(), text.size);
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
-        for (Field& f : fields_)
-            if (f.isBlock) f.block = blockLines_.data() + f.blockFirst;
+        for (size_t k : blockFields_) fields_[k].block = blockLines_.data() + fields_[k].blockFirst;
     }
     std::vector<Section> list;
     int minor = 0;
@@ -835,6 +834,7 @@ private:
     std::vector<std::string_view> lines_;
     std::vector<Field> fields_;
     std::vector<std::string_view> blockLines_;
+    std::vector<size_t> blockFields_;  // the fields that are blocks
 };
 
 // Bit k set for each byte p[k] (k < n <= 64) below 0x20 or 0x7f: the line ends, any binary data
@@ -1088,6 +1088,7 @@ void Sections::parse(bool summaryOnly) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
             f.blockFirst = blockLines_.size();
+            blockFields_.push_back(self);
             size_t j = k + 1;
             for (;; ++j) {
                 if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
