@@ -739,6 +739,35 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
     return static_cast<long long>(v);
 }
 
+// A value of at most nine decimal digits (a '-' before them) or "0x" and at most eight hexadecimal
+// digits, as ToInt reads it; false for anything else (ToInt then reads it, and reports what is wrong).
+[[gnu::always_inline]] inline bool PlainInt(std::string_view s, long long& out) {
+    size_t n = s.size();
+    const char* p = s.data();
+    if (n > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        if (n > 10) return false;
+        unsigned long long v = 0;
+        for (size_t k = 2; k < n; ++k) {
+            int d = HexDigit(p[k]);
+            if (d < 0) return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        out = static_cast<long long>(v);
+        return true;
+    }
+    bool neg = n && p[0] == '-';
+    size_t k = neg ? 1 : 0;
+    if (k == n || n - k > 9) return false;
+    long long v = 0;
+    for (; k < n; ++k) {
+        unsigned d = static_cast<unsigned>(p[k] - '0');
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    out = neg ? -v : v;
+    return true;
+}
+
 unsigned long long ToU64(const Tok& t, int line) {
     if (t.quoted || t.null || t.s.empty() || t.s[0] == '-') throw Damaged{line, "number expected"};
     std::string s(t.s);
@@ -1332,6 +1361,19 @@ public:
                 StrListFree(l);
                 l = ToList(f->lines());
                 continue;
+            }
+            if (d.kind == K::Int || d.kind == K::Hex) {
+                long long v;
+                if (!f->isBlock && PlainInt(f->value, v)) {
+                    if (d.kind == K::Int && v >= INT32_MIN && v <= INT32_MAX) {
+                        *reinterpret_cast<int*>(at) = static_cast<int>(v);
+                        continue;
+                    }
+                    if (d.kind == K::Hex && v >= 0) {  // at most 0xFFFFFFFF
+                        *reinterpret_cast<unsigned*>(at) = static_cast<unsigned>(v);
+                        continue;
+                    }
+                }
             }
             if (d.kind == K::Reals) {
                 std::vector<Tok> t = tokens(*f);

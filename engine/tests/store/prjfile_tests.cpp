@@ -241,6 +241,16 @@ const DamageCase kDamage[] = {
      "bad number: 10.5"},
     {"TableRowEmptyValue", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, , 20"); },
      0, "missing value"},
+    // Integers at the edges of the short forms: a negative flag word, a hexadecimal count past
+    // the int range, a letter after the digits.
+    {"NegativeFlags", [](const std::string& g) { return Replace(g, "format.1.flags = 0x00000000", "format.1.flags = -1"); },
+     0, "out of range"},
+    {"CountPastIntRange",
+     [](const std::string& g) { return Replace(g, "format.1.intDigits = 5", "format.1.intDigits = 0x80000000"); }, 0,
+     "out of range"},
+    {"CountWithTrailingLetter",
+     [](const std::string& g) { return Replace(g, "format.1.intDigits = 5", "format.1.intDigits = 5a"); }, 0,
+     "bad number: 5a"},
     {"TextWithTrailingJunk",
      [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM\" x"); }, 0,
      "bad value"},
@@ -352,6 +362,33 @@ TEST_F(ProjectFiles, FieldsInAnotherOrderReadAlike) {
         WriteText(path, v);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), written);
+    }
+}
+
+// Integers in their short forms and beyond them read as the writer gives them back.
+TEST_F(ProjectFiles, IntegersReadAsWritten) {
+    std::string good = ReadText(kFixture);
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"format.1.intDigits = 5", "format.1.intDigits = -7", "format.1.intDigits = -7"},
+        {"format.1.intDigits = 5", "format.1.intDigits = 0x7fffffff", "format.1.intDigits = 2147483647"},
+        {"format.1.intDigits = 5", "format.1.intDigits = -2147483648", "format.1.intDigits = -2147483648"},
+        {"format.1.intDigits = 5", "format.1.intDigits = 0007", "format.1.intDigits = 7"},
+        {"format.1.flags = 0x00000000", "format.1.flags = 0xDEADBEEF", "format.1.flags = 0xDEADBEEF"},
+        {"format.1.flags = 0x00000000", "format.1.flags = 4294967295", "format.1.flags = 0xFFFFFFFF"},
+        {"format.1.flags = 0x00000000", "format.1.flags = 0x0000000000001", "format.1.flags = 0x00000001"},
+    };
+    std::string path = dir + "/same.prj";
+    for (const Case& c : cases) {
+        std::string v = Replace(good, c.from, c.to);
+        ASSERT_NE(v, good) << c.to;
+        WriteText(path, v);
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << c.to << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_NE(text(ctx).find(std::string("\n") + c.written + "\n"), std::string::npos) << c.to;
     }
 }
 
