@@ -1017,7 +1017,7 @@ public:
 
 private:
     // rest is what follows "prefix.n." in the name at text.
-    bool acceptSub(std::string_view rest, size_t from, size_t n, const char* text) {
+    [[gnu::always_inline]] bool acceptSub(std::string_view rest, size_t from, size_t n, const char* text) {
         for (size_t j = from; j < shape_->sub.size(); ++j)
             if (SameName(shape_->sub[j], rest)) {
                 index_ = n;
