@@ -1859,9 +1859,10 @@ void Builder::table(Rec& r) {
     if (Field* f = r.get("columns")) t->columns = static_cast<int>(ToInt(r.one(*f), f->line, 0, kMaxListValues));
     std::vector<Tok> v;
     std::vector<double> row(static_cast<size_t>(t->columns) + 1);
+    const bool ordered = s.ordered;  // its rows are then named "row.N" and nothing more
     for (auto& fs : r.indexed("row")) {
         Field* f = fs.front();
-        if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
+        if (fs.size() != 1 || (!ordered && f->name.find('.', 4) != std::string::npos)) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         ZelCtlTableEntry* e = nullptr;
         if (!RealList(*f, row.data(), row.size())) {
             r.tokens(*f, v);

@@ -189,6 +189,7 @@ const DamageCase kDamage[] = {
      "wrong count"},
     {"HugeRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.99999999999 ="); }, 0,
      "out of range"},
+    {"RowKeyWithATail", [](const std::string& g) { return Replace(g, "row.2 =", "row.2.x ="); }, 0, "bad key: row.2.x"},
     {"ZeroRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.0 ="); }, 0, "bad index: row.0"},
     {"RowIndexNotANumber", [](const std::string& g) { return Replace(g, "row.2 =", "row.2x ="); }, 0, "bad number: 2x"},
     {"HugeDimCount", [](const std::string& g) { return Replace(g, "dims = 1", "dims = 4000000000"); }, 0,
