@@ -23,6 +23,10 @@ struct ZelStream {
 
 namespace zel {
 
+namespace {
+constexpr size_t kWriteBuffer = 1u << 16;
+}
+
 AtomicFile::~AtomicFile() { Discard(); }
 
 bool AtomicFile::Open(const std::string& path, bool keepOld) {
@@ -49,6 +53,8 @@ bool AtomicFile::Open(const std::string& path, bool keepOld) {
         fw::DropSaveFile(tmp_);
         return false;
     }
+    if (!buf_) buf_.reset(new char[kWriteBuffer]);
+    used_ = 0;
     if (keepOld) {
         if (FILE* old = std::fopen(path.c_str(), "rb")) {
             char buf[65536];
@@ -61,15 +67,32 @@ bool AtomicFile::Open(const std::string& path, bool keepOld) {
     return true;
 }
 
+bool AtomicFile::Flush() {
+    if (used_ && !failed_ && std::fwrite(buf_.get(), 1, used_, f_) != used_) failed_ = true;
+    used_ = 0;
+    return !failed_;
+}
+
 bool AtomicFile::Write(const char* data, size_t n) {
     if (!f_ || failed_) return false;
-    if (n && std::fwrite(data, 1, n, f_) != n) failed_ = true;
-    return !failed_;
+    if (n <= kWriteBuffer - used_) {
+        if (n) std::memcpy(buf_.get() + used_, data, n);
+        used_ += n;
+        return true;
+    }
+    if (!Flush()) return false;
+    if (n >= kWriteBuffer) {
+        if (std::fwrite(data, 1, n, f_) != n) failed_ = true;
+        return !failed_;
+    }
+    std::memcpy(buf_.get(), data, n);
+    used_ = n;
+    return true;
 }
 
 bool AtomicFile::Commit() {
     if (!f_) return false;
-    bool ok = !failed_;
+    bool ok = Flush();
     if (std::fflush(f_) != 0) ok = false;
     if (ok && ::fsync(::fileno(f_)) != 0) ok = false;
     if (ok && fw::PlaceSaveFile(::fileno(f_), tmp_, path_) != 0) ok = false;
@@ -80,6 +103,7 @@ bool AtomicFile::Commit() {
 }
 
 void AtomicFile::Discard() {
+    used_ = 0;
     if (f_) {
         std::fclose(f_);
         f_ = nullptr;

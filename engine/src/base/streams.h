@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "zelrec.h"
@@ -29,9 +30,14 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    // Writes are gathered here and handed to the file in large pieces.
+    bool Flush();
+
     std::string path_, tmp_;
     FILE* f_ = nullptr;
     bool failed_ = false;
+    std::unique_ptr<char[]> buf_;
+    size_t used_ = 0;
 };
 
 // Opens (or returns the open) stream on path for owner. Mode "w" creates or empties the file,
