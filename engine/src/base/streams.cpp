@@ -23,10 +23,6 @@ struct ZelStream {
 
 namespace zel {
 
-namespace {
-constexpr size_t kWriteBuffer = 1u << 16;
-}
-
 AtomicFile::~AtomicFile() { Discard(); }
 
 bool AtomicFile::Open(const std::string& path, bool keepOld) {
@@ -73,13 +69,8 @@ bool AtomicFile::Flush() {
     return !failed_;
 }
 
-bool AtomicFile::Write(const char* data, size_t n) {
+bool AtomicFile::WriteMore(const char* data, size_t n) {
     if (!f_ || failed_) return false;
-    if (n <= kWriteBuffer - used_) {
-        if (n) std::memcpy(buf_.get() + used_, data, n);
-        used_ += n;
-        return true;
-    }
     if (!Flush()) return false;
     if (n >= kWriteBuffer) {
         if (std::fwrite(data, 1, n, f_) != n) failed_ = true;
@@ -181,7 +172,7 @@ ZelStream* StreamOpen(void* owner, const char* path, const char* mode) {
 bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
     if (!s || s->reading) return false;
     bool ok = s->out.Write(text ? text : "", text ? n : 0);
-    if (lineEnd) ok = s->out.Write(lineEnd, std::strlen(lineEnd)) && ok;
+    if (lineEnd && *lineEnd) ok = s->out.Write(lineEnd, lineEnd[1] ? std::strlen(lineEnd) : 1) && ok;
     return ok;
 }
 
