@@ -28,6 +28,11 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
+    // Words are mostly written in the case they are asked in: equal bytes are passed first.
+    while (*a == *b) {
+        if (!*a) return true;
+        ++a, ++b;
+    }
     for (;; ++a, ++b) {
         char x = *a, y = *b;
         if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;

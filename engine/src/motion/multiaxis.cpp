@@ -39,6 +39,11 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
+    // Words are mostly written in the case they are asked in: equal bytes are passed first.
+    while (*a == *b) {
+        if (!*a) return true;
+        ++a, ++b;
+    }
     for (;; ++a, ++b) {
         char x = *a, y = *b;
         if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
@@ -48,9 +53,11 @@ bool sameWord(const char* a, const char* b) {
 
 // The statement's numbers into out (kept by the caller, so its room is reused from move to move).
 void numbersOf(const ZelStatement* s, std::vector<double>& out) {
-    out.clear();
+    out.resize(s->nparams > 0 ? static_cast<size_t>(s->nparams) : 0);
+    size_t used = 0;
     for (int k = 0; k < s->nparams; ++k)
-        if (s->params[k].kind == 1) out.push_back(s->params[k].d);
+        if (s->params[k].kind == 1) out[used++] = s->params[k].d;
+    out.resize(used);
 }
 
 std::vector<double> numbersOf(const ZelStatement* s) {
@@ -217,7 +224,11 @@ std::string MultiAxisRun::text(const std::string& name) const {
 bool MultiAxisRun::textIs(const std::string& name, const char* want) const {
     const ZelValue* v = valueOf(name);
     if (!v) return !*want;  // no such variable: its text is empty
-    if (v->kind == ZV_TEXT) return std::strcmp(v->u.s ? v->u.s : "", want) == 0;
+    if (v->kind == ZV_TEXT) {
+        const char* t = v->u.s ? v->u.s : "";
+        while (*t && *t == *want) ++t, ++want;
+        return *t == *want;
+    }
     return lang::textForm(lang::fromRecord(v)) == want;
 }
 
