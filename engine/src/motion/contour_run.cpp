@@ -40,11 +40,20 @@ bool sameWord(const char* a, const char* b) {
     }
 }
 
+// sameWord for a word written out: the bytes as they are compared first, unrolled.
+template <size_t N>
+bool isWord(const char* a, const char (&w)[N]) {
+    if (!a) return false;
+    for (size_t k = 0; k < N; ++k)
+        if (a[k] != w[k]) return sameWord(a, w);
+    return true;
+}
+
 // The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.
 bool isOn(const ZelValue* rec) {
     if (!rec) return false;  // no such setting: its text is empty
     if (rec->kind == ZV_REAL || rec->kind == ZV_INT) return false;
-    if (rec && rec->kind == ZV_TEXT) return sameWord(rec->u.s, "ON");
+    if (rec && rec->kind == ZV_TEXT) return isWord(rec->u.s, "ON");
     return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
 }
 
@@ -211,7 +220,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out = std::move(spare_); // the room of the items given back
     out.clear();
     const char* major = s->major ? s->major : "";
-    const bool isGoto = sameWord(major, "GOTO");
+    const bool isGoto = isWord(major, "GOTO");
     const OptimizeState& opt = Part<OptimizeState>(ctx_);
     // Read where they decide (nothing before changes them).
     auto fitting = [&] {

@@ -51,13 +51,20 @@ bool sameWord(const char* a, const char* b) {
     }
 }
 
+// sameWord for a word written out: the bytes as they are compared first, unrolled.
+template <size_t N>
+bool isWord(const char* a, const char (&w)[N]) {
+    if (!a) return false;
+    for (size_t k = 0; k < N; ++k)
+        if (a[k] != w[k]) return sameWord(a, w);
+    return true;
+}
+
 // The statement's numbers into out (kept by the caller, so its room is reused from move to move).
 void numbersOf(const ZelStatement* s, std::vector<double>& out) {
-    out.resize(s->nparams > 0 ? static_cast<size_t>(s->nparams) : 0);
-    size_t used = 0;
+    out.clear();
     for (int k = 0; k < s->nparams; ++k)
-        if (s->params[k].kind == 1) out[used++] = s->params[k].d;
-    out.resize(used);
+        if (s->params[k].kind == 1) out.push_back(s->params[k].d);
 }
 
 std::vector<double> numbersOf(const ZelStatement* s) {
@@ -278,7 +285,7 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     const char* major = s->major;
     if (!major) return out;
-    bool gotoStmt = sameWord(major, "GOTO"), from = !gotoStmt && sameWord(major, "FROM");
+    bool gotoStmt = isWord(major, "GOTO"), from = !gotoStmt && isWord(major, "FROM");
     if (gotoStmt || from) {
         // Moves are the most statements: the other words need not be asked.
     } else if (sameWord(major, "RAPID")) {

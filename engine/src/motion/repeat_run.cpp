@@ -66,13 +66,22 @@ bool sameWord(const char* a, const char* b) {
     }
 }
 
+// sameWord for a word written out: the bytes as they are compared first, unrolled.
+template <size_t N>
+bool isWord(const char* a, const char (&w)[N]) {
+    if (!a) return false;
+    for (size_t k = 0; k < N; ++k)
+        if (a[k] != w[k]) return sameWord(a, w);
+    return true;
+}
+
 StatementPtr parse(const std::string& text, int line) {
     std::string problem;
     return StatementPtr(post::ParseClStatement(text, post::ClDefinition(), line, problem));
 }
 
 bool plainMove(const ZelStatement* s) {
-    if (!sameWord(s->major, "GOTO") || s->nparams != 3) return false;
+    if (!isWord(s->major, "GOTO") || s->nparams != 3) return false;
     for (int k = 0; k < 3; ++k)
         if (s->params[k].kind != 1) return false;
     return true;
@@ -146,7 +155,7 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
     std::vector<StatementPtr> out;
     self = true;
     auto track = [&](const ZelStatement* t) {
-        if ((sameWord(t->major, "GOTO") || sameWord(t->major, "FROM")) && t->nparams >= 3 &&
+        if ((isWord(t->major, "GOTO") || isWord(t->major, "FROM")) && t->nparams >= 3 &&
             t->params[0].kind == 1 && t->params[1].kind == 1 && t->params[2].kind == 1) {
             for (int k = 0; k < 3; ++k)
                 last_[k] = t->params[k].d;
