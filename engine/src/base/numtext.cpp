@@ -155,8 +155,9 @@ double ScaledExact(uint64_t w, long scale) {
 
 namespace {
 
-// Digits at p into w, two at a time where two follow (the second is only read when the first is a
-// digit, so no byte past the number's end is touched); the first byte that is no digit is returned.
+// Digits at p into w, four at a time where four follow (each byte is only read when the one before
+// it is a digit, so no byte past the number's end is touched); the first byte that is no digit is
+// returned.
 inline const char* TakeDigits(const char* p, uint64_t& w) {
     for (;;) {
         unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
@@ -166,8 +167,18 @@ inline const char* TakeDigits(const char* p, uint64_t& w) {
             w = w * 10 + d0;
             return p + 1;
         }
-        w = w * 100 + (d0 * 10 + d1);
-        p += 2;
+        unsigned d2 = static_cast<unsigned char>(p[2]) - unsigned('0');
+        if (d2 >= 10) {
+            w = w * 100 + (d0 * 10 + d1);
+            return p + 2;
+        }
+        unsigned d3 = static_cast<unsigned char>(p[3]) - unsigned('0');
+        if (d3 >= 10) {
+            w = w * 1000 + (d0 * 100 + d1 * 10 + d2);
+            return p + 3;
+        }
+        w = w * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+        p += 4;
     }
 }
 

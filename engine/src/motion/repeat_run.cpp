@@ -69,7 +69,7 @@ bool sameWord(const char* a, const char* b) {
 // sameWord for a word written out: the bytes as they are compared first, unrolled; at the first
 // byte that differs only a difference of case can still match.
 template <size_t N>
-bool isWord(const char* a, const char (&w)[N]) {
+[[gnu::always_inline]] inline bool isWord(const char* a, const char (&w)[N]) {
     if (!a) return false;
     for (size_t k = 0; k < N; ++k)
         if (a[k] != w[k]) return AsciiUpper(a[k]) == AsciiUpper(w[k]) && sameWord(a + k, w + k);
