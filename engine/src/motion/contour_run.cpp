@@ -145,7 +145,9 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
 }
 
 ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) {
-    Part<OptimizeState>(ctx).Reset();
+    OptimizeState& opt = Part<OptimizeState>(ctx);
+    opt.Reset();
+    optimize_ = &opt;
 }
 
 StatementPtr ContourRun::copy(const ZelStatement* s) const {
@@ -222,7 +224,7 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     out.clear();
     const char* major = s->major ? s->major : "";
     const bool isGoto = isWord(major, "GOTO");
-    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     // Read where they decide (nothing before changes them).
     auto fitting = [&] {
         return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
@@ -434,7 +436,7 @@ bool ContourRun::rtcpOutput() const {
 }
 
 bool ContourRun::multiAxisFit() const {
-    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     if (!opt.arcs || !opt.multax) return false;
     if (!isOn(hot(kMultax))) return false;
     return multiAxisMachine();
@@ -585,7 +587,7 @@ std::vector<PathItem> ContourRun::flush() {
 std::vector<PathItem> ContourRun::flushRun(const V3* tool, const LinearFrame* frame) {
     std::vector<PathItem> out;
     if (held_.empty()) return out;
-    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     geom::ArcFitOptions o;
     o.arcs = opt.arcs;
     o.lines = opt.lines;

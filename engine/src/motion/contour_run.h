@@ -13,6 +13,10 @@
 #include "motion/multiaxis.h"
 #include "zelrec.h"
 
+namespace zel {
+struct ContextPart;
+}
+
 namespace zel::motion {
 
 // OPTIMIZE(CIRCLE|LINE|NURBS, on, ...) at run time: switches arc fit, line fit and NURBS fitting.
@@ -94,6 +98,7 @@ private:
     void priorityItems(const geom::V3& to, int line, std::vector<PathItem>& out);
 
     GlVar ctx_;
+    const ContextPart* optimize_ = nullptr;  // the context's optimize settings, found once
     static constexpr size_t kHot = 3;
     mutable lang::VarRef refs_[kHot];
     bool (*hasMacro_)(GlVar, const char*) = nullptr;

@@ -125,7 +125,9 @@ const std::vector<std::string>& PriorityAxes(GlVar ctx) {
 
 MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
     Part<PriorityState>(ctx).axes.clear();
-    Part<ToolAlongState>(ctx).pending = false;
+    ToolAlongState& ta = Part<ToolAlongState>(ctx);
+    ta.pending = false;
+    toolAlong_ = &ta;
 }
 
 bool ToolAlongStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
@@ -280,7 +282,7 @@ bool MultiAxisRun::ensureModel() {
 
 std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     std::vector<Move> out;
-    if (ToolAlongState& ta = Part<ToolAlongState>(ctx_); ta.pending) {
+    if (ToolAlongState& ta = static_cast<ToolAlongState&>(*toolAlong_); ta.pending) {
         ta.pending = false;
         axis_ = ta.axis;
     }

@@ -140,11 +140,13 @@ bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<l
 }
 
 RepeatRun::RepeatRun(GlVar ctx) : ctx_(ctx) {
-    Part<RepeatState>(ctx).Reset();
+    RepeatState& st = Part<RepeatState>(ctx);
+    st.Reset();
+    repeat_ = &st;
 }
 
 bool RepeatRun::active() const {
-    const RepeatState& st = Part<RepeatState>(ctx_);
+    const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
     if (!st.set || !(st.same || st.trans) || done_) return false;
     ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), "SYSTEM.BUFFER_APT");
     lang::Value v = var && var->value ? lang::fromRecord(var->value) : lang::Value::integer(0);
@@ -168,7 +170,7 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
             track(s);
             return out;
         }
-        const RepeatState& st = Part<RepeatState>(ctx_);
+        const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
         if (!st.from.empty()) {
             if (squeezed(s->text).rfind(st.from, 0) != 0 || ++fromSeen_ != st.fromN) {
                 track(s);
@@ -177,7 +179,7 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
         }
         holding_ = true;
     }
-    const RepeatState& st = Part<RepeatState>(ctx_);
+    const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
     // Tool changes, operations and the end of the input end the held part before them.
     const char* major = s->major ? s->major : "";
     if (sameWord(major, "FINI") || sameWord(major, "LOADTL") || sameWord(major, "OPERATION")) {
@@ -255,7 +257,7 @@ std::vector<StatementPtr> RepeatRun::release() {
     holding_ = false;
     std::vector<StatementPtr> out;
     if (held_.empty()) return out;
-    const RepeatState& st = Part<RepeatState>(ctx_);
+    const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
     // How a post command stands to shapes: 0 it ends the shape, 1 it is part of it (compared),
     // 2 it is part of it and not compared.
     auto commandKind = [&](const ZelStatement* s) {
