@@ -71,6 +71,7 @@ bool sameWord(const char* a, const char* b) {
 template <size_t N>
 [[gnu::always_inline]] inline bool isWord(const char* a, const char (&w)[N]) {
     if (!a) return false;
+#pragma GCC unroll 8
     for (size_t k = 0; k < N; ++k)
         if (a[k] != w[k]) return AsciiUpper(a[k]) == AsciiUpper(w[k]) && sameWord(a + k, w + k);
     return true;

@@ -713,11 +713,11 @@ Run::Flow Run::Finish() {
 
 Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
     bool replaced = false;
-    Flow flow = After(RunHooks(ctx_, s, false, replaced));
+    Flow flow = After(RunHooksIfAny(ctx_, s, false, replaced));
     macroRan = replaced;
     if (flow != Flow::Go || replaced) return flow;
     flow = DispatchMacro(s, macroRan);
-    if (flow == Flow::Go) flow = After(RunHooks(ctx_, s, true, replaced));
+    if (flow == Flow::Go) flow = After(RunHooksIfAny(ctx_, s, true, replaced));
     return flow;
 }
 
