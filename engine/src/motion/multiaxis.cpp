@@ -315,11 +315,15 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
         return out;
     }
     if (!gotoStmt && !from) return out;
-    std::vector<double>& n = numbers_;
-    numbersOf(s, n);
     bool wasRapid = rapid_;
     rapid_ = false;
-    if (n.size() < 3) return out;
+    // A three-axis move (three to five numbers) of a run that is not multi-axis needs no more:
+    // its numbers are not copied.
+    int count = 0;
+    for (int k = 0; k < s->nparams; ++k) count += s->params[k].kind == 1;
+    if (count < 3 || (count < 6 && !have_ && !textIs(kMultax, "ON"))) return out;
+    std::vector<double>& n = numbers_;
+    numbersOf(s, n);
     if (n.size() >= 6) {
         V3 a = geom::unit(V3{n[3], n[4], n[5]});
         if (geom::norm(a) > 0) {
