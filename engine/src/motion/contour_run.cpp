@@ -186,13 +186,7 @@ void assignItems(std::vector<PathItem>& out, std::vector<PathItem>&& from) {
 
 } // namespace
 
-void ContourRun::flushInto(std::vector<PathItem>& out) {
-    if (!multiHeld_ && held_.empty()) { // nothing held: nothing to fit
-        out.clear();
-        return;
-    }
-    assignItems(out, flush());
-}
+void ContourRun::flushHeld(std::vector<PathItem>& out) { assignItems(out, flush()); }
 
 void ContourRun::GiveBack(std::vector<PathItem>&& items) {
     items.clear();

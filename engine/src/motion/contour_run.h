@@ -66,7 +66,12 @@ private:
     double number(const char* name, double dflt) const;
     int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
-    void flushInto(std::vector<PathItem>& out); // out = flush(), keeping out's room
+    // out = flush(), keeping out's room; nothing held (most moves) answers in place.
+    void flushInto(std::vector<PathItem>& out) {
+        if (!multiHeld_ && held_.empty()) out.clear();
+        else flushHeld(out);
+    }
+    void flushHeld(std::vector<PathItem>& out);
     // The held moves fitted as one run; tool: the tool axis of multi-axis moves (null: three-axis).
     std::vector<PathItem> flushRun(const geom::V3* tool, const LinearFrame* frame = nullptr);
     bool rtcpOutput() const;
