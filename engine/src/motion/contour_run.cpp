@@ -193,7 +193,7 @@ void ContourRun::GiveBack(std::vector<PathItem>&& items) {
     spare_ = std::move(items);
 }
 
-const ZelValue* ContourRun::hot(size_t k) const {
+[[gnu::always_inline]] inline const ZelValue* ContourRun::hot(size_t k) const {
     ZelVariable* var = lang::FindVarKept(lang::GlobalEnv(ctx_), kHotNames[k], refs_[k]);
     return var ? var->value : nullptr;
 }
