@@ -1,5 +1,6 @@
 #include "base/numtext.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -62,42 +63,37 @@ double RoundToDouble(uint64_t m, int e, bool above) {
     return v;
 }
 
-// The sign of w / d - n * 2^f, by exact integers (callers keep both sides below 2^126).
-int CompareQuotient(uint64_t w, uint64_t d, uint64_t n, int f) {
-    u128 a = w, b = u128(n) * d;
-    if (f >= 0) b <<= f; else a <<= -f;
-    return a < b ? -1 : (a > b ? 1 : 0);
+constexpr int kMaxDivPow = 27;  // 5^27 < 2^63
+
+constexpr auto kPow5 = [] {
+    std::array<uint64_t, kMaxDivPow + 1> t{};
+    t[0] = 1;
+    for (int k = 1; k <= kMaxDivPow; ++k) t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] * 5;
+    return t;
+}();
+
+// w / 10^k correctly rounded (ties to even): w > 0, 1 <= k <= kMaxDivPow. w / 10^k is
+// (w * 2^s / 5^k) * 2^-(s + k): with w shifted up to its top bit and 2^s <= 5^k < 2^(s+1), the
+// integer quotient lies in [2^62, 2^64) and its remainder says whether anything was dropped.
+double DivideExact(uint64_t w, int k) {
+    uint64_t d = kPow5[static_cast<size_t>(k)];
+    int lz = __builtin_clzll(w);
+    int s = 63 - __builtin_clzll(d);
+    uint64_t top = w << lz;
+    // The high word top >> (64 - s) is below 2^s <= d: one 128 by 64 bit division.
+    uint64_t hi = top >> (64 - s), lo = top << s;
+    uint64_t q, r;
+#if defined(__x86_64__)
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "r"(d) : "cc");
+#else
+    u128 num = (u128(hi) << 64) | lo;
+    q = static_cast<uint64_t>(num / d);
+    r = static_cast<uint64_t>(num % d);
+#endif
+    return RoundToDouble(q, -(lz + s + k), r != 0);
 }
 
-// w / d correctly rounded (ties to even): w > 0, d = 10^k with 1 <= k <= 19. The quotient of the
-// two doubles (d is exact) lies within two units of the last place; the integer comparisons with
-// the midpoints to its neighbours move it to the right one.
-double DivideExact(uint64_t w, uint64_t d) {
-    double c = static_cast<double>(w) / static_cast<double>(d);
-    uint64_t bits;
-    std::memcpy(&bits, &c, sizeof bits);
-    for (int step = 0; step < 8; ++step) {
-        int e = static_cast<int>(bits >> 52) - 1075;
-        uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
-        int up = CompareQuotient(w, d, 2 * m + 1, e - 1);
-        if (up > 0 || (up == 0 && (m & 1))) {
-            ++bits;
-            continue;
-        }
-        // Below the smallest mantissa the spacing halves.
-        int down = m == (uint64_t(1) << 52) ? CompareQuotient(w, d, 4 * m - 1, e - 2)
-                                            : CompareQuotient(w, d, 2 * m - 1, e - 1);
-        if (down < 0 || (down == 0 && (m & 1))) {
-            --bits;
-            continue;
-        }
-        std::memcpy(&c, &bits, sizeof c);
-        return c;
-    }
-    return -1.0;  // not reached: the caller's full conversion takes over
-}
-
-// w * 10^scale correctly rounded, by exact integer arithmetic: w < 2^64, |scale| <= 19.
+// w * 10^scale correctly rounded, by exact integer arithmetic: w < 2^64, -kMaxDivPow <= scale <= 19.
 double ScaledExact(uint64_t w, long scale) {
     if (w == 0) return 0.0;
     if (scale >= 0) {
@@ -110,7 +106,7 @@ double ScaledExact(uint64_t w, long scale) {
         bool dropped = (low & ((uint64_t(1) << k) - 1)) != 0;
         return RoundToDouble(static_cast<uint64_t>(m >> k), k, dropped);
     }
-    return DivideExact(w, kPow10Int[-scale]);
+    return DivideExact(w, static_cast<int>(-scale));
 }
 
 // ParseReal past the digits (at p; w, nd and fraction as it counted them): the exponent, then the
@@ -138,7 +134,7 @@ double ScaledExact(uint64_t w, long scale) {
         // At most 15 digits and a power of ten up to 1e22 are exact doubles: one multiplication or
         // division rounds as a full conversion does.
         v = scale >= 0 ? static_cast<double>(w) * kPow10[scale] : static_cast<double>(w) / kPow10[-scale];
-    } else if (!(nd <= 19 && scale >= -kMaxIntPow && scale <= kMaxIntPow && (v = ScaledExact(w, scale)) >= 0)) {
+    } else if (!(nd <= 19 && scale >= -kMaxDivPow && scale <= kMaxIntPow && (v = ScaledExact(w, scale)) >= 0)) {
         // Up to 19 digits (the "%.17g" texts of the files) are exact in 64 bits and scaled exactly
         // above; longer ones and larger scales take the full conversion. from_chars takes no leading '+'; the sign is applied here.
         auto r = std::from_chars(digits, p, v, std::chars_format::general);
@@ -157,6 +153,37 @@ double ScaledExact(uint64_t w, long scale) {
 
 }  // namespace
 
+namespace {
+
+// Digits at p into w, four at a time where four follow (each byte is only read when the one before
+// it is a digit, so no byte past the number's end is touched); the first byte that is no digit is
+// returned.
+inline const char* TakeDigits(const char* p, uint64_t& w) {
+    for (;;) {
+        unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
+        if (d0 >= 10) return p;
+        unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned('0');
+        if (d1 >= 10) {
+            w = w * 10 + d0;
+            return p + 1;
+        }
+        unsigned d2 = static_cast<unsigned char>(p[2]) - unsigned('0');
+        if (d2 >= 10) {
+            w = w * 100 + (d0 * 10 + d1);
+            return p + 2;
+        }
+        unsigned d3 = static_cast<unsigned char>(p[3]) - unsigned('0');
+        if (d3 >= 10) {
+            w = w * 1000 + (d0 * 100 + d1 * 10 + d2);
+            return p + 3;
+        }
+        w = w * 10000 + (d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+        p += 4;
+    }
+}
+
+}  // namespace
+
 size_t ParseReal(const char* text, double& value) {
     if (!text) return 0;
     const char* p = text;
@@ -164,25 +191,19 @@ size_t ParseReal(const char* text, double& value) {
     const char* digits = p;
     // w holds the digits while there are at most 19 of them (nd counts them all).
     uint64_t w = 0;
-    unsigned d;
-    while ((d = static_cast<unsigned char>(*p) - unsigned('0')) < 10) {
-        w = w * 10 + d;
-        ++p;
-    }
+    p = TakeDigits(p, w);
     size_t nd = static_cast<size_t>(p - digits), fraction = 0;
     if (*p == '.') {
         const char* f = ++p;
-        while ((d = static_cast<unsigned char>(*p) - unsigned('0')) < 10) {
-            w = w * 10 + d;
-            ++p;
-        }
+        p = TakeDigits(p, w);
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
     if (nd == 0) return 0;
-    if (nd <= 15 && fraction <= 22 && (*p | 0x20) != 'e') [[likely]] {
-        // The usual CL number: at most 15 digits, no exponent. The digits and the power of ten are
-        // exact doubles, so one division rounds as a full conversion does.
+    if ((nd <= 15 || (nd <= 19 && w <= (uint64_t(1) << 53))) && fraction <= 22 && (*p | 0x20) != 'e') [[likely]] {
+        // The usual CL number: digits that are an exact double (at most 15, or up to 2^53), no
+        // exponent. The digits and the power of ten are exact doubles, so one division rounds as
+        // a full conversion does.
         double v = static_cast<double>(w) / kPow10[fraction];
         value = (*text == '-') ? -v : v;
         return static_cast<size_t>(p - text);

@@ -49,6 +49,8 @@ bool AtomicFile::Open(const std::string& path, bool keepOld) {
         fw::DropSaveFile(tmp_);
         return false;
     }
+    if (!buf_) buf_.reset(new char[kWriteBuffer]);
+    used_ = 0;
     if (keepOld) {
         if (FILE* old = std::fopen(path.c_str(), "rb")) {
             char buf[65536];
@@ -61,15 +63,27 @@ bool AtomicFile::Open(const std::string& path, bool keepOld) {
     return true;
 }
 
-bool AtomicFile::Write(const char* data, size_t n) {
-    if (!f_ || failed_) return false;
-    if (n && std::fwrite(data, 1, n, f_) != n) failed_ = true;
+bool AtomicFile::Flush() {
+    if (used_ && !failed_ && std::fwrite(buf_.get(), 1, used_, f_) != used_) failed_ = true;
+    used_ = 0;
     return !failed_;
+}
+
+bool AtomicFile::WriteMore(const char* data, size_t n) {
+    if (!f_ || failed_) return false;
+    if (!Flush()) return false;
+    if (n >= kWriteBuffer) {
+        if (std::fwrite(data, 1, n, f_) != n) failed_ = true;
+        return !failed_;
+    }
+    std::memcpy(buf_.get(), data, n);
+    used_ = n;
+    return true;
 }
 
 bool AtomicFile::Commit() {
     if (!f_) return false;
-    bool ok = !failed_;
+    bool ok = Flush();
     if (std::fflush(f_) != 0) ok = false;
     if (ok && ::fsync(::fileno(f_)) != 0) ok = false;
     if (ok && fw::PlaceSaveFile(::fileno(f_), tmp_, path_) != 0) ok = false;
@@ -80,6 +94,7 @@ bool AtomicFile::Commit() {
 }
 
 void AtomicFile::Discard() {
+    used_ = 0;
     if (f_) {
         std::fclose(f_);
         f_ = nullptr;
@@ -157,7 +172,7 @@ ZelStream* StreamOpen(void* owner, const char* path, const char* mode) {
 bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
     if (!s || s->reading) return false;
     bool ok = s->out.Write(text ? text : "", text ? n : 0);
-    if (lineEnd) ok = s->out.Write(lineEnd, std::strlen(lineEnd)) && ok;
+    if (lineEnd && *lineEnd) ok = s->out.Write(lineEnd, lineEnd[1] ? std::strlen(lineEnd) : 1) && ok;
     return ok;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "zelrec.h"
@@ -19,7 +21,14 @@ public:
 
     // keepOld: the temporary file starts as a copy of the existing file (append mode).
     bool Open(const std::string& path, bool keepOld = false);
-    bool Write(const char* data, size_t n);
+    bool Write(const char* data, size_t n) {
+        if (f_ && !failed_ && n <= kWriteBuffer - used_) {
+            if (n) std::memcpy(buf_.get() + used_, data, n);
+            used_ += n;
+            return true;
+        }
+        return WriteMore(data, n);
+    }
     bool Write(const std::string& s) { return Write(s.data(), s.size()); }
     // Flushes, syncs and renames; false (old file intact) when any write failed.
     bool Commit();
@@ -29,9 +38,16 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    static constexpr size_t kWriteBuffer = 1u << 16;
+    // Writes are gathered in buf_ and handed to the file in large pieces.
+    bool Flush();
+    bool WriteMore(const char* data, size_t n);
+
     std::string path_, tmp_;
     FILE* f_ = nullptr;
     bool failed_ = false;
+    std::unique_ptr<char[]> buf_;
+    size_t used_ = 0;
 };
 
 // Opens (or returns the open) stream on path for owner. Mode "w" creates or empties the file,

@@ -37,7 +37,7 @@ constexpr int kMsgMountCycle = 72;
 bool same(const char* a, const char* b) {
     if (!a || !b) return false;
     for (; *a && *b; ++a, ++b)
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+        if (*a != *b && std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
             return false;
     return *a == *b;
 }
@@ -1073,11 +1073,31 @@ private:
 
 } // namespace
 
+namespace {
+
+// The word list from w ends: a damaged one that loops is found by the steps of a mark that is
+// moved up at every power of two (no memory, a few steps per word).
+bool ListEnds(const ZelWord* w) {
+    const ZelWord* mark = w;
+    size_t power = 1, steps = 0;
+    while (w) {
+        w = w->next;
+        if (w == mark) return false;
+        if (++steps == power) {
+            mark = w;
+            power *= 2;
+            steps = 0;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int MoveAxesOfBlock(GlVar ctx, const ZelBlock* block) {
     int moved = 0;
-    VisitedWords seen;
-    for (const ZelWord* w = firstWord(block); w && seen.Insert(w); w = w->next) {
-        if (!w->address || !(w->flags & 0x6)) continue;
+    auto word = [&](const ZelWord* w) {
+        if (!w->address || !(w->flags & 0x6)) return;
         double v = 0;
         bool have = false;
         for (ZelAxis* a = ctx->mach->axes; a; a = a->next) {
@@ -1088,6 +1108,13 @@ int MoveAxesOfBlock(GlVar ctx, const ZelBlock* block) {
             InvokeVoid(Callbacks().moveAxis, a, static_cast<const char*>(nullptr), &a->displayValue);
             ++moved;
         }
+    };
+    const ZelWord* first = firstWord(block);
+    if (ListEnds(first)) {
+        for (const ZelWord* w = first; w; w = w->next) word(w);
+    } else {
+        VisitedWords seen;
+        for (const ZelWord* w = first; w && seen.Insert(w); w = w->next) word(w);
     }
     if (!moved) return 0;
     // Slaves follow the axes that moved; each change is reported like a move, the marks are the

@@ -28,6 +28,11 @@ constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmu
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
+    // Words are mostly written in the case they are asked in: equal bytes are passed first.
+    while (*a == *b) {
+        if (!*a) return true;
+        ++a, ++b;
+    }
     for (;; ++a, ++b) {
         char x = *a, y = *b;
         if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
@@ -35,11 +40,22 @@ bool sameWord(const char* a, const char* b) {
     }
 }
 
+// sameWord for a word written out: the bytes as they are compared first, unrolled; at the first
+// byte that differs only a difference of case can still match.
+template <size_t N>
+[[gnu::always_inline]] inline bool isWord(const char* a, const char (&w)[N]) {
+    if (!a) return false;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < N; ++k)
+        if (a[k] != w[k]) return AsciiUpper(a[k]) == AsciiUpper(w[k]) && sameWord(a + k, w + k);
+    return true;
+}
+
 // The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.
 bool isOn(const ZelValue* rec) {
     if (!rec) return false;  // no such setting: its text is empty
     if (rec->kind == ZV_REAL || rec->kind == ZV_INT) return false;
-    if (rec && rec->kind == ZV_TEXT) return sameWord(rec->u.s, "ON");
+    if (rec && rec->kind == ZV_TEXT) return isWord(rec->u.s, "ON");
     return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
 }
 
@@ -130,7 +146,9 @@ bool OptimizeStatement(GlVar ctx, int, const ZelStatement*, const std::vector<la
 }
 
 ContourRun::ContourRun(GlVar ctx) : ctx_(ctx) {
-    Part<OptimizeState>(ctx).Reset();
+    OptimizeState& opt = Part<OptimizeState>(ctx);
+    opt.Reset();
+    optimize_ = &opt;
 }
 
 StatementPtr ContourRun::copy(const ZelStatement* s) const {
@@ -168,20 +186,14 @@ void assignItems(std::vector<PathItem>& out, std::vector<PathItem>&& from) {
 
 } // namespace
 
-void ContourRun::flushInto(std::vector<PathItem>& out) {
-    if (!multiHeld_ && held_.empty()) { // nothing held: nothing to fit
-        out.clear();
-        return;
-    }
-    assignItems(out, flush());
-}
+void ContourRun::flushHeld(std::vector<PathItem>& out) { assignItems(out, flush()); }
 
 void ContourRun::GiveBack(std::vector<PathItem>&& items) {
     items.clear();
     spare_ = std::move(items);
 }
 
-const ZelValue* ContourRun::hot(size_t k) const {
+[[gnu::always_inline]] inline const ZelValue* ContourRun::hot(size_t k) const {
     ZelVariable* var = lang::FindVarKept(lang::GlobalEnv(ctx_), kHotNames[k], refs_[k]);
     return var ? var->value : nullptr;
 }
@@ -206,8 +218,8 @@ std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out = std::move(spare_); // the room of the items given back
     out.clear();
     const char* major = s->major ? s->major : "";
-    const bool isGoto = sameWord(major, "GOTO");
-    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    const bool isGoto = isWord(major, "GOTO");
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     // Read where they decide (nothing before changes them).
     auto fitting = [&] {
         return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
@@ -419,7 +431,7 @@ bool ContourRun::rtcpOutput() const {
 }
 
 bool ContourRun::multiAxisFit() const {
-    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     if (!opt.arcs || !opt.multax) return false;
     if (!isOn(hot(kMultax))) return false;
     return multiAxisMachine();
@@ -570,7 +582,7 @@ std::vector<PathItem> ContourRun::flush() {
 std::vector<PathItem> ContourRun::flushRun(const V3* tool, const LinearFrame* frame) {
     std::vector<PathItem> out;
     if (held_.empty()) return out;
-    const OptimizeState& opt = Part<OptimizeState>(ctx_);
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     geom::ArcFitOptions o;
     o.arcs = opt.arcs;
     o.lines = opt.lines;

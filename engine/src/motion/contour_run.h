@@ -13,6 +13,10 @@
 #include "motion/multiaxis.h"
 #include "zelrec.h"
 
+namespace zel {
+struct ContextPart;
+}
+
 namespace zel::motion {
 
 // OPTIMIZE(CIRCLE|LINE|NURBS, on, ...) at run time: switches arc fit, line fit and NURBS fitting.
@@ -62,7 +66,12 @@ private:
     double number(const char* name, double dflt) const;
     int circleType() const; // −1: the post outputs its arcs itself
     std::vector<PathItem> flush();
-    void flushInto(std::vector<PathItem>& out); // out = flush(), keeping out's room
+    // out = flush(), keeping out's room; nothing held (most moves) answers in place.
+    void flushInto(std::vector<PathItem>& out) {
+        if (!multiHeld_ && held_.empty()) out.clear();
+        else flushHeld(out);
+    }
+    void flushHeld(std::vector<PathItem>& out);
     // The held moves fitted as one run; tool: the tool axis of multi-axis moves (null: three-axis).
     std::vector<PathItem> flushRun(const geom::V3* tool, const LinearFrame* frame = nullptr);
     bool rtcpOutput() const;
@@ -94,6 +103,7 @@ private:
     void priorityItems(const geom::V3& to, int line, std::vector<PathItem>& out);
 
     GlVar ctx_;
+    const ContextPart* optimize_ = nullptr;  // the context's optimize settings, found once
     static constexpr size_t kHot = 3;
     mutable lang::VarRef refs_[kHot];
     bool (*hasMacro_)(GlVar, const char*) = nullptr;

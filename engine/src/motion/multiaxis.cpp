@@ -39,11 +39,27 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
+    // Words are mostly written in the case they are asked in: equal bytes are passed first.
+    while (*a == *b) {
+        if (!*a) return true;
+        ++a, ++b;
+    }
     for (;; ++a, ++b) {
         char x = *a, y = *b;
         if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
         if (!x) return true;
     }
+}
+
+// sameWord for a word written out: the bytes as they are compared first, unrolled; at the first
+// byte that differs only a difference of case can still match.
+template <size_t N>
+[[gnu::always_inline]] inline bool isWord(const char* a, const char (&w)[N]) {
+    if (!a) return false;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < N; ++k)
+        if (a[k] != w[k]) return AsciiUpper(a[k]) == AsciiUpper(w[k]) && sameWord(a + k, w + k);
+    return true;
 }
 
 // The statement's numbers into out (kept by the caller, so its room is reused from move to move).
@@ -110,7 +126,9 @@ const std::vector<std::string>& PriorityAxes(GlVar ctx) {
 
 MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
     Part<PriorityState>(ctx).axes.clear();
-    Part<ToolAlongState>(ctx).pending = false;
+    ToolAlongState& ta = Part<ToolAlongState>(ctx);
+    ta.pending = false;
+    toolAlong_ = &ta;
 }
 
 bool ToolAlongStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
@@ -217,7 +235,11 @@ std::string MultiAxisRun::text(const std::string& name) const {
 bool MultiAxisRun::textIs(const std::string& name, const char* want) const {
     const ZelValue* v = valueOf(name);
     if (!v) return !*want;  // no such variable: its text is empty
-    if (v->kind == ZV_TEXT) return std::strcmp(v->u.s ? v->u.s : "", want) == 0;
+    if (v->kind == ZV_TEXT) {
+        const char* t = v->u.s ? v->u.s : "";
+        while (*t && *t == *want) ++t, ++want;
+        return *t == *want;
+    }
     return lang::textForm(lang::fromRecord(v)) == want;
 }
 
@@ -261,13 +283,13 @@ bool MultiAxisRun::ensureModel() {
 
 std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     std::vector<Move> out;
-    if (ToolAlongState& ta = Part<ToolAlongState>(ctx_); ta.pending) {
+    if (ToolAlongState& ta = static_cast<ToolAlongState&>(*toolAlong_); ta.pending) {
         ta.pending = false;
         axis_ = ta.axis;
     }
     const char* major = s->major;
     if (!major) return out;
-    bool gotoStmt = sameWord(major, "GOTO"), from = !gotoStmt && sameWord(major, "FROM");
+    bool gotoStmt = isWord(major, "GOTO"), from = !gotoStmt && isWord(major, "FROM");
     if (gotoStmt || from) {
         // Moves are the most statements: the other words need not be asked.
     } else if (sameWord(major, "RAPID")) {
@@ -293,11 +315,15 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
         return out;
     }
     if (!gotoStmt && !from) return out;
-    std::vector<double>& n = numbers_;
-    numbersOf(s, n);
     bool wasRapid = rapid_;
     rapid_ = false;
-    if (n.size() < 3) return out;
+    // A three-axis move (three to five numbers) of a run that is not multi-axis needs no more:
+    // its numbers are not copied.
+    int count = 0;
+    for (int k = 0; k < s->nparams; ++k) count += s->params[k].kind == 1;
+    if (count < 3 || (count < 6 && !have_ && !textIs(kMultax, "ON"))) return out;
+    std::vector<double>& n = numbers_;
+    numbersOf(s, n);
     if (n.size() >= 6) {
         V3 a = geom::unit(V3{n[3], n[4], n[5]});
         if (geom::norm(a) > 0) {

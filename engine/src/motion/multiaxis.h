@@ -13,6 +13,10 @@
 #include "motion/workplane.h"
 #include "zelrec.h"
 
+namespace zel {
+struct ContextPart;
+}
+
 namespace zel::motion {
 
 struct StatementDeleter {
@@ -101,6 +105,7 @@ private:
     void positioning(const Values& q, bool rtcp, std::vector<Move>& out, int line);
 
     GlVar ctx_;
+    ContextPart* toolAlong_ = nullptr;  // the context's pending tool axis, found once
     mutable lang::VarRef refs_[kHotRefs];
     std::string wayText_;  // SYSTEM.FORCE_WAY as last parsed
     std::vector<Condition> wayConditions_;

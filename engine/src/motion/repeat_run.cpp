@@ -54,11 +54,27 @@ std::string squeezed(const char* s) {
 
 bool sameWord(const char* a, const char* b) {
     if (!a || !b) return false;
+    // Words are mostly written in the case they are asked in: equal bytes are passed first.
+    while (*a == *b) {
+        if (!*a) return true;
+        ++a, ++b;
+    }
     for (;; ++a, ++b) {
         char x = *a, y = *b;
         if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
         if (!x) return true;
     }
+}
+
+// sameWord for a word written out: the bytes as they are compared first, unrolled; at the first
+// byte that differs only a difference of case can still match.
+template <size_t N>
+[[gnu::always_inline]] inline bool isWord(const char* a, const char (&w)[N]) {
+    if (!a) return false;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < N; ++k)
+        if (a[k] != w[k]) return AsciiUpper(a[k]) == AsciiUpper(w[k]) && sameWord(a + k, w + k);
+    return true;
 }
 
 StatementPtr parse(const std::string& text, int line) {
@@ -67,7 +83,7 @@ StatementPtr parse(const std::string& text, int line) {
 }
 
 bool plainMove(const ZelStatement* s) {
-    if (!sameWord(s->major, "GOTO") || s->nparams != 3) return false;
+    if (!isWord(s->major, "GOTO") || s->nparams != 3) return false;
     for (int k = 0; k < 3; ++k)
         if (s->params[k].kind != 1) return false;
     return true;
@@ -125,11 +141,13 @@ bool GetRepeatStatement(GlVar ctx, int, const ZelStatement*, const std::vector<l
 }
 
 RepeatRun::RepeatRun(GlVar ctx) : ctx_(ctx) {
-    Part<RepeatState>(ctx).Reset();
+    RepeatState& st = Part<RepeatState>(ctx);
+    st.Reset();
+    repeat_ = &st;
 }
 
 bool RepeatRun::active() const {
-    const RepeatState& st = Part<RepeatState>(ctx_);
+    const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
     if (!st.set || !(st.same || st.trans) || done_) return false;
     ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), "SYSTEM.BUFFER_APT");
     lang::Value v = var && var->value ? lang::fromRecord(var->value) : lang::Value::integer(0);
@@ -141,7 +159,7 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
     std::vector<StatementPtr> out;
     self = true;
     auto track = [&](const ZelStatement* t) {
-        if ((sameWord(t->major, "GOTO") || sameWord(t->major, "FROM")) && t->nparams >= 3 &&
+        if ((isWord(t->major, "GOTO") || isWord(t->major, "FROM")) && t->nparams >= 3 &&
             t->params[0].kind == 1 && t->params[1].kind == 1 && t->params[2].kind == 1) {
             for (int k = 0; k < 3; ++k)
                 last_[k] = t->params[k].d;
@@ -153,7 +171,7 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
             track(s);
             return out;
         }
-        const RepeatState& st = Part<RepeatState>(ctx_);
+        const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
         if (!st.from.empty()) {
             if (squeezed(s->text).rfind(st.from, 0) != 0 || ++fromSeen_ != st.fromN) {
                 track(s);
@@ -162,7 +180,7 @@ std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
         }
         holding_ = true;
     }
-    const RepeatState& st = Part<RepeatState>(ctx_);
+    const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
     // Tool changes, operations and the end of the input end the held part before them.
     const char* major = s->major ? s->major : "";
     if (sameWord(major, "FINI") || sameWord(major, "LOADTL") || sameWord(major, "OPERATION")) {
@@ -240,7 +258,7 @@ std::vector<StatementPtr> RepeatRun::release() {
     holding_ = false;
     std::vector<StatementPtr> out;
     if (held_.empty()) return out;
-    const RepeatState& st = Part<RepeatState>(ctx_);
+    const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
     // How a post command stands to shapes: 0 it ends the shape, 1 it is part of it (compared),
     // 2 it is part of it and not compared.
     auto commandKind = [&](const ZelStatement* s) {

@@ -10,6 +10,10 @@
 #include "motion/multiaxis.h"
 #include "zelrec.h"
 
+namespace zel {
+struct ContextPart;
+}
+
 namespace zel::motion {
 
 // GET_REPEAT(POINTS,n, TOLER,d,a, FROM,"cmd",n, TO,"cmd",n, SAME, TRANS, ...) at run time.
@@ -31,6 +35,7 @@ private:
     std::vector<StatementPtr> release(); // the held part with its repeats as calls
 
     GlVar ctx_;
+    const ContextPart* repeat_ = nullptr;  // the context's repeat settings, found once
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
     bool holding_ = false, done_ = false;
     int fromSeen_ = 0, toSeen_ = 0;

@@ -204,19 +204,15 @@ ClDefinition::ClDefinition(GlVar ctx) {
         if (c->in && c->out && c->in->text && c->out->text) convs_.push_back(c);
 }
 
-std::string_view ClDefinition::Major(std::string_view major) const {
-    for (const Pair& p : majors_)
-        if (p.name == major && !p.repl.empty()) return p.repl;
-    return major;
-}
-
-std::string_view ClDefinition::Minor(std::string_view word) const {
-    for (const Pair& p : minors_)
+std::string_view ClDefinition::Replaced(const std::vector<Pair>& pairs, std::string_view word) {
+    for (const Pair& p : pairs)
         if (p.name == word && !p.repl.empty()) return p.repl;
     return word;
 }
 
-char ClDefinition::TextKind(std::string_view major) const {
+std::string_view ClDefinition::Minor(std::string_view word) const { return Replaced(minors_, word); }
+
+char ClDefinition::TextKindOf(std::string_view major) const {
     for (const Pair& p : strings_)
         if (p.name == major) return p.repl == "WOARD" ? 'W' : 'S';
     if (major == "PPRINT" || major == "PARTNO" || major == "DISPLY" || major == "INSERT") return 'S';
@@ -440,7 +436,8 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     while (e < n && UpperWordChar(text[e])) ++e;
     if (e < n && (text[e] != '/' || e + 1 == n)) return nullptr;
     std::string_view major = text.substr(b, e - b);
-    if (def.Major(major) != major || def.TextKind(major)) return nullptr;
+    std::string_view replaced = def.Major(major);
+    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
     size_t at[kSimpleItems], len[kSimpleItems];  // not cleared: only the first count are set
     double ds[kSimpleItems];
     size_t count = 0;

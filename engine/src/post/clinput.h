@@ -21,11 +21,14 @@ public:
     ClDefinition() = default;
     explicit ClDefinition(GlVar ctx);
     // Major word after the major replacements (a view of major itself when none applies).
-    std::string_view Major(std::string_view major) const;
+    std::string_view Major(std::string_view major) const { return majors_.empty() ? major : Replaced(majors_, major); }
     // Minor word after the minor replacements (a view of word itself when none applies).
     std::string_view Minor(std::string_view word) const;
     // 0 a statement of parameters; 'S' the rest of the line is one text; 'W' one word.
-    char TextKind(std::string_view major) const;
+    char TextKind(std::string_view major) const {
+        if (strings_.empty() && major.size() != 6) return 0;  // the built-in text words have six letters
+        return TextKindOf(major);
+    }
     // The first conversion whose input form matches s replaces it (the new statement is returned,
     // s is freed); s itself otherwise.
     ZelStatement* Convert(GlVar ctx, ZelStatement* s) const;
@@ -35,6 +38,8 @@ private:
     struct Pair {
         std::string name, repl;
     };
+    static std::string_view Replaced(const std::vector<Pair>& pairs, std::string_view word);
+    char TextKindOf(std::string_view major) const;
     std::vector<Pair> majors_, minors_, strings_;
     std::vector<const ZelAptConv*> convs_;
 };

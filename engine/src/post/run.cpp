@@ -161,6 +161,15 @@ struct RunState : ContextPart {
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
 
+// The NUL-ended text a (null reads as empty) is w, byte for byte.
+template <size_t N>
+bool IsText(const char* a, const char (&w)[N]) {
+    if (!a) return N == 1;
+    for (size_t k = 0; k < N; ++k)
+        if (a[k] != w[k]) return false;
+    return true;
+}
+
 bool Emulator(GlVar ctx) { return ctx->settings->emulator != 0; }
 
 bool OfMode(const ZelMacro* m, bool emulator) {
@@ -612,8 +621,8 @@ Run::Flow Run::Statement(ZelStatement* s) {
     if (!self || flow != Flow::Go) return Counted(flow);
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
-    std::string_view major = s->major ? s->major : "";  // read before any macro runs
-    const bool operation = major == "OPERATION", loadtl = major == "LOADTL";
+    // Read before any macro runs.
+    const bool operation = IsText(s->major, "OPERATION"), loadtl = IsText(s->major, "LOADTL");
     const char* word = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
     bool opStart = false, opEnd = false;
     if (operation && project::SameWord(word, "START")) {
@@ -713,11 +722,11 @@ Run::Flow Run::Finish() {
 
 Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
     bool replaced = false;
-    Flow flow = After(RunHooks(ctx_, s, false, replaced));
+    Flow flow = After(RunHooksIfAny(ctx_, s, false, replaced));
     macroRan = replaced;
     if (flow != Flow::Go || replaced) return flow;
     flow = DispatchMacro(s, macroRan);
-    if (flow == Flow::Go) flow = After(RunHooks(ctx_, s, true, replaced));
+    if (flow == Flow::Go) flow = After(RunHooksIfAny(ctx_, s, true, replaced));
     return flow;
 }
 

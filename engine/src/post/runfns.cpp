@@ -856,7 +856,9 @@ ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int&
         st.currentAhead = false;
     }
     if (r == ClReader::Result::Statement) {
-        st.history[st.historyNext].assign(out->text ? out->text : "");
+        std::string& h = st.history[st.historyNext];
+        h.clear();
+        h.append(out->text ? out->text : "");
         st.historyNext = (st.historyNext + 1) % kHistory;
         st.historyCount = std::min(st.historyCount + 1, kHistory);
     }

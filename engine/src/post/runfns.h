@@ -23,5 +23,13 @@ bool CurrentWasReadAhead(GlVar ctx);
 // after it, run in the order they were made. replaced: an INCLUDE hook ran in place of the
 // statement's own macro. Stopped when a hook macro stopped the run.
 lang::RunStatus RunHooks(GlVar ctx, const ZelStatement* s, bool after, bool& replaced);
+// RunHooks, answered in place when the run has no hooks (most runs).
+inline lang::RunStatus RunHooksIfAny(GlVar ctx, const ZelStatement* s, bool after, bool& replaced) {
+    if (!ctx->work || !ctx->work->hooks) {
+        replaced = false;
+        return lang::RunStatus::Returned;
+    }
+    return RunHooks(ctx, s, after, replaced);
+}
 
 } // namespace zel::post

@@ -166,6 +166,34 @@ TEST_F(TempDir, AtomicWriterKeepsOldFileWhenWritingFails) {
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 }
 
+TEST_F(TempDir, AtomicWriterKeepsEveryByteOfSmallAndLargePieces) {
+    // Pieces of many sizes, from single bytes to more than any buffer, in an order that crosses
+    // buffer ends in every way; a discarded file leaves the old one as it was.
+    const fs::path file = dir_ / "out.nc";
+    std::ofstream(file) << "old";
+    std::string expected;
+    {
+        zel::AtomicFile f;
+        ASSERT_TRUE(f.Open(file.string()));
+        unsigned seed = 7;
+        for (int k = 0; k < 3000; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            size_t n = (k % 500 == 499) ? 70000 + k : (seed >> 16) % 97;
+            std::string piece(n, static_cast<char>('a' + k % 26));
+            if (n) piece[n - 1] = '\n';
+            ASSERT_TRUE(f.Write(piece));
+            expected += piece;
+        }
+        zel::AtomicFile dropped;
+        ASSERT_TRUE(dropped.Open(file.string()));
+        dropped.Write(expected);
+        dropped.Discard();
+        EXPECT_EQ(ReadAll(file), "old");
+        ASSERT_TRUE(f.Commit());
+    }
+    EXPECT_EQ(ReadAll(file), expected);
+}
+
 TEST_F(TempDir, AtomicWriterReplacesAndKeepsPermissions) {
     const fs::path file = dir_ / "a.txt";
     std::ofstream(file) << "1";

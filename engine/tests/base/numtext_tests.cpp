@@ -95,6 +95,43 @@ TEST(ParseReal, LongMantissasAsStrtod) {
     }
 }
 
+// Exact decimal ties and the divisions by up to 10^27 that long mantissas with small exponents take.
+TEST(ParseReal, TiesSubnormalsAndDeepScalesAsStrtod) {
+    const char* cases[] = {
+        // 2^53 + 1 and 2^53 + 3 are ties between neighbours, written with a point and zeros.
+        "9007199254740993.0", "9007199254740993.00", "900719925474099.30", "9007199254740995.000",
+        "90071992547409930e-1", "9007199254740992", "9007199254740992.0", "9007199254740994.5",
+        // 2^54 + 2: a tie, and the tie plus a little.
+        "18014398509481986.0", "18014398509481986.00001", "0.18014398509481986e17",
+        "1.2345678901234567e-10", "9.999999999999999999e-8", "1234567890123456789e-27", "1e-27",
+        "0.000000000000000000000000001234567890123456", "4.9406564584124654e-324", "2.2250738585072009e-308",
+        "2.2250738585072014e-308", "1e-310", "-3.5e-320", "2.4703282292062327e-324", "2.4703282292062328e-324",
+    };
+    for (const char* c : cases) ExpectAsStrtod(c);
+    char buf[64];
+    std::mt19937_64 rng(53);
+    for (int k = 0; k < 300000; ++k) {
+        double d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 160);
+        for (const char* form : {"%.16g", "%.17g", "%.18g"}) {
+            std::snprintf(buf, sizeof buf, form, (k & 1) ? -d : d);
+            ExpectAsStrtod(buf);
+        }
+        // Subnormals.
+        std::snprintf(buf, sizeof buf, "%.17g", std::ldexp(static_cast<double>(rng() >> 12), -1074));
+        ExpectAsStrtod(buf);
+    }
+    // Odd integers between 2^53 and 2^54 lie halfway between two doubles: written with one to
+    // three decimal zeros they are exact ties reached by division.
+    for (int k = 0; k < 20000; ++k) {
+        uint64_t mid = ((uint64_t(1) << 53) + (rng() >> 12)) | 1;
+        for (int shift = 1; shift <= 3; ++shift) {
+            std::string t = std::to_string(mid) + std::string(static_cast<size_t>(shift), '0');
+            t.insert(t.size() - static_cast<size_t>(shift), ".");
+            ExpectAsStrtod(t);
+        }
+    }
+}
+
 TEST(ParseReal, NothingWithoutDigits) {
     for (const char* c : {"", "-", "+", ".", "e5", "-.e1", "x1"}) {
         double v = 7;

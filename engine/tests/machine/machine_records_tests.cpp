@@ -460,7 +460,7 @@ TEST_F(Machine, LoopingWordListEnds) {
     ZelAPI_POST_NewEngin(ctx, "X");
     ZelAPI_LoadPostMoveMachineAxisCallBack(onAxis);
     ZelAPI_LoadPostMoveMachineAllCallBack(onAll);
-    for (size_t n : {3u, 80u}) {
+    for (size_t n : {1u, 2u, 3u, 80u, 1000u}) {
         SCOPED_TRACE(n);
         std::vector<ZelWord> w(n);
         for (size_t i = 0; i < n; ++i) {
