@@ -448,12 +448,21 @@ void WritePlainDefinitionLine(CArchive& ar, const char* text) { ar.WriteString(t
 
 CDefinitionFile::CDefinitionFile() : m_shared(true) {}
 
-CDefinitionFile::CDefinitionFile(CArchive& ar) : m_ar(&ar) { ActiveFiles().push_back(this); }
+CDefinitionFile::CDefinitionFile(CArchive& ar) : m_ar(&ar)
+{
+    // A file bound to the same archive before this one gives back what it has taken ahead, so this
+    // one reads on from where that one stopped.
+    for (CDefinitionFile* other : ActiveFiles())
+        if (other->m_ar == &ar)
+            other->ReturnBufferedLines();
+    ActiveFiles().push_back(this);
+}
 
 CDefinitionFile::~CDefinitionFile()
 {
     if (m_shared)
         return;
+    ReturnBufferedLines();
     auto& files = ActiveFiles();
     for (auto it = files.begin(); it != files.end(); ++it)
         if (*it == this) {
@@ -485,13 +494,45 @@ void CDefinitionFile::Rebind(CArchive& ar)
     m_failure.Empty();
 }
 
+void CDefinitionFile::ReturnBufferedLines()
+{
+    if (m_next != m_taken)
+        m_ar->GiveBackBufferedLines(static_cast<std::size_t>(m_taken - m_next));
+    m_next = m_taken = nullptr;
+}
+
+bool CDefinitionFile::TakeBufferedLines()
+{
+    std::size_t n;
+    if (!m_ar->TakeBufferedLines(m_next, n)) {
+        m_next = m_taken = nullptr;
+        return false;
+    }
+    m_taken = m_next + n;
+    if (m_buffer.size() < n + 16)
+        m_buffer.resize(n + 16);
+    return true;
+}
+
 bool CDefinitionFile::ReadLine(const char*& text, std::size_t& length)
 {
     if (m_hasPushBack || m_shared)
         return ReadPushedBackOrShared(text, length);
+    if (m_atEnd)
+        return false;
+    // Lines are taken from the archive a buffer at a time and decoded where they lie, each line's end
+    // found as it is decoded; a line across a refill comes the archive's way.
+    if (m_next != m_taken || TakeBufferedLines()) {
+        ++m_lineNumber;
+        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
+        m_buffer[n] = '\0';
+        text = m_buffer.data();
+        length = n;
+        return true;
+    }
     const char* stored;
     std::size_t n;
-    if (m_atEnd || !m_ar->ReadLine(stored, n)) {
+    if (!m_ar->ReadLine(stored, n)) {
         m_atEnd = true;
         return false;
     }
@@ -557,6 +598,7 @@ bool CDefinitionFile::ReadLine(CString& line)
 
 bool CDefinitionFile::ReadStoredLine(CString& line)
 {
+    ReturnBufferedLines();
     if (m_atEnd || !m_ar->ReadString(line)) {
         m_atEnd = true;
         line.Empty();

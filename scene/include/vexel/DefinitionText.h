@@ -83,6 +83,10 @@ private:
     CDefinitionFile(); // the shared state
     void Rebind(CArchive& ar);
     bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
+    // Takes the whole lines the archive has buffered; false when it has none.
+    bool TakeBufferedLines();
+    // Hands the lines taken but not read back to the archive, for a read of the archive itself.
+    void ReturnBufferedLines();
 
     CArchive* m_ar = nullptr;
     bool m_shared = false;
@@ -95,6 +99,8 @@ private:
     CString m_failure;
     CString m_keyLine;
     std::string m_buffer;
+    const char* m_next = nullptr; // lines taken from the archive and not yet read
+    const char* m_taken = nullptr; // their end
 };
 
 // The next decoded line with its leading white space removed; false at the end of the file.
