@@ -456,6 +456,7 @@ CDefinitionFile::CDefinitionFile(CArchive& ar) : m_ar(&ar)
         if (other->m_ar == &ar)
             other->ReturnBufferedLines();
     ActiveFiles().push_back(this);
+    s_innermost = this;
 }
 
 CDefinitionFile::~CDefinitionFile()
@@ -469,9 +470,10 @@ CDefinitionFile::~CDefinitionFile()
             files.erase(it);
             break;
         }
+    s_innermost = files.empty() ? nullptr : files.back();
 }
 
-CDefinitionFile& CDefinitionFile::Of(CArchive& ar)
+CDefinitionFile& CDefinitionFile::OfOther(CArchive& ar)
 {
     auto& files = ActiveFiles();
     for (auto it = files.rbegin(); it != files.rend(); ++it)
@@ -514,7 +516,7 @@ bool CDefinitionFile::TakeBufferedLines()
     return true;
 }
 
-bool CDefinitionFile::ReadLine(const char*& text, std::size_t& length)
+bool CDefinitionFile::ReadLineOther(const char*& text, std::size_t& length)
 {
     if (m_hasPushBack || m_shared)
         return ReadPushedBackOrShared(text, length);
