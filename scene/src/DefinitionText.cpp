@@ -658,9 +658,15 @@ bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
 bool ExtractToLast(const char* s, std::size_t length, CString& out)
 {
     const char* open = static_cast<const char*>(std::memchr(s, '<', length));
-    const char* close = static_cast<const char*>(memrchr(s, '>', length));
-    if (!open || !close || close < open)
+    if (!open)
         return false;
+    // The last ">", looked for from the end, where it mostly is.
+    const char* close = s + length;
+    while (close > open && close[-1] != '>')
+        --close;
+    if (close == open)
+        return false;
+    --close;
     const char* first = open + 1;
     const char* last = close;
     while (first < last && (*first == ' ' || *first == '\t'))
@@ -725,10 +731,12 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
         file.Fail("the file ends inside a block");
         return false;
     }
-    const std::size_t keyLength = std::strlen(key);
-    const bool keyMatches = length >= keyLength && std::memcmp(line, key, keyLength) == 0 &&
-                            (length == keyLength || line[keyLength] == ' ' || line[keyLength] == '\t' ||
-                             line[keyLength] == '<');
+    // The key byte by byte: a shorter line ends the comparison at its terminator.
+    std::size_t k = 0;
+    while (key[k] && line[k] == key[k])
+        ++k;
+    const bool keyMatches =
+        !key[k] && (k == length || line[k] == ' ' || line[k] == '\t' || line[k] == '<');
     if (!keyMatches || !ExtractToLast(line, length, value)) {
         CString what;
         what.Format("\"%s\" is not a \"%s\" line", line, key);
