@@ -395,6 +395,22 @@ int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, co
         }
         if (s->kind == KeyStep::Other)
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        if (s->kind == KeyStep::Float && next < count && fields[next].kind == fw::scan_detail::Kind::Float) {
+            // The usual number of a float field, after one blank at most: what the path below gives.
+            const char* q = p + (*p == ' ');
+            if (!IsScanSpace(*q)) {
+                const bool negative = *q == '-';
+                q += negative;
+                if (std::uint32_t seven; SevenDigitNumber(q, end, seven)) {
+                    const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+                    *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
+                    p = q + 8;
+                    ++next;
+                    ++stored;
+                    continue;
+                }
+            }
+        }
         while (IsScanSpace(*p))
             ++p;
         if (!*p)
