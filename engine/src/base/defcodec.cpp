@@ -123,6 +123,38 @@ inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, c
         DecodeMixedLanes(out, c, plain, printable, pos128, base128);
 }
 
+// The printable distance plus 32 of the first kRowPositions body positions (and the kLead before them,
+// which move only bytes that are thrown away), one row per key part (0..94): a piece there takes its
+// distances in one load.
+constexpr int kRowPositions = 64;
+struct PrintableRows {
+    unsigned char row[kPrintCount][kLead + kRowPositions + kLanes];
+    constexpr PrintableRows() : row()
+    {
+        for (int b = 0; b < kPrintCount; ++b)
+            for (int i = 0; i < kLead + kRowPositions + kLanes; ++i)
+                row[b][i] = static_cast<unsigned char>((kPosition95.all[i] + b) % kPrintCount + kPrintFirst);
+    }
+};
+constexpr PrintableRows kPrintableRows;
+
+// DecodeLanes with the printable distances (plus 32) read from a row.
+inline void DecodeLanesByRow(char* out, const char* in, const unsigned char* row, const unsigned char* pos128,
+                             unsigned char base128)
+{
+    Bytes16 c, d;
+    std::memcpy(&c, in, kLanes);
+    std::memcpy(&d, row, kLanes);
+    const Bytes16 printable =
+        reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
+    const Bytes16 shifted = c - d;
+    const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
+    if (__builtin_expect(AllSet(printable), 1))
+        std::memcpy(out, &plain, kLanes);
+    else
+        DecodeMixedLanes(out, c, plain, printable, pos128, base128);
+}
+
 // The key part of the distance per class, by the stored key field (0..999).
 struct KeyBases {
     unsigned char b95[kKeyRange], b128[kKeyRange];
@@ -442,6 +474,7 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     const int key = LineKey(in);
     const unsigned char base95 = kKeyBases.b95[key];
     const unsigned char base128 = kKeyBases.b128[key];
+    const unsigned char* const row = kPrintableRows.row[base95] + kLead;
     // Pieces are read while 16 bytes are left before end and their positions lie within one period.
     const std::size_t left = static_cast<std::size_t>(end - body);
     if (left < static_cast<std::size_t>(kLanes))
@@ -456,7 +489,10 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
         ends = LineEnds(c);
         if (ends)
             break;
-        DecodeLanes(out + p, body + p, kPos95 + p, kPos128 + p, base95, base128);
+        if (p <= static_cast<std::size_t>(kRowPositions))
+            DecodeLanesByRow(out + p, body + p, row + p, kPos128 + p, base128);
+        else
+            DecodeLanes(out + p, body + p, kPos95 + p, kPos128 + p, base95, base128);
         p += kLanes;
     }
     std::size_t n = p + static_cast<std::size_t>(__builtin_ctz(ends));
@@ -473,10 +509,13 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     const long at = static_cast<long>(n) - kLanes;
     if (at < 0) {
         alignas(16) char last[2 * kLanes];
-        DecodeLanes(last, body + at, kPos95 + at, kPos128 + at, base95, base128);
+        DecodeLanesByRow(last, body + at, row + at, kPos128 + at, base128);
         std::memcpy(out, last + (kLanes - n), kLanes);
     } else if (n > p) {
-        DecodeLanes(out + at, body + at, kPos95 + at, kPos128 + at, base95, base128);
+        if (at <= kRowPositions)
+            DecodeLanesByRow(out + at, body + at, row + at, kPos128 + at, base128);
+        else
+            DecodeLanes(out + at, body + at, kPos95 + at, kPos128 + at, base95, base128);
     }
     return n;
 }
