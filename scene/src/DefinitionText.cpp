@@ -277,6 +277,8 @@ struct CompiledKey {
     static constexpr std::size_t kMaxText = 95, kMaxSteps = 24;
     const char* key; // the template's address; its text below confirms a hit
     unsigned char steps;
+    unsigned char head;      // template bytes before its first conversion
+    unsigned char headSteps; // the steps they make
     KeyStep step[kMaxSteps];
     char text[kMaxText + 1 + 8]; // null-padded, so 8 bytes can be read at any literal
 };
@@ -328,8 +330,36 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         }
         space = false;
     }
+    const char* conversion = std::strchr(keyTemplate, '%');
+    c.head = static_cast<unsigned char>(conversion ? conversion - keyTemplate : static_cast<long>(length));
+    c.headSteps = 0;
+    while (c.headSteps < c.steps && c.step[c.headSteps].kind == KeyStep::Literal)
+        ++c.headSteps;
     c.key = keyTemplate;
     return true;
+}
+
+// True when the text begins with the n bytes of the template (null-padded by 8); the text has at
+// least n bytes before its terminator at end.
+inline bool BeginsWith(const char* text, const char* end, const char* padded, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, text + i, 8);
+        std::memcpy(&b, padded + i, 8);
+        if (a != b)
+            return false;
+    }
+    if (i == n)
+        return true;
+    if (end - (text + i) >= 7) { // the terminator may be among the 8 bytes
+        std::uint64_t a, b;
+        std::memcpy(&a, text + i, 8);
+        std::memcpy(&b, padded + i, 8);
+        return ((a ^ b) & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
+    }
+    return std::memcmp(text + i, padded + i, n - i) == 0;
 }
 
 // Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
@@ -368,9 +398,18 @@ int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, co
     const char* const keyText = c->text;
     const KeyStep* const last = c->step + c->steps;
     const char* p = text;
+    const KeyStep* s = c->step;
+    // Where the text begins with the template's own bytes up to its first conversion (as a writer
+    // with that template puts them), its literal steps are passed at once: every white-space run
+    // they hold meets the same run in the text, followed by the same literal byte.
+    if (const std::size_t head = c->head; head > 0 && static_cast<std::size_t>(end - text) >= head &&
+                                          BeginsWith(text, end, keyText, head)) {
+        p = text + head;
+        s += c->headSteps;
+    }
     std::size_t next = 0;
     int stored = 0;
-    for (const KeyStep* s = c->step; s != last; ++s) {
+    for (; s != last; ++s) {
         if (s->kind == KeyStep::Literal) {
             if (s->skipSpace)
                 while (IsScanSpace(*p))

@@ -145,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScanCase{"Extremely long key name that no definition file of the library ever writes, longer than "
                     "most < 5 6 >",
                     "Extremely long key name that no definition file of the library ever writes, longer than "
-                    "most < %d %d >"}),
+                    "most < %d %d >"},
+        KeyScanCase{"Color   <  \t0.505155  1.000000\t0.000000 -1.000000 >", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color   < ", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color\t  < 0.505155 1.000000 0.000000 1.000000 >", "Color   < %f %f %f %f >"},
+        KeyScanCase{"< -0.500000 - 0.500000 +0.500000 >", "< %f %f %f %f >"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A template rebuilt in the same storage is scanned as the new text, not as the one seen there before.
