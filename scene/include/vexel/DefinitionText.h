@@ -61,8 +61,9 @@ public:
     // the next read. False at the end of the file.
     bool ReadLine(const char*& text, std::size_t& length)
     {
-        // Inline for the common line, one of those taken from the archive in one piece.
-        if (m_next == m_taken || m_hasPushBack || m_shared || m_atEnd)
+        // Inline for the common line, one of those taken from the archive in one piece (the shared
+        // state never takes any, and none are left once the file has ended).
+        if (m_next == m_taken || m_hasPushBack)
             return ReadLineOther(text, length);
         ++m_lineNumber;
         const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
