@@ -277,6 +277,8 @@ struct CompiledKey {
     static constexpr std::size_t kMaxText = 95, kMaxSteps = 24;
     const char* key; // the template's address; its text below confirms a hit
     unsigned char steps;
+    unsigned char head;      // template bytes before its first conversion
+    unsigned char headSteps; // the steps they make
     KeyStep step[kMaxSteps];
     char text[kMaxText + 1 + 8]; // null-padded, so 8 bytes can be read at any literal
 };
@@ -328,8 +330,36 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         }
         space = false;
     }
+    const char* conversion = std::strchr(keyTemplate, '%');
+    c.head = static_cast<unsigned char>(conversion ? conversion - keyTemplate : static_cast<long>(length));
+    c.headSteps = 0;
+    while (c.headSteps < c.steps && c.step[c.headSteps].kind == KeyStep::Literal)
+        ++c.headSteps;
     c.key = keyTemplate;
     return true;
+}
+
+// True when the text begins with the n bytes of the template (null-padded by 8); the text has at
+// least n bytes before its terminator at end.
+inline bool BeginsWith(const char* text, const char* end, const char* padded, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, text + i, 8);
+        std::memcpy(&b, padded + i, 8);
+        if (a != b)
+            return false;
+    }
+    if (i == n)
+        return true;
+    if (end - (text + i) >= 7) { // the terminator may be among the 8 bytes
+        std::uint64_t a, b;
+        std::memcpy(&a, text + i, 8);
+        std::memcpy(&b, padded + i, 8);
+        return ((a ^ b) & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
+    }
+    return std::memcmp(text + i, padded + i, n - i) == 0;
 }
 
 // Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
@@ -368,9 +398,18 @@ int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, co
     const char* const keyText = c->text;
     const KeyStep* const last = c->step + c->steps;
     const char* p = text;
+    const KeyStep* s = c->step;
+    // Where the text begins with the template's own bytes up to its first conversion (as a writer
+    // with that template puts them), its literal steps are passed at once: every white-space run
+    // they hold meets the same run in the text, followed by the same literal byte.
+    if (const std::size_t head = c->head; head > 0 && static_cast<std::size_t>(end - text) >= head &&
+                                          BeginsWith(text, end, keyText, head)) {
+        p = text + head;
+        s += c->headSteps;
+    }
     std::size_t next = 0;
     int stored = 0;
-    for (const KeyStep* s = c->step; s != last; ++s) {
+    for (; s != last; ++s) {
         if (s->kind == KeyStep::Literal) {
             if (s->skipSpace)
                 while (IsScanSpace(*p))
@@ -395,6 +434,22 @@ int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, co
         }
         if (s->kind == KeyStep::Other)
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
+        if (s->kind == KeyStep::Float && next < count && fields[next].kind == fw::scan_detail::Kind::Float) {
+            // The usual number of a float field, after one blank at most: what the path below gives.
+            const char* q = p + (*p == ' ');
+            if (!IsScanSpace(*q)) {
+                const bool negative = *q == '-';
+                q += negative;
+                if (std::uint32_t seven; SevenDigitNumber(q, end, seven)) {
+                    const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+                    *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
+                    p = q + 8;
+                    ++next;
+                    ++stored;
+                    continue;
+                }
+            }
+        }
         while (IsScanSpace(*p))
             ++p;
         if (!*p)
@@ -448,21 +503,32 @@ void WritePlainDefinitionLine(CArchive& ar, const char* text) { ar.WriteString(t
 
 CDefinitionFile::CDefinitionFile() : m_shared(true) {}
 
-CDefinitionFile::CDefinitionFile(CArchive& ar) : m_ar(&ar) { ActiveFiles().push_back(this); }
+CDefinitionFile::CDefinitionFile(CArchive& ar) : m_ar(&ar)
+{
+    // A file bound to the same archive before this one gives back what it has taken ahead, so this
+    // one reads on from where that one stopped.
+    for (CDefinitionFile* other : ActiveFiles())
+        if (other->m_ar == &ar)
+            other->ReturnBufferedLines();
+    ActiveFiles().push_back(this);
+    s_innermost = this;
+}
 
 CDefinitionFile::~CDefinitionFile()
 {
     if (m_shared)
         return;
+    ReturnBufferedLines();
     auto& files = ActiveFiles();
     for (auto it = files.begin(); it != files.end(); ++it)
         if (*it == this) {
             files.erase(it);
             break;
         }
+    s_innermost = files.empty() ? nullptr : files.back();
 }
 
-CDefinitionFile& CDefinitionFile::Of(CArchive& ar)
+CDefinitionFile& CDefinitionFile::OfOther(CArchive& ar)
 {
     auto& files = ActiveFiles();
     for (auto it = files.rbegin(); it != files.rend(); ++it)
@@ -485,13 +551,45 @@ void CDefinitionFile::Rebind(CArchive& ar)
     m_failure.Empty();
 }
 
-bool CDefinitionFile::ReadLine(const char*& text, std::size_t& length)
+void CDefinitionFile::ReturnBufferedLines()
+{
+    if (m_next != m_taken)
+        m_ar->GiveBackBufferedLines(static_cast<std::size_t>(m_taken - m_next));
+    m_next = m_taken = nullptr;
+}
+
+bool CDefinitionFile::TakeBufferedLines()
+{
+    std::size_t n;
+    if (!m_ar->TakeBufferedLines(m_next, n)) {
+        m_next = m_taken = nullptr;
+        return false;
+    }
+    m_taken = m_next + n;
+    if (m_buffer.size() < n + 16)
+        m_buffer.resize(n + 16);
+    return true;
+}
+
+bool CDefinitionFile::ReadLineOther(const char*& text, std::size_t& length)
 {
     if (m_hasPushBack || m_shared)
         return ReadPushedBackOrShared(text, length);
+    if (m_atEnd)
+        return false;
+    // Lines are taken from the archive a buffer at a time and decoded where they lie, each line's end
+    // found as it is decoded; a line across a refill comes the archive's way.
+    if (m_next != m_taken || TakeBufferedLines()) {
+        ++m_lineNumber;
+        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
+        m_buffer[n] = '\0';
+        text = m_buffer.data();
+        length = n;
+        return true;
+    }
     const char* stored;
     std::size_t n;
-    if (m_atEnd || !m_ar->ReadLine(stored, n)) {
+    if (!m_ar->ReadLine(stored, n)) {
         m_atEnd = true;
         return false;
     }
@@ -557,6 +655,7 @@ bool CDefinitionFile::ReadLine(CString& line)
 
 bool CDefinitionFile::ReadStoredLine(CString& line)
 {
+    ReturnBufferedLines();
     if (m_atEnd || !m_ar->ReadString(line)) {
         m_atEnd = true;
         line.Empty();
@@ -614,9 +713,15 @@ bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
 bool ExtractToLast(const char* s, std::size_t length, CString& out)
 {
     const char* open = static_cast<const char*>(std::memchr(s, '<', length));
-    const char* close = static_cast<const char*>(memrchr(s, '>', length));
-    if (!open || !close || close < open)
+    if (!open)
         return false;
+    // The last ">", looked for from the end, where it mostly is.
+    const char* close = s + length;
+    while (close > open && close[-1] != '>')
+        --close;
+    if (close == open)
+        return false;
+    --close;
     const char* first = open + 1;
     const char* last = close;
     while (first < last && (*first == ' ' || *first == '\t'))
@@ -681,10 +786,12 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
         file.Fail("the file ends inside a block");
         return false;
     }
-    const std::size_t keyLength = std::strlen(key);
-    const bool keyMatches = length >= keyLength && std::memcmp(line, key, keyLength) == 0 &&
-                            (length == keyLength || line[keyLength] == ' ' || line[keyLength] == '\t' ||
-                             line[keyLength] == '<');
+    // The key byte by byte: a shorter line ends the comparison at its terminator.
+    std::size_t k = 0;
+    while (key[k] && line[k] == key[k])
+        ++k;
+    const bool keyMatches =
+        !key[k] && (k == length || line[k] == ' ' || line[k] == '\t' || line[k] == '<');
     if (!keyMatches || !ExtractToLast(line, length, value)) {
         CString what;
         what.Format("\"%s\" is not a \"%s\" line", line, key);

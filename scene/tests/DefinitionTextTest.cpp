@@ -145,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScanCase{"Extremely long key name that no definition file of the library ever writes, longer than "
                     "most < 5 6 >",
                     "Extremely long key name that no definition file of the library ever writes, longer than "
-                    "most < %d %d >"}),
+                    "most < %d %d >"},
+        KeyScanCase{"Color   <  \t0.505155  1.000000\t0.000000 -1.000000 >", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color   < ", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color\t  < 0.505155 1.000000 0.000000 1.000000 >", "Color   < %f %f %f %f >"},
+        KeyScanCase{"< -0.500000 - 0.500000 +0.500000 >", "< %f %f %f %f >"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A template rebuilt in the same storage is scanned as the new text, not as the one seen there before.
@@ -204,6 +208,40 @@ TEST_F(DefinitionFiles, UnknownBlocksAreSkippedByTheirBraces)
     EXPECT_FALSE(ReadDefinitionLine(ar, line));
     EXPECT_FALSE(SkipDefinitionBlock(ar));
     EXPECT_EQ(def.Failure(), "line 8: the file ends inside a block");
+}
+
+// A file takes the archive's buffered lines ahead of its reads: a second file on the same archive,
+// a stored-line read and a read of the archive after the file has closed each go on from the line
+// where the reads before them stopped.
+TEST_F(DefinitionFiles, ReadsOfTheArchiveGoOnWhereTheFileStopped)
+{
+    WriteBytes(Path("p.txt"), "// Version: 3.30\r\na\r\nb\nc\r\nd\r\ne\r\nf\r\n");
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("p.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CString line;
+    {
+        CDefinitionFile outer(ar);
+        ASSERT_TRUE(ReadDefinitionLineAsIs(ar, line));
+        EXPECT_EQ(line, "// Version: 3.30");
+        ASSERT_TRUE(ReadDefinitionLineAsIs(ar, line));
+        EXPECT_EQ(line, "a");
+        {
+            CDefinitionFile inner(ar);
+            ASSERT_TRUE(inner.ReadStoredLine(line));
+            EXPECT_EQ(line, "b");
+        }
+        ASSERT_TRUE(ReadDefinitionLineAsIs(ar, line));
+        EXPECT_EQ(line, "c");
+        ASSERT_TRUE(outer.ReadStoredLine(line));
+        EXPECT_EQ(line, "d");
+        ASSERT_TRUE(ReadDefinitionLineAsIs(ar, line));
+        EXPECT_EQ(line, "e");
+        EXPECT_EQ(outer.LineNumber(), 5);
+    }
+    ASSERT_TRUE(ar.ReadString(line));
+    EXPECT_EQ(line, "f");
+    EXPECT_FALSE(ar.ReadString(line));
 }
 
 TEST_F(DefinitionFiles, WrittenLinesAreScrambledWithCrLfAndIndented)

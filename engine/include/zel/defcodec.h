@@ -33,6 +33,11 @@ std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionL
 // length of the text.
 std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, char* out,
                                      DefinitionLineReadState& state);
+// The stored line that begins at in, up to the first "\n" in [in, end) (one must lie there; a "\r"
+// before it is no part of the line), decoded into out, which has room for end - in + 16 bytes and does
+// not overlap the input; next is set past the "\n". Returns the length of the text.
+std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out, const char*& next,
+                                     DefinitionLineReadState& state);
 // The same with the library-wide reading state.
 void UnscrambleDefinitionLine(std::string& text);
 // Library-wide reading state: first line pending, not plain.

@@ -77,9 +77,14 @@ inline Bytes16 MinBytes(Bytes16 a, Bytes16 b) { return a < b ? a : b; }
 // True when every lane of the mask is set.
 inline bool AllSet(Bytes16 mask)
 {
+#if defined(__SSE2__)
+    using Chars16 = char __attribute__((vector_size(kLanes)));
+    return __builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(mask)) == 0xFFFF;
+#else
     std::uint64_t half[2];
     std::memcpy(half, &mask, sizeof half);
     return (half[0] & half[1]) == ~std::uint64_t{0};
+#endif
 }
 
 // The lanes of a piece that holds other bytes than printable ones: high bytes move within 128..255,
@@ -111,6 +116,38 @@ inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, c
     Bytes16 d = p95 + base95; // 0..188
     d = MinBytes(d, d - kPrintCount);
     const Bytes16 shifted = c - (d + kPrintFirst);
+    const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
+    if (__builtin_expect(AllSet(printable), 1))
+        std::memcpy(out, &plain, kLanes);
+    else
+        DecodeMixedLanes(out, c, plain, printable, pos128, base128);
+}
+
+// The printable distance plus 32 of the first kRowPositions body positions (and the kLead before them,
+// which move only bytes that are thrown away), one row per key part (0..94): a piece there takes its
+// distances in one load.
+constexpr int kRowPositions = 64;
+struct PrintableRows {
+    unsigned char row[kPrintCount][kLead + kRowPositions + kLanes];
+    constexpr PrintableRows() : row()
+    {
+        for (int b = 0; b < kPrintCount; ++b)
+            for (int i = 0; i < kLead + kRowPositions + kLanes; ++i)
+                row[b][i] = static_cast<unsigned char>((kPosition95.all[i] + b) % kPrintCount + kPrintFirst);
+    }
+};
+constexpr PrintableRows kPrintableRows;
+
+// DecodeLanes with the printable distances (plus 32) read from a row.
+inline void DecodeLanesByRow(char* out, const char* in, const unsigned char* row, const unsigned char* pos128,
+                             unsigned char base128)
+{
+    Bytes16 c, d;
+    std::memcpy(&c, in, kLanes);
+    std::memcpy(&d, row, kLanes);
+    const Bytes16 printable =
+        reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
+    const Bytes16 shifted = c - d;
     const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
     if (__builtin_expect(AllSet(printable), 1))
         std::memcpy(out, &plain, kLanes);
@@ -375,6 +412,110 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
     if (p < n) {
         p = n - kLanes;
         DecodeLanes(out + p, in + p, kPos95 + p, kPos128 + p, base95, base128);
+    }
+    return n;
+}
+
+namespace {
+
+// Lanes that hold a line end, as bits.
+inline unsigned LineEnds(Bytes16 c)
+{
+    const Bytes16 nl = reinterpret_cast<Bytes16>(c == static_cast<unsigned char>('\n'));
+#if defined(__SSE2__)
+    using Chars16 = char __attribute__((vector_size(kLanes)));
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(nl)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < kLanes; ++i)
+        bits |= (nl[i] & 1u) << i;
+    return bits;
+#endif
+}
+
+// The line at in taken whole: its end found, then decoded by the rules above.
+[[gnu::noinline]] std::size_t UnscrambleFoundLine(const char* in, const char* end, char* out, const char*& next,
+                                                  DefinitionLineReadState& state)
+{
+    const char* nl = static_cast<const char*>(std::memchr(in, '\n', static_cast<std::size_t>(end - in)));
+    next = nl + 1;
+    std::size_t length = static_cast<std::size_t>(nl - in);
+    if (length > 0 && in[length - 1] == '\r')
+        --length;
+    return UnscrambleDefinitionLine(in, length, out, state);
+}
+
+} // namespace
+
+std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out, const char*& next,
+                                     DefinitionLineReadState& state)
+{
+    // The common line of a scrambled file, of 16 bytes or more as stored and within one period of
+    // positions: its end is looked for in the pieces as they are decoded.
+    if (state.firstLinePending || state.plainFile || end - in < kLanes)
+        return UnscrambleFoundLine(in, end, out, next, state);
+    Bytes16 c;
+    std::memcpy(&c, in, kLanes);
+    const char* body = in + kPrefixLength;
+    if (const unsigned head = LineEnds(c)) { // a short line: its end lies in the first 16 bytes
+        const std::size_t at = static_cast<std::size_t>(__builtin_ctz(head));
+        const std::size_t length = at > 0 && in[at - 1] == '\r' ? at - 1 : at;
+        if (length <= static_cast<std::size_t>(kPrefixLength))
+            return UnscrambleFoundLine(in, end, out, next, state);
+        next = in + at + 1;
+        const int key = LineKey(in);
+        const unsigned char base95 = kKeyBases.b95[key];
+        const unsigned char base128 = kKeyBases.b128[key];
+        const std::size_t n = length - kPrefixLength;
+        for (std::size_t q = 0; q < n; ++q)
+            out[q] = DecodeByte(body[q], q, base95, base128);
+        return n;
+    }
+    const int key = LineKey(in);
+    const unsigned char base95 = kKeyBases.b95[key];
+    const unsigned char base128 = kKeyBases.b128[key];
+    const unsigned char* const row = kPrintableRows.row[base95] + kLead;
+    // Pieces are read while 16 bytes are left before end and their positions lie within one period.
+    const std::size_t left = static_cast<std::size_t>(end - body);
+    if (left < static_cast<std::size_t>(kLanes))
+        return UnscrambleFoundLine(in, end, out, next, state);
+    const std::size_t last = (left < static_cast<std::size_t>(kPeriod95) ? left : static_cast<std::size_t>(kPeriod95)) - kLanes;
+    std::size_t p = 0;
+    unsigned ends;
+    for (;;) {
+        if (p > last)
+            return UnscrambleFoundLine(in, end, out, next, state);
+        std::memcpy(&c, body + p, kLanes);
+        ends = LineEnds(c);
+        if (ends)
+            break;
+        if (p <= static_cast<std::size_t>(kRowPositions))
+            DecodeLanesByRow(out + p, body + p, row + p, kPos128 + p, base128);
+        else
+            DecodeLanes(out + p, body + p, kPos95 + p, kPos128 + p, base95, base128);
+        p += kLanes;
+    }
+    std::size_t n = p + static_cast<std::size_t>(__builtin_ctz(ends));
+    next = body + n + 1;
+    if (body[n - 1] == '\r') // n is 6 or more: the first 16 bytes hold no line end
+        --n;
+    if (n + kPrefixLength < static_cast<std::size_t>(kLanes)) { // too short for a piece: byte by byte
+        for (std::size_t q = 0; q < n; ++q)
+            out[q] = DecodeByte(body[q], q, base95, base128);
+        return n;
+    }
+    // The last piece ends at n (it may begin in the prefix, whose position entries move nothing);
+    // where it overlaps a piece already decoded it writes the same bytes again.
+    const long at = static_cast<long>(n) - kLanes;
+    if (at < 0) {
+        alignas(16) char last[2 * kLanes];
+        DecodeLanesByRow(last, body + at, row + at, kPos128 + at, base128);
+        std::memcpy(out, last + (kLanes - n), kLanes);
+    } else if (n > p) {
+        if (at <= kRowPositions)
+            DecodeLanesByRow(out + at, body + at, row + at, kPos128 + at, base128);
+        else
+            DecodeLanes(out + at, body + at, kPos95 + at, kPos128 + at, base95, base128);
     }
     return n;
 }

@@ -5,6 +5,7 @@
 #include <random>
 #include <utility>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,3 +189,48 @@ TEST(DefCodec, OwnStateLeavesLibraryStateAlone)
 }
 
 } // namespace
+
+// Lines walked in one piece of stored text, each found by its line end, read as the length-given
+// decoder reads them: short, foreign and long lines, "\r\n" and "\n" ends, the last lines close to
+// the piece's end.
+TEST(DefCodec, LinesFoundByTheirEndsReadAsWhenGivenTheirLength)
+{
+    std::mt19937 random(777);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::vector<std::string> stored = {"", "x", "0123456789", "!12345ab" "c!hand-edited text", "!123\r"};
+    for (int length : {0, 1, 5, 6, 7, 15, 16, 17, 22, 31, 32, 33, 47, 100, 1598, 1599, 1600, 1615, 1616, 2000}) {
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            std::string text;
+            for (int i = 0; i < length; ++i) {
+                const int c = repeat == 0 ? 32 + i % 95 : byte(random);
+                text.push_back(static_cast<char>(c == '\t' || c == '\n' ? 'x' : c));
+            }
+            stored.push_back(Scrambled(text));
+        }
+    }
+    for (const char* ending : {"\r\n", "\n"}) {
+        for (const bool plain : {false, true}) {
+            std::string piece = plain ? "// Version: 3.30\r\n" : "";
+            for (const std::string& line : stored)
+                piece += line + ending;
+            std::string out(piece.size() + 16, '\0');
+            DefinitionLineReadState found, given;
+            const char* end = piece.data() + piece.size();
+            const char* next = piece.data();
+            std::size_t from = 0;
+            while (next != end) {
+                const std::size_t nl = piece.find('\n', from);
+                std::size_t length = nl - from;
+                if (length > 0 && piece[nl - 1] == '\r')
+                    --length;
+                std::string expected(length + 16, '\0');
+                expected.resize(UnscrambleDefinitionLine(piece.data() + from, length, expected.data(), given));
+                const std::size_t n = UnscrambleDefinitionLine(next, end, out.data(), next, found);
+                ASSERT_EQ(next, piece.data() + nl + 1) << "line at " << from;
+                ASSERT_EQ(out.substr(0, n), expected) << "line at " << from << (plain ? " (plain file)" : "");
+                from = nl + 1;
+            }
+            EXPECT_EQ(found.plainFile, plain);
+        }
+    }
+}

@@ -38,6 +38,15 @@ public:
         return ReadLineSlow(data, length);
     }
 
+    // Every complete line buffered from the read position on, as one view ending with its last "\n";
+    // the archive moves past them. FALSE, nothing taken, when no line ends in the buffer. The view
+    // stays valid until the next read.
+    BOOL TakeBufferedLines(const char*& data, std::size_t& length);
+    // Gives back the last n bytes of what TakeBufferedLines handed out; only before any other read.
+    void GiveBackBufferedLines(std::size_t n) {
+        if (!m_closed && n <= m_pos) m_pos -= n;
+    }
+
     // Writes what is buffered to the file.
     void Flush();
     // Flushes a storing archive; the file stays open (the caller closes it).

@@ -106,7 +106,10 @@ public:
     // ReleaseBuffer(-1) takes the length up to the first null; ReleaseBuffer(n) keeps n bytes.
     char* GetBuffer(int nMinBufLength);
     char* GetBuffer() { return GetBuffer(0); }
-    char* GetBufferSetLength(int nNewLength);
+    char* GetBufferSetLength(int nNewLength) {
+        m_s.resize(static_cast<std::size_t>(nNewLength > 0 ? nNewLength : 0), '\0');
+        return m_s.data();
+    }
     void ReleaseBuffer(int nNewLength = -1);
 
     // Text of string-table entry nID through the installed loader; FALSE (text unchanged) when unknown.

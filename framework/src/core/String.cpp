@@ -315,11 +315,6 @@ char* CString::GetBuffer(int nMinBufLength) {
     return m_s.data();
 }
 
-char* CString::GetBufferSetLength(int nNewLength) {
-    m_s.resize(static_cast<std::size_t>(nNewLength > 0 ? nNewLength : 0), '\0');
-    return m_s.data();
-}
-
 void CString::ReleaseBuffer(int nNewLength) {
     if (nNewLength < 0) nNewLength = static_cast<int>(std::strlen(m_s.c_str()));
     m_s.resize(static_cast<std::size_t>(ClampIndex(nNewLength, GetLength())));

@@ -64,6 +64,17 @@ BOOL CArchive::ReadLineSlow(const char*& data, std::size_t& length) {
     return ReadLineAcrossFills(data, length);
 }
 
+BOOL CArchive::TakeBufferedLines(const char*& data, std::size_t& length) {
+    if (!m_loading || m_closed || m_pos >= m_len) return FALSE;
+    const char* start = m_buf.data() + m_pos;
+    const void* nl = memrchr(start, '\n', m_len - m_pos);
+    if (!nl) return FALSE;
+    data = start;
+    length = static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1;
+    m_pos += length;
+    return TRUE;
+}
+
 // A line that runs past the end of the buffer (or the last line, without a line end) is gathered in
 // m_line over as many refills as it takes.
 BOOL CArchive::ReadLineAcrossFills(const char*& data, std::size_t& length) {

@@ -132,3 +132,25 @@ TEST_F(ArchiveTest, WrongDirectionAndClosedFileThrow) {
         EXPECT_EQ(e.m_cause, CFileException::invalidFile);
     }
 }
+
+TEST_F(ArchiveTest, BufferedLinesAreTakenWholeAndGivenBack) {
+    WriteBytes("in.txt", "a\r\nbb\nccc\r\ntail");
+    CFile file;
+    ASSERT_TRUE(file.Open(Path("in.txt").c_str(), CFile::modeRead | CFile::typeBinary));
+    CArchive ar(&file, CArchive::load);
+    const char* data;
+    std::size_t length;
+    EXPECT_FALSE(ar.TakeBufferedLines(data, length)); // nothing buffered before the first read
+    ASSERT_TRUE(ar.ReadLine(data, length));
+    EXPECT_EQ(std::string(data, length), "a");
+    ASSERT_TRUE(ar.TakeBufferedLines(data, length));
+    EXPECT_EQ(std::string(data, length), "bb\nccc\r\n"); // through the last line end, not the tail
+    ar.GiveBackBufferedLines(5);
+    ASSERT_TRUE(ar.ReadLine(data, length));
+    EXPECT_EQ(std::string(data, length), "ccc");
+    EXPECT_FALSE(ar.TakeBufferedLines(data, length)); // the tail has no line end
+    ASSERT_TRUE(ar.ReadLine(data, length));
+    EXPECT_EQ(std::string(data, length), "tail");
+    EXPECT_FALSE(ar.ReadLine(data, length));
+    EXPECT_FALSE(ar.TakeBufferedLines(data, length));
+}

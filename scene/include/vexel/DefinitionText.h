@@ -50,13 +50,28 @@ public:
 
     // The state bound to the archive. An archive without a CDefinitionFile shares one library-wide
     // state that uses the library-wide codec state.
-    static CDefinitionFile& Of(CArchive& ar);
+    static CDefinitionFile& Of(CArchive& ar)
+    {
+        return s_innermost && s_innermost->m_ar == &ar ? *s_innermost : OfOther(ar);
+    }
 
     // The next line decoded; false at the end of the file.
     bool ReadLine(CString& line);
     // The same line as a view of the file's own buffer, null-terminated after its length; valid until
     // the next read. False at the end of the file.
-    bool ReadLine(const char*& text, std::size_t& length);
+    bool ReadLine(const char*& text, std::size_t& length)
+    {
+        // Inline for the common line, one of those taken from the archive in one piece (the shared
+        // state never takes any, and none are left once the file has ended).
+        if (m_next == m_taken || m_hasPushBack)
+            return ReadLineOther(text, length);
+        ++m_lineNumber;
+        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
+        m_buffer[n] = '\0';
+        text = m_buffer.data();
+        length = n;
+        return true;
+    }
     // The next line as stored, without decoding (the plain first line of colour and material files).
     bool ReadStoredLine(CString& line);
     // The next line as stored when it begins with "//" (the plain version line of colour and material
@@ -83,6 +98,12 @@ private:
     CDefinitionFile(); // the shared state
     void Rebind(CArchive& ar);
     bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
+    bool ReadLineOther(const char*& text, std::size_t& length);
+    static CDefinitionFile& OfOther(CArchive& ar);
+    // Takes the whole lines the archive has buffered; false when it has none.
+    bool TakeBufferedLines();
+    // Hands the lines taken but not read back to the archive, for a read of the archive itself.
+    void ReturnBufferedLines();
 
     CArchive* m_ar = nullptr;
     bool m_shared = false;
@@ -95,6 +116,9 @@ private:
     CString m_failure;
     CString m_keyLine;
     std::string m_buffer;
+    const char* m_next = nullptr; // lines taken from the archive and not yet read
+    const char* m_taken = nullptr; // their end
+    static inline CDefinitionFile* s_innermost = nullptr; // the file opened last, while it is open
 };
 
 // The next decoded line with its leading white space removed; false at the end of the file.
