@@ -567,6 +567,13 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 // The group a MODE.MODAL value v names (v.s): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
 ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
+    // The entry the value was made with (its i less one), while it still holds that group.
+    if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
+        const OutState::ModalGroup& m = st.modal[made];
+        if (m.group && m.group->name && SameText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
+            m.head == ZelListHead(ctx->prj->groups))
+            return m.group;
+    }
     for (const OutState::ModalGroup& m : st.modal) {
         if (!m.group || !m.group->name || !SameText(v.s, m.group->name)) continue;
         if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
@@ -1625,11 +1632,19 @@ private:
     }
 
     // head and freed: the group list's head and the groups freed count as they are now.
+    // The value is SetPointer's with the group's name in s and, in i, one more than the entry of
+    // st_.modal that keeps the group.
     void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out) {
-        SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
-        out.i = 1;
-        if (g->name) out.s.append(g->name);  // out.s was emptied above
-        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, head, freed};
+        unsigned made = st_.nextModal++ % static_cast<unsigned>(std::size(st_.modal));
+        out.kind = ZV_POINTER;
+        out.i = static_cast<int>(made) + 1;
+        out.d = 0;
+        out.s.clear();
+        if (g->name) out.s.append(g->name);
+        out.v.fill(0);
+        out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
+        out.recKind = ZP_FUNCTION;
+        st_.modal[made] = {g, head, freed};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {

@@ -104,7 +104,7 @@ struct OutState : ContextPart {
         ZelModeGroup* head = nullptr;
         unsigned long long freed = 0;
     };
-    ModalGroup modal[4];
+    ModalGroup modal[8];
     unsigned nextModal = 0;
     lang::VarRef motionVar;              // SYSTEM.MOTION in the global environment
 
