@@ -185,12 +185,32 @@ struct RepeatCounts : ContextPart {
         if (!c) c = &counts[number];
         return *c;
     }
+    ~RepeatCounts() override;
 };
+
+// The counts of the context found last, without the part's look-up.
+GlVar g_countsCtx = nullptr;
+RepeatCounts* g_counts = nullptr;
+
+RepeatCounts::~RepeatCounts() {
+    if (g_counts == this) {
+        g_counts = nullptr;
+        g_countsCtx = nullptr;
+    }
+}
+
+RepeatCounts& CountsOf(GlVar ctx) {
+    if (ctx == g_countsCtx && g_counts) return *g_counts;
+    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    g_countsCtx = ctx;
+    g_counts = &rc;
+    return rc;
+}
 
 // False when the message is to be counted only; its text then goes into the count (text takes
 // the one it replaces).
 bool ShowRepeat(GlVar ctx, int number, unsigned flags, std::string& text) {
-    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    RepeatCounts& rc = CountsOf(ctx);
     if (!rc.counting) return true;
     RepeatCounts::Count& c = rc.Of(number);
     if (++c.seen <= kShownRepeats) return true;
@@ -247,6 +267,38 @@ void AppendFormatted(std::string& out, std::string_view format, std::initializer
             p = pct + 1;
         }
     }
+}
+
+// text == FormatText(format, args), told without making the text.
+bool IsFormatted(std::string_view text, std::string_view format, std::initializer_list<std::string_view> args) {
+    auto take = [&](std::string_view part) {
+        if (text.size() < part.size() || std::memcmp(text.data(), part.data(), part.size()) != 0) return false;
+        text.remove_prefix(part.size());
+        return true;
+    };
+    auto arg = args.begin();
+    const char* p = format.data();
+    const char* end = p + format.size();
+    while (p < end) {
+        const char* pct = static_cast<const char*>(std::memchr(p, '%', static_cast<size_t>(end - p)));
+        if (!pct || pct + 1 >= end) return take({p, static_cast<size_t>(end - p)}) && text.empty();
+        if (!take({p, static_cast<size_t>(pct - p)})) return false;
+        switch (pct[1]) {
+        case 's':
+        case 'd':
+        case 'i':
+        case 'f':
+        case 'g':
+        case 'c':
+            if (arg != args.end() && !take(*arg++)) return false;
+            p = pct + 2;
+            break;
+        default:  // "%%" and a lone "%" give one '%'
+            if (!take("%")) return false;
+            p = pct + (pct[1] == '%' ? 2 : 1);
+        }
+    }
+    return text.empty();
 }
 
 // The text of a raised message is made in a buffer kept from raise to raise (one per nesting level:
@@ -333,13 +385,13 @@ void MessageToStderr(int number, unsigned flags, const std::string& text, const 
 }
 
 void BeginRunMessages(GlVar ctx) {
-    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    RepeatCounts& rc = CountsOf(ctx);
     rc.OnInitial();
     rc.counting = true;
 }
 
 void ReportHeldBackMessages(GlVar ctx) {
-    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    RepeatCounts& rc = CountsOf(ctx);
     if (!rc.counting) return;
     rc.counting = false;
     unsigned flags = 0;
@@ -354,11 +406,42 @@ void ReportHeldBackMessages(GlVar ctx) {
     rc.Clear();
 }
 
+namespace {
+
+constexpr unsigned kDecorated = ZMSG_LINE | ZMSG_COMMAND | ZMSG_MACRO | ZMSG_STATEMENT;
+constexpr unsigned kActed = ZMSG_STOP | ZMSG_PPRINT | ZMSG_LIST | ZMSG_ERROR;
+
+// A message of a run that is only counted (shown kShownRepeats times already) and that no hook
+// acts on: counted, its text kept as the last, and nothing else. False for any other message.
+bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
+               std::initializer_list<std::string_view> args) {
+    if (!ctx || (flags & (kDecorated | kActed | ZMSG_DEBUG)) || ctx->settings->skipError) return false;
+    RepeatCounts& rc = CountsOf(ctx);
+    if (!rc.counting) return false;
+    RepeatCounts::Count& c = rc.Of(number);
+    if (c.seen < kShownRepeats) return false;
+    if (flags & ZMSG_WARNING) ++ctx->run->warnings;
+    if (++c.seen == kShownRepeats + 1) rc.order.push_back(number);
+    c.flags = flags;
+    if (flags & ZMSG_FORMAT) {
+        if (!IsFormatted(c.last, format, args)) {  // the same message again mostly has the same text
+            c.last.clear();
+            AppendFormatted(c.last, format, args);
+        }
+    } else {
+        c.last.assign(format);
+    }
+    return true;
+}
+
+}  // namespace
+
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
     if (ctx && !IsContext(ctx)) ctx = nullptr;
     unsigned flags = 0;
     std::string own;
     std::string_view format = MessageFormat(ctx, number, flags, own);
+    if (CountOnly(ctx, number, flags, format, args)) return;
     TextSlot slot;
     std::string& text = slot.text();
     if (flags & ZMSG_FORMAT)
@@ -370,8 +453,8 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
         if (flags & ZMSG_ERROR) ++ctx->run->errors;
         if (flags & ZMSG_WARNING) ++ctx->run->warnings;
         const RunMessageHooks& hooks = Hooks();
-        if (hooks.decorate && !ctx->settings->skipError) hooks.decorate(ctx, flags, text);
-        if (hooks.act) hooks.act(ctx, number, flags, text, !ctx->settings->skipError);
+        if (hooks.decorate && (flags & kDecorated) && !ctx->settings->skipError) hooks.decorate(ctx, flags, text);
+        if (hooks.act && (flags & kActed)) hooks.act(ctx, number, flags, text, !ctx->settings->skipError);
         if (ctx->settings->skipError) return;
         if (flags & ZMSG_DEBUG) ctx->debug->breakRequest = 1;
         if (!ShowRepeat(ctx, number, flags, text)) return;
