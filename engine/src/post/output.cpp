@@ -558,8 +558,13 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->reg = r;
     w->func = nullptr;
     AssignWrittenName(r, w->address);
-    AssignFilledValue(r, t.formatted, w->value);
-    w->formatted.swap(t.formatted);  // t goes with this call
+    w->bare = !r->space && !r->before && !r->after;
+    if (w->bare) {
+        w->value.swap(t.formatted);  // t goes with this call
+    } else {
+        AssignFilledValue(r, t.formatted, w->value);
+        w->formatted.swap(t.formatted);
+    }
     w->absolute = t.absolute;
     w->epoch = t.epoch;
 }
@@ -812,10 +817,14 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
     if (r) {
-        FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
+        if (!r->space && !r->before && !r->after) {
+            FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.value);
+        } else {
+            FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
+            AssignFilledValue(r, w.formatted, w.value);
+            w.formatted.clear();
+        }
         AssignWrittenName(r, w.address);
-        AssignFilledValue(r, w.formatted, w.value);
-        w.formatted.clear();
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
@@ -994,7 +1003,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        KeepText(w.reg->lastOut, w.formatted);
+        KeepText(w.reg->lastOut, w.bare ? w.value : w.formatted);
         w.reg->lastValue = w.absolute;
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);

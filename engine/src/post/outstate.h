@@ -19,7 +19,8 @@ struct OutWord {
     enum Kind { Register, Function, Literal, Number } kind = Literal;
     std::string address;  // register words: the register's name as written ("@..." names kept)
     std::string value;    // the value text (before and after texts included)
-    std::string formatted;  // register words: the formatted value alone (the modal test's text)
+    std::string formatted;  // register words: the formatted value alone (the modal test's text)...
+    bool bare = false;      // ...unless value is that text itself (no blank, before or after text)
     ZelRegister* reg = nullptr;
     ZelFunction* func = nullptr;
     double absolute = 0;  // register words: the value its last value becomes
