@@ -24,7 +24,7 @@ constexpr unsigned W = ZMSG_WARNING | ZMSG_FORMAT | ZMSG_LOG | ZMSG_SYSTEM;
 
 struct Builtin {
     int id;
-    const char* text;
+    std::string_view text;  // measured once, not on every raise
     unsigned flags;
 };
 

@@ -372,6 +372,7 @@ void TrimRecords(GlVar ctx, OutState& st) {
         if (r->type == 1) --st.keptBlocks;
         if (Compact(r)) {
             for (char*& t : r->t) {
+                if (!t) continue;
                 std::free(t);
                 t = nullptr;
             }
@@ -933,6 +934,22 @@ public:
     T text;
 };
 
+// Storage taken from its home for a call like Reused, its size kept: a buffer grown once is not
+// filled again.
+class Scratch {
+public:
+    explicit Scratch(std::vector<char>& home) : home_(home), buffer(std::move(home)) {}
+    ~Scratch() { home_ = std::move(buffer); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+private:
+    std::vector<char>& home_;
+
+public:
+    std::vector<char> buffer;
+};
+
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
@@ -945,8 +962,8 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     Reused<std::vector<RecWord>> recBuffer(buffers.words);
     std::vector<RecWord>& recWords = recBuffer.text;
     int blockNumber = 0;
-    Reused textBuffer(st.blockText);
-    std::string& text = textBuffer.text;
+    Scratch textBuffer(st.blockText);
+    std::string_view text{""};
     if (count) {
         blockNumber = numbered ? static_cast<int>(std::lround(number.absolute)) : 0;
         recWords.reserve(count);
@@ -955,7 +972,21 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
         size_t contSize = std::strlen(cont);
-        text = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        const char* head = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        const char* tail = TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
+        size_t headSize = std::strlen(head), tailSize = std::strlen(tail);
+        // The text is written into storage of a size it cannot exceed: each word with its blank or a
+        // continuation and line end, the alignment's blanks once.
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0);
+        for (size_t i = 0; i < count; ++i) most += at(i).address.size() + at(i).value.size() + 2 + contSize;
+        if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+        char* const base = textBuffer.buffer.data();
+        char* p = base;
+        auto put = [&p](const char* from, size_t n) {
+            std::memcpy(p, from, n);
+            p += n;
+        };
+        put(head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -964,24 +995,28 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
             size_t wordSize = (showAddress ? w.address.size() : 0) + w.value.size();
             size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
-            size_t lineSize = text.size() - lineStart;
+            size_t lineSize = static_cast<size_t>(p - base) - lineStart;
             if (align > 0 && i == (numbered ? 1u : 0u) && lineSize + blanks < static_cast<size_t>(align - 1))
                 blanks = static_cast<size_t>(align - 1) - lineSize;
             if (limit && lineWords > 0 && lineSize + blanks + wordSize + contSize > limit) {
-                text += cont;
-                text += '\n';
-                lineStart = text.size();
+                put(cont, contSize);
+                *p++ = '\n';
+                lineStart = static_cast<size_t>(p - base);
                 blanks = 0;
                 lineWords = 0;
             }
-            if (blanks) text.append(blanks, ' ');
-            if (showAddress) text += w.address;
-            text += w.value;
+            if (blanks) {
+                std::memset(p, ' ', blanks);
+                p += blanks;
+            }
+            if (showAddress) put(w.address.data(), w.address.size());
+            put(w.value.data(), w.value.size());
             ++lineWords;
             unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
             recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
         }
-        text += TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
+        put(tail, tailSize);
+        text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
     ZelOutRec* r = NewBlockRecord(recWords, blockNumber, buffers.spare);
@@ -991,7 +1026,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     TrimRecords(ctx, st);
     KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
-    if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + text).c_str());
+    if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + std::string(text)).c_str());
     InvokeVoid(Callbacks().dbUpdatetape);
     if (ctx->debug->nextOutputRequest) {
         ctx->debug->nextOutputRequest = 0;

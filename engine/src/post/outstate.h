@@ -96,7 +96,7 @@ struct OutState : ContextPart {
     double position[3] = {0, 0, 0};
     double total = 0, lineDist = 0, curveDist = 0, delta = 0, time = 0;
 
-    std::string blockText;               // the block writer's buffer, kept for reuse
+    std::vector<char> blockText;         // the block writer's buffer, kept for reuse (its size too)
     ContextPart* blockBuffers = nullptr; // the block writer's other buffers, once found
     // The groups of the MODE.MODAL values made last and the group list each was found in: OUTPUT
     // takes a value's group from here while the list is unchanged and the value names it.
