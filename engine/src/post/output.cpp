@@ -150,14 +150,19 @@ struct BoundName {
         rec = find(name);
         head = h;
         freed = nowFreed;
+        same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
         return rec;
     }
+
+    // After Get found a record: its name is name byte for byte.
+    bool same = false;
 
 private:
     // The stored name is name, in any case; the usual same-case names of more than a letter or two
     // are told by the C library's compare.
-    bool Named(const char* stored) const {
-        if (plain && name.size() > 2 && std::strcmp(stored, name.c_str()) == 0) return true;
+    bool Named(const char* stored) {
+        if (plain && name.size() > 2 && std::strcmp(stored, name.c_str()) == 0) return same = true;
+        same = false;
         return NameIs(stored, name);
     }
 };
@@ -1645,7 +1650,7 @@ public:
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
         if (!g) return Get(ctx, path, out, err);
         switch (b->kind) {
-        case Binding::Modal: ModalOf(g, b->group.head, b->group.freed, out); return true;
+        case Binding::Modal: ModalOf(g, b->group, out); return true;
         case Binding::Current: CurrentOf(g, out); return true;
         default: return MemberOf(g, b->member, path, out, err);
         }
@@ -1678,13 +1683,22 @@ private:
     // head and freed: the group list's head and the groups freed count as they are now.
     // The value is SetPointer's with the group's name in s and, in i, one more than the entry of
     // st_.modal that keeps the group.
-    void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out) {
+    void ModalOf(ZelModeGroup* g, const BoundName<ZelModeGroup>& bound, lang::Value& out) {
+        ModalOf(g, bound.head, bound.freed, out, bound.same ? &bound.name : nullptr);
+    }
+    // name: g's name when known as a string.
+    void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out,
+                 const std::string* name = nullptr) {
         unsigned made = st_.nextModal++ % static_cast<unsigned>(std::size(st_.modal));
         out.kind = ZV_POINTER;
         out.i = static_cast<int>(made) + 1;
         out.d = 0;
-        out.s.clear();
-        if (g->name) out.s.append(g->name);
+        if (name) {
+            out.s.assign(*name);
+        } else {
+            out.s.clear();
+            if (g->name) out.s.append(g->name);
+        }
         out.v.fill(0);
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
