@@ -484,6 +484,9 @@ bool SameText(const std::string& a, const char* b) {
     return b[n] == 0;
 }
 
+// SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text).
+inline bool SameCText(const std::string& a, const char* b) { return std::strcmp(a.c_str(), b) == 0; }
+
 // The formatted value of a register word and what the word keeps besides.
 struct RegisterText {
     std::string formatted;
@@ -519,7 +522,7 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     bool pure = !f.warned && !formula;
     if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
-    bool changed = incremental ? !f.zero : !(r->lastOut && SameText(t.formatted, r->lastOut));
+    bool changed = incremental ? !f.zero : !(r->lastOut && SameCText(t.formatted, r->lastOut));
     if (r->modal && !r->forced && !changed) return false;
     if (f.warned && (flags & kQuiet)) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
     t.absolute = f.absolute;
@@ -575,18 +578,18 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->epoch = t.epoch;
 }
 
-// The group a MODE.MODAL value v names (v.s): the one its family found, while nothing of the group
+// The group a MODE.MODAL value v names (v.s, a copy of a group's name): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
 ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
     // The entry the value was made with (its i less one), while it still holds that group.
     if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
         const OutState::ModalGroup& m = st.modal[made];
-        if (m.group && m.group->name && SameText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
+        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
             m.head == ZelListHead(ctx->prj->groups))
             return m.group;
     }
     for (const OutState::ModalGroup& m : st.modal) {
-        if (!m.group || !m.group->name || !SameText(v.s, m.group->name)) continue;
+        if (!m.group || !m.group->name || !SameCText(v.s, m.group->name)) continue;
         if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
         break;
     }
