@@ -984,8 +984,9 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         const char* tail = TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
         size_t headSize = std::strlen(head), tailSize = std::strlen(tail);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
-        // continuation and line end, the alignment's blanks once.
-        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0);
+        // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
+        constexpr size_t kCopyRun = 16;
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun;
         for (size_t i = 0; i < count; ++i) most += at(i).address.size() + at(i).value.size() + 2 + contSize;
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
         char* const base = textBuffer.buffer.data();
@@ -993,6 +994,16 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         auto put = [&p](const char* from, size_t n) {
             std::memcpy(p, from, n);
             p += n;
+        };
+        // A word's text shorter than the run lies in a string's storage of at least kCopyRun bytes
+        // (its own buffer, or a heap block of more): one fixed-size copy, the bytes past its end
+        // overwritten by what follows or lying in the room.
+        auto putWord = [&p](const std::string& text) {
+            if (text.size() < kCopyRun)
+                std::memcpy(p, text.data(), kCopyRun);
+            else
+                std::memcpy(p, text.data(), text.size());
+            p += text.size();
         };
         put(head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
@@ -1013,12 +1024,14 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
                 blanks = 0;
                 lineWords = 0;
             }
-            if (blanks) {
+            if (blanks == 1) {
+                *p++ = ' ';
+            } else if (blanks) {
                 std::memset(p, ' ', blanks);
                 p += blanks;
             }
-            if (showAddress) put(w.address.data(), w.address.size());
-            put(w.value.data(), w.value.size());
+            if (showAddress) putWord(w.address);
+            putWord(w.value);
             ++lineWords;
             unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
             recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
