@@ -317,9 +317,8 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
     return static_cast<BlockBuffers&>(*st.blockBuffers);
 }
 
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
-    size_t texts = 0;
-    for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
+// texts: the sizes of the words' texts with their ends.
+ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, ZelOutRec*& spare) {
     // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
     constexpr size_t kCopyRun = 16;
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
@@ -922,6 +921,26 @@ void KeepText(char*& p, std::string_view text) {
     p = n;
 }
 
+// KeepText for a string's text: one shorter than 16 bytes lies in storage of at least 16 (the
+// string's own buffer, or a heap block of more) and goes as one fixed-size run where the engine
+// text's storage holds that.
+void KeepText(char*& p, const std::string& text) {
+    constexpr size_t kRun = 16;
+    size_t n = text.size();
+    if (p) {
+        size_t room = malloc_usable_size(p);
+        if (room > n) {
+            if (n < kRun && room >= kRun)
+                std::memcpy(p, text.data(), kRun);
+            else
+                std::memcpy(p, text.data(), n);
+            p[n] = '\0';
+            return;
+        }
+    }
+    KeepText(p, std::string_view(text));
+}
+
 // A buffer taken from its home for a call and given back, storage and all, when the call ends (a
 // nested call meanwhile finds the home empty and uses storage of its own).
 template <class T = std::string>
@@ -970,6 +989,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     Reused<std::vector<RecWord>> recBuffer(buffers.words);
     std::vector<RecWord>& recWords = recBuffer.text;
     int blockNumber = 0;
+    size_t recTexts = 0;  // what the record's texts take
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     if (count) {
@@ -1035,12 +1055,13 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             ++lineWords;
             unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
             recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
+            recTexts += (addressed ? w.address.size() + 1 : 0) + w.value.size() + 1;
         }
         put(tail, tailSize);
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
-    ZelOutRec* r = NewBlockRecord(recWords, blockNumber, buffers.spare);
+    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers.spare);
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
