@@ -50,6 +50,14 @@ constexpr int kMaxItemDepth = 8;
 
 GlVar g_last = nullptr;
 
+// The state found last: a statement handler needs it for every statement. A state lives as long as
+// its context and forgets itself here when it goes.
+GlVar g_stateCtx = nullptr;
+OutState* g_state = nullptr;
+
+// OutState::Of, the state found last without a call.
+inline OutState& StateOf(GlVar ctx) { return ctx == g_stateCtx && g_state ? *g_state : OutState::Of(ctx); }
+
 // SYSTEM variables read for every block.
 const std::string kSysNames[kSysCount] = {
     "SYSTEM.CODE_SPACE", "SYSTEM.SEQNO_ON",     "SYSTEM.SEQNO_INCR",    "SYSTEM.MAX_GCODE",
@@ -1094,7 +1102,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
 // Statements
 
 bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
-    OutState& st = OutState::Of(ctx);
+    OutState& st = StateOf(ctx);
     ++st.epoch;
     for (const lang::StmtArg& a : args) {
         if (!a.key.empty()) {
@@ -2034,12 +2042,6 @@ std::string ParamText(const ZelParam& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-// The state found last: a statement handler needs it for every statement. A state lives as long as
-// its context and forgets itself here when it goes.
-GlVar g_stateCtx = nullptr;
-OutState* g_state = nullptr;
-}  // namespace
 
 OutState& OutState::Of(GlVar ctx) {
     if (ctx == g_stateCtx && g_state) return *g_state;
@@ -2114,7 +2116,7 @@ std::string GlobalText(GlVar ctx, const std::string& name) {
 }
 
 void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
-    OutState& st = OutState::Of(ctx);
+    OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
     int maxG = static_cast<int>(SysNumber(ctx, st, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, kSysMaxMcode, 0));
