@@ -899,8 +899,10 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
     }
     ZelWork* work = ctx->work;
     const double values[6] = {st.total, st.lineDist, st.curveDist, st.delta, feed, st.time};
-    for (int k = 0; k < work->nsolutions && k < 6; ++k)
-        if (work->solutions[k].value) work->solutions[k].value->u.d = values[k];
+    const int count = std::min(work->nsolutions, 6);  // read once: the stores below may alias them
+    ZelSolution* solutions = work->solutions;
+    for (int k = 0; k < count; ++k)
+        if (ZelValue* value = solutions[k].value) value->u.d = values[k];
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {

@@ -220,6 +220,7 @@ void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
     if (f->lead == 'Y' || IsDigit(f->lead)) return;
     size_t z = bodyStart;
     while (z + 1 < n && out[z] == '0') ++z;
+    if (z == bodyStart) return;  // no leading zero
     std::memmove(out + bodyStart, out + z, n - z);
     n -= z - bodyStart;
 }
