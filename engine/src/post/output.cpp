@@ -1473,6 +1473,15 @@ public:
         Binding* b = bindings_.At(slot);
         ZelRegister* r = b && b->field != RegField::Record ? Registered(ctx, *b) : nullptr;
         if (!r) return Set(ctx, path, v, err);
+        // SetField's common case: a number into a register holding one.
+        if (b->field == RegField::Value && r->value && r->value->kind != ZV_TEXT && v.isNumber()) {
+            r->value->kind = v.kind;
+            if (v.kind == ZV_INT)
+                r->value->u.i = v.i;
+            else
+                r->value->u.d = v.d;
+            return true;
+        }
         return SetField(ctx, r, b->field, path, v, err);
     }
 
