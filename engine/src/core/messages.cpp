@@ -163,6 +163,17 @@ struct RepeatCounts : ContextPart {
         int seen = 0;
         unsigned flags = 0;
         std::string last;
+        // What last was formatted from by a raise only counted (made false: not known).
+        bool made = false;
+        std::string format;
+        std::vector<std::string> args;
+        bool MadeFrom(std::string_view f, std::initializer_list<std::string_view> a) const {
+            if (!made || f != format || a.size() != args.size()) return false;
+            auto it = args.begin();
+            for (std::string_view x : a)
+                if (x != *it++) return false;
+            return true;
+        }
     };
     bool counting = false;
     std::map<int, Count> counts;
@@ -217,6 +228,7 @@ bool ShowRepeat(GlVar ctx, int number, unsigned flags, std::string& text) {
     if (c.seen == kShownRepeats + 1) rc.order.push_back(number);
     c.flags = flags;
     c.last.swap(text);
+    c.made = false;
     return false;
 }
 
@@ -267,38 +279,6 @@ void AppendFormatted(std::string& out, std::string_view format, std::initializer
             p = pct + 1;
         }
     }
-}
-
-// text == FormatText(format, args), told without making the text.
-bool IsFormatted(std::string_view text, std::string_view format, std::initializer_list<std::string_view> args) {
-    auto take = [&](std::string_view part) {
-        if (text.size() < part.size() || std::memcmp(text.data(), part.data(), part.size()) != 0) return false;
-        text.remove_prefix(part.size());
-        return true;
-    };
-    auto arg = args.begin();
-    const char* p = format.data();
-    const char* end = p + format.size();
-    while (p < end) {
-        const char* pct = static_cast<const char*>(std::memchr(p, '%', static_cast<size_t>(end - p)));
-        if (!pct || pct + 1 >= end) return take({p, static_cast<size_t>(end - p)}) && text.empty();
-        if (!take({p, static_cast<size_t>(pct - p)})) return false;
-        switch (pct[1]) {
-        case 's':
-        case 'd':
-        case 'i':
-        case 'f':
-        case 'g':
-        case 'c':
-            if (arg != args.end() && !take(*arg++)) return false;
-            p = pct + 2;
-            break;
-        default:  // "%%" and a lone "%" give one '%'
-            if (!take("%")) return false;
-            p = pct + (pct[1] == '%' ? 2 : 1);
-        }
-    }
-    return text.empty();
 }
 
 // The text of a raised message is made in a buffer kept from raise to raise (one per nesting level:
@@ -424,12 +404,16 @@ bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
     if (++c.seen == kShownRepeats + 1) rc.order.push_back(number);
     c.flags = flags;
     if (flags & ZMSG_FORMAT) {
-        if (!IsFormatted(c.last, format, args)) {  // the same message again mostly has the same text
+        if (!c.MadeFrom(format, args)) {  // the same message again mostly has the same arguments
             c.last.clear();
             AppendFormatted(c.last, format, args);
+            c.format.assign(format);
+            c.args.assign(args.begin(), args.end());
+            c.made = true;
         }
     } else {
         c.last.assign(format);
+        c.made = false;
     }
     return true;
 }
