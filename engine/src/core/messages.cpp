@@ -196,27 +196,9 @@ struct RepeatCounts : ContextPart {
         if (!c) c = &counts[number];
         return *c;
     }
-    ~RepeatCounts() override;
 };
 
-// The counts of the context found last, without the part's look-up.
-GlVar g_countsCtx = nullptr;
-RepeatCounts* g_counts = nullptr;
-
-RepeatCounts::~RepeatCounts() {
-    if (g_counts == this) {
-        g_counts = nullptr;
-        g_countsCtx = nullptr;
-    }
-}
-
-RepeatCounts& CountsOf(GlVar ctx) {
-    if (ctx == g_countsCtx && g_counts) return *g_counts;
-    RepeatCounts& rc = Part<RepeatCounts>(ctx);
-    g_countsCtx = ctx;
-    g_counts = &rc;
-    return rc;
-}
+RepeatCounts& CountsOf(GlVar ctx) { return Part<RepeatCounts>(ctx); }
 
 // False when the message is to be counted only; its text then goes into the count (text takes
 // the one it replaces).
