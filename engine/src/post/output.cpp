@@ -671,7 +671,12 @@ void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modal
         w.value = f->name;
         AddWord(st, std::move(w));
     }
-    for (ZelUseEntry* u = f->use; u; u = u->next) OutputItem(ctx, st, u->name ? std::string_view(u->name) : std::string_view(), u->reg, depth + 1);
+    for (ZelUseEntry* u = f->use; u; u = u->next) {
+        if (u->reg)  // OutputItem's first case, without its frame
+            OutputRegister(ctx, st, u->reg);
+        else
+            OutputItem(ctx, st, u->name ? std::string_view(u->name) : std::string_view(), u->reg, depth + 1);
+    }
     for (size_t k = 0; k < st.use1.size();) {
         Attachment& a = st.use1[k];
         if (std::find(a.funcs.begin(), a.funcs.end(), f) == a.funcs.end()) {
