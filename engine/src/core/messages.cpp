@@ -24,7 +24,7 @@ constexpr unsigned W = ZMSG_WARNING | ZMSG_FORMAT | ZMSG_LOG | ZMSG_SYSTEM;
 
 struct Builtin {
     int id;
-    const char* text;
+    std::string_view text;  // measured once, not on every raise
     unsigned flags;
 };
 
@@ -163,6 +163,17 @@ struct RepeatCounts : ContextPart {
         int seen = 0;
         unsigned flags = 0;
         std::string last;
+        // What last was formatted from by a raise only counted (made false: not known).
+        bool made = false;
+        std::string format;
+        std::vector<std::string> args;
+        bool MadeFrom(std::string_view f, std::initializer_list<std::string_view> a) const {
+            if (!made || f != format || a.size() != args.size()) return false;
+            auto it = args.begin();
+            for (std::string_view x : a)
+                if (x != *it++) return false;
+            return true;
+        }
     };
     bool counting = false;
     std::map<int, Count> counts;
@@ -187,16 +198,19 @@ struct RepeatCounts : ContextPart {
     }
 };
 
+RepeatCounts& CountsOf(GlVar ctx) { return Part<RepeatCounts>(ctx); }
+
 // False when the message is to be counted only; its text then goes into the count (text takes
 // the one it replaces).
 bool ShowRepeat(GlVar ctx, int number, unsigned flags, std::string& text) {
-    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    RepeatCounts& rc = CountsOf(ctx);
     if (!rc.counting) return true;
     RepeatCounts::Count& c = rc.Of(number);
     if (++c.seen <= kShownRepeats) return true;
     if (c.seen == kShownRepeats + 1) rc.order.push_back(number);
     c.flags = flags;
     c.last.swap(text);
+    c.made = false;
     return false;
 }
 
@@ -333,13 +347,13 @@ void MessageToStderr(int number, unsigned flags, const std::string& text, const 
 }
 
 void BeginRunMessages(GlVar ctx) {
-    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    RepeatCounts& rc = CountsOf(ctx);
     rc.OnInitial();
     rc.counting = true;
 }
 
 void ReportHeldBackMessages(GlVar ctx) {
-    RepeatCounts& rc = Part<RepeatCounts>(ctx);
+    RepeatCounts& rc = CountsOf(ctx);
     if (!rc.counting) return;
     rc.counting = false;
     unsigned flags = 0;
@@ -354,11 +368,46 @@ void ReportHeldBackMessages(GlVar ctx) {
     rc.Clear();
 }
 
+namespace {
+
+constexpr unsigned kDecorated = ZMSG_LINE | ZMSG_COMMAND | ZMSG_MACRO | ZMSG_STATEMENT;
+constexpr unsigned kActed = ZMSG_STOP | ZMSG_PPRINT | ZMSG_LIST | ZMSG_ERROR;
+
+// A message of a run that is only counted (shown kShownRepeats times already) and that no hook
+// acts on: counted, its text kept as the last, and nothing else. False for any other message.
+bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
+               std::initializer_list<std::string_view> args) {
+    if (!ctx || (flags & (kDecorated | kActed | ZMSG_DEBUG)) || ctx->settings->skipError) return false;
+    RepeatCounts& rc = CountsOf(ctx);
+    if (!rc.counting) return false;
+    RepeatCounts::Count& c = rc.Of(number);
+    if (c.seen < kShownRepeats) return false;
+    if (flags & ZMSG_WARNING) ++ctx->run->warnings;
+    if (++c.seen == kShownRepeats + 1) rc.order.push_back(number);
+    c.flags = flags;
+    if (flags & ZMSG_FORMAT) {
+        if (!c.MadeFrom(format, args)) {  // the same message again mostly has the same arguments
+            c.last.clear();
+            AppendFormatted(c.last, format, args);
+            c.format.assign(format);
+            c.args.assign(args.begin(), args.end());
+            c.made = true;
+        }
+    } else {
+        c.last.assign(format);
+        c.made = false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
     if (ctx && !IsContext(ctx)) ctx = nullptr;
     unsigned flags = 0;
     std::string own;
     std::string_view format = MessageFormat(ctx, number, flags, own);
+    if (CountOnly(ctx, number, flags, format, args)) return;
     TextSlot slot;
     std::string& text = slot.text();
     if (flags & ZMSG_FORMAT)
@@ -370,8 +419,8 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
         if (flags & ZMSG_ERROR) ++ctx->run->errors;
         if (flags & ZMSG_WARNING) ++ctx->run->warnings;
         const RunMessageHooks& hooks = Hooks();
-        if (hooks.decorate && !ctx->settings->skipError) hooks.decorate(ctx, flags, text);
-        if (hooks.act) hooks.act(ctx, number, flags, text, !ctx->settings->skipError);
+        if (hooks.decorate && (flags & kDecorated) && !ctx->settings->skipError) hooks.decorate(ctx, flags, text);
+        if (hooks.act && (flags & kActed)) hooks.act(ctx, number, flags, text, !ctx->settings->skipError);
         if (ctx->settings->skipError) return;
         if (flags & ZMSG_DEBUG) ctx->debug->breakRequest = 1;
         if (!ShowRepeat(ctx, number, flags, text)) return;

@@ -26,6 +26,8 @@ enum : int {
 // shown false when skip-error silences the message.
 // locate gives where in the run an error or warning was raised ("pocket.apt:12: GOTO/1: macro
 // GOTO/* line 4: "), empty when the run has nothing to say.
+// Raise calls decorate only for messages with ZMSG_LINE, ZMSG_COMMAND, ZMSG_MACRO or ZMSG_STATEMENT,
+// and act only for errors and messages with ZMSG_STOP, ZMSG_PPRINT or ZMSG_LIST.
 struct RunMessageHooks {
     void (*decorate)(GlVar ctx, unsigned flags, std::string& text) = nullptr;
     void (*act)(GlVar ctx, int number, unsigned flags, const std::string& text, bool shown) = nullptr;

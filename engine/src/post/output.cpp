@@ -50,6 +50,14 @@ constexpr int kMaxItemDepth = 8;
 
 GlVar g_last = nullptr;
 
+// The state found last: a statement handler needs it for every statement. A state lives as long as
+// its context and forgets itself here when it goes.
+GlVar g_stateCtx = nullptr;
+OutState* g_state = nullptr;
+
+// OutState::Of, the state found last without a call.
+inline OutState& StateOf(GlVar ctx) { return ctx == g_stateCtx && g_state ? *g_state : OutState::Of(ctx); }
+
 // SYSTEM variables read for every block.
 const std::string kSysNames[kSysCount] = {
     "SYSTEM.CODE_SPACE", "SYSTEM.SEQNO_ON",     "SYSTEM.SEQNO_INCR",    "SYSTEM.MAX_GCODE",
@@ -150,14 +158,19 @@ struct BoundName {
         rec = find(name);
         head = h;
         freed = nowFreed;
+        same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
         return rec;
     }
+
+    // After Get found a record: its name is name byte for byte.
+    bool same = false;
 
 private:
     // The stored name is name, in any case; the usual same-case names of more than a letter or two
     // are told by the C library's compare.
-    bool Named(const char* stored) const {
-        if (plain && name.size() > 2 && std::strcmp(stored, name.c_str()) == 0) return true;
+    bool Named(const char* stored) {
+        if (plain && name.size() > 2 && std::strcmp(stored, name.c_str()) == 0) return same = true;
+        same = false;
         return NameIs(stored, name);
     }
 };
@@ -312,9 +325,8 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
     return static_cast<BlockBuffers&>(*st.blockBuffers);
 }
 
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, int number, ZelOutRec*& spare) {
-    size_t texts = 0;
-    for (const RecWord& w : words) texts += (w.address ? w.address->size() + 1 : 0) + w.value->size() + 1;
+// texts: the sizes of the words' texts with their ends.
+ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, ZelOutRec*& spare) {
     // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
     constexpr size_t kCopyRun = 16;
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
@@ -372,6 +384,7 @@ void TrimRecords(GlVar ctx, OutState& st) {
         if (r->type == 1) --st.keptBlocks;
         if (Compact(r)) {
             for (char*& t : r->t) {
+                if (!t) continue;
                 std::free(t);
                 t = nullptr;
             }
@@ -478,6 +491,9 @@ bool SameText(const std::string& a, const char* b) {
     return b[n] == 0;
 }
 
+// SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text).
+inline bool SameCText(const std::string& a, const char* b) { return std::strcmp(a.c_str(), b) == 0; }
+
 // The formatted value of a register word and what the word keeps besides.
 struct RegisterText {
     std::string formatted;
@@ -513,7 +529,7 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     bool pure = !f.warned && !formula;
     if (!pure) ++st.epoch;
     bool incremental = r->format && r->format->incr == 'Y';
-    bool changed = incremental ? !f.zero : !(r->lastOut && SameText(t.formatted, r->lastOut));
+    bool changed = incremental ? !f.zero : !(r->lastOut && SameCText(t.formatted, r->lastOut));
     if (r->modal && !r->forced && !changed) return false;
     if (f.warned && (flags & kQuiet)) f = FormatNumber(ctx, number, r->format, r->table, r, kNoLastValue, nullptr, t.formatted);
     t.absolute = f.absolute;
@@ -558,17 +574,29 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->reg = r;
     w->func = nullptr;
     AssignWrittenName(r, w->address);
-    AssignFilledValue(r, t.formatted, w->value);
-    w->formatted.swap(t.formatted);  // t goes with this call
+    w->bare = !r->space && !r->before && !r->after;
+    if (w->bare) {
+        w->value.swap(t.formatted);  // t goes with this call
+    } else {
+        AssignFilledValue(r, t.formatted, w->value);
+        w->formatted.swap(t.formatted);
+    }
     w->absolute = t.absolute;
     w->epoch = t.epoch;
 }
 
-// The group a MODE.MODAL value v names (v.s): the one its family found, while nothing of the group
+// The group a MODE.MODAL value v names (v.s, a copy of a group's name): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
 ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
+    // The entry the value was made with (its i less one), while it still holds that group.
+    if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
+        const OutState::ModalGroup& m = st.modal[made];
+        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
+            m.head == ZelListHead(ctx->prj->groups))
+            return m.group;
+    }
     for (const OutState::ModalGroup& m : st.modal) {
-        if (!m.group || !m.group->name || !SameText(v.s, m.group->name)) continue;
+        if (!m.group || !m.group->name || !SameCText(v.s, m.group->name)) continue;
         if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
         break;
     }
@@ -643,7 +671,12 @@ void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modal
         w.value = f->name;
         AddWord(st, std::move(w));
     }
-    for (ZelUseEntry* u = f->use; u; u = u->next) OutputItem(ctx, st, u->name ? std::string_view(u->name) : std::string_view(), u->reg, depth + 1);
+    for (ZelUseEntry* u = f->use; u; u = u->next) {
+        if (u->reg)  // OutputItem's first case, without its frame
+            OutputRegister(ctx, st, u->reg);
+        else
+            OutputItem(ctx, st, u->name ? std::string_view(u->name) : std::string_view(), u->reg, depth + 1);
+    }
     for (size_t k = 0; k < st.use1.size();) {
         Attachment& a = st.use1[k];
         if (std::find(a.funcs.begin(), a.funcs.end(), f) == a.funcs.end()) {
@@ -805,10 +838,14 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
     if (r) {
-        FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
+        if (!r->space && !r->before && !r->after) {
+            FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.value);
+        } else {
+            FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
+            AssignFilledValue(r, w.formatted, w.value);
+            w.formatted.clear();
+        }
         AssignWrittenName(r, w.address);
-        AssignFilledValue(r, w.formatted, w.value);
-        w.formatted.clear();
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
@@ -867,8 +904,10 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
     }
     ZelWork* work = ctx->work;
     const double values[6] = {st.total, st.lineDist, st.curveDist, st.delta, feed, st.time};
-    for (int k = 0; k < work->nsolutions && k < 6; ++k)
-        if (work->solutions[k].value) work->solutions[k].value->u.d = values[k];
+    const int count = std::min(work->nsolutions, 6);  // read once: the stores below may alias them
+    ZelSolution* solutions = work->solutions;
+    for (int k = 0; k < count; ++k)
+        if (ZelValue* value = solutions[k].value) value->u.d = values[k];
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
@@ -897,6 +936,26 @@ void KeepText(char*& p, std::string_view text) {
     p = n;
 }
 
+// KeepText for a string's text: one shorter than 16 bytes lies in storage of at least 16 (the
+// string's own buffer, or a heap block of more) and goes as one fixed-size run where the engine
+// text's storage holds that.
+void KeepText(char*& p, const std::string& text) {
+    constexpr size_t kRun = 16;
+    size_t n = text.size();
+    if (p) {
+        size_t room = malloc_usable_size(p);
+        if (room > n) {
+            if (n < kRun && room >= kRun)
+                std::memcpy(p, text.data(), kRun);
+            else
+                std::memcpy(p, text.data(), n);
+            p[n] = '\0';
+            return;
+        }
+    }
+    KeepText(p, std::string_view(text));
+}
+
 // A buffer taken from its home for a call and given back, storage and all, when the call ends (a
 // nested call meanwhile finds the home empty and uses storage of its own).
 template <class T = std::string>
@@ -917,6 +976,22 @@ public:
     T text;
 };
 
+// Storage taken from its home for a call like Reused, its size kept: a buffer grown once is not
+// filled again.
+class Scratch {
+public:
+    explicit Scratch(std::vector<char>& home) : home_(home), buffer(std::move(home)) {}
+    ~Scratch() { home_ = std::move(buffer); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+private:
+    std::vector<char>& home_;
+
+public:
+    std::vector<char> buffer;
+};
+
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
@@ -929,8 +1004,9 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     Reused<std::vector<RecWord>> recBuffer(buffers.words);
     std::vector<RecWord>& recWords = recBuffer.text;
     int blockNumber = 0;
-    Reused textBuffer(st.blockText);
-    std::string& text = textBuffer.text;
+    size_t recTexts = 0;  // what the record's texts take
+    Scratch textBuffer(st.blockText);
+    std::string_view text{""};
     if (count) {
         blockNumber = numbered ? static_cast<int>(std::lround(number.absolute)) : 0;
         recWords.reserve(count);
@@ -939,7 +1015,32 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
         size_t contSize = std::strlen(cont);
-        text = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        const char* head = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        const char* tail = TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
+        size_t headSize = std::strlen(head), tailSize = std::strlen(tail);
+        // The text is written into storage of a size it cannot exceed: each word with its blank or a
+        // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
+        constexpr size_t kCopyRun = 16;
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun;
+        for (size_t i = 0; i < count; ++i) most += at(i).address.size() + at(i).value.size() + 2 + contSize;
+        if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+        char* const base = textBuffer.buffer.data();
+        char* p = base;
+        auto put = [&p](const char* from, size_t n) {
+            std::memcpy(p, from, n);
+            p += n;
+        };
+        // A word's text shorter than the run lies in a string's storage of at least kCopyRun bytes
+        // (its own buffer, or a heap block of more): one fixed-size copy, the bytes past its end
+        // overwritten by what follows or lying in the room.
+        auto putWord = [&p](const std::string& text) {
+            if (text.size() < kCopyRun)
+                std::memcpy(p, text.data(), kCopyRun);
+            else
+                std::memcpy(p, text.data(), text.size());
+            p += text.size();
+        };
+        put(head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -948,34 +1049,41 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
             size_t wordSize = (showAddress ? w.address.size() : 0) + w.value.size();
             size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
-            size_t lineSize = text.size() - lineStart;
+            size_t lineSize = static_cast<size_t>(p - base) - lineStart;
             if (align > 0 && i == (numbered ? 1u : 0u) && lineSize + blanks < static_cast<size_t>(align - 1))
                 blanks = static_cast<size_t>(align - 1) - lineSize;
             if (limit && lineWords > 0 && lineSize + blanks + wordSize + contSize > limit) {
-                text += cont;
-                text += '\n';
-                lineStart = text.size();
+                put(cont, contSize);
+                *p++ = '\n';
+                lineStart = static_cast<size_t>(p - base);
                 blanks = 0;
                 lineWords = 0;
             }
-            if (blanks) text.append(blanks, ' ');
-            if (showAddress) text += w.address;
-            text += w.value;
+            if (blanks == 1) {
+                *p++ = ' ';
+            } else if (blanks) {
+                std::memset(p, ' ', blanks);
+                p += blanks;
+            }
+            if (showAddress) putWord(w.address);
+            putWord(w.value);
             ++lineWords;
             unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
             recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
+            recTexts += (addressed ? w.address.size() + 1 : 0) + w.value.size() + 1;
         }
-        text += TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
+        put(tail, tailSize);
+        text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
-    ZelOutRec* r = NewBlockRecord(recWords, blockNumber, buffers.spare);
+    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers.spare);
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
     TrimRecords(ctx, st);
     KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
-    if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + text).c_str());
+    if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + std::string(text)).c_str());
     InvokeVoid(Callbacks().dbUpdatetape);
     if (ctx->debug->nextOutputRequest) {
         ctx->debug->nextOutputRequest = 0;
@@ -987,7 +1095,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     CheckLimits(ctx, st);
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        KeepText(w.reg->lastOut, w.formatted);
+        KeepText(w.reg->lastOut, w.bare ? w.value : w.formatted);
         w.reg->lastValue = w.absolute;
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
@@ -1001,7 +1109,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
 // Statements
 
 bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
-    OutState& st = OutState::Of(ctx);
+    OutState& st = StateOf(ctx);
     ++st.epoch;
     for (const lang::StmtArg& a : args) {
         if (!a.key.empty()) {
@@ -1370,6 +1478,15 @@ public:
         Binding* b = bindings_.At(slot);
         ZelRegister* r = b && b->field != RegField::Record ? Registered(ctx, *b) : nullptr;
         if (!r) return Set(ctx, path, v, err);
+        // SetField's common case: a number into a register holding one.
+        if (b->field == RegField::Value && r->value && r->value->kind != ZV_TEXT && v.isNumber()) {
+            r->value->kind = v.kind;
+            if (v.kind == ZV_INT)
+                r->value->u.i = v.i;
+            else
+                r->value->u.d = v.d;
+            return true;
+        }
         return SetField(ctx, r, b->field, path, v, err);
     }
 
@@ -1594,7 +1711,7 @@ public:
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
         if (!g) return Get(ctx, path, out, err);
         switch (b->kind) {
-        case Binding::Modal: ModalOf(g, b->group.head, b->group.freed, out); return true;
+        case Binding::Modal: ModalOf(g, b->group, out); return true;
         case Binding::Current: CurrentOf(g, out); return true;
         default: return MemberOf(g, b->member, path, out, err);
         }
@@ -1625,11 +1742,28 @@ private:
     }
 
     // head and freed: the group list's head and the groups freed count as they are now.
-    void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out) {
-        SetPointer(out, g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr, ZP_FUNCTION);
-        out.i = 1;
-        if (g->name) out.s.append(g->name);  // out.s was emptied above
-        st_.modal[st_.nextModal++ % std::size(st_.modal)] = {g, head, freed};
+    // The value is SetPointer's with the group's name in s and, in i, one more than the entry of
+    // st_.modal that keeps the group.
+    void ModalOf(ZelModeGroup* g, const BoundName<ZelModeGroup>& bound, lang::Value& out) {
+        ModalOf(g, bound.head, bound.freed, out, bound.same ? &bound.name : nullptr);
+    }
+    // name: g's name when known as a string.
+    void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out,
+                 const std::string* name = nullptr) {
+        unsigned made = st_.nextModal++ % static_cast<unsigned>(std::size(st_.modal));
+        out.kind = ZV_POINTER;
+        out.i = static_cast<int>(made) + 1;
+        out.d = 0;
+        if (name) {
+            out.s.assign(*name);
+        } else {
+            out.s.clear();
+            if (g->name) out.s.append(g->name);
+        }
+        out.v.fill(0);
+        out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
+        out.recKind = ZP_FUNCTION;
+        st_.modal[made] = {g, head, freed};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
@@ -1924,12 +2058,6 @@ std::string ParamText(const ZelParam& p) {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-// The state found last: a statement handler needs it for every statement. A state lives as long as
-// its context and forgets itself here when it goes.
-GlVar g_stateCtx = nullptr;
-OutState* g_state = nullptr;
-}  // namespace
 
 OutState& OutState::Of(GlVar ctx) {
     if (ctx == g_stateCtx && g_state) return *g_state;
@@ -2004,7 +2132,7 @@ std::string GlobalText(GlVar ctx, const std::string& name) {
 }
 
 void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
-    OutState& st = OutState::Of(ctx);
+    OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
     int maxG = static_cast<int>(SysNumber(ctx, st, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, kSysMaxMcode, 0));

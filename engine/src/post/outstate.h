@@ -19,7 +19,8 @@ struct OutWord {
     enum Kind { Register, Function, Literal, Number } kind = Literal;
     std::string address;  // register words: the register's name as written ("@..." names kept)
     std::string value;    // the value text (before and after texts included)
-    std::string formatted;  // register words: the formatted value alone (the modal test's text)
+    std::string formatted;  // register words: the formatted value alone (the modal test's text)...
+    bool bare = false;      // ...unless value is that text itself (no blank, before or after text)
     ZelRegister* reg = nullptr;
     ZelFunction* func = nullptr;
     double absolute = 0;  // register words: the value its last value becomes
@@ -95,7 +96,7 @@ struct OutState : ContextPart {
     double position[3] = {0, 0, 0};
     double total = 0, lineDist = 0, curveDist = 0, delta = 0, time = 0;
 
-    std::string blockText;               // the block writer's buffer, kept for reuse
+    std::vector<char> blockText;         // the block writer's buffer, kept for reuse (its size too)
     ContextPart* blockBuffers = nullptr; // the block writer's other buffers, once found
     // The groups of the MODE.MODAL values made last and the group list each was found in: OUTPUT
     // takes a value's group from here while the list is unchanged and the value names it.
@@ -104,7 +105,7 @@ struct OutState : ContextPart {
         ZelModeGroup* head = nullptr;
         unsigned long long freed = 0;
     };
-    ModalGroup modal[4];
+    ModalGroup modal[8];
     unsigned nextModal = 0;
     lang::VarRef motionVar;              // SYSTEM.MOTION in the global environment
 

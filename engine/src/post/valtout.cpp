@@ -48,7 +48,9 @@ constexpr char kPairs[] =
 
 // How many decimal digits r has (1 for 0); r below 10^16.
 inline size_t DigitCount(unsigned long long r) {
-    size_t n = 1;
+    if (r < 100) return r < 10 ? 1 : 2;
+    if (r < 10000) return r < 1000 ? 3 : 4;
+    size_t n = 5;
     while (n < 16 && r >= kPow10u[n]) ++n;
     return n;
 }
@@ -218,6 +220,7 @@ void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
     if (f->lead == 'Y' || IsDigit(f->lead)) return;
     size_t z = bodyStart;
     while (z + 1 < n && out[z] == '0') ++z;
+    if (z == bodyStart) return;  // no leading zero
     std::memmove(out + bodyStart, out + z, n - z);
     n -= z - bodyStart;
 }
@@ -292,7 +295,12 @@ void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, std::string& text) {
     NumberForm res;
-    const Warner warn{ctx, reg, name, v, flags, res};
+    const double original = v;
+    // The Warner's work, made only on the long way (a record of six fields on every call is not).
+    auto warn = [&](int number) {
+        res.warned = true;
+        if (!(flags & kQuiet)) RaiseFormatWarning(ctx, number, reg, name, original);
+    };
     if (!f) {
         res.absolute = v;
         res.zero = v == 0;
@@ -389,7 +397,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
             return res;
         }
     }
-    LongForm(f, v, d, negative, warn, res, text);
+    LongForm(f, v, d, negative, Warner{ctx, reg, name, original, flags, res}, res, text);
     return res;
 }
 

@@ -278,6 +278,28 @@ TEST(MessageFormat, SubstitutesInOrderAndKeepsTheRest) {
     for (const Case& c : cases) EXPECT_EQ(zel::FormatText(c.format, {"A", "B", "C"}), c.result) << c.format;
 }
 
+// A message counted only keeps the text of its last raise, whatever the texts before it.
+TEST_F(Core, CountedMessagesKeepTheLastText) {
+    const char* formats[] = {"%s %d: %s more (%s in all)", "100%% of %i", "%x%s%", "%", "tail %s", ""};
+    using Args = std::initializer_list<std::string_view>;
+    const Args rounds[] = {{"A", "B", "C"}, {"A", "B", "C"}, {"A", "B", ""}, {"A", "B", "CD"}, {"AB", "", "CD"}};
+    for (const char* format : formats) {
+        ZelAPI_POST_ErrMsgAppend(ctx_, 2001, format, ZMSG_WARNING | ZMSG_FORMAT);
+        for (size_t last = 0; last < std::size(rounds); ++last) {
+            zel::BeginRunMessages(ctx_);
+            for (int k = 0; k < zel::kShownRepeats; ++k) zel::Raise(ctx_, 2001, {"x", "y", "z"});
+            for (size_t r = 0; r <= last; ++r) zel::Raise(ctx_, 2001, rounds[r]);
+            rec_.errors.clear();
+            zel::ReportHeldBackMessages(ctx_);
+            ASSERT_EQ(rec_.errors.size(), 1u);
+            std::string seen = std::to_string(zel::kShownRepeats + last + 1);
+            EXPECT_EQ(rec_.errors[0], "warning 2001: " + std::to_string(last + 1) + " more not shown (" + seen +
+                                          " in all), the last: " + zel::FormatText(format, rounds[last]))
+                << format << " " << last;
+        }
+    }
+}
+
 TEST_F(Core, LanguageTextsAndFilters) {
     EXPECT_STREQ(ZelAPI_LangGetString(1105), "All Files");
     const fs::path lng = dir_ / "lng";

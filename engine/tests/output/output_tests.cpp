@@ -120,6 +120,23 @@ OUTPUT(M, C, 'B', NEWLIN))");
     EXPECT_TRUE(errors().empty());
 }
 
+// A kept MODE.MODAL value still finds its group after many other groups' values were made since.
+TEST_F(BlockTest, KeptModalValueOutlivesLaterModalValues) {
+    std::string nc = Post(R"(MODE.COOLNT = 'ON'
+MODE.MOTION = 'LINEAR'
+M = MODE.MODAL.MOTION
+I = 0
+WHILE (I < 20)
+   C = MODE.MODAL.COOLNT
+   I = I + 1
+ENDWHILE
+OUTPUT(M, NEWLIN)
+OUTPUT(M, 'A', NEWLIN)
+OUTPUT(C, NEWLIN))");
+    EXPECT_EQ(nc, "G01 X0. Y0. Z0. F0.\nA\nM08\n");
+    EXPECT_TRUE(errors().empty());
+}
+
 // A register both in a code's USE list and named in the OUTPUT: one word, made from what the
 // register holds when it is named; warnings are raised for each time it is formatted.
 TEST_F(BlockTest, RegisterOfAUseListNamedAgain) {
