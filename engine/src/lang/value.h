@@ -10,14 +10,28 @@
 
 namespace zel::lang {
 
+// The twelve reals of a value set to 0 by six 16-byte stores (a memset of this size becomes a
+// string instruction, slow to start, on the hot paths that make values new).
+inline void zeroReals(std::array<double, 12>& v) {
+#if defined(__GNUC__)
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair z = {0, 0};
+    for (size_t k = 0; k < 12; k += 2) std::memcpy(&v[k], &z, sizeof z);
+#else
+    v.fill(0);
+#endif
+}
+
 struct Value {
     int kind = ZV_UNDEF;
     int i = 0;
     double d = 0;
     std::string s;
-    std::array<double, 12> v{};
+    std::array<double, 12> v; // all 0 in a new value
     void* rec = nullptr; // kind 5 record, kind 14 profile data (not owned)
     int recKind = 0;     // kind 5: ZP_*; kind 14: point count
+
+    Value() { zeroReals(v); }
 
     static Value real(double x);
     static Value integer(int x);
@@ -52,7 +66,7 @@ inline void clearValue(Value& v) {
     v.i = 0;
     v.d = 0;
     v.s.clear();
-    std::memset(v.v.data(), 0, sizeof v.v);
+    zeroReals(v.v);
     v.rec = nullptr;
     v.recKind = 0;
 }
