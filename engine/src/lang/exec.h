@@ -43,6 +43,10 @@ struct Frame {
     GlVar ctx = nullptr;
     CallPool* pool = nullptr;       // where the local-name nodes come from (null: the heap)
     ZelStrNode* lastName = nullptr; // the last node of pub->localNames
+    // The local-name list of the frame's last call, kept whole: the next call takes its nodes in
+    // order (a call of the same macro finds each name where it set it), nextName the next one.
+    ZelStrNode* keptNames = nullptr;
+    ZelStrNode* nextName = nullptr;
     ZelMacro* macro = nullptr;
     CompiledMacro* code = nullptr;
     ZelStatement* stmt = nullptr;

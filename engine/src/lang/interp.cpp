@@ -164,27 +164,67 @@ constexpr size_t kPooledNames = 1024;    // local-name nodes kept ...
 constexpr size_t kPooledNameRoom = 64;   // ... with texts of at most this room
 constexpr size_t kPooledSlotText = 256;  // text room a kept slot value keeps
 
-// Frees the public frame, its local-name list and its environment; the record and the nodes go to
-// the pool while it has room.
-void ReleasePublicFrame(ZelFrame* f, CallPool& pool) {
+// Frees a local-name node, or keeps it in the pool while the pool has room.
+void PoolName(ZelStrNode* n, CallPool& pool) {
+    if (pool.names.size() < kPooledNames && !n->vars && n->text && malloc_usable_size(n->text) <= kPooledNameRoom) {
+        n->next = n->prev = nullptr;
+        n->fields = 0;
+        pool.names.push_back(n);
+    } else {
+        std::free(n->text);
+        std::free(n->vars);
+        std::free(n);
+    }
+}
+
+void FreeNames(ZelStrNode* n) {
+    while (n) {
+        ZelStrNode* next = n->next;
+        std::free(n->text);
+        std::free(n->vars);
+        std::free(n);
+        n = next;
+    }
+}
+
+// Frees the public frame and its environment; the record goes to the pool while it has room. Its
+// local-name list becomes the frame's kept list (up to kPooledNames nodes without variable names;
+// the others go to the pool), and the nodes of the last kept list the call did not take go to the
+// pool.
+void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     if (!f) return;
-    // The nodes go back last first, so that the next call of the same macro takes each name's
-    // node back in the order it sets its locals.
-    const size_t kept = pool.names.size();
+    // The pool's nodes go back last first, so that the next call takes them in order.
+    const size_t pooled = pool.names.size();
+    for (ZelStrNode* n = fr.nextName; n;) {
+        ZelStrNode* next = n->next;
+        PoolName(n, pool);
+        n = next;
+    }
+    fr.nextName = nullptr;
+    ZelStrNode* last = nullptr;
+    size_t kept = 0;
     for (ZelStrNode* n = ZelListHead(f->localNames); n;) {
         ZelStrNode* next = n->next;
-        if (pool.names.size() < kPooledNames && !n->vars && n->text && malloc_usable_size(n->text) <= kPooledNameRoom) {
-            n->next = n->prev = nullptr;
+        if (!n->vars && n->text && kept < kPooledNames) {
             n->fields = 0;
-            pool.names.push_back(n);
+            n->prev = last;
+            if (last)
+                last->next = n;
+            else
+                fr.keptNames = n;
+            last = n;
+            ++kept;
         } else {
-            std::free(n->text);
-            std::free(n->vars);
-            std::free(n);
+            PoolName(n, pool);
         }
         n = next;
     }
-    std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(kept), pool.names.end());
+    if (last)
+        last->next = nullptr;
+    else
+        fr.keptNames = nullptr;
+    if (pool.names.size() > pooled)
+        std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
     f->localNames = nullptr;
     FreeEnv(f->env);
     if (pool.frames.size() < kPooledFrames) {
@@ -192,6 +232,14 @@ void ReleasePublicFrame(ZelFrame* f, CallPool& pool) {
         pool.frames.push_back(f);
     } else {
         std::free(f);
+    }
+}
+
+// The text t is the text of name (a strcmp without the call).
+bool SameText(const char* t, const std::string& name) {
+    for (const char* p = name.c_str();; ++t, ++p) {
+        if (*t != *p) return false;
+        if (!*t) return true;
     }
 }
 
@@ -210,6 +258,11 @@ CallPool::~CallPool() {
         std::free(n->text);
         std::free(n);
     }
+    for (Frame* f : calls) {
+        FreeNames(f->keptNames);
+        FreeNames(f->nextName);
+        delete f;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,18 +272,25 @@ void Frame::SetLocalName(const std::string& name) {
     if (!lastName && pub->localNames)
         for (lastName = pub->localNames; lastName->next;) lastName = lastName->next;
     ZelStrNode* n = nullptr;
-    if (pool && !pool->names.empty()) {
-        n = pool->names.back();
-        if (n->text && std::strcmp(n->text, name.c_str()) == 0) {
+    if (nextName || (pool && !pool->names.empty())) {
+        // The next node of the last call's list (the same name when the same macro sets its
+        // locals in the same order), else a pooled one.
+        if (nextName) {
+            n = nextName;
+            nextName = n->next;
+        } else {
+            n = pool->names.back();
+            pool->names.pop_back();
+        }
+        if (n->text && SameText(n->text, name)) {
             // the name it held in the last call
-        } else if (!n->text || malloc_usable_size(n->text) <= name.size()) {
+        } else if (size_t room = n->text ? malloc_usable_size(n->text) : 0; room <= name.size() || room > kPooledNameRoom) {
             char* t = TextDup(name);
             std::free(n->text);
             n->text = t;
         } else {
             std::memcpy(n->text, name.c_str(), name.size() + 1);
         }
-        pool->names.pop_back();
         n->prev = lastName;
         n->next = nullptr;
         if (lastName) lastName->next = n;
@@ -1396,19 +1456,49 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         Pin& operator=(const Pin&) = delete;
     } pin(cm);
     CallPool& pool = st.callPool;
-    Frame f;
+    // The interpreter frame of a finished call, made new (its slot arrays and its local-name
+    // nodes are kept).
+    Frame* fp = nullptr;
+    if (!pool.calls.empty()) {
+        fp = pool.calls.back();
+        pool.calls.pop_back();
+    } else {
+        fp = new Frame;
+    }
+    struct GiveBack {
+        CallPool& pool;
+        Frame* f;
+        ~GiveBack() {
+            try {
+                if (pool.calls.size() < kPooledFrames) {
+                    pool.calls.push_back(f);
+                    return;
+                }
+            } catch (...) {
+            }
+            FreeNames(f->keptNames);
+            FreeNames(f->nextName);
+            delete f;
+        }
+    } giveBack{pool, fp};
+    Frame& f = *fp;
     f.ctx = ctx;
     f.pool = &pool;
+    f.lastName = nullptr;
+    f.nextName = f.keptNames;
+    f.keptNames = nullptr;
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;
-    if (!pool.slots.empty()) {
-        CallPool::Slots& b = pool.slots.back();
-        f.slots.swap(b.slots);
-        f.nums.swap(b.nums);
-        f.loops.swap(b.loops);
-        pool.slots.pop_back();
-    }
+    f.pub = nullptr;
+    if (!f.extra.empty()) f.extra.clear();
+    f.temps.clear();
+    f.cases.clear();
+    f.alls.clear();
+    f.hasRet = false;
+    f.line = 0;
+    f.version = 0;
+    f.syncedVersion = ~0ul;
     // Kept slots are made new in place (a long text's storage is let go).
     const size_t nslots = cm->slotNames.size();
     for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
@@ -1446,7 +1536,7 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     fr->top = f.pub->down;
     fr->top->up = nullptr;
     st.frames.pop_back();
-    ReleasePublicFrame(f.pub, pool);
+    ReleasePublicFrame(f.pub, f, pool);
     f.pub = nullptr;
     --ctx->run->depth;
     ctx->run->curMacro = savedMacro;
@@ -1457,12 +1547,6 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     result.status = status;
     result.hasValue = f.hasRet;
     if (f.hasRet) result.value = std::move(f.ret);  // else both hold no value
-    if (pool.slots.size() < kPooledFrames) {
-        CallPool::Slots& b = pool.slots.emplace_back();
-        b.slots.swap(f.slots);
-        b.nums.swap(f.nums);
-        b.loops.swap(f.loops);
-    }
     return result;
 }
 
