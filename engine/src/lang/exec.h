@@ -93,7 +93,7 @@ public:
     // The context's language state, when the caller has it at hand (else found on first use).
     void SetState(LangState& s);
     // Constants, set locals and bound names here, everything else in EvalNode.
-    bool Eval(const Node& n, Value& out, EvalError& err) {
+    [[gnu::always_inline]] bool Eval(const Node& n, Value& out, EvalError& err) {
         if (n.op == Node::Const) {
             assignValue(out, n.k);
             return true;
@@ -145,6 +145,15 @@ public:
         return AssignSlow(target, v, err, temp);
     }
     bool NameOf(const Node& n, std::string& out, EvalError& err);
+    // The value of a constant or a set local without copying it; null for anything else.
+    const Value* Peek(const Node& n) const {
+        if (n.op == Node::Const) return &n.k;
+        if (n.op == Node::Local && f_ && f_->code == code_) {
+            size_t s = static_cast<size_t>(n.slot);
+            if (s < f_->nums.size() && f_->IsSet(s)) return &f_->slots[s];
+        }
+        return nullptr;
+    }
     bool Stopped() const { return stopped_; }
     // The operand scratch values, taken from and given back to a pool.
     std::vector<std::unique_ptr<Value>>& Scratch() { return scratch_; }
@@ -169,15 +178,6 @@ private:
         return nullptr;
     }
     bool Binary(const Node& n, Value& out, EvalError& err);
-    // The value of a constant or a set local without copying it; null for anything else.
-    const Value* Peek(const Node& n) const {
-        if (n.op == Node::Const) return &n.k;
-        if (n.op == Node::Local && f_ && f_->code == code_) {
-            size_t s = static_cast<size_t>(n.slot);
-            if (s < f_->nums.size() && f_->IsSet(s)) return &f_->slots[s];
-        }
-        return nullptr;
-    }
     bool Overflow(const Node& n, EvalError& err);
     bool Subscript(const std::string& base, const Value& i, std::string& out, EvalError& err);
     bool Subscript2(const std::string& elem, const Value& j, std::string& out, EvalError& err);

@@ -953,6 +953,12 @@ public:
                     ++pc;
                     continue;
                 }
+                // A constant or a set local goes to a name or a local as it stands, without a copy.
+                if (const Value* pv = in.lhs->op == Node::Named || in.lhs->op == Node::Local ? ex_.Peek(*in.expr) : nullptr) {
+                    if (!ex_.Assign(*in.lhs, *pv, err, in.temp)) Report(err);
+                    ++pc;
+                    break;
+                }
                 Value& v = tmp_;
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
