@@ -154,7 +154,10 @@ public:
         }
         return nullptr;
     }
-    bool Stopped() const { return stopped_; }
+    bool Stopped() const { return (stop_ & kStoppedByCall) != 0; }
+    // Stopped, or a message that stops the run was reported (MarkReportedStop): one test for both.
+    bool Halted() const { return stop_ != 0; }
+    void MarkReportedStop() { stop_ |= kStoppedByReport; }
     // The operand scratch values, taken from and given back to a pool.
     std::vector<std::unique_ptr<Value>>& Scratch() { return scratch_; }
 
@@ -198,7 +201,8 @@ private:
     const unsigned long* familySet_ = nullptr; // its number of the set of families, with state_
     Frame* f_;
     bool display_;
-    bool stopped_ = false;
+    enum : unsigned char { kStoppedByCall = 1, kStoppedByReport = 2 };
+    unsigned char stop_ = 0; // a function macro's run stopped; a stopping message was reported
     const CompiledMacro* code_ = nullptr;
     std::vector<std::unique_ptr<Value>> scratch_; // operands of nested operators, reused
     size_t depth_ = 0;

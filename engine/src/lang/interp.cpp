@@ -873,7 +873,7 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
         throw;
     }
     pool.Give(st);
-    if (r.status == RunStatus::Stopped) stopped_ = true;
+    if (r.status == RunStatus::Stopped) stop_ |= kStoppedByCall;
     if (r.status != RunStatus::Returned) {
         err = {kMsgUndefined, name};
         return false;
@@ -1143,7 +1143,7 @@ public:
                 break;
             }
             }
-            if (ex_.Stopped() || stopped_) return RunStatus::Stopped;
+            if (ex_.Halted()) return RunStatus::Stopped;
         }
         return RunStatus::Returned;
     }
@@ -1153,7 +1153,7 @@ private:
         if (err.message) Raise(ctx_, err.message, {err.text});
         unsigned flags = 0;
         if (err.message) MessageText(ctx_, err.message, &flags);
-        if (flags & ZMSG_STOP) stopped_ = true;
+        if (flags & ZMSG_STOP) ex_.MarkReportedStop();
     }
 
     // e.7: before every statement with the debugger on.
@@ -1266,7 +1266,7 @@ private:
             out.resize(n);
             for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
         }
-        EvalError err;
+        EvalError& err = FreshError();
         for (size_t k = 0; k < n; ++k) {
             const ArgC& a = in.args[k];
             StmtArg& s = out[k];
@@ -1315,7 +1315,7 @@ private:
             in.handlerSet = st_.handlerSet;
         }
         if (StatementFn fn = in.handler) {
-            EvalError err;
+            EvalError& err = FreshError();
             if (!fn(ctx_, in.code, in.rec ? in.rec->stmt : nullptr, args, err)) Report(err);
             return;
         }
@@ -1412,7 +1412,13 @@ private:
     Frame& f_;
     Exec ex_;
     Value tmp_; // statement result, reused
-    bool stopped_ = false;
+    EvalError err_; // the error of a statement's arguments or handler, made new for each use
+
+    EvalError& FreshError() {
+        err_.message = 0;
+        err_.text.clear();
+        return err_;
+    }
 };
 
 void RestoreTemps(GlVar ctx, Frame& f) {
