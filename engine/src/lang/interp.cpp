@@ -914,14 +914,15 @@ public:
         const size_t end = code.size();
         Num* const nums = f_.nums.data();
         const size_t nslots = f_.nums.size();
-        size_t pc = 0;
+        const Instr* pc = base;  // the instruction to run
         ZelDebugBlock* const dbg = ctx_->debug;
         const ZelCtxSettings* const settings = ctx_->settings;  // made with the context
         const bool& trace = st_.trace;
         int& line = f_.line;
         EvalError err;
-        while (pc < end) {
-            const Instr& in = base[pc];
+        const Instr* const stop = base + end;
+        while (pc < stop) {
+            const Instr& in = *pc;
             if (in.hook) {
                 line = in.line;
                 // One test for the usual case: no stop, no debugger, no trace.
@@ -968,7 +969,7 @@ public:
                 Num r;
                 if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
                     bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
-                    pc = t ? pc + 1 : static_cast<size_t>(in.target);
+                    pc = t ? pc + 1 : base + in.target;
                     continue;
                 }
                 Value& v = tmp_;
@@ -977,18 +978,18 @@ public:
                     t = truthy(v);
                 else
                     Report(err);
-                pc = t ? pc + 1 : static_cast<size_t>(in.target);
+                pc = t ? pc + 1 : base + in.target;
                 break;
             }
             case Instr::Jump:
-                pc = static_cast<size_t>(in.target);
+                pc = base + in.target;
                 continue;
             case Instr::Loop:
                 if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) {
                     Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
                     return RunStatus::Stopped;
                 }
-                pc = static_cast<size_t>(in.target);
+                pc = base + in.target;
                 continue;
             case Instr::CaseBegin: {
                 CaseState cs;
@@ -1000,7 +1001,7 @@ public:
                     }
                 if (!ok) {
                     Report(err);
-                    pc = static_cast<size_t>(base[pc + 1].target);
+                    pc = base + pc[1].target;
                     break;
                 }
                 f_.cases.push_back(std::move(cs));
@@ -1024,9 +1025,9 @@ public:
                 }
                 if (target < 0) {
                     f_.cases.pop_back();
-                    pc = static_cast<size_t>(in.target);
+                    pc = base + in.target;
                 } else {
-                    pc = static_cast<size_t>(target);
+                    pc = base + target;
                 }
                 break;
             }
@@ -1045,7 +1046,7 @@ public:
                 AllState& as = f_.alls.back();
                 if (as.next >= as.items.size()) {
                     f_.alls.pop_back();
-                    pc = static_cast<size_t>(in.target);
+                    pc = base + in.target;
                     break;
                 }
                 if (!ex_.Assign(*in.lhs, Value::text(as.items[as.next++]), err, false)) Report(err);
@@ -1267,9 +1268,10 @@ private:
             for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
         }
         EvalError& err = FreshError();
-        for (size_t k = 0; k < n; ++k) {
-            const ArgC& a = in.args[k];
-            StmtArg& s = out[k];
+        StmtArg* sp = out.data();
+        for (const ArgC *ap = in.args.data(), *end = ap + n; ap != end; ++ap, ++sp) {
+            const ArgC& a = *ap;
+            StmtArg& s = *sp;
             if (!a.word.empty()) {
                 if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot))) {
                     s.word.clear();

@@ -242,14 +242,21 @@ struct Built {
             it.kind = 1;
             it.d = v.number();
             char buf[kShortRoom];
-            if (v.kind == ZV_INT) {
-                auto r = std::to_chars(buf, buf + sizeof buf, v.i);
-                texts.append(buf, r.ptr);
-            } else if (size_t len = ShortNumberText(v.d, buf)) {
+            size_t len = 0;
+            if (v.kind == ZV_INT)
+                len = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v.i).ptr - buf);
+            else
+                len = ShortNumberText(v.d, buf);
+            if (len) {
+                // The text goes to both strings from the buffer.
                 texts.append(buf, len);
-            } else {
-                texts += NumberText(v.d);
+                it.len = len;
+                if (!items.empty()) canonical += ',';
+                canonical.append(buf, len);
+                items.push_back(it);
+                return;
             }
+            texts += NumberText(v.d);
         } else if (word) {
             it.kind = 4;
             scratch = textForm(v);
@@ -272,7 +279,7 @@ struct Built {
         if (!s) s = NewRecord<ZelStatement>();
         try {
             PutText(s->text, canonical);
-            PutText(s->major, major);
+            if (!s->major || major != s->major) PutText(s->major, major);  // a kept record often has it
             if (!items.empty()) {
                 size_t n = items.size();
                 s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
