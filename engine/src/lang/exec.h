@@ -142,7 +142,24 @@ public:
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
     bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
         if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
+        if (target.op == Node::Local && f_ && !temp && !display_) {
+            size_t s = static_cast<size_t>(target.slot);
+            if (s < f_->nums.size()) {
+                ++f_->version;
+                if (!f_->IsSet(s)) f_->SetLocalName(target.name);
+                f_->StoreSlot(s, v);
+                return true;
+            }
+        }
         return AssignSlow(target, v, err, temp);
+    }
+    // The number record of the GLOBAL or SYSTEM variable a Named node reads, as ReadNamed would
+    // read it without more ado; null for anything else.
+    const ZelValue* KeptGlobalNumber(const Node& n) const {
+        if (n.op != Node::Named) return nullptr;
+        const ZelVariable* var = KeptGlobal(n);
+        const ZelValue* r = var ? var->value : nullptr;
+        return r && (r->kind == ZV_REAL || r->kind == ZV_INT) ? r : nullptr;
     }
     bool NameOf(const Node& n, std::string& out, EvalError& err);
     // The value of a constant or a set local without copying it; null for anything else.

@@ -972,8 +972,13 @@ public:
                     pc = t ? pc + 1 : base + in.target;
                     continue;
                 }
-                Value& v = tmp_;
                 bool t = false;
+                if (const ZelValue* r = ex_.KeptGlobalNumber(*in.expr)) {  // IF (GLOBAL.FLAG)
+                    t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
+                    pc = t ? pc + 1 : base + in.target;
+                    break;
+                }
+                Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
                     t = truthy(v);
                 else
