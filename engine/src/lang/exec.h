@@ -113,15 +113,10 @@ public:
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
     bool ReadNamed(const Node& n, Value& out, EvalError& err) {
         if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
-        if (n.scope == Node::ScopeItem && n.list == 'N' && !n.second && n.item > 0 && f_ && f_->stmt) {
-            // CLDATAN.k: the k-th number of the frame's statement (not there: ReadNamedSlow says so)
-            const ZelStatement* st = f_->stmt;
-            for (int i = 0, seen = 0; i < st->nparams; ++i)
-                if (st->params[i].kind == 1 && ++seen == n.item) {
-                    out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
-                    out.d = st->params[i].d;
-                    return true;
-                }
+        if (const double* d = StmtNumber(n)) {
+            out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
+            out.d = *d;
+            return true;
         }
         if (const ZelVariable* var = KeptGlobal(n); var && var->value) {
             const ZelValue* r = var->value;
@@ -152,6 +147,15 @@ public:
             }
         }
         return AssignSlow(target, v, err, temp);
+    }
+    // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
+    // null for anything else (not there included: ReadNamedSlow says so).
+    const double* StmtNumber(const Node& n) const {
+        if (n.scope != Node::ScopeItem || n.list != 'N' || n.second || n.item <= 0 || !f_ || !f_->stmt) return nullptr;
+        const ZelStatement* st = f_->stmt;
+        for (int i = 0, seen = 0; i < st->nparams; ++i)
+            if (st->params[i].kind == 1 && ++seen == n.item) return &st->params[i].d;
+        return nullptr;
     }
     // The number record of the GLOBAL or SYSTEM variable a Named node reads, as ReadNamed would
     // read it without more ado; null for anything else.

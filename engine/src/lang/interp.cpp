@@ -696,12 +696,18 @@ bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
         explicit Depth(size_t& x) : d(x) { ++d; }
         ~Depth() { --d; }
     } depth(depth_);
+    // A kept GLOBAL or SYSTEM number is read from its record as ReadNamed reads it.
     if (!pb) {
-        if (!Eval(*n.kids[1], bTemp, err)) return false;
+        if (const ZelValue* r = KeptGlobalNumber(*n.kids[1]))
+            fromRecordInto(r, bTemp);
+        else if (!Eval(*n.kids[1], bTemp, err))
+            return false;
         pb = &bTemp;
     }
     if (pa) {
         assignValue(out, *pa);
+    } else if (const ZelValue* r = KeptGlobalNumber(*n.kids[0])) {
+        fromRecordInto(r, out);
     } else if (!Eval(*n.kids[0], out, err)) {
         return false;
     }
@@ -961,6 +967,13 @@ public:
                     break;
                 }
                 Value& v = tmp_;
+                if (const double* d = in.expr->op == Node::Named ? ex_.StmtNumber(*in.expr) : nullptr) {
+                    v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
+                    v.d = *d;
+                    if (!ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                    ++pc;
+                    break;
+                }
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
                 break;
