@@ -60,6 +60,7 @@ struct Frame {
     std::vector<CaseState> cases;
     std::vector<AllState> alls;
     std::vector<long> loops;
+    std::vector<std::unique_ptr<Value>> scratch; // operand values of nested operators, kept for the next call
     bool hasRet = false;
     Value ret;
     int line = 0; // line of the statement running
@@ -127,7 +128,7 @@ public:
         }
         return ReadNamedSlow(n, out, err);
     }
-    bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
+    [[gnu::always_inline]] bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
         if (!display_ && !temp) {
             if (Family* fam = BoundFamily(n)) return fam->SetBound(ctx_, n.familySlot, n.name, v, err);
             if (ZelVariable* var = KeptGlobal(n); var && storeNumberInPlace(var->value, v)) return true;

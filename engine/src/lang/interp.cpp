@@ -901,16 +901,9 @@ public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
         ex_.SetCode(f.code);
         ex_.SetState(st);
-        std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
-        if (!kept.empty()) {
-            ex_.Scratch().swap(kept.back());
-            kept.pop_back();
-        }
+        ex_.Scratch().swap(f.scratch);  // the operand values of the frame's last call
     }
-    ~Runner() {
-        std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
-        if (!ex_.Scratch().empty() && kept.size() < kPooledFrames) kept.push_back(std::move(ex_.Scratch()));
-    }
+    ~Runner() { f_.scratch.swap(ex_.Scratch()); }
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
@@ -1539,8 +1532,11 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         clearValue(v);
     }
     f.slots.resize(nslots);
-    f.nums.assign(cm->slotNames.size(), Num{0, 0, 0.0});
-    f.loops.assign(static_cast<size_t>(cm->loops), 0);
+    if (f.nums.size() == nslots)
+        std::fill(f.nums.begin(), f.nums.end(), Num{0, 0, 0.0});
+    else
+        f.nums.assign(nslots, Num{0, 0, 0.0});
+    if (!f.loops.empty() || cm->loops) f.loops.assign(static_cast<size_t>(cm->loops), 0);
     f.pub = TakePublicFrame(pool);
     f.pub->macro = m;
     f.pub->stmt = stmt;

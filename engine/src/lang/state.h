@@ -18,13 +18,12 @@ namespace zel::lang {
 struct Frame; // interpreter frame (interp.cpp)
 
 // Memory of finished macro calls kept for the next calls: public frame records, the nodes of their
-// local-name lists, interpreter frames (with their slot arrays and local-name nodes) and operand
-// scratch values.
+// local-name lists and interpreter frames (with their slot arrays, local-name nodes and operand
+// scratch values).
 struct CallPool {
     std::vector<ZelFrame*> frames;
     std::vector<ZelStrNode*> names;
     std::vector<Frame*> calls;
-    std::vector<std::vector<std::unique_ptr<Value>>> scratch;
     CallPool() = default;
     CallPool(const CallPool&) = delete;
     CallPool& operator=(const CallPool&) = delete;
