@@ -79,7 +79,29 @@ struct Frame {
     bool ReadLocal(const std::string& name, Value& out) const;
     void WriteLocal(const std::string& name, const Value& v);
     bool RemoveLocal(const std::string& name);
-    void SetLocalName(const std::string& name);
+    // Appends name to pub->localNames; the next node of the last call's list is taken as it is
+    // when it holds that name.
+    void SetLocalName(const std::string& name) {
+        ZelStrNode* n = nextName;
+        if (n && (lastName || !pub->localNames) && n->text && SameName(n->text, name)) {
+            nextName = n->next;
+            n->prev = lastName;
+            n->next = nullptr;
+            if (lastName) lastName->next = n;
+            if (!pub->localNames) pub->localNames = n;
+            lastName = n;
+            return;
+        }
+        SetLocalNameSlow(name);
+    }
+    void SetLocalNameSlow(const std::string& name);
+    // t is the text of name (a strcmp without the call).
+    static bool SameName(const char* t, const std::string& name) {
+        for (const char* p = name.c_str();; ++t, ++p) {
+            if (*t != *p) return false;
+            if (!*t) return true;
+        }
+    }
 };
 
 // Brings the frame's public environment (ZelFrame::env) up to date with its locals.
@@ -136,7 +158,7 @@ public:
         return WriteNamedSlow(n, v, err, temp);
     }
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
-    bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
+    [[gnu::always_inline]] bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
         if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
         if (target.op == Node::Local && f_ && !temp && !display_) {
             size_t s = static_cast<size_t>(target.slot);

@@ -235,14 +235,6 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     }
 }
 
-// The text t is the text of name (a strcmp without the call).
-bool SameText(const char* t, const std::string& name) {
-    for (const char* p = name.c_str();; ++t, ++p) {
-        if (*t != *p) return false;
-        if (!*t) return true;
-    }
-}
-
 ZelFrame* TakePublicFrame(CallPool& pool) {
     if (pool.frames.empty()) return NewRecord<ZelFrame>();
     ZelFrame* f = pool.frames.back();
@@ -268,7 +260,7 @@ CallPool::~CallPool() {
 // ---------------------------------------------------------------------------------------------
 // Frames
 
-void Frame::SetLocalName(const std::string& name) {
+void Frame::SetLocalNameSlow(const std::string& name) {
     if (!lastName && pub->localNames)
         for (lastName = pub->localNames; lastName->next;) lastName = lastName->next;
     ZelStrNode* n = nullptr;
@@ -282,7 +274,7 @@ void Frame::SetLocalName(const std::string& name) {
             n = pool->names.back();
             pool->names.pop_back();
         }
-        if (n->text && SameText(n->text, name)) {
+        if (n->text && SameName(n->text, name)) {
             // the name it held in the last call
         } else if (size_t room = n->text ? malloc_usable_size(n->text) : 0; room <= name.size() || room > kPooledNameRoom) {
             char* t = TextDup(name);
