@@ -65,6 +65,7 @@ struct Node {
     mutable unsigned long familySet = 0;
     mutable Family* family = nullptr;
     mutable int familySlot = -1; // the family's binding of the path, -1 none
+    mutable unsigned long boundSet = 0; // familySet while family has bound the path (familySlot), else 0
 };
 
 struct ArgC {

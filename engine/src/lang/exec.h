@@ -213,8 +213,7 @@ private:
     // The family of a Named node whose path it has bound, while the families stay the same; null
     // for anything else (not yet looked up included).
     Family* BoundFamily(const Node& n) const {
-        if (n.scope == Node::ScopeFamily && state_ && n.familySet == *familySet_ && n.familySlot >= 0) return n.family;
-        return nullptr;
+        return n.boundSet == *familySet_ ? n.family : nullptr;
     }
     // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
     // variables stays the same; null for anything else.
@@ -242,7 +241,8 @@ private:
 
     GlVar ctx_;
     LangState* state_ = nullptr; // the context's, found on first use
-    const unsigned long* familySet_ = nullptr; // its number of the set of families, with state_
+    static constexpr unsigned long kNoFamilySet = ~0ul;  // no number of a set of families
+    const unsigned long* familySet_ = &kNoFamilySet; // state_'s number of the set of families
     Frame* f_;
     bool display_;
     enum : unsigned char { kStoppedByCall = 1, kStoppedByReport = 2 };

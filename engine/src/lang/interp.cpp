@@ -452,6 +452,7 @@ Family* Exec::FamilyOf(const Node& n) {
         n.familySet = state_->familySet;
         // A family that calls RebindFamilies from Bind is asked again on the next use.
         if (n.family) n.familySlot = n.family->Bind(ctx_, n.name);
+        n.boundSet = n.family && n.familySlot >= 0 ? n.familySet : 0;
     }
     return n.family;
 }
