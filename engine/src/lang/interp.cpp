@@ -947,13 +947,13 @@ public:
                     continue;
                 }
                 // A constant or a set local goes to a name or a local as it stands, without a copy.
-                if (const Value* pv = in.lhs->op == Node::Named || in.lhs->op == Node::Local ? ex_.Peek(*in.expr) : nullptr) {
+                if (const Value* pv = in.peek ? ex_.Peek(*in.expr) : nullptr) {
                     if (!ex_.Assign(*in.lhs, *pv, err, in.temp)) Report(err);
                     ++pc;
                     break;
                 }
                 Value& v = tmp_;
-                if (const double* d = in.expr->op == Node::Named ? ex_.StmtNumber(*in.expr) : nullptr) {
+                if (const double* d = in.namedExpr ? ex_.StmtNumber(*in.expr) : nullptr) {
                     v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
                     v.d = *d;
                     if (!ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
