@@ -1264,7 +1264,7 @@ private:
 
     // As Args, into the list of an earlier run of the instruction (or a new one): each argument as a
     // new StmtArg would have it.
-    bool ArgsInPlace(const Instr& in, std::vector<StmtArg>& out) {
+    [[gnu::always_inline]] bool ArgsInPlace(const Instr& in, std::vector<StmtArg>& out) {
         const size_t n = in.args.size();
         if (out.size() != n) {
             out.clear();
@@ -1314,7 +1314,7 @@ private:
         return true;
     }
 
-    void Command(const Instr& in, const std::vector<StmtArg>& args, bool later = true) {
+    [[gnu::always_inline]] void Command(const Instr& in, const std::vector<StmtArg>& args, bool later = true) {
         if (in.handlerSet != st_.handlerSet) {
             auto it = st_.handlers.find(in.code);
             in.handler = it != st_.handlers.end() ? it->second : nullptr;
