@@ -68,7 +68,7 @@ struct Frame {
 
     bool IsSet(size_t s) const { return nums[s].kind != 0; }
     // Stores v in slot s (in range).
-    void StoreSlot(size_t s, const Value& v) {
+    [[gnu::always_inline]] void StoreSlot(size_t s, const Value& v) {
         assignValue(slots[s], v);
         Num& n = nums[s];
         n.kind = v.kind ? v.kind : ZV_UNDEF;
@@ -81,7 +81,7 @@ struct Frame {
     bool RemoveLocal(const std::string& name);
     // Appends name to pub->localNames; the next node of the last call's list is taken as it is
     // when it holds that name.
-    void SetLocalName(const std::string& name) {
+    [[gnu::always_inline]] void SetLocalName(const std::string& name) {
         ZelStrNode* n = nextName;
         if (n && (lastName || !pub->localNames) && n->text && SameName(n->text, name)) {
             nextName = n->next;
@@ -212,12 +212,12 @@ private:
     bool AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp);
     // The family of a Named node whose path it has bound, while the families stay the same; null
     // for anything else (not yet looked up included).
-    Family* BoundFamily(const Node& n) const {
+    [[gnu::always_inline]] Family* BoundFamily(const Node& n) const {
         return n.boundSet == *familySet_ ? n.family : nullptr;
     }
     // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
     // variables stays the same; null for anything else.
-    ZelVariable* KeptGlobal(const Node& n) const {
+    [[gnu::always_inline]] ZelVariable* KeptGlobal(const Node& n) const {
         if (n.scope != Node::ScopeGlobal || !ctx_->work) return nullptr;
         const ZelEnv* env = ctx_->work->global;
         if (env && env->impl && static_cast<const EnvHead*>(env->impl)->set == n.var.set) return n.var.var;

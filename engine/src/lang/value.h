@@ -46,7 +46,7 @@ struct Value {
 // dst = src (assignValue of the kinds that are not numbers).
 void assignOther(Value& dst, const Value& src);
 // Copies src into dst touching only what src's kind uses (the interpreter's hot path).
-inline void assignValue(Value& dst, const Value& src) {
+[[gnu::always_inline]] inline void assignValue(Value& dst, const Value& src) {
     if (&dst == &src) return;
     if (src.kind == ZV_INT) {
         dst.kind = ZV_INT;
@@ -93,7 +93,7 @@ bool readNumber(const std::string& text, double& out);
 ZelValue* toRecord(const Value& v);
 Value fromRecord(const ZelValue* r);
 // fromRecord(r) into out; a number touches only its kind and number (as assignValue).
-inline void fromRecordInto(const ZelValue* r, Value& out) {
+[[gnu::always_inline]] inline void fromRecordInto(const ZelValue* r, Value& out) {
     if (r && r->kind == ZV_REAL) {
         out.kind = ZV_REAL;
         out.d = r->u.d;
@@ -105,7 +105,7 @@ inline void fromRecordInto(const ZelValue* r, Value& out) {
     }
 }
 // Stores a number v in the record r in place when r holds a number too (true); false otherwise.
-inline bool storeNumberInPlace(ZelValue* r, const Value& v) {
+[[gnu::always_inline]] inline bool storeNumberInPlace(ZelValue* r, const Value& v) {
     if (!r || !(r->kind == ZV_REAL || r->kind == ZV_INT) || !v.isNumber()) return false;
     if (r->kind != v.kind) std::memset(&r->u, 0, sizeof r->u);  // as a new record has it
     r->kind = v.kind;
