@@ -65,6 +65,7 @@ struct Node {
     mutable unsigned long familySet = 0;
     mutable Family* family = nullptr;
     mutable int familySlot = -1; // the family's binding of the path, -1 none
+    mutable unsigned long boundSet = 0; // familySet while family has bound the path (familySlot), else 0
 };
 
 struct ArgC {
@@ -115,6 +116,8 @@ struct Instr {
     NodePtr expr;
     std::unique_ptr<FastExpr> fast; // expr's numeric fast form (Assign, JumpIfNot), or null
     int fastSlot = -1;              // Assign with fast: the local slot it writes
+    bool peek = false;              // Assign of a constant or a local to a name or a local
+    bool namedExpr = false;         // Assign of a path without indirections (CLDATAN.1, GLOBAL.X)
     std::vector<NodePtr> exprs;
     std::vector<ArgC> args;
     std::string text;

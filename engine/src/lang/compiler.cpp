@@ -179,6 +179,11 @@ public:
             if ((in.op == Instr::Assign || in.op == Instr::JumpIfNot) && in.expr) in.fast = MakeFastExpr(*in.expr);
             if (in.fast && in.op == Instr::Assign && !in.temp && in.lhs && in.lhs->op == Node::Local)
                 in.fastSlot = in.lhs->slot;
+            if (in.op == Instr::Assign && in.lhs && in.expr) {
+                in.peek = (in.lhs->op == Node::Named || in.lhs->op == Node::Local) &&
+                          (in.expr->op == Node::Const || in.expr->op == Node::Local);
+                in.namedExpr = in.expr->op == Node::Named;
+            }
         }
     }
 

@@ -43,6 +43,10 @@ struct Frame {
     GlVar ctx = nullptr;
     CallPool* pool = nullptr;       // where the local-name nodes come from (null: the heap)
     ZelStrNode* lastName = nullptr; // the last node of pub->localNames
+    // The local-name list of the frame's last call, kept whole: the next call takes its nodes in
+    // order (a call of the same macro finds each name where it set it), nextName the next one.
+    ZelStrNode* keptNames = nullptr;
+    ZelStrNode* nextName = nullptr;
     ZelMacro* macro = nullptr;
     CompiledMacro* code = nullptr;
     ZelStatement* stmt = nullptr;
@@ -56,6 +60,7 @@ struct Frame {
     std::vector<CaseState> cases;
     std::vector<AllState> alls;
     std::vector<long> loops;
+    std::vector<std::unique_ptr<Value>> scratch; // operand values of nested operators, kept for the next call
     bool hasRet = false;
     Value ret;
     int line = 0; // line of the statement running
@@ -63,7 +68,7 @@ struct Frame {
 
     bool IsSet(size_t s) const { return nums[s].kind != 0; }
     // Stores v in slot s (in range).
-    void StoreSlot(size_t s, const Value& v) {
+    [[gnu::always_inline]] void StoreSlot(size_t s, const Value& v) {
         assignValue(slots[s], v);
         Num& n = nums[s];
         n.kind = v.kind ? v.kind : ZV_UNDEF;
@@ -74,7 +79,29 @@ struct Frame {
     bool ReadLocal(const std::string& name, Value& out) const;
     void WriteLocal(const std::string& name, const Value& v);
     bool RemoveLocal(const std::string& name);
-    void SetLocalName(const std::string& name);
+    // Appends name to pub->localNames; the next node of the last call's list is taken as it is
+    // when it holds that name.
+    [[gnu::always_inline]] void SetLocalName(const std::string& name) {
+        ZelStrNode* n = nextName;
+        if (n && (lastName || !pub->localNames) && n->text && SameName(n->text, name)) {
+            nextName = n->next;
+            n->prev = lastName;
+            n->next = nullptr;
+            if (lastName) lastName->next = n;
+            if (!pub->localNames) pub->localNames = n;
+            lastName = n;
+            return;
+        }
+        SetLocalNameSlow(name);
+    }
+    void SetLocalNameSlow(const std::string& name);
+    // t is the text of name (a strcmp without the call).
+    static bool SameName(const char* t, const std::string& name) {
+        for (const char* p = name.c_str();; ++t, ++p) {
+            if (*t != *p) return false;
+            if (!*t) return true;
+        }
+    }
 };
 
 // Brings the frame's public environment (ZelFrame::env) up to date with its locals.
@@ -89,7 +116,7 @@ public:
     // The context's language state, when the caller has it at hand (else found on first use).
     void SetState(LangState& s);
     // Constants, set locals and bound names here, everything else in EvalNode.
-    bool Eval(const Node& n, Value& out, EvalError& err) {
+    [[gnu::always_inline]] bool Eval(const Node& n, Value& out, EvalError& err) {
         if (n.op == Node::Const) {
             assignValue(out, n.k);
             return true;
@@ -109,15 +136,10 @@ public:
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
     bool ReadNamed(const Node& n, Value& out, EvalError& err) {
         if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
-        if (n.scope == Node::ScopeItem && n.list == 'N' && !n.second && n.item > 0 && f_ && f_->stmt) {
-            // CLDATAN.k: the k-th number of the frame's statement (not there: ReadNamedSlow says so)
-            const ZelStatement* st = f_->stmt;
-            for (int i = 0, seen = 0; i < st->nparams; ++i)
-                if (st->params[i].kind == 1 && ++seen == n.item) {
-                    out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
-                    out.d = st->params[i].d;
-                    return true;
-                }
+        if (const double* d = StmtNumber(n)) {
+            out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
+            out.d = *d;
+            return true;
         }
         if (const ZelVariable* var = KeptGlobal(n); var && var->value) {
             const ZelValue* r = var->value;
@@ -128,7 +150,7 @@ public:
         }
         return ReadNamedSlow(n, out, err);
     }
-    bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
+    [[gnu::always_inline]] bool WriteNamed(const Node& n, const Value& v, EvalError& err, bool temp) {
         if (!display_ && !temp) {
             if (Family* fam = BoundFamily(n)) return fam->SetBound(ctx_, n.familySlot, n.name, v, err);
             if (ZelVariable* var = KeptGlobal(n); var && storeNumberInPlace(var->value, v)) return true;
@@ -136,12 +158,50 @@ public:
         return WriteNamedSlow(n, v, err, temp);
     }
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
-    bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
+    [[gnu::always_inline]] bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
         if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
+        if (target.op == Node::Local && f_ && !temp && !display_) {
+            size_t s = static_cast<size_t>(target.slot);
+            if (s < f_->nums.size()) {
+                ++f_->version;
+                if (!f_->IsSet(s)) f_->SetLocalName(target.name);
+                f_->StoreSlot(s, v);
+                return true;
+            }
+        }
         return AssignSlow(target, v, err, temp);
     }
+    // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
+    // null for anything else (not there included: ReadNamedSlow says so).
+    const double* StmtNumber(const Node& n) const {
+        if (n.scope != Node::ScopeItem || n.list != 'N' || n.second || n.item <= 0 || !f_ || !f_->stmt) return nullptr;
+        const ZelStatement* st = f_->stmt;
+        for (int i = 0, seen = 0; i < st->nparams; ++i)
+            if (st->params[i].kind == 1 && ++seen == n.item) return &st->params[i].d;
+        return nullptr;
+    }
+    // The number record of the GLOBAL or SYSTEM variable a Named node reads, as ReadNamed would
+    // read it without more ado; null for anything else.
+    const ZelValue* KeptGlobalNumber(const Node& n) const {
+        if (n.op != Node::Named) return nullptr;
+        const ZelVariable* var = KeptGlobal(n);
+        const ZelValue* r = var ? var->value : nullptr;
+        return r && (r->kind == ZV_REAL || r->kind == ZV_INT) ? r : nullptr;
+    }
     bool NameOf(const Node& n, std::string& out, EvalError& err);
-    bool Stopped() const { return stopped_; }
+    // The value of a constant or a set local without copying it; null for anything else.
+    const Value* Peek(const Node& n) const {
+        if (n.op == Node::Const) return &n.k;
+        if (n.op == Node::Local && f_ && f_->code == code_) {
+            size_t s = static_cast<size_t>(n.slot);
+            if (s < f_->nums.size() && f_->IsSet(s)) return &f_->slots[s];
+        }
+        return nullptr;
+    }
+    bool Stopped() const { return (stop_ & kStoppedByCall) != 0; }
+    // Stopped, or a message that stops the run was reported (MarkReportedStop): one test for both.
+    bool Halted() const { return stop_ != 0; }
+    void MarkReportedStop() { stop_ |= kStoppedByReport; }
     // The operand scratch values, taken from and given back to a pool.
     std::vector<std::unique_ptr<Value>>& Scratch() { return scratch_; }
 
@@ -152,28 +212,18 @@ private:
     bool AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp);
     // The family of a Named node whose path it has bound, while the families stay the same; null
     // for anything else (not yet looked up included).
-    Family* BoundFamily(const Node& n) const {
-        if (n.scope == Node::ScopeFamily && state_ && n.familySet == *familySet_ && n.familySlot >= 0) return n.family;
-        return nullptr;
+    [[gnu::always_inline]] Family* BoundFamily(const Node& n) const {
+        return n.boundSet == *familySet_ ? n.family : nullptr;
     }
     // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
     // variables stays the same; null for anything else.
-    ZelVariable* KeptGlobal(const Node& n) const {
+    [[gnu::always_inline]] ZelVariable* KeptGlobal(const Node& n) const {
         if (n.scope != Node::ScopeGlobal || !ctx_->work) return nullptr;
         const ZelEnv* env = ctx_->work->global;
         if (env && env->impl && static_cast<const EnvHead*>(env->impl)->set == n.var.set) return n.var.var;
         return nullptr;
     }
     bool Binary(const Node& n, Value& out, EvalError& err);
-    // The value of a constant or a set local without copying it; null for anything else.
-    const Value* Peek(const Node& n) const {
-        if (n.op == Node::Const) return &n.k;
-        if (n.op == Node::Local && f_ && f_->code == code_) {
-            size_t s = static_cast<size_t>(n.slot);
-            if (s < f_->nums.size() && f_->IsSet(s)) return &f_->slots[s];
-        }
-        return nullptr;
-    }
     bool Overflow(const Node& n, EvalError& err);
     bool Subscript(const std::string& base, const Value& i, std::string& out, EvalError& err);
     bool Subscript2(const std::string& elem, const Value& j, std::string& out, EvalError& err);
@@ -191,10 +241,12 @@ private:
 
     GlVar ctx_;
     LangState* state_ = nullptr; // the context's, found on first use
-    const unsigned long* familySet_ = nullptr; // its number of the set of families, with state_
+    static constexpr unsigned long kNoFamilySet = ~0ul;  // no number of a set of families
+    const unsigned long* familySet_ = &kNoFamilySet; // state_'s number of the set of families
     Frame* f_;
     bool display_;
-    bool stopped_ = false;
+    enum : unsigned char { kStoppedByCall = 1, kStoppedByReport = 2 };
+    unsigned char stop_ = 0; // a function macro's run stopped; a stopping message was reported
     const CompiledMacro* code_ = nullptr;
     std::vector<std::unique_ptr<Value>> scratch_; // operands of nested operators, reused
     size_t depth_ = 0;

@@ -164,27 +164,67 @@ constexpr size_t kPooledNames = 1024;    // local-name nodes kept ...
 constexpr size_t kPooledNameRoom = 64;   // ... with texts of at most this room
 constexpr size_t kPooledSlotText = 256;  // text room a kept slot value keeps
 
-// Frees the public frame, its local-name list and its environment; the record and the nodes go to
-// the pool while it has room.
-void ReleasePublicFrame(ZelFrame* f, CallPool& pool) {
+// Frees a local-name node, or keeps it in the pool while the pool has room.
+void PoolName(ZelStrNode* n, CallPool& pool) {
+    if (pool.names.size() < kPooledNames && !n->vars && n->text && malloc_usable_size(n->text) <= kPooledNameRoom) {
+        n->next = n->prev = nullptr;
+        n->fields = 0;
+        pool.names.push_back(n);
+    } else {
+        std::free(n->text);
+        std::free(n->vars);
+        std::free(n);
+    }
+}
+
+void FreeNames(ZelStrNode* n) {
+    while (n) {
+        ZelStrNode* next = n->next;
+        std::free(n->text);
+        std::free(n->vars);
+        std::free(n);
+        n = next;
+    }
+}
+
+// Frees the public frame and its environment; the record goes to the pool while it has room. Its
+// local-name list becomes the frame's kept list (up to kPooledNames nodes without variable names;
+// the others go to the pool), and the nodes of the last kept list the call did not take go to the
+// pool.
+void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     if (!f) return;
-    // The nodes go back last first, so that the next call of the same macro takes each name's
-    // node back in the order it sets its locals.
-    const size_t kept = pool.names.size();
+    // The pool's nodes go back last first, so that the next call takes them in order.
+    const size_t pooled = pool.names.size();
+    for (ZelStrNode* n = fr.nextName; n;) {
+        ZelStrNode* next = n->next;
+        PoolName(n, pool);
+        n = next;
+    }
+    fr.nextName = nullptr;
+    ZelStrNode* last = nullptr;
+    size_t kept = 0;
     for (ZelStrNode* n = ZelListHead(f->localNames); n;) {
         ZelStrNode* next = n->next;
-        if (pool.names.size() < kPooledNames && !n->vars && n->text && malloc_usable_size(n->text) <= kPooledNameRoom) {
-            n->next = n->prev = nullptr;
+        if (!n->vars && n->text && kept < kPooledNames) {
             n->fields = 0;
-            pool.names.push_back(n);
+            n->prev = last;
+            if (last)
+                last->next = n;
+            else
+                fr.keptNames = n;
+            last = n;
+            ++kept;
         } else {
-            std::free(n->text);
-            std::free(n->vars);
-            std::free(n);
+            PoolName(n, pool);
         }
         n = next;
     }
-    std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(kept), pool.names.end());
+    if (last)
+        last->next = nullptr;
+    else
+        fr.keptNames = nullptr;
+    if (pool.names.size() > pooled)
+        std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
     f->localNames = nullptr;
     FreeEnv(f->env);
     if (pool.frames.size() < kPooledFrames) {
@@ -210,27 +250,39 @@ CallPool::~CallPool() {
         std::free(n->text);
         std::free(n);
     }
+    for (Frame* f : calls) {
+        FreeNames(f->keptNames);
+        FreeNames(f->nextName);
+        delete f;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Frames
 
-void Frame::SetLocalName(const std::string& name) {
+void Frame::SetLocalNameSlow(const std::string& name) {
     if (!lastName && pub->localNames)
         for (lastName = pub->localNames; lastName->next;) lastName = lastName->next;
     ZelStrNode* n = nullptr;
-    if (pool && !pool->names.empty()) {
-        n = pool->names.back();
-        if (n->text && std::strcmp(n->text, name.c_str()) == 0) {
+    if (nextName || (pool && !pool->names.empty())) {
+        // The next node of the last call's list (the same name when the same macro sets its
+        // locals in the same order), else a pooled one.
+        if (nextName) {
+            n = nextName;
+            nextName = n->next;
+        } else {
+            n = pool->names.back();
+            pool->names.pop_back();
+        }
+        if (n->text && SameName(n->text, name)) {
             // the name it held in the last call
-        } else if (!n->text || malloc_usable_size(n->text) <= name.size()) {
+        } else if (size_t room = n->text ? malloc_usable_size(n->text) : 0; room <= name.size() || room > kPooledNameRoom) {
             char* t = TextDup(name);
             std::free(n->text);
             n->text = t;
         } else {
             std::memcpy(n->text, name.c_str(), name.size() + 1);
         }
-        pool->names.pop_back();
         n->prev = lastName;
         n->next = nullptr;
         if (lastName) lastName->next = n;
@@ -400,6 +452,7 @@ Family* Exec::FamilyOf(const Node& n) {
         n.familySet = state_->familySet;
         // A family that calls RebindFamilies from Bind is asked again on the next use.
         if (n.family) n.familySlot = n.family->Bind(ctx_, n.name);
+        n.boundSet = n.family && n.familySlot >= 0 ? n.familySet : 0;
     }
     return n.family;
 }
@@ -636,12 +689,18 @@ bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
         explicit Depth(size_t& x) : d(x) { ++d; }
         ~Depth() { --d; }
     } depth(depth_);
+    // A kept GLOBAL or SYSTEM number is read from its record as ReadNamed reads it.
     if (!pb) {
-        if (!Eval(*n.kids[1], bTemp, err)) return false;
+        if (const ZelValue* r = KeptGlobalNumber(*n.kids[1]))
+            fromRecordInto(r, bTemp);
+        else if (!Eval(*n.kids[1], bTemp, err))
+            return false;
         pb = &bTemp;
     }
     if (pa) {
         assignValue(out, *pa);
+    } else if (const ZelValue* r = KeptGlobalNumber(*n.kids[0])) {
+        fromRecordInto(r, out);
     } else if (!Eval(*n.kids[0], out, err)) {
         return false;
     }
@@ -813,7 +872,7 @@ bool Exec::CallFunctionMacro(const std::string& name, const std::vector<Value>& 
         throw;
     }
     pool.Give(st);
-    if (r.status == RunStatus::Stopped) stopped_ = true;
+    if (r.status == RunStatus::Stopped) stop_ |= kStoppedByCall;
     if (r.status != RunStatus::Returned) {
         err = {kMsgUndefined, name};
         return false;
@@ -835,16 +894,9 @@ public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
         ex_.SetCode(f.code);
         ex_.SetState(st);
-        std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
-        if (!kept.empty()) {
-            ex_.Scratch().swap(kept.back());
-            kept.pop_back();
-        }
+        ex_.Scratch().swap(f.scratch);  // the operand values of the frame's last call
     }
-    ~Runner() {
-        std::vector<std::vector<std::unique_ptr<Value>>>& kept = st_.callPool.scratch;
-        if (!ex_.Scratch().empty() && kept.size() < kPooledFrames) kept.push_back(std::move(ex_.Scratch()));
-    }
+    ~Runner() { f_.scratch.swap(ex_.Scratch()); }
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
@@ -854,14 +906,15 @@ public:
         const size_t end = code.size();
         Num* const nums = f_.nums.data();
         const size_t nslots = f_.nums.size();
-        size_t pc = 0;
+        const Instr* pc = base;  // the instruction to run
         ZelDebugBlock* const dbg = ctx_->debug;
         const ZelCtxSettings* const settings = ctx_->settings;  // made with the context
         const bool& trace = st_.trace;
         int& line = f_.line;
         EvalError err;
-        while (pc < end) {
-            const Instr& in = base[pc];
+        const Instr* const stop = base + end;
+        while (pc < stop) {
+            const Instr& in = *pc;
             if (in.hook) {
                 line = in.line;
                 // One test for the usual case: no stop, no debugger, no trace.
@@ -893,7 +946,20 @@ public:
                     ++pc;
                     continue;
                 }
+                // A constant or a set local goes to a name or a local as it stands, without a copy.
+                if (const Value* pv = in.peek ? ex_.Peek(*in.expr) : nullptr) {
+                    if (!ex_.Assign(*in.lhs, *pv, err, in.temp)) Report(err);
+                    ++pc;
+                    break;
+                }
                 Value& v = tmp_;
+                if (const double* d = in.namedExpr ? ex_.StmtNumber(*in.expr) : nullptr) {
+                    v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
+                    v.d = *d;
+                    if (!ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                    ++pc;
+                    break;
+                }
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
                 break;
@@ -902,27 +968,32 @@ public:
                 Num r;
                 if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
                     bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
-                    pc = t ? pc + 1 : static_cast<size_t>(in.target);
+                    pc = t ? pc + 1 : base + in.target;
                     continue;
                 }
-                Value& v = tmp_;
                 bool t = false;
+                if (const ZelValue* r = ex_.KeptGlobalNumber(*in.expr)) {  // IF (GLOBAL.FLAG)
+                    t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
+                    pc = t ? pc + 1 : base + in.target;
+                    break;
+                }
+                Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
                     t = truthy(v);
                 else
                     Report(err);
-                pc = t ? pc + 1 : static_cast<size_t>(in.target);
+                pc = t ? pc + 1 : base + in.target;
                 break;
             }
             case Instr::Jump:
-                pc = static_cast<size_t>(in.target);
+                pc = base + in.target;
                 continue;
             case Instr::Loop:
                 if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) {
                     Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
                     return RunStatus::Stopped;
                 }
-                pc = static_cast<size_t>(in.target);
+                pc = base + in.target;
                 continue;
             case Instr::CaseBegin: {
                 CaseState cs;
@@ -934,7 +1005,7 @@ public:
                     }
                 if (!ok) {
                     Report(err);
-                    pc = static_cast<size_t>(base[pc + 1].target);
+                    pc = base + pc[1].target;
                     break;
                 }
                 f_.cases.push_back(std::move(cs));
@@ -958,9 +1029,9 @@ public:
                 }
                 if (target < 0) {
                     f_.cases.pop_back();
-                    pc = static_cast<size_t>(in.target);
+                    pc = base + in.target;
                 } else {
-                    pc = static_cast<size_t>(target);
+                    pc = base + target;
                 }
                 break;
             }
@@ -979,7 +1050,7 @@ public:
                 AllState& as = f_.alls.back();
                 if (as.next >= as.items.size()) {
                     f_.alls.pop_back();
-                    pc = static_cast<size_t>(in.target);
+                    pc = base + in.target;
                     break;
                 }
                 if (!ex_.Assign(*in.lhs, Value::text(as.items[as.next++]), err, false)) Report(err);
@@ -1077,7 +1148,7 @@ public:
                 break;
             }
             }
-            if (ex_.Stopped() || stopped_) return RunStatus::Stopped;
+            if (ex_.Halted()) return RunStatus::Stopped;
         }
         return RunStatus::Returned;
     }
@@ -1087,7 +1158,7 @@ private:
         if (err.message) Raise(ctx_, err.message, {err.text});
         unsigned flags = 0;
         if (err.message) MessageText(ctx_, err.message, &flags);
-        if (flags & ZMSG_STOP) stopped_ = true;
+        if (flags & ZMSG_STOP) ex_.MarkReportedStop();
     }
 
     // e.7: before every statement with the debugger on.
@@ -1193,17 +1264,18 @@ private:
 
     // As Args, into the list of an earlier run of the instruction (or a new one): each argument as a
     // new StmtArg would have it.
-    bool ArgsInPlace(const Instr& in, std::vector<StmtArg>& out) {
+    [[gnu::always_inline]] bool ArgsInPlace(const Instr& in, std::vector<StmtArg>& out) {
         const size_t n = in.args.size();
         if (out.size() != n) {
             out.clear();
             out.resize(n);
             for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
         }
-        EvalError err;
-        for (size_t k = 0; k < n; ++k) {
-            const ArgC& a = in.args[k];
-            StmtArg& s = out[k];
+        EvalError& err = FreshError();
+        StmtArg* sp = out.data();
+        for (const ArgC *ap = in.args.data(), *end = ap + n; ap != end; ++ap, ++sp) {
+            const ArgC& a = *ap;
+            StmtArg& s = *sp;
             if (!a.word.empty()) {
                 if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot))) {
                     s.word.clear();
@@ -1242,14 +1314,14 @@ private:
         return true;
     }
 
-    void Command(const Instr& in, const std::vector<StmtArg>& args, bool later = true) {
+    [[gnu::always_inline]] void Command(const Instr& in, const std::vector<StmtArg>& args, bool later = true) {
         if (in.handlerSet != st_.handlerSet) {
             auto it = st_.handlers.find(in.code);
             in.handler = it != st_.handlers.end() ? it->second : nullptr;
             in.handlerSet = st_.handlerSet;
         }
         if (StatementFn fn = in.handler) {
-            EvalError err;
+            EvalError& err = FreshError();
             if (!fn(ctx_, in.code, in.rec ? in.rec->stmt : nullptr, args, err)) Report(err);
             return;
         }
@@ -1346,7 +1418,13 @@ private:
     Frame& f_;
     Exec ex_;
     Value tmp_; // statement result, reused
-    bool stopped_ = false;
+    EvalError err_; // the error of a statement's arguments or handler, made new for each use
+
+    EvalError& FreshError() {
+        err_.message = 0;
+        err_.text.clear();
+        return err_;
+    }
 };
 
 void RestoreTemps(GlVar ctx, Frame& f) {
@@ -1396,19 +1474,49 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         Pin& operator=(const Pin&) = delete;
     } pin(cm);
     CallPool& pool = st.callPool;
-    Frame f;
+    // The interpreter frame of a finished call, made new (its slot arrays and its local-name
+    // nodes are kept).
+    Frame* fp = nullptr;
+    if (!pool.calls.empty()) {
+        fp = pool.calls.back();
+        pool.calls.pop_back();
+    } else {
+        fp = new Frame;
+    }
+    struct GiveBack {
+        CallPool& pool;
+        Frame* f;
+        ~GiveBack() {
+            try {
+                if (pool.calls.size() < kPooledFrames) {
+                    pool.calls.push_back(f);
+                    return;
+                }
+            } catch (...) {
+            }
+            FreeNames(f->keptNames);
+            FreeNames(f->nextName);
+            delete f;
+        }
+    } giveBack{pool, fp};
+    Frame& f = *fp;
     f.ctx = ctx;
     f.pool = &pool;
+    f.lastName = nullptr;
+    f.nextName = f.keptNames;
+    f.keptNames = nullptr;
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;
-    if (!pool.slots.empty()) {
-        CallPool::Slots& b = pool.slots.back();
-        f.slots.swap(b.slots);
-        f.nums.swap(b.nums);
-        f.loops.swap(b.loops);
-        pool.slots.pop_back();
-    }
+    f.pub = nullptr;
+    if (!f.extra.empty()) f.extra.clear();
+    f.temps.clear();
+    f.cases.clear();
+    f.alls.clear();
+    f.hasRet = false;
+    f.line = 0;
+    f.version = 0;
+    f.syncedVersion = ~0ul;
     // Kept slots are made new in place (a long text's storage is let go).
     const size_t nslots = cm->slotNames.size();
     for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
@@ -1417,8 +1525,11 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         clearValue(v);
     }
     f.slots.resize(nslots);
-    f.nums.assign(cm->slotNames.size(), Num{0, 0, 0.0});
-    f.loops.assign(static_cast<size_t>(cm->loops), 0);
+    if (f.nums.size() == nslots)
+        std::fill(f.nums.begin(), f.nums.end(), Num{0, 0, 0.0});
+    else
+        f.nums.assign(nslots, Num{0, 0, 0.0});
+    if (!f.loops.empty() || cm->loops) f.loops.assign(static_cast<size_t>(cm->loops), 0);
     f.pub = TakePublicFrame(pool);
     f.pub->macro = m;
     f.pub->stmt = stmt;
@@ -1446,7 +1557,7 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     fr->top = f.pub->down;
     fr->top->up = nullptr;
     st.frames.pop_back();
-    ReleasePublicFrame(f.pub, pool);
+    ReleasePublicFrame(f.pub, f, pool);
     f.pub = nullptr;
     --ctx->run->depth;
     ctx->run->curMacro = savedMacro;
@@ -1457,12 +1568,6 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     result.status = status;
     result.hasValue = f.hasRet;
     if (f.hasRet) result.value = std::move(f.ret);  // else both hold no value
-    if (pool.slots.size() < kPooledFrames) {
-        CallPool::Slots& b = pool.slots.emplace_back();
-        b.slots.swap(f.slots);
-        b.nums.swap(f.nums);
-        b.loops.swap(f.loops);
-    }
     return result;
 }
 

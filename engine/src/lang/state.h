@@ -18,17 +18,12 @@ namespace zel::lang {
 struct Frame; // interpreter frame (interp.cpp)
 
 // Memory of finished macro calls kept for the next calls: public frame records, the nodes of their
-// local-name lists, slot arrays and operand scratch values.
+// local-name lists and interpreter frames (with their slot arrays, local-name nodes and operand
+// scratch values).
 struct CallPool {
-    struct Slots {
-        std::vector<Value> slots;
-        std::vector<Num> nums;
-        std::vector<long> loops;
-    };
     std::vector<ZelFrame*> frames;
     std::vector<ZelStrNode*> names;
-    std::vector<Slots> slots;
-    std::vector<std::vector<std::unique_ptr<Value>>> scratch;
+    std::vector<Frame*> calls;
     CallPool() = default;
     CallPool(const CallPool&) = delete;
     CallPool& operator=(const CallPool&) = delete;

@@ -242,14 +242,21 @@ struct Built {
             it.kind = 1;
             it.d = v.number();
             char buf[kShortRoom];
-            if (v.kind == ZV_INT) {
-                auto r = std::to_chars(buf, buf + sizeof buf, v.i);
-                texts.append(buf, r.ptr);
-            } else if (size_t len = ShortNumberText(v.d, buf)) {
+            size_t len = 0;
+            if (v.kind == ZV_INT)
+                len = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v.i).ptr - buf);
+            else
+                len = ShortNumberText(v.d, buf);
+            if (len) {
+                // The text goes to both strings from the buffer.
                 texts.append(buf, len);
-            } else {
-                texts += NumberText(v.d);
+                it.len = len;
+                if (!items.empty()) canonical += ',';
+                canonical.append(buf, len);
+                items.push_back(it);
+                return;
             }
+            texts += NumberText(v.d);
         } else if (word) {
             it.kind = 4;
             scratch = textForm(v);
@@ -272,7 +279,7 @@ struct Built {
         if (!s) s = NewRecord<ZelStatement>();
         try {
             PutText(s->text, canonical);
-            PutText(s->major, major);
+            if (!s->major || major != s->major) PutText(s->major, major);  // a kept record often has it
             if (!items.empty()) {
                 size_t n = items.size();
                 s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
@@ -324,6 +331,29 @@ ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg
 // ---------------------------------------------------------------------------------------------
 // Records from the parts of records given back
 
+namespace {
+
+// The bytes of v to t: short texts (numbers, words) by two overlapping fixed-size copies each.
+inline void CopyShort(char* t, std::string_view v) {
+    const char* s = v.data();
+    const size_t n = v.size();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(t, s, 8);
+        std::memcpy(t + n - 8, s + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(t, s, 4);
+        std::memcpy(t + n - 4, s + n - 4, 4);
+    } else if (n > 0 && n < 4) {
+        t[0] = s[0];
+        t[n / 2] = s[n / 2];
+        t[n - 1] = s[n - 1];
+    } else if (n > 16) {
+        std::memcpy(t, s, n);
+    }
+}
+
+} // namespace
+
 void PutText(char*& t, std::string_view v) {
     if (!t || malloc_usable_size(t) <= v.size()) {
         char* old = t;
@@ -332,7 +362,7 @@ void PutText(char*& t, std::string_view v) {
         t = static_cast<char*>(std::malloc(v.size() + 1));
         if (!t) throw std::bad_alloc();
     }
-    if (!v.empty()) std::memcpy(t, v.data(), v.size());
+    CopyShort(t, v);
     t[v.size()] = '\0';
 }
 
@@ -353,16 +383,19 @@ void StatementPool::Give(ZelStatement* s) {
     if (!s) return;
     StrListFree(s->lines);
     s->lines = nullptr;
-    for (int k = 0; s->params && k < s->nparams; ++k) {
-        for (char** t : {&s->params[k].text, &s->params[k].key}) {
-            if (!*t) continue;
-            if (texts_.size() < kPooledTexts && malloc_usable_size(*t) <= kPooledTextRoom)
-                texts_.push_back(*t);
-            else
-                std::free(*t);
-            *t = nullptr;
+    auto keep = [this](char*& t) {
+        if (!t) return;
+        if (texts_.size() < kPooledTexts && malloc_usable_size(t) <= kPooledTextRoom)
+            texts_.push_back(t);
+        else
+            std::free(t);
+        t = nullptr;
+    };
+    if (ZelParam* p = s->params)
+        for (int k = 0, n = s->nparams; k < n; ++k) {
+            keep(p[k].text);
+            keep(p[k].key);
         }
-    }
     if (s->params) {
         if (params_ && malloc_usable_size(params_) >= malloc_usable_size(s->params)) {
             std::free(s->params);

@@ -10,14 +10,28 @@
 
 namespace zel::lang {
 
+// The twelve reals of a value set to 0 by six 16-byte stores (a memset of this size becomes a
+// string instruction, slow to start, on the hot paths that make values new).
+inline void zeroReals(std::array<double, 12>& v) {
+#if defined(__GNUC__)
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair z = {0, 0};
+    for (size_t k = 0; k < 12; k += 2) std::memcpy(&v[k], &z, sizeof z);
+#else
+    v.fill(0);
+#endif
+}
+
 struct Value {
     int kind = ZV_UNDEF;
     int i = 0;
     double d = 0;
     std::string s;
-    std::array<double, 12> v{};
+    std::array<double, 12> v; // all 0 in a new value
     void* rec = nullptr; // kind 5 record, kind 14 profile data (not owned)
     int recKind = 0;     // kind 5: ZP_*; kind 14: point count
+
+    Value() { zeroReals(v); }
 
     static Value real(double x);
     static Value integer(int x);
@@ -32,7 +46,7 @@ struct Value {
 // dst = src (assignValue of the kinds that are not numbers).
 void assignOther(Value& dst, const Value& src);
 // Copies src into dst touching only what src's kind uses (the interpreter's hot path).
-inline void assignValue(Value& dst, const Value& src) {
+[[gnu::always_inline]] inline void assignValue(Value& dst, const Value& src) {
     if (&dst == &src) return;
     if (src.kind == ZV_INT) {
         dst.kind = ZV_INT;
@@ -52,7 +66,7 @@ inline void clearValue(Value& v) {
     v.i = 0;
     v.d = 0;
     v.s.clear();
-    std::memset(v.v.data(), 0, sizeof v.v);
+    zeroReals(v.v);
     v.rec = nullptr;
     v.recKind = 0;
 }
@@ -79,7 +93,7 @@ bool readNumber(const std::string& text, double& out);
 ZelValue* toRecord(const Value& v);
 Value fromRecord(const ZelValue* r);
 // fromRecord(r) into out; a number touches only its kind and number (as assignValue).
-inline void fromRecordInto(const ZelValue* r, Value& out) {
+[[gnu::always_inline]] inline void fromRecordInto(const ZelValue* r, Value& out) {
     if (r && r->kind == ZV_REAL) {
         out.kind = ZV_REAL;
         out.d = r->u.d;
@@ -91,7 +105,7 @@ inline void fromRecordInto(const ZelValue* r, Value& out) {
     }
 }
 // Stores a number v in the record r in place when r holds a number too (true); false otherwise.
-inline bool storeNumberInPlace(ZelValue* r, const Value& v) {
+[[gnu::always_inline]] inline bool storeNumberInPlace(ZelValue* r, const Value& v) {
     if (!r || !(r->kind == ZV_REAL || r->kind == ZV_INT) || !v.isNumber()) return false;
     if (r->kind != v.kind) std::memset(&r->u, 0, sizeof r->u);  // as a new record has it
     r->kind = v.kind;
