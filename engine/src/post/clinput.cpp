@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 #include "base/heap.h"
@@ -378,6 +379,31 @@ bool SameText(const char* a, std::string_view w) {
     return a[k] == '\0';
 }
 
+// PutText for the short texts of a statement: a buffer that holds v takes it without a call to
+// copy; anything else is PutText's.
+inline void PutShort(char*& t, std::string_view v) {
+    size_t n = v.size();
+    if (!t || n > 32 || malloc_usable_size(t) <= n) {
+        PutText(t, v);
+        return;
+    }
+    const char* d = v.data();
+    // Two overlapping fixed-size copies cover every length of their range.
+    if (n >= 16) {
+        std::memcpy(t, d, 16);
+        std::memcpy(t + n - 16, d + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(t, d, 8);
+        std::memcpy(t + n - 8, d + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(t, d, 4);
+        std::memcpy(t + n - 4, d + n - 4, 4);
+    } else {
+        for (size_t k = 0; k < n; ++k) t[k] = d[k];
+    }
+    t[n] = '\0';
+}
+
 // The record of a statement whose canonical text is text from b: major word major, the numbers ds
 // with their texts at at[k], len[k] in text.
 ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view major, const size_t* at,
@@ -386,7 +412,7 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
     if (!s) s = NewRecord<ZelStatement>();
     try {
         s->lineNo = lineNo;
-        PutText(s->text, text.substr(b));
+        PutShort(s->text, text.substr(b));
         // A record given back mostly held the same major word.
         if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
         if (n) {
@@ -398,7 +424,7 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
                 p.kind = 1;
                 p.d = ds[k];
                 p.text = pool ? pool->TakeText() : nullptr;
-                PutText(p.text, text.substr(at[k], len[k]));
+                PutShort(p.text, text.substr(at[k], len[k]));
             }
         }
     } catch (...) {
