@@ -682,9 +682,9 @@ ClReader::~ClReader() {
 
 void ClReader::Recycle(ZelStatement* s) {
     if (s && !spare_ && !s->lines) {
-        bool keys = false;
-        for (int k = 0; s->params && k < s->nparams && !keys; ++k) keys = s->params[k].key != nullptr;
-        if (!keys) {
+        int n = s->params ? s->nparams : 0, k = 0;
+        while (k < n && !s->params[k].key) ++k;
+        if (k >= n) {
             spare_ = s;
             return;
         }
