@@ -30,6 +30,13 @@ public:
         return WriteMore(data, n);
     }
     bool Write(const std::string& s) { return Write(s.data(), s.size()); }
+    bool Put(char c) {
+        if (f_ && !failed_ && used_ < kWriteBuffer) {
+            buf_[used_++] = c;
+            return true;
+        }
+        return WriteMore(&c, 1);
+    }
     // Flushes, syncs and renames; false (old file intact) when any write failed.
     bool Commit();
     void Discard();

@@ -193,7 +193,7 @@ bool WplaneStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
     return true;
 }
 
-lang::VarRef* MultiAxisRun::refOf(const std::string& name) const {
+[[gnu::always_inline]] inline lang::VarRef* MultiAxisRun::refOf(const std::string& name) const {
     // The settings read on every move keep their look-up.
     static const std::string* const hot[] = {&kMultax,      &kCoordRtcp,   &kForceWay,    &kRetract,
                                              &kRetractAngle, &kRetractSafe, &kRetractOut, &kLintol,
@@ -205,7 +205,7 @@ lang::VarRef* MultiAxisRun::refOf(const std::string& name) const {
     return nullptr;
 }
 
-const ZelValue* MultiAxisRun::valueOf(const std::string& name) const {
+[[gnu::always_inline]] inline const ZelValue* MultiAxisRun::valueOf(const std::string& name) const {
     ZelEnv* env = lang::GlobalEnv(ctx_);
     lang::VarRef* ref = refOf(name);
     ZelVariable* var = ref ? lang::FindVarKept(env, name, *ref) : lang::FindVar(env, name);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 #include "base/heap.h"
@@ -378,15 +379,77 @@ bool SameText(const char* a, std::string_view w) {
     return a[k] == '\0';
 }
 
+// PutText for the short texts of a statement: a buffer that holds v takes it without a call to
+// copy; anything else is PutText's.
+inline void PutShort(char*& t, std::string_view v) {
+    size_t n = v.size();
+    if (!t || n > 32 || malloc_usable_size(t) <= n) {
+        PutText(t, v);
+        return;
+    }
+    const char* d = v.data();
+    // Two overlapping fixed-size copies cover every length of their range.
+    if (n >= 16) {
+        std::memcpy(t, d, 16);
+        std::memcpy(t + n - 16, d + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(t, d, 8);
+        std::memcpy(t + n - 8, d + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(t, d, 4);
+        std::memcpy(t + n - 4, d + n - 4, 4);
+    } else {
+        for (size_t k = 0; k < n; ++k) t[k] = d[k];
+    }
+    t[n] = '\0';
+}
+
+// BuildNumbers over a whole record of n parameters given back: its parameter array and texts are
+// written over.
+ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, std::string_view major,
+                            const size_t* at, const size_t* len, const double* ds, size_t n, int lineNo) {
+    try {
+        s->code = 0;
+        s->flags = 0;
+        s->lines = nullptr;
+        s->lineNo = lineNo;
+        s->nparams = static_cast<int>(n);
+        PutShort(s->text, text.substr(b));
+        if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
+        for (size_t k = 0; k < n; ++k) {
+            ZelParam& p = s->params[k];
+            p.kind = 1;
+            p.d = ds[k];
+            p.key = nullptr;
+            PutShort(p.text, text.substr(at[k], len[k]));
+        }
+    } catch (...) {
+        lang::FreeStatement(s);
+        throw;
+    }
+    return s;
+}
+
 // The record of a statement whose canonical text is text from b: major word major, the numbers ds
 // with their texts at at[k], len[k] in text.
 ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view major, const size_t* at,
-                           const size_t* len, const double* ds, size_t n, int lineNo, StatementPool* pool) {
+                           const size_t* len, const double* ds, size_t n, int lineNo, StatementPool* pool,
+                           ZelStatement** spare) {
+    if (spare && *spare) {
+        ZelStatement* r = *spare;
+        *spare = nullptr;
+        if (static_cast<size_t>(r->params ? r->nparams : 0) == n && (n > 0) == (r->params != nullptr))
+            return RefillNumbers(r, text, b, major, at, len, ds, n, lineNo);
+        if (pool)
+            pool->Give(r);
+        else
+            lang::FreeStatement(r);
+    }
     ZelStatement* s = pool ? pool->TakeRecord() : nullptr;
     if (!s) s = NewRecord<ZelStatement>();
     try {
         s->lineNo = lineNo;
-        PutText(s->text, text.substr(b));
+        PutShort(s->text, text.substr(b));
         // A record given back mostly held the same major word.
         if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
         if (n) {
@@ -398,7 +461,7 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
                 p.kind = 1;
                 p.d = ds[k];
                 p.text = pool ? pool->TakeText() : nullptr;
-                PutText(p.text, text.substr(at[k], len[k]));
+                PutShort(p.text, text.substr(at[k], len[k]));
             }
         }
     } catch (...) {
@@ -428,7 +491,7 @@ constexpr size_t kSimpleItems = 32;
 // which is then their canonical text too. Null (nothing raised, nothing taken) for any other form,
 // which the general parse reads. terminated: the byte after text takes no part in a number.
 ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int lineNo, StatementPool* pool,
-                          bool terminated) {
+                          bool terminated, ZelStatement** spare = nullptr) {
     size_t n = text.size(), b = 0;
     while (b < n && IsBlank(text[b])) ++b;
     if (b == n || !(text[b] >= 'A' && text[b] <= 'Z')) return nullptr;
@@ -471,7 +534,7 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
         len[count++] = item.size();
         p = q + 1;
     }
-    return BuildNumbers(text, b, major, at, len, ds, count, lineNo, pool);
+    return BuildNumbers(text, b, major, at, len, ds, count, lineNo, pool, spare);
 }
 
 ZelStatement* ParseText(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
@@ -614,6 +677,19 @@ ClReader::ClReader(GlVar ctx) : ctx_(ctx), def_(ctx) {}
 
 ClReader::~ClReader() {
     if (file_) std::fclose(file_);
+    lang::FreeStatement(spare_);
+}
+
+void ClReader::Recycle(ZelStatement* s) {
+    if (s && !spare_ && !s->lines) {
+        int n = s->params ? s->nparams : 0, k = 0;
+        while (k < n && !s->params[k].key) ++k;
+        if (k >= n) {
+            spare_ = s;
+            return;
+        }
+    }
+    pool_.Give(s);
 }
 
 bool ClReader::OpenFile(const char* path) {
@@ -758,7 +834,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             // control byte, quote, '$' or text statement word.
             size_t end = line.size();
             while (end > 0 && IsBlank(line[end - 1])) --end;
-            if (ZelStatement* s = ParseSimple(line.substr(0, end), def_, lineNo_, &pool_, true)) {
+            if (ZelStatement* s = ParseSimple(line.substr(0, end), def_, lineNo_, &pool_, true, &spare_)) {
                 stmtLine_ = lineNo_;
                 if (keepLines_) physical_.emplace_back(line);
                 return Finished(s, out);

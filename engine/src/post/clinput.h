@@ -71,7 +71,7 @@ public:
     Result Next(ZelStatement*& out);
     // Takes a statement record no longer used (any engine record, null allowed): its memory is
     // reused by the next statements read.
-    void Recycle(ZelStatement* s) { pool_.Give(s); }
+    void Recycle(ZelStatement* s);
 
     // First physical line (1-based) of the statement last read.
     int StatementLine() const { return stmtLine_; }
@@ -112,6 +112,9 @@ private:
     bool lastWordText_ = false;  // ... and whether it opens a text statement
     std::vector<std::string> physical_;
     StatementPool pool_;
+    // A record given back whole (no lines, no option words): the next simple statement of as many
+    // numbers is written over it, its parameters and texts in place.
+    ZelStatement* spare_ = nullptr;
 };
 
 }  // namespace zel::post

@@ -859,8 +859,8 @@ ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int&
         std::string& h = st.history[st.historyNext];
         h.clear();
         h.append(out->text ? out->text : "");
-        st.historyNext = (st.historyNext + 1) % kHistory;
-        st.historyCount = std::min(st.historyCount + 1, kHistory);
+        if (++st.historyNext == kHistory) st.historyNext = 0;
+        if (st.historyCount < kHistory) ++st.historyCount;
     }
     return r;
 }

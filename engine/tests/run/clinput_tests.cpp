@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -283,6 +285,51 @@ TEST_F(ReaderTest, RecycledRecordsReadTheSame) {
     ASSERT_EQ(fresh.size(), 10u);
     EXPECT_EQ(fresh[0], "1:GOTO|GOTO/1,2,3,0,0,1|1:1,1:2,1:3,1:0,1:0,1:1");
     EXPECT_EQ(fresh[4], "5:LOADTL|LOADTL/3,'" + longText + "'|1:3,3:" + longText);
+    EXPECT_EQ(readAll(true), fresh);
+}
+
+// Records given back are written over by the next statements of as many numbers, whatever their
+// users left in them (option words, texts taken away or made longer, physical lines).
+TEST_F(ReaderTest, RecordsGivenBackWholeReadTheSame) {
+    std::string path = Write("GOTO/1,2,3\nGOTO/10.125,-20.5,30.0625\nGOTO/1,2,3\n"
+                             "GOTO/123456.123456789,-98765.4321,0.000000000001\nGOTO/1,2,3\nRAPID\nRAPID\n"
+                             "FROM/0,0,0,0,0,1\nFROM/1,1,1,0,0,1\nGOTO/4,5,6\nGOTO/7,8,9\nGOTO/1,1,1\nEND\n");
+    auto readAll = [&](bool recycle) {
+        std::vector<std::string> out;
+        ClReader r(ctx);
+        EXPECT_TRUE(r.OpenFile(path.c_str()));
+        ZelStatement* s = nullptr;
+        for (int k = 0; r.Next(s) == ClReader::Result::Statement; ++k) {
+            std::string line = std::to_string(s->lineNo) + ":" + Describe(s) + ":" + std::to_string(s->code) + "," +
+                               std::to_string(s->flags);
+            for (int p = 0; p < s->nparams; ++p)
+                line += std::string("|") + (s->params[p].text ? s->params[p].text : "(null)") +
+                        (s->params[p].key ? s->params[p].key : "");
+            out.push_back(line);
+            if (!recycle) {
+                zel::lang::FreeStatement(s);
+                continue;
+            }
+            s->flags = 7;
+            s->code = 9;
+            if (k == 1) s->params[0].key = strdup("KEY");
+            if (k == 2) {
+                std::free(s->params[1].text);
+                s->params[1].text = nullptr;
+            }
+            if (k == 4) {
+                std::free(s->params[2].text);
+                s->params[2].text = strdup("a longer text than any number of the input");
+            }
+            if (k == 9) s->lines = ZelAPI_POST_AddToList(nullptr, "GOTO/4,5,6");
+            r.Recycle(s);
+        }
+        return out;
+    };
+    std::vector<std::string> fresh = readAll(false);
+    ASSERT_EQ(fresh.size(), 13u);
+    EXPECT_EQ(fresh[3], "4:GOTO|GOTO/123456.123456789,-98765.4321,0.000000000001|1:123456,1:-98765.4,1:1e-12:0,0"
+                        "|123456.123456789|-98765.4321|0.000000000001");
     EXPECT_EQ(readAll(true), fresh);
 }
 
