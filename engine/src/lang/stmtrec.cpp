@@ -220,6 +220,15 @@ ZelStatement* ParseStatement(const char* text) {
 
 namespace {
 
+// The NUL-ended text a reads w, without measuring a first.
+inline bool SameText(const char* a, std::string_view w) {
+    for (size_t k = 0; k < w.size(); ++k) {
+        if (a[k] != w[k]) return false;
+        if (!a[k]) return false;  // w holds a NUL: longer than a
+    }
+    return a[w.size()] == '\0';
+}
+
 // A statement built from values before it becomes a record: parameter texts are ranges of texts.
 struct Built {
     struct Item {
@@ -279,7 +288,7 @@ struct Built {
         if (!s) s = NewRecord<ZelStatement>();
         try {
             PutText(s->text, canonical);
-            if (!s->major || major != s->major) PutText(s->major, major);  // a kept record often has it
+            if (!s->major || !SameText(s->major, major)) PutText(s->major, major);  // a kept record often has it
             if (!items.empty()) {
                 size_t n = items.size();
                 s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
