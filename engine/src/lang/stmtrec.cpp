@@ -79,8 +79,9 @@ size_t ShortNumberText(double d, char* o) {
         for (int k = 0; k <= 6; ++k) {
             double m = a * kTen[k];
             if (m >= 1e15) break;
-            if (m != std::floor(m)) continue;
-            auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(m));
+            const auto whole = static_cast<long long>(m);  // m is below 1e15: exact for its whole part
+            if (m != static_cast<double>(whole)) continue;
+            auto r = std::to_chars(buf, buf + sizeof buf, whole);
             size_t n = static_cast<size_t>(r.ptr - buf), frac = static_cast<size_t>(k);
             while (frac > 0 && n > 1 && buf[n - 1] == '0') {  // a product may come whole a digit late
                 --n;
