@@ -79,8 +79,9 @@ size_t ShortNumberText(double d, char* o) {
         for (int k = 0; k <= 6; ++k) {
             double m = a * kTen[k];
             if (m >= 1e15) break;
-            if (m != std::floor(m)) continue;
-            auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(m));
+            const auto whole = static_cast<long long>(m);  // m is below 1e15: exact for its whole part
+            if (m != static_cast<double>(whole)) continue;
+            auto r = std::to_chars(buf, buf + sizeof buf, whole);
             size_t n = static_cast<size_t>(r.ptr - buf), frac = static_cast<size_t>(k);
             while (frac > 0 && n > 1 && buf[n - 1] == '0') {  // a product may come whole a digit late
                 --n;
@@ -220,6 +221,15 @@ ZelStatement* ParseStatement(const char* text) {
 
 namespace {
 
+// The NUL-ended text a reads w, without measuring a first.
+inline bool SameText(const char* a, std::string_view w) {
+    for (size_t k = 0; k < w.size(); ++k) {
+        if (a[k] != w[k]) return false;
+        if (!a[k]) return false;  // w holds a NUL: longer than a
+    }
+    return a[w.size()] == '\0';
+}
+
 // A statement built from values before it becomes a record: parameter texts are ranges of texts.
 struct Built {
     struct Item {
@@ -279,7 +289,7 @@ struct Built {
         if (!s) s = NewRecord<ZelStatement>();
         try {
             PutText(s->text, canonical);
-            if (!s->major || major != s->major) PutText(s->major, major);  // a kept record often has it
+            if (!s->major || !SameText(s->major, major)) PutText(s->major, major);  // a kept record often has it
             if (!items.empty()) {
                 size_t n = items.size();
                 s->params = pool ? pool->TakeParams(n) : static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
