@@ -90,17 +90,25 @@ FieldScan ScanIntField(const char*& p, const fw::scan_detail::Target& t)
     return FieldScan::Stored;
 }
 
+// Bytes that may go on a number: a digit, a point or an exponent mark.
+struct NumberTailTable {
+    bool tail[256];
+    constexpr NumberTailTable() : tail()
+    {
+        for (const char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', 'e', 'E'})
+            tail[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr NumberTailTable kNumberTail;
+
 // A number as %f writes one below ten, "d.dddddd", with no digit, point or exponent after it: its
-// seven digits as one integer. end is the text's terminator (null: unknown, no fast path). The eight
+// seven digits as one integer; the text holds at least 8 bytes at q before its terminator. The eight
 // bytes are tested as one word, the point taken as a zero: a byte is a digit when its high nibble
 // and that of the byte plus 6 are both 3; a carry out of a byte only reaches the bytes after it and
 // only comes from a byte that is no digit, so it cannot make a word pass.
-inline bool SevenDigitNumber(const char* q, const char* end, std::uint32_t& digits)
+inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
 {
-    if (!end || end - q < 8)
-        return false;
-    const char after = q[8];
-    if (q[1] != '.' || IsDigit(after) || after == '.' || after == 'e' || after == 'E')
+    if (q[1] != '.' || kNumberTail.tail[static_cast<unsigned char>(q[8])])
         return false;
     std::uint64_t w;
     std::memcpy(&w, q, 8);
@@ -116,6 +124,12 @@ inline bool SevenDigitNumber(const char* q, const char* end, std::uint32_t& digi
     v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull; // "d0dddddd" as eight digits
     digits = static_cast<std::uint32_t>(v) - first * 9000000u;
     return true;
+}
+
+// The same where end is the text's terminator (null: unknown, no fast path).
+inline bool SevenDigitNumber(const char* q, const char* end, std::uint32_t& digits)
+{
+    return end && end - q >= 8 && SevenDigitNumberAt(q, digits);
 }
 
 // Exact powers of ten: 10^k is exact in a float up to k = 10 and in a double up to k = 22.
@@ -271,6 +285,7 @@ struct KeyStep {
     bool skipSpace;       // a literal run after white space
     unsigned char offset; // of a literal run in the template
     unsigned char length;
+    unsigned char floats; // of a float step: the float steps from it on that follow one another
 };
 
 struct CompiledKey {
@@ -307,6 +322,7 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         s.skipSpace = false;
         s.offset = 0;
         s.length = 0;
+        s.floats = 0;
         if (*f != '%') {
             s.kind = KeyStep::Literal;
             s.skipSpace = space;
@@ -335,6 +351,10 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
     c.headSteps = 0;
     while (c.headSteps < c.steps && c.step[c.headSteps].kind == KeyStep::Literal)
         ++c.headSteps;
+    for (unsigned char i = c.steps, run = 0; i-- > 0;) {
+        run = c.step[i].kind == KeyStep::Float ? static_cast<unsigned char>(run + 1) : 0;
+        c.step[i].floats = run;
+    }
     c.key = keyTemplate;
     return true;
 }
@@ -434,20 +454,31 @@ int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, co
         }
         if (s->kind == KeyStep::Other)
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
-        if (s->kind == KeyStep::Float && next < count && fields[next].kind == fw::scan_detail::Kind::Float) {
-            // The usual number of a float field, after one blank at most: what the path below gives.
-            const char* q = p + (*p == ' ');
-            if (!IsScanSpace(*q)) {
+        if (s->kind == KeyStep::Float) {
+            // The usual numbers of float fields, each after one blank at most: what the path below
+            // gives, for the float steps that follow one another. Each takes at most 10 bytes, so
+            // where the text holds 10 per step, none needs its own test of the end.
+            const unsigned run = s->floats;
+            const bool room = end - p >= static_cast<std::ptrdiff_t>(10 * run);
+            unsigned taken = 0;
+            for (; taken < run && next < count && fields[next].kind == fw::scan_detail::Kind::Float; ++taken) {
+                const char* q = p + (*p == ' ');
+                if (IsScanSpace(*q))
+                    break;
                 const bool negative = *q == '-';
                 q += negative;
-                if (std::uint32_t seven; SevenDigitNumber(q, end, seven)) {
-                    const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
-                    *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
-                    p = q + 8;
-                    ++next;
-                    ++stored;
-                    continue;
-                }
+                std::uint32_t seven;
+                if (!(room ? SevenDigitNumberAt(q, seven) : SevenDigitNumber(q, end, seven)))
+                    break;
+                const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+                *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
+                p = q + 8;
+                ++next;
+                ++stored;
+            }
+            if (taken > 0) {
+                s += taken - 1; // the loop steps on to the first step not taken
+                continue;
             }
         }
         while (IsScanSpace(*p))
