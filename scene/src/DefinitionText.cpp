@@ -103,9 +103,10 @@ constexpr NumberTailTable kNumberTail;
 
 // A number as %f writes one below ten, "d.dddddd", with no digit, point or exponent after it: its
 // seven digits as one integer; the text holds at least 8 bytes at q before its terminator. The eight
-// bytes are tested as one word, the point taken as a zero: a byte is a digit when its high nibble
-// and that of the byte plus 6 are both 3; a carry out of a byte only reaches the bytes after it and
-// only comes from a byte that is no digit, so it cannot make a word pass.
+// bytes are tested as one word, the point taken as a zero: with '0' taken from every byte, each is a
+// digit when neither it nor it plus 0x76 has its high bit set. A borrow or carry out of a byte only
+// reaches the bytes after it and only comes from a byte that is no digit, and that byte itself
+// fails the test, so it cannot make a word pass.
 inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
 {
     if (q[1] != '.' || kNumberTail.tail[static_cast<unsigned char>(q[8])])
@@ -114,10 +115,9 @@ inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
     std::memcpy(&w, q, 8);
     static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
     w ^= std::uint64_t{'.' ^ '0'} << 8; // the point to '0'
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    if (((w & kHigh) | (((w + 0x0606060606060606ull) & kHigh) >> 4)) != 0x3333333333333333ull)
-        return false;
     std::uint64_t v = w - 0x3030303030303030ull; // digit values, the first in the lowest byte
+    if (((v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull) != 0)
+        return false;
     const auto first = static_cast<std::uint32_t>(v & 0xFF);
     v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
     v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
