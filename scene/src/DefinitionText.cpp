@@ -728,7 +728,7 @@ void CDefinitionFile::Fail(const char* what)
 namespace {
 
 // The next decoded line without its leading white space (that of CString::TrimLeft).
-bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
+[[gnu::always_inline]] inline bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
 {
     if (!file.ReadLine(text, length))
         return false;
