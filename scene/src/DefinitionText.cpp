@@ -408,8 +408,8 @@ constexpr std::uint64_t kLowBytes[8] = {0,
                                         0xFFFFFFFFFFFFFFull};
 
 // The text (null-terminated at end) scanned by the template.
-int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, const fw::scan_detail::Target* fields,
-                  std::size_t count)
+[[gnu::always_inline]] inline int ScanKeyFields(const char* text, const char* end, const char* keyTemplate,
+                                                const fw::scan_detail::Target* fields, std::size_t count)
 {
     const CompiledKey* c = FindCompiledKey(keyTemplate);
     if (!c)
@@ -741,7 +741,7 @@ namespace {
 
 // The text between the first "<" and the last ">" of the length bytes at s, blanks and tabs removed
 // at its ends, copied once into out's own buffer. False when there is no such pair.
-bool ExtractToLast(const char* s, std::size_t length, CString& out)
+[[gnu::always_inline]] inline bool ExtractToLast(const char* s, std::size_t length, CString& out)
 {
     const char* open = static_cast<const char*>(std::memchr(s, '<', length));
     if (!open)
