@@ -384,17 +384,22 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
 
 // Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
 // built in storage that is later reused for another is never mistaken for it.
-constexpr std::size_t kCompiledKeys = 32;
-thread_local CompiledKey t_compiledKeys[kCompiledKeys];
+// Two entries per address class: two templates of one class used in turn are both kept. A template
+// compiled anew takes the first entry, and the one there moves to the second.
+constexpr std::size_t kCompiledKeySets = 32;
+thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
 
 const CompiledKey* FindCompiledKey(const char* keyTemplate)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
-    CompiledKey& c = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeys];
-    if (c.key == keyTemplate && std::strcmp(c.text, keyTemplate) == 0)
-        return &c;
-    c.key = nullptr;
-    return CompileKey(keyTemplate, c) ? &c : nullptr;
+    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
+    for (int way = 0; way < 2; ++way)
+        if (set[way].key == keyTemplate && std::strcmp(set[way].text, keyTemplate) == 0)
+            return &set[way];
+    if (set[0].key)
+        set[1] = set[0];
+    set[0].key = nullptr;
+    return CompileKey(keyTemplate, set[0]) ? &set[0] : nullptr;
 }
 
 // The low n bytes of a word (n < 8).
