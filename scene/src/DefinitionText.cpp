@@ -90,32 +90,46 @@ FieldScan ScanIntField(const char*& p, const fw::scan_detail::Target& t)
     return FieldScan::Stored;
 }
 
+// Bytes that may go on a number: a digit, a point or an exponent mark.
+struct NumberTailTable {
+    bool tail[256];
+    constexpr NumberTailTable() : tail()
+    {
+        for (const char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', 'e', 'E'})
+            tail[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr NumberTailTable kNumberTail;
+
 // A number as %f writes one below ten, "d.dddddd", with no digit, point or exponent after it: its
-// seven digits as one integer. end is the text's terminator (null: unknown, no fast path). The eight
-// bytes are tested as one word, the point taken as a zero: a byte is a digit when its high nibble
-// and that of the byte plus 6 are both 3; a carry out of a byte only reaches the bytes after it and
-// only comes from a byte that is no digit, so it cannot make a word pass.
-inline bool SevenDigitNumber(const char* q, const char* end, std::uint32_t& digits)
+// seven digits as one integer; the text holds at least 8 bytes at q before its terminator. The eight
+// bytes are tested as one word, the point taken as a zero: with '0' taken from every byte, each is a
+// digit when neither it nor it plus 0x76 has its high bit set. A borrow or carry out of a byte only
+// reaches the bytes after it and only comes from a byte that is no digit, and that byte itself
+// fails the test, so it cannot make a word pass.
+inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
 {
-    if (!end || end - q < 8)
-        return false;
-    const char after = q[8];
-    if (q[1] != '.' || IsDigit(after) || after == '.' || after == 'e' || after == 'E')
+    if (q[1] != '.' || kNumberTail.tail[static_cast<unsigned char>(q[8])])
         return false;
     std::uint64_t w;
     std::memcpy(&w, q, 8);
     static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
     w ^= std::uint64_t{'.' ^ '0'} << 8; // the point to '0'
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull;
-    if (((w & kHigh) | (((w + 0x0606060606060606ull) & kHigh) >> 4)) != 0x3333333333333333ull)
-        return false;
     std::uint64_t v = w - 0x3030303030303030ull; // digit values, the first in the lowest byte
+    if (((v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull) != 0)
+        return false;
     const auto first = static_cast<std::uint32_t>(v & 0xFF);
     v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
     v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
     v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull; // "d0dddddd" as eight digits
     digits = static_cast<std::uint32_t>(v) - first * 9000000u;
     return true;
+}
+
+// The same where end is the text's terminator (null: unknown, no fast path).
+inline bool SevenDigitNumber(const char* q, const char* end, std::uint32_t& digits)
+{
+    return end && end - q >= 8 && SevenDigitNumberAt(q, digits);
 }
 
 // Exact powers of ten: 10^k is exact in a float up to k = 10 and in a double up to k = 22.
@@ -271,6 +285,7 @@ struct KeyStep {
     bool skipSpace;       // a literal run after white space
     unsigned char offset; // of a literal run in the template
     unsigned char length;
+    unsigned char floats; // of a float step: the float steps from it on that follow one another
 };
 
 struct CompiledKey {
@@ -307,6 +322,7 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         s.skipSpace = false;
         s.offset = 0;
         s.length = 0;
+        s.floats = 0;
         if (*f != '%') {
             s.kind = KeyStep::Literal;
             s.skipSpace = space;
@@ -335,6 +351,10 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
     c.headSteps = 0;
     while (c.headSteps < c.steps && c.step[c.headSteps].kind == KeyStep::Literal)
         ++c.headSteps;
+    for (unsigned char i = c.steps, run = 0; i-- > 0;) {
+        run = c.step[i].kind == KeyStep::Float ? static_cast<unsigned char>(run + 1) : 0;
+        c.step[i].floats = run;
+    }
     c.key = keyTemplate;
     return true;
 }
@@ -364,17 +384,22 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
 
 // Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
 // built in storage that is later reused for another is never mistaken for it.
-constexpr std::size_t kCompiledKeys = 32;
-thread_local CompiledKey t_compiledKeys[kCompiledKeys];
+// Two entries per address class: two templates of one class used in turn are both kept. A template
+// compiled anew takes the first entry, and the one there moves to the second.
+constexpr std::size_t kCompiledKeySets = 32;
+thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
 
 const CompiledKey* FindCompiledKey(const char* keyTemplate)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
-    CompiledKey& c = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeys];
-    if (c.key == keyTemplate && std::strcmp(c.text, keyTemplate) == 0)
-        return &c;
-    c.key = nullptr;
-    return CompileKey(keyTemplate, c) ? &c : nullptr;
+    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
+    for (int way = 0; way < 2; ++way)
+        if (set[way].key == keyTemplate && std::strcmp(set[way].text, keyTemplate) == 0)
+            return &set[way];
+    if (set[0].key)
+        set[1] = set[0];
+    set[0].key = nullptr;
+    return CompileKey(keyTemplate, set[0]) ? &set[0] : nullptr;
 }
 
 // The low n bytes of a word (n < 8).
@@ -388,8 +413,8 @@ constexpr std::uint64_t kLowBytes[8] = {0,
                                         0xFFFFFFFFFFFFFFull};
 
 // The text (null-terminated at end) scanned by the template.
-int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, const fw::scan_detail::Target* fields,
-                  std::size_t count)
+[[gnu::always_inline]] inline int ScanKeyFields(const char* text, const char* end, const char* keyTemplate,
+                                                const fw::scan_detail::Target* fields, std::size_t count)
 {
     const CompiledKey* c = FindCompiledKey(keyTemplate);
     if (!c)
@@ -434,20 +459,31 @@ int ScanKeyFields(const char* text, const char* end, const char* keyTemplate, co
         }
         if (s->kind == KeyStep::Other)
             return fw::scan_detail::Scan(text, keyTemplate, fields, count);
-        if (s->kind == KeyStep::Float && next < count && fields[next].kind == fw::scan_detail::Kind::Float) {
-            // The usual number of a float field, after one blank at most: what the path below gives.
-            const char* q = p + (*p == ' ');
-            if (!IsScanSpace(*q)) {
+        if (s->kind == KeyStep::Float) {
+            // The usual numbers of float fields, each after one blank at most: what the path below
+            // gives, for the float steps that follow one another. Each takes at most 10 bytes, so
+            // where the text holds 10 per step, none needs its own test of the end.
+            const unsigned run = s->floats;
+            const bool room = end - p >= static_cast<std::ptrdiff_t>(10 * run);
+            unsigned taken = 0;
+            for (; taken < run && next < count && fields[next].kind == fw::scan_detail::Kind::Float; ++taken) {
+                const char* q = p + (*p == ' ');
+                if (IsScanSpace(*q))
+                    break;
                 const bool negative = *q == '-';
                 q += negative;
-                if (std::uint32_t seven; SevenDigitNumber(q, end, seven)) {
-                    const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
-                    *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
-                    p = q + 8;
-                    ++next;
-                    ++stored;
-                    continue;
-                }
+                std::uint32_t seven;
+                if (!(room ? SevenDigitNumberAt(q, seven) : SevenDigitNumber(q, end, seven)))
+                    break;
+                const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+                *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
+                p = q + 8;
+                ++next;
+                ++stored;
+            }
+            if (taken > 0) {
+                s += taken - 1; // the loop steps on to the first step not taken
+                continue;
             }
         }
         while (IsScanSpace(*p))
@@ -697,7 +733,7 @@ void CDefinitionFile::Fail(const char* what)
 namespace {
 
 // The next decoded line without its leading white space (that of CString::TrimLeft).
-bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
+[[gnu::always_inline]] inline bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
 {
     if (!file.ReadLine(text, length))
         return false;
@@ -710,7 +746,7 @@ bool ReadTrimmed(CDefinitionFile& file, const char*& text, std::size_t& length)
 
 // The text between the first "<" and the last ">" of the length bytes at s, blanks and tabs removed
 // at its ends, copied once into out's own buffer. False when there is no such pair.
-bool ExtractToLast(const char* s, std::size_t length, CString& out)
+[[gnu::always_inline]] inline bool ExtractToLast(const char* s, std::size_t length, CString& out)
 {
     const char* open = static_cast<const char*>(std::memchr(s, '<', length));
     if (!open)
