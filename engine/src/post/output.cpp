@@ -576,10 +576,10 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     AssignWrittenName(r, w->address);
     w->bare = !r->space && !r->before && !r->after;
     if (w->bare) {
-        w->value.swap(t.formatted);  // t goes with this call
+        w->value = std::move(t.formatted);  // t goes with this call; a short text is copied, a long one handed over
     } else {
         AssignFilledValue(r, t.formatted, w->value);
-        w->formatted.swap(t.formatted);
+        w->formatted = std::move(t.formatted);
     }
     w->absolute = t.absolute;
     w->epoch = t.epoch;

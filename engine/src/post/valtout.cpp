@@ -366,11 +366,17 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
             size_t decKept = static_cast<size_t>(d);
             if (integral)
                 decKept = static_cast<size_t>(keep);  // all zeros: d - keep of them go
-            else
-                for (int removable = d - keep; removable > 0 && frac % 10 == 0; --removable) {
+            else {
+                int removable = d - keep;
+                for (; removable >= 2 && frac % 100 == 0; removable -= 2) {  // two zeros a step
+                    frac /= 100;
+                    decKept -= 2;
+                }
+                if (removable > 0 && frac % 10 == 0) {
                     frac /= 10;
                     --decKept;
                 }
+            }
             char out[kQuickPad + 48];
             size_t n = 0;
             if (negative && !isZero)
