@@ -615,14 +615,8 @@ bool CDefinitionFile::ReadLineOther(const char*& text, std::size_t& length)
         return false;
     // Lines are taken from the archive a buffer at a time and decoded where they lie, each line's end
     // found as it is decoded; a line across a refill comes the archive's way.
-    if (m_next != m_taken || TakeBufferedLines()) {
-        ++m_lineNumber;
-        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
-        m_buffer[n] = '\0';
-        text = m_buffer.data();
-        length = n;
-        return true;
-    }
+    if (m_next != m_taken || TakeBufferedLines())
+        return DecodeTakenLine(text, length);
     const char* stored;
     std::size_t n;
     if (!m_ar->ReadLine(stored, n)) {

@@ -639,16 +639,8 @@ bool Exec::Subscript2(const std::string& elem, const Value& j, std::string& out,
     return true;
 }
 
+// What Assign does not take in place: a local it cannot store, and names made at run time.
 bool Exec::AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp) {
-    if (target.op == Node::Local && f_ && !temp && !display_) {
-        size_t s = static_cast<size_t>(target.slot);
-        if (s < f_->nums.size()) {
-            ++f_->version;
-            if (!f_->IsSet(s)) f_->SetLocalName(target.name);
-            f_->StoreSlot(s, v);
-            return true;
-        }
-    }
     if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
     std::string name;
     if (!NameOf(target, name, err)) return false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/text.h"
+#include "motion/words.h"
 #include "core/callbacks.h"
 #include "core/messages.h"
 #include "lang/env.h"
@@ -36,31 +37,6 @@ const std::string kMultax = "SYSTEM.MULTAX", kCoordRtcp = "SYSTEM.COORD_RTCP", k
                   kMaxMoveAngle = "SYSTEM.MAXMOVE_ANGLE", kI = "SYSTEM.I", kJ = "SYSTEM.J", kK = "SYSTEM.K",
                   kBestSolution = "GLOBAL.RAPID_BEST_SOLUTION", kPlaneOnOff = "GLOBAL.WPLANE_ONOFF",
                   kPlaneFunction = "GLOBAL.WPLANE_FUNCTION";
-
-bool sameWord(const char* a, const char* b) {
-    if (!a || !b) return false;
-    // Words are mostly written in the case they are asked in: equal bytes are passed first.
-    while (*a == *b) {
-        if (!*a) return true;
-        ++a, ++b;
-    }
-    for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
-        if (!x) return true;
-    }
-}
-
-// sameWord for a word written out: the bytes as they are compared first, unrolled; at the first
-// byte that differs only a difference of case can still match.
-template <size_t N>
-[[gnu::always_inline]] inline bool isWord(const char* a, const char (&w)[N]) {
-    if (!a) return false;
-#pragma GCC unroll 8
-    for (size_t k = 0; k < N; ++k)
-        if (a[k] != w[k]) return AsciiUpper(a[k]) == AsciiUpper(w[k]) && sameWord(a + k, w + k);
-    return true;
-}
 
 // The statement's numbers into out (kept by the caller, so its room is reused from move to move).
 void numbersOf(const ZelStatement* s, std::vector<double>& out) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
+#include "motion/words.h"
 #include "geom/vec.h"
 #include "lang/env.h"
 #include "post/clinput.h"
@@ -50,31 +51,6 @@ std::string squeezed(const char* s) {
     for (; s && *s; ++s)
         if (*s != ' ' && *s != '\t') out += AsciiUpper(*s);
     return out;
-}
-
-bool sameWord(const char* a, const char* b) {
-    if (!a || !b) return false;
-    // Words are mostly written in the case they are asked in: equal bytes are passed first.
-    while (*a == *b) {
-        if (!*a) return true;
-        ++a, ++b;
-    }
-    for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x != y && AsciiUpper(x) != AsciiUpper(y)) return false;
-        if (!x) return true;
-    }
-}
-
-// sameWord for a word written out: the bytes as they are compared first, unrolled; at the first
-// byte that differs only a difference of case can still match.
-template <size_t N>
-[[gnu::always_inline]] inline bool isWord(const char* a, const char (&w)[N]) {
-    if (!a) return false;
-#pragma GCC unroll 8
-    for (size_t k = 0; k < N; ++k)
-        if (a[k] != w[k]) return AsciiUpper(a[k]) == AsciiUpper(w[k]) && sameWord(a + k, w + k);
-    return true;
 }
 
 StatementPtr parse(const std::string& text, int line) {

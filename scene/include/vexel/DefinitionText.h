@@ -65,12 +65,7 @@ public:
         // state never takes any, and none are left once the file has ended).
         if (m_next == m_taken || m_hasPushBack)
             return ReadLineOther(text, length);
-        ++m_lineNumber;
-        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
-        m_buffer[n] = '\0';
-        text = m_buffer.data();
-        length = n;
-        return true;
+        return DecodeTakenLine(text, length);
     }
     // The next line as stored, without decoding (the plain first line of colour and material files).
     bool ReadStoredLine(CString& line);
@@ -99,6 +94,16 @@ private:
     void Rebind(CArchive& ar);
     bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
     bool ReadLineOther(const char*& text, std::size_t& length);
+    // The next of the lines taken from the archive, decoded into the file's buffer.
+    bool DecodeTakenLine(const char*& text, std::size_t& length)
+    {
+        ++m_lineNumber;
+        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
+        m_buffer[n] = '\0';
+        text = m_buffer.data();
+        length = n;
+        return true;
+    }
     static CDefinitionFile& OfOther(CArchive& ar);
     // Takes the whole lines the archive has buffered; false when it has none.
     bool TakeBufferedLines();
