@@ -179,6 +179,14 @@ std::optional<Formatted> FormatValue(GlVar ctx, const lang::Value& value, const 
 
 namespace {
 
+// The sign before a number's body: '-' when negative, '+' when the format asks for it; none for
+// zero. Its length.
+inline size_t PutSign(char* out, bool negative, bool isZero, char sign) {
+    if (isZero || (!negative && sign != 'Y')) return 0;
+    out[0] = negative ? '-' : '+';
+    return 1;
+}
+
 // Raises a warning of the formatting (unless quiet) and marks the result as warned.
 struct Warner {
     GlVar ctx;
@@ -264,11 +272,7 @@ void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
         large.resize(total);
         out = large.data();
     }
-    size_t n = 0;
-    if (negative && !isZero)
-        out[n++] = '-';
-    else if (f->sign == 'Y' && !isZero)
-        out[n++] = '+';
+    size_t n = PutSign(out, negative, isZero, f->sign);
     size_t bodyStart = n;
     if (pad) std::memset(out + n, '0', pad);
     n += pad;
@@ -378,11 +382,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
                 }
             }
             char out[kQuickPad + 48];
-            size_t n = 0;
-            if (negative && !isZero)
-                out[n++] = '-';
-            else if (f->sign == 'Y' && !isZero)
-                out[n++] = '+';
+            size_t n = PutSign(out, negative, isZero, f->sign);
             size_t bodyStart = n;
             for (size_t k = 0; k < pad; ++k) out[n++] = '0';
             n += intSize;
