@@ -35,14 +35,11 @@ bool IsContext(GlVar ctx);
 // Every live context, in no particular order.
 std::vector<GlVar> LiveContexts();
 
-// The part of type T of the context, made on first use.
+// Makes the part of type T (key: its type's own address) and its slot at index.
 template <class T>
-T& Part(GlVar ctx) {
-    static const char key = 0;
-    static const size_t index = NewPartIndex();
+[[gnu::noinline]] T& MakePart(GlVar ctx, const void* key, size_t index) {
     auto* impl = static_cast<ContextImpl*>(ctx->impl);
-    if (index < impl->slots.size() && impl->slots[index]) return static_cast<T&>(*impl->slots[index]);
-    auto& slot = impl->parts[&key];
+    auto& slot = impl->parts[key];
     if (!slot) {
         slot = std::make_unique<T>();
         slot->ctx = ctx;
@@ -50,6 +47,17 @@ T& Part(GlVar ctx) {
     if (impl->slots.size() <= index) impl->slots.resize(index + 1, nullptr);
     impl->slots[index] = slot.get();
     return static_cast<T&>(*slot);
+}
+
+// The part of type T of the context, made on first use.
+template <class T>
+T& Part(GlVar ctx) {
+    static const char key = 0;
+    static const size_t index = NewPartIndex();
+    auto* impl = static_cast<ContextImpl*>(ctx->impl);
+    if (index < impl->slots.size())
+        if (ContextPart* p = impl->slots[index]) return static_cast<T&>(*p);
+    return MakePart<T>(ctx, &key, index);
 }
 
 // The context an API call works on (null outside calls); set for the duration of a scope.
