@@ -157,6 +157,13 @@ const char* KindWord(unsigned flags) {
     return (flags & ZMSG_ERROR) ? "error" : (flags & ZMSG_WARNING) ? "warning" : "message";
 }
 
+// x == y; the usual one-letter names without a call.
+inline bool SameText(std::string_view x, const std::string& y) {
+    if (x.size() != y.size()) return false;
+    if (x.empty()) return true;
+    return x[0] == y[0] && (x.size() == 1 || std::memcmp(x.data() + 1, y.data() + 1, x.size() - 1) == 0);
+}
+
 // How often each message number was shown in the run in progress.
 struct RepeatCounts : ContextPart {
     struct Count {
@@ -166,12 +173,14 @@ struct RepeatCounts : ContextPart {
         // What last was formatted from by a raise only counted (made false: not known).
         bool made = false;
         std::string format;
+        const char* fixedFormat = nullptr;  // where format lies when it is a built-in text (never changes)
         std::vector<std::string> args;
         bool MadeFrom(std::string_view f, std::initializer_list<std::string_view> a) const {
-            if (!made || f != format || a.size() != args.size()) return false;
+            if (!made || a.size() != args.size()) return false;
+            if ((f.data() != fixedFormat || f.size() != format.size()) && f != format) return false;
             auto it = args.begin();
             for (std::string_view x : a)
-                if (x != *it++) return false;
+                if (!SameText(x, *it++)) return false;
             return true;
         }
     };
@@ -374,9 +383,10 @@ constexpr unsigned kDecorated = ZMSG_LINE | ZMSG_COMMAND | ZMSG_MACRO | ZMSG_STA
 constexpr unsigned kActed = ZMSG_STOP | ZMSG_PPRINT | ZMSG_LIST | ZMSG_ERROR;
 
 // A message of a run that is only counted (shown kShownRepeats times already) and that no hook
-// acts on: counted, its text kept as the last, and nothing else. False for any other message.
+// acts on: counted, its text kept as the last, and nothing else. False for any other message, with
+// nothing changed. fixed: format is a built-in text.
 bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
-               std::initializer_list<std::string_view> args) {
+               std::initializer_list<std::string_view> args, bool fixed = false) {
     if (!ctx || (flags & (kDecorated | kActed | ZMSG_DEBUG)) || ctx->settings->skipError) return false;
     RepeatCounts& rc = CountsOf(ctx);
     if (!rc.counting) return false;
@@ -390,6 +400,7 @@ bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
             c.last.clear();
             AppendFormatted(c.last, format, args);
             c.format.assign(format);
+            c.fixedFormat = fixed ? format.data() : nullptr;
             c.args.assign(args.begin(), args.end());
             c.made = true;
         }
@@ -404,6 +415,10 @@ bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
 
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) {
     if (ctx && !IsContext(ctx)) ctx = nullptr;
+    // Without project messages and a text callback the text is the built-in one: a message only
+    // counted is done without the general look-up.
+    if (ctx && (!ctx->prj || !ctx->prj->messages) && !Callbacks().getCstring)
+        if (const Builtin* b = FindBuiltin(number); b && CountOnly(ctx, number, b->flags, b->text, args, true)) return;
     unsigned flags = 0;
     std::string own;
     std::string_view format = MessageFormat(ctx, number, flags, own);

@@ -300,6 +300,29 @@ TEST_F(Core, CountedMessagesKeepTheLastText) {
     }
 }
 
+// A built-in message counted only is counted and keeps its last text as well, and takes the
+// project's text once the project defines its number.
+TEST_F(Core, CountedBuiltInMessagesFollowTheProjectText) {
+    zel::BeginRunMessages(ctx_);
+    int warnings = ctx_->run->warnings;
+    for (int k = 0; k < zel::kShownRepeats; ++k) zel::Raise(ctx_, 58, {"X"});
+    for (const char* name : {"Y", "Y", "", "Z"}) zel::Raise(ctx_, 58, {name});
+    EXPECT_EQ(ctx_->run->warnings - warnings, zel::kShownRepeats + 4);
+    rec_.errors.clear();
+    zel::ReportHeldBackMessages(ctx_);
+    ASSERT_EQ(rec_.errors.size(), 1u);
+    EXPECT_EQ(rec_.errors[0], "warning 58: 4 more not shown (24 in all), the last: value out of range for Z");
+
+    zel::BeginRunMessages(ctx_);
+    for (int k = 0; k <= zel::kShownRepeats; ++k) zel::Raise(ctx_, 58, {"X"});
+    ZelAPI_POST_ErrMsgAppend(ctx_, 58, "%s too large", ZMSG_WARNING | ZMSG_FORMAT);
+    zel::Raise(ctx_, 58, {"X"});
+    rec_.errors.clear();
+    zel::ReportHeldBackMessages(ctx_);
+    ASSERT_EQ(rec_.errors.size(), 1u);
+    EXPECT_EQ(rec_.errors[0], "warning 58: 2 more not shown (22 in all), the last: X too large");
+}
+
 TEST_F(Core, LanguageTextsAndFilters) {
     EXPECT_STREQ(ZelAPI_LangGetString(1105), "All Files");
     const fs::path lng = dir_ / "lng";
