@@ -73,6 +73,8 @@ std::string Upper(std::string s) {
 
 bool Same(const char* a, const std::string& b) { return a && strcasecmp(a, b.c_str()) == 0; }
 
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 std::string_view TrimView(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -404,7 +406,7 @@ void ResetValue(lang::Value& out) {
     out.i = 0;
     out.d = 0;
     out.s.clear();
-    out.v.fill(0);
+    lang::zeroReals(out.v);
     out.rec = nullptr;
     out.recKind = 0;
 }
@@ -1694,6 +1696,7 @@ public:
             if (seg.size() == 2) {
                 b.kind = Binding::Current;
                 b.group.SetName(seg[1]);
+                b.motion = NameIs(b.group.name.c_str(), "MOTION");
             } else if (seg.view(1) == "MODAL") {
                 b.kind = Binding::Modal;
                 b.group.SetName(seg[2]);
@@ -1721,7 +1724,7 @@ public:
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
         if (!g) return Set(ctx, path, v, err);
-        return SetCurrent(ctx, g, path, v, err, st_);
+        return SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0);
     }
 
     void List(GlVar ctx, std::vector<std::string>& items) override {
@@ -1734,6 +1737,7 @@ private:
         enum Kind { Current, Modal, Member } kind = Current;
         BoundName<ZelModeGroup> group;
         std::string member;
+        bool motion = false;  // Current: the group is MOTION (the group found has the name in any case)
     };
 
     static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
@@ -1760,7 +1764,7 @@ private:
             out.s.clear();
             if (g->name) out.s.append(g->name);
         }
-        out.v.fill(0);
+        lang::zeroReals(out.v);
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
         st_.modal[made] = {g, head, freed};
@@ -1781,17 +1785,19 @@ private:
         return true;
     }
 
+    // motion: 1 when g is the MOTION group, 0 when not, -1 to be told by its name.
     static bool SetCurrent(GlVar ctx, ZelModeGroup* g, const std::string& path, const lang::Value& v,
-                           lang::EvalError& err, OutState& st) {
+                           lang::EvalError& err, OutState& st, int motion = -1) {
         std::string form = v.kind == ZV_TEXT ? std::string() : lang::textForm(v);
-        std::string_view name = TrimView(v.kind == ZV_TEXT ? std::string_view(v.s) : std::string_view(form));
+        std::string_view name = v.kind == ZV_TEXT ? std::string_view(v.s) : std::string_view(form);
+        if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) name = TrimView(name);
         ZelMember* m = FindMemberNamed(g, name);
         if (!m) {
             err = {kMsgMember, path + "." + std::string(name)};
             return false;
         }
         g->current = m;
-        if (g->name && (std::strcmp(g->name, "MOTION") == 0 || NameIs(g->name, "MOTION")))
+        if (motion < 0 ? g->name && NameIs(g->name, "MOTION") : motion == 1)
             SetMotionVariable(ctx, m->name ? m->name : "", st.motionVar);
         return true;
     }
