@@ -89,6 +89,14 @@ bool StartsWith(std::string_view s, std::string_view word) {
     return s.size() >= word.size() && project::SameName(s.substr(0, word.size()), word);
 }
 
+// strcmp(a, b) == 0 without the call, for the short names compared here.
+inline bool SameCString(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (*a != *b) return false;
+        if (!*a) return true;
+    }
+}
+
 // The stored name is name, in any case.
 inline bool NameIs(const char* stored, std::string_view name) {
     // A shorter stored name ends in a 0 that differs from the name's letter there.
@@ -168,10 +176,9 @@ struct BoundName {
     bool same = false;
 
 private:
-    // The stored name is name, in any case; the usual same-case names of more than a letter or two
-    // are told by the C library's compare.
+    // The stored name is name, in any case; the usual same-case names told byte for byte.
     bool Named(const char* stored) {
-        if (plain && name.size() > 2 && std::strcmp(stored, name.c_str()) == 0) return same = true;
+        if (plain && SameCString(stored, name.c_str())) return same = true;
         same = false;
         return NameIs(stored, name);
     }
@@ -593,7 +600,7 @@ ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
     // The entry the value was made with (its i less one), while it still holds that group.
     if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
         const OutState::ModalGroup& m = st.modal[made];
-        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
+        if (m.group && m.group->name && SameCString(v.s.c_str(), m.group->name) && m.freed == project::GroupsFreed() &&
             m.head == ZelListHead(ctx->prj->groups))
             return m.group;
     }
