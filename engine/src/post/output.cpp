@@ -600,7 +600,7 @@ ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
     // The entry the value was made with (its i less one), while it still holds that group.
     if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
         const OutState::ModalGroup& m = st.modal[made];
-        if (m.group && m.group->name && SameCString(v.s.c_str(), m.group->name) && m.freed == project::GroupsFreed() &&
+        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
             m.head == ZelListHead(ctx->prj->groups))
             return m.group;
     }
