@@ -28,7 +28,7 @@ struct Builtin {
     unsigned flags;
 };
 
-const Builtin kMessages[] = {
+constexpr Builtin kMessages[] = {
     {1, "invalid argument in %s", E},
     {26, "no macro for statement %s", W},
     {30, "statement expected", E},
@@ -75,16 +75,17 @@ const Builtin kMessages[] = {
 
 constexpr int kMsgHeldBack = 73;
 
+// Small numbers by a table made at compile time; the first definition of a number holds.
+constexpr int kIndexedBuiltins = 128;
+constexpr std::array<const Builtin*, kIndexedBuiltins> kBuiltinIndex = [] {
+    std::array<const Builtin*, kIndexedBuiltins> t{};
+    for (const Builtin& b : kMessages)
+        if (b.id >= 0 && b.id < kIndexedBuiltins && !t[b.id]) t[b.id] = &b;
+    return t;
+}();
+
 const Builtin* FindBuiltin(int id) {
-    // Small numbers by a table made once; the first definition of a number holds.
-    constexpr int kIndexed = 128;
-    static const std::array<const Builtin*, kIndexed> index = [] {
-        std::array<const Builtin*, kIndexed> t{};
-        for (const Builtin& b : kMessages)
-            if (b.id >= 0 && b.id < kIndexed && !t[b.id]) t[b.id] = &b;
-        return t;
-    }();
-    if (id >= 0 && id < kIndexed) return index[id];
+    if (id >= 0 && id < kIndexedBuiltins) return kBuiltinIndex[id];
     for (const Builtin& b : kMessages)
         if (b.id == id) return &b;
     return nullptr;

@@ -73,8 +73,6 @@ std::string Upper(std::string s) {
 
 bool Same(const char* a, const std::string& b) { return a && strcasecmp(a, b.c_str()) == 0; }
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view TrimView(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
