@@ -1028,8 +1028,9 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
         // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
         constexpr size_t kCopyRun = 16;
-        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun;
-        for (size_t i = 0; i < count; ++i) most += at(i).address.size() + at(i).value.size() + 2 + contSize;
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun + count * (2 + contSize);
+        if (numbered) most += number.address.size() + number.value.size();
+        for (const OutWord& w : words) most += w.address.size() + w.value.size();
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
         char* const base = textBuffer.buffer.data();
         char* p = base;
