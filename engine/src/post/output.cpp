@@ -592,9 +592,20 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     w->epoch = t.epoch;
 }
 
+// ModalGroupOf after the entry the value was made with did not fit: another entry that names the
+// group, else the group by the name.
+[[gnu::noinline]] ZelModeGroup* ModalGroupSearched(GlVar ctx, OutState& st, const lang::Value& v) {
+    for (const OutState::ModalGroup& m : st.modal) {
+        if (!m.group || !m.group->name || !SameCText(v.s, m.group->name)) continue;
+        if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
+        break;
+    }
+    return FindGroupNamed(ctx, v.s);
+}
+
 // The group a MODE.MODAL value v names (v.s, a copy of a group's name): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
-ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
+inline ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
     // The entry the value was made with (its i less one), while it still holds that group.
     if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
         const OutState::ModalGroup& m = st.modal[made];
@@ -602,12 +613,7 @@ ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
             m.head == ZelListHead(ctx->prj->groups))
             return m.group;
     }
-    for (const OutState::ModalGroup& m : st.modal) {
-        if (!m.group || !m.group->name || !SameCText(v.s, m.group->name)) continue;
-        if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
-        break;
-    }
-    return FindGroupNamed(ctx, v.s);
+    return ModalGroupSearched(ctx, st, v);
 }
 
 void OutputLiteral(OutState& st, const std::string& text) {
