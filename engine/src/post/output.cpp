@@ -1800,18 +1800,33 @@ private:
     // motion: 1 when g is the MOTION group, 0 when not, -1 to be told by its name.
     static bool SetCurrent(GlVar ctx, ZelModeGroup* g, const std::string& path, const lang::Value& v,
                            lang::EvalError& err, OutState& st, int motion = -1) {
-        std::string form = v.kind == ZV_TEXT ? std::string() : lang::textForm(v);
-        std::string_view name = v.kind == ZV_TEXT ? std::string_view(v.s) : std::string_view(form);
+        if (v.kind != ZV_TEXT) return SetCurrentForm(ctx, g, path, v, err, st, motion);
+        std::string_view name = v.s;
         if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) name = TrimView(name);
+        return SetMember(ctx, g, path, name, err, st, motion);
+    }
+
+    // SetCurrent of a value that is not a text: by its text form.
+    [[gnu::noinline]] static bool SetCurrentForm(GlVar ctx, ZelModeGroup* g, const std::string& path,
+                                                 const lang::Value& v, lang::EvalError& err, OutState& st,
+                                                 int motion) {
+        std::string form = lang::textForm(v);
+        return SetMember(ctx, g, path, TrimView(form), err, st, motion);
+    }
+
+    static bool SetMember(GlVar ctx, ZelModeGroup* g, const std::string& path, std::string_view name,
+                          lang::EvalError& err, OutState& st, int motion) {
         ZelMember* m = FindMemberNamed(g, name);
-        if (!m) {
-            err = {kMsgMember, path + "." + std::string(name)};
-            return false;
-        }
+        if (!m) return NoMember(path, name, err);
         g->current = m;
         if (motion < 0 ? g->name && NameIs(g->name, "MOTION") : motion == 1)
             SetMotionVariable(ctx, m->name ? m->name : "", st.motionVar);
         return true;
+    }
+
+    [[gnu::noinline]] static bool NoMember(const std::string& path, std::string_view name, lang::EvalError& err) {
+        err = {kMsgMember, path + "." + std::string(name)};
+        return false;
     }
 
     Bindings<Binding> bindings_;
