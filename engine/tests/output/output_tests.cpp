@@ -184,6 +184,15 @@ TEST_F(BlockTest, OutputItemsThatAreNotValuesAreReported) {
     EXPECT_EQ(errors()[2], "unknown member MODE.COOLNT.MIST");
 }
 
+// A member named with blanks or tabs around it, or in another case, is that member; SYSTEM.MOTION
+// takes the name of the motion member set.
+TEST_F(BlockTest, ModeMembersNamedWithBlanksOrInAnotherCase) {
+    std::string nc = Post("MODE.COOLNT = ' ON\t'\nOUTPUT(MODE.MODAL.COOLNT, NEWLIN)\nMODE.COOLNT = 'off '\n"
+                          "OUTPUT(MODE.MODAL.COOLNT, NEWLIN)\nMODE.MOTION = '\tposition'\nOUTPUT(SYSTEM.MOTION, NEWLIN)");
+    EXPECT_EQ(nc, "M08\nM09\nPOSITION\n");
+    EXPECT_TRUE(errors().empty());
+}
+
 struct NumberCase {
     const char* name;
     const char* body;
