@@ -402,6 +402,30 @@ const CompiledKey* FindCompiledKey(const char* keyTemplate)
     return CompileKey(keyTemplate, set[0]) ? &set[0] : nullptr;
 }
 
+// Float fields written as "d.dddddd" (after one blank at most, with an optional "-"), stored while the
+// text at p holds them, up to n fields and up to the first that is no float; returns how many and
+// moves p past them. The text holds 10 bytes per field at p before its terminator. Apart from the
+// scan's other work, so that its few values stay in registers.
+[[gnu::noinline]] unsigned ScanSevenDigitFloats(const char*& p, const fw::scan_detail::Target* fields, unsigned n)
+{
+    const char* at = p;
+    unsigned i = 0;
+    for (; i < n && fields[i].kind == fw::scan_detail::Kind::Float; ++i) {
+        // A blank at q fails the digit test as well.
+        const char* q = at + (*at == ' ');
+        const bool negative = *q == '-';
+        q += negative;
+        std::uint32_t seven;
+        if (!SevenDigitNumberAt(q, seven))
+            break;
+        const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+        *static_cast<float*>(fields[i].ptr) = negative ? -v : v;
+        at = q + 8;
+    }
+    p = at;
+    return i;
+}
+
 // The low n bytes of a word (n < 8).
 constexpr std::uint64_t kLowBytes[8] = {0,
                                         0xFFull,
@@ -464,22 +488,28 @@ constexpr std::uint64_t kLowBytes[8] = {0,
             // gives, for the float steps that follow one another. Each takes at most 10 bytes, so
             // where the text holds 10 per step, none needs its own test of the end.
             const unsigned run = s->floats;
-            const bool room = end - p >= static_cast<std::ptrdiff_t>(10 * run);
             unsigned taken = 0;
-            for (; taken < run && next < count && fields[next].kind == fw::scan_detail::Kind::Float; ++taken) {
-                const char* q = p + (*p == ' ');
-                if (IsScanSpace(*q))
-                    break;
-                const bool negative = *q == '-';
-                q += negative;
-                std::uint32_t seven;
-                if (!(room ? SevenDigitNumberAt(q, seven) : SevenDigitNumber(q, end, seven)))
-                    break;
-                const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
-                *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
-                p = q + 8;
-                ++next;
-                ++stored;
+            if (end - p >= static_cast<std::ptrdiff_t>(10 * run)) {
+                const std::size_t left = count - next;
+                taken = ScanSevenDigitFloats(p, fields + next, left < run ? static_cast<unsigned>(left) : run);
+                next += taken;
+                stored += static_cast<int>(taken);
+            } else {
+                for (; taken < run && next < count && fields[next].kind == fw::scan_detail::Kind::Float; ++taken) {
+                    const char* q = p + (*p == ' ');
+                    if (IsScanSpace(*q))
+                        break;
+                    const bool negative = *q == '-';
+                    q += negative;
+                    std::uint32_t seven;
+                    if (!SevenDigitNumber(q, end, seven))
+                        break;
+                    const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+                    *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
+                    p = q + 8;
+                    ++next;
+                    ++stored;
+                }
             }
             if (taken > 0) {
                 s += taken - 1; // the loop steps on to the first step not taken
