@@ -762,6 +762,10 @@ namespace {
     if (!file.ReadLine(text, length))
         return false;
     const char* end = text + length;
+    // Indentation four blanks at a time (tabs are stored as four blanks), then byte by byte.
+    static constexpr char kFourBlanks[4] = {' ', ' ', ' ', ' '};
+    while (end - text >= 4 && std::memcmp(text, kFourBlanks, 4) == 0)
+        text += 4;
     while (IsScanSpace(*text)) // the terminator after the line ends the run at the latest
         ++text;
     length = static_cast<std::size_t>(end - text);
