@@ -138,23 +138,6 @@ struct PrintableRows {
 };
 constexpr PrintableRows kPrintableRows;
 
-// DecodeLanes with the printable distances (plus 32) read from a row.
-inline void DecodeLanesByRow(char* out, const char* in, const unsigned char* row, const unsigned char* pos128,
-                             unsigned char base128)
-{
-    Bytes16 c, d;
-    std::memcpy(&c, in, kLanes);
-    std::memcpy(&d, row, kLanes);
-    const Bytes16 printable =
-        reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
-    const Bytes16 shifted = c - d;
-    const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
-    if (__builtin_expect(AllSet(printable), 1))
-        std::memcpy(out, &plain, kLanes);
-    else
-        DecodeMixedLanes(out, c, plain, printable, pos128, base128);
-}
-
 // The key part of the distance per class, by the stored key field (0..999).
 struct KeyBases {
     unsigned char b95[kKeyRange], b128[kKeyRange];
