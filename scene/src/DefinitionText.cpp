@@ -119,9 +119,11 @@ inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
     if (((v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull) != 0)
         return false;
     const auto first = static_cast<std::uint32_t>(v & 0xFF);
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull; // "d0dddddd" as eight digits
+    // Neighbouring digits, pairs and fours joined by one multiplication each (no sum reaches the
+    // field above it): "d0dddddd" as eight digits.
+    v = ((v * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFull;
+    v = ((v * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFull;
+    v = (v * ((std::uint64_t{10000} << 32) + 1)) >> 32;
     digits = static_cast<std::uint32_t>(v) - first * 9000000u;
     return true;
 }
