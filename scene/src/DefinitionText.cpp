@@ -391,17 +391,26 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
 constexpr std::size_t kCompiledKeySets = 32;
 thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
 
-const CompiledKey* FindCompiledKey(const char* keyTemplate)
+// The second entry of the template's set, or the template compiled into the first.
+[[gnu::noinline]] const CompiledKey* FindCompiledKeyOther(const char* keyTemplate, CompiledKey* set)
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
-    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
-    for (int way = 0; way < 2; ++way)
-        if (set[way].key == keyTemplate && std::strcmp(set[way].text, keyTemplate) == 0)
-            return &set[way];
+    if (set[1].key == keyTemplate && std::strcmp(set[1].text, keyTemplate) == 0)
+        return &set[1];
     if (set[0].key)
         set[1] = set[0];
     set[0].key = nullptr;
     return CompileKey(keyTemplate, set[0]) ? &set[0] : nullptr;
+}
+
+// The template's compiled form, or null when it cannot be kept. The first entry of its set is
+// looked at inline.
+[[gnu::always_inline]] inline const CompiledKey* FindCompiledKey(const char* keyTemplate)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
+    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
+    if (set[0].key == keyTemplate && std::strcmp(set[0].text, keyTemplate) == 0)
+        return &set[0];
+    return FindCompiledKeyOther(keyTemplate, set);
 }
 
 // Float fields written as "d.dddddd" (after one blank at most, with an optional "-"), stored while the
