@@ -464,12 +464,17 @@ inline void DecodeShortBody(char* out, const char* body, std::size_t n, const un
     return n;
 }
 
+// Lane numbers 0..15.
+constexpr Bytes16 kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 // The 16 bytes c of printable text decoded into out with the printable distances (plus 32) at d;
-// false, with out left as scratch, when c holds any other byte.
-inline bool DecodePrintableLanes(char* out, Bytes16 c, Bytes16 d)
+// false, with out left as scratch, when one of the first `lanes` bytes of c is of another kind.
+inline bool DecodePrintableLanes(char* out, Bytes16 c, Bytes16 d, std::size_t lanes = kLanes)
 {
-    const Bytes16 printable =
+    Bytes16 printable =
         reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
+    if (lanes < static_cast<std::size_t>(kLanes))
+        printable |= reinterpret_cast<Bytes16>(kLaneIndex >= static_cast<unsigned char>(lanes));
     const Bytes16 shifted = c - d;
     const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
     std::memcpy(out, &plain, kLanes);
@@ -538,11 +543,12 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     // where it overlaps a piece already decoded it writes the same bytes again.
     const long at = static_cast<long>(n) - kLanes;
     if (at < 0) {
-        alignas(16) char piece[2 * kLanes];
-        std::memcpy(&c, body + at, kLanes);
-        if (!DecodePrintableLanes(piece, c, PrintableDistances(at, row)))
+        // The first piece, still in c, holds the line and what follows it (p is 0: a first piece
+        // with a "\r" has gone the general way); only its first n lanes are looked at.
+        Bytes16 d;
+        std::memcpy(&d, row, kLanes);
+        if (!DecodePrintableLanes(out, c, d, n))
             return UnscrambleFoundLine(in, end, out, next, state);
-        std::memcpy(out, piece + (kLanes - n), kLanes);
     } else if (n > p) {
         std::memcpy(&c, body + at, kLanes);
         if (!DecodePrintableLanes(out + at, c, PrintableDistances(at, row)))
