@@ -772,14 +772,17 @@ namespace {
 {
     if (!file.ReadLine(text, length))
         return false;
-    const char* end = text + length;
+    // Walked with a copy of its own: text has its address taken by the read, so it lives in memory.
+    const char* p = text;
+    const char* end = p + length;
     // Indentation four blanks at a time (tabs are stored as four blanks), then byte by byte.
     static constexpr char kFourBlanks[4] = {' ', ' ', ' ', ' '};
-    while (end - text >= 4 && std::memcmp(text, kFourBlanks, 4) == 0)
-        text += 4;
-    while (IsScanSpace(*text)) // the terminator after the line ends the run at the latest
-        ++text;
-    length = static_cast<std::size_t>(end - text);
+    while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
+        p += 4;
+    while (IsScanSpace(*p)) // the terminator after the line ends the run at the latest
+        ++p;
+    text = p;
+    length = static_cast<std::size_t>(end - p);
     return true;
 }
 
