@@ -2,6 +2,7 @@
 // must stay readable, so they are never changed.
 #include "zel/defcodec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -401,6 +402,15 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
 
 namespace {
 
+// The state's two flags tested in one load.
+static_assert(sizeof(DefinitionLineReadState) == 2 && offsetof(DefinitionLineReadState, plainFile) == 1);
+inline bool FirstOrPlain(const DefinitionLineReadState& state)
+{
+    std::uint16_t flags;
+    std::memcpy(&flags, &state, sizeof flags);
+    return flags != 0;
+}
+
 // Lanes that hold a line end, as bits.
 inline unsigned LineEnds(Bytes16 c)
 {
@@ -504,7 +514,7 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     // The common line of a scrambled file, of 16 bytes or more as stored, within one period of
     // positions and of printable bytes only: its end is looked for in the pieces as they are decoded.
     // Any other line is taken by the general path, so this one calls nothing but at its end.
-    if (state.firstLinePending || state.plainFile || end - in < kLanes)
+    if (FirstOrPlain(state) || end - in < kLanes)
         return UnscrambleFoundLine(in, end, out, next, state);
     Bytes16 c;
     std::memcpy(&c, in, kLanes);
