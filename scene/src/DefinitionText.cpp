@@ -835,6 +835,20 @@ void UnreadDefinitionLine(CArchive& ar, const CString& line) { CDefinitionFile::
 
 void DefinitionReadFailure(CArchive& ar, const char* what) { CDefinitionFile::Of(ar).Fail(what); }
 
+namespace {
+
+// Records a key line that does not match its template; apart from the read, which then keeps no text
+// of its own.
+[[gnu::noinline, gnu::cold]] void FailKeyLine(CDefinitionFile& file, const char* line, const char* keyTemplate)
+{
+    CString what;
+    what.Format("\"%s\" does not match \"%s\"", line, keyTemplate);
+    what.Replace("\r\n", "");
+    file.Fail(what);
+}
+
+} // namespace
+
 bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::scan_detail::Target* fields,
                              std::size_t count)
 {
@@ -846,10 +860,7 @@ bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::sc
         return false;
     }
     if (!keyTemplate || ScanKeyFields(line, line + n, keyTemplate, fields, count) != static_cast<int>(count)) {
-        CString what;
-        what.Format("\"%s\" does not match \"%s\"", line, keyTemplate);
-        what.Replace("\r\n", "");
-        file.Fail(what);
+        FailKeyLine(file, line, keyTemplate);
         return false;
     }
     return true;
