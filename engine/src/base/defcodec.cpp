@@ -2,6 +2,7 @@
 // must stay readable, so they are never changed.
 #include "zel/defcodec.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -325,10 +326,16 @@ void ScrambleDefinitionLine(std::string& text)
 namespace {
 
 // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
+// The stored line holds more than ten bytes: the three digits are tested as one word, as the
+// key scan tests a number's digits (a borrow out of a byte comes only from one that fails itself).
 inline int LineKey(const char* stored)
 {
-    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
-        return (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
+    std::uint32_t w;
+    std::memcpy(&w, stored + 6, 4);
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+    const std::uint32_t v = (w & 0x00FFFFFFu) - 0x00303030u;
+    if (((v | (v + 0x00767676u)) & 0x00808080u) == 0)
+        return static_cast<int>((v & 0xFF) * 100 + ((v >> 8) & 0xFF) * 10 + (v >> 16));
     int key = 0;
     for (int i = 6; i <= 8; ++i) {
         const char ch = stored[i];
