@@ -119,9 +119,11 @@ inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
     if (((v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull) != 0)
         return false;
     const auto first = static_cast<std::uint32_t>(v & 0xFF);
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull; // "d0dddddd" as eight digits
+    // Neighbouring digits, pairs and fours joined by one multiplication each (no sum reaches the
+    // field above it): "d0dddddd" as eight digits.
+    v = ((v * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFull;
+    v = ((v * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFull;
+    v = (v * ((std::uint64_t{10000} << 32) + 1)) >> 32;
     digits = static_cast<std::uint32_t>(v) - first * 9000000u;
     return true;
 }
@@ -389,17 +391,50 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
 constexpr std::size_t kCompiledKeySets = 32;
 thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
 
-const CompiledKey* FindCompiledKey(const char* keyTemplate)
+// The second entry of the template's set, or the template compiled into the first.
+[[gnu::noinline]] const CompiledKey* FindCompiledKeyOther(const char* keyTemplate, CompiledKey* set)
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
-    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
-    for (int way = 0; way < 2; ++way)
-        if (set[way].key == keyTemplate && std::strcmp(set[way].text, keyTemplate) == 0)
-            return &set[way];
+    if (set[1].key == keyTemplate && std::strcmp(set[1].text, keyTemplate) == 0)
+        return &set[1];
     if (set[0].key)
         set[1] = set[0];
     set[0].key = nullptr;
     return CompileKey(keyTemplate, set[0]) ? &set[0] : nullptr;
+}
+
+// The template's compiled form, or null when it cannot be kept. The first entry of its set is
+// looked at inline.
+[[gnu::always_inline]] inline const CompiledKey* FindCompiledKey(const char* keyTemplate)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
+    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
+    if (set[0].key == keyTemplate && std::strcmp(set[0].text, keyTemplate) == 0)
+        return &set[0];
+    return FindCompiledKeyOther(keyTemplate, set);
+}
+
+// Float fields written as "d.dddddd" (after one blank at most, with an optional "-"), stored while the
+// text at p holds them, up to n fields and up to the first that is no float; returns how many and
+// moves p past them. The text holds 10 bytes per field at p before its terminator. Apart from the
+// scan's other work, so that its few values stay in registers.
+[[gnu::noinline]] unsigned ScanSevenDigitFloats(const char*& p, const fw::scan_detail::Target* fields, unsigned n)
+{
+    const char* at = p;
+    unsigned i = 0;
+    for (; i < n && fields[i].kind == fw::scan_detail::Kind::Float; ++i) {
+        // A blank at q fails the digit test as well.
+        const char* q = at + (*at == ' ');
+        const bool negative = *q == '-';
+        q += negative;
+        std::uint32_t seven;
+        if (!SevenDigitNumberAt(q, seven))
+            break;
+        const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+        *static_cast<float*>(fields[i].ptr) = negative ? -v : v;
+        at = q + 8;
+    }
+    p = at;
+    return i;
 }
 
 // The low n bytes of a word (n < 8).
@@ -464,22 +499,28 @@ constexpr std::uint64_t kLowBytes[8] = {0,
             // gives, for the float steps that follow one another. Each takes at most 10 bytes, so
             // where the text holds 10 per step, none needs its own test of the end.
             const unsigned run = s->floats;
-            const bool room = end - p >= static_cast<std::ptrdiff_t>(10 * run);
             unsigned taken = 0;
-            for (; taken < run && next < count && fields[next].kind == fw::scan_detail::Kind::Float; ++taken) {
-                const char* q = p + (*p == ' ');
-                if (IsScanSpace(*q))
-                    break;
-                const bool negative = *q == '-';
-                q += negative;
-                std::uint32_t seven;
-                if (!(room ? SevenDigitNumberAt(q, seven) : SevenDigitNumber(q, end, seven)))
-                    break;
-                const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
-                *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
-                p = q + 8;
-                ++next;
-                ++stored;
+            if (end - p >= static_cast<std::ptrdiff_t>(10 * run)) {
+                const std::size_t left = count - next;
+                taken = ScanSevenDigitFloats(p, fields + next, left < run ? static_cast<unsigned>(left) : run);
+                next += taken;
+                stored += static_cast<int>(taken);
+            } else {
+                for (; taken < run && next < count && fields[next].kind == fw::scan_detail::Kind::Float; ++taken) {
+                    const char* q = p + (*p == ' ');
+                    if (IsScanSpace(*q))
+                        break;
+                    const bool negative = *q == '-';
+                    q += negative;
+                    std::uint32_t seven;
+                    if (!SevenDigitNumber(q, end, seven))
+                        break;
+                    const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+                    *static_cast<float*>(fields[next].ptr) = negative ? -v : v;
+                    p = q + 8;
+                    ++next;
+                    ++stored;
+                }
             }
             if (taken > 0) {
                 s += taken - 1; // the loop steps on to the first step not taken
@@ -731,10 +772,17 @@ namespace {
 {
     if (!file.ReadLine(text, length))
         return false;
-    const char* end = text + length;
-    while (IsScanSpace(*text)) // the terminator after the line ends the run at the latest
-        ++text;
-    length = static_cast<std::size_t>(end - text);
+    // Walked with a copy of its own: text has its address taken by the read, so it lives in memory.
+    const char* p = text;
+    const char* end = p + length;
+    // Indentation four blanks at a time (tabs are stored as four blanks), then byte by byte.
+    static constexpr char kFourBlanks[4] = {' ', ' ', ' ', ' '};
+    while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
+        p += 4;
+    while (IsScanSpace(*p)) // the terminator after the line ends the run at the latest
+        ++p;
+    text = p;
+    length = static_cast<std::size_t>(end - p);
     return true;
 }
 
@@ -787,6 +835,20 @@ void UnreadDefinitionLine(CArchive& ar, const CString& line) { CDefinitionFile::
 
 void DefinitionReadFailure(CArchive& ar, const char* what) { CDefinitionFile::Of(ar).Fail(what); }
 
+namespace {
+
+// Records a key line that does not match its template; apart from the read, which then keeps no text
+// of its own.
+[[gnu::noinline, gnu::cold]] void FailKeyLine(CDefinitionFile& file, const char* line, const char* keyTemplate)
+{
+    CString what;
+    what.Format("\"%s\" does not match \"%s\"", line, keyTemplate);
+    what.Replace("\r\n", "");
+    file.Fail(what);
+}
+
+} // namespace
+
 bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::scan_detail::Target* fields,
                              std::size_t count)
 {
@@ -798,10 +860,7 @@ bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::sc
         return false;
     }
     if (!keyTemplate || ScanKeyFields(line, line + n, keyTemplate, fields, count) != static_cast<int>(count)) {
-        CString what;
-        what.Format("\"%s\" does not match \"%s\"", line, keyTemplate);
-        what.Replace("\r\n", "");
-        file.Fail(what);
+        FailKeyLine(file, line, keyTemplate);
         return false;
     }
     return true;

@@ -2,6 +2,8 @@
 // must stay readable, so they are never changed.
 #include "zel/defcodec.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -137,23 +139,6 @@ struct PrintableRows {
     }
 };
 constexpr PrintableRows kPrintableRows;
-
-// DecodeLanes with the printable distances (plus 32) read from a row.
-inline void DecodeLanesByRow(char* out, const char* in, const unsigned char* row, const unsigned char* pos128,
-                             unsigned char base128)
-{
-    Bytes16 c, d;
-    std::memcpy(&c, in, kLanes);
-    std::memcpy(&d, row, kLanes);
-    const Bytes16 printable =
-        reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
-    const Bytes16 shifted = c - d;
-    const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
-    if (__builtin_expect(AllSet(printable), 1))
-        std::memcpy(out, &plain, kLanes);
-    else
-        DecodeMixedLanes(out, c, plain, printable, pos128, base128);
-}
 
 // The key part of the distance per class, by the stored key field (0..999).
 struct KeyBases {
@@ -341,10 +326,16 @@ void ScrambleDefinitionLine(std::string& text)
 namespace {
 
 // Leading digits of the key field, as a decimal conversion reads them; none gives 0.
+// The stored line holds more than ten bytes: the three digits are tested as one word, as the
+// key scan tests a number's digits (a borrow out of a byte comes only from one that fails itself).
 inline int LineKey(const char* stored)
 {
-    if (IsDigitByte(stored[6]) && IsDigitByte(stored[7]) && IsDigitByte(stored[8]))
-        return (stored[6] - '0') * 100 + (stored[7] - '0') * 10 + (stored[8] - '0');
+    std::uint32_t w;
+    std::memcpy(&w, stored + 6, 4);
+    static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+    const std::uint32_t v = (w & 0x00FFFFFFu) - 0x00303030u;
+    if (((v | (v + 0x00767676u)) & 0x00808080u) == 0)
+        return static_cast<int>((v & 0xFF) * 100 + ((v >> 8) & 0xFF) * 10 + (v >> 16));
     int key = 0;
     for (int i = 6; i <= 8; ++i) {
         const char ch = stored[i];
@@ -418,6 +409,15 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
 
 namespace {
 
+// The state's two flags tested in one load.
+static_assert(sizeof(DefinitionLineReadState) == 2 && offsetof(DefinitionLineReadState, plainFile) == 1);
+inline bool FirstOrPlain(const DefinitionLineReadState& state)
+{
+    std::uint16_t flags;
+    std::memcpy(&flags, &state, sizeof flags);
+    return flags != 0;
+}
+
 // Lanes that hold a line end, as bits.
 inline unsigned LineEnds(Bytes16 c)
 {
@@ -445,40 +445,95 @@ inline unsigned LineEnds(Bytes16 c)
     return UnscrambleDefinitionLine(in, length, out, state);
 }
 
+// One byte at body position p < kLanes, its printable distance (plus 32) r read from the key's row.
+inline char DecodeByteByRow(char ch, std::size_t p, unsigned r, unsigned base128)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= kPrintFirst && c < kPrintFirst + kPrintCount)
+        return static_cast<char>(c >= r ? c - r + kPrintFirst : c - r + kPrintFirst + kPrintCount);
+    if (c >= kHighFirst) {
+        const unsigned d = (kPos128[p] + base128) & (kHighCount - 1);
+        return static_cast<char>(((c - d) & (kHighCount - 1)) | kHighFirst);
+    }
+    return ch;
+}
+
+// The n < kLanes body bytes at body decoded byte by byte.
+inline void DecodeShortBody(char* out, const char* body, std::size_t n, const unsigned char* row, unsigned base128)
+{
+    for (std::size_t q = 0; q < n; ++q)
+        out[q] = DecodeByteByRow(body[q], q, row[q], base128);
+}
+
+// A scrambled line whose end lies in its first 16 stored bytes (head: their line-end bits), so it
+// holds at most five bytes of text.
+[[gnu::noinline]] std::size_t UnscrambleHeadLine(const char* in, unsigned head, const char* end, char* out,
+                                                 const char*& next, DefinitionLineReadState& state)
+{
+    const std::size_t at = static_cast<std::size_t>(__builtin_ctz(head));
+    const std::size_t length = at > 0 && in[at - 1] == '\r' ? at - 1 : at;
+    if (length <= static_cast<std::size_t>(kPrefixLength))
+        return UnscrambleFoundLine(in, end, out, next, state);
+    next = in + at + 1;
+    const int key = LineKey(in);
+    const std::size_t n = length - kPrefixLength;
+    DecodeShortBody(out, in + kPrefixLength, n, kPrintableRows.row[kKeyBases.b95[key]] + kLead, kKeyBases.b128[key]);
+    return n;
+}
+
+// Lane numbers 0..15.
+constexpr Bytes16 kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The 16 bytes c of printable text decoded into out with the printable distances (plus 32) at d;
+// false, with out left as scratch, when one of the first `lanes` bytes of c is of another kind.
+inline bool DecodePrintableLanes(char* out, Bytes16 c, Bytes16 d, std::size_t lanes = kLanes)
+{
+    Bytes16 printable =
+        reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
+    if (lanes < static_cast<std::size_t>(kLanes))
+        printable |= reinterpret_cast<Bytes16>(kLaneIndex >= static_cast<unsigned char>(lanes));
+    const Bytes16 shifted = c - d;
+    const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
+    std::memcpy(out, &plain, kLanes);
+    return AllSet(printable);
+}
+
+// The printable distances (plus 32) of the 16 body positions from p (p at most kPeriod95 - 16, and at
+// least -kLead): from the key's row near the start, else from the position table and the key part
+// (the row's first entry, whose position part is zero).
+inline Bytes16 PrintableDistances(long p, const unsigned char* row)
+{
+    Bytes16 d;
+    if (p <= kRowPositions) {
+        std::memcpy(&d, row + p, kLanes);
+        return d;
+    }
+    std::memcpy(&d, kPos95 + p, kLanes);
+    d += static_cast<unsigned char>(row[-kLead] - kPrintFirst);
+    return MinBytes(d, d - kPrintCount) + kPrintFirst;
+}
+
 } // namespace
 
 std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out, const char*& next,
                                      DefinitionLineReadState& state)
 {
-    // The common line of a scrambled file, of 16 bytes or more as stored and within one period of
-    // positions: its end is looked for in the pieces as they are decoded.
-    if (state.firstLinePending || state.plainFile || end - in < kLanes)
+    // The common line of a scrambled file, of 16 bytes or more as stored, within one period of
+    // positions and of printable bytes only: its end is looked for in the pieces as they are decoded.
+    // Any other line is taken by the general path, so this one calls nothing but at its end.
+    if (FirstOrPlain(state) || end - in < kLanes)
         return UnscrambleFoundLine(in, end, out, next, state);
     Bytes16 c;
     std::memcpy(&c, in, kLanes);
+    if (const unsigned head = LineEnds(c)) // a short line: its end lies in the first 16 bytes
+        return UnscrambleHeadLine(in, head, end, out, next, state);
     const char* body = in + kPrefixLength;
-    if (const unsigned head = LineEnds(c)) { // a short line: its end lies in the first 16 bytes
-        const std::size_t at = static_cast<std::size_t>(__builtin_ctz(head));
-        const std::size_t length = at > 0 && in[at - 1] == '\r' ? at - 1 : at;
-        if (length <= static_cast<std::size_t>(kPrefixLength))
-            return UnscrambleFoundLine(in, end, out, next, state);
-        next = in + at + 1;
-        const int key = LineKey(in);
-        const unsigned char base95 = kKeyBases.b95[key];
-        const unsigned char base128 = kKeyBases.b128[key];
-        const std::size_t n = length - kPrefixLength;
-        for (std::size_t q = 0; q < n; ++q)
-            out[q] = DecodeByte(body[q], q, base95, base128);
-        return n;
-    }
-    const int key = LineKey(in);
-    const unsigned char base95 = kKeyBases.b95[key];
-    const unsigned char base128 = kKeyBases.b128[key];
-    const unsigned char* const row = kPrintableRows.row[base95] + kLead;
     // Pieces are read while 16 bytes are left before end and their positions lie within one period.
     const std::size_t left = static_cast<std::size_t>(end - body);
     if (left < static_cast<std::size_t>(kLanes))
         return UnscrambleFoundLine(in, end, out, next, state);
+    const int key = LineKey(in);
+    const unsigned char* const row = kPrintableRows.row[kKeyBases.b95[key]] + kLead;
     const std::size_t last = (left < static_cast<std::size_t>(kPeriod95) ? left : static_cast<std::size_t>(kPeriod95)) - kLanes;
     std::size_t p = 0;
     unsigned ends;
@@ -489,34 +544,34 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
         ends = LineEnds(c);
         if (ends)
             break;
-        if (p <= static_cast<std::size_t>(kRowPositions))
-            DecodeLanesByRow(out + p, body + p, row + p, kPos128 + p, base128);
-        else
-            DecodeLanes(out + p, body + p, kPos95 + p, kPos128 + p, base95, base128);
+        if (!DecodePrintableLanes(out + p, c, PrintableDistances(static_cast<long>(p), row)))
+            return UnscrambleFoundLine(in, end, out, next, state);
         p += kLanes;
     }
     std::size_t n = p + static_cast<std::size_t>(__builtin_ctz(ends));
-    next = body + n + 1;
     if (body[n - 1] == '\r') // n is 6 or more: the first 16 bytes hold no line end
         --n;
     if (n + kPrefixLength < static_cast<std::size_t>(kLanes)) { // too short for a piece: byte by byte
-        for (std::size_t q = 0; q < n; ++q)
-            out[q] = DecodeByte(body[q], q, base95, base128);
+        next = body + p + __builtin_ctz(ends) + 1;
+        DecodeShortBody(out, body, n, row, kKeyBases.b128[key]);
         return n;
     }
     // The last piece ends at n (it may begin in the prefix, whose position entries move nothing);
     // where it overlaps a piece already decoded it writes the same bytes again.
     const long at = static_cast<long>(n) - kLanes;
     if (at < 0) {
-        alignas(16) char last[2 * kLanes];
-        DecodeLanesByRow(last, body + at, row + at, kPos128 + at, base128);
-        std::memcpy(out, last + (kLanes - n), kLanes);
+        // The first piece, still in c, holds the line and what follows it (p is 0: a first piece
+        // with a "\r" has gone the general way); only its first n lanes are looked at.
+        Bytes16 d;
+        std::memcpy(&d, row, kLanes);
+        if (!DecodePrintableLanes(out, c, d, n))
+            return UnscrambleFoundLine(in, end, out, next, state);
     } else if (n > p) {
-        if (at <= kRowPositions)
-            DecodeLanesByRow(out + at, body + at, row + at, kPos128 + at, base128);
-        else
-            DecodeLanes(out + at, body + at, kPos95 + at, kPos128 + at, base95, base128);
+        std::memcpy(&c, body + at, kLanes);
+        if (!DecodePrintableLanes(out + at, c, PrintableDistances(at, row)))
+            return UnscrambleFoundLine(in, end, out, next, state);
     }
+    next = body + p + __builtin_ctz(ends) + 1;
     return n;
 }
 
