@@ -171,6 +171,32 @@ public:
         }
         return AssignSlow(target, v, err, temp);
     }
+    // As Assign; loud is set when anything outside the interpreter may have run (a family, a
+    // message, a slow path), left as it is for a local or a kept GLOBAL or SYSTEM number.
+    [[gnu::always_inline]] bool AssignTell(const Node& target, const Value& v, EvalError& err, bool temp, bool& loud) {
+        if (target.op == Node::Named) {
+            if (!display_ && !temp) {
+                if (Family* fam = BoundFamily(target)) {
+                    loud = true;
+                    return fam->SetBound(ctx_, target.familySlot, target.name, v, err);
+                }
+                if (ZelVariable* var = KeptGlobal(target); var && storeNumberInPlace(var->value, v)) return true;
+            }
+            loud = true;
+            return WriteNamedSlow(target, v, err, temp);
+        }
+        if (target.op == Node::Local && f_ && !temp && !display_) {
+            size_t s = static_cast<size_t>(target.slot);
+            if (s < f_->nums.size()) {
+                ++f_->version;
+                if (!f_->IsSet(s)) f_->SetLocalName(target.name);
+                f_->StoreSlot(s, v);
+                return true;
+            }
+        }
+        loud = true;
+        return AssignSlow(target, v, err, temp);
+    }
     // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
     // null for anything else (not there included: ReadNamedSlow says so).
     const double* StmtNumber(const Node& n) const {

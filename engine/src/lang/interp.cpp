@@ -905,15 +905,24 @@ public:
         int& line = f_.line;
         EvalError err;
         const Instr* const stop = base + end;
+        // The last stop test found no stop, no debugger and no trace, and only instructions that
+        // run nothing outside the interpreter (no handler, family, callback or message) came
+        // since: nothing can have set one, so the next hook point needs no test. Every other
+        // instruction, and every loop turn, clears it.
+        bool quiet = false;
         while (pc < stop) {
             const Instr& in = *pc;
             if (in.hook) {
                 line = in.line;
                 // One test for the usual case: no stop, no debugger, no trace.
-                if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
-                    if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
-                    if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
-                    if (trace) Trace(in);
+                if (!quiet) {
+                    if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
+                        if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
+                        if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
+                        if (trace) Trace(in);
+                    } else {
+                        quiet = true;
+                    }
                 }
             }
             switch (in.op) {
@@ -921,7 +930,7 @@ public:
             case Instr::WhileInit:
                 if (in.op == Instr::WhileInit) f_.loops[static_cast<size_t>(in.aux)] = 0;
                 ++pc;
-                break;
+                continue;
             case Instr::Assign: {
                 Num r;
                 if (in.fastSlot >= 0 && EvalFast(*in.fast, nums, nslots, r)) {
@@ -940,17 +949,21 @@ public:
                 }
                 // A constant or a set local goes to a name or a local as it stands, without a copy.
                 if (const Value* pv = in.peek ? ex_.Peek(*in.expr) : nullptr) {
-                    if (!ex_.Assign(*in.lhs, *pv, err, in.temp)) Report(err);
+                    bool loud = false;
+                    if (!ex_.AssignTell(*in.lhs, *pv, err, in.temp, loud)) Report(err);
                     ++pc;
-                    break;
+                    if (loud) break;
+                    continue;
                 }
                 Value& v = tmp_;
                 if (const double* d = in.namedExpr ? ex_.StmtNumber(*in.expr) : nullptr) {
                     v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
                     v.d = *d;
-                    if (!ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                    bool loud = false;
+                    if (!ex_.AssignTell(*in.lhs, v, err, in.temp, loud)) Report(err);
                     ++pc;
-                    break;
+                    if (loud) break;
+                    continue;
                 }
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
@@ -967,7 +980,7 @@ public:
                 if (const ZelValue* r = ex_.KeptGlobalNumber(*in.expr)) {  // IF (GLOBAL.FLAG)
                     t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
                     pc = t ? pc + 1 : base + in.target;
-                    break;
+                    continue;
                 }
                 Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
@@ -986,6 +999,7 @@ public:
                     return RunStatus::Stopped;
                 }
                 pc = base + in.target;
+                quiet = false;
                 continue;
             case Instr::CaseBegin: {
                 CaseState cs;
@@ -1140,6 +1154,7 @@ public:
                 break;
             }
             }
+            quiet = false;
             if (ex_.Halted()) return RunStatus::Stopped;
         }
         return RunStatus::Returned;
