@@ -332,6 +332,10 @@ TEST_F(Runs, CallsFramesAndTemporaryAssignments) {
     EXPECT_EQ(textForm(family->values["REGISTER.X.MODAL"]), "Y");
     EXPECT_EQ(Run("R = F(20) + F(1, 2)"), "r:45.000000");
     EXPECT_EQ(Run("LOC = 1\nCALL (PEEK/)\nR = GLOBAL.SEEN"), "i:0") << "a callee does not see its caller's locals";
+    // The callee reads the numbers of its statement, integers and reals, and their count.
+    Add("SUM/*\nGLOBAL.S = CLDATAN.1 + CLDATAN.2 * 10 + CLDATAN.3 * 100 + CLDATAN.0 * 1000\nRETURN");
+    EXPECT_EQ(Run("Z = -3\nCALL (SUM/1, 2.5, Z)\nR = GLOBAL.S"), "r:2726.000000");
+    EXPECT_EQ(Run("CALL (SUM/0.5, 0, -1)\nR = GLOBAL.S"), "r:2900.500000");
     EXPECT_EQ(Run("R = 0\nCALL (MISSING/1)"), "i:0");
     ASSERT_FALSE(errors().empty());
     EXPECT_EQ(errors().back(), "no macro for statement MISSING/1");
@@ -374,6 +378,8 @@ TEST_F(Runs, CallStatementsOneAfterAnother) {
         {"CALL (MISSING/NEWLIN, 'a much longer text than the ones before it, to need more room', 3)",
          "MISSING/NEWLIN,'a much longer text than the ones before it, to need more room',3"},
         {"CALL (MISSING/x)", "MISSING/X"},
+        {"CALL (MISSING/1, 2, 3.25, -4, 5, 6, 7, 8)", "MISSING/1,2,3.25,-4,5,6,7,8"},
+        {"CALL (MISSING/1, 2, 3, 4, 5, 6, 7, 8, 0, -0.5)", "MISSING/1,2,3,4,5,6,7,8,0,-0.5"},
     };
     for (const auto& c : cases) {
         errors().clear();
