@@ -111,7 +111,7 @@ class Exec {
 public:
     // f: the frame whose locals are visible (null: the current command environment); display: no
     // assignment and no function macro.
-    Exec(GlVar ctx, Frame* f, bool display);
+    Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
     void SetCode(const CompiledMacro* code) { code_ = code; }
     // The context's language state, when the caller has it at hand (else found on first use).
     void SetState(LangState& s);

@@ -346,7 +346,6 @@ bool Frame::RemoveLocal(const std::string& name) {
 // ---------------------------------------------------------------------------------------------
 // Expression evaluation
 
-Exec::Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
 
 void Exec::FindState() {
     SetState(State(ctx_));
@@ -881,6 +880,9 @@ namespace {
 // The step-over request while the call stepped over runs without a break.
 constexpr int kStepOverPending = 2;
 
+// RunMacro with the context's language state at hand; the returned value goes to ret (null: let go).
+RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret);
+
 class Runner {
 public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
@@ -1381,7 +1383,7 @@ private:
             MacroProvider* p = st_.provider;
             ZelMacro* m = p ? p->Match(ctx_, st) : nullptr;
             if (m)
-                status = RunMacro(ctx_, m, st).status;
+                status = RunMacroIn(ctx_, st_, m, st, nullptr);
             else if (!(st_.systemMacros && st_.systemMacros(ctx_, st)))
                 Raise(ctx_, 26, {st->text});
         } catch (...) {
@@ -1457,13 +1459,20 @@ void RestoreTemps(GlVar ctx, Frame& f) {
 
 RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     RunResult result;
-    LangState& st = State(ctx);
-    CompiledMacro* cm = Compiled(ctx, m);
-    if (!cm) return result;
+    result.status = RunMacroIn(ctx, State(ctx), m, stmt, &result);
+    return result;
+}
+
+namespace {
+
+RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret) {
+    // The compiled form as Compiled gives it, without the call when it is there.
+    CompiledMacro* cm = m ? static_cast<CompiledMacro*>(m->compiled) : nullptr;
+    if (!cm || cm->leftToRight != (ctx && ctx->settings && ctx->settings->leftToRight)) cm = Compiled(ctx, m);
+    if (!cm) return RunStatus::Failed;
     if (st.frames.size() >= kMaxDepth) {
         Raise(ctx, 62, {m->name && m->name->text ? m->name->text : ""});
-        result.status = RunStatus::Stopped;
-        return result;
+        return RunStatus::Stopped;
     }
     ZelCallFrames* fr = ctx->frames;
     if (!fr->bottom) {
@@ -1547,9 +1556,12 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     ZelMacro* savedMacro = ctx->run->curMacro;
     ctx->run->curMacro = m;
     ++ctx->run->depth;
-    const char* head = m->name && m->name->text ? m->name->text : "";
-    const char* stext = stmt && stmt->text ? stmt->text : "";
-    InvokeVoid(Callbacks().callStack, 1, head, stext, static_cast<void*>(f.pub));
+    // The call-stack callback's texts only when there is one.
+    if (auto cb = Callbacks().callStack) {
+        const char* head = m->name && m->name->text ? m->name->text : "";
+        const char* stext = stmt && stmt->text ? stmt->text : "";
+        InvokeVoid(cb, 1, head, stext, static_cast<void*>(f.pub));
+    }
     RunStatus status = RunStatus::Returned;
     try {
         Runner r(ctx, st, f);
@@ -1559,7 +1571,11 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         ReportException_(ctx);
     }
     if (!f.temps.empty()) RestoreTemps(ctx, f);
-    InvokeVoid(Callbacks().callStack, 0, head, stext, static_cast<void*>(f.pub));
+    if (auto cb = Callbacks().callStack) {
+        const char* head = m->name && m->name->text ? m->name->text : "";
+        const char* stext = stmt && stmt->text ? stmt->text : "";
+        InvokeVoid(cb, 0, head, stext, static_cast<void*>(f.pub));
+    }
     // Unlink the frame.
     fr->top = f.pub->down;
     fr->top->up = nullptr;
@@ -1572,11 +1588,16 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         m->flags &= ~static_cast<unsigned>(ZM_STEPOUT);
         ctx->debug->breakRequest = 1;
     }
-    result.status = status;
-    result.hasValue = f.hasRet;
-    if (f.hasRet) result.value = std::move(f.ret);  // else both hold no value
-    return result;
+    if (ret) {
+        ret->hasValue = f.hasRet;
+        if (f.hasRet) ret->value = std::move(f.ret);  // else both hold no value
+    } else if (f.hasRet) {
+        Value gone = std::move(f.ret);
+    }
+    return status;
 }
+
+} // namespace
 
 void ReportException_(GlVar ctx) {
     try {
