@@ -32,6 +32,19 @@ bool NumEqual(double a, double b) {
     return diff <= 1e-12 || diff <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
 }
 
+// The comparison operators of two numbers: 1 or 0.
+int CompareNumbers(BinOp op, double x, double y) {
+    switch (op) {
+    case BinOp::Eq: return NumEqual(x, y);
+    case BinOp::Ne: return !NumEqual(x, y);
+    case BinOp::Lt: return !NumEqual(x, y) && x < y;
+    case BinOp::Le: return NumEqual(x, y) || x < y;
+    case BinOp::Gt: return !NumEqual(x, y) && x > y;
+    case BinOp::Ge: return NumEqual(x, y) || x > y;
+    default: return 2;
+    }
+}
+
 std::string Upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -729,13 +742,7 @@ bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
         case BinOp::Add: out.kind = ZV_REAL; out.d = x + y; return std::isfinite(out.d) || Overflow(n, err);
         case BinOp::Sub: out.kind = ZV_REAL; out.d = x - y; return std::isfinite(out.d) || Overflow(n, err);
         case BinOp::Mul: out.kind = ZV_REAL; out.d = x * y; return std::isfinite(out.d) || Overflow(n, err);
-        case BinOp::Eq: cmp = NumEqual(x, y); break;
-        case BinOp::Ne: cmp = !NumEqual(x, y); break;
-        case BinOp::Lt: cmp = !NumEqual(x, y) && x < y; break;
-        case BinOp::Le: cmp = NumEqual(x, y) || x < y; break;
-        case BinOp::Gt: cmp = !NumEqual(x, y) && x > y; break;
-        case BinOp::Ge: cmp = NumEqual(x, y) || x > y; break;
-        default: break;
+        default: cmp = CompareNumbers(n.bop, x, y); break;
         }
         if (cmp != 2) {
             out.kind = ZV_INT;
@@ -975,6 +982,14 @@ public:
                 Num r;
                 if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
                     bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
+                    pc = t ? pc + 1 : base + in.target;
+                    continue;
+                }
+                // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as Binary
+                // compares it.
+                if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
+                    const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
+                    const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
                     pc = t ? pc + 1 : base + in.target;
                     continue;
                 }

@@ -455,6 +455,29 @@ TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
 // A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
 // run: a variable removed and made again, the globals reset, a family replaced or removed and
 // another statement are all seen.
+// IF on a GLOBAL number compared with a number constant takes the branch the comparison's value
+// gives: integers and reals, the comparison tolerance, a text, a variable that is not there.
+TEST_F(Runs, IfOnAComparedGlobalTakesTheBranchOfTheComparison) {
+    const char* values[] = {"0", "1", "-2", "2.5", "1 + 1e-12", "'abc'", nullptr};
+    const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
+    const char* constants[] = {"0", "1", "2.5", "-2"};
+    for (const char* v : values)
+        for (const char* op : ops)
+            for (const char* c : constants) {
+                std::string set = v ? std::string("GLOBAL.G = ") + v + "\n" : "";
+                std::string cmp = std::string(v ? "GLOBAL.G " : "GLOBAL.NEVER ") + op + " " + c;
+                errors().clear();
+                std::string value = Run(set + "R = 7\nR = (" + cmp + ")");
+                size_t valueErrors = errors().size();
+                errors().clear();
+                // Three times: the later ones read the variable where the first one found it.
+                std::string branch = Run(set + "R = 0\nN = 0\nWHILE (N < 3)\nIF (" + cmp +
+                                         ")\nR = R + 1\nELSE\nR = R - 1\nENDIF\nN = N + 1\nENDWHILE");
+                EXPECT_EQ(branch, value == "i:1" ? "i:3" : "i:-3") << cmp << " with " << (v ? v : "none");
+                EXPECT_EQ(errors().size(), 3 * valueErrors) << cmp;
+            }
+}
+
 TEST_F(Runs, KeptLookUpsFollowVariableAndFamilyChanges) {
     ZelMacro* m = Add("T/*\nGLOBAL.B = GLOBAL.A + CLDATAN.1\nREGISTER.X.VALUE = GLOBAL.B\nRETURN (REGISTER.X.VALUE)");
     auto run = [&](const char* stmt = "T/1") {
