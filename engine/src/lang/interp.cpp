@@ -1170,6 +1170,8 @@ public:
                 ++pc;
                 break;
             }
+            default:
+                __builtin_unreachable();  // the compiler makes no other instruction
             }
             quiet = false;
             if (ex_.Halted()) return RunStatus::Stopped;
