@@ -55,6 +55,9 @@ struct Frame {
     // Per slot: kind 0 while unset, else the value's kind; numbers also keep i and d here, so that the
     // numeric fast path reads this compact array only. Kept in step with slots by every write.
     std::vector<Num> nums;
+    // A slot took something else than a number (a text, reals, a record) since the slots were
+    // last made new; without one they differ from new values in kind and number only.
+    bool others = false;
     std::map<std::string, Value> extra; // array elements and names made from outside the macro
     std::vector<TempSave> temps;
     std::vector<CaseState> cases;
@@ -69,6 +72,7 @@ struct Frame {
     bool IsSet(size_t s) const { return nums[s].kind != 0; }
     // Stores v in slot s (in range).
     [[gnu::always_inline]] void StoreSlot(size_t s, const Value& v) {
+        if (!v.isNumber()) others = true;
         assignValue(slots[s], v);
         Num& n = nums[s];
         n.kind = v.kind ? v.kind : ZV_UNDEF;

@@ -1550,10 +1550,19 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     f.line = 0;
     f.version = 0;
     f.syncedVersion = ~0ul;
-    // Kept slots are made new in place (a long text's storage is let go).
+    // Kept slots are made new in place (a long text's storage is let go); slots that only ever
+    // took numbers since they were last made new differ from a new value in kind and number only.
     const size_t nslots = cm->slotNames.size();
+    const bool others = f.others;
+    f.others = false;
     for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
         Value& v = f.slots[k];
+        if (!others) {
+            v.kind = ZV_UNDEF;
+            v.i = 0;
+            v.d = 0;
+            continue;
+        }
         if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
         clearValue(v);
     }

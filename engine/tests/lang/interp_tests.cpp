@@ -421,6 +421,20 @@ TEST_F(Runs, StatementArgumentsAreMadeAgainOnEveryRun) {
                                                    "w:NEWLIN;n:0.000000;?:1.000000,2.000000,3.000000;t:end;"}));
 }
 
+// A local of a frame made again from a finished call holds its new value only, whatever the
+// call before left in it (a text, reals, a number).
+TEST_F(Runs, LocalsOfAFrameMadeAgainHoldTheirNewValueOnly) {
+    RegisterStatement(ctx, kPrint, &RecordPrint);
+    Add("Q/*\nIF (CLDATAN.1 = 1)\nV = 'abc'\nENDIF\nIF (CLDATAN.1 = 2)\nV = POINT(1, 2, 3)\nENDIF\n"
+        "IF (CLDATAN.1 = 0)\nV = 5\nENDIF\nW = 2.5\nPRINT (V, W)\nRETURN");
+    g_printed.clear();
+    EXPECT_EQ(Run("CALL (Q/1)\nCALL (Q/0)\nCALL (Q/2)\nCALL (Q/0)\nCALL (Q/0)\nR = 1"), "i:1");
+    RegisterStatement(ctx, kPrint, nullptr);
+    EXPECT_EQ(g_printed, (std::vector<std::string>{"t:abc;n:2.500000;", "n:5;n:2.500000;",
+                                                   "?:1.000000,2.000000,3.000000;n:2.500000;", "n:5;n:2.500000;",
+                                                   "n:5;n:2.500000;"}));
+}
+
 // Numbers in built statements read as "%.15g" writes them: edge values of the layout (fixed or
 // exponent, the 15-digit limit, zero, subnormal, huge) and a sweep of values of all sizes.
 TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
@@ -452,9 +466,6 @@ TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
     EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
-// A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
-// run: a variable removed and made again, the globals reset, a family replaced or removed and
-// another statement are all seen.
 // IF on a GLOBAL number compared with a number constant takes the branch the comparison's value
 // gives: integers and reals, the comparison tolerance, a text, a variable that is not there.
 TEST_F(Runs, IfOnAComparedGlobalTakesTheBranchOfTheComparison) {
@@ -478,6 +489,9 @@ TEST_F(Runs, IfOnAComparedGlobalTakesTheBranchOfTheComparison) {
             }
 }
 
+// A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
+// run: a variable removed and made again, the globals reset, a family replaced or removed and
+// another statement are all seen.
 TEST_F(Runs, KeptLookUpsFollowVariableAndFamilyChanges) {
     ZelMacro* m = Add("T/*\nGLOBAL.B = GLOBAL.A + CLDATAN.1\nREGISTER.X.VALUE = GLOBAL.B\nRETURN (REGISTER.X.VALUE)");
     auto run = [&](const char* stmt = "T/1") {
