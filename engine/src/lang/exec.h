@@ -100,7 +100,7 @@ struct Frame {
     }
     void SetLocalNameSlow(const std::string& name);
     // t is the text of name (a strcmp without the call).
-    static bool SameName(const char* t, const std::string& name) {
+    [[gnu::always_inline]] static bool SameName(const char* t, const std::string& name) {
         for (const char* p = name.c_str();; ++t, ++p) {
             if (*t != *p) return false;
             if (!*t) return true;
@@ -212,7 +212,7 @@ public:
     }
     // The number record of the GLOBAL or SYSTEM variable a Named node reads, as ReadNamed would
     // read it without more ado; null for anything else.
-    const ZelValue* KeptGlobalNumber(const Node& n) const {
+    [[gnu::always_inline]] const ZelValue* KeptGlobalNumber(const Node& n) const {
         if (n.op != Node::Named) return nullptr;
         const ZelVariable* var = KeptGlobal(n);
         const ZelValue* r = var ? var->value : nullptr;
