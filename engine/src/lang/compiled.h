@@ -118,6 +118,7 @@ struct Instr {
     int fastSlot = -1;              // Assign with fast: the local slot it writes
     bool peek = false;              // Assign of a constant or a local to a name or a local
     bool namedExpr = false;         // Assign of a path without indirections (CLDATAN.1, GLOBAL.X)
+    bool namedCompare = false;      // JumpIfNot of a comparison of such a path with a number constant
     std::vector<NodePtr> exprs;
     std::vector<ArgC> args;
     std::string text;

@@ -184,6 +184,11 @@ public:
                           (in.expr->op == Node::Const || in.expr->op == Node::Local);
                 in.namedExpr = in.expr->op == Node::Named;
             }
+            if (in.op == Instr::JumpIfNot && !in.fast && in.expr && in.expr->op == Node::Binary &&
+                in.expr->bop >= BinOp::Eq && in.expr->bop <= BinOp::Ge && in.expr->kids.size() == 2 &&
+                in.expr->kids[0]->op == Node::Named && in.expr->kids[1]->op == Node::Const &&
+                in.expr->kids[1]->k.isNumber())
+                in.namedCompare = true;
         }
     }
 

@@ -55,6 +55,9 @@ struct Frame {
     // Per slot: kind 0 while unset, else the value's kind; numbers also keep i and d here, so that the
     // numeric fast path reads this compact array only. Kept in step with slots by every write.
     std::vector<Num> nums;
+    // A slot took something else than a number (a text, reals, a record) since the slots were
+    // last made new; without one they differ from new values in kind and number only.
+    bool others = false;
     std::map<std::string, Value> extra; // array elements and names made from outside the macro
     std::vector<TempSave> temps;
     std::vector<CaseState> cases;
@@ -69,6 +72,7 @@ struct Frame {
     bool IsSet(size_t s) const { return nums[s].kind != 0; }
     // Stores v in slot s (in range).
     [[gnu::always_inline]] void StoreSlot(size_t s, const Value& v) {
+        if (!v.isNumber()) others = true;
         assignValue(slots[s], v);
         Num& n = nums[s];
         n.kind = v.kind ? v.kind : ZV_UNDEF;
@@ -96,7 +100,7 @@ struct Frame {
     }
     void SetLocalNameSlow(const std::string& name);
     // t is the text of name (a strcmp without the call).
-    static bool SameName(const char* t, const std::string& name) {
+    [[gnu::always_inline]] static bool SameName(const char* t, const std::string& name) {
         for (const char* p = name.c_str();; ++t, ++p) {
             if (*t != *p) return false;
             if (!*t) return true;
@@ -111,7 +115,7 @@ class Exec {
 public:
     // f: the frame whose locals are visible (null: the current command environment); display: no
     // assignment and no function macro.
-    Exec(GlVar ctx, Frame* f, bool display);
+    Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
     void SetCode(const CompiledMacro* code) { code_ = code; }
     // The context's language state, when the caller has it at hand (else found on first use).
     void SetState(LangState& s);
@@ -171,6 +175,32 @@ public:
         }
         return AssignSlow(target, v, err, temp);
     }
+    // As Assign; loud is set when anything outside the interpreter may have run (a family, a
+    // message, a slow path), left as it is for a local or a kept GLOBAL or SYSTEM number.
+    [[gnu::always_inline]] bool AssignTell(const Node& target, const Value& v, EvalError& err, bool temp, bool& loud) {
+        if (target.op == Node::Named) {
+            if (!display_ && !temp) {
+                if (Family* fam = BoundFamily(target)) {
+                    loud = true;
+                    return fam->SetBound(ctx_, target.familySlot, target.name, v, err);
+                }
+                if (ZelVariable* var = KeptGlobal(target); var && storeNumberInPlace(var->value, v)) return true;
+            }
+            loud = true;
+            return WriteNamedSlow(target, v, err, temp);
+        }
+        if (target.op == Node::Local && f_ && !temp && !display_) {
+            size_t s = static_cast<size_t>(target.slot);
+            if (s < f_->nums.size()) {
+                ++f_->version;
+                if (!f_->IsSet(s)) f_->SetLocalName(target.name);
+                f_->StoreSlot(s, v);
+                return true;
+            }
+        }
+        loud = true;
+        return AssignSlow(target, v, err, temp);
+    }
     // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
     // null for anything else (not there included: ReadNamedSlow says so).
     const double* StmtNumber(const Node& n) const {
@@ -182,7 +212,7 @@ public:
     }
     // The number record of the GLOBAL or SYSTEM variable a Named node reads, as ReadNamed would
     // read it without more ado; null for anything else.
-    const ZelValue* KeptGlobalNumber(const Node& n) const {
+    [[gnu::always_inline]] const ZelValue* KeptGlobalNumber(const Node& n) const {
         if (n.op != Node::Named) return nullptr;
         const ZelVariable* var = KeptGlobal(n);
         const ZelValue* r = var ? var->value : nullptr;

@@ -32,6 +32,19 @@ bool NumEqual(double a, double b) {
     return diff <= 1e-12 || diff <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
 }
 
+// The comparison operators of two numbers: 1 or 0.
+int CompareNumbers(BinOp op, double x, double y) {
+    switch (op) {
+    case BinOp::Eq: return NumEqual(x, y);
+    case BinOp::Ne: return !NumEqual(x, y);
+    case BinOp::Lt: return !NumEqual(x, y) && x < y;
+    case BinOp::Le: return NumEqual(x, y) || x < y;
+    case BinOp::Gt: return !NumEqual(x, y) && x > y;
+    case BinOp::Ge: return NumEqual(x, y) || x > y;
+    default: return 2;
+    }
+}
+
 std::string Upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -346,7 +359,6 @@ bool Frame::RemoveLocal(const std::string& name) {
 // ---------------------------------------------------------------------------------------------
 // Expression evaluation
 
-Exec::Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
 
 void Exec::FindState() {
     SetState(State(ctx_));
@@ -730,13 +742,7 @@ bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
         case BinOp::Add: out.kind = ZV_REAL; out.d = x + y; return std::isfinite(out.d) || Overflow(n, err);
         case BinOp::Sub: out.kind = ZV_REAL; out.d = x - y; return std::isfinite(out.d) || Overflow(n, err);
         case BinOp::Mul: out.kind = ZV_REAL; out.d = x * y; return std::isfinite(out.d) || Overflow(n, err);
-        case BinOp::Eq: cmp = NumEqual(x, y); break;
-        case BinOp::Ne: cmp = !NumEqual(x, y); break;
-        case BinOp::Lt: cmp = !NumEqual(x, y) && x < y; break;
-        case BinOp::Le: cmp = NumEqual(x, y) || x < y; break;
-        case BinOp::Gt: cmp = !NumEqual(x, y) && x > y; break;
-        case BinOp::Ge: cmp = NumEqual(x, y) || x > y; break;
-        default: break;
+        default: cmp = CompareNumbers(n.bop, x, y); break;
         }
         if (cmp != 2) {
             out.kind = ZV_INT;
@@ -881,6 +887,9 @@ namespace {
 // The step-over request while the call stepped over runs without a break.
 constexpr int kStepOverPending = 2;
 
+// RunMacro with the context's language state at hand; the returned value goes to ret (null: let go).
+RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret);
+
 class Runner {
 public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
@@ -905,15 +914,24 @@ public:
         int& line = f_.line;
         EvalError err;
         const Instr* const stop = base + end;
+        // The last stop test found no stop, no debugger and no trace, and only instructions that
+        // run nothing outside the interpreter (no handler, family, callback or message) came
+        // since: nothing can have set one, so the next hook point needs no test. Every other
+        // instruction, and every loop turn, clears it.
+        bool quiet = false;
         while (pc < stop) {
             const Instr& in = *pc;
             if (in.hook) {
                 line = in.line;
                 // One test for the usual case: no stop, no debugger, no trace.
-                if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
-                    if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
-                    if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
-                    if (trace) Trace(in);
+                if (!quiet) {
+                    if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
+                        if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
+                        if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
+                        if (trace) Trace(in);
+                    } else {
+                        quiet = true;
+                    }
                 }
             }
             switch (in.op) {
@@ -921,7 +939,7 @@ public:
             case Instr::WhileInit:
                 if (in.op == Instr::WhileInit) f_.loops[static_cast<size_t>(in.aux)] = 0;
                 ++pc;
-                break;
+                continue;
             case Instr::Assign: {
                 Num r;
                 if (in.fastSlot >= 0 && EvalFast(*in.fast, nums, nslots, r)) {
@@ -940,17 +958,21 @@ public:
                 }
                 // A constant or a set local goes to a name or a local as it stands, without a copy.
                 if (const Value* pv = in.peek ? ex_.Peek(*in.expr) : nullptr) {
-                    if (!ex_.Assign(*in.lhs, *pv, err, in.temp)) Report(err);
+                    bool loud = false;
+                    if (!ex_.AssignTell(*in.lhs, *pv, err, in.temp, loud)) Report(err);
                     ++pc;
-                    break;
+                    if (loud) break;
+                    continue;
                 }
                 Value& v = tmp_;
                 if (const double* d = in.namedExpr ? ex_.StmtNumber(*in.expr) : nullptr) {
                     v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
                     v.d = *d;
-                    if (!ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                    bool loud = false;
+                    if (!ex_.AssignTell(*in.lhs, v, err, in.temp, loud)) Report(err);
                     ++pc;
-                    break;
+                    if (loud) break;
+                    continue;
                 }
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
@@ -963,11 +985,19 @@ public:
                     pc = t ? pc + 1 : base + in.target;
                     continue;
                 }
+                // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as Binary
+                // compares it.
+                if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
+                    const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
+                    const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
+                    pc = t ? pc + 1 : base + in.target;
+                    continue;
+                }
                 bool t = false;
                 if (const ZelValue* r = ex_.KeptGlobalNumber(*in.expr)) {  // IF (GLOBAL.FLAG)
                     t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
                     pc = t ? pc + 1 : base + in.target;
-                    break;
+                    continue;
                 }
                 Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
@@ -986,6 +1016,7 @@ public:
                     return RunStatus::Stopped;
                 }
                 pc = base + in.target;
+                quiet = false;
                 continue;
             case Instr::CaseBegin: {
                 CaseState cs;
@@ -1139,7 +1170,10 @@ public:
                 ++pc;
                 break;
             }
+            default:
+                __builtin_unreachable();  // the compiler makes no other instruction
             }
+            quiet = false;
             if (ex_.Halted()) return RunStatus::Stopped;
         }
         return RunStatus::Returned;
@@ -1366,7 +1400,7 @@ private:
             MacroProvider* p = st_.provider;
             ZelMacro* m = p ? p->Match(ctx_, st) : nullptr;
             if (m)
-                status = RunMacro(ctx_, m, st).status;
+                status = RunMacroIn(ctx_, st_, m, st, nullptr);
             else if (!(st_.systemMacros && st_.systemMacros(ctx_, st)))
                 Raise(ctx_, 26, {st->text});
         } catch (...) {
@@ -1442,13 +1476,20 @@ void RestoreTemps(GlVar ctx, Frame& f) {
 
 RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     RunResult result;
-    LangState& st = State(ctx);
-    CompiledMacro* cm = Compiled(ctx, m);
-    if (!cm) return result;
+    result.status = RunMacroIn(ctx, State(ctx), m, stmt, &result);
+    return result;
+}
+
+namespace {
+
+RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret) {
+    // The compiled form as Compiled gives it, without the call when it is there.
+    CompiledMacro* cm = m ? static_cast<CompiledMacro*>(m->compiled) : nullptr;
+    if (!cm || cm->leftToRight != (ctx && ctx->settings && ctx->settings->leftToRight)) cm = Compiled(ctx, m);
+    if (!cm) return RunStatus::Failed;
     if (st.frames.size() >= kMaxDepth) {
         Raise(ctx, 62, {m->name && m->name->text ? m->name->text : ""});
-        result.status = RunStatus::Stopped;
-        return result;
+        return RunStatus::Stopped;
     }
     ZelCallFrames* fr = ctx->frames;
     if (!fr->bottom) {
@@ -1509,10 +1550,19 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     f.line = 0;
     f.version = 0;
     f.syncedVersion = ~0ul;
-    // Kept slots are made new in place (a long text's storage is let go).
+    // Kept slots are made new in place (a long text's storage is let go); slots that only ever
+    // took numbers since they were last made new differ from a new value in kind and number only.
     const size_t nslots = cm->slotNames.size();
+    const bool others = f.others;
+    f.others = false;
     for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
         Value& v = f.slots[k];
+        if (!others) {
+            v.kind = ZV_UNDEF;
+            v.i = 0;
+            v.d = 0;
+            continue;
+        }
         if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
         clearValue(v);
     }
@@ -1532,9 +1582,12 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     ZelMacro* savedMacro = ctx->run->curMacro;
     ctx->run->curMacro = m;
     ++ctx->run->depth;
-    const char* head = m->name && m->name->text ? m->name->text : "";
-    const char* stext = stmt && stmt->text ? stmt->text : "";
-    InvokeVoid(Callbacks().callStack, 1, head, stext, static_cast<void*>(f.pub));
+    // The call-stack callback's texts only when there is one.
+    if (auto cb = Callbacks().callStack) {
+        const char* head = m->name && m->name->text ? m->name->text : "";
+        const char* stext = stmt && stmt->text ? stmt->text : "";
+        InvokeVoid(cb, 1, head, stext, static_cast<void*>(f.pub));
+    }
     RunStatus status = RunStatus::Returned;
     try {
         Runner r(ctx, st, f);
@@ -1544,7 +1597,11 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         ReportException_(ctx);
     }
     if (!f.temps.empty()) RestoreTemps(ctx, f);
-    InvokeVoid(Callbacks().callStack, 0, head, stext, static_cast<void*>(f.pub));
+    if (auto cb = Callbacks().callStack) {
+        const char* head = m->name && m->name->text ? m->name->text : "";
+        const char* stext = stmt && stmt->text ? stmt->text : "";
+        InvokeVoid(cb, 0, head, stext, static_cast<void*>(f.pub));
+    }
     // Unlink the frame.
     fr->top = f.pub->down;
     fr->top->up = nullptr;
@@ -1557,11 +1614,16 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
         m->flags &= ~static_cast<unsigned>(ZM_STEPOUT);
         ctx->debug->breakRequest = 1;
     }
-    result.status = status;
-    result.hasValue = f.hasRet;
-    if (f.hasRet) result.value = std::move(f.ret);  // else both hold no value
-    return result;
+    if (ret) {
+        ret->hasValue = f.hasRet;
+        if (f.hasRet) ret->value = std::move(f.ret);  // else both hold no value
+    } else if (f.hasRet) {
+        Value gone = std::move(f.ret);
+    }
+    return status;
 }
+
+} // namespace
 
 void ReportException_(GlVar ctx) {
     try {

@@ -322,7 +322,13 @@ ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>&
     return b.Make(major, pool);
 }
 
+namespace {
+ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>& args, StatementPool& pool);
+} // namespace
+
 ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
+    if (pool)
+        if (ZelStatement* s = BuildNumbers(major, args, *pool)) return s;
     thread_local Built b;
     thread_local Value word;
     b.Start(major);
@@ -375,6 +381,73 @@ void PutText(char*& t, std::string_view v) {
     CopyShort(t, v);
     t[v.size()] = '\0';
 }
+
+namespace {
+
+constexpr size_t kQuickArgs = 8;  // arguments BuildNumbers takes
+
+// The statement of a CALL whose arguments are all numbers with a short text (the usual one), as
+// Built makes it, written straight into the pool's parts; null for any other (Built makes those).
+ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>& args, StatementPool& pool) {
+    const size_t n = args.size();
+    if (n > kQuickArgs) return nullptr;
+    char texts[kQuickArgs][kShortRoom];
+    size_t lens[kQuickArgs];
+    size_t total = major.size() + 1;
+    for (size_t k = 0; k < n; ++k) {
+        const StmtArg& a = args[k];
+        if (!a.word.empty()) return nullptr;
+        const Value& v = a.value;
+        size_t len = 0;
+        if (v.kind == ZV_INT)
+            len = static_cast<size_t>(std::to_chars(texts[k], texts[k] + kShortRoom, v.i).ptr - texts[k]);
+        else if (v.kind == ZV_REAL)
+            len = ShortNumberText(v.d, texts[k]);
+        if (!len) return nullptr;
+        lens[k] = len;
+        total += len + (k ? 1 : 0);
+    }
+    ZelStatement* s = pool.TakeRecord();
+    if (!s) s = NewRecord<ZelStatement>();
+    try {
+        char*& t = s->text;
+        if (!t || malloc_usable_size(t) <= total) {
+            char* old = t;
+            t = nullptr;
+            std::free(old);
+            t = static_cast<char*>(std::malloc(total + 1));
+            if (!t) throw std::bad_alloc();
+        }
+        char* w = t;
+        std::memcpy(w, major.data(), major.size());
+        w += major.size();
+        *w++ = '/';
+        for (size_t k = 0; k < n; ++k) {
+            if (k) *w++ = ',';
+            CopyShort(w, std::string_view(texts[k], lens[k]));
+            w += lens[k];
+        }
+        *w = '\0';
+        if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
+        if (n) {
+            s->params = pool.TakeParams(n);
+            s->nparams = static_cast<int>(n);
+            for (size_t k = 0; k < n; ++k) {
+                ZelParam& p = s->params[k];
+                p.kind = 1;
+                p.d = args[k].value.number();
+                p.text = pool.TakeText();
+                PutText(p.text, std::string_view(texts[k], lens[k]));
+            }
+        }
+    } catch (...) {
+        FreeStatement(s);
+        throw;
+    }
+    return s;
+}
+
+} // namespace
 
 StatementPool::~StatementPool() {
     FreeStatement(record_);

@@ -332,6 +332,10 @@ TEST_F(Runs, CallsFramesAndTemporaryAssignments) {
     EXPECT_EQ(textForm(family->values["REGISTER.X.MODAL"]), "Y");
     EXPECT_EQ(Run("R = F(20) + F(1, 2)"), "r:45.000000");
     EXPECT_EQ(Run("LOC = 1\nCALL (PEEK/)\nR = GLOBAL.SEEN"), "i:0") << "a callee does not see its caller's locals";
+    // The callee reads the numbers of its statement, integers and reals, and their count.
+    Add("SUM/*\nGLOBAL.S = CLDATAN.1 + CLDATAN.2 * 10 + CLDATAN.3 * 100 + CLDATAN.0 * 1000\nRETURN");
+    EXPECT_EQ(Run("Z = -3\nCALL (SUM/1, 2.5, Z)\nR = GLOBAL.S"), "r:2726.000000");
+    EXPECT_EQ(Run("CALL (SUM/0.5, 0, -1)\nR = GLOBAL.S"), "r:2900.500000");
     EXPECT_EQ(Run("R = 0\nCALL (MISSING/1)"), "i:0");
     ASSERT_FALSE(errors().empty());
     EXPECT_EQ(errors().back(), "no macro for statement MISSING/1");
@@ -374,6 +378,8 @@ TEST_F(Runs, CallStatementsOneAfterAnother) {
         {"CALL (MISSING/NEWLIN, 'a much longer text than the ones before it, to need more room', 3)",
          "MISSING/NEWLIN,'a much longer text than the ones before it, to need more room',3"},
         {"CALL (MISSING/x)", "MISSING/X"},
+        {"CALL (MISSING/1, 2, 3.25, -4, 5, 6, 7, 8)", "MISSING/1,2,3.25,-4,5,6,7,8"},
+        {"CALL (MISSING/1, 2, 3, 4, 5, 6, 7, 8, 0, -0.5)", "MISSING/1,2,3,4,5,6,7,8,0,-0.5"},
     };
     for (const auto& c : cases) {
         errors().clear();
@@ -415,6 +421,20 @@ TEST_F(Runs, StatementArgumentsAreMadeAgainOnEveryRun) {
                                                    "w:NEWLIN;n:0.000000;?:1.000000,2.000000,3.000000;t:end;"}));
 }
 
+// A local of a frame made again from a finished call holds its new value only, whatever the
+// call before left in it (a text, reals, a number).
+TEST_F(Runs, LocalsOfAFrameMadeAgainHoldTheirNewValueOnly) {
+    RegisterStatement(ctx, kPrint, &RecordPrint);
+    Add("Q/*\nIF (CLDATAN.1 = 1)\nV = 'abc'\nENDIF\nIF (CLDATAN.1 = 2)\nV = POINT(1, 2, 3)\nENDIF\n"
+        "IF (CLDATAN.1 = 0)\nV = 5\nENDIF\nW = 2.5\nPRINT (V, W)\nRETURN");
+    g_printed.clear();
+    EXPECT_EQ(Run("CALL (Q/1)\nCALL (Q/0)\nCALL (Q/2)\nCALL (Q/0)\nCALL (Q/0)\nR = 1"), "i:1");
+    RegisterStatement(ctx, kPrint, nullptr);
+    EXPECT_EQ(g_printed, (std::vector<std::string>{"t:abc;n:2.500000;", "n:5;n:2.500000;",
+                                                   "?:1.000000,2.000000,3.000000;n:2.500000;", "n:5;n:2.500000;",
+                                                   "n:5;n:2.500000;"}));
+}
+
 // Numbers in built statements read as "%.15g" writes them: edge values of the layout (fixed or
 // exponent, the 15-digit limit, zero, subnormal, huge) and a sweep of values of all sizes.
 TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
@@ -444,6 +464,29 @@ TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
         if (wrong.size() == 5) break;
     }
     EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+// IF on a GLOBAL number compared with a number constant takes the branch the comparison's value
+// gives: integers and reals, the comparison tolerance, a text, a variable that is not there.
+TEST_F(Runs, IfOnAComparedGlobalTakesTheBranchOfTheComparison) {
+    const char* values[] = {"0", "1", "-2", "2.5", "1 + 1e-12", "'abc'", nullptr};
+    const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
+    const char* constants[] = {"0", "1", "2.5", "-2"};
+    for (const char* v : values)
+        for (const char* op : ops)
+            for (const char* c : constants) {
+                std::string set = v ? std::string("GLOBAL.G = ") + v + "\n" : "";
+                std::string cmp = std::string(v ? "GLOBAL.G " : "GLOBAL.NEVER ") + op + " " + c;
+                errors().clear();
+                std::string value = Run(set + "R = 7\nR = (" + cmp + ")");
+                size_t valueErrors = errors().size();
+                errors().clear();
+                // Three times: the later ones read the variable where the first one found it.
+                std::string branch = Run(set + "R = 0\nN = 0\nWHILE (N < 3)\nIF (" + cmp +
+                                         ")\nR = R + 1\nELSE\nR = R - 1\nENDIF\nN = N + 1\nENDWHILE");
+                EXPECT_EQ(branch, value == "i:1" ? "i:3" : "i:-3") << cmp << " with " << (v ? v : "none");
+                EXPECT_EQ(errors().size(), 3 * valueErrors) << cmp;
+            }
 }
 
 // A macro keeps its look-ups of GLOBAL variables, of families and of statement items from run to
