@@ -1015,11 +1015,20 @@ void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
     p->current = lines;
     InvokeVoid(cb.winProg, lines);
     if (p->total > 0) {
-        long pct = static_cast<long>(lines) * 100 / p->total;
-        int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
-        if (percent != lastPercent_) {
-            lastPercent_ = percent;
-            InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
+        // Lines within the span of the last percentage have it still (lastPercent_): nothing to
+        // report, and no division.
+        if (p->total != spanTotal_ || lines < spanFrom_ || lines >= spanTo_) {
+            long pct = static_cast<long>(lines) * 100 / p->total;
+            if (lines >= 0) {
+                spanTotal_ = p->total;
+                spanFrom_ = (pct * p->total + 99) / 100;
+                spanTo_ = ((pct + 1) * p->total + 99) / 100;
+            }
+            int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
+            if (percent != lastPercent_) {
+                lastPercent_ = percent;
+                InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
+            }
         }
     } else if (statements % 100 == 0) {
         InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), -1);
