@@ -28,11 +28,15 @@ namespace {
 constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmulator;
 
 // The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.
-bool isOn(const ZelValue* rec) {
+[[gnu::noinline]] bool isOnByText(const ZelValue* rec) {
+    return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
+}
+
+inline bool isOn(const ZelValue* rec) {
     if (!rec) return false;  // no such setting: its text is empty
     if (rec->kind == ZV_REAL || rec->kind == ZV_INT) return false;
-    if (rec && rec->kind == ZV_TEXT) return isWord(rec->u.s, "ON");
-    return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
+    if (rec->kind == ZV_TEXT) return isWord(rec->u.s, "ON");
+    return isOnByText(rec);
 }
 
 std::vector<double> numbersOf(const ZelStatement* s) {
@@ -1059,6 +1063,10 @@ bool ContourRun::breakRows() const {
     if (type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")
                               : !sameWord(textOf(type).c_str(), "LINEAR_BREAK"))
         return false;
+    return breakRowSet();
+}
+
+bool ContourRun::breakRowSet() const {
     for (int k = 1; k <= 5; ++k)
         for (const char* part : {"EXP", "FED", "SPD", "COND"}) {
             std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";

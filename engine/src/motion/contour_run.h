@@ -92,6 +92,7 @@ private:
     // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
     // move p0 → p1 (p2 the next end, before the direction of the move before).
     bool breakRows() const;
+    [[gnu::noinline]] bool breakRowSet() const; // one of the SYSTEM.BREAK_LINE_* rows is set
     bool equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
                   double& out) const;
     void breakItems(const geom::V3& p0, const geom::V3& p1, const geom::V3& p2, const geom::V3& before,

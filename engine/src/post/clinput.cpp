@@ -810,6 +810,15 @@ bool ClReader::TextStatementLine(std::string_view line, size_t b, size_t end) {
 }
 
 ClReader::Result ClReader::Finished(ZelStatement* s, ZelStatement*& out) {
+    // Most statements keep no lines and meet no conversion: they go out as they are.
+    if (physical_.empty() && !def_.HasConversions()) [[likely]] {
+        out = s;
+        return Result::Statement;
+    }
+    return FinishedWithLines(s, out);
+}
+
+ClReader::Result ClReader::FinishedWithLines(ZelStatement* s, ZelStatement*& out) {
     for (const std::string& l : physical_) {
         ZelStrNode* node = StrListAppend(s->lines, l.c_str());
         if (!s->lines) s->lines = node;

@@ -89,6 +89,7 @@ private:
     bool Damaged(int line, const std::string& problem);
     // The statement s read: its physical lines and conversions, then it goes out.
     Result Finished(ZelStatement* s, ZelStatement*& out);
+    [[gnu::noinline]] Result FinishedWithLines(ZelStatement* s, ZelStatement*& out);
     // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
     bool TextStatementLine(std::string_view line, size_t b, size_t end);
 
