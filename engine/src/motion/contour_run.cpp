@@ -194,16 +194,28 @@ int ContourRun::circleType() const {
     return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
 }
 
+bool ContourRun::fitting() const {
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
+    return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
+}
+
+bool ContourRun::TakePlain(const ZelStatement* s) {
+    // Take's way for a plain move, where it ends in the move alone.
+    if (!isWord(s->major, "GOTO") || !onlyNumbers(s) || s->nparams != 3 || isOn(hot(kMultax))) return false;
+    if (multiHeld_ || circle_ || !held_.empty() || (rapidNext_ && have_)) return false;
+    if (have_ && !rapidNext_ && fitting()) return false;
+    last_ = V3{s->params[0].d, s->params[1].d, s->params[2].d};
+    have_ = true;
+    rapidNext_ = false;
+    return true;
+}
+
 std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out = std::move(spare_); // the room of the items given back
     out.clear();
     const char* major = s->major ? s->major : "";
     const bool isGoto = isWord(major, "GOTO");
-    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     // Read where they decide (nothing before changes them).
-    auto fitting = [&] {
-        return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
-    };
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
     if (!isGoto && sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {

@@ -541,6 +541,7 @@ private:
     motion::MultiAxisRun multiAxis_{ctx_};
     motion::ContourRun contour_{ctx_};
     motion::RepeatRun repeat_{ctx_};
+    const motion::PathItem plainItem_{};  // the input statement as it is
 };
 
 std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
@@ -637,7 +638,10 @@ Run::Flow Run::Statement(ZelStatement* s) {
     }
     // Arcs, fitted runs and curves may run as other statements, some held back for later ones;
     // those released by s run before the operation ends.
-    std::vector<motion::PathItem> items = contour_.Take(s);
+    // A plain move runs as itself (plainItem_), without a list of items.
+    const bool plain = contour_.TakePlain(s);
+    std::vector<motion::PathItem> items;
+    if (!plain) items = contour_.Take(s);
     size_t k = 0;
     for (; k < items.size() && items[k].stmt && flow == Flow::Go; ++k)
         flow = Motion(items[k].stmt.get(), items[k], macroRan);
@@ -648,6 +652,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         if (f != Flow::Go) return f;
     }
     macroRan = false;
+    if (plain) flow = Motion(s, plainItem_, macroRan);
     for (; k < items.size() && flow == Flow::Go; ++k)
         flow = Motion(items[k].stmt ? items[k].stmt.get() : s, items[k], macroRan);
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
@@ -663,7 +668,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         operationOpen_ = true;
         flow = RunNamed("START_OP", -1);
     }
-    contour_.GiveBack(std::move(items));
+    if (!plain) contour_.GiveBack(std::move(items));
     return Counted(flow);
 }
 
