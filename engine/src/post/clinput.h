@@ -81,6 +81,10 @@ public:
     int ProblemLine() const { return problemLine_; }
     // Keep the physical lines of each statement in its record (debugger runs).
     void KeepLines(bool on) { keepLines_ = on; }
+    // The run's own record of this input (its read-ahead queue and history), kept here while the
+    // run's input functions are registered, so that each statement read finds it without a look-up.
+    void SetRunInput(void* state) { runInput_ = state; }
+    void* RunInput() const { return runInput_; }
 
 private:
     // Next physical line without its line end, valid until the next read; false at the end of
@@ -116,6 +120,7 @@ private:
     // A record given back whole (no lines, no option words): the next simple statement of as many
     // numbers is written over it, its parameters and texts in place.
     ZelStatement* spare_ = nullptr;
+    void* runInput_ = nullptr;
 };
 
 }  // namespace zel::post
