@@ -161,6 +161,10 @@ struct RunState : ContextPart {
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
 
+// The context of the run between its opened files and their closing, and its StateOf.
+GlVar g_activeCtx = nullptr;
+RunState* g_activeState = nullptr;
+
 // The NUL-ended text a (null reads as empty) is w, byte for byte.
 template <size_t N>
 bool IsText(const char* a, const char (&w)[N]) {
@@ -269,7 +273,7 @@ ZelMacro* AskForMacro(GlVar ctx, RunState& rs, const ZelStatement* s) {
 class RunProvider final : public lang::MacroProvider {
 public:
     ZelMacro* Match(GlVar ctx, const ZelStatement* stmt) override {
-        RunState& rs = StateOf(ctx);
+        RunState& rs = ctx == g_activeCtx ? *g_activeState : StateOf(ctx);
         if (!rs.active) return rs.inner ? rs.inner->Match(ctx, stmt) : nullptr;
         if (ZelMacro* m = post::Match(ctx, rs, stmt)) return m;
         return AskForMacro(ctx, rs, stmt);
@@ -464,6 +468,8 @@ public:
     ActiveRun(GlVar ctx, RunState& rs) : ctx_(ctx), rs_(rs) {
         rs_.active = true;
         g_running = ctx_;
+        g_activeCtx = ctx_;
+        g_activeState = &rs_;
         rs_.stopByMessage = false;
         rs_.lines = 0;
         rs_.lineIndex = 0;
@@ -487,6 +493,8 @@ public:
         if (!rs_.inner) project::InstallMacroProvider(ctx_);
         rs_.active = false;
         g_running = nullptr;
+        g_activeCtx = nullptr;
+        g_activeState = nullptr;
         ctx_->run->running = 0;
         ctx_->run->curStmt = nullptr;
         ctx_->settings->streamLock = 0;
