@@ -622,12 +622,14 @@ Run::Flow Run::Statement(ZelStatement* s) {
     Flow flow = Flow::Go;
     bool macroRan = false;
     // Repeated shapes hold the checked part of the input; what they give back runs first.
-    bool self = true;
-    for (motion::StatementPtr& held : repeat_.Take(s, self)) {
-        if (flow != Flow::Go) break;
-        flow = Contour(held.get(), macroRan);
+    if (!repeat_.Passes(s)) {
+        bool self = true;
+        for (motion::StatementPtr& held : repeat_.Take(s, self)) {
+            if (flow != Flow::Go) break;
+            flow = Contour(held.get(), macroRan);
+        }
+        if (!self || flow != Flow::Go) return Counted(flow);
     }
-    if (!self || flow != Flow::Go) return Counted(flow);
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
     // Read before any macro runs.
