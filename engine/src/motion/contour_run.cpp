@@ -201,7 +201,9 @@ bool ContourRun::fitting() const {
 
 bool ContourRun::TakePlain(const ZelStatement* s) {
     // Take's way for a plain move, where it ends in the move alone.
-    if (!isWord(s->major, "GOTO") || !onlyNumbers(s) || s->nparams != 3 || isOn(hot(kMultax))) return false;
+    if (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 || s->params[2].kind != 1 ||
+        !isWord(s->major, "GOTO") || isOn(hot(kMultax)))
+        return false;
     if (multiHeld_ || circle_ || !held_.empty() || (rapidNext_ && have_)) return false;
     if (have_ && !rapidNext_ && fitting()) return false;
     last_ = V3{s->params[0].d, s->params[1].d, s->params[2].d};

@@ -305,6 +305,8 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     rapid_ = false;
     // A three-axis move (three to five numbers) of a run that is not multi-axis needs no more:
     // its numbers are not copied.
+    // Fewer than six parameters hold fewer than six numbers: such a move needs no count.
+    if (s->nparams < 6 && !have_ && !multaxOn()) return out;
     int count = 0;
     for (int k = 0; k < s->nparams; ++k) count += s->params[k].kind == 1;
     if (count < 3 || (count < 6 && !have_ && !multaxOn())) return out;
