@@ -1025,6 +1025,20 @@ void ResetForRun(GlVar ctx) {
 }
 
 void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
+    // Without callbacks or progress lines, a line count within the span of the last percentage has
+    // nothing to report.
+    const CallbackSlots& cb = Callbacks();
+    ZelProgress* p = ctx->progress;
+    int view = ctx->settings->view;
+    if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 && p->total > 0 &&
+        p->total == spanTotal_ && lines >= spanFrom_ && lines < spanTo_) {
+        p->current = lines;
+        return;
+    }
+    ReportAll(ctx, lines, statements);
+}
+
+void ProgressMeter::ReportAll(GlVar ctx, int lines, long statements) {
     CallbackSlots& cb = Callbacks();
     ZelProgress* p = ctx->progress;
     p->current = lines;

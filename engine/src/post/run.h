@@ -57,6 +57,7 @@ public:
     void Report(GlVar ctx, int lines, long statements);
 
 private:
+    [[gnu::noinline]] void ReportAll(GlVar ctx, int lines, long statements);
     int lastPercent_ = 0;
     // The line counts [spanFrom_, spanTo_) of one percentage of spanTotal_ lines, where it was
     // last worked out.
