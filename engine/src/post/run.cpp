@@ -156,7 +156,7 @@ struct RunState : ContextPart {
     unsigned long long freedAtIndex = 0;  // MacrosFreed() when the index was built
     MacroIndex own, lib;
     MajorCache ownSeen, libSeen;
-    ShapeCache shapes;
+    ShapeCache shapes, callShapes;  // input statements, CALLs of macros: each mostly repeats its own
 };
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
@@ -191,6 +191,7 @@ void BuildIndex(GlVar ctx, RunState& rs) {
     rs.ownSeen.Clear();
     rs.libSeen.Clear();
     rs.shapes.Clear();
+    rs.callShapes.Clear();
     rs.indexed = ctx->prj;
     rs.freedAtIndex = project::MacrosFreed();
     if (!ctx->prj) return;
@@ -225,29 +226,31 @@ bool HasMacroFor(GlVar ctx, const char* major) {
 }
 
 // A shape not kept: the index answers (out of line, so a hit saves no registers).
-[[gnu::noinline]] ZelMacro* LookupIndex(RunState& rs, const ZelStatement* s) {
+[[gnu::noinline]] ZelMacro* LookupIndex(RunState& rs, ShapeCache& shapes, const ZelStatement* s) {
     int n = ShapeCache::Count(s);
     ZelMacro* m = Best(rs.own, rs.ownSeen, s);
     if (!m) m = Best(rs.lib, rs.libSeen, s);
-    if (n >= 0) rs.shapes.Put(s, static_cast<size_t>(n), m);
+    if (n >= 0) shapes.Put(s, static_cast<size_t>(n), m);
     return m;
 }
 
-inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
-    if (const ShapeCache::Entry* e = rs.shapes.Find(s)) return e->found;
-    return LookupIndex(rs, s);
+// The answer does not depend on the cache asked, only its cost: calls keep their own.
+inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s, bool call = false) {
+    ShapeCache& shapes = call ? rs.callShapes : rs.shapes;
+    if (const ShapeCache::Entry* e = shapes.Find(s)) return e->found;
+    return LookupIndex(rs, shapes, s);
 }
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
-// statement of a debugger run, and when a callback took a macro away.
-ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s) {
+// statement of a debugger run, and when a callback took a macro away. call: s is a macro's CALL.
+ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s, bool call = false) {
     if (!s || !s->major) return nullptr;
     if (ctx->debug->debuggerOn || rs.indexed != ctx->prj) BuildIndex(ctx, rs);
-    ZelMacro* m = Lookup(rs, s);
+    ZelMacro* m = Lookup(rs, s, call);
     // No macro freed since the index was built: every indexed macro is still in the store.
     if (m && rs.freedAtIndex != project::MacrosFreed() && !project::HoldsMacro(ctx, m)) {
         BuildIndex(ctx, rs);
-        m = Lookup(rs, s);
+        m = Lookup(rs, s, call);
     }
     return m;
 }
@@ -275,7 +278,7 @@ public:
     ZelMacro* Match(GlVar ctx, const ZelStatement* stmt) override {
         RunState& rs = ctx == g_activeCtx ? *g_activeState : StateOf(ctx);
         if (!rs.active) return rs.inner ? rs.inner->Match(ctx, stmt) : nullptr;
-        if (ZelMacro* m = post::Match(ctx, rs, stmt)) return m;
+        if (ZelMacro* m = post::Match(ctx, rs, stmt, true)) return m;
         return AskForMacro(ctx, rs, stmt);
     }
     ZelMacro* Function(GlVar ctx, const std::string& name) override {
