@@ -530,6 +530,7 @@ private:
     Flow Statement(ZelStatement* s);
     Flow Dispatch(ZelStatement* s, bool& macroRan);  // with the hooks around
     Flow DispatchMacro(ZelStatement* s, bool& macroRan);
+    [[gnu::noinline]] Flow WithoutMacro(ZelStatement* s, bool& macroRan);  // no macro answers s
     Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan);
     Flow Finish(); // what the contour stage still holds at the end of the input
     Flow Contour(ZelStatement* s, bool& macroRan); // s through the contour stage
@@ -748,25 +749,26 @@ Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
     return flow;
 }
 
-Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan) {
-    Flow flow = Flow::Go;
+inline Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan) {
     ZelMacro* m = Match(ctx_, rs_, s);
     macroRan = m != nullptr;
-    if (m) {
-        flow = After(lang::RunMacro(ctx_, m, s).status);
-    } else {
-        lang::SystemMacroFn builtin = lang::GetSystemMacros(ctx_);
-        bool done = builtin && builtin(ctx_, s);
-        if (!done) {
-            m = AskForMacro(ctx_, rs_, s);
-            macroRan = m != nullptr;
-            if (m)
-                flow = After(lang::RunMacro(ctx_, m, s).status);
-            else
-                Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
-        }
-        if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    if (m) return After(lang::RunMacro(ctx_, m, s).status);
+    return WithoutMacro(s, macroRan);
+}
+
+Run::Flow Run::WithoutMacro(ZelStatement* s, bool& macroRan) {
+    Flow flow = Flow::Go;
+    lang::SystemMacroFn builtin = lang::GetSystemMacros(ctx_);
+    bool done = builtin && builtin(ctx_, s);
+    if (!done) {
+        ZelMacro* m = AskForMacro(ctx_, rs_, s);
+        macroRan = m != nullptr;
+        if (m)
+            flow = After(lang::RunMacro(ctx_, m, s).status);
+        else
+            Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
     }
+    if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
     return flow;
 }
 
