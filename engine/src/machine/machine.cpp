@@ -1095,6 +1095,8 @@ bool ListEnds(const ZelWord* w) {
 } // namespace
 
 int MoveAxesOfBlock(GlVar ctx, const ZelBlock* block) {
+    // A machine without axes moves none: its blocks need no scan.
+    if (ctx->mach && !ctx->mach->axes) return 0;
     int moved = 0;
     auto word = [&](const ZelWord* w) {
         if (!w->address || !(w->flags & 0x6)) return;

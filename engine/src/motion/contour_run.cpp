@@ -28,11 +28,15 @@ namespace {
 constexpr unsigned kSysFlags = lang::kVarSystem | lang::kVarPost | lang::kVarEmulator;
 
 // The setting reads "ON" in any case. Numbers never read so; other kinds go by their text form.
-bool isOn(const ZelValue* rec) {
+[[gnu::noinline]] bool isOnByText(const ZelValue* rec) {
+    return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
+}
+
+inline bool isOn(const ZelValue* rec) {
     if (!rec) return false;  // no such setting: its text is empty
     if (rec->kind == ZV_REAL || rec->kind == ZV_INT) return false;
-    if (rec && rec->kind == ZV_TEXT) return isWord(rec->u.s, "ON");
-    return sameWord(lang::textForm(lang::fromRecord(rec)).c_str(), "ON");
+    if (rec->kind == ZV_TEXT) return isWord(rec->u.s, "ON");
+    return isOnByText(rec);
 }
 
 std::vector<double> numbersOf(const ZelStatement* s) {
@@ -190,16 +194,30 @@ int ContourRun::circleType() const {
     return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
 }
 
+bool ContourRun::fitting() const {
+    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
+    return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
+}
+
+bool ContourRun::TakePlain(const ZelStatement* s) {
+    // Take's way for a plain move, where it ends in the move alone.
+    if (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 || s->params[2].kind != 1 ||
+        !isWord(s->major, "GOTO") || isOn(hot(kMultax)))
+        return false;
+    if (multiHeld_ || circle_ || !held_.empty() || (rapidNext_ && have_)) return false;
+    if (have_ && !rapidNext_ && fitting()) return false;
+    last_ = V3{s->params[0].d, s->params[1].d, s->params[2].d};
+    have_ = true;
+    rapidNext_ = false;
+    return true;
+}
+
 std::vector<PathItem> ContourRun::Take(const ZelStatement* s) {
     std::vector<PathItem> out = std::move(spare_); // the room of the items given back
     out.clear();
     const char* major = s->major ? s->major : "";
     const bool isGoto = isWord(major, "GOTO");
-    const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     // Read where they decide (nothing before changes them).
-    auto fitting = [&] {
-        return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
-    };
 
     // NURBS input: held from START to END when the post has no NURBS macro of its own.
     if (!isGoto && sameWord(major, "NURBS") && !(hasMacro_ && hasMacro_(ctx_, "NURBS"))) {
@@ -1059,6 +1077,10 @@ bool ContourRun::breakRows() const {
     if (type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")
                               : !sameWord(textOf(type).c_str(), "LINEAR_BREAK"))
         return false;
+    return breakRowSet();
+}
+
+bool ContourRun::breakRowSet() const {
     for (int k = 1; k <= 5; ++k)
         for (const char* part : {"EXP", "FED", "SPD", "COND"}) {
             std::string name = std::string("SYSTEM.BREAK_LINE_") + part + "[" + std::to_string(k) + "]";

@@ -49,6 +49,10 @@ public:
     // The statements to run now for the input statement s, in order; moves of a run that may be
     // fitted, and a CIRCLE waiting for its GOTO, are held back (none then).
     std::vector<PathItem> Take(const ZelStatement* s);
+    // When Take(s) would give one plain item for s itself and nothing else (a three-number GOTO
+    // with nothing held, fitted or positioned before it): takes s as Take does and answers true.
+    // Otherwise nothing changes and Take(s) is to be asked.
+    bool TakePlain(const ZelStatement* s);
     // Items of Take done with (their statements are freed now): the next Take reuses their room.
     void GiveBack(std::vector<PathItem>&& items);
     // The end of the input: what is still held.
@@ -65,6 +69,7 @@ private:
     const ZelValue* hot(size_t k) const; // a setting read for every statement, by its index
     double number(const char* name, double dflt) const;
     int circleType() const; // −1: the post outputs its arcs itself
+    bool fitting() const;   // line moves may be held: arc or line fit, break lines, NURBS fit
     std::vector<PathItem> flush();
     // out = flush(), keeping out's room; nothing held (most moves) answers in place.
     void flushInto(std::vector<PathItem>& out) {
@@ -92,6 +97,7 @@ private:
     // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
     // move p0 → p1 (p2 the next end, before the direction of the move before).
     bool breakRows() const;
+    [[gnu::noinline]] bool breakRowSet() const; // one of the SYSTEM.BREAK_LINE_* rows is set
     bool equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
                   double& out) const;
     void breakItems(const geom::V3& p0, const geom::V3& p1, const geom::V3& p2, const geom::V3& before,

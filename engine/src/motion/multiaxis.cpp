@@ -219,6 +219,16 @@ bool MultiAxisRun::textIs(const std::string& name, const char* want) const {
     return lang::textForm(lang::fromRecord(v)) == want;
 }
 
+// Asked for every move: a text value is answered in place.
+[[gnu::always_inline]] inline bool MultiAxisRun::multaxOn() const {
+    const ZelValue* v = valueOf(kMultax);
+    if (v && v->kind == ZV_TEXT) {
+        const char* t = v->u.s ? v->u.s : "";
+        return t[0] == 'O' && t[1] == 'N' && t[2] == '\0';
+    }
+    return textIs(kMultax, "ON");
+}
+
 void MultiAxisRun::setAxis(const V3& a) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
     const std::string* names[3] = {&kI, &kJ, &kK};
@@ -295,9 +305,11 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     rapid_ = false;
     // A three-axis move (three to five numbers) of a run that is not multi-axis needs no more:
     // its numbers are not copied.
+    // Fewer than six parameters hold fewer than six numbers: such a move needs no count.
+    if (s->nparams < 6 && !have_ && !multaxOn()) return out;
     int count = 0;
     for (int k = 0; k < s->nparams; ++k) count += s->params[k].kind == 1;
-    if (count < 3 || (count < 6 && !have_ && !textIs(kMultax, "ON"))) return out;
+    if (count < 3 || (count < 6 && !have_ && !multaxOn())) return out;
     std::vector<double>& n = numbers_;
     numbersOf(s, n);
     if (n.size() >= 6) {
@@ -309,7 +321,7 @@ std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     }
     // After multi-axis moves the machine keeps its rotaries: three-axis moves still go through
     // the kinematics, with the last tool axis.
-    if ((!have_ && !textIs(kMultax, "ON")) || !ensureModel()) return out;
+    if ((!have_ && !multaxOn()) || !ensureModel()) return out;
     rapid_ = wasRapid;
     out = motion(s, Pose{{n[0], n[1], n[2]}, -1.0 * axis_}, from);
     rapid_ = false;

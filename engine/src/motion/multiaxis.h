@@ -92,6 +92,7 @@ private:
     double number(const std::string& name, double dflt) const;
     std::string text(const std::string& name) const;
     bool textIs(const std::string& name, const char* want) const; // text(name) == want
+    bool multaxOn() const;                                        // textIs(SYSTEM.MULTAX, "ON")
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
     // The tool poses of the moves after the input line `line`, up to a RAPID, MULTAX/OFF or the end.
     std::vector<Pose> ahead(int line);

@@ -131,17 +131,24 @@ bool RepeatRun::active() const {
     return on != 0 && hasMacro_ && hasMacro_(ctx_, "SUBCALL");
 }
 
+void RepeatRun::track(const ZelStatement* t) {
+    if ((isWord(t->major, "GOTO") || isWord(t->major, "FROM")) && t->nparams >= 3 && t->params[0].kind == 1 &&
+        t->params[1].kind == 1 && t->params[2].kind == 1) {
+        for (int k = 0; k < 3; ++k)
+            last_[k] = t->params[k].d;
+        have_ = true;
+    }
+}
+
+bool RepeatRun::Passes(const ZelStatement* s) {
+    if (holding_ || active()) return false;
+    track(s);
+    return true;
+}
+
 std::vector<StatementPtr> RepeatRun::Take(const ZelStatement* s, bool& self) {
     std::vector<StatementPtr> out;
     self = true;
-    auto track = [&](const ZelStatement* t) {
-        if ((isWord(t->major, "GOTO") || isWord(t->major, "FROM")) && t->nparams >= 3 &&
-            t->params[0].kind == 1 && t->params[1].kind == 1 && t->params[2].kind == 1) {
-            for (int k = 0; k < 3; ++k)
-                last_[k] = t->params[k].d;
-            have_ = true;
-        }
-    };
     if (!holding_) {
         if (!active()) {
             track(s);

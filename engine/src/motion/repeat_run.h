@@ -26,12 +26,16 @@ public:
     // The statements to run now for the input statement s (null entries: s itself); inside the
     // checked part of the input everything is held until it ends.
     std::vector<StatementPtr> Take(const ZelStatement* s, bool& self);
+    // Take(s) when nothing is held and no repeat is asked for (s runs as it is, nothing before it):
+    // s is taken as Take takes it and the answer is true. Otherwise nothing changes: ask Take.
+    bool Passes(const ZelStatement* s);
     // The end of the input: the held part, then the subprograms.
     std::vector<StatementPtr> Finish();
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
 
 private:
     bool active() const;
+    void track(const ZelStatement* t); // the tool position after t
     std::vector<StatementPtr> release(); // the held part with its repeats as calls
 
     GlVar ctx_;

@@ -414,14 +414,14 @@ ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, st
         s->lines = nullptr;
         s->lineNo = lineNo;
         s->nparams = static_cast<int>(n);
-        PutShort(s->text, text.substr(b));
+        PutShort(s->text, std::string_view(text.data() + b, text.size() - b));
         if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
         for (size_t k = 0; k < n; ++k) {
             ZelParam& p = s->params[k];
             p.kind = 1;
             p.d = ds[k];
             p.key = nullptr;
-            PutShort(p.text, text.substr(at[k], len[k]));
+            PutShort(p.text, std::string_view(text.data() + at[k], len[k]));
         }
     } catch (...) {
         lang::FreeStatement(s);
@@ -431,7 +431,7 @@ ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, st
 }
 
 // The record of a statement whose canonical text is text from b: major word major, the numbers ds
-// with their texts at at[k], len[k] in text.
+// with their texts at at[k], len[k] in text (b and the ranges lie within text).
 ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view major, const size_t* at,
                            const size_t* len, const double* ds, size_t n, int lineNo, StatementPool* pool,
                            ZelStatement** spare) {
@@ -449,7 +449,7 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
     if (!s) s = NewRecord<ZelStatement>();
     try {
         s->lineNo = lineNo;
-        PutShort(s->text, text.substr(b));
+        PutShort(s->text, std::string_view(text.data() + b, text.size() - b));
         // A record given back mostly held the same major word.
         if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
         if (n) {
@@ -461,7 +461,7 @@ ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view maj
                 p.kind = 1;
                 p.d = ds[k];
                 p.text = pool ? pool->TakeText() : nullptr;
-                PutShort(p.text, text.substr(at[k], len[k]));
+                PutShort(p.text, std::string_view(text.data() + at[k], len[k]));
             }
         }
     } catch (...) {
@@ -810,6 +810,15 @@ bool ClReader::TextStatementLine(std::string_view line, size_t b, size_t end) {
 }
 
 ClReader::Result ClReader::Finished(ZelStatement* s, ZelStatement*& out) {
+    // Most statements keep no lines and meet no conversion: they go out as they are.
+    if (physical_.empty() && !def_.HasConversions()) [[likely]] {
+        out = s;
+        return Result::Statement;
+    }
+    return FinishedWithLines(s, out);
+}
+
+ClReader::Result ClReader::FinishedWithLines(ZelStatement* s, ZelStatement*& out) {
     for (const std::string& l : physical_) {
         ZelStrNode* node = StrListAppend(s->lines, l.c_str());
         if (!s->lines) s->lines = node;

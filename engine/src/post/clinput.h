@@ -81,6 +81,10 @@ public:
     int ProblemLine() const { return problemLine_; }
     // Keep the physical lines of each statement in its record (debugger runs).
     void KeepLines(bool on) { keepLines_ = on; }
+    // The run's own record of this input (its read-ahead queue and history), kept here while the
+    // run's input functions are registered, so that each statement read finds it without a look-up.
+    void SetRunInput(void* state) { runInput_ = state; }
+    void* RunInput() const { return runInput_; }
 
 private:
     // Next physical line without its line end, valid until the next read; false at the end of
@@ -89,6 +93,7 @@ private:
     bool Damaged(int line, const std::string& problem);
     // The statement s read: its physical lines and conversions, then it goes out.
     Result Finished(ZelStatement* s, ZelStatement*& out);
+    [[gnu::noinline]] Result FinishedWithLines(ZelStatement* s, ZelStatement*& out);
     // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
     bool TextStatementLine(std::string_view line, size_t b, size_t end);
 
@@ -115,6 +120,7 @@ private:
     // A record given back whole (no lines, no option words): the next simple statement of as many
     // numbers is written over it, its parameters and texts in place.
     ZelStatement* spare_ = nullptr;
+    void* runInput_ = nullptr;
 };
 
 }  // namespace zel::post

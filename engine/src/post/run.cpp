@@ -156,10 +156,14 @@ struct RunState : ContextPart {
     unsigned long long freedAtIndex = 0;  // MacrosFreed() when the index was built
     MacroIndex own, lib;
     MajorCache ownSeen, libSeen;
-    ShapeCache shapes;
+    ShapeCache shapes, callShapes;  // input statements, CALLs of macros: each mostly repeats its own
 };
 
 RunState& StateOf(GlVar ctx) { return Part<RunState>(ctx); }
+
+// The context of the run between its opened files and their closing, and its StateOf.
+GlVar g_activeCtx = nullptr;
+RunState* g_activeState = nullptr;
 
 // The NUL-ended text a (null reads as empty) is w, byte for byte.
 template <size_t N>
@@ -187,6 +191,7 @@ void BuildIndex(GlVar ctx, RunState& rs) {
     rs.ownSeen.Clear();
     rs.libSeen.Clear();
     rs.shapes.Clear();
+    rs.callShapes.Clear();
     rs.indexed = ctx->prj;
     rs.freedAtIndex = project::MacrosFreed();
     if (!ctx->prj) return;
@@ -221,29 +226,31 @@ bool HasMacroFor(GlVar ctx, const char* major) {
 }
 
 // A shape not kept: the index answers (out of line, so a hit saves no registers).
-[[gnu::noinline]] ZelMacro* LookupIndex(RunState& rs, const ZelStatement* s) {
+[[gnu::noinline]] ZelMacro* LookupIndex(RunState& rs, ShapeCache& shapes, const ZelStatement* s) {
     int n = ShapeCache::Count(s);
     ZelMacro* m = Best(rs.own, rs.ownSeen, s);
     if (!m) m = Best(rs.lib, rs.libSeen, s);
-    if (n >= 0) rs.shapes.Put(s, static_cast<size_t>(n), m);
+    if (n >= 0) shapes.Put(s, static_cast<size_t>(n), m);
     return m;
 }
 
-inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s) {
-    if (const ShapeCache::Entry* e = rs.shapes.Find(s)) return e->found;
-    return LookupIndex(rs, s);
+// The answer does not depend on the cache asked, only its cost: calls keep their own.
+inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s, bool call = false) {
+    ShapeCache& shapes = call ? rs.callShapes : rs.shapes;
+    if (const ShapeCache::Entry* e = shapes.Find(s)) return e->found;
+    return LookupIndex(rs, shapes, s);
 }
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
-// statement of a debugger run, and when a callback took a macro away.
-ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s) {
+// statement of a debugger run, and when a callback took a macro away. call: s is a macro's CALL.
+ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s, bool call = false) {
     if (!s || !s->major) return nullptr;
     if (ctx->debug->debuggerOn || rs.indexed != ctx->prj) BuildIndex(ctx, rs);
-    ZelMacro* m = Lookup(rs, s);
+    ZelMacro* m = Lookup(rs, s, call);
     // No macro freed since the index was built: every indexed macro is still in the store.
     if (m && rs.freedAtIndex != project::MacrosFreed() && !project::HoldsMacro(ctx, m)) {
         BuildIndex(ctx, rs);
-        m = Lookup(rs, s);
+        m = Lookup(rs, s, call);
     }
     return m;
 }
@@ -269,9 +276,9 @@ ZelMacro* AskForMacro(GlVar ctx, RunState& rs, const ZelStatement* s) {
 class RunProvider final : public lang::MacroProvider {
 public:
     ZelMacro* Match(GlVar ctx, const ZelStatement* stmt) override {
-        RunState& rs = StateOf(ctx);
+        RunState& rs = ctx == g_activeCtx ? *g_activeState : StateOf(ctx);
         if (!rs.active) return rs.inner ? rs.inner->Match(ctx, stmt) : nullptr;
-        if (ZelMacro* m = post::Match(ctx, rs, stmt)) return m;
+        if (ZelMacro* m = post::Match(ctx, rs, stmt, true)) return m;
         return AskForMacro(ctx, rs, stmt);
     }
     ZelMacro* Function(GlVar ctx, const std::string& name) override {
@@ -464,6 +471,8 @@ public:
     ActiveRun(GlVar ctx, RunState& rs) : ctx_(ctx), rs_(rs) {
         rs_.active = true;
         g_running = ctx_;
+        g_activeCtx = ctx_;
+        g_activeState = &rs_;
         rs_.stopByMessage = false;
         rs_.lines = 0;
         rs_.lineIndex = 0;
@@ -487,6 +496,8 @@ public:
         if (!rs_.inner) project::InstallMacroProvider(ctx_);
         rs_.active = false;
         g_running = nullptr;
+        g_activeCtx = nullptr;
+        g_activeState = nullptr;
         ctx_->run->running = 0;
         ctx_->run->curStmt = nullptr;
         ctx_->settings->streamLock = 0;
@@ -519,6 +530,7 @@ private:
     Flow Statement(ZelStatement* s);
     Flow Dispatch(ZelStatement* s, bool& macroRan);  // with the hooks around
     Flow DispatchMacro(ZelStatement* s, bool& macroRan);
+    [[gnu::noinline]] Flow WithoutMacro(ZelStatement* s, bool& macroRan);  // no macro answers s
     Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan);
     Flow Finish(); // what the contour stage still holds at the end of the input
     Flow Contour(ZelStatement* s, bool& macroRan); // s through the contour stage
@@ -541,6 +553,7 @@ private:
     motion::MultiAxisRun multiAxis_{ctx_};
     motion::ContourRun contour_{ctx_};
     motion::RepeatRun repeat_{ctx_};
+    const motion::PathItem plainItem_{};  // the input statement as it is
 };
 
 std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
@@ -613,12 +626,14 @@ Run::Flow Run::Statement(ZelStatement* s) {
     Flow flow = Flow::Go;
     bool macroRan = false;
     // Repeated shapes hold the checked part of the input; what they give back runs first.
-    bool self = true;
-    for (motion::StatementPtr& held : repeat_.Take(s, self)) {
-        if (flow != Flow::Go) break;
-        flow = Contour(held.get(), macroRan);
+    if (!repeat_.Passes(s)) {
+        bool self = true;
+        for (motion::StatementPtr& held : repeat_.Take(s, self)) {
+            if (flow != Flow::Go) break;
+            flow = Contour(held.get(), macroRan);
+        }
+        if (!self || flow != Flow::Go) return Counted(flow);
     }
-    if (!self || flow != Flow::Go) return Counted(flow);
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
     // Read before any macro runs.
@@ -637,7 +652,10 @@ Run::Flow Run::Statement(ZelStatement* s) {
     }
     // Arcs, fitted runs and curves may run as other statements, some held back for later ones;
     // those released by s run before the operation ends.
-    std::vector<motion::PathItem> items = contour_.Take(s);
+    // A plain move runs as itself (plainItem_), without a list of items.
+    const bool plain = contour_.TakePlain(s);
+    std::vector<motion::PathItem> items;
+    if (!plain) items = contour_.Take(s);
     size_t k = 0;
     for (; k < items.size() && items[k].stmt && flow == Flow::Go; ++k)
         flow = Motion(items[k].stmt.get(), items[k], macroRan);
@@ -648,6 +666,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         if (f != Flow::Go) return f;
     }
     macroRan = false;
+    if (plain) flow = Motion(s, plainItem_, macroRan);
     for (; k < items.size() && flow == Flow::Go; ++k)
         flow = Motion(items[k].stmt ? items[k].stmt.get() : s, items[k], macroRan);
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
@@ -663,7 +682,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         operationOpen_ = true;
         flow = RunNamed("START_OP", -1);
     }
-    contour_.GiveBack(std::move(items));
+    if (!plain) contour_.GiveBack(std::move(items));
     return Counted(flow);
 }
 
@@ -730,25 +749,26 @@ Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
     return flow;
 }
 
-Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan) {
-    Flow flow = Flow::Go;
+inline Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan) {
     ZelMacro* m = Match(ctx_, rs_, s);
     macroRan = m != nullptr;
-    if (m) {
-        flow = After(lang::RunMacro(ctx_, m, s).status);
-    } else {
-        lang::SystemMacroFn builtin = lang::GetSystemMacros(ctx_);
-        bool done = builtin && builtin(ctx_, s);
-        if (!done) {
-            m = AskForMacro(ctx_, rs_, s);
-            macroRan = m != nullptr;
-            if (m)
-                flow = After(lang::RunMacro(ctx_, m, s).status);
-            else
-                Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
-        }
-        if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    if (m) return After(lang::RunMacro(ctx_, m, s).status);
+    return WithoutMacro(s, macroRan);
+}
+
+Run::Flow Run::WithoutMacro(ZelStatement* s, bool& macroRan) {
+    Flow flow = Flow::Go;
+    lang::SystemMacroFn builtin = lang::GetSystemMacros(ctx_);
+    bool done = builtin && builtin(ctx_, s);
+    if (!done) {
+        ZelMacro* m = AskForMacro(ctx_, rs_, s);
+        macroRan = m != nullptr;
+        if (m)
+            flow = After(lang::RunMacro(ctx_, m, s).status);
+        else
+            Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
     }
+    if (flow == Flow::Go && StopAsked()) flow = Flow::Abort;
     return flow;
 }
 
@@ -1010,16 +1030,39 @@ void ResetForRun(GlVar ctx) {
 }
 
 void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
+    // Without callbacks or progress lines, a line count within the span of the last percentage has
+    // nothing to report.
+    const CallbackSlots& cb = Callbacks();
+    ZelProgress* p = ctx->progress;
+    int view = ctx->settings->view;
+    if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 && p->total > 0 &&
+        p->total == spanTotal_ && lines >= spanFrom_ && lines < spanTo_) {
+        p->current = lines;
+        return;
+    }
+    ReportAll(ctx, lines, statements);
+}
+
+void ProgressMeter::ReportAll(GlVar ctx, int lines, long statements) {
     CallbackSlots& cb = Callbacks();
     ZelProgress* p = ctx->progress;
     p->current = lines;
     InvokeVoid(cb.winProg, lines);
     if (p->total > 0) {
-        long pct = static_cast<long>(lines) * 100 / p->total;
-        int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
-        if (percent != lastPercent_) {
-            lastPercent_ = percent;
-            InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
+        // Lines within the span of the last percentage have it still (lastPercent_): nothing to
+        // report, and no division.
+        if (p->total != spanTotal_ || lines < spanFrom_ || lines >= spanTo_) {
+            long pct = static_cast<long>(lines) * 100 / p->total;
+            if (lines >= 0) {
+                spanTotal_ = p->total;
+                spanFrom_ = (pct * p->total + 99) / 100;
+                spanTo_ = ((pct + 1) * p->total + 99) / 100;
+            }
+            int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
+            if (percent != lastPercent_) {
+                lastPercent_ = percent;
+                InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), percent);
+            }
         }
     } else if (statements % 100 == 0) {
         InvokeVoid(cb.updateProgress, static_cast<void*>(nullptr), -1);

@@ -57,7 +57,11 @@ public:
     void Report(GlVar ctx, int lines, long statements);
 
 private:
+    [[gnu::noinline]] void ReportAll(GlVar ctx, int lines, long statements);
     int lastPercent_ = 0;
+    // The line counts [spanFrom_, spanTo_) of one percentage of spanTotal_ lines, where it was
+    // last worked out.
+    long spanTotal_ = 0, spanFrom_ = 0, spanTo_ = 0;
     std::chrono::steady_clock::time_point lastStderr_{};
 };
 // A run or a macro of ctx is on the stack: its project and macros must stay where they are.

@@ -824,7 +824,9 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
     lang::RegisterStatement(ctx, kStmtToolAlong, on ? motion::ToolAlongStatement : nullptr);
     InputState& st = Part<InputState>(ctx);
     st.Clear();
+    if (st.reader) st.reader->SetRunInput(nullptr);
     st.reader = on ? reader : nullptr;
+    if (st.reader) st.reader->SetRunInput(&st);
     lang::RegisterStatement(ctx, kStmtClread, on ? ClreadStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtClreturn, on ? ClreturnStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtXml, on ? XmlStatement : nullptr);
@@ -843,7 +845,7 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
 }
 
 ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line) {
-    InputState& st = Part<InputState>(ctx);
+    InputState& st = reader.RunInput() ? *static_cast<InputState*>(reader.RunInput()) : Part<InputState>(ctx);
     ClReader::Result r = ClReader::Result::Statement;
     if (!st.queue.empty()) {
         out = st.queue.front().st;

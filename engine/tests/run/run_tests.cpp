@@ -298,6 +298,34 @@ TEST_F(RunFixture, ProgressByLinesOfAKnownTotal) {
                                      "U:100", "W:-3", "W:-2", "U:0"}));
 }
 
+TEST_F(RunFixture, ProgressReportsEachNewPercentageOnce) {
+    std::string in;
+    for (int k = 0; k < 250; ++k) in += "RAPID\n";
+    Macro({"RAPID/*", "RETURN"});
+    Input(in);
+    rec.keepProgress = true;
+    // Totals below, near and above the input's length, and ones that do not divide 100.
+    for (int total : {3, 7, 200, 249, 251, 300, 333, 1000}) {
+        SCOPED_TRACE(total);
+        rec.events.clear();
+        ctx->progress->total = total;
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+        std::vector<std::string> want{"U:0"};
+        int last = 0;
+        for (long line = 1; line <= 250; ++line) {
+            long pct = line * 100 / total;
+            int percent = static_cast<int>(pct < 1 ? 1 : pct > 100 ? 100 : pct);
+            if (percent != last) want.push_back("U:" + std::to_string(percent));
+            last = percent;
+        }
+        want.push_back("U:0");
+        std::vector<std::string> got;
+        for (const std::string& e : rec.events)
+            if (e.compare(0, 2, "U:") == 0) got.push_back(e);
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST_F(RunFixture, ProgressWithoutTotalEveryHundredStatements) {
     std::string in;
     for (int k = 0; k < 250; ++k) in += "RAPID\n";
