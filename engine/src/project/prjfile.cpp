@@ -1651,8 +1651,10 @@ private:
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
     // Macros and their lines, table rows, registers and their formats, functions, groups and
-    // members with their texts (freed with HeapFree like any block).
+    // members with their texts (freed with HeapFree like any block). Line texts and row values
+    // lie apart from the records: freeing a macro or a table walks the records alone.
     Arena arena_;
+    Arena texts_;
 };
 
 void Builder::project(Rec& r) {
@@ -1699,10 +1701,10 @@ void Builder::macro(Rec& r) {
         throw;
     }
     Append(out_.prj.macros, m);
-    m->headPattern = arena_.Text(m->name->text);
+    m->headPattern = texts_.Text(m->name->text);
     m->patternCount = m->name->nparams;
     ZelLine* first = arena_.Record<ZelLine>();
-    first->text = arena_.Text(head);
+    first->text = texts_.Text(head);
     first->kind = 1;
     m->first = first;
     // Lines are linked at a kept tail (appending walks the list); each is linked before its text is
@@ -1714,7 +1716,7 @@ void Builder::macro(Rec& r) {
             l->prev = tail;
             if (tail) tail->next = l; else m->first = l;
             tail = l;
-            l->text = arena_.Text(lines->lines()[k]);
+            l->text = texts_.Text(lines->lines()[k]);
         }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
@@ -1877,7 +1879,7 @@ void Builder::table(Rec& r) {
             t->last = e;
         }
         e->index = row[0];
-        e->values = arena_.Array<double>(static_cast<size_t>(t->columns));
+        e->values = texts_.Array<double>(static_cast<size_t>(t->columns));
         std::copy(row.begin() + 1, row.end(), e->values);
     }
 }
