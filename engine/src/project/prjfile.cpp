@@ -367,15 +367,15 @@ struct Damaged {
     int message = kMsgFileDamaged;  // the message that reports it
 };
 
+// A field is read from the file's line number `line` (Sections::source gives it).
 struct Field {
     std::string_view name, value;
-    std::string_view source;  // the field's own line
     bool isBlock = false;
     bool used = false;
     int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
     uint32_t blockCount = 0;
-    size_t blockFirst = 0;
+    uint32_t blockFirst = 0;  // a file holds fewer lines than 2^32
     const std::string_view* block = nullptr;  // set once the whole file is read
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
@@ -396,9 +396,9 @@ struct Section {
     uint32_t groups = 0;
 };
 
-// The lines a field or record was read from, for keeping it as foreign data.
-void RawLines(const Field& f, std::vector<std::string>& out) {
-    out.emplace_back(f.source);
+// The lines a field or record was read from (source its own line), for keeping it as foreign data.
+void RawLines(std::string_view source, const Field& f, std::vector<std::string>& out) {
+    out.emplace_back(source);
     if (!f.isBlock) return;
     for (std::string_view l : f.lines()) out.push_back("|" + std::string(l));
     out.emplace_back(">>");
@@ -856,6 +856,8 @@ public:
     std::vector<Section> list;
     int minor = 0;
     TextStore texts;
+    // The line a field was read from.
+    std::string_view source(const Field& f) const { return lines_[static_cast<size_t>(f.line) - 1]; }
 
 private:
     void split(char* p, size_t size);
@@ -1111,12 +1113,11 @@ void Sections::parse(bool summaryOnly) {
         const size_t self = fields_.size();
         Field& f = fields_.emplace_back();
         f.line = no;
-        f.source = l;
         size_t eq = l.find('=');
         if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
-            f.blockFirst = blockLines_.size();
+            f.blockFirst = static_cast<uint32_t>(blockLines_.size());
             blockFields_.push_back(self);
             size_t j = k + 1;
             for (;; ++j) {
@@ -1648,6 +1649,7 @@ private:
     PairSet seen_;
     std::vector<std::pair<ZelRegister*, std::pair<std::string, int>>> tableLinks_;
     std::vector<std::string> tableLinkLines_;
+    const Sections* sections_ = nullptr;  // while build runs
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
     // Macros and their lines, table rows, registers and their formats, functions, groups and
@@ -1746,7 +1748,7 @@ void Builder::reg(Rec& r) {
                 column = static_cast<int>(ToInt(Tok{false, false, t.s.substr(open + 1, t.s.size() - open - 2)}, f->line, 0, kMaxRecords));
             }
             tableLinks_.push_back({g, {name, column}});
-            tableLinkLines_.emplace_back(f->source);
+            tableLinkLines_.emplace_back(sections_->source(*f));
         }
     }
     if (Field* f = r.get("vars")) {
@@ -2134,6 +2136,7 @@ void Builder::home(Rec& r) {
 }
 
 void Builder::build(Sections& all) {
+    sections_ = &all;
     std::vector<Section>& sections = all.list;
     seen_.reserve(std::min<size_t>(sections.size(), 1u << 16));
     if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
@@ -2272,14 +2275,14 @@ void Builder::build(Sections& all) {
         } else {
             std::string block;
             std::vector<std::string> raw{std::string(s.source)};
-            for (const Field& f : s.all()) RawLines(f, raw);
+            for (const Field& f : s.all()) RawLines(all.source(f), f, raw);
             for (const std::string& l : raw) block += l + "\n";
             out_.foreignSections.push_back(block);
             continue;
         }
         std::vector<std::string> foreign;
         for (const Field& f : s.all())
-            if (!f.used) RawLines(f, foreign);
+            if (!f.used) RawLines(all.source(f), f, foreign);
         if (!foreign.empty()) {
             auto& keep = out_.foreignKeys[std::string(s.header)];
             keep.insert(keep.end(), foreign.begin(), foreign.end());
