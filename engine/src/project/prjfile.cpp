@@ -375,7 +375,7 @@ struct Field {
     int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
     uint32_t blockCount = 0;
-    uint32_t blockFirst = 0;  // a file holds fewer lines than 2^32
+    uint32_t blockFirst = 0;  // the row of its first line (a file holds fewer lines than 2^32)
     const std::string_view* block = nullptr;  // set once the whole file is read
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
@@ -851,7 +851,7 @@ public:
         split(text.data.get(), text.size);
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
-        for (size_t k : blockFields_) fields_[k].block = blockLines_.data() + fields_[k].blockFirst;
+        for (size_t k : blockFields_) fields_[k].block = lines_.data() + fields_[k].blockFirst;
     }
     std::vector<Section> list;
     int minor = 0;
@@ -864,7 +864,6 @@ private:
     void parse(bool summaryOnly);
     std::vector<std::string_view> lines_;
     std::vector<Field> fields_;
-    std::vector<std::string_view> blockLines_;
     std::vector<size_t> blockFields_;  // the fields that are blocks
 };
 
@@ -1048,13 +1047,13 @@ void Sections::parse(bool summaryOnly) {
         if (mj > kMajor) throw Damaged{1, "newer", kMsgNewerVersion};
         if (mj < kMajor) throw Damaged{1, "unknown version"};
     }
-    // The lines do not change from here on: held apart from the vector, which stores may alias.
-    const std::string_view* const rows = lines_.data();
+    // The rows are held apart from the vector, which stores may alias. Only the rows of a text
+    // block change: they become its lines, without the '|' and the comments, from its first row on.
+    std::string_view* const rows = lines_.data();
     const size_t nrows = lines_.size();
     // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
     size_t bound = std::min<size_t>(nrows, 1u << 20);
     fields_.reserve(bound);
-    blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
     std::string_view lastKind;
     int* lastCount = nullptr;
@@ -1117,9 +1116,10 @@ void Sections::parse(bool summaryOnly) {
         if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
-            f.blockFirst = static_cast<uint32_t>(blockLines_.size());
+            f.blockFirst = static_cast<uint32_t>(k + 1);
             blockFields_.push_back(self);
             size_t j = k + 1;
+            std::string_view* put = rows + j;  // never past row j
             for (;; ++j) {
                 if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
                 std::string_view b = rows[j];
@@ -1127,7 +1127,7 @@ void Sections::parse(bool summaryOnly) {
                 if (!b.empty() && b[0] == '#') continue;
                 if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
                 if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-                blockLines_.emplace_back(b.data() + 1, b.size() - 1);
+                *put++ = {b.data() + 1, b.size() - 1};
                 ++f.blockCount;
             }
             k = j;
