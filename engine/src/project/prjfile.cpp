@@ -497,57 +497,61 @@ uint64_t Mix(uint64_t h, std::string_view s) {
     return h ^ (h >> 32);
 }
 
-// Open-addressing set of text pairs (views); reset() empties it without touching the slots.
+// Open-addressing set of text pairs (views). The table holds a tag of each pair's hash and its
+// place in the list of pairs (eight bytes a slot): a probe compares texts only on a tag match.
 class PairSet {
 public:
     bool insert(std::string_view a, std::string_view b) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
+        if ((pairs_.size() + 1) * 2 > slots_.size()) grow(pairs_.size() + 1);
+        uint64_t h = Hash(a, b);
+        auto tag = static_cast<uint32_t>(h >> 32);
         size_t mask = slots_.size() - 1;
-        for (size_t h = Hash(a, b) & mask;; h = (h + 1) & mask) {
-            Slot& s = slots_[h];
-            if (s.gen != gen_) {
-                s = Slot{a, b, gen_};
-                ++count_;
+        for (size_t k = Start(h) & mask;; k = (k + 1) & mask) {
+            Slot& s = slots_[k];
+            if (!s.place) {
+                pairs_.push_back({a, b});
+                s = Slot{tag, static_cast<uint32_t>(pairs_.size())};
                 return true;
             }
-            if (s.a == a && s.b == b) return false;
+            if (s.tag == tag) {
+                const Pair& q = pairs_[s.place - 1];
+                if (q.a == a && q.b == b) return false;
+            }
         }
-    }
-    void reset() {
-        ++gen_;
-        count_ = 0;
     }
     // Room for n pairs without growing.
     void reserve(size_t n) {
-        size_t want = 16;
-        while (want < 2 * n + 2 && want < (size_t(1) << 40)) want *= 2;
-        if (want <= slots_.size()) return;
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(want, Slot{});
-        count_ = 0;
-        for (const Slot& s : old)
-            if (s.gen == gen_) insert(s.a, s.b);
+        pairs_.reserve(n);
+        grow(n);
     }
 
 private:
     struct Slot {
-        std::string_view a, b;
-        unsigned gen = 0;
+        uint32_t tag = 0, place = 0;  // place: 1 + the pair's index, 0 for a free slot
     };
-    static size_t Hash(std::string_view a, std::string_view b) {
-        uint64_t h = Mix(Mix(1469598103934665603ull, a), b);
-        return static_cast<size_t>(h ^ (h >> 29));
+    struct Pair {
+        std::string_view a, b;
+    };
+    static uint64_t Hash(std::string_view a, std::string_view b) {
+        return Mix(Mix(1469598103934665603ull, a), b);
     }
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-        count_ = 0;
-        for (const Slot& s : old)
-            if (s.gen == gen_) insert(s.a, s.b);
+    static size_t Start(uint64_t h) { return static_cast<size_t>(h ^ (h >> 29)); }
+    // A table for at least n pairs, the pairs so far put in again.
+    void grow(size_t n) {
+        size_t want = slots_.empty() ? 16 : slots_.size();
+        while (want < 2 * n + 2 && want < (size_t(1) << 40)) want *= 2;
+        if (want <= slots_.size()) return;
+        slots_.assign(want, Slot{});
+        size_t mask = want - 1;
+        for (size_t j = 0; j < pairs_.size(); ++j) {
+            uint64_t h = Hash(pairs_[j].a, pairs_[j].b);
+            size_t k = Start(h) & mask;
+            while (slots_[k].place) k = (k + 1) & mask;
+            slots_[k] = Slot{static_cast<uint32_t>(h >> 32), static_cast<uint32_t>(j + 1)};
+        }
     }
     std::vector<Slot> slots_;
-    unsigned gen_ = 1;
-    size_t count_ = 0;
+    std::vector<Pair> pairs_;
 };
 
 // The field names of one record, held as indexes into the record list's fields with their hash (a
