@@ -1635,7 +1635,13 @@ private:
     template <class T>
     T* Append(T*& head, T* node) {
         node->next = nullptr;
-        void*& kept = tails_[&head];
+        // Records of a kind follow each other: the list appended to last is at hand (the map's
+        // values stay where they are while it grows).
+        if (&head != lastHead_) {
+            lastHead_ = &head;
+            lastKept_ = &tails_[&head];
+        }
+        void*& kept = *lastKept_;
         T* tail = head ? static_cast<T*>(kept) : nullptr;
         if (head && (!tail || tail->next)) tail = ZelListTail(head);
         node->prev = tail;
@@ -1644,6 +1650,8 @@ private:
         return node;
     }
     std::unordered_map<const void*, void*> tails_;
+    const void* lastHead_ = nullptr;
+    void** lastKept_ = nullptr;
     void unique(Section& s) {
         if (!seen_.insert(s.name, s.key)) throw Damaged{s.line, "repeated record: " + std::string(s.header)};
     }
