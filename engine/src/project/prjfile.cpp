@@ -2316,16 +2316,39 @@ void Builder::build(Sections& all) {
         reg->table->table = t;
         reg->table->column = link.second;
     }
+    // Groups and their members by name, the first of a name as a walk along the lists finds it.
+    struct MemberKey {
+        const ZelModeGroup* g;
+        std::string_view name;
+        bool operator==(const MemberKey& o) const { return g == o.g && name == o.name; }
+    };
+    struct MemberHash {
+        size_t operator()(const MemberKey& k) const {
+            return std::hash<std::string_view>()(k.name) ^ (std::hash<const void*>()(k.g) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<std::string_view, ZelModeGroup*> groupByName;
+    std::unordered_map<MemberKey, ZelMember*, MemberHash> memberByName;
+    if (!bindings_.empty())
+        for (ZelModeGroup* g = out_.prj.groups; g; g = g->next) {
+            groupByName.emplace(g->name, g);
+            for (ZelMember* m = g->first; m; m = m->next)
+                if (m->name) memberByName.emplace(MemberKey{g, m->name}, m);
+        }
+    auto findMember = [&memberByName](const ZelModeGroup* g, std::string_view name) -> ZelMember* {
+        auto it = g ? memberByName.find(MemberKey{g, name}) : memberByName.end();
+        return it == memberByName.end() ? nullptr : it->second;
+    };
     for (const Binding& b : bindings_) {
-        ZelModeGroup* g = out_.prj.groups;
-        while (g && b.group != g->name) g = g->next;
-        ZelMember* m = FindMember(g, b.member);
+        auto at = groupByName.find(b.group);
+        ZelModeGroup* g = at == groupByName.end() ? nullptr : at->second;
+        ZelMember* m = findMember(g, b.member);
         if (!g || !m) throw Damaged{b.line, "unknown group member: " + b.group + "." + b.member};
         b.f->group = g;
         b.f->member = m;
         Bind(m, b.f);
         if (!b.member2.empty()) {
-            ZelMember* m2 = FindMember(g, b.member2);
+            ZelMember* m2 = findMember(g, b.member2);
             if (!m2) throw Damaged{b.line, "unknown group member: " + b.group + "." + b.member2};
             b.f->member2 = m2;
         }
