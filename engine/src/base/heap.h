@@ -42,7 +42,9 @@ inline void HeapFree(void* p) {
         std::free(p);
 }
 
-// HeapFree for many blocks at once: the arena blocks of one chunk are counted off together.
+// HeapFree for many blocks at once: the arena blocks of one chunk are counted off together. Two
+// chunks are counted at a time, so that records and their texts from two arenas, freed in turn,
+// are counted off in runs too.
 class HeapFreeBatch {
 public:
     HeapFreeBatch() = default;
@@ -56,18 +58,31 @@ public:
             return;
         }
         auto at = reinterpret_cast<std::uintptr_t>(p);
-        if ((at ^ at_) >> heap_detail::kChunkBits) Flush();
-        at_ = at;
-        ++n_;
+        if (!((at ^ at_[0]) >> heap_detail::kChunkBits) && n_[0]) {
+            ++n_[0];
+            return;
+        }
+        if (!((at ^ at_[1]) >> heap_detail::kChunkBits) && n_[1]) {
+            ++n_[1];
+            return;
+        }
+        // A third chunk: the one counted longest ago goes first.
+        if (n_[1]) heap_detail::ArenaBlocksFreed(at_[1], n_[1]);
+        at_[1] = at_[0];
+        n_[1] = n_[0];
+        at_[0] = at;
+        n_[0] = 1;
     }
     void Flush() {
-        if (n_) heap_detail::ArenaBlocksFreed(at_, n_);
-        n_ = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (n_[k]) heap_detail::ArenaBlocksFreed(at_[k], n_[k]);
+            n_[k] = 0;
+        }
     }
 
 private:
-    std::uintptr_t at_ = 0;
-    long long n_ = 0;
+    std::uintptr_t at_[2] = {0, 0};
+    long long n_[2] = {0, 0};
 };
 
 // realloc() for a block that may come from an arena: old is its size in bytes (at most what was

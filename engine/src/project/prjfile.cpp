@@ -367,15 +367,15 @@ struct Damaged {
     int message = kMsgFileDamaged;  // the message that reports it
 };
 
+// A field is read from the file's line number `line` (Sections::source gives it).
 struct Field {
     std::string_view name, value;
-    std::string_view source;  // the field's own line
     bool isBlock = false;
     bool used = false;
     int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
     uint32_t blockCount = 0;
-    size_t blockFirst = 0;
+    uint32_t blockFirst = 0;  // the row of its first line (a file holds fewer lines than 2^32)
     const std::string_view* block = nullptr;  // set once the whole file is read
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
@@ -396,9 +396,9 @@ struct Section {
     uint32_t groups = 0;
 };
 
-// The lines a field or record was read from, for keeping it as foreign data.
-void RawLines(const Field& f, std::vector<std::string>& out) {
-    out.emplace_back(f.source);
+// The lines a field or record was read from (source its own line), for keeping it as foreign data.
+void RawLines(std::string_view source, const Field& f, std::vector<std::string>& out) {
+    out.emplace_back(source);
     if (!f.isBlock) return;
     for (std::string_view l : f.lines()) out.push_back("|" + std::string(l));
     out.emplace_back(">>");
@@ -497,57 +497,61 @@ uint64_t Mix(uint64_t h, std::string_view s) {
     return h ^ (h >> 32);
 }
 
-// Open-addressing set of text pairs (views); reset() empties it without touching the slots.
+// Open-addressing set of text pairs (views). The table holds a tag of each pair's hash and its
+// place in the list of pairs (eight bytes a slot): a probe compares texts only on a tag match.
 class PairSet {
 public:
     bool insert(std::string_view a, std::string_view b) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
+        if ((pairs_.size() + 1) * 2 > slots_.size()) grow(pairs_.size() + 1);
+        uint64_t h = Hash(a, b);
+        auto tag = static_cast<uint32_t>(h >> 32);
         size_t mask = slots_.size() - 1;
-        for (size_t h = Hash(a, b) & mask;; h = (h + 1) & mask) {
-            Slot& s = slots_[h];
-            if (s.gen != gen_) {
-                s = Slot{a, b, gen_};
-                ++count_;
+        for (size_t k = Start(h) & mask;; k = (k + 1) & mask) {
+            Slot& s = slots_[k];
+            if (!s.place) {
+                pairs_.push_back({a, b});
+                s = Slot{tag, static_cast<uint32_t>(pairs_.size())};
                 return true;
             }
-            if (s.a == a && s.b == b) return false;
+            if (s.tag == tag) {
+                const Pair& q = pairs_[s.place - 1];
+                if (q.a == a && q.b == b) return false;
+            }
         }
-    }
-    void reset() {
-        ++gen_;
-        count_ = 0;
     }
     // Room for n pairs without growing.
     void reserve(size_t n) {
-        size_t want = 16;
-        while (want < 2 * n + 2 && want < (size_t(1) << 40)) want *= 2;
-        if (want <= slots_.size()) return;
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(want, Slot{});
-        count_ = 0;
-        for (const Slot& s : old)
-            if (s.gen == gen_) insert(s.a, s.b);
+        pairs_.reserve(n);
+        grow(n);
     }
 
 private:
     struct Slot {
-        std::string_view a, b;
-        unsigned gen = 0;
+        uint32_t tag = 0, place = 0;  // place: 1 + the pair's index, 0 for a free slot
     };
-    static size_t Hash(std::string_view a, std::string_view b) {
-        uint64_t h = Mix(Mix(1469598103934665603ull, a), b);
-        return static_cast<size_t>(h ^ (h >> 29));
+    struct Pair {
+        std::string_view a, b;
+    };
+    static uint64_t Hash(std::string_view a, std::string_view b) {
+        return Mix(Mix(1469598103934665603ull, a), b);
     }
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-        count_ = 0;
-        for (const Slot& s : old)
-            if (s.gen == gen_) insert(s.a, s.b);
+    static size_t Start(uint64_t h) { return static_cast<size_t>(h ^ (h >> 29)); }
+    // A table for at least n pairs, the pairs so far put in again.
+    void grow(size_t n) {
+        size_t want = slots_.empty() ? 16 : slots_.size();
+        while (want < 2 * n + 2 && want < (size_t(1) << 40)) want *= 2;
+        if (want <= slots_.size()) return;
+        slots_.assign(want, Slot{});
+        size_t mask = want - 1;
+        for (size_t j = 0; j < pairs_.size(); ++j) {
+            uint64_t h = Hash(pairs_[j].a, pairs_[j].b);
+            size_t k = Start(h) & mask;
+            while (slots_[k].place) k = (k + 1) & mask;
+            slots_[k] = Slot{static_cast<uint32_t>(h >> 32), static_cast<uint32_t>(j + 1)};
+        }
     }
     std::vector<Slot> slots_;
-    unsigned gen_ = 1;
-    size_t count_ = 0;
+    std::vector<Pair> pairs_;
 };
 
 // The field names of one record, held as indexes into the record list's fields with their hash (a
@@ -851,18 +855,19 @@ public:
         split(text.data.get(), text.size);
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
-        for (size_t k : blockFields_) fields_[k].block = blockLines_.data() + fields_[k].blockFirst;
+        for (size_t k : blockFields_) fields_[k].block = lines_.data() + fields_[k].blockFirst;
     }
     std::vector<Section> list;
     int minor = 0;
     TextStore texts;
+    // The line a field was read from.
+    std::string_view source(const Field& f) const { return lines_[static_cast<size_t>(f.line) - 1]; }
 
 private:
     void split(char* p, size_t size);
     void parse(bool summaryOnly);
     std::vector<std::string_view> lines_;
     std::vector<Field> fields_;
-    std::vector<std::string_view> blockLines_;
     std::vector<size_t> blockFields_;  // the fields that are blocks
 };
 
@@ -1046,13 +1051,13 @@ void Sections::parse(bool summaryOnly) {
         if (mj > kMajor) throw Damaged{1, "newer", kMsgNewerVersion};
         if (mj < kMajor) throw Damaged{1, "unknown version"};
     }
-    // The lines do not change from here on: held apart from the vector, which stores may alias.
-    const std::string_view* const rows = lines_.data();
+    // The rows are held apart from the vector, which stores may alias. Only the rows of a text
+    // block change: they become its lines, without the '|' and the comments, from its first row on.
+    std::string_view* const rows = lines_.data();
     const size_t nrows = lines_.size();
     // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
     size_t bound = std::min<size_t>(nrows, 1u << 20);
     fields_.reserve(bound);
-    blockLines_.reserve(bound);
     std::unordered_map<std::string_view, int> counts;
     std::string_view lastKind;
     int* lastCount = nullptr;
@@ -1111,14 +1116,14 @@ void Sections::parse(bool summaryOnly) {
         const size_t self = fields_.size();
         Field& f = fields_.emplace_back();
         f.line = no;
-        f.source = l;
         size_t eq = l.find('=');
         if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
-            f.blockFirst = blockLines_.size();
+            f.blockFirst = static_cast<uint32_t>(k + 1);
             blockFields_.push_back(self);
             size_t j = k + 1;
+            std::string_view* put = rows + j;  // never past row j
             for (;; ++j) {
                 if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
                 std::string_view b = rows[j];
@@ -1126,7 +1131,7 @@ void Sections::parse(bool summaryOnly) {
                 if (!b.empty() && b[0] == '#') continue;
                 if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
                 if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-                blockLines_.emplace_back(b.data() + 1, b.size() - 1);
+                *put++ = {b.data() + 1, b.size() - 1};
                 ++f.blockCount;
             }
             k = j;
@@ -1630,7 +1635,13 @@ private:
     template <class T>
     T* Append(T*& head, T* node) {
         node->next = nullptr;
-        void*& kept = tails_[&head];
+        // Records of a kind follow each other: the list appended to last is at hand (the map's
+        // values stay where they are while it grows).
+        if (&head != lastHead_) {
+            lastHead_ = &head;
+            lastKept_ = &tails_[&head];
+        }
+        void*& kept = *lastKept_;
         T* tail = head ? static_cast<T*>(kept) : nullptr;
         if (head && (!tail || tail->next)) tail = ZelListTail(head);
         node->prev = tail;
@@ -1639,6 +1650,8 @@ private:
         return node;
     }
     std::unordered_map<const void*, void*> tails_;
+    const void* lastHead_ = nullptr;
+    void** lastKept_ = nullptr;
     void unique(Section& s) {
         if (!seen_.insert(s.name, s.key)) throw Damaged{s.line, "repeated record: " + std::string(s.header)};
     }
@@ -1648,11 +1661,14 @@ private:
     PairSet seen_;
     std::vector<std::pair<ZelRegister*, std::pair<std::string, int>>> tableLinks_;
     std::vector<std::string> tableLinkLines_;
+    const Sections* sections_ = nullptr;  // while build runs
     struct Binding { ZelFunction* f; std::string group, member, member2; int line; };
     std::vector<Binding> bindings_;
     // Macros and their lines, table rows, registers and their formats, functions, groups and
-    // members with their texts (freed with HeapFree like any block).
+    // members with their texts (freed with HeapFree like any block). Line texts and row values
+    // lie apart from the records: freeing a macro or a table walks the records alone.
     Arena arena_;
+    Arena texts_;
 };
 
 void Builder::project(Rec& r) {
@@ -1699,10 +1715,10 @@ void Builder::macro(Rec& r) {
         throw;
     }
     Append(out_.prj.macros, m);
-    m->headPattern = arena_.Text(m->name->text);
+    m->headPattern = texts_.Text(m->name->text);
     m->patternCount = m->name->nparams;
     ZelLine* first = arena_.Record<ZelLine>();
-    first->text = arena_.Text(head);
+    first->text = texts_.Text(head);
     first->kind = 1;
     m->first = first;
     // Lines are linked at a kept tail (appending walks the list); each is linked before its text is
@@ -1714,7 +1730,7 @@ void Builder::macro(Rec& r) {
             l->prev = tail;
             if (tail) tail->next = l; else m->first = l;
             tail = l;
-            l->text = arena_.Text(lines->lines()[k]);
+            l->text = texts_.Text(lines->lines()[k]);
         }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
@@ -1744,7 +1760,7 @@ void Builder::reg(Rec& r) {
                 column = static_cast<int>(ToInt(Tok{false, false, t.s.substr(open + 1, t.s.size() - open - 2)}, f->line, 0, kMaxRecords));
             }
             tableLinks_.push_back({g, {name, column}});
-            tableLinkLines_.emplace_back(f->source);
+            tableLinkLines_.emplace_back(sections_->source(*f));
         }
     }
     if (Field* f = r.get("vars")) {
@@ -1877,7 +1893,7 @@ void Builder::table(Rec& r) {
             t->last = e;
         }
         e->index = row[0];
-        e->values = arena_.Array<double>(static_cast<size_t>(t->columns));
+        e->values = texts_.Array<double>(static_cast<size_t>(t->columns));
         std::copy(row.begin() + 1, row.end(), e->values);
     }
 }
@@ -2132,6 +2148,7 @@ void Builder::home(Rec& r) {
 }
 
 void Builder::build(Sections& all) {
+    sections_ = &all;
     std::vector<Section>& sections = all.list;
     seen_.reserve(std::min<size_t>(sections.size(), 1u << 16));
     if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
@@ -2270,14 +2287,14 @@ void Builder::build(Sections& all) {
         } else {
             std::string block;
             std::vector<std::string> raw{std::string(s.source)};
-            for (const Field& f : s.all()) RawLines(f, raw);
+            for (const Field& f : s.all()) RawLines(all.source(f), f, raw);
             for (const std::string& l : raw) block += l + "\n";
             out_.foreignSections.push_back(block);
             continue;
         }
         std::vector<std::string> foreign;
         for (const Field& f : s.all())
-            if (!f.used) RawLines(f, foreign);
+            if (!f.used) RawLines(all.source(f), f, foreign);
         if (!foreign.empty()) {
             auto& keep = out_.foreignKeys[std::string(s.header)];
             keep.insert(keep.end(), foreign.begin(), foreign.end());
@@ -2299,16 +2316,39 @@ void Builder::build(Sections& all) {
         reg->table->table = t;
         reg->table->column = link.second;
     }
+    // Groups and their members by name, the first of a name as a walk along the lists finds it.
+    struct MemberKey {
+        const ZelModeGroup* g;
+        std::string_view name;
+        bool operator==(const MemberKey& o) const { return g == o.g && name == o.name; }
+    };
+    struct MemberHash {
+        size_t operator()(const MemberKey& k) const {
+            return std::hash<std::string_view>()(k.name) ^ (std::hash<const void*>()(k.g) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<std::string_view, ZelModeGroup*> groupByName;
+    std::unordered_map<MemberKey, ZelMember*, MemberHash> memberByName;
+    if (!bindings_.empty())
+        for (ZelModeGroup* g = out_.prj.groups; g; g = g->next) {
+            groupByName.emplace(g->name, g);
+            for (ZelMember* m = g->first; m; m = m->next)
+                if (m->name) memberByName.emplace(MemberKey{g, m->name}, m);
+        }
+    auto findMember = [&memberByName](const ZelModeGroup* g, std::string_view name) -> ZelMember* {
+        auto it = g ? memberByName.find(MemberKey{g, name}) : memberByName.end();
+        return it == memberByName.end() ? nullptr : it->second;
+    };
     for (const Binding& b : bindings_) {
-        ZelModeGroup* g = out_.prj.groups;
-        while (g && b.group != g->name) g = g->next;
-        ZelMember* m = FindMember(g, b.member);
+        auto at = groupByName.find(b.group);
+        ZelModeGroup* g = at == groupByName.end() ? nullptr : at->second;
+        ZelMember* m = findMember(g, b.member);
         if (!g || !m) throw Damaged{b.line, "unknown group member: " + b.group + "." + b.member};
         b.f->group = g;
         b.f->member = m;
         Bind(m, b.f);
         if (!b.member2.empty()) {
-            ZelMember* m2 = FindMember(g, b.member2);
+            ZelMember* m2 = findMember(g, b.member2);
             if (!m2) throw Damaged{b.line, "unknown group member: " + b.group + "." + b.member2};
             b.f->member2 = m2;
         }

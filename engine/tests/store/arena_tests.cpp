@@ -224,4 +224,32 @@ TEST(Arena, BlocksAreAlignedAndLargeOnesComeFromTheHeap) {
     zel::HeapFree(resized);
 }
 
+TEST(Arena, BatchFreesBlocksOfThreeArenasInTurn) {
+    // Blocks of three arenas (three chunks) freed in turn through one batch: every chunk is
+    // counted off exactly, and one whose last block is still held stays in use.
+    size_t before = ArenaChunksInUse();
+    std::vector<void*> blocks;
+    void* kept = nullptr;
+    {
+        zel::Arena a, b, c;
+        kept = c.Text("kept");
+        for (int k = 0; k < 1000; ++k) {
+            blocks.push_back(a.Text("a"));
+            blocks.push_back(b.Text("b"));
+            if (k % 3 == 0) blocks.push_back(c.Text("c"));
+            if (k % 7 == 0) blocks.push_back(std::malloc(8));
+        }
+        EXPECT_EQ(ArenaChunksInUse(), before + 3);
+    }
+    {
+        zel::HeapFreeBatch batch;
+        for (void* p : blocks) batch.Free(p);
+        batch.Free(nullptr);
+    }
+    EXPECT_EQ(ArenaChunksInUse(), before + 1);
+    EXPECT_STREQ(static_cast<char*>(kept), "kept");
+    zel::HeapFree(kept);
+    EXPECT_EQ(ArenaChunksInUse(), before);
+}
+
 }  // namespace

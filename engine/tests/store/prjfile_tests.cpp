@@ -231,6 +231,10 @@ const DamageCase kDamage[] = {
      0, "repeated record"},
     {"UnknownMember", [](const std::string& g) { return Replace(g, "member = \"LINEAR\"", "member = \"CIRCLE\""); }, 0,
      "unknown group member"},
+    {"UnknownGroup", [](const std::string& g) { return Replace(g, "group = \"MOTION\"", "group = \"MOTIONS\""); }, 0,
+     "unknown group member: MOTIONS.LINEAR"},
+    {"UnknownSecondMember", [](const std::string& g) { return Replace(g, "member2 = ~", "member2 = \"CIRCLE\""); }, 0,
+     "unknown group member: MOTION.CIRCLE"},
     {"ShortTableRow", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5"); }, 0,
      "wrong number"},
     {"LongTableRow", [](const std::string& g) { return Replace(g, "row.1 = 1, 10.5, 20", "row.1 = 1, 10.5, 20, 3"); },
@@ -279,7 +283,8 @@ TEST_P(DamagedFiles, AreRefusedWholeWithTheirLine) {
     }
     if (std::string(c.name) == "TruncatedInBlock") line = LineOf(good, "isoCode <<");
     if (std::string(c.name) == "WrongMessageCount") line = LineOf(good, "messages = 1");
-    if (std::string(c.name) == "UnknownMember") line = LineOf(good, "member = \"LINEAR\"");
+    if (std::string(c.name) == "UnknownMember" || std::string(c.name) == "UnknownGroup")
+        line = LineOf(good, "member = \"LINEAR\"");
 
     g_errors.clear();
     zel::project::LoadResult r = zel::project::LoadProjectFile(ctx, path.c_str());
