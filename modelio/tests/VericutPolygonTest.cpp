@@ -1,5 +1,6 @@
 // Polygon files: what a well-formed file hands out, and that every kind of damage hands out nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +17,9 @@ class PolygonFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The process number keeps runs of the same test in other build trees apart.
         m_dir = std::filesystem::temp_directory_path() /
-                ("modelio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ("modelio_" + std::to_string(static_cast<long>(getpid())) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
     }
