@@ -1,6 +1,8 @@
 // Polygon files: what a well-formed file hands out, and that every kind of damage hands out nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,9 +18,12 @@ class PolygonFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The process number keeps runs of the same test in other build trees apart; a case name
+        // ("Name/3") becomes one folder, which TearDown removes whole.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         m_dir = std::filesystem::temp_directory_path() /
-                ("modelio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("modelio_" + std::to_string(static_cast<long>(getpid())) + "_" + name);
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,10 @@ class ImportTempDir : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // The process number keeps runs of the same test in other build trees apart.
         m_dir = std::filesystem::temp_directory_path() /
-                ("machimport_" + std::string(info->test_suite_name()) + "_" + info->name());
+                ("machimport_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                 std::to_string(static_cast<long>(getpid())));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }

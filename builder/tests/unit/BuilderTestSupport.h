@@ -11,6 +11,7 @@
 #include "vexel/Vexel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -25,7 +26,9 @@ protected:
         dravik::ActiveModelRecord().frame = this;
         dravik::ActiveModelRecord().document = doc.get();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() / ("dravik_" + std::string(info->name()));
+        // The process number keeps runs of the same test in other build trees apart.
+        dir = std::filesystem::temp_directory_path() /
+              ("dravik_" + std::string(info->name()) + "_" + std::to_string(static_cast<long>(getpid())));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -3,8 +3,10 @@
 #include "core/CommandLayout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 using namespace dravik;
 
@@ -25,7 +27,8 @@ TEST(BuilderTexts, UnitsCoordinatesCaptionsAndSuffixes) {
 }
 
 TEST(QuickAccess, LoadAndSaveUnderTheQatKey) {
-    const auto path = std::filesystem::temp_directory_path() / "dravik_qat_test.ini";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("dravik_qat_test_" + std::to_string(static_cast<long>(getpid())) + ".ini");
     std::filesystem::remove(path);
     fw::SettingsStore store(path.string().c_str());
     // First start: nothing saved, the defaults hold Open hidden.

@@ -54,7 +54,8 @@ TEST(ModelDocumentContext, MadeOnceAndReleasedBeforeItsWorld) {
         g_releasing = &doc;
         EXPECT_EQ(doc.GetEngineContext(), reinterpret_cast<GlVar>(0x1234));
         // A model read into the document keeps the one context.
-        const auto path = std::filesystem::temp_directory_path() / "dravik_ctx.zelmdl";
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("dravik_ctx_" + std::to_string(static_cast<long>(getpid())) + ".zelmdl");
         C3dCamera camera;
         doc.GetWorld()->AddObject(new C3dObjectCube, nullptr);
         ASSERT_TRUE(doc.WriteModel(path.string().c_str(), &camera));

@@ -62,7 +62,8 @@ TEST(SampleModel, Mill3xIsWhatTheWorldWriterSaves) {
     C3dCamera camera;
     BuildMill3x(world, camera);
     const std::string sample = std::string(SAMPLES_DIR) + "/mill3x.zelmdl";
-    const auto scratch = std::filesystem::temp_directory_path() / "dravik_mill3x.zelmdl";
+    const auto scratch = std::filesystem::temp_directory_path() /
+                         ("dravik_mill3x_" + std::to_string(static_cast<long>(getpid())) + ".zelmdl");
     CString error;
     ASSERT_TRUE(world.SaveWorldFile(scratch.string().c_str(), &camera, &error)) << error.GetString();
     if (std::getenv("ZEL_UPDATE_SAMPLES"))
