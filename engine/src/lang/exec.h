@@ -162,17 +162,19 @@ public:
         return WriteNamedSlow(n, v, err, temp);
     }
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
+    // A local of the running frame stored where it lies; false when the slow path must take it.
+    [[gnu::always_inline]] bool StoreLocal(const Node& target, const Value& v, bool temp) {
+        if (target.op != Node::Local || !f_ || temp || display_) return false;
+        size_t s = static_cast<size_t>(target.slot);
+        if (s >= f_->nums.size()) return false;
+        ++f_->version;
+        if (!f_->IsSet(s)) f_->SetLocalName(target.name);
+        f_->StoreSlot(s, v);
+        return true;
+    }
     [[gnu::always_inline]] bool Assign(const Node& target, const Value& v, EvalError& err, bool temp) {
         if (target.op == Node::Named) return WriteNamed(target, v, err, temp);
-        if (target.op == Node::Local && f_ && !temp && !display_) {
-            size_t s = static_cast<size_t>(target.slot);
-            if (s < f_->nums.size()) {
-                ++f_->version;
-                if (!f_->IsSet(s)) f_->SetLocalName(target.name);
-                f_->StoreSlot(s, v);
-                return true;
-            }
-        }
+        if (StoreLocal(target, v, temp)) return true;
         return AssignSlow(target, v, err, temp);
     }
     // As Assign; loud is set when anything outside the interpreter may have run (a family, a
@@ -189,15 +191,7 @@ public:
             loud = true;
             return WriteNamedSlow(target, v, err, temp);
         }
-        if (target.op == Node::Local && f_ && !temp && !display_) {
-            size_t s = static_cast<size_t>(target.slot);
-            if (s < f_->nums.size()) {
-                ++f_->version;
-                if (!f_->IsSet(s)) f_->SetLocalName(target.name);
-                f_->StoreSlot(s, v);
-                return true;
-            }
-        }
+        if (StoreLocal(target, v, temp)) return true;
         loud = true;
         return AssignSlow(target, v, err, temp);
     }
