@@ -16,8 +16,9 @@ namespace tamrel {
 
 namespace {
 
-// A report run killed between closing its temporary file and renaming it left "<report>.tmp-<pid>-<n>";
-// the next report of that name removes those whose process is gone.
+// A report run killed between closing its temporary file and renaming it left "<report>.tmp-<pid>-<n>",
+// one killed while the stream put that temporary in place left the stream's finished link
+// ".<report>.tmp-<pid>-<n>.<pid>-<k>"; the next report of that name removes those whose process is gone.
 void RemoveLeftTemporaries(const std::string& path) {
     const std::filesystem::path target(path);
     const std::string prefix = target.filename().string() + ".tmp-";
@@ -25,8 +26,12 @@ void RemoveLeftTemporaries(const std::string& path) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        size_t at = 0; // a stream's link has a dot before the prefix
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            if (name[0] != '.' || name.compare(1, prefix.size(), prefix) != 0) continue;
+            at = 1;
+        }
+        const long pid = std::strtol(name.c_str() + at + prefix.size(), nullptr, 10);
         if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH && entry.is_regular_file(ec))
             std::filesystem::remove(entry.path(), ec);
     }

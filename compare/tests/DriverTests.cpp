@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <pugixml.hpp>
 #include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "compare/CompareDriver.h"
 #include "compare/MacroCompare.h"
@@ -391,11 +393,15 @@ TEST_F(DriverTest, KilledReportRunLeavesTheOldReportOrTheNewOne) {
     const std::string old = Read(report);
     ASSERT_NE(old, fresh);
     ASSERT_GT(fresh.size(), (1u << 19) / kScale);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(wait(runInChild(big1, big2)));
-    const long long whole =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-            .count();
+    // The shortest of three runs: one slowed by a busy machine would put most kills after the end.
+    long long whole = std::numeric_limits<long long>::max();
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(wait(runInChild(big1, big2)));
+        whole = std::min<long long>(whole, std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count());
+    }
     std::mt19937 random(28);
     int oldSeen = 0;
     for (int kill = 0; kill < 20; ++kill) {
@@ -419,6 +425,27 @@ TEST_F(DriverTest, KilledReportRunLeavesTheOldReportOrTheNewOne) {
     for (const auto& entry : fs::directory_iterator(root / "out"))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, std::set<std::string>{"report.txt"});
+}
+
+// A report run removes what runs killed while putting their report in place left, of processes that
+// are gone: the temporary report and the stream's finished link to it; those of a live process stay.
+TEST_F(DriverTest, AReportRunRemovesTheTemporariesOfRunsThatAreGone) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child), live = std::to_string(getpid());
+    const fs::path out = root / "left";
+    fs::create_directories(out);
+    const std::vector<std::string> left = {
+        "report.txt.tmp-" + gone + "-1", ".report.txt.tmp-" + gone + "-2." + gone + "-3",
+        ".report.txt.tmp-" + live + "-4." + live + "-5", "other.txt.tmp-" + gone + "-1"};
+    for (const std::string& name : left)
+        std::ofstream(out / name) << "left";
+    ASSERT_TRUE(Run(lib1, lib2, (out / "report.txt").string(), OutputFormat::Text));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"report.txt", left[2], left[3]}));
 }
 
 } // namespace tamrel
