@@ -81,7 +81,7 @@ TEST_F(MacroCompareTest, PassesFollowTheProjectKindOptions) {
 }
 
 TEST_F(MacroCompareTest, AProjectWithoutMacrosListsTheOthers) {
-    const fs::path empty = fs::temp_directory_path() / "zel-compare-empty.prj";
+    const fs::path empty = fs::temp_directory_path() / ("zel-compare-empty-" + std::to_string(getpid()) + ".prj");
     { std::ofstream(empty) << "#ZELPROJECT 1.0\n\n[project]\nkind = post\nname = \"empty\"\n"; }
     ASSERT_TRUE(ZelAPI_LoadProject(empty.c_str(), RunState().lib2));
     fs::remove(empty);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -84,9 +85,13 @@ protected:
         ASSERT_GT(fresh.size(), (1u << 19) / kScale)
             << name << ": the new file is too small to be killed midway";
 
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(WriteInChild(write, (m_dir / "ref" / "timed").string()));
-        const auto whole = std::chrono::steady_clock::now() - start;
+        // The shortest of three writes: one slowed by a busy machine would put most kills after the end.
+        auto whole = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_TRUE(WriteInChild(write, (m_dir / "ref" / "timed").string()));
+            whole = std::min(whole, std::chrono::steady_clock::now() - start);
+        }
         std::mt19937 random(20261227);
         int oldSeen = 0, newSeen = 0;
         for (int kill = 0; kill < 20; ++kill) {

@@ -8,8 +8,11 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "GraphicMesh.h"
 #include "GraphicObject.h"
@@ -34,7 +37,7 @@ protected:
         GLWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        path = (std::filesystem::temp_directory_path() / "vexel_pick_test.zelmdl").string();
+        path = (std::filesystem::temp_directory_path() / ("vexel_pick_test_" + std::to_string(getpid()) + ".zelmdl")).string();
     }
     void TearDown() override
     {
