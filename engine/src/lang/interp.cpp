@@ -1407,7 +1407,7 @@ private:
             st_.stmtPool.Give(st);
             throw;
         }
-        st_.stmtPool.Give(st);
+        st_.stmtPool.Keep(st);
         return status != RunStatus::Stopped;
     }
 

@@ -122,6 +122,13 @@ public:
     StatementPool& operator=(const StatementPool&) = delete;
 
     void Give(ZelStatement* s);
+    // As Give, but a record of one to kQuickNumbers plain numbers (no key, no lines) is kept whole,
+    // parameter array and texts in place, for TakeNumbers.
+    void Keep(ZelStatement* s);
+    // The record Keep kept whole when it has n parameters (each kind 1 with a text and no key; the
+    // record's other fields as they were), else null.
+    ZelStatement* TakeNumbers(size_t n);
+    static constexpr size_t kQuickNumbers = 8;
     // A record (zeroed but for text and major, which hold old heap texts or null).
     ZelStatement* TakeRecord();
     // A zeroed array of n parameters.
@@ -130,7 +137,11 @@ public:
     char* TakeText();
 
 private:
+    // Gives the record kept whole to Give (its parts then serve the Take calls).
+    void Spread();
+
     ZelStatement* record_ = nullptr;
+    ZelStatement* whole_ = nullptr;
     ZelParam* params_ = nullptr;
     std::vector<char*> texts_;
 };

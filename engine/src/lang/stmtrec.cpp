@@ -384,7 +384,7 @@ void PutText(char*& t, std::string_view v) {
 
 namespace {
 
-constexpr size_t kQuickArgs = 8;  // arguments BuildNumbers takes
+constexpr size_t kQuickArgs = StatementPool::kQuickNumbers;  // arguments BuildNumbers takes
 
 // The statement of a CALL whose arguments are all numbers with a short text (the usual one), as
 // Built makes it, written straight into the pool's parts; null for any other (Built makes those).
@@ -407,8 +407,14 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
         lens[k] = len;
         total += len + (k ? 1 : 0);
     }
-    ZelStatement* s = pool.TakeRecord();
+    ZelStatement* whole = pool.TakeNumbers(n);
+    ZelStatement* s = whole ? whole : pool.TakeRecord();
     if (!s) s = NewRecord<ZelStatement>();
+    if (whole) {
+        s->code = 0;
+        s->flags = 0;
+        s->lineNo = 0;
+    }
     try {
         char*& t = s->text;
         if (!t || malloc_usable_size(t) <= total) {
@@ -429,7 +435,13 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
         }
         *w = '\0';
         if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
-        if (n) {
+        if (whole) {
+            for (size_t k = 0; k < n; ++k) {
+                ZelParam& p = s->params[k];
+                p.d = args[k].value.number();
+                PutText(p.text, std::string_view(texts[k], lens[k]));
+            }
+        } else if (n) {
             s->params = pool.TakeParams(n);
             s->nparams = static_cast<int>(n);
             for (size_t k = 0; k < n; ++k) {
@@ -450,6 +462,7 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
 } // namespace
 
 StatementPool::~StatementPool() {
+    FreeStatement(whole_);
     FreeStatement(record_);
     std::free(params_);
     for (char* t : texts_) std::free(t);
@@ -496,7 +509,35 @@ void StatementPool::Give(ZelStatement* s) {
     record_ = s;
 }
 
+void StatementPool::Keep(ZelStatement* s) {
+    if (!s) return;
+    bool plain = !whole_ && !s->lines && s->params && s->nparams > 0 &&
+                 static_cast<size_t>(s->nparams) <= kQuickNumbers;
+    for (int k = 0; plain && k < s->nparams; ++k) {
+        const ZelParam& p = s->params[k];
+        plain = p.kind == 1 && p.text && !p.key;
+    }
+    if (plain)
+        whole_ = s;
+    else
+        Give(s);
+}
+
+ZelStatement* StatementPool::TakeNumbers(size_t n) {
+    if (!whole_ || static_cast<size_t>(whole_->nparams) != n) return nullptr;
+    ZelStatement* s = whole_;
+    whole_ = nullptr;
+    return s;
+}
+
+void StatementPool::Spread() {
+    ZelStatement* s = whole_;
+    whole_ = nullptr;
+    Give(s);
+}
+
 ZelStatement* StatementPool::TakeRecord() {
+    if (!record_ && whole_) Spread();
     ZelStatement* s = record_;
     record_ = nullptr;
     if (!s) return nullptr;
@@ -509,6 +550,7 @@ ZelStatement* StatementPool::TakeRecord() {
 }
 
 ZelParam* StatementPool::TakeParams(size_t n) {
+    if (!params_ && whole_) Spread();
     if (params_ && malloc_usable_size(params_) >= n * sizeof(ZelParam)) {
         ZelParam* p = params_;
         params_ = nullptr;
@@ -521,6 +563,7 @@ ZelParam* StatementPool::TakeParams(size_t n) {
 }
 
 char* StatementPool::TakeText() {
+    if (texts_.empty() && whole_) Spread();
     if (texts_.empty()) return nullptr;
     char* t = texts_.back();
     texts_.pop_back();

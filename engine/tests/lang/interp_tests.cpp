@@ -466,6 +466,52 @@ TEST(StatementRecords, BuiltNumbersReadAsPrintfWritesThem) {
     EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
+// Records kept whole for the next statement of as many numbers come back as new ones would:
+// texts, numbers, kinds, no key, the other fields cleared; any other statement takes their parts.
+TEST(StatementRecords, RecordsKeptWholeAreMadeAsNewOnes) {
+    auto args = [](std::initializer_list<Value> vs, const char* word = nullptr) {
+        std::vector<StmtArg> a;
+        for (const Value& v : vs) a.push_back(StmtArg{"", "", v});
+        if (word) a.push_back(StmtArg{"", word, Value{}});
+        return a;
+    };
+    auto form = [](const ZelStatement* s) {
+        std::string f = std::string(s->text) + "|" + s->major + "|" + std::to_string(s->code) + "," +
+                        std::to_string(s->flags) + "," + std::to_string(s->lineNo) + "," + (s->lines ? "L" : "-");
+        for (int k = 0; k < s->nparams; ++k)
+            f += "|" + std::to_string(s->params[k].kind) + ":" + s->params[k].text + (s->params[k].key ? "+key" : "");
+        return f;
+    };
+    struct Case {
+        std::vector<StmtArg> a;
+        const char* major;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {args({Value::real(1.5), Value::integer(-2)}), "GOTO", "GOTO/1.5,-2|GOTO|0,0,0,-|1:1.5|1:-2"},
+        {args({Value::real(0.25), Value::real(1e-7)}), "FEDRAT", "FEDRAT/0.25,1e-07|FEDRAT|0,0,0,-|1:0.25|1:1e-07"},
+        {args({Value::real(3)}), "SPINDL", "SPINDL/3|SPINDL|0,0,0,-|1:3"},
+        {args({Value::real(12345.678), Value::integer(7)}), "GOTO", "GOTO/12345.678,7|GOTO|0,0,0,-|1:12345.678|1:7"},
+        {args({Value::real(4)}, "ON"), "COOLNT", "COOLNT/4,ON|COOLNT|0,0,0,-|1:4|4:ON"},
+        {args({Value::text("AB"), Value::real(2)}), "PPRINT", "PPRINT/'AB',2|PPRINT|0,0,0,-|3:AB|1:2"},
+        {args({Value::real(9), Value::real(8)}), "GOTO", "GOTO/9,8|GOTO|0,0,0,-|1:9|1:8"},
+    };
+    StatementPool pool;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            ZelStatement* s = BuildStatement(c.major, c.a, &pool);
+            ZelStatement* fresh = BuildStatement(c.major, c.a, nullptr);
+            EXPECT_EQ(form(s), c.want);
+            EXPECT_EQ(form(s), form(fresh));
+            FreeStatement(fresh);
+            // What a handler may leave behind is not seen by the next record.
+            s->code = 5;
+            s->flags = 3;
+            s->lineNo = 9;
+            pool.Keep(s);
+        }
+}
+
 // IF on a GLOBAL number compared with a number constant takes the branch the comparison's value
 // gives: integers and reals, the comparison tolerance, a text, a variable that is not there.
 TEST_F(Runs, IfOnAComparedGlobalTakesTheBranchOfTheComparison) {
