@@ -114,7 +114,7 @@ void RaiseFormatWarning(GlVar ctx, int number, const ZelRegister* reg, const cha
     else if (name)
         RaiseOne(ctx, number, name);
     else
-        RaiseOne(ctx, number, Number15(original));
+        RaiseOne(ctx, number, Number15(original).c_str());
 }
 
 bool AllZeros(const char* p, size_t n) {
