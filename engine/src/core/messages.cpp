@@ -464,6 +464,42 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
     }
 }
 
+namespace {
+
+// x == y for a text of its own length; nothing past the end of x is read.
+inline bool SameCText(const char* x, const std::string& y) {
+    size_t n = y.size();
+    for (size_t k = 0; k < n; ++k)
+        if (x[k] != y[k] || !x[k]) return false;
+    return x[n] == 0;
+}
+
+}  // namespace
+
+void RaiseOne(GlVar ctx, int number, const char* arg) {
+    if (!arg) arg = "";
+    // The common repeat: a built-in message past its shown repeats, its text made from this argument
+    // last time. Everything CountOnly looks at is checked; anything else goes the usual way.
+    if (ctx && IsContext(ctx) && (!ctx->prj || !ctx->prj->messages) && !Callbacks().getCstring &&
+        !ctx->settings->skipError) {
+        const Builtin* b = FindBuiltin(number);
+        if (b && !(b->flags & (kDecorated | kActed | ZMSG_DEBUG)) && (b->flags & ZMSG_FORMAT)) {
+            RepeatCounts& rc = CountsOf(ctx);
+            if (rc.counting) {
+                RepeatCounts::Count& c = rc.Of(number);
+                if (c.seen > kShownRepeats && c.made && c.fixedFormat == b->text.data() && c.args.size() == 1 &&
+                    SameCText(arg, c.args[0])) {
+                    if (b->flags & ZMSG_WARNING) ++ctx->run->warnings;
+                    ++c.seen;
+                    c.flags = b->flags;
+                    return;
+                }
+            }
+        }
+    }
+    Raise(ctx, number, {arg});
+}
+
 void SetRunMessageHooks(const RunMessageHooks& hooks) { Hooks() = hooks; }
 
 void InvalidArgument(const char* function) {

@@ -37,6 +37,8 @@ void SetRunMessageHooks(const RunMessageHooks& hooks);
 
 // Raises message number on ctx (null: no context) with text arguments for its format.
 void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args = {});
+// Raise(ctx, number, {arg}); a repeat that is only counted is told with fewer checks.
+void RaiseOne(GlVar ctx, int number, const char* arg);
 // Text of a message: the message-text callback, the project's definitions, the built-in text.
 std::string MessageText(GlVar ctx, int number, unsigned* flags = nullptr);
 // Substitutes %s, %d, %i, %f, %g and %c in order by the arguments ("%%" is one '%'); never

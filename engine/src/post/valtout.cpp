@@ -110,11 +110,11 @@ size_t RoundedDigits(double a, int d, char* buf) {
 // A warning of the formatting, naming the register, else the name, else the value.
 void RaiseFormatWarning(GlVar ctx, int number, const ZelRegister* reg, const char* name, double original) {
     if (reg && reg->name)
-        Raise(ctx, number, {reg->name});
+        RaiseOne(ctx, number, reg->name);
     else if (name)
-        Raise(ctx, number, {name});
+        RaiseOne(ctx, number, name);
     else
-        Raise(ctx, number, {Number15(original)});
+        RaiseOne(ctx, number, Number15(original).c_str());
 }
 
 bool AllZeros(const char* p, size_t n) {

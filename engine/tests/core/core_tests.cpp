@@ -323,6 +323,33 @@ TEST_F(Core, CountedBuiltInMessagesFollowTheProjectText) {
     EXPECT_EQ(rec_.errors[0], "warning 58: 2 more not shown (22 in all), the last: X too large");
 }
 
+// Raises of one argument are shown, counted and kept as Raise does, the same argument again or not,
+// and follow a project text defined meanwhile.
+TEST_F(Core, RaiseOneCountsAsRaise) {
+    zel::BeginRunMessages(ctx_);
+    int warnings = ctx_->run->warnings;
+    rec_.errors.clear();
+    for (int k = 0; k < zel::kShownRepeats + 3; ++k) zel::RaiseOne(ctx_, 58, "X");
+    EXPECT_EQ(rec_.errors.size(), static_cast<size_t>(zel::kShownRepeats));
+    for (const char* name : {"XY", "XY", "X"}) zel::RaiseOne(ctx_, 58, name);
+    zel::Raise(ctx_, 58, {"Z"});
+    zel::RaiseOne(ctx_, 58, "Z");
+    EXPECT_EQ(ctx_->run->warnings - warnings, zel::kShownRepeats + 8);
+    rec_.errors.clear();
+    zel::ReportHeldBackMessages(ctx_);
+    ASSERT_EQ(rec_.errors.size(), 1u);
+    EXPECT_EQ(rec_.errors[0], "warning 58: 8 more not shown (28 in all), the last: value out of range for Z");
+
+    zel::BeginRunMessages(ctx_);
+    for (int k = 0; k <= zel::kShownRepeats; ++k) zel::RaiseOne(ctx_, 58, "X");
+    ZelAPI_POST_ErrMsgAppend(ctx_, 58, "%s too large", ZMSG_WARNING | ZMSG_FORMAT);
+    zel::RaiseOne(ctx_, 58, "X");
+    rec_.errors.clear();
+    zel::ReportHeldBackMessages(ctx_);
+    ASSERT_EQ(rec_.errors.size(), 1u);
+    EXPECT_EQ(rec_.errors[0], "warning 58: 2 more not shown (22 in all), the last: X too large");
+}
+
 TEST_F(Core, LanguageTextsAndFilters) {
     EXPECT_STREQ(ZelAPI_LangGetString(1105), "All Files");
     const fs::path lng = dir_ / "lng";
