@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -399,8 +400,25 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
 // built in storage that is later reused for another is never mistaken for it.
 // Two entries per address class: two templates of one class used in turn are both kept. A template
 // compiled anew takes the first entry, and the one there moves to the second.
-constexpr std::size_t kCompiledKeySets = 32;
-thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
+// The table lies on the heap, made on a thread's first scan: thread-local storage is taken from every
+// thread's stack, and threads with small stacks must still start.
+constexpr std::size_t kCompiledKeySets = 128;
+struct CompiledKeyTable {
+    CompiledKey set[kCompiledKeySets][2];
+};
+thread_local std::unique_ptr<CompiledKeyTable> t_compiledKeys;
+
+[[gnu::noinline, gnu::cold]] CompiledKeyTable& MakeCompiledKeyTable()
+{
+    t_compiledKeys = std::make_unique<CompiledKeyTable>(); // value-initialised: every entry empty
+    return *t_compiledKeys;
+}
+
+inline CompiledKeyTable& CompiledKeys()
+{
+    CompiledKeyTable* table = t_compiledKeys.get();
+    return table ? *table : MakeCompiledKeyTable();
+}
 
 // The second entry of the template's set, or the template compiled into the first.
 [[gnu::noinline]] const CompiledKey* FindCompiledKeyOther(const char* keyTemplate, CompiledKey* set)
@@ -418,7 +436,7 @@ thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
 [[gnu::always_inline]] inline const CompiledKey* FindCompiledKey(const char* keyTemplate)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
-    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
+    CompiledKey* set = CompiledKeys().set[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
     if (set[0].key == keyTemplate && std::strcmp(set[0].text, keyTemplate) == 0)
         return &set[0];
     return FindCompiledKeyOther(keyTemplate, set);
