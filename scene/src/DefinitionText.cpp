@@ -8,7 +8,12 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vexel/Math3d.h"
 
@@ -107,6 +112,19 @@ constexpr NumberTailTable kNumberTail;
 // digit when neither it nor it plus 0x76 has its high bit set. A borrow or carry out of a byte only
 // reaches the bytes after it and only comes from a byte that is no digit, and that byte itself
 // fails the test, so it cannot make a word pass.
+// The seven digits of a number "d.dddddd" as one integer, from its eight bytes less '0' each (the
+// point as a zero, the first digit in the lowest byte).
+inline std::uint32_t JoinSevenDigits(std::uint64_t v)
+{
+    const auto first = static_cast<std::uint32_t>(v & 0xFF);
+    // Neighbouring digits, pairs and fours joined by one multiplication each (no sum reaches the
+    // field above it): "d0dddddd" as eight digits.
+    v = ((v * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFull;
+    v = ((v * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFull;
+    v = (v * ((std::uint64_t{10000} << 32) + 1)) >> 32;
+    return static_cast<std::uint32_t>(v) - first * 9000000u;
+}
+
 inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
 {
     if (q[1] != '.' || kNumberTail.tail[static_cast<unsigned char>(q[8])])
@@ -115,16 +133,10 @@ inline bool SevenDigitNumberAt(const char* q, std::uint32_t& digits)
     std::memcpy(&w, q, 8);
     static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
     w ^= std::uint64_t{'.' ^ '0'} << 8; // the point to '0'
-    std::uint64_t v = w - 0x3030303030303030ull; // digit values, the first in the lowest byte
+    const std::uint64_t v = w - 0x3030303030303030ull; // digit values, the first in the lowest byte
     if (((v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull) != 0)
         return false;
-    const auto first = static_cast<std::uint32_t>(v & 0xFF);
-    // Neighbouring digits, pairs and fours joined by one multiplication each (no sum reaches the
-    // field above it): "d0dddddd" as eight digits.
-    v = ((v * (10 * 256 + 1)) >> 8) & 0x00FF00FF00FF00FFull;
-    v = ((v * (100 * 65536 + 1)) >> 16) & 0x0000FFFF0000FFFFull;
-    v = (v * ((std::uint64_t{10000} << 32) + 1)) >> 32;
-    digits = static_cast<std::uint32_t>(v) - first * 9000000u;
+    digits = JoinSevenDigits(v);
     return true;
 }
 
@@ -388,8 +400,25 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
 // built in storage that is later reused for another is never mistaken for it.
 // Two entries per address class: two templates of one class used in turn are both kept. A template
 // compiled anew takes the first entry, and the one there moves to the second.
-constexpr std::size_t kCompiledKeySets = 32;
-thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
+// The table lies on the heap, made on a thread's first scan: thread-local storage is taken from every
+// thread's stack, and threads with small stacks must still start.
+constexpr std::size_t kCompiledKeySets = 128;
+struct CompiledKeyTable {
+    CompiledKey set[kCompiledKeySets][2];
+};
+thread_local std::unique_ptr<CompiledKeyTable> t_compiledKeys;
+
+[[gnu::noinline, gnu::cold]] CompiledKeyTable& MakeCompiledKeyTable()
+{
+    t_compiledKeys = std::make_unique<CompiledKeyTable>(); // value-initialised: every entry empty
+    return *t_compiledKeys;
+}
+
+inline CompiledKeyTable& CompiledKeys()
+{
+    CompiledKeyTable* table = t_compiledKeys.get();
+    return table ? *table : MakeCompiledKeyTable();
+}
 
 // The second entry of the template's set, or the template compiled into the first.
 [[gnu::noinline]] const CompiledKey* FindCompiledKeyOther(const char* keyTemplate, CompiledKey* set)
@@ -407,7 +436,7 @@ thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
 [[gnu::always_inline]] inline const CompiledKey* FindCompiledKey(const char* keyTemplate)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
-    CompiledKey* set = t_compiledKeys[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
+    CompiledKey* set = CompiledKeys().set[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
     if (set[0].key == keyTemplate && std::strcmp(set[0].text, keyTemplate) == 0)
         return &set[0];
     return FindCompiledKeyOther(keyTemplate, set);
@@ -417,10 +446,76 @@ thread_local CompiledKey t_compiledKeys[kCompiledKeySets][2];
 // text at p holds them, up to n fields and up to the first that is no float; returns how many and
 // moves p past them. The text holds 10 bytes per field at p before its terminator. Apart from the
 // scan's other work, so that its few values stay in registers.
+// Four float fields as a colour line holds them, "d.dddddd" each, the first after one blank at most
+// and the others after exactly one: stored, with at moved past them, where the text holds just that
+// (what the loop below stores for them); false, nothing stored, otherwise. The text holds 40 bytes
+// at `at` before its terminator.
+inline bool ScanFourSevenDigitFloats(const char*& at, const fw::scan_detail::Target* fields)
+{
+    using fw::scan_detail::Kind;
+    if (fields[0].kind != Kind::Float || fields[1].kind != Kind::Float || fields[2].kind != Kind::Float ||
+        fields[3].kind != Kind::Float)
+        return false;
+    const char* q = at + (*at == ' ');
+    // The blanks between the numbers and no number byte after the last.
+    if (((q[8] ^ ' ') | (q[17] ^ ' ') | (q[26] ^ ' ')) != 0 || kNumberTail.tail[static_cast<unsigned char>(q[35])])
+        return false;
+#if defined(__SSE2__)
+    // Two numbers to a register, '0' taken from every byte but the point, which must be '.' (and
+    // becomes a zero); every other byte must then be a digit.
+    const __m128i base = _mm_setr_epi8('0', '.', '0', '0', '0', '0', '0', '0', '0', '.', '0', '0', '0', '0', '0', '0');
+    const __m128i limit = _mm_setr_epi8(9, 0, 9, 9, 9, 9, 9, 9, 9, 0, 9, 9, 9, 9, 9, 9);
+    const __m128i a = _mm_sub_epi8(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)),
+                                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 9))),
+                                   base);
+    const __m128i b = _mm_sub_epi8(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 18)),
+                                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + 27))),
+                                   base);
+    const __m128i digits =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(a, limit), a), _mm_cmpeq_epi8(_mm_min_epu8(b, limit), b));
+    if (_mm_movemask_epi8(digits) != 0xFFFF)
+        return false;
+    // Digit pairs (the first digit with its point: the digit alone), then threes and fours, then the
+    // seven digits of each number; none of the sums leaves its lane.
+    const __m128i pairWeights = _mm_setr_epi16(1, 10, 10, 10, 1, 10, 10, 10);
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const __m128i pa = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(a, low), pairWeights), _mm_srli_epi16(a, 8));
+    const __m128i pb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(b, low), pairWeights), _mm_srli_epi16(b, 8));
+    const __m128i hundred = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
+    const __m128i groups = _mm_packs_epi32(_mm_madd_epi16(pa, hundred), _mm_madd_epi16(pb, hundred));
+    const __m128i sevens = _mm_madd_epi16(groups, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const __m128 v = _mm_div_ps(_mm_cvtepi32_ps(sevens), _mm_set1_ps(kPow10f[6]));
+    _mm_store_ss(static_cast<float*>(fields[0].ptr), v);
+    _mm_store_ss(static_cast<float*>(fields[1].ptr), _mm_shuffle_ps(v, v, 1));
+    _mm_store_ss(static_cast<float*>(fields[2].ptr), _mm_shuffle_ps(v, v, 2));
+    _mm_store_ss(static_cast<float*>(fields[3].ptr), _mm_shuffle_ps(v, v, 3));
+#else
+    if (((q[1] ^ '.') | (q[10] ^ '.') | (q[19] ^ '.') | (q[28] ^ '.')) != 0)
+        return false;
+    std::uint64_t v[4];
+    std::uint64_t bad = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t w;
+        std::memcpy(&w, q + 9 * i, 8);
+        v[i] = (w ^ (std::uint64_t{'.' ^ '0'} << 8)) - 0x3030303030303030ull;
+        bad |= v[i] | (v[i] + 0x7676767676767676ull);
+    }
+    if ((bad & 0x8080808080808080ull) != 0)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        *static_cast<float*>(fields[i].ptr) =
+            static_cast<float>(static_cast<std::int32_t>(JoinSevenDigits(v[i]))) / kPow10f[6];
+#endif
+    at = q + 35;
+    return true;
+}
+
 [[gnu::noinline]] unsigned ScanSevenDigitFloats(const char*& p, const fw::scan_detail::Target* fields, unsigned n)
 {
     const char* at = p;
     unsigned i = 0;
+    if (n >= 4 && ScanFourSevenDigitFloats(at, fields))
+        i = 4;
     for (; i < n && fields[i].kind == fw::scan_detail::Kind::Float; ++i) {
         // A blank at q fails the digit test as well.
         const char* q = at + (*at == ' ');

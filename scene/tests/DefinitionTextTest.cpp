@@ -149,7 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScanCase{"Color   <  \t0.505155  1.000000\t0.000000 -1.000000 >", "Color   < %f %f %f %f >"},
         KeyScanCase{"Color   < ", "Color   < %f %f %f %f >"},
         KeyScanCase{"Color\t  < 0.505155 1.000000 0.000000 1.000000 >", "Color   < %f %f %f %f >"},
-        KeyScanCase{"< -0.500000 - 0.500000 +0.500000 >", "< %f %f %f %f >"}),
+        KeyScanCase{"< -0.500000 - 0.500000 +0.500000 >", "< %f %f %f %f >"},
+        KeyScanCase{"<  0.505155 1.000000 0.000000 1.000000 > // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1.000000 0.000000 1.0000007 > // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1.000000 0.000000 1.000000e5 > // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1/000000 0.000000 1.000000 > // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1.000000  0.000000 1.000000 > // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1.000000 -0.000000 1.000000 > // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1.000000 0.0000x0 1.000000 > // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 9.999999 0.000001 5.000000 0.123456 0.5 > // RGBA and more", "< %f %f %f %f %f >"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A template rebuilt in the same storage is scanned as the new text, not as the one seen there before.
@@ -184,6 +192,33 @@ TEST(KeyScan, NumbersAreRoundedAsScanCRoundsThem)
         ASSERT_EQ(ScanDefinitionKey(text.c_str(), "< %f %lf >", &fb, &db), 2) << text;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(fa), std::bit_cast<std::uint32_t>(fb)) << text;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(da), std::bit_cast<std::uint64_t>(db)) << text;
+    }
+}
+
+// Colour lines as the writers put them, and the same with one byte changed anywhere in their numbers.
+TEST(KeyScan, ColourLinesWithOneByteChangedReadAsScanCReadsThem)
+{
+    std::mt19937_64 random(31);
+    const char kBytes[] = "0123456789.-+ eE/x\t";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = "Color   <";
+        for (int f = 0; f < 4; ++f) {
+            text += ' ';
+            text += static_cast<char>('0' + random() % 10);
+            text += '.';
+            for (int d = 0; d < 6; ++d)
+                text += static_cast<char>('0' + random() % 10);
+        }
+        text += " > // RGBA";
+        if (i % 4 != 0)
+            text[9 + random() % 37] = kBytes[random() % (sizeof kBytes - 1)];
+        float fa[4] = {-1, -1, -1, -1}, fb[4] = {-1, -1, -1, -1};
+        const char* keyTemplate = "Color   < %f %f %f %f >";
+        ASSERT_EQ(ScanDefinitionKey(text.c_str(), keyTemplate, &fb[0], &fb[1], &fb[2], &fb[3]),
+                  fw::ScanC(text.c_str(), keyTemplate, &fa[0], &fa[1], &fa[2], &fa[3]))
+            << text;
+        for (int f = 0; f < 4; ++f)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(fa[f]), std::bit_cast<std::uint32_t>(fb[f])) << text;
     }
 }
 
