@@ -753,7 +753,8 @@ Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
     macroRan = replaced;
     if (flow != Flow::Go || replaced) return flow;
     flow = DispatchMacro(s, macroRan);
-    if (flow == Flow::Go) flow = After(RunHooksIfAny(ctx_, s, true, replaced));
+    // Go was given with no stop asked; without hooks nothing has run since.
+    if (flow == Flow::Go && ctx_->work && ctx_->work->hooks) flow = After(RunHooks(ctx_, s, true, replaced));
     return flow;
 }
 
