@@ -119,8 +119,13 @@ struct ShapeCache {
             if (e.kinds[k] != s->params[k].kind) return false;
         if (!s->major[0]) return true;
         const char *a = e.major.c_str() + 1, *b = s->major + 1;  // the first bytes are the same
-        while (*a && *a == *b) ++a, ++b;
-        return *a == *b;
+        // Two bytes a step: a byte is read only after the one before it was the same and not NUL.
+        for (;; a += 2, b += 2) {
+            if (a[0] != b[0]) return false;
+            if (!a[0]) return true;
+            if (a[1] != b[1]) return false;
+            if (!a[1]) return true;
+        }
     }
     // The entry of s's shape. A hit needs no Count: the kinds kept hold no word.
     const Entry* Find(const ZelStatement* s) const {
