@@ -117,9 +117,15 @@ struct ShapeCache {
         if (e.n != n || e.major[0] != s->major[0]) return false;
         for (size_t k = 0; k < n; ++k)
             if (e.kinds[k] != s->params[k].kind) return false;
-        const char *a = e.major.c_str(), *b = s->major;
-        while (*a && *a == *b) ++a, ++b;
-        return *a == *b;
+        if (!s->major[0]) return true;
+        const char *a = e.major.c_str() + 1, *b = s->major + 1;  // the first bytes are the same
+        // Two bytes a step: a byte is read only after the one before it was the same and not NUL.
+        for (;; a += 2, b += 2) {
+            if (a[0] != b[0]) return false;
+            if (!a[0]) return true;
+            if (a[1] != b[1]) return false;
+            if (!a[1]) return true;
+        }
     }
     // The entry of s's shape. A hit needs no Count: the kinds kept hold no word.
     const Entry* Find(const ZelStatement* s) const {
@@ -243,8 +249,7 @@ inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s, bool call = false) 
 
 // The macro answering s. The index is rebuilt when the store may have changed under it: every
 // statement of a debugger run, and when a callback took a macro away. call: s is a macro's CALL.
-ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s, bool call = false) {
-    if (!s || !s->major) return nullptr;
+[[gnu::noinline]] ZelMacro* MatchIndexed(GlVar ctx, RunState& rs, const ZelStatement* s, bool call) {
     if (ctx->debug->debuggerOn || rs.indexed != ctx->prj) BuildIndex(ctx, rs);
     ZelMacro* m = Lookup(rs, s, call);
     // No macro freed since the index was built: every indexed macro is still in the store.
@@ -253,6 +258,14 @@ ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s, bool call = fals
         m = Lookup(rs, s, call);
     }
     return m;
+}
+
+// A kept shape of an index still current answers without a frame; the rest is MatchIndexed's.
+inline ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s, bool call = false) {
+    if (!s || !s->major) return nullptr;
+    if (!ctx->debug->debuggerOn && rs.indexed == ctx->prj && rs.freedAtIndex == project::MacrosFreed())
+        if (const ShapeCache::Entry* e = (call ? rs.callShapes : rs.shapes).Find(s)) return e->found;
+    return MatchIndexed(ctx, rs, s, call);
 }
 
 // The undefined-macro callback: with the debugger on and the ask flag set, for a name that is not
@@ -745,7 +758,8 @@ Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
     macroRan = replaced;
     if (flow != Flow::Go || replaced) return flow;
     flow = DispatchMacro(s, macroRan);
-    if (flow == Flow::Go) flow = After(RunHooksIfAny(ctx_, s, true, replaced));
+    // Go was given with no stop asked; without hooks nothing has run since.
+    if (flow == Flow::Go && ctx_->work && ctx_->work->hooks) flow = After(RunHooks(ctx_, s, true, replaced));
     return flow;
 }
 

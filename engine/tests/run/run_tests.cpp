@@ -63,6 +63,17 @@ TEST_F(RunFixture, EachStatementShapeFindsItsHead) {
                                      "number word", "any", "any", "two"}));
 }
 
+// Statements of one shape whose major words share their first bytes, or are each other's start,
+// keep their own macros however they follow one another.
+TEST_F(RunFixture, MajorWordsSharingTheirStartKeepTheirMacros) {
+    for (const char* w : {"G", "GO", "GOT", "GOTO", "GOTOX", "GOTOXY"})
+        Shout((std::string(w) + "/#").c_str(), w);
+    Input("GOTOXY/1\nGO/1\nGOTOX/1\nG/1\nGOT/1\nGOTO/1\nGOTOX/1\nGOTOXY/1\nGO/1\nGOT/1\nG/1\nGOTO/1\n");
+    EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    EXPECT_EQ(Without("> "), (Events{"GOTOXY", "GO", "GOTOX", "G", "GOT", "GOTO", "GOTOX", "GOTOXY", "GO", "GOT",
+                                     "G", "GOTO"}));
+}
+
 // The library's start-up macros carry its prefix; the setting puts the project's own before them,
 // leaves them out or puts them after.
 TEST_F(RunFixture, LibraryOrderOfStartUpMacros) {
