@@ -151,6 +151,15 @@ double ScaledExact(uint64_t w, long scale) {
     return static_cast<size_t>(p - text);
 }
 
+// ParseReal of up to 19 digits with 1 to kMaxDivPow of them after the point, not all zero, and no
+// exponent (the "%.17g" texts of the files): w / 10^fraction, as ParseRealRest scales it.
+[[gnu::noinline]] size_t ParseRealFraction(const char* text, const char* p, uint64_t w, size_t fraction,
+                                           double& value) {
+    double v = DivideExact(w, static_cast<int>(fraction));
+    value = (*text == '-') ? -v : v;
+    return static_cast<size_t>(p - text);
+}
+
 }  // namespace
 
 namespace {
@@ -208,6 +217,8 @@ size_t ParseReal(const char* text, double& value) {
         value = (*text == '-') ? -v : v;
         return static_cast<size_t>(p - text);
     }
+    if (nd <= 19 && w != 0 && fraction - 1 < size_t(kMaxDivPow) && (*p | 0x20) != 'e')
+        return ParseRealFraction(text, p, w, fraction, value);
     return ParseRealRest(text, p, digits, w, nd, fraction, value);
 }
 
