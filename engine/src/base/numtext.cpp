@@ -39,7 +39,7 @@ constexpr int kMaxIntPow = 19;
 // The double nearest to m * 2^e (ties to even), m > 0; above says the true value lies a little
 // above m (a remainder was dropped below m's last bit, which then is not in the top 53). The
 // caller keeps the result a normal number.
-double RoundToDouble(uint64_t m, int e, bool above) {
+[[gnu::always_inline]] inline double RoundToDouble(uint64_t m, int e, bool above) {
     int shift = (64 - __builtin_clzll(m)) - 53;
     uint64_t mant;
     if (shift <= 0) {
@@ -75,7 +75,7 @@ constexpr auto kPow5 = [] {
 // w / 10^k correctly rounded (ties to even): w > 0, 1 <= k <= kMaxDivPow. w / 10^k is
 // (w * 2^s / 5^k) * 2^-(s + k): with w shifted up to its top bit and 2^s <= 5^k < 2^(s+1), the
 // integer quotient lies in [2^62, 2^64) and its remainder says whether anything was dropped.
-double DivideExact(uint64_t w, int k) {
+[[gnu::always_inline]] inline double DivideExact(uint64_t w, int k) {
     uint64_t d = kPow5[static_cast<size_t>(k)];
     int lz = __builtin_clzll(w);
     int s = 63 - __builtin_clzll(d);
