@@ -39,7 +39,7 @@ constexpr int kMaxIntPow = 19;
 // The double nearest to m * 2^e (ties to even), m > 0; above says the true value lies a little
 // above m (a remainder was dropped below m's last bit, which then is not in the top 53). The
 // caller keeps the result a normal number.
-double RoundToDouble(uint64_t m, int e, bool above) {
+[[gnu::always_inline]] inline double RoundToDouble(uint64_t m, int e, bool above) {
     int shift = (64 - __builtin_clzll(m)) - 53;
     uint64_t mant;
     if (shift <= 0) {
@@ -75,7 +75,7 @@ constexpr auto kPow5 = [] {
 // w / 10^k correctly rounded (ties to even): w > 0, 1 <= k <= kMaxDivPow. w / 10^k is
 // (w * 2^s / 5^k) * 2^-(s + k): with w shifted up to its top bit and 2^s <= 5^k < 2^(s+1), the
 // integer quotient lies in [2^62, 2^64) and its remainder says whether anything was dropped.
-double DivideExact(uint64_t w, int k) {
+[[gnu::always_inline]] inline double DivideExact(uint64_t w, int k) {
     uint64_t d = kPow5[static_cast<size_t>(k)];
     int lz = __builtin_clzll(w);
     int s = 63 - __builtin_clzll(d);
@@ -151,6 +151,15 @@ double ScaledExact(uint64_t w, long scale) {
     return static_cast<size_t>(p - text);
 }
 
+// ParseReal of up to 19 digits with 1 to kMaxDivPow of them after the point, not all zero, and no
+// exponent (the "%.17g" texts of the files): w / 10^fraction, as ParseRealRest scales it.
+[[gnu::noinline]] size_t ParseRealFraction(const char* text, const char* p, uint64_t w, size_t fraction,
+                                           double& value) {
+    double v = DivideExact(w, static_cast<int>(fraction));
+    value = (*text == '-') ? -v : v;
+    return static_cast<size_t>(p - text);
+}
+
 }  // namespace
 
 namespace {
@@ -208,6 +217,8 @@ size_t ParseReal(const char* text, double& value) {
         value = (*text == '-') ? -v : v;
         return static_cast<size_t>(p - text);
     }
+    if (nd <= 19 && w != 0 && fraction - 1 < size_t(kMaxDivPow) && (*p | 0x20) != 'e')
+        return ParseRealFraction(text, p, w, fraction, value);
     return ParseRealRest(text, p, digits, w, nd, fraction, value);
 }
 
