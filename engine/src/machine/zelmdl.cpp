@@ -79,6 +79,13 @@ double num(const Block& b, const char* key, double fallback, size_t index = 0) {
     return index < v.size() ? v[index] : fallback;
 }
 
+// A whole number of the block, its fraction dropped; one that is no int (not finite, out of range)
+// reads as missing.
+int whole(const Block& b, const char* key, int fallback) {
+    double v = num(b, key, fallback);
+    return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : fallback;
+}
+
 std::string text(const Block& b, const char* key) {
     const KeyLine* k = b.find(key);
     return k ? trim(k->value) : std::string();
@@ -202,7 +209,7 @@ AxisData readAxis(const Block& b, double k) {
     a.acc = num(b, "Acceleration", 0);
     a.dec = num(b, "Deceleration", 0);
     a.channel = text(b, "Channel");
-    a.index = static_cast<int>(num(b, "Index", 0));
+    a.index = whole(b, "Index", 0);
     if (num(b, "Move For Tool", 0) != 0) a.flagsA |= kAxisTool;
     if (num(b, "Use Acce", 0) != 0) a.flagsA |= 1u << 28;
     if (num(b, "Use Dec", 0) != 0) a.flagsA |= 1u << 29;
@@ -287,7 +294,7 @@ void readObject(const Block& b, int parent, double k, std::vector<CompData>& out
     std::string engine = text(b, "Engine Name");
     if (engine != "None") c.engine = engine;
     c.engineChannel = text(b, "Engine Channel");
-    c.engineIndex = static_cast<int>(num(b, "Engine Index", 0));
+    c.engineIndex = whole(b, "Engine Index", 0);
     c.kind = cls == "C3dObjectPart" ? kPart : cls == "C3dObjectFixture" ? kFixture : cls == "C3dObjectTool" ? kTool
                                                                                                            : GuessKind(c.name);
     double* g = c.geo;
@@ -388,7 +395,7 @@ ModelLoad ReadModel(GlVar ctx, const char* path, const double* placement, int un
         const Block* world = nullptr;
         for (const Block& b : root.children)
             if (b.cls == "C3dWorld") world = &b;
-        int modelUnit = world ? static_cast<int>(num(*world, "Unit", units)) : units;
+        int modelUnit = world ? whole(*world, "Unit", units) : units;
         double k = modelUnit == 2 && units == 1 ? 25.4 : modelUnit == 1 && units == 2 ? 1 / 25.4 : 1.0;
         for (const Block& b : root.children) {
             if (isAxisClass(b.cls)) axes.push_back(readAxis(b, k));
