@@ -42,8 +42,9 @@ void StrListCount(ZelStrNode* any, int* count, ZelStrNode** first) {
     if (first) *first = head;
 }
 
-void StrListFree(ZelStrNode* any) {
-    ZelStrNode* p = ZelListHead(any);
+void StrListFree(ZelStrNode* any) { StrListFreeFrom(ZelListHead(any)); }
+
+void StrListFreeFrom(ZelStrNode* p) {
     while (p) {
         ZelStrNode* next = p->next;
         std::free(p->text);

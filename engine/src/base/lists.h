@@ -43,5 +43,7 @@ ZelStrNode* StrListAppend(ZelStrNode* any, const char* text);
 ZelStrNode* StrListInsertAfter(ZelStrNode* last, const char* text);
 void StrListCount(ZelStrNode* any, int* count, ZelStrNode** first);
 void StrListFree(ZelStrNode* any);
+// Frees n and the nodes after it (not those before).
+void StrListFreeFrom(ZelStrNode* n);
 
 }  // namespace zel

@@ -190,16 +190,6 @@ void PoolName(ZelStrNode* n, CallPool& pool) {
     }
 }
 
-void FreeNames(ZelStrNode* n) {
-    while (n) {
-        ZelStrNode* next = n->next;
-        std::free(n->text);
-        std::free(n->vars);
-        std::free(n);
-        n = next;
-    }
-}
-
 // Frees the public frame and its environment; the record goes to the pool while it has room. Its
 // local-name list becomes the frame's kept list (up to kPooledNames nodes without variable names;
 // the others go to the pool), and the nodes of the last kept list the call did not take go to the
@@ -264,8 +254,8 @@ CallPool::~CallPool() {
         std::free(n);
     }
     for (Frame* f : calls) {
-        FreeNames(f->keptNames);
-        FreeNames(f->nextName);
+        StrListFreeFrom(f->keptNames);
+        StrListFreeFrom(f->nextName);
         delete f;
     }
 }
@@ -1527,8 +1517,8 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
                 }
             } catch (...) {
             }
-            FreeNames(f->keptNames);
-            FreeNames(f->nextName);
+            StrListFreeFrom(f->keptNames);
+            StrListFreeFrom(f->nextName);
             delete f;
         }
     } giveBack{pool, fp};
