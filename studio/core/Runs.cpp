@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -84,8 +85,12 @@ CString NormaliseTestLine(const char* line, int emulatorMode) {
     return trimmed;
 }
 
-CString PrivateRunFolder() {
-    static CString folder = [] {
+namespace {
+// The run folder lives as long as the process that made it; a forked child leaves it alone.
+struct RunFolder {
+    CString path;
+    pid_t owner = getpid();
+    RunFolder() {
         CString base = fw::GetTempFolder();
         if (base.IsEmpty()) {
             const char* tmp = std::getenv("TMPDIR");
@@ -93,11 +98,21 @@ CString PrivateRunFolder() {
         }
         if (base[base.GetLength() - 1] != '/') base += "/";
         std::string pattern = std::string(base.GetString()) + "quintar-run-XXXXXX";
-        if (!mkdtemp(pattern.data())) return CString();
+        if (!mkdtemp(pattern.data())) return;
         chmod(pattern.c_str(), 0700);
-        return CString(pattern.c_str()) + "/";
-    }();
-    return folder;
+        path = CString(pattern.c_str()) + "/";
+    }
+    ~RunFolder() {
+        if (path.IsEmpty() || getpid() != owner) return;
+        std::error_code ec;
+        std::filesystem::remove_all(path.GetString(), ec);
+    }
+};
+} // namespace
+
+CString PrivateRunFolder() {
+    static RunFolder folder;
+    return folder.path;
 }
 
 void RunController::Start(CQuintarDoc& doc) {

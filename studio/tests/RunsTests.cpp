@@ -12,7 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quintar;
 
@@ -50,6 +56,39 @@ TEST(TestLines, PrivateFolderIsTheUsersAlone) {
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+// The run folder goes with the process that made it, not with a forked child that inherited it.
+TEST(TestLines, PrivateFolderIsRemovedWhenItsProcessEnds) {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / ("zel_runfolder_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    std::fflush(nullptr);
+    const pid_t fresh = ::fork();
+    ASSERT_GE(fresh, 0);
+    if (fresh == 0) {
+        ::setenv("TMPDIR", scratch.c_str(), 1);
+        ::unsetenv("XDG_RUNTIME_DIR");
+        std::freopen("/dev/null", "w", stdout);
+        ::execl("/proc/self/exe", "runs", "--gtest_filter=TestLines.PrivateFolderIsTheUsersAlone", nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(fresh, &status, 0), fresh);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const fs::path temp = scratch / ("zelcorp83-" + std::to_string(::geteuid()));
+    ASSERT_TRUE(fs::is_directory(temp));
+    EXPECT_TRUE(fs::is_empty(temp));
+
+    const CString ours = PrivateRunFolder();
+    ASSERT_FALSE(ours.IsEmpty());
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::exit(0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(fs::is_directory(ours.GetString()));
+    fs::remove_all(scratch);
 }
 
 class Runs : public testing::Test {

@@ -87,7 +87,8 @@ protected:
             manager, "\nProject\nProject\nQuintar Files (*.prj)\n.prj\nQuintar.Document\nQuintar Project",
             frame);
         uitest::ShowAndSettle(frame);
-        folder = wxFileName::CreateTempFileName("zeldoc") + "_dir";
+        base = wxFileName::CreateTempFileName("zeldoc");
+        folder = base + "_dir";
         wxFileName::Mkdir(folder);
         path = folder + "/one.prj";
         wxFFile(path, "w").Write("first\r\nsecond\n");
@@ -100,6 +101,7 @@ protected:
         uitest::Settle(50);
         delete manager;
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        wxRemoveFile(base);
         g_log = nullptr;
     }
     CTestDoc* Open(const wxString& p) {
@@ -110,7 +112,7 @@ protected:
     wxDocManager* manager = nullptr;
     wxDocMDIParentFrame* frame = nullptr;
     wxDocTemplate* docTemplate = nullptr;
-    wxString folder, path;
+    wxString base, folder, path;
 };
 
 TEST(DocTemplateStrings, FieldsOfTheResourceString) {

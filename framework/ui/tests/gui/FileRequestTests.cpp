@@ -56,7 +56,8 @@ TEST(FileRequestMapping, WildcardAndStyle) {
 
 // The import dialog's units row follows the filter and its value is read at accept.
 TEST(FileRequestDialog, ChoiceRowFollowsFilterAndIsReadAtAccept) {
-    const wxString folder = wxFileName::CreateTempFileName("zelui") + "_dir";
+    const wxString base = wxFileName::CreateTempFileName("zelui");
+    const wxString folder = base + "_dir";
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     const wxString file = folder + "/part.stl";
     wxFFile(file, "w").Write("solid x\nendsolid x\n");
@@ -108,6 +109,7 @@ TEST(FileRequestDialog, ChoiceRowFollowsFilterAndIsReadAtAccept) {
     EXPECT_EQ(request.GetPathName(), ToCString(file));
     wxRemoveFile(file);
     wxFileName::Rmdir(folder);
+    wxRemoveFile(base);
 }
 
 TEST(FileRequestDialog, CancelAnswersFalse) {
