@@ -98,7 +98,7 @@ int SetMemberRegisterList(ZelFunction* previous, ZelFunction* function, const st
     rules.axisData = ctx;
     const RegisterLists lists = BuildRegisterLists(Entries(function->use), rules, add, takeOut);
 
-    if (previous && previous->use == function->use) previous->use = nullptr;
+    if (previous && previous != function && previous->use == function->use) previous->use = nullptr;
     ZelAPI_POST_ConDispUse(function->use);
     function->use = nullptr;
     if (ctx) {
