@@ -1,6 +1,7 @@
 #include "post/clinput.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -486,6 +487,30 @@ bool UpperWordChar(char c) { return kUpperWord[static_cast<unsigned char>(c)]; }
 
 constexpr size_t kSimpleItems = 32;
 
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The usual number of a CL line ("-12.375": a sign, at most 15 digits with or without a point, no
+// exponent) read as ParseReal reads it: its digits over the power of ten of its fraction, both exact
+// doubles, so the one division rounds the same. 0 for any other form, which ParseReal reads.
+inline size_t ShortDecimal(const char* text, double& value) {
+    const char* p = text;
+    if (*p == '-' || *p == '+') ++p;
+    const char* digits = p;
+    uint64_t w = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned('0')) < 10; ++p) w = w * 10 + d;
+    size_t nd = static_cast<size_t>(p - digits), fraction = 0;
+    if (*p == '.') {
+        const char* f = ++p;
+        for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned('0')) < 10; ++p) w = w * 10 + d;
+        fraction = static_cast<size_t>(p - f);
+        nd += fraction;
+    }
+    if (nd == 0 || nd > 15 || (*p | 0x20) == 'e') return 0;
+    double v = static_cast<double>(w) / kTens[fraction];
+    value = *text == '-' ? -v : v;
+    return static_cast<size_t>(p - text);
+}
+
 // Most statements are an upper-case major word alone or followed by '/' and numbers, without
 // blanks, quotes or empty items ("GOTO/1.5,-2,0.25"). Their record is made straight from the text,
 // which is then their canonical text too. Null (nothing raised, nothing taken) for any other form,
@@ -509,7 +534,9 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
         size_t q = p;
         if (terminated) {
             // The number ends the item: a ',' or the end must follow.
-            q = p + ParseReal(text.data() + p, ds[count]);
+            size_t used = ShortDecimal(text.data() + p, ds[count]);
+            if (!used) used = ParseReal(text.data() + p, ds[count]);
+            q = p + used;
             if (q == p || (q < n && text[q] != ',')) return nullptr;
             at[count] = p;
             len[count++] = q - p;
