@@ -860,12 +860,35 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     if (failed_) return Result::Damaged;
     text_.clear();
     physical_.clear();
+    // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
+    // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
+    // when it is one.
+    bool tried = false;
+    if (!fromList_ && !inComment_ && !keepLines_ && !def_.HasConversions() && bufPos_ < bufLen_) {
+        const char* start = buf_.data() + bufPos_;
+        if (const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_)) {
+            size_t take = static_cast<size_t>(static_cast<const char*>(nl) - start);
+            if (take <= kMaxLine) {
+                size_t end = take > 0 && start[take - 1] == '\r' ? take - 1 : take;
+                while (end > 0 && IsBlank(start[end - 1])) --end;
+                tried = true;
+                if (ZelStatement* s = ParseSimple(std::string_view(start, end), def_, lineNo_ + 1, &pool_, true, &spare_)) {
+                    bufPos_ += take + 1;
+                    stmtLine_ = ++lineNo_;
+                    out = s;
+                    return Result::Statement;
+                }
+            }
+        }
+    }
     bool open = false;      // a continuation is waiting for its next line
     bool textOpen = false;  // ... of an unquoted text
     int first = 0;
     std::string_view line;
     while (ReadLine(line)) {
-        if (!open && !inComment_) {
+        if (tried) {
+            tried = false;  // the line just read is the one tried above
+        } else if (!open && !inComment_) {
             // Most lines are one statement of an upper-case word and numbers, which holds no
             // control byte, quote, '$' or text statement word.
             size_t end = line.size();
