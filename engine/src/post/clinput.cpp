@@ -492,16 +492,32 @@ constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e
 // The usual number of a CL line ("-12.375": a sign, at most 15 digits with or without a point, no
 // exponent) read as ParseReal reads it: its digits over the power of ten of its fraction, both exact
 // doubles, so the one division rounds the same. 0 for any other form, which ParseReal reads.
+// Digits at p into w, two a step (a byte is read only after the one before it was a digit); the
+// first byte that is no digit is returned.
+inline const char* Digits(const char* p, uint64_t& w) {
+    for (;;) {
+        unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
+        if (d0 >= 10) return p;
+        unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned('0');
+        if (d1 >= 10) {
+            w = w * 10 + d0;
+            return p + 1;
+        }
+        w = w * 100 + (d0 * 10 + d1);
+        p += 2;
+    }
+}
+
 inline size_t ShortDecimal(const char* text, double& value) {
     const char* p = text;
     if (*p == '-' || *p == '+') ++p;
     const char* digits = p;
     uint64_t w = 0;
-    for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned('0')) < 10; ++p) w = w * 10 + d;
+    p = Digits(p, w);
     size_t nd = static_cast<size_t>(p - digits), fraction = 0;
     if (*p == '.') {
         const char* f = ++p;
-        for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned('0')) < 10; ++p) w = w * 10 + d;
+        p = Digits(p, w);
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
