@@ -874,8 +874,6 @@ ClReader::Result ClReader::FinishedWithLines(ZelStatement* s, ZelStatement*& out
 ClReader::Result ClReader::Next(ZelStatement*& out) {
     out = nullptr;
     if (failed_) return Result::Damaged;
-    text_.clear();
-    physical_.clear();
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
@@ -897,6 +895,12 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             }
         }
     }
+    return NextRead(out, tried);
+}
+
+ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
+    text_.clear();
+    physical_.clear();
     bool open = false;      // a continuation is waiting for its next line
     bool textOpen = false;  // ... of an unquoted text
     int first = 0;
