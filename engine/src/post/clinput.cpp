@@ -1,6 +1,7 @@
 #include "post/clinput.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -486,6 +487,46 @@ bool UpperWordChar(char c) { return kUpperWord[static_cast<unsigned char>(c)]; }
 
 constexpr size_t kSimpleItems = 32;
 
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Digits at p into w, two a step (a byte is read only after the one before it was a digit); the
+// first byte that is no digit is returned.
+inline const char* Digits(const char* p, uint64_t& w) {
+    for (;;) {
+        unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
+        if (d0 >= 10) return p;
+        unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned('0');
+        if (d1 >= 10) {
+            w = w * 10 + d0;
+            return p + 1;
+        }
+        w = w * 100 + (d0 * 10 + d1);
+        p += 2;
+    }
+}
+
+// The usual number of a CL line ("-12.375": a sign, at most 15 digits with or without a point, no
+// exponent) read as ParseReal reads it: its digits over the power of ten of its fraction, both exact
+// doubles, so the one division rounds the same. 0 for any other form, which ParseReal reads.
+inline size_t ShortDecimal(const char* text, double& value) {
+    const char* p = text;
+    if (*p == '-' || *p == '+') ++p;
+    const char* digits = p;
+    uint64_t w = 0;
+    p = Digits(p, w);
+    size_t nd = static_cast<size_t>(p - digits), fraction = 0;
+    if (*p == '.') {
+        const char* f = ++p;
+        p = Digits(p, w);
+        fraction = static_cast<size_t>(p - f);
+        nd += fraction;
+    }
+    if (nd == 0 || nd > 15 || (*p | 0x20) == 'e') return 0;
+    double v = static_cast<double>(w) / kTens[fraction];
+    value = *text == '-' ? -v : v;
+    return static_cast<size_t>(p - text);
+}
+
 // Most statements are an upper-case major word alone or followed by '/' and numbers, without
 // blanks, quotes or empty items ("GOTO/1.5,-2,0.25"). Their record is made straight from the text,
 // which is then their canonical text too. Null (nothing raised, nothing taken) for any other form,
@@ -509,7 +550,9 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
         size_t q = p;
         if (terminated) {
             // The number ends the item: a ',' or the end must follow.
-            q = p + ParseReal(text.data() + p, ds[count]);
+            size_t used = ShortDecimal(text.data() + p, ds[count]);
+            if (!used) used = ParseReal(text.data() + p, ds[count]);
+            q = p + used;
             if (q == p || (q < n && text[q] != ',')) return nullptr;
             at[count] = p;
             len[count++] = q - p;
@@ -831,6 +874,31 @@ ClReader::Result ClReader::FinishedWithLines(ZelStatement* s, ZelStatement*& out
 ClReader::Result ClReader::Next(ZelStatement*& out) {
     out = nullptr;
     if (failed_) return Result::Damaged;
+    // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
+    // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
+    // when it is one.
+    bool tried = false;
+    if (!fromList_ && !inComment_ && !keepLines_ && !def_.HasConversions() && bufPos_ < bufLen_) {
+        const char* start = buf_.data() + bufPos_;
+        if (const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_)) {
+            size_t take = static_cast<size_t>(static_cast<const char*>(nl) - start);
+            if (take <= kMaxLine) {
+                size_t end = take > 0 && start[take - 1] == '\r' ? take - 1 : take;
+                while (end > 0 && IsBlank(start[end - 1])) --end;
+                tried = true;
+                if (ZelStatement* s = ParseSimple(std::string_view(start, end), def_, lineNo_ + 1, &pool_, true, &spare_)) {
+                    bufPos_ += take + 1;
+                    stmtLine_ = ++lineNo_;
+                    out = s;
+                    return Result::Statement;
+                }
+            }
+        }
+    }
+    return NextRead(out, tried);
+}
+
+ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
     text_.clear();
     physical_.clear();
     bool open = false;      // a continuation is waiting for its next line
@@ -838,7 +906,9 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     int first = 0;
     std::string_view line;
     while (ReadLine(line)) {
-        if (!open && !inComment_) {
+        if (tried) {
+            tried = false;  // the line just read is the one tried above
+        } else if (!open && !inComment_) {
             // Most lines are one statement of an upper-case word and numbers, which holds no
             // control byte, quote, '$' or text statement word.
             size_t end = line.size();

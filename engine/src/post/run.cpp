@@ -913,11 +913,9 @@ int Run::Go() {
                 flow = Statement(s);
             } catch (...) {
                 ctx_->run->curStmt = nullptr;
-                lang::FreeStatement(s);
                 throw;
             }
             ctx_->run->curStmt = nullptr;
-            reader_->Recycle(s);  // its memory holds the next statement
         }
         if (flow == Flow::Go && !damaged) flow = Finish();
         if (flow == Flow::Go && !damaged && operationOpen_) {

@@ -4,6 +4,7 @@
 #include "post/outstate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -57,13 +58,14 @@ struct InputState : ContextPart {
     ClReader* reader = nullptr;
     std::deque<Ahead> queue;              // read ahead, their turn not come yet
     std::vector<std::deque<Ahead>> stays; // passed over by a staying CLREAD, for CLRETURN
-    // Texts of the statements run, a ring whose strings keep their room: the current one at
-    // historyNext - 1.
-    std::vector<std::string> history = std::vector<std::string>(kHistory);
+    // The statements run, the current one at historyNext - 1: a ring that holds their records, each
+    // given back to the reader when it falls out, so that their texts are read where they lie.
+    std::array<ZelStatement*, kHistory> history{};
     size_t historyNext = 0, historyCount = 0;
-    const std::string* Before(size_t k) const { // 0: the current statement
+    const char* Before(size_t k) const { // 0: the current statement
         if (k >= historyCount) return nullptr;
-        return &history[(historyNext + kHistory - 1 - k) % kHistory];
+        const ZelStatement* s = history[(historyNext + kHistory - 1 - k) % kHistory];
+        return s && s->text ? s->text : "";
     }
     bool currentAhead = false;
     ZelStatement* read = nullptr; // what ctx->run->readStmt points at
@@ -76,7 +78,8 @@ struct InputState : ContextPart {
                 lang::FreeStatement(a.st);
         queue.clear();
         stays.clear();
-        historyNext = historyCount = 0;
+        // The records stay in the ring (the current one may still be running) until they fall out.
+        historyCount = 0;
         currentAhead = false;
         SetRead(nullptr);
     }
@@ -97,6 +100,8 @@ struct InputState : ContextPart {
     }
     void OnInitial() override { Clear(); }
     ~InputState() override {
+        for (ZelStatement* h : history)
+            lang::FreeStatement(h);
         for (Ahead& a : queue)
             lang::FreeStatement(a.st);
         for (auto& d : stays)
@@ -205,8 +210,8 @@ bool GetaptFn(GlVar ctx, const std::string&, const std::vector<Value>& a, Value&
             text = st.queue[static_cast<size_t>(k - 1)].st->text
                        ? st.queue[static_cast<size_t>(k - 1)].st->text
                        : "";
-    } else if (const std::string* t = st.Before(static_cast<size_t>(-k))) {
-        text = *t;
+    } else if (const char* t = st.Before(static_cast<size_t>(-k))) {
+        text = t;
     }
     out = Value::text(text);
     return true;
@@ -858,11 +863,12 @@ ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int&
         st.currentAhead = false;
     }
     if (r == ClReader::Result::Statement) {
-        std::string& h = st.history[st.historyNext];
-        h.clear();
-        h.append(out->text ? out->text : "");
+        ZelStatement*& slot = st.history[st.historyNext];
+        ZelStatement* gone = slot;
+        slot = out;
         if (++st.historyNext == kHistory) st.historyNext = 0;
         if (st.historyCount < kHistory) ++st.historyCount;
+        if (gone) reader.Recycle(gone);  // its memory holds a statement to come
     }
     return r;
 }

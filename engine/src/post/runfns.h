@@ -13,7 +13,8 @@ namespace zel::post {
 void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on);
 
 // The run loop's next input statement: first the ones CLREAD read ahead, then the reader's. line
-// gets the statement's first physical line.
+// gets the statement's first physical line. The record stays the input's (GETAPT reads it back):
+// the caller neither frees nor recycles it.
 ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line);
 
 // The statement the run is at was read ahead by CLREAD before its turn came.

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "base/numtext.h"
 #include "core/context.h"
 #include "lang/interp.h"
 #include "post/clinput.h"
@@ -209,6 +210,35 @@ TEST_F(ReaderTest, LinesAcrossBufferRefills) {
         EXPECT_EQ(all[static_cast<size_t>(k)], std::to_string(k + 1) + (k % 7 == 3 ? ":RAPID" : ":GOTO/12.125,-3.5,0.25"));
     EXPECT_EQ(all[count], std::to_string(count + 1) + ":GOTO/1,2,3");
     EXPECT_EQ(all.back(), "END " + std::to_string(count + 1));
+}
+
+// Each number of a file line is the double the general number reader makes of its text, to the
+// bit, whatever its form (short decimals, long ones, exponents, signs, a point at either end).
+TEST_F(ReaderTest, NumbersOfLinesReadAsTheNumberReaderReadsThem) {
+    const std::vector<std::string> numbers = {
+        "0", "-0", "-0.000", "+1.5", "5.", ".5", "-.25", "12.375", "-4.500", "0.1", "0.3", "2.675",
+        "123456789012345", "12345678.9012345", "-0.000000000000001", "1234567890123456", "9007199254740993",
+        "0.1234567890123456789012", "00000000000000000001.5", "1e5", "-1.5E-3", "1.7976931348623157e308",
+        "4.35", "1234.5678", "99999.999999", "0.000123", "0.0000000000000000000001", "7e"};
+    std::string input;
+    for (const std::string& n : numbers) input += "GOTO/" + n + "," + n + "\n";
+    ClReader r(ctx);
+    ASSERT_TRUE(r.OpenFile(Write(input).c_str()));
+    for (const std::string& n : numbers) {
+        ZelStatement* s = nullptr;
+        double want = 0;
+        if (zel::ParseReal(n.c_str(), want) != n.size()) {  // no number: a damaged line, last of the table
+            EXPECT_EQ(r.Next(s), ClReader::Result::Damaged) << n;
+            break;
+        }
+        ASSERT_EQ(r.Next(s), ClReader::Result::Statement) << n;
+        ASSERT_EQ(s->nparams, 2) << n;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(std::memcmp(&s->params[k].d, &want, sizeof want), 0) << n << ": " << s->params[k].d;
+            EXPECT_STREQ(s->params[k].text, n.c_str());
+        }
+        r.Recycle(s);
+    }
 }
 
 TEST_F(ReaderTest, BinaryGarbageWithNulBytes) {

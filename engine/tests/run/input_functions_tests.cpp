@@ -169,6 +169,28 @@ TEST_F(InputFunctions, GettersOfTheInputAndOutput) {
     EXPECT_TRUE(said) << "a length of 0 is refused";
 }
 
+// GETAPT looks back on the last hundred statements run, past the records the reader used again for
+// later statements (CL read ahead among them), and a second run starts with none behind it.
+TEST_F(InputFunctions, GetaptLooksBackOnTheLastHundredStatements) {
+    Macro({"GOTO/*", "IF (CLDATAN.1 == 120)", "R = CLREAD('GOTO', 3, 0, 0)", "ENDIF", "RETURN"});
+    Macro({"LOADTL/*", "DISPLAY ('=' + GETAPT(-1) + '|' + GETAPT())", "RETURN"});
+    Macro({"FINI/*", "DISPLAY ('=' + GETAPT(-1) + '|' + GETAPT(-20) + '|' + GETAPT(-99) + '|' + GETAPT(-100) + '|')",
+           "RETURN"});
+    std::string input = "LOADTL/1\n";
+    for (int k = 1; k <= 150; ++k) input += "GOTO/" + std::to_string(k) + ",0,0\n";
+    input += "FINI\n";
+    Events seen;
+    rec.onJournal = [&](const std::string& t) {
+        if (t.rfind("=", 0) == 0) seen.push_back(t);
+    };
+    for (int run = 0; run < 2; ++run) {
+        Input(input);
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 1);
+    }
+    const Events once = {"=|LOADTL/1", "=GOTO/150,0,0|GOTO/131,0,0|GOTO/52,0,0||"};
+    EXPECT_EQ(seen, (Events{once[0], once[1], once[0], once[1]}));
+}
+
 // Frames, turns, quaternions and normal vectors as macros build them.
 TEST_F(InputFunctions, MatrixQuaternionAndVectorFunctions) {
     struct Case {
