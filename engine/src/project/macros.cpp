@@ -314,20 +314,7 @@ ZelLine* AddStatement(GlVar ctx, const char* text, int kind, int place) {
     if (place != 0 && place != 2) return nullptr;
     ZelMacro* m = lists.building;
     if (!m) return nullptr;
-    // AppendLine's line, record and text from the context's arena.
-    ZelLine* l = lists.lines.Record<ZelLine>();
-    try {
-        l->text = lists.lines.Text(text ? text : "");
-    } catch (...) {
-        HeapFree(l);
-        throw;
-    }
-    l->kind = kind;
-    if (!m->first)
-        m->first = l;
-    else
-        ZelListAppend(m->first, l);
-    DropCompiled(m);
+    ZelLine* l = AppendLine(m, text, kind);
     if (place == 2) {
         m->last = l;
         lists.building = nullptr;

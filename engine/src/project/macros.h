@@ -2,7 +2,6 @@
 // lookup by head text and by statement, unloading and disposal.
 #pragma once
 
-#include "base/heap.h"
 #include "core/context.h"
 #include "lang/interp.h"
 #include "zelrec.h"
@@ -34,9 +33,6 @@ struct MacroLists : ContextPart {
     void OnInitial() override;
     ~MacroLists() override;
     ZelMacro* building = nullptr;  // MacAddStat: the macro whose closing line has not come yet
-    // The body lines MacAddStat appends and their texts (freed as any line is, with HeapFree):
-    // freeing a project built line by line then leaves no small heap blocks behind.
-    Arena lines;
 };
 
 // Removes m from the context's macro lists and frees it; false when m is in none of them or is

@@ -195,46 +195,6 @@ TEST_F(ArenaBlocks, MacrosOutliveTheStoreTheyWereReadInto) {
     ZelAPI_POST_Free(reinterpret_cast<void**>(&text));
 }
 
-TEST(ArenaLines, BodyLinesAddedOneByOneAreEditedFreedAndSavedLikeOthers) {
-    // MacAddStat's body lines come from the context's arena: a program replaces one's text, the
-    // engine inserts and deletes lines, the macro is saved as built, and deleting the context gives
-    // every chunk back.
-    size_t before = ArenaChunksInUse();
-    char tmpl[] = "/tmp/zelarenalinesXXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    GlVar ctx = ZelAPI_CreatGlobalVar();
-    ZelAPI_POST_SetMacType(ctx, 1);
-    ASSERT_NE(ZelAPI_POST_MacAddStat(ctx, "FINI/*", 1, 1, 1, 1, nullptr), nullptr);
-    ZelLine* a = ZelAPI_POST_MacAddStat(ctx, "   GLOBAL.A = 1", 1, 1, 2, 0, nullptr);
-    ZelLine* b = ZelAPI_POST_MacAddStat(ctx, "   GLOBAL.B = 2", 1, 1, 2, 0, nullptr);
-    ASSERT_NE(ZelAPI_POST_MacAddStat(ctx, "RETURN", 1, 1, 2, 2, nullptr), nullptr);
-    ASSERT_TRUE(a && b);
-    EXPECT_TRUE(InArena(a) && InArena(a->text) && InArena(b));
-    EXPECT_GT(ArenaChunksInUse(), before);
-    ZelAPI_POST_Free(reinterpret_cast<void**>(&a->text));
-    a->text = ZelAPI_POST_GetCharMalloc(16);
-    std::strcpy(a->text, "   GLOBAL.A = 5");
-    ASSERT_NE(ZelAPI_POST_MacAlin(b, "   GLOBAL.C = 3"), nullptr);
-    EXPECT_EQ(1, ZelAPI_POST_MacDeLine(ctx, b));
-    ZelMacro* m = Find(ctx, "FINI/*");
-    ASSERT_NE(m, nullptr);
-    const std::vector<std::string> expected = {"FINI/*", "   GLOBAL.A = 5", "   GLOBAL.C = 3", "RETURN"};
-    EXPECT_EQ(Lines(m), expected);
-    std::string file = dir + "/p.prj";
-    ZelAPI_POST_SetProjna(ctx, file.c_str());
-    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
-    ZelAPI_DeleteGlobalVar(ctx);
-    EXPECT_EQ(ArenaChunksInUse(), before);
-    GlVar back = ZelAPI_CreatGlobalVar();
-    ASSERT_EQ(ZelAPI_LoadProject(file.c_str(), back), 1);
-    ZelMacro* read = Find(back, "FINI/*");
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(Lines(read), expected);
-    ZelAPI_DeleteGlobalVar(back);
-    EXPECT_EQ(ArenaChunksInUse(), before);
-    std::system(("rm -rf '" + dir + "'").c_str());
-}
-
 TEST(Arena, BlocksAreAlignedAndLargeOnesComeFromTheHeap) {
     size_t before = ArenaChunksInUse();
     std::vector<void*> blocks;
