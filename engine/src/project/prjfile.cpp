@@ -25,6 +25,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZEL_SPLIT_AVX2 1
+#endif
 
 #include "base/heap.h"
 #include "base/lists.h"
@@ -900,12 +904,53 @@ private:
     return bits;
 }
 
+// ControlBits of `blocks` whole 64-byte blocks at p into out, a word a block.
+void ControlMasks(const char* p, size_t blocks, uint64_t* out) {
+    for (size_t b = 0; b < blocks; ++b) out[b] = ControlBits(p + 64 * b, 64);
+}
+
+#ifdef ZEL_SPLIT_AVX2
+// ControlMasks with 32-byte compares, where the processor has them.
+[[gnu::target("avx2")]] void ControlMasksAvx2(const char* p, size_t blocks, uint64_t* out) {
+    const __m256i last = _mm256_set1_epi8(0x1f);
+    const __m256i del = _mm256_set1_epi8(0x7f);
+    for (size_t b = 0; b < blocks; ++b, p += 64) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        __m256i mx = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(x, last), x), _mm256_cmpeq_epi8(x, del));
+        __m256i my = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(y, last), y), _mm256_cmpeq_epi8(y, del));
+        out[b] = static_cast<uint32_t>(_mm256_movemask_epi8(mx)) |
+                 (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(my))) << 32);
+    }
+}
+#endif
+
+using MasksFn = void (*)(const char*, size_t, uint64_t*);
+
+MasksFn ChooseMasks() {
+#ifdef ZEL_SPLIT_AVX2
+    if (__builtin_cpu_supports("avx2")) return ControlMasksAvx2;
+#endif
+    return ControlMasks;
+}
+
 void Sections::split(char* p, size_t size) {
+    static const MasksFn masks = ChooseMasks();
     lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
     size_t start = 0;
     size_t taken = SIZE_MAX;  // the '\n' of a "\r\n" line end, already used
+    // The masks of up to kPiece blocks at a time; a last block of fewer than 64 bytes on its own.
+    constexpr size_t kPiece = 64;
+    uint64_t piece[kPiece + 1];
     for (size_t block = 0; block < size; block += 64) {
-        for (uint64_t bits = ControlBits(p + block, std::min<size_t>(64, size - block)); bits; bits &= bits - 1) {
+        const size_t slot = (block / 64) % kPiece;
+        if (slot == 0) {
+            size_t whole = std::min(kPiece, (size - block) / 64);
+            if (whole) masks(p + block, whole, piece);
+            if (size_t rest = std::min<size_t>(64, size - block - 64 * whole); whole < kPiece && rest)
+                piece[whole] = ControlBits(p + block + 64 * whole, rest);
+        }
+        for (uint64_t bits = piece[slot]; bits; bits &= bits - 1) {
             size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
             if (at == taken) continue;
             size_t end = at;

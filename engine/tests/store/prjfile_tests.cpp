@@ -199,6 +199,10 @@ const DamageCase kDamage[] = {
     {"DeleteDeepInALongLine",
      [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17 and a long tail of text\x7f here"); },
      0, "binary"},
+    // The byte several 4 KB steps of the line split into a long line.
+    {"BinaryByteStepsIntoALongLine",
+     [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17" + std::string(10000, 'x') + "\x01 x"); },
+     0, "binary"},
     {"CarriageReturnInsideALine", [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90\rG17"); }, 0,
      "binary"},
     {"TwoCarriageReturnsAtALineEnd", [](const std::string& g) { return Replace(g, "|N10 G90 G17\n", "|N10 G90 G17\r\r\n"); },
