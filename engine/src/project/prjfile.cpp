@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZEL_SPLIT_AVX2 1
 #endif
 
 #include "base/heap.h"
@@ -852,11 +857,33 @@ class Sections {
 public:
     // text is changed in place: line ends become NULs.
     Sections(FileText& text, bool summaryOnly) {
-        split(text.data.get(), text.size);
+        begin(text.data.get(), text.size);
+        feed(text.size);
+        end(summaryOnly);
+    }
+    // The same in steps, while the text is read: begin() with the text's whole size, feed() each time
+    // more of it is read (up to a multiple of kFeedStep below the bytes read, then all of it), end()
+    // once all is read. feed() stops at the first damage; a damaged line end is told by end() (only
+    // the whole text shows how long its line is), other damage by feed(), which then takes no more.
+    Sections() = default;
+    void begin(char* p, size_t size) {
+        text_ = p;
+        size_ = size;
+        lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
+    }
+    void feed(size_t upTo);
+    void end(bool summaryOnly) {
+        if (damageAt_ != SIZE_MAX) damaged();
+        // The last line, without a line end (the text's own terminator follows).
+        if (start_ < size_) {
+            if (size_ - start_ > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+            lines_.emplace_back(text_ + start_, size_ - start_);
+        }
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
         for (size_t k : blockFields_) fields_[k].block = lines_.data() + fields_[k].blockFirst;
     }
+    static constexpr size_t kFeedStep = 4096;
     std::vector<Section> list;
     int minor = 0;
     TextStore texts;
@@ -864,8 +891,14 @@ public:
     std::string_view source(const Field& f) const { return lines_[static_cast<size_t>(f.line) - 1]; }
 
 private:
-    void split(char* p, size_t size);
+    [[noreturn]] void damaged();
     void parse(bool summaryOnly);
+    char* text_ = nullptr;
+    size_t size_ = 0;
+    size_t done_ = 0;                // the text is split up to here (a multiple of kFeedStep, or size_)
+    size_t start_ = 0;               // of the line being split
+    size_t taken_ = SIZE_MAX;        // the '\n' of a "\r\n" line end, already used
+    size_t damageAt_ = SIZE_MAX;     // a control byte that is no line end
     std::vector<std::string_view> lines_;
     std::vector<Field> fields_;
     std::vector<size_t> blockFields_;  // the fields that are blocks
@@ -900,40 +933,98 @@ private:
     return bits;
 }
 
-void Sections::split(char* p, size_t size) {
-    lines_.reserve(std::min<size_t>(size / 32 + 1, 1u << 22));
-    size_t start = 0;
-    size_t taken = SIZE_MAX;  // the '\n' of a "\r\n" line end, already used
-    for (size_t block = 0; block < size; block += 64) {
-        for (uint64_t bits = ControlBits(p + block, std::min<size_t>(64, size - block)); bits; bits &= bits - 1) {
+// ControlBits of `blocks` whole 64-byte blocks at p into out, a word a block.
+void ControlMasks(const char* p, size_t blocks, uint64_t* out) {
+    for (size_t b = 0; b < blocks; ++b) out[b] = ControlBits(p + 64 * b, 64);
+}
+
+#ifdef ZEL_SPLIT_AVX2
+// ControlMasks with 32-byte compares, where the processor has them.
+[[gnu::target("avx2")]] void ControlMasksAvx2(const char* p, size_t blocks, uint64_t* out) {
+    const __m256i last = _mm256_set1_epi8(0x1f);
+    const __m256i del = _mm256_set1_epi8(0x7f);
+    for (size_t b = 0; b < blocks; ++b, p += 64) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        __m256i mx = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(x, last), x), _mm256_cmpeq_epi8(x, del));
+        __m256i my = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(y, last), y), _mm256_cmpeq_epi8(y, del));
+        out[b] = static_cast<uint32_t>(_mm256_movemask_epi8(mx)) |
+                 (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(my))) << 32);
+    }
+}
+#endif
+
+using MasksFn = void (*)(const char*, size_t, uint64_t*);
+
+MasksFn ChooseMasks() {
+#ifdef ZEL_SPLIT_AVX2
+    if (__builtin_cpu_supports("avx2")) return ControlMasksAvx2;
+#endif
+    return ControlMasks;
+}
+
+void Sections::feed(size_t upTo) {
+    static const MasksFn masks = ChooseMasks();
+    char* const p = text_;
+    const size_t size = size_;
+    size_t start = start_;
+    size_t taken = taken_;
+    // The masks of up to kPiece blocks at a time (kPiece * 64 == kFeedStep); a last block of fewer
+    // than 64 bytes on its own.
+    constexpr size_t kPiece = 64;
+    static_assert(kPiece * 64 == kFeedStep);
+    uint64_t piece[kPiece + 1];
+    size_t block = done_;
+    for (; block < upTo; block += 64) {
+        const size_t slot = (block / 64) % kPiece;
+        if (slot == 0) {
+            size_t whole = std::min(kPiece, (upTo - block) / 64);
+            if (whole) masks(p + block, whole, piece);
+            if (size_t rest = std::min<size_t>(64, upTo - block - 64 * whole); whole < kPiece && rest)
+                piece[whole] = ControlBits(p + block + 64 * whole, rest);
+        }
+        for (uint64_t bits = piece[slot]; bits; bits &= bits - 1) {
             size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
             if (at == taken) continue;
             size_t end = at;
             if (p[at] != '\n') {
                 if (p[at] == '\t') continue;
+                // The byte after a '\r' has been read: upTo is the end or lies below what is read.
                 if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
                     end = taken = at + 1;  // "\r\n", or a '\r' ending the text
                 } else {
-                    // Binary data, unless the line is too long anyway.
-                    const void* nl = std::memchr(p + at, '\n', size - at);
-                    size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size;
-                    size_t len = stop - start;
-                    if (len && p[start + len - 1] == '\r') --len;
-                    int no = static_cast<int>(lines_.size()) + 1;
-                    if (len > kMaxLine) throw Damaged{no, "line too long"};
-                    throw Damaged{no, "binary data"};
+                    start_ = start;
+                    taken_ = taken;
+                    damageAt_ = at;
+                    done_ = size;
+                    return;
                 }
             }
-            if (at - start > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+            if (at - start > kMaxLine) {
+                done_ = size;
+                throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+            }
             p[at] = 0;  // the '\r' or the '\n'
             lines_.emplace_back(p + start, at - start);
             start = end + 1;
         }
     }
-    if (start < size) {  // the last line, without a line end (the text's own terminator follows)
-        if (size - start > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
-        lines_.emplace_back(p + start, size - start);
-    }
+    done_ = block > size ? size : block;
+    start_ = start;
+    taken_ = taken;
+}
+
+// Binary data at damageAt_, unless its line is too long anyway.
+void Sections::damaged() {
+    const char* p = text_;
+    size_t at = damageAt_;
+    const void* nl = std::memchr(p + at, '\n', size_ - at);
+    size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - p) : size_;
+    size_t len = stop - start_;
+    if (len && p[start_ + len - 1] == '\r') --len;
+    int no = static_cast<int>(lines_.size()) + 1;
+    if (len > kMaxLine) throw Damaged{no, "line too long"};
+    throw Damaged{no, "binary data"};
 }
 
 constexpr size_t kDirectNames = 16;
@@ -2773,7 +2864,14 @@ std::string KindByName(const std::string& path) {
 }
 
 // Reads the whole file, bounded by the size limit (no stdio buffer: the text is read in one go).
-bool ReadWhole(const std::string& path, FileText& text, LoadResult& res) {
+// Reads the whole file into text. With split, the text is split into lines while it is read, a step
+// of kReadStep bytes at a time, so that the split finds the bytes still in the cache; damage the split
+// finds before the end comes in early (told only once the file is read whole, as read errors come
+// first).
+constexpr size_t kReadStep = 256u << 10;
+
+bool ReadWhole(const std::string& path, FileText& text, LoadResult& res, Sections* split = nullptr,
+               std::optional<Damaged>* early = nullptr) {
     struct stat sb{};
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -2798,14 +2896,23 @@ bool ReadWhole(const std::string& path, FileText& text, LoadResult& res) {
     text.size = static_cast<size_t>(sb.st_size);
     text.data.reset(new char[text.size + 1]);
     char* data = text.data.get();
+    data[text.size] = 0;
+    if (split) split->begin(data, text.size);
     size_t got = 0;
     while (got < text.size) {
-        ssize_t n = read(fd, data + got, text.size - got);
+        ssize_t n = read(fd, data + got, std::min(text.size - got, split ? kReadStep : text.size));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
+        // Up to a step boundary below what is read: a '\r' found there has its next byte read.
+        if (split && !*early && got < text.size) {
+            try {
+                split->feed((got - 1) / Sections::kFeedStep * Sections::kFeedStep);
+            } catch (const Damaged& d) {
+                *early = d;
+            }
+        }
     }
-    data[text.size] = 0;
     if (got != text.size) {
         res.problem = "read error";
         return false;
@@ -2825,10 +2932,14 @@ LoadResult LoadProjectFile(GlVar ctx, const char* path) {
         else Raise(ctx, kMsgFileDamaged, {file + ", line " + std::to_string(res.line) + ": " + res.problem});
         return res;
     };
-    if (!ReadWhole(file, text, res)) return fail();
+    Sections sections;
+    std::optional<Damaged> early;
+    if (!ReadWhole(file, text, res, &sections, &early)) return fail();
     auto scratch = std::make_unique<Scratch>();
     try {
-        Sections sections(text, false);
+        if (early) throw *early;
+        sections.feed(text.size);
+        sections.end(false);
         Builder(*scratch, ctx, Folder(file)).build(sections);
     } catch (const Damaged& d) {
         res.line = d.line;

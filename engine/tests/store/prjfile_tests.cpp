@@ -199,6 +199,17 @@ const DamageCase kDamage[] = {
     {"DeleteDeepInALongLine",
      [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17 and a long tail of text\x7f here"); },
      0, "binary"},
+    // The byte several 4 KB steps of the line split into a long line.
+    {"BinaryByteStepsIntoALongLine",
+     [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17" + std::string(10000, 'x') + "\x01 x"); },
+     0, "binary"},
+    // Damage the reader finds while it is still reading a file of many steps.
+    {"BinaryByteEarlyInABigFile",
+     [](const std::string& g) { return Replace(g, "[tape]", "[ta\x01pe]") + std::string(700000, '#') + "\n"; }, 0,
+     "binary"},
+    {"LongLineEarlyInABigFile",
+     [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17" + std::string(1u << 20, 'x')); }, 0,
+     "line too long"},
     {"CarriageReturnInsideALine", [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90\rG17"); }, 0,
      "binary"},
     {"TwoCarriageReturnsAtALineEnd", [](const std::string& g) { return Replace(g, "|N10 G90 G17\n", "|N10 G90 G17\r\r\n"); },
@@ -329,6 +340,25 @@ TEST_F(ProjectFiles, LineEndsAtEveryOffsetReadAlike) {
     ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
     std::string plain = text(ctx);
     for (const std::string& variant : {lf, ReplaceAll(lf, "\n", "\r\n")}) {
+        WriteText(path, variant);
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(text(ctx), plain);
+    }
+}
+
+// A file of many read steps, with CR LF and with LF: comment lines of many lengths before and
+// after the records put line ends at every place of a step.
+TEST_F(ProjectFiles, BigFilesReadInStepsReadAlike) {
+    std::string good = ReadText(kFixture);
+    size_t first = good.find('\n') + 1;
+    std::string comments;
+    for (int k = 0; comments.size() < 600000; ++k) comments += "#" + std::string(static_cast<size_t>(k % 97), 'y') + "\n";
+    std::string big = good.substr(0, first) + comments + good.substr(first) + comments;
+    std::string path = dir + "/same.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    std::string plain = text(ctx);
+    for (const std::string& variant : {big, ReplaceAll(big, "\n", "\r\n")}) {
         WriteText(path, variant);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), plain);
