@@ -106,6 +106,7 @@ struct Instr {
         Unit,
     } op = Nop;
     bool hook = false;    // debugger and trace point (first instruction of a statement line)
+    unsigned char key = 0; // op * 2 + hook, what the statement loop switches on (set when compiled)
     bool temp = false;    // "!" assignment
     int line = 0;         // 1-based line in the macro
     ZelLine* rec = nullptr;

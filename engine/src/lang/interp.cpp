@@ -903,34 +903,32 @@ public:
         const bool& trace = st_.trace;
         int& line = f_.line;
         EvalError err;
-        const Instr* const stop = base + end;
         // The last stop test found no stop, no debugger and no trace, and only instructions that
         // run nothing outside the interpreter (no handler, family, callback or message) came
         // since: nothing can have set one, so the next hook point needs no test. Every other
         // instruction, and every loop turn, clears it.
         bool quiet = false;
-        while (pc < stop) {
+        // The compiler ends every form with a Return and makes no jump past it: the loop needs no
+        // end test.
+        if (end == 0 || base[end - 1].op != Instr::Return) return RunStatus::Returned;
+        for (;;) {
             const Instr& in = *pc;
-            if (in.hook) {
-                line = in.line;
-                // One test for the usual case: no stop, no debugger, no trace.
-                if (!quiet) {
-                    if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
-                        if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
-                        if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
-                        if (trace) Trace(in);
-                    } else {
-                        quiet = true;
-                    }
-                }
-            }
-            switch (in.op) {
-            case Instr::Nop:
-            case Instr::WhileInit:
-                if (in.op == Instr::WhileInit) f_.loops[static_cast<size_t>(in.aux)] = 0;
+            // Each instruction has two cases: a hook point first takes the stop and debugger test,
+            // then runs as the plain one.
+#define ZEL_CASE(OP)                                                                               \
+    case Instr::OP * 2 + 1:                                                                        \
+        if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
+        [[fallthrough]];                                                                           \
+    case Instr::OP * 2
+            switch (in.key) {
+            ZEL_CASE(Nop):
                 ++pc;
                 continue;
-            case Instr::Assign: {
+            ZEL_CASE(WhileInit):
+                f_.loops[static_cast<size_t>(in.aux)] = 0;
+                ++pc;
+                continue;
+            ZEL_CASE(Assign): {
                 Num r;
                 if (in.fastSlot >= 0 && EvalFast(*in.fast, nums, nslots, r)) {
                     size_t s = static_cast<size_t>(in.fastSlot);
@@ -968,7 +966,7 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::JumpIfNot: {
+            ZEL_CASE(JumpIfNot): {
                 Num r;
                 if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
                     bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
@@ -997,10 +995,10 @@ public:
                 pc = t ? pc + 1 : base + in.target;
                 break;
             }
-            case Instr::Jump:
+            ZEL_CASE(Jump):
                 pc = base + in.target;
                 continue;
-            case Instr::Loop:
+            ZEL_CASE(Loop):
                 if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) {
                     Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
                     return RunStatus::Stopped;
@@ -1008,7 +1006,7 @@ public:
                 pc = base + in.target;
                 quiet = false;
                 continue;
-            case Instr::CaseBegin: {
+            ZEL_CASE(CaseBegin): {
                 CaseState cs;
                 bool ok = true;
                 for (const NodePtr& e : in.exprs)
@@ -1025,7 +1023,7 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::CaseNext: {
+            ZEL_CASE(CaseNext): {
                 CaseState& cs = f_.cases.back();
                 const std::vector<CaseLabel>& labels = f_.code->cases[static_cast<size_t>(in.aux)];
                 int target = -1;
@@ -1048,18 +1046,18 @@ public:
                 }
                 break;
             }
-            case Instr::CaseEnd:
+            ZEL_CASE(CaseEnd):
                 if (!f_.cases.empty()) f_.cases.pop_back();
                 ++pc;
                 break;
-            case Instr::AllBegin: {
+            ZEL_CASE(AllBegin): {
                 AllState as;
                 if (Family* fam = FindFamily(ctx_, in.text)) fam->List(ctx_, as.items);
                 f_.alls.push_back(std::move(as));
                 ++pc;
                 break;
             }
-            case Instr::AllNext: {
+            ZEL_CASE(AllNext): {
                 AllState& as = f_.alls.back();
                 if (as.next >= as.items.size()) {
                     f_.alls.pop_back();
@@ -1070,11 +1068,11 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::AllEnd:
+            ZEL_CASE(AllEnd):
                 if (!f_.alls.empty()) f_.alls.pop_back();
                 ++pc;
                 break;
-            case Instr::Return:
+            ZEL_CASE(Return):
                 if (in.expr) {
                     Value v;
                     if (ex_.Eval(*in.expr, v, err)) {
@@ -1085,18 +1083,18 @@ public:
                     }
                 }
                 return ex_.Stopped() ? RunStatus::Stopped : RunStatus::Returned;
-            case Instr::Call:
+            ZEL_CASE(Call):
                 if (!Call(in)) return RunStatus::Stopped;
                 ++pc;
                 break;
-            case Instr::Stop:
+            ZEL_CASE(Stop):
                 st_.stop = true;
                 return RunStatus::Stopped;
-            case Instr::Ceerror:
+            ZEL_CASE(Ceerror):
                 if (!Ceerror(in)) return RunStatus::Stopped;
                 ++pc;
                 break;
-            case Instr::Trace: {
+            ZEL_CASE(Trace): {
                 std::vector<StmtArg> args;
                 if (Args(in, args)) {
                     if (args[0].word == "BREAK")
@@ -1107,7 +1105,7 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::Unit: {
+            ZEL_CASE(Unit): {
                 std::vector<StmtArg> args;
                 if (Args(in, args)) {
                     std::string u = Upper(args[0].word.empty() ? textForm(args[0].value) : args[0].word);
@@ -1121,7 +1119,7 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::Display: {
+            ZEL_CASE(Display): {
                 std::vector<StmtArg> args;
                 if (Args(in, args)) {
                     auto it = st_.handlers.find(kDisplay);
@@ -1136,11 +1134,11 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::Split:
+            ZEL_CASE(Split):
                 Split(in);
                 ++pc;
                 break;
-            case Instr::Command: {
+            ZEL_CASE(Command): {
                 if (!in.argsBusy) {
                     // The instruction's own list: keys and words stay, values are made in place.
                     Busy busy(in.argsBusy);
@@ -1163,13 +1161,30 @@ public:
             default:
                 __builtin_unreachable();  // the compiler makes no other instruction
             }
+#undef ZEL_CASE
             quiet = false;
             if (ex_.Halted()) return RunStatus::Stopped;
         }
-        return RunStatus::Returned;
     }
 
 private:
+    // The test at a hook point: the line, and unless nothing can have set one since the last test,
+    // the stop requests, the debugger and TRACE. False when the run is to stop.
+    [[gnu::always_inline]] bool HookPoint(const Instr& in, bool& quiet, int& line, ZelDebugBlock* dbg,
+                                          const ZelCtxSettings* settings, const bool& trace) {
+        line = in.line;
+        if (quiet) return true;
+        // One test for the usual case: no stop, no debugger, no trace.
+        if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
+            if (dbg->stopRequest || settings->quit) return false;
+            if (dbg->debuggerOn && !Hook(in)) return false;
+            if (trace) Trace(in);
+        } else {
+            quiet = true;
+        }
+        return true;
+    }
+
     void Report(const EvalError& err) {
         if (err.message) Raise(ctx_, err.message, {err.text});
         unsigned flags = 0;
