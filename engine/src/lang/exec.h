@@ -240,13 +240,16 @@ private:
         return n.boundSet == *familySet_ ? n.family : nullptr;
     }
     // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
-    // variables stays the same; null for anything else.
+    // variables stays the same; null for anything else. Only GLOBAL and SYSTEM paths fill n.var,
+    // and set numbers are never 0 nor used twice: a node whose number is the environment's
+    // found its variable there.
+    // The environment's number is the one found last (by SetState and the slow paths) while no
+    // environment has changed its set since; a node finds null until then.
     [[gnu::always_inline]] ZelVariable* KeptGlobal(const Node& n) const {
-        if (n.scope != Node::ScopeGlobal || !ctx_->work) return nullptr;
-        const ZelEnv* env = ctx_->work->global;
-        if (env && env->impl && static_cast<const EnvHead*>(env->impl)->set == n.var.set) return n.var.var;
-        return nullptr;
+        return n.var.set == globalSet_ && setsSeen_ == LastSetNumber() ? n.var.var : nullptr;
     }
+    // Finds the set number of the context's global environment again (kNoSet without one).
+    void GlobalSetAgain() const;
     bool Binary(const Node& n, Value& out, EvalError& err);
     bool Overflow(const Node& n, EvalError& err);
     bool Subscript(const std::string& base, const Value& i, std::string& out, EvalError& err);
@@ -267,6 +270,9 @@ private:
     LangState* state_ = nullptr; // the context's, found on first use
     static constexpr unsigned long kNoFamilySet = ~0ul;  // no number of a set of families
     const unsigned long* familySet_ = &kNoFamilySet; // state_'s number of the set of families
+    static constexpr unsigned long kNoSet = ~0ul;  // no set number: no global environment
+    mutable unsigned long setsSeen_ = kNoSet;      // LastSetNumber() when globalSet_ was found
+    mutable unsigned long globalSet_ = kNoSet;
     Frame* f_;
     bool display_;
     enum : unsigned char { kStoppedByCall = 1, kStoppedByReport = 2 };

@@ -350,6 +350,17 @@ bool Frame::RemoveLocal(const std::string& name) {
 // Expression evaluation
 
 
+void Exec::GlobalSetAgain() const {
+    const unsigned long seen = LastSetNumber();
+    const ZelEnv* env = ctx_->work ? ctx_->work->global : nullptr;
+    globalSet_ = env && env->impl ? static_cast<const EnvHead*>(env->impl)->set : kNoSet;
+    setsSeen_ = seen;
+    if (state_) {
+        state_->setsSeen = seen;
+        state_->globalSet = globalSet_;
+    }
+}
+
 void Exec::FindState() {
     SetState(State(ctx_));
 }
@@ -357,6 +368,8 @@ void Exec::FindState() {
 void Exec::SetState(LangState& s) {
     state_ = &s;
     familySet_ = &s.familySet;
+    setsSeen_ = s.setsSeen;
+    globalSet_ = s.globalSet;
 }
 
 Family* Exec::FamilyOf(std::string_view prefix) {
@@ -467,6 +480,7 @@ bool Exec::ReadNamedSlow(const Node& n, Value& out, EvalError& err) {
     }
     if (n.scope == Node::ScopeGlobal) {
         const ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var);
+        GlobalSetAgain();
         if (var && var->value) {
             fromRecordInto(var->value, out);
             return true;
@@ -488,7 +502,9 @@ bool Exec::WriteNamedSlow(const Node& n, const Value& v, EvalError& err, bool te
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeGlobal) {
         // An existing variable takes the value; a new one is made by Write with its flags.
-        if (ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var)) {
+        ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var);
+        GlobalSetAgain();
+        if (var) {
             if (storeNumberInPlace(var->value, v)) return true;
             ZelValue* rec = toRecord(v);
             freeRecord(var->value);
