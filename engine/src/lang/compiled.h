@@ -128,6 +128,7 @@ struct Instr {
     // same instruction takes a list of its own).
     mutable std::vector<StmtArg> argList;
     mutable bool argsBusy = false;
+    mutable bool argsMade = false; // argList holds an entry per argument, with its key
     // Command: its handler while the context's set of handlers stays the same.
     mutable unsigned long handlerSet = 0;
     mutable StatementFn handler = nullptr;

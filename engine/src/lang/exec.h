@@ -55,6 +55,7 @@ struct Frame {
     // Per slot: kind 0 while unset, else the value's kind; numbers also keep i and d here, so that the
     // numeric fast path reads this compact array only. Kept in step with slots by every write.
     std::vector<Num> nums;
+    size_t slotCount = 0; // the size of slots and nums
     // A slot took something else than a number (a text, reals, a record) since the slots were
     // last made new; without one they differ from new values in kind and number only.
     bool others = false;
@@ -66,6 +67,9 @@ struct Frame {
     std::vector<std::unique_ptr<Value>> scratch; // operand values of nested operators, kept for the next call
     bool hasRet = false;
     Value ret;
+    // The statement loop's result value and error records, kept for the next call.
+    Value tmp;
+    EvalError err, runErr;
     int line = 0; // line of the statement running
     unsigned long version = 0, syncedVersion = ~0ul;
 

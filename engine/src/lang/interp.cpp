@@ -918,7 +918,9 @@ public:
         const ZelCtxSettings* const settings = ctx_->settings;  // made with the context
         const bool& trace = st_.trace;
         int& line = f_.line;
-        EvalError err;
+        EvalError& err = f_.runErr;  // as a new one
+        err.message = 0;
+        err.text.clear();
         // The last stop test found no stop, no debugger and no trace, and only instructions that
         // run nothing outside the interpreter (no handler, family, callback or message) came
         // since: nothing can have set one, so the next hook point needs no test. Every other
@@ -1312,15 +1314,10 @@ private:
     // As Args, into the list of an earlier run of the instruction (or a new one): each argument as a
     // new StmtArg would have it.
     [[gnu::always_inline]] bool ArgsInPlace(const Instr& in, std::vector<StmtArg>& out) {
-        const size_t n = in.args.size();
-        if (out.size() != n) {
-            out.clear();
-            out.resize(n);
-            for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
-        }
+        if (!in.argsMade) [[unlikely]] MakeArgList(in, out);
         EvalError& err = FreshError();
         StmtArg* sp = out.data();
-        for (const ArgC *ap = in.args.data(), *end = ap + n; ap != end; ++ap, ++sp) {
+        for (auto ap = in.args.begin(), end = in.args.end(); ap != end; ++ap, ++sp) {
             const ArgC& a = *ap;
             StmtArg& s = *sp;
             if (!a.word.empty()) {
@@ -1340,6 +1337,15 @@ private:
             }
         }
         return true;
+    }
+
+    // The instruction's own list, made once with an entry per argument.
+    [[gnu::noinline]] static void MakeArgList(const Instr& in, std::vector<StmtArg>& out) {
+        const size_t n = in.args.size();
+        out.clear();
+        out.resize(n);
+        for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
+        in.argsMade = true;
     }
 
     bool Args(const Instr& in, std::vector<StmtArg>& out) {
@@ -1464,8 +1470,8 @@ private:
     LangState& st_;
     Frame& f_;
     Exec ex_;
-    Value tmp_; // statement result, reused
-    EvalError err_; // the error of a statement's arguments or handler, made new for each use
+    Value& tmp_ = f_.tmp;     // statement result, reused
+    EvalError& err_ = f_.err; // the error of a statement's arguments or handler, made new for each use
 
     EvalError& FreshError() {
         err_.message = 0;
@@ -1506,7 +1512,7 @@ namespace {
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret) {
     // The compiled form as Compiled gives it, without the call when it is there.
     CompiledMacro* cm = m ? static_cast<CompiledMacro*>(m->compiled) : nullptr;
-    if (!cm || cm->leftToRight != (ctx && ctx->settings && ctx->settings->leftToRight)) cm = Compiled(ctx, m);
+    if (!cm || cm->leftToRight != static_cast<bool>(ctx->settings->leftToRight)) cm = Compiled(ctx, m);
     if (!cm) return RunStatus::Failed;
     if (st.frames.size() >= kMaxDepth) {
         Raise(ctx, 62, {m->name && m->name->text ? m->name->text : ""});
@@ -1576,22 +1582,37 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     const size_t nslots = cm->slotNames.size();
     const bool others = f.others;
     f.others = false;
-    for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
-        Value& v = f.slots[k];
-        if (!others) {
-            v.kind = ZV_UNDEF;
-            v.i = 0;
-            v.d = 0;
-            continue;
+    if (nslots == f.slotCount && !others) {
+        // Arrays of this size that held numbers only (the usual case: the same macro again).
+        Value* v = f.slots.data();
+        Num* n = f.nums.data();
+        for (size_t k = 0; k < nslots; ++k) {
+            v[k].kind = ZV_UNDEF;
+            v[k].i = 0;
+            v[k].d = 0;
+            n[k].kind = 0;
+            n[k].i = 0;
+            n[k].d = 0;
         }
-        if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
-        clearValue(v);
+    } else {
+        for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
+            Value& v = f.slots[k];
+            if (!others) {
+                v.kind = ZV_UNDEF;
+                v.i = 0;
+                v.d = 0;
+                continue;
+            }
+            if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
+            clearValue(v);
+        }
+        f.slots.resize(nslots);
+        if (f.nums.size() == nslots)
+            std::fill(f.nums.begin(), f.nums.end(), Num{0, 0, 0.0});
+        else
+            f.nums.assign(nslots, Num{0, 0, 0.0});
+        f.slotCount = nslots;
     }
-    f.slots.resize(nslots);
-    if (f.nums.size() == nslots)
-        std::fill(f.nums.begin(), f.nums.end(), Num{0, 0, 0.0});
-    else
-        f.nums.assign(nslots, Num{0, 0, 0.0});
     if (!f.loops.empty() || cm->loops) f.loops.assign(static_cast<size_t>(cm->loops), 0);
     f.pub = TakePublicFrame(pool);
     f.pub->macro = m;
