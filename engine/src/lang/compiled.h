@@ -61,6 +61,7 @@ struct Node {
     mutable char list = 0;       // ScopeItem: the list and its item
     mutable bool second = false;
     mutable int item = 0;
+    mutable int number = 0;      // ScopeItem of CLDATAN.k: k
     mutable VarRef var;
     mutable unsigned long familySet = 0;
     mutable Family* family = nullptr;
@@ -120,6 +121,7 @@ struct Instr {
     bool peek = false;              // Assign of a constant or a local to a name or a local
     bool namedExpr = false;         // Assign of a path without indirections (CLDATAN.1, GLOBAL.X)
     bool namedCompare = false;      // JumpIfNot of a comparison of such a path with a number constant
+    bool namedTest = false;         // JumpIfNot of such a path alone (IF (GLOBAL.FLAG)), without fast
     std::vector<NodePtr> exprs;
     std::vector<ArgC> args;
     std::string text;

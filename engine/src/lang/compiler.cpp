@@ -190,6 +190,7 @@ public:
                 in.expr->kids[0]->op == Node::Named && in.expr->kids[1]->op == Node::Const &&
                 in.expr->kids[1]->k.isNumber())
                 in.namedCompare = true;
+            if (in.op == Instr::JumpIfNot && !in.fast && in.expr && in.expr->op == Node::Named) in.namedTest = true;
         }
     }
 

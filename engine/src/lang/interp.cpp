@@ -451,6 +451,7 @@ void FindScope(const Node& n) {
             n.list = l;
             n.second = second;
             n.item = index;
+            if (l == 'N' && !second && index > 0) n.number = index;
         }
         return;
     }
@@ -692,8 +693,9 @@ bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
         }
     }
     // The right operand first into a scratch value, so that the left one may go straight into out.
-    if (depth_ == scratch_.size()) scratch_.push_back(std::make_unique<Value>());
-    Value& bTemp = *scratch_[depth_];
+    std::vector<std::unique_ptr<Value>>& scratch = *scratch_;
+    if (depth_ == scratch.size()) scratch.push_back(std::make_unique<Value>());
+    Value& bTemp = *scratch[depth_];
     struct Depth {
         size_t& d;
         explicit Depth(size_t& x) : d(x) { ++d; }
@@ -901,9 +903,8 @@ public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
         ex_.SetCode(f.code);
         ex_.SetState(st);
-        ex_.Scratch().swap(f.scratch);  // the operand values of the frame's last call
+        ex_.UseScratch(f.scratch);  // the operand values of the frame's last call
     }
-    ~Runner() { f_.scratch.swap(ex_.Scratch()); }
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
@@ -985,26 +986,29 @@ public:
                 break;
             }
             ZEL_CASE(JumpIfNot): {
-                Num r;
-                if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
-                    bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
-                    pc = t ? pc + 1 : base + in.target;
-                    continue;
-                }
-                // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as Binary
-                // compares it.
-                if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
-                    const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
-                    const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
-                    pc = t ? pc + 1 : base + in.target;
-                    continue;
+                if (in.namedTest) {
+                    if (const ZelValue* r = ex_.KeptGlobalNumberOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
+                        const bool t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
+                        pc = t ? pc + 1 : base + in.target;
+                        continue;
+                    }
+                } else {
+                    Num r;
+                    if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
+                        bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
+                        pc = t ? pc + 1 : base + in.target;
+                        continue;
+                    }
+                    // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
+                    // Binary compares it.
+                    if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
+                        const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
+                        const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
+                        pc = t ? pc + 1 : base + in.target;
+                        continue;
+                    }
                 }
                 bool t = false;
-                if (const ZelValue* r = ex_.KeptGlobalNumber(*in.expr)) {  // IF (GLOBAL.FLAG)
-                    t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
-                    pc = t ? pc + 1 : base + in.target;
-                    continue;
-                }
                 Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
                     t = truthy(v);
