@@ -1327,7 +1327,16 @@ private:
             if (!a.word.empty()) {
                 if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot))) {
                     s.word.clear();
-                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];  // the whole value: no clear first
+                    const Value& v = f_.slots[static_cast<size_t>(a.wordSlot)];
+                    if (!f_.others) {
+                        // Slots that took numbers only differ from a new value in kind and number.
+                        clearValue(s.value);
+                        s.value.kind = v.kind;
+                        s.value.i = v.i;
+                        s.value.d = v.d;
+                    } else {
+                        s.value = v;  // the whole value: no clear first
+                    }
                     continue;
                 }
                 clearValue(s.value);
