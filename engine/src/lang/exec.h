@@ -3,6 +3,7 @@
 // registered families).
 #pragma once
 
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -51,6 +52,11 @@ struct Frame {
     CompiledMacro* code = nullptr;
     ZelStatement* stmt = nullptr;
     ZelFrame* pub = nullptr;
+    ZelFrame* keptPub = nullptr; // the public record of the last call, zeroed, for the next one
+    Frame() = default;
+    ~Frame() { std::free(keptPub); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
     std::vector<Value> slots;
     // Per slot: kind 0 while unset, else the value's kind; numbers also keep i and d here, so that the
     // numeric fast path reads this compact array only. Kept in step with slots by every write.

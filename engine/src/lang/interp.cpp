@@ -230,7 +230,10 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
         std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
     f->localNames = nullptr;
     FreeEnv(f->env);
-    if (pool.frames.size() < kPooledFrames) {
+    if (!fr.keptPub) {
+        std::memset(f, 0, sizeof *f);
+        fr.keptPub = f;
+    } else if (pool.frames.size() < kPooledFrames) {
         std::memset(f, 0, sizeof *f);
         pool.frames.push_back(f);
     } else {
@@ -238,7 +241,12 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     }
 }
 
-ZelFrame* TakePublicFrame(CallPool& pool) {
+// The frame's own record of its last call, else one from the pool, else a new one (zeroed).
+ZelFrame* TakePublicFrame(Frame& fr, CallPool& pool) {
+    if (ZelFrame* f = fr.keptPub) {
+        fr.keptPub = nullptr;
+        return f;
+    }
     if (pool.frames.empty()) return NewRecord<ZelFrame>();
     ZelFrame* f = pool.frames.back();
     pool.frames.pop_back();
@@ -1627,7 +1635,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
         f.slotCount = nslots;
     }
     if (!f.loops.empty() || cm->loops) f.loops.assign(static_cast<size_t>(cm->loops), 0);
-    f.pub = TakePublicFrame(pool);
+    f.pub = TakePublicFrame(f, pool);
     f.pub->macro = m;
     f.pub->stmt = stmt;
     f.pub->down = fr->top;
