@@ -132,7 +132,7 @@ public:
         ownSlots_ = f_ && f_->code == code_;
     }
     // The context's language state, when the caller has it at hand (else found on first use).
-    void SetState(LangState& s);
+    inline void SetState(LangState& s);
     // Constants, set locals and bound names here, everything else in EvalNode.
     [[gnu::always_inline]] bool Eval(const Node& n, Value& out, EvalError& err) {
         if (n.op == Node::Const) {

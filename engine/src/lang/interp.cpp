@@ -196,10 +196,13 @@ void PoolName(ZelStrNode* n, CallPool& pool) {
 // pool.
 void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     if (!f) return;
-    // The pool's nodes go back last first, so that the next call takes them in order.
-    const size_t pooled = pool.names.size();
+    // The pool's nodes go back last first, so that the next call takes them in order: the pool's
+    // size before the first of them (measured only when there is one).
+    constexpr size_t kNoneYet = ~static_cast<size_t>(0);
+    size_t pooled = kNoneYet;
     for (ZelStrNode* n = fr.nextName; n;) {
         ZelStrNode* next = n->next;
+        if (pooled == kNoneYet) pooled = pool.names.size();
         PoolName(n, pool);
         n = next;
     }
@@ -218,6 +221,7 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
             last = n;
             ++kept;
         } else {
+            if (pooled == kNoneYet) pooled = pool.names.size();
             PoolName(n, pool);
         }
         n = next;
@@ -226,7 +230,7 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
         last->next = nullptr;
     else
         fr.keptNames = nullptr;
-    if (pool.names.size() > pooled)
+    if (pooled != kNoneYet && pool.names.size() > pooled)
         std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
     f->localNames = nullptr;
     FreeEnv(f->env);
@@ -369,16 +373,17 @@ void Exec::GlobalSetAgain() const {
     }
 }
 
-void Exec::FindState() {
-    SetState(State(ctx_));
-}
-
-void Exec::SetState(LangState& s) {
+inline void Exec::SetState(LangState& s) {
     state_ = &s;
     familySet_ = &s.familySet;
     setsSeen_ = s.setsSeen;
     globalSet_ = s.globalSet;
 }
+
+void Exec::FindState() {
+    SetState(State(ctx_));
+}
+
 
 Family* Exec::FamilyOf(std::string_view prefix) {
     if (!state_) FindState();
