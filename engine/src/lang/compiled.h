@@ -61,6 +61,7 @@ struct Node {
     mutable char list = 0;       // ScopeItem: the list and its item
     mutable bool second = false;
     mutable int item = 0;
+    mutable int number = 0;      // ScopeItem of CLDATAN.k: k
     mutable VarRef var;
     mutable unsigned long familySet = 0;
     mutable Family* family = nullptr;
@@ -106,6 +107,7 @@ struct Instr {
         Unit,
     } op = Nop;
     bool hook = false;    // debugger and trace point (first instruction of a statement line)
+    unsigned char key = 0; // op * 2 + hook, what the statement loop switches on (set when compiled)
     bool temp = false;    // "!" assignment
     int line = 0;         // 1-based line in the macro
     ZelLine* rec = nullptr;
@@ -119,6 +121,7 @@ struct Instr {
     bool peek = false;              // Assign of a constant or a local to a name or a local
     bool namedExpr = false;         // Assign of a path without indirections (CLDATAN.1, GLOBAL.X)
     bool namedCompare = false;      // JumpIfNot of a comparison of such a path with a number constant
+    bool namedTest = false;         // JumpIfNot of such a path alone (IF (GLOBAL.FLAG)), without fast
     std::vector<NodePtr> exprs;
     std::vector<ArgC> args;
     std::string text;
@@ -127,6 +130,7 @@ struct Instr {
     // same instruction takes a list of its own).
     mutable std::vector<StmtArg> argList;
     mutable bool argsBusy = false;
+    mutable bool argsMade = false; // argList holds an entry per argument, with its key
     // Command: its handler while the context's set of handlers stays the same.
     mutable unsigned long handlerSet = 0;
     mutable StatementFn handler = nullptr;

@@ -174,6 +174,7 @@ public:
                 cm_->code[j.instr].target = it->second.instr;
         }
         for (Instr& in : cm_->code) {
+            in.key = static_cast<unsigned char>(in.op * 2 + (in.hook ? 1 : 0));
             for (ArgC& a : in.args)
                 if (!a.word.empty()) a.wordSlot = cm_->SlotOf(a.word);
             if ((in.op == Instr::Assign || in.op == Instr::JumpIfNot) && in.expr) in.fast = MakeFastExpr(*in.expr);
@@ -189,6 +190,7 @@ public:
                 in.expr->kids[0]->op == Node::Named && in.expr->kids[1]->op == Node::Const &&
                 in.expr->kids[1]->k.isNumber())
                 in.namedCompare = true;
+            if (in.op == Instr::JumpIfNot && !in.fast && in.expr && in.expr->op == Node::Named) in.namedTest = true;
         }
     }
 

@@ -10,13 +10,13 @@
 
 namespace zel::lang {
 
+// Numbers of variable sets, shared by all environments so that a number never comes back.
+std::atomic<unsigned long> lastSetNumber{0};
+
 namespace {
 
-// Numbers of variable sets, shared by all environments so that a number never comes back.
-std::atomic<unsigned long> lastSet{0};
-
 unsigned long NewSet() {
-    return ++lastSet;
+    return ++lastSetNumber;
 }
 
 struct EnvImpl : EnvHead {

@@ -3,6 +3,7 @@
 // the context's work record; statement environments are made by ZelAPI_POST_EnvNew.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "lang/value.h"
@@ -27,6 +28,12 @@ struct VarRef {
 struct EnvHead {
     unsigned long set = 0;
 };
+// The last set number given out. It changes whenever any environment is made, cleared or freed or
+// makes or removes a variable: while it stays the same, every environment keeps its set.
+extern std::atomic<unsigned long> lastSetNumber;
+inline unsigned long LastSetNumber() {
+    return lastSetNumber.load(std::memory_order_relaxed);
+}
 // FindVar(env, name, ref) when the set has changed since ref was filled.
 ZelVariable* FindVarAgain(const ZelEnv* env, const std::string& name, VarRef& ref);
 // FindVar through ref (without a call while the set stays the same): ref must be used for this

@@ -3,6 +3,7 @@
 // registered families).
 #pragma once
 
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -51,10 +52,16 @@ struct Frame {
     CompiledMacro* code = nullptr;
     ZelStatement* stmt = nullptr;
     ZelFrame* pub = nullptr;
+    ZelFrame* keptPub = nullptr; // the public record of the last call, zeroed, for the next one
+    Frame() = default;
+    ~Frame() { std::free(keptPub); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
     std::vector<Value> slots;
     // Per slot: kind 0 while unset, else the value's kind; numbers also keep i and d here, so that the
     // numeric fast path reads this compact array only. Kept in step with slots by every write.
     std::vector<Num> nums;
+    size_t slotCount = 0; // the size of slots and nums (kept with every change of their size)
     // A slot took something else than a number (a text, reals, a record) since the slots were
     // last made new; without one they differ from new values in kind and number only.
     bool others = false;
@@ -66,6 +73,9 @@ struct Frame {
     std::vector<std::unique_ptr<Value>> scratch; // operand values of nested operators, kept for the next call
     bool hasRet = false;
     Value ret;
+    // The statement loop's result value and error records, kept for the next call.
+    Value tmp;
+    EvalError err, runErr;
     int line = 0; // line of the statement running
     unsigned long version = 0, syncedVersion = ~0ul;
 
@@ -115,10 +125,14 @@ class Exec {
 public:
     // f: the frame whose locals are visible (null: the current command environment); display: no
     // assignment and no function macro.
-    Exec(GlVar ctx, Frame* f, bool display) : ctx_(ctx), f_(f), display_(display) {}
-    void SetCode(const CompiledMacro* code) { code_ = code; }
+    Exec(GlVar ctx, Frame* f, bool display)
+        : ctx_(ctx), f_(f), display_(display), ownSlots_(f && f->code == nullptr) {}
+    void SetCode(const CompiledMacro* code) {
+        code_ = code;
+        ownSlots_ = f_ && f_->code == code_;
+    }
     // The context's language state, when the caller has it at hand (else found on first use).
-    void SetState(LangState& s);
+    inline void SetState(LangState& s);
     // Constants, set locals and bound names here, everything else in EvalNode.
     [[gnu::always_inline]] bool Eval(const Node& n, Value& out, EvalError& err) {
         if (n.op == Node::Const) {
@@ -126,9 +140,9 @@ public:
             return true;
         }
         if (n.op == Node::Named) return ReadNamed(n, out, err);
-        if (n.op == Node::Local && f_ && f_->code == code_) {
+        if (n.op == Node::Local && ownSlots_) {
             size_t s = static_cast<size_t>(n.slot);
-            if (s < f_->nums.size() && f_->IsSet(s)) {
+            if (s < f_->slotCount && f_->IsSet(s)) {
                 assignValue(out, f_->slots[s]);
                 return true;
             }
@@ -166,7 +180,7 @@ public:
     [[gnu::always_inline]] bool StoreLocal(const Node& target, const Value& v, bool temp) {
         if (target.op != Node::Local || !f_ || temp || display_) return false;
         size_t s = static_cast<size_t>(target.slot);
-        if (s >= f_->nums.size()) return false;
+        if (s >= f_->slotCount) return false;
         ++f_->version;
         if (!f_->IsSet(s)) f_->SetLocalName(target.name);
         f_->StoreSlot(s, v);
@@ -198,7 +212,7 @@ public:
     // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
     // null for anything else (not there included: ReadNamedSlow says so).
     const double* StmtNumber(const Node& n) const {
-        if (n.scope != Node::ScopeItem || n.list != 'N' || n.second || n.item <= 0 || !f_ || !f_->stmt) return nullptr;
+        if (n.number <= 0 || !f_ || !f_->stmt) return nullptr;
         const ZelStatement* st = f_->stmt;
         for (int i = 0, seen = 0; i < st->nparams; ++i)
             if (st->params[i].kind == 1 && ++seen == n.item) return &st->params[i].d;
@@ -208,6 +222,10 @@ public:
     // read it without more ado; null for anything else.
     [[gnu::always_inline]] const ZelValue* KeptGlobalNumber(const Node& n) const {
         if (n.op != Node::Named) return nullptr;
+        return KeptGlobalNumberOfNamed(n);
+    }
+    // KeptGlobalNumber of a node known to be Named.
+    [[gnu::always_inline]] const ZelValue* KeptGlobalNumberOfNamed(const Node& n) const {
         const ZelVariable* var = KeptGlobal(n);
         const ZelValue* r = var ? var->value : nullptr;
         return r && (r->kind == ZV_REAL || r->kind == ZV_INT) ? r : nullptr;
@@ -216,9 +234,9 @@ public:
     // The value of a constant or a set local without copying it; null for anything else.
     const Value* Peek(const Node& n) const {
         if (n.op == Node::Const) return &n.k;
-        if (n.op == Node::Local && f_ && f_->code == code_) {
+        if (n.op == Node::Local && ownSlots_) {
             size_t s = static_cast<size_t>(n.slot);
-            if (s < f_->nums.size() && f_->IsSet(s)) return &f_->slots[s];
+            if (s < f_->slotCount && f_->IsSet(s)) return &f_->slots[s];
         }
         return nullptr;
     }
@@ -226,8 +244,11 @@ public:
     // Stopped, or a message that stops the run was reported (MarkReportedStop): one test for both.
     bool Halted() const { return stop_ != 0; }
     void MarkReportedStop() { stop_ |= kStoppedByReport; }
-    // The operand scratch values, taken from and given back to a pool.
-    std::vector<std::unique_ptr<Value>>& Scratch() { return scratch_; }
+    // The operand scratch values are the Exec's own, or from here on s (kept elsewhere, as a
+    // frame's, and living as long as the Exec).
+    void UseScratch(std::vector<std::unique_ptr<Value>>& s) { scratch_ = &s; }
+    Exec(const Exec&) = delete;
+    Exec& operator=(const Exec&) = delete;
 
 private:
     bool EvalNode(const Node& n, Value& out, EvalError& err);
@@ -240,13 +261,16 @@ private:
         return n.boundSet == *familySet_ ? n.family : nullptr;
     }
     // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
-    // variables stays the same; null for anything else.
+    // variables stays the same; null for anything else. Only GLOBAL and SYSTEM paths fill n.var,
+    // and set numbers are never 0 nor used twice: a node whose number is the environment's
+    // found its variable there.
+    // The environment's number is the one found last (by SetState and the slow paths) while no
+    // environment has changed its set since; a node finds null until then.
     [[gnu::always_inline]] ZelVariable* KeptGlobal(const Node& n) const {
-        if (n.scope != Node::ScopeGlobal || !ctx_->work) return nullptr;
-        const ZelEnv* env = ctx_->work->global;
-        if (env && env->impl && static_cast<const EnvHead*>(env->impl)->set == n.var.set) return n.var.var;
-        return nullptr;
+        return n.var.set == globalSet_ && setsSeen_ == LastSetNumber() ? n.var.var : nullptr;
     }
+    // Finds the set number of the context's global environment again (kNoSet without one).
+    void GlobalSetAgain() const;
     bool Binary(const Node& n, Value& out, EvalError& err);
     bool Overflow(const Node& n, EvalError& err);
     bool Subscript(const std::string& base, const Value& i, std::string& out, EvalError& err);
@@ -267,12 +291,17 @@ private:
     LangState* state_ = nullptr; // the context's, found on first use
     static constexpr unsigned long kNoFamilySet = ~0ul;  // no number of a set of families
     const unsigned long* familySet_ = &kNoFamilySet; // state_'s number of the set of families
+    static constexpr unsigned long kNoSet = ~0ul;  // no set number: no global environment
+    mutable unsigned long setsSeen_ = kNoSet;      // LastSetNumber() when globalSet_ was found
+    mutable unsigned long globalSet_ = kNoSet;
     Frame* f_;
     bool display_;
     enum : unsigned char { kStoppedByCall = 1, kStoppedByReport = 2 };
     unsigned char stop_ = 0; // a function macro's run stopped; a stopping message was reported
     const CompiledMacro* code_ = nullptr;
-    std::vector<std::unique_ptr<Value>> scratch_; // operands of nested operators, reused
+    bool ownSlots_; // f_ runs code_: locals are read from its slots (a frame keeps its form)
+    std::vector<std::unique_ptr<Value>> ownScratch_;
+    std::vector<std::unique_ptr<Value>>* scratch_ = &ownScratch_; // operands of nested operators, reused
     size_t depth_ = 0;
 };
 

@@ -196,10 +196,13 @@ void PoolName(ZelStrNode* n, CallPool& pool) {
 // pool.
 void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     if (!f) return;
-    // The pool's nodes go back last first, so that the next call takes them in order.
-    const size_t pooled = pool.names.size();
+    // The pool's nodes go back last first, so that the next call takes them in order: the pool's
+    // size before the first of them (measured only when there is one).
+    constexpr size_t kNoneYet = ~static_cast<size_t>(0);
+    size_t pooled = kNoneYet;
     for (ZelStrNode* n = fr.nextName; n;) {
         ZelStrNode* next = n->next;
+        if (pooled == kNoneYet) pooled = pool.names.size();
         PoolName(n, pool);
         n = next;
     }
@@ -218,6 +221,7 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
             last = n;
             ++kept;
         } else {
+            if (pooled == kNoneYet) pooled = pool.names.size();
             PoolName(n, pool);
         }
         n = next;
@@ -226,11 +230,14 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
         last->next = nullptr;
     else
         fr.keptNames = nullptr;
-    if (pool.names.size() > pooled)
+    if (pooled != kNoneYet && pool.names.size() > pooled)
         std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
     f->localNames = nullptr;
     FreeEnv(f->env);
-    if (pool.frames.size() < kPooledFrames) {
+    if (!fr.keptPub) {
+        std::memset(f, 0, sizeof *f);
+        fr.keptPub = f;
+    } else if (pool.frames.size() < kPooledFrames) {
         std::memset(f, 0, sizeof *f);
         pool.frames.push_back(f);
     } else {
@@ -238,7 +245,12 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     }
 }
 
-ZelFrame* TakePublicFrame(CallPool& pool) {
+// The frame's own record of its last call, else one from the pool, else a new one (zeroed).
+ZelFrame* TakePublicFrame(Frame& fr, CallPool& pool) {
+    if (ZelFrame* f = fr.keptPub) {
+        fr.keptPub = nullptr;
+        return f;
+    }
     if (pool.frames.empty()) return NewRecord<ZelFrame>();
     ZelFrame* f = pool.frames.back();
     pool.frames.pop_back();
@@ -350,14 +362,28 @@ bool Frame::RemoveLocal(const std::string& name) {
 // Expression evaluation
 
 
+void Exec::GlobalSetAgain() const {
+    const unsigned long seen = LastSetNumber();
+    const ZelEnv* env = ctx_->work ? ctx_->work->global : nullptr;
+    globalSet_ = env && env->impl ? static_cast<const EnvHead*>(env->impl)->set : kNoSet;
+    setsSeen_ = seen;
+    if (state_) {
+        state_->setsSeen = seen;
+        state_->globalSet = globalSet_;
+    }
+}
+
+inline void Exec::SetState(LangState& s) {
+    state_ = &s;
+    familySet_ = &s.familySet;
+    setsSeen_ = s.setsSeen;
+    globalSet_ = s.globalSet;
+}
+
 void Exec::FindState() {
     SetState(State(ctx_));
 }
 
-void Exec::SetState(LangState& s) {
-    state_ = &s;
-    familySet_ = &s.familySet;
-}
 
 Family* Exec::FamilyOf(std::string_view prefix) {
     if (!state_) FindState();
@@ -438,6 +464,7 @@ void FindScope(const Node& n) {
             n.list = l;
             n.second = second;
             n.item = index;
+            if (l == 'N' && !second && index > 0) n.number = index;
         }
         return;
     }
@@ -467,6 +494,7 @@ bool Exec::ReadNamedSlow(const Node& n, Value& out, EvalError& err) {
     }
     if (n.scope == Node::ScopeGlobal) {
         const ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var);
+        GlobalSetAgain();
         if (var && var->value) {
             fromRecordInto(var->value, out);
             return true;
@@ -488,7 +516,9 @@ bool Exec::WriteNamedSlow(const Node& n, const Value& v, EvalError& err, bool te
     if (n.scope == Node::ScopeUnknown) FindScope(n);
     if (n.scope == Node::ScopeGlobal) {
         // An existing variable takes the value; a new one is made by Write with its flags.
-        if (ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var)) {
+        ZelVariable* var = FindVarKept(GlobalEnvOf(ctx_), n.name, n.var);
+        GlobalSetAgain();
+        if (var) {
             if (storeNumberInPlace(var->value, v)) return true;
             ZelValue* rec = toRecord(v);
             freeRecord(var->value);
@@ -676,8 +706,9 @@ bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
         }
     }
     // The right operand first into a scratch value, so that the left one may go straight into out.
-    if (depth_ == scratch_.size()) scratch_.push_back(std::make_unique<Value>());
-    Value& bTemp = *scratch_[depth_];
+    std::vector<std::unique_ptr<Value>>& scratch = *scratch_;
+    if (depth_ == scratch.size()) scratch.push_back(std::make_unique<Value>());
+    Value& bTemp = *scratch[depth_];
     struct Depth {
         size_t& d;
         explicit Depth(size_t& x) : d(x) { ++d; }
@@ -885,9 +916,8 @@ public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
         ex_.SetCode(f.code);
         ex_.SetState(st);
-        ex_.Scratch().swap(f.scratch);  // the operand values of the frame's last call
+        ex_.UseScratch(f.scratch);  // the operand values of the frame's last call
     }
-    ~Runner() { f_.scratch.swap(ex_.Scratch()); }
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
@@ -902,35 +932,35 @@ public:
         const ZelCtxSettings* const settings = ctx_->settings;  // made with the context
         const bool& trace = st_.trace;
         int& line = f_.line;
-        EvalError err;
-        const Instr* const stop = base + end;
+        EvalError& err = f_.runErr;  // as a new one
+        err.message = 0;
+        err.text.clear();
         // The last stop test found no stop, no debugger and no trace, and only instructions that
         // run nothing outside the interpreter (no handler, family, callback or message) came
         // since: nothing can have set one, so the next hook point needs no test. Every other
         // instruction, and every loop turn, clears it.
         bool quiet = false;
-        while (pc < stop) {
+        // The compiler ends every form with a Return and makes no jump past it: the loop needs no
+        // end test.
+        if (end == 0 || base[end - 1].op != Instr::Return) return RunStatus::Returned;
+        for (;;) {
             const Instr& in = *pc;
-            if (in.hook) {
-                line = in.line;
-                // One test for the usual case: no stop, no debugger, no trace.
-                if (!quiet) {
-                    if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
-                        if (dbg->stopRequest || settings->quit) return RunStatus::Stopped;
-                        if (dbg->debuggerOn && !Hook(in)) return RunStatus::Stopped;
-                        if (trace) Trace(in);
-                    } else {
-                        quiet = true;
-                    }
-                }
-            }
-            switch (in.op) {
-            case Instr::Nop:
-            case Instr::WhileInit:
-                if (in.op == Instr::WhileInit) f_.loops[static_cast<size_t>(in.aux)] = 0;
+            // Each instruction has two cases: a hook point first takes the stop and debugger test,
+            // then runs as the plain one.
+#define ZEL_CASE(OP)                                                                               \
+    case Instr::OP * 2 + 1:                                                                        \
+        if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
+        [[fallthrough]];                                                                           \
+    case Instr::OP * 2
+            switch (in.key) {
+            ZEL_CASE(Nop):
                 ++pc;
                 continue;
-            case Instr::Assign: {
+            ZEL_CASE(WhileInit):
+                f_.loops[static_cast<size_t>(in.aux)] = 0;
+                ++pc;
+                continue;
+            ZEL_CASE(Assign): {
                 Num r;
                 if (in.fastSlot >= 0 && EvalFast(*in.fast, nums, nslots, r)) {
                     size_t s = static_cast<size_t>(in.fastSlot);
@@ -968,27 +998,30 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::JumpIfNot: {
-                Num r;
-                if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
-                    bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
-                    pc = t ? pc + 1 : base + in.target;
-                    continue;
-                }
-                // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as Binary
-                // compares it.
-                if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
-                    const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
-                    const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
-                    pc = t ? pc + 1 : base + in.target;
-                    continue;
+            ZEL_CASE(JumpIfNot): {
+                if (in.namedTest) {
+                    if (const ZelValue* r = ex_.KeptGlobalNumberOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
+                        const bool t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
+                        pc = t ? pc + 1 : base + in.target;
+                        continue;
+                    }
+                } else {
+                    Num r;
+                    if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
+                        bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
+                        pc = t ? pc + 1 : base + in.target;
+                        continue;
+                    }
+                    // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
+                    // Binary compares it.
+                    if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
+                        const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
+                        const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
+                        pc = t ? pc + 1 : base + in.target;
+                        continue;
+                    }
                 }
                 bool t = false;
-                if (const ZelValue* r = ex_.KeptGlobalNumber(*in.expr)) {  // IF (GLOBAL.FLAG)
-                    t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
-                    pc = t ? pc + 1 : base + in.target;
-                    continue;
-                }
                 Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
                     t = truthy(v);
@@ -997,10 +1030,10 @@ public:
                 pc = t ? pc + 1 : base + in.target;
                 break;
             }
-            case Instr::Jump:
+            ZEL_CASE(Jump):
                 pc = base + in.target;
                 continue;
-            case Instr::Loop:
+            ZEL_CASE(Loop):
                 if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) {
                     Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
                     return RunStatus::Stopped;
@@ -1008,7 +1041,7 @@ public:
                 pc = base + in.target;
                 quiet = false;
                 continue;
-            case Instr::CaseBegin: {
+            ZEL_CASE(CaseBegin): {
                 CaseState cs;
                 bool ok = true;
                 for (const NodePtr& e : in.exprs)
@@ -1025,7 +1058,7 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::CaseNext: {
+            ZEL_CASE(CaseNext): {
                 CaseState& cs = f_.cases.back();
                 const std::vector<CaseLabel>& labels = f_.code->cases[static_cast<size_t>(in.aux)];
                 int target = -1;
@@ -1048,18 +1081,18 @@ public:
                 }
                 break;
             }
-            case Instr::CaseEnd:
+            ZEL_CASE(CaseEnd):
                 if (!f_.cases.empty()) f_.cases.pop_back();
                 ++pc;
                 break;
-            case Instr::AllBegin: {
+            ZEL_CASE(AllBegin): {
                 AllState as;
                 if (Family* fam = FindFamily(ctx_, in.text)) fam->List(ctx_, as.items);
                 f_.alls.push_back(std::move(as));
                 ++pc;
                 break;
             }
-            case Instr::AllNext: {
+            ZEL_CASE(AllNext): {
                 AllState& as = f_.alls.back();
                 if (as.next >= as.items.size()) {
                     f_.alls.pop_back();
@@ -1070,11 +1103,11 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::AllEnd:
+            ZEL_CASE(AllEnd):
                 if (!f_.alls.empty()) f_.alls.pop_back();
                 ++pc;
                 break;
-            case Instr::Return:
+            ZEL_CASE(Return):
                 if (in.expr) {
                     Value v;
                     if (ex_.Eval(*in.expr, v, err)) {
@@ -1085,18 +1118,18 @@ public:
                     }
                 }
                 return ex_.Stopped() ? RunStatus::Stopped : RunStatus::Returned;
-            case Instr::Call:
+            ZEL_CASE(Call):
                 if (!Call(in)) return RunStatus::Stopped;
                 ++pc;
                 break;
-            case Instr::Stop:
+            ZEL_CASE(Stop):
                 st_.stop = true;
                 return RunStatus::Stopped;
-            case Instr::Ceerror:
+            ZEL_CASE(Ceerror):
                 if (!Ceerror(in)) return RunStatus::Stopped;
                 ++pc;
                 break;
-            case Instr::Trace: {
+            ZEL_CASE(Trace): {
                 std::vector<StmtArg> args;
                 if (Args(in, args)) {
                     if (args[0].word == "BREAK")
@@ -1107,7 +1140,7 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::Unit: {
+            ZEL_CASE(Unit): {
                 std::vector<StmtArg> args;
                 if (Args(in, args)) {
                     std::string u = Upper(args[0].word.empty() ? textForm(args[0].value) : args[0].word);
@@ -1121,7 +1154,7 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::Display: {
+            ZEL_CASE(Display): {
                 std::vector<StmtArg> args;
                 if (Args(in, args)) {
                     auto it = st_.handlers.find(kDisplay);
@@ -1136,11 +1169,11 @@ public:
                 ++pc;
                 break;
             }
-            case Instr::Split:
+            ZEL_CASE(Split):
                 Split(in);
                 ++pc;
                 break;
-            case Instr::Command: {
+            ZEL_CASE(Command): {
                 if (!in.argsBusy) {
                     // The instruction's own list: keys and words stay, values are made in place.
                     Busy busy(in.argsBusy);
@@ -1163,13 +1196,30 @@ public:
             default:
                 __builtin_unreachable();  // the compiler makes no other instruction
             }
+#undef ZEL_CASE
             quiet = false;
             if (ex_.Halted()) return RunStatus::Stopped;
         }
-        return RunStatus::Returned;
     }
 
 private:
+    // The test at a hook point: the line, and unless nothing can have set one since the last test,
+    // the stop requests, the debugger and TRACE. False when the run is to stop.
+    [[gnu::always_inline]] bool HookPoint(const Instr& in, bool& quiet, int& line, ZelDebugBlock* dbg,
+                                          const ZelCtxSettings* settings, const bool& trace) {
+        line = in.line;
+        if (quiet) return true;
+        // One test for the usual case: no stop, no debugger, no trace.
+        if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
+            if (dbg->stopRequest || settings->quit) return false;
+            if (dbg->debuggerOn && !Hook(in)) return false;
+            if (trace) Trace(in);
+        } else {
+            quiet = true;
+        }
+        return true;
+    }
+
     void Report(const EvalError& err) {
         if (err.message) Raise(ctx_, err.message, {err.text});
         unsigned flags = 0;
@@ -1281,21 +1331,25 @@ private:
     // As Args, into the list of an earlier run of the instruction (or a new one): each argument as a
     // new StmtArg would have it.
     [[gnu::always_inline]] bool ArgsInPlace(const Instr& in, std::vector<StmtArg>& out) {
-        const size_t n = in.args.size();
-        if (out.size() != n) {
-            out.clear();
-            out.resize(n);
-            for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
-        }
+        if (!in.argsMade) [[unlikely]] MakeArgList(in, out);
         EvalError& err = FreshError();
         StmtArg* sp = out.data();
-        for (const ArgC *ap = in.args.data(), *end = ap + n; ap != end; ++ap, ++sp) {
+        for (auto ap = in.args.begin(), end = in.args.end(); ap != end; ++ap, ++sp) {
             const ArgC& a = *ap;
             StmtArg& s = *sp;
             if (!a.word.empty()) {
                 if (a.wordSlot >= 0 && f_.IsSet(static_cast<size_t>(a.wordSlot))) {
                     s.word.clear();
-                    s.value = f_.slots[static_cast<size_t>(a.wordSlot)];  // the whole value: no clear first
+                    const Value& v = f_.slots[static_cast<size_t>(a.wordSlot)];
+                    if (!f_.others) {
+                        // Slots that took numbers only differ from a new value in kind and number.
+                        clearValue(s.value);
+                        s.value.kind = v.kind;
+                        s.value.i = v.i;
+                        s.value.d = v.d;
+                    } else {
+                        s.value = v;  // the whole value: no clear first
+                    }
                     continue;
                 }
                 clearValue(s.value);
@@ -1309,6 +1363,15 @@ private:
             }
         }
         return true;
+    }
+
+    // The instruction's own list, made once with an entry per argument.
+    [[gnu::noinline]] static void MakeArgList(const Instr& in, std::vector<StmtArg>& out) {
+        const size_t n = in.args.size();
+        out.clear();
+        out.resize(n);
+        for (size_t k = 0; k < n; ++k) out[k].key = in.args[k].key;
+        in.argsMade = true;
     }
 
     bool Args(const Instr& in, std::vector<StmtArg>& out) {
@@ -1433,8 +1496,8 @@ private:
     LangState& st_;
     Frame& f_;
     Exec ex_;
-    Value tmp_; // statement result, reused
-    EvalError err_; // the error of a statement's arguments or handler, made new for each use
+    Value& tmp_ = f_.tmp;     // statement result, reused
+    EvalError& err_ = f_.err; // the error of a statement's arguments or handler, made new for each use
 
     EvalError& FreshError() {
         err_.message = 0;
@@ -1475,7 +1538,7 @@ namespace {
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret) {
     // The compiled form as Compiled gives it, without the call when it is there.
     CompiledMacro* cm = m ? static_cast<CompiledMacro*>(m->compiled) : nullptr;
-    if (!cm || cm->leftToRight != (ctx && ctx->settings && ctx->settings->leftToRight)) cm = Compiled(ctx, m);
+    if (!cm || cm->leftToRight != static_cast<bool>(ctx->settings->leftToRight)) cm = Compiled(ctx, m);
     if (!cm) return RunStatus::Failed;
     if (st.frames.size() >= kMaxDepth) {
         Raise(ctx, 62, {m->name && m->name->text ? m->name->text : ""});
@@ -1545,24 +1608,39 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     const size_t nslots = cm->slotNames.size();
     const bool others = f.others;
     f.others = false;
-    for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
-        Value& v = f.slots[k];
-        if (!others) {
-            v.kind = ZV_UNDEF;
-            v.i = 0;
-            v.d = 0;
-            continue;
+    if (nslots == f.slotCount && !others) {
+        // Arrays of this size that held numbers only (the usual case: the same macro again).
+        Value* v = f.slots.data();
+        Num* n = f.nums.data();
+        for (size_t k = 0; k < nslots; ++k) {
+            v[k].kind = ZV_UNDEF;
+            v[k].i = 0;
+            v[k].d = 0;
+            n[k].kind = 0;
+            n[k].i = 0;
+            n[k].d = 0;
         }
-        if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
-        clearValue(v);
+    } else {
+        for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
+            Value& v = f.slots[k];
+            if (!others) {
+                v.kind = ZV_UNDEF;
+                v.i = 0;
+                v.d = 0;
+                continue;
+            }
+            if (v.s.capacity() > kPooledSlotText) std::string().swap(v.s);
+            clearValue(v);
+        }
+        f.slots.resize(nslots);
+        if (f.nums.size() == nslots)
+            std::fill(f.nums.begin(), f.nums.end(), Num{0, 0, 0.0});
+        else
+            f.nums.assign(nslots, Num{0, 0, 0.0});
+        f.slotCount = nslots;
     }
-    f.slots.resize(nslots);
-    if (f.nums.size() == nslots)
-        std::fill(f.nums.begin(), f.nums.end(), Num{0, 0, 0.0});
-    else
-        f.nums.assign(nslots, Num{0, 0, 0.0});
     if (!f.loops.empty() || cm->loops) f.loops.assign(static_cast<size_t>(cm->loops), 0);
-    f.pub = TakePublicFrame(pool);
+    f.pub = TakePublicFrame(f, pool);
     f.pub->macro = m;
     f.pub->stmt = stmt;
     f.pub->down = fr->top;

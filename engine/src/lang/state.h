@@ -56,6 +56,9 @@ struct LangState : ContextPart {
     bool trace = false;                // TRACE(ON)
     int debugCallbacks = 0;            // statement callbacks in progress
     int stepOverDepth = -1;            // call depth remembered for a step-over request
+    // The global environment's set number as an Exec found it last, and LastSetNumber() then
+    // (~0: not found yet), for the next Exec of the context.
+    unsigned long setsSeen = ~0ul, globalSet = ~0ul;
     void OnInitial() override;
     ~LangState() override;
     void FreeAll();

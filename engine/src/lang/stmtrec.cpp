@@ -67,7 +67,64 @@ ZelStatement* Make(const std::string& major, const std::vector<Item>& items, boo
 // digits are laid out as %g lays them out. Written to o (room for kShortRoom characters); its
 // length, or 0 for other values.
 constexpr size_t kShortRoom = 48;
-size_t ShortNumberText(double d, char* o) {
+size_t ShortNumberTextAll(double d, char* o);
+
+// The fixed-notation form of ShortNumberTextAll's first way (its digits written here, without a
+// call), or 0 when that way does not take d.
+[[gnu::always_inline]] inline size_t ShortFixedText(double d, char* o) {
+    static constexpr double kTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    const double a = std::fabs(d);
+    if (!(a >= 1e-4 && a < 1e15)) return 0;
+    for (int k = 0; k <= 6; ++k) {
+        const double m = a * kTen[k];
+        if (m >= 1e15) return 0;
+        const auto whole = static_cast<long long>(m);
+        if (m != static_cast<double>(whole)) continue;
+        // The digits end at digits + 16: a fixed 16-byte copy from any of them stays inside.
+        char digits[32];
+        char* const e = digits + 16;
+        char* p = e;
+        auto u = static_cast<unsigned long long>(whole);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        size_t n = static_cast<size_t>(e - p), frac = static_cast<size_t>(k);
+        while (frac > 0 && n > 1 && p[n - 1] == '0') {
+            --n;
+            --frac;
+        }
+        // Fixed-size copies (o has room for them: at most 1 + 15 + 1 + 16 bytes are written); the
+        // bytes past the text are scratch.
+        char* w = o;
+        if (d < 0) *w++ = '-';
+        if (n <= frac) {
+            *w++ = '0';
+            *w++ = '.';
+            std::memcpy(w, "00000000", 8);  // at most 6 zeros
+            w += frac - n;
+            std::memcpy(w, p, 16);
+            w += n;
+        } else {
+            std::memcpy(w, p, 16);
+            w += n - frac;
+            if (frac) {
+                *w++ = '.';
+                std::memcpy(w, p + n - frac, 16);
+                w += frac;
+            }
+        }
+        return static_cast<size_t>(w - o);
+    }
+    return 0;
+}
+
+[[gnu::always_inline]] inline size_t ShortNumberText(double d, char* o) {
+    if (size_t n = ShortFixedText(d, o)) return n;
+    return ShortNumberTextAll(d, o);
+}
+
+size_t ShortNumberTextAll(double d, char* o) {
     if (!std::isfinite(d) || std::fabs(d) < DBL_MIN) return 0;
     char buf[64];
     char* w = o;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -569,6 +570,56 @@ TEST_F(Runs, KeptLookUpsFollowVariableAndFamilyChanges) {
     errors().clear();
     run();
     EXPECT_FALSE(errors().empty()) << "REGISTER is no longer known";
+}
+
+// A statement handler that changes the global environment while a macro runs: the macro's reads,
+// tests and assignments of GLOBAL variables after it see the environment as it is then.
+std::function<void(GlVar)> g_globalChange;
+bool ChangeGlobals(GlVar ctx, int, const ZelStatement*, const std::vector<StmtArg>&, EvalError&) {
+    g_globalChange(ctx);
+    return true;
+}
+
+TEST_F(Runs, KeptGlobalLookUpsFollowChangesMadeDuringTheRun) {
+    ZelMacro* m = Add("S/*\nX = GLOBAL.A\nPRINT (1)\nIF (GLOBAL.A = 100)\nGLOBAL.A = GLOBAL.A + 1\nENDIF\n"
+                      "RETURN (GLOBAL.A - X)");
+    const struct {
+        const char* what;
+        std::function<void(GlVar)> change;
+        const char* result;
+    } cases[] = {
+        {"nothing changed", [](GlVar) {}, "i:0"},
+        {"replaced by a new environment",
+         [](GlVar c) {
+             FreeEnv(c->work->global);
+             c->work->global = NewEnv();
+             SetVar(c->work->global, "GLOBAL.A", Value::integer(100));
+         },
+         "i:100"},
+        {"cleared and made again",
+         [](GlVar c) {
+             ClearEnv(c->work->global);
+             SetVar(c->work->global, "GLOBAL.A", Value::integer(100));
+         },
+         "i:100"},
+        {"the variable removed and made again",
+         [](GlVar c) {
+             RemoveVar(c->work->global, "GLOBAL.A");
+             SetVar(c->work->global, "GLOBAL.A", Value::real(100));
+         },
+         "r:100.000000"},
+    };
+    RegisterStatement(ctx, kPrint, &ChangeGlobals);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGlobals(ctx);
+        SetVar(GlobalEnv(ctx), "GLOBAL.A", Value::integer(1));
+        g_globalChange = c.change;
+        ZelStatement* s = ParseStatement("S/1");
+        EXPECT_EQ(Show(RunMacro(ctx, m, s)), c.result);
+        FreeStatement(s);
+    }
+    RegisterStatement(ctx, kPrint, nullptr);
 }
 
 // A family that binds some of its paths: they are answered by their number from the first use on,
