@@ -12,6 +12,10 @@
 
 namespace zel {
 
+namespace detail {
+std::atomic<unsigned long long> g_namesStamp{1};
+}
+
 namespace {
 
 std::unordered_set<GlVar>& Live() {
@@ -150,7 +154,10 @@ std::vector<GlVar> LiveContexts() { return {Live().begin(), Live().end()}; }
 
 GlVar CurrentContext() { return g_current; }
 
-CurrentContextScope::CurrentContextScope(GlVar ctx) : previous_(g_current) { g_current = ctx; }
+CurrentContextScope::CurrentContextScope(GlVar ctx) : previous_(g_current) {
+    g_current = ctx;
+    NamesChanged();  // the caller may have renamed records since its last call
+}
 CurrentContextScope::~CurrentContextScope() {
     g_current = IsContext(previous_) ? previous_ : nullptr;
 }

@@ -142,12 +142,14 @@ private:
 
 // A record of a named list bound to a name: the record found last is used while no record of its kind
 // was freed, the list starts where it did and the record still has the name (the name cache's checks).
+// While nothing named changed (NamesStamp) since those checks last held, the list's head alone is checked.
 template <class T>
 struct BoundName {
     std::string name;
     T* rec = nullptr;
     T* head = nullptr;
     unsigned long long freed = 0;
+    unsigned long long stamp = 0;  // NamesStamp when the checks last held
     bool plain = false;  // name holds no 0: a stored name equal to it byte for byte is the same name
 
     BoundName() = default;
@@ -162,10 +164,18 @@ struct BoundName {
     template <class Find>
     T* Get(T* list, unsigned long long nowFreed, Find find) {
         T* h = ZelListHead(list);
-        if (rec && h == head && nowFreed == freed && rec->name && Named(rec->name)) return rec;
+        const unsigned long long now = NamesStamp();
+        if (rec && h == head) {
+            if (now == stamp) return rec;
+            if (nowFreed == freed && rec->name && Named(rec->name)) {
+                stamp = now;
+                return rec;
+            }
+        }
         rec = find(name);
         head = h;
         freed = nowFreed;
+        stamp = now;
         same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
         return rec;
     }
@@ -2200,6 +2210,7 @@ void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
 }
 
 void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
+    NamesChanged();  // records may have been renamed since the last run
     OutState& st = OutState::Of(ctx);
     st.FreeRecords();
     st.pending.clear();
