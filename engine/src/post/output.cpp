@@ -820,7 +820,7 @@ inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
     return SysRecordFound(ctx, st, v);
 }
 
-double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
     const ZelValue* r = SysRecord(ctx, st, v);
     if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
     if (r && r->kind == ZV_INT) return r->u.i;
@@ -833,7 +833,7 @@ bool CodeSpace(GlVar ctx, OutState& st) {
 }
 
 // The text stays valid until the variable changes.
-const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
+[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
     const ZelValue* r = SysRecord(ctx, st, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
