@@ -160,21 +160,22 @@ struct BoundName {
         rec = nullptr;
     }
 
-    // The record, found again when the checks fail; null when there is none by the name.
+    // The record, found again when the checks fail; null when there is none by the name. freedNow
+    // tells how many records of the kind were freed so far (asked only when the stamp moved).
     template <class Find>
-    T* Get(T* list, unsigned long long nowFreed, Find find) {
+    T* Get(T* list, unsigned long long (*freedNow)(), Find find) {
         T* h = ZelListHead(list);
         const unsigned long long now = NamesStamp();
         if (rec && h == head) {
             if (now == stamp) return rec;
-            if (nowFreed == freed && rec->name && Named(rec->name)) {
+            if (freedNow() == freed && rec->name && Named(rec->name)) {
                 stamp = now;
                 return rec;
             }
         }
         rec = find(name);
         head = h;
-        freed = nowFreed;
+        freed = freedNow();
         stamp = now;
         same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
         return rec;
@@ -607,7 +608,8 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 [[gnu::noinline]] ZelModeGroup* ModalGroupSearched(GlVar ctx, OutState& st, const lang::Value& v) {
     for (const OutState::ModalGroup& m : st.modal) {
         if (!m.group || !m.group->name || !SameCText(v.s, m.group->name)) continue;
-        if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
+        if (m.head == ZelListHead(ctx->prj->groups) && (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))
+            return m.group;
         break;
     }
     return FindGroupNamed(ctx, v.s);
@@ -619,8 +621,8 @@ inline ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v)
     // The entry the value was made with (its i less one), while it still holds that group.
     if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
         const OutState::ModalGroup& m = st.modal[made];
-        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
-            m.head == ZelListHead(ctx->prj->groups))
+        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
+            (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
             return m.group;
     }
     return ModalGroupSearched(ctx, st, v);
@@ -854,7 +856,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     if (!unnamed) {
         BoundName<ZelRegister>& bound = Buffers(ctx, st).numbering;
         if (!SameText(bound.name, name)) bound.SetName(name);
-        r = bound.Get(ctx->prj->registers, project::RegistersFreed(),
+        r = bound.Get(ctx->prj->registers, &project::RegistersFreed,
                       [&](const std::string& n) { return FindRegisterNamed(ctx, n); });
     }
     w.kind = OutWord::Number;
@@ -914,7 +916,7 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
     std::copy(p, p + 3, st.position);
     st.delta = d;
     st.total += d;
-    ZelModeGroup* g = motionGroup.Get(ctx->prj->groups, project::GroupsFreed(),
+    ZelModeGroup* g = motionGroup.Get(ctx->prj->groups, &project::GroupsFreed,
                                       [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     const char* motion = g && g->current && g->current->name ? g->current->name : "";
     double feed = SysNumber(ctx, st, kSysFeed, 0);
@@ -1526,7 +1528,7 @@ private:
     };
 
     static ZelRegister* Registered(GlVar ctx, Binding& b) {
-        return b.reg.Get(ctx->prj->registers, project::RegistersFreed(),
+        return b.reg.Get(ctx->prj->registers, &project::RegistersFreed,
                          [&](const std::string& name) { return FindRegisterNamed(ctx, name); });
     }
 
@@ -1763,7 +1765,7 @@ private:
     };
 
     static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
-        return b.group.Get(ctx->prj->groups, project::GroupsFreed(),
+        return b.group.Get(ctx->prj->groups, &project::GroupsFreed,
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     }
 
@@ -1789,7 +1791,7 @@ private:
         lang::zeroReals(out.v);
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
-        st_.modal[made] = {g, head, freed};
+        st_.modal[made] = {g, head, freed, NamesStamp()};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
