@@ -329,6 +329,10 @@ struct BlockBuffers : ContextPart {
     std::vector<RecWord> words;
     ZelOutRec* spare = nullptr;
     BoundName<ZelModeGroup> motion{"MOTION"};  // the group whose member says how the axes moved
+    // The MOTION member told last and what it says (a MotionKind), while nothing named changed.
+    const ZelMember* motionMember = nullptr;
+    unsigned long long motionStamp = 0;
+    int motionKind = 0;
     BoundName<ZelRegister> numbering;           // the register that numbers the blocks
     ~BlockBuffers() override { std::free(spare); }
     void Keep(ZelOutRec* r) {
@@ -897,7 +901,16 @@ double PendingMove(GlVar ctx, const OutState& st) {
     return std::sqrt(sum);
 }
 
-void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BoundName<ZelModeGroup>& motionGroup) {
+// How the axes moved, by the name of the MOTION group's current member.
+enum MotionKind { kMotionLine, kMotionCurve, kMotionPosition };
+
+int MotionKindOf(const char* motion) {
+    if (NameIs(motion, "POSITION")) return kMotionPosition;
+    return NameIs(motion, "CLW") || NameIs(motion, "CCLW") ? kMotionCurve : kMotionLine;
+}
+
+void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BlockBuffers& buffers) {
+    BoundName<ZelModeGroup>& motionGroup = buffers.motion;
     double p[3] = {st.position[0], st.position[1], st.position[2]};
     bool moved = false;
     for (const OutWord& w : words) {
@@ -918,10 +931,19 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
     st.total += d;
     ZelModeGroup* g = motionGroup.Get(ctx->prj->groups, &project::GroupsFreed,
                                       [&](const std::string& name) { return FindGroupNamed(ctx, name); });
-    const char* motion = g && g->current && g->current->name ? g->current->name : "";
+    const ZelMember* member = g ? g->current : nullptr;
+    int kind;
+    if (member && member == buffers.motionMember && buffers.motionStamp == NamesStamp()) {
+        kind = buffers.motionKind;  // the same member, its name unchanged
+    } else {
+        buffers.motionStamp = NamesStamp();
+        kind = MotionKindOf(member && member->name ? member->name : "");
+        buffers.motionMember = member;
+        buffers.motionKind = kind;
+    }
     double feed = SysNumber(ctx, st, kSysFeed, 0);
-    if (!NameIs(motion, "POSITION")) {
-        if (NameIs(motion, "CLW") || NameIs(motion, "CCLW"))
+    if (kind != kMotionPosition) {
+        if (kind == kMotionCurve)
             st.curveDist += d;
         else
             st.lineDist += d;
@@ -1126,7 +1148,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
     }
-    UpdateSolution(ctx, st, words, buffers.motion);
+    UpdateSolution(ctx, st, words, buffers);
     ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
