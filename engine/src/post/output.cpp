@@ -324,20 +324,52 @@ struct RecWord {
 static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % alignof(ZelWord) == 0);
 
 // What the block writer keeps from one block to the next: the list of record words, and the storage
-// of the last record dropped (a new record takes it when it is large enough).
+// of the last records dropped with its usable size (a new record takes one large enough).
 struct BlockBuffers : ContextPart {
     std::vector<RecWord> words;
-    ZelOutRec* spare = nullptr;
+    static constexpr int kSpares = 4;
+    ZelOutRec* spares[kSpares] = {};
+    size_t room[kSpares] = {};
+    int spareCount = 0;
     BoundName<ZelModeGroup> motion{"MOTION"};  // the group whose member says how the axes moved
     // The MOTION member told last and what it says (a MotionKind), while nothing named changed.
     const ZelMember* motionMember = nullptr;
     unsigned long long motionStamp = 0;
     int motionKind = 0;
     BoundName<ZelRegister> numbering;           // the register that numbers the blocks
-    ~BlockBuffers() override { std::free(spare); }
+    ~BlockBuffers() override {
+        for (int k = 0; k < spareCount; ++k) std::free(spares[k]);
+    }
+    // Keeps r's storage; when all places are taken, the smallest storage goes.
     void Keep(ZelOutRec* r) {
-        std::free(spare);
-        spare = r;
+        size_t size = malloc_usable_size(r);
+        if (spareCount < kSpares) {
+            spares[spareCount] = r;
+            room[spareCount++] = size;
+            return;
+        }
+        int smallest = 0;
+        for (int k = 1; k < kSpares; ++k)
+            if (room[k] < room[smallest]) smallest = k;
+        if (room[smallest] >= size) {
+            std::free(r);
+            return;
+        }
+        std::free(spares[smallest]);
+        spares[smallest] = r;
+        room[smallest] = size;
+    }
+    // Kept storage of at least size bytes, given up by the buffers; null when none is large enough.
+    char* Take(size_t size) {
+        for (int k = 0; k < spareCount; ++k) {
+            if (room[k] < size) continue;
+            char* mem = reinterpret_cast<char*>(spares[k]);
+            --spareCount;
+            spares[k] = spares[spareCount];
+            room[k] = room[spareCount];
+            return mem;
+        }
+        return nullptr;
     }
 };
 
@@ -348,18 +380,15 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
 }
 
 // texts: the sizes of the words' texts with their ends.
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, ZelOutRec*& spare) {
+ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, BlockBuffers& buffers) {
     // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
     constexpr size_t kCopyRun = 16;
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
-    char* mem = nullptr;
-    if (spare && malloc_usable_size(spare) >= size) {
-        mem = reinterpret_cast<char*>(spare);
-        spare = nullptr;
+    char* mem = buffers.Take(size);
+    if (mem)
         std::memset(mem, 0, size);
-    } else {
+    else
         mem = static_cast<char*>(std::calloc(1, size));
-    }
     if (!mem) throw std::bad_alloc();
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
@@ -1124,7 +1153,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
-    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers.spare);
+    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers);
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
