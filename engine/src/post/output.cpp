@@ -181,6 +181,10 @@ struct BoundName {
         return rec;
     }
 
+    // The record while nothing named changed since its checks held and the list starts where it did
+    // (what Get answers without asking more); null otherwise.
+    T* Held(T* list) const { return rec && stamp == NamesStamp() && ZelListHead(list) == head ? rec : nullptr; }
+
     // After Get found a record: its name is name byte for byte.
     bool same = false;
 
@@ -1536,7 +1540,45 @@ public:
         });
     }
 
+    // The common cases without a frame: a number read from or stored into a register held by its
+    // binding; everything else goes the general way.
     bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot))
+            if (ZelRegister* r = b->reg.Held(ctx->prj->registers)) {
+                if (b->field == RegField::Record) {
+                    SetPointer(out, r, ZP_REGISTER);
+                    return true;
+                }
+                const ZelValue* rec = r->value;
+                if (b->field == RegField::Value && (!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT)) {
+                    ReadRegisterValue(r, out);
+                    return true;
+                }
+            }
+        return GetBoundAnyway(ctx, slot, path, out, err);
+    }
+
+    bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot); b && b->field == RegField::Value && v.isNumber())
+            if (ZelRegister* r = b->reg.Held(ctx->prj->registers); r && r->value && r->value->kind != ZV_TEXT) {
+                r->value->kind = v.kind;
+                if (v.kind == ZV_INT)
+                    r->value->u.i = v.i;
+                else
+                    r->value->u.d = v.d;
+                return true;
+            }
+        return SetBoundAnyway(ctx, slot, path, v, err);
+    }
+
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (ZelRegister* r = ctx->prj->registers; r; r = r->next)
+            if (r->name) items.push_back(r->name);
+    }
+
+private:
+    [[gnu::noinline]] bool GetBoundAnyway(GlVar ctx, int slot, const std::string& path, lang::Value& out,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelRegister* r = b ? Registered(ctx, *b) : nullptr;
         if (!r) return Get(ctx, path, out, err);
@@ -1551,7 +1593,8 @@ public:
         return GetField(r, b->field, path, out, err);
     }
 
-    bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+    [[gnu::noinline]] bool SetBoundAnyway(GlVar ctx, int slot, const std::string& path, const lang::Value& v,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelRegister* r = b && b->field != RegField::Record ? Registered(ctx, *b) : nullptr;
         if (!r) return Set(ctx, path, v, err);
@@ -1567,12 +1610,6 @@ public:
         return SetField(ctx, r, b->field, path, v, err);
     }
 
-    void List(GlVar ctx, std::vector<std::string>& items) override {
-        for (ZelRegister* r = ctx->prj->registers; r; r = r->next)
-            if (r->name) items.push_back(r->name);
-    }
-
-private:
     struct Binding {
         BoundName<ZelRegister> reg;
         RegField field = RegField::Unknown;
