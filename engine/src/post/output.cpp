@@ -851,7 +851,7 @@ bool Truthy(const ZelValue* r) {
 
 // The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
 // the variables of the global environment changed.
-inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
     const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
     const lang::VarRef& ref = st.sysVars[v];
     if (env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == ref.set)
@@ -1072,6 +1072,15 @@ public:
     std::vector<char> buffer;
 };
 
+// std::lround(x), a whole number in range told without the call.
+inline long RoundedNumber(double x) {
+    if (std::fabs(x) < 9e18) {
+        auto whole = static_cast<long>(x);
+        if (static_cast<double>(whole) == x) return whole;
+    }
+    return std::lround(x);
+}
+
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
@@ -1088,7 +1097,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     if (count) {
-        blockNumber = numbered ? static_cast<int>(std::lround(number.absolute)) : 0;
+        blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
         recWords.reserve(count);
         bool spaces = CodeSpace(ctx, st);
         int align = tape ? tape->alignColumn : 0;
