@@ -1845,7 +1845,21 @@ public:
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
         if (!g) return Set(ctx, path, v, err);
-        return SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0);
+        // The text set last, into the same group, while nothing named changed: the same member.
+        const unsigned long long now = NamesStamp();
+        if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && v.s == b->setText) {
+            g->current = b->set;
+            if (b->motion) SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
+            return true;
+        }
+        if (!SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0)) return false;
+        if (v.kind == ZV_TEXT) {
+            b->set = g->current;
+            b->setGroup = g;
+            b->setStamp = now;
+            b->setText.assign(v.s.data(), v.s.size());  // assign: another copy-assignment here takes it out of line
+        }
+        return true;
     }
 
     void List(GlVar ctx, std::vector<std::string>& items) override {
@@ -1859,6 +1873,11 @@ private:
         BoundName<ZelModeGroup> group;
         std::string member;
         bool motion = false;  // Current: the group is MOTION (the group found has the name in any case)
+        // Current: the member the text setText named in setGroup when the names stamp was setStamp.
+        ZelMember* set = nullptr;
+        ZelModeGroup* setGroup = nullptr;
+        unsigned long long setStamp = 0;
+        std::string setText;
     };
 
     static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
