@@ -14,7 +14,10 @@ namespace zel {
 
 namespace detail {
 std::atomic<unsigned long long> g_namesStamp{1};
+GlVar g_lastLive = nullptr;
 }
+
+using detail::g_lastLive;
 
 namespace {
 
@@ -24,8 +27,6 @@ std::unordered_set<GlVar>& Live() {
 }
 
 GlVar g_current = nullptr;
-// The context IsContext found live last: asked again, it is told without the set's look-up.
-GlVar g_lastLive = nullptr;
 
 // No context keeps a closed stream as its current output stream.
 void ForgetStream(ZelStream* s) {
@@ -142,9 +143,8 @@ void DeleteContext(GlVar ctx) {
     std::free(ctx);
 }
 
-bool IsContext(GlVar ctx) {
+bool IsContextLooked(GlVar ctx) {
     if (!ctx) return false;
-    if (ctx == g_lastLive) return ctx->magic == ZEL_CONTEXT_MAGIC;
     if (Live().count(ctx) == 0 || ctx->magic != ZEL_CONTEXT_MAGIC) return false;
     g_lastLive = ctx;
     return true;

@@ -31,8 +31,16 @@ size_t NewPartIndex();
 GlVar CreateContext();
 void DeleteContext(GlVar ctx);
 void InitialContext(GlVar ctx);
-// True for a live context made by CreateContext.
-bool IsContext(GlVar ctx);
+// True for a live context made by CreateContext. The one found live last is told without the set's
+// look-up.
+namespace detail {
+extern GlVar g_lastLive;
+}
+bool IsContextLooked(GlVar ctx);
+inline bool IsContext(GlVar ctx) {
+    if (ctx && ctx == detail::g_lastLive) return ctx->magic == ZEL_CONTEXT_MAGIC;
+    return IsContextLooked(ctx);
+}
 // Every live context, in no particular order.
 std::vector<GlVar> LiveContexts();
 
