@@ -556,20 +556,27 @@ struct RegisterText {
     unsigned long epoch = 0;
 };
 
+// A modal register whose value is the one it last wrote writes the same text: nothing to format
+// (not with a formula or table, which may give another value, nor after a format change).
+inline bool SameAsWritten(const OutState& st, const ZelRegister* r) {
+    const ZelValue* rec = r->value;
+    if (rec && rec->kind != ZV_REAL && rec->kind != ZV_INT) return false;
+    double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+    const ZelFormat* fm = r->format;
+    return r->modal && !r->forced && r->lastOut && fm && !r->table && fm->incr != 'Y' &&
+           (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, number) == r->lastValue &&
+           (st.formatChanged.empty() || !st.formatChanged.count(r));
+}
+
 // The register's formatted value when the modal rule lets it out: not modal, forced, or changed.
+// The caller has told SameAsWritten false.
 bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     // The value: a number read from the record as it stands, or a text.
     const ZelValue* rec = r->value;
     double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->kind == ZV_INT ? rec->u.i : 0;
     bool isNumber = !rec || rec->kind == ZV_REAL || rec->kind == ZV_INT;
     if (!isNumber && rec->kind != ZV_TEXT) return false;
-    // A modal register whose value is the one it last wrote writes the same text: skip formatting
-    // (not with a formula or table, which may give another value, nor after a format change).
     const ZelFormat* fm = r->format;
-    if (r->modal && !r->forced && r->lastOut && fm && isNumber && !r->table && fm->incr != 'Y' &&
-        (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, number) == r->lastValue &&
-        (st.formatChanged.empty() || !st.formatChanged.count(r)))
-        return false;
     bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
     // A word that goes out whatever its text (not modal, or forced) is formatted once, warnings and
     // all; others, and every format with a formula, are tried quietly first and formatted again for
@@ -603,7 +610,14 @@ void AddWord(OutState& st, OutWord&& w) {
     st.pending.push_back(std::move(w));
 }
 
-void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+[[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r);
+
+// A register word, unless the modal rule keeps it out without formatting.
+inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+    if (!SameAsWritten(st, r)) OutputRegisterWord(ctx, st, r);
+}
+
+void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
     constexpr size_t kNone = static_cast<size_t>(-1);
@@ -717,6 +731,8 @@ void OutputItem(GlVar ctx, OutState& st, std::string_view raw, ZelRegister* reg,
 
 // The function's code (for a modal reference only when the group's member changed since its last
 // output), then its USE list and the USE1 items waiting for it.
+[[gnu::noinline]] void OutputFunctionWords(GlVar ctx, OutState& st, ZelFunction* f, bool write, int depth);
+
 void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modalGroup, int depth) {
     if (depth > kMaxItemDepth) return;
     bool write = true;
@@ -726,6 +742,12 @@ void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modal
     } else if (f->group && f->member) {
         f->group->lastOut = f->member;
     }
+    if (!write && !f->use && st.use1.empty()) return;  // an unchanged mode with nothing to bring along
+    OutputFunctionWords(ctx, st, f, write, depth);
+}
+
+// OutputFunction's words: the code when it is written, the USE list and the USE1 items.
+void OutputFunctionWords(GlVar ctx, OutState& st, ZelFunction* f, bool write, int depth) {
     if (write && f->name && *f->name) {
         OutWord w;
         w.kind = OutWord::Function;
@@ -752,17 +774,28 @@ void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modal
     }
 }
 
+[[gnu::noinline]] void OutputOtherValue(OutState& st, const lang::Value& v);
+
+// Registers and functions here, the rest (texts, numbers, other records) out of line.
 void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
+    if (v.kind == ZV_POINTER && v.rec) {
+        if (v.recKind == ZP_REGISTER) {
+            OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
+            return;
+        }
+        if (v.recKind == ZP_FUNCTION) {
+            OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec), v.i ? ModalGroupOf(ctx, st, v) : nullptr, 0);
+            return;
+        }
+    }
+    OutputOtherValue(st, v);
+}
+
+void OutputOtherValue(OutState& st, const lang::Value& v) {
     switch (v.kind) {
     case ZV_POINTER:
         if (!v.rec) return;
-        if (v.recKind == ZP_REGISTER)
-            OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
-        else if (v.recKind == ZP_FUNCTION)
-            OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? ModalGroupOf(ctx, st, v) : nullptr, 0);
-        else
-            OutputLiteral(st, lang::textForm(v));
+        OutputLiteral(st, lang::textForm(v));
         return;
     case ZV_TEXT:
         OutputLiteral(st, v.s);
