@@ -521,7 +521,10 @@ void AssignWrittenName(const ZelRegister* r, std::string& out) {
     else
         k = std::strlen(n);
     out.clear();
-    out.append(n, k);  // into the kept storage, without assign's general case
+    if (k == 1)
+        out.push_back(n[0]);  // the usual one-letter address, without a call
+    else
+        out.append(n, k);  // into the kept storage, without assign's general case
 }
 
 // out = FillValue(r->space, r->before, r->after, text), in out's storage.
@@ -668,7 +671,7 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
 
 // The group a MODE.MODAL value v names (v.s, a copy of a group's name): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
-inline ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
+[[gnu::always_inline]] inline ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
     // The entry the value was made with (its i less one), while it still holds that group.
     if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
         const OutState::ModalGroup& m = st.modal[made];
