@@ -2328,38 +2328,44 @@ std::string GlobalText(GlVar ctx, const std::string& name) {
     return lang::textForm(v);
 }
 
+namespace {
+
+// Codes beyond the limits go, in order, into blocks of their own written before; words keeps the rest.
+[[gnu::noinline]] void WriteSurplusCodes(GlVar ctx, OutState& st, std::vector<OutWord>& words, int maxG, int maxM) {
+    std::vector<OutWord> kept, surplus;
+    int g = 0, m = 0;
+    for (OutWord& w : words) {
+        int letter = GMLetter(w);
+        bool over = (letter == 'G' && maxG > 0 && ++g > maxG) || (letter == 'M' && maxM > 0 && ++m > maxM);
+        (over ? surplus : kept).push_back(std::move(w));
+    }
+    if (!surplus.empty()) {
+        std::string codes;
+        for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
+        Raise(ctx, kMsgTooManyCodes, {codes});
+        while (!surplus.empty()) {
+            std::vector<OutWord> chunk, rest;
+            int cg = 0, cm = 0;
+            for (OutWord& w : surplus) {
+                int letter = GMLetter(w);
+                bool over = (letter == 'G' && maxG > 0 && ++cg > maxG) || (letter == 'M' && maxM > 0 && ++cm > maxM);
+                (over ? rest : chunk).push_back(std::move(w));
+            }
+            WriteOne(ctx, st, chunk);
+            surplus.swap(rest);
+        }
+    }
+    words.swap(kept);
+}
+
+}  // namespace
+
 void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
     OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
     int maxG = static_cast<int>(SysNumber(ctx, st, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, kSysMaxMcode, 0));
-    if (maxG > 0 || maxM > 0) {
-        // Codes beyond the limits go, in order, into blocks of their own written before.
-        std::vector<OutWord> kept, surplus;
-        int g = 0, m = 0;
-        for (OutWord& w : words) {
-            int letter = GMLetter(w);
-            bool over = (letter == 'G' && maxG > 0 && ++g > maxG) || (letter == 'M' && maxM > 0 && ++m > maxM);
-            (over ? surplus : kept).push_back(std::move(w));
-        }
-        if (!surplus.empty()) {
-            std::string codes;
-            for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
-            Raise(ctx, kMsgTooManyCodes, {codes});
-            while (!surplus.empty()) {
-                std::vector<OutWord> chunk, rest;
-                int cg = 0, cm = 0;
-                for (OutWord& w : surplus) {
-                    int letter = GMLetter(w);
-                    bool over = (letter == 'G' && maxG > 0 && ++cg > maxG) || (letter == 'M' && maxM > 0 && ++cm > maxM);
-                    (over ? rest : chunk).push_back(std::move(w));
-                }
-                WriteOne(ctx, st, chunk);
-                surplus.swap(rest);
-            }
-        }
-        words.swap(kept);
-    }
+    if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }
 
