@@ -1,5 +1,7 @@
 #include "core/callbacks.h"
 
+#include "core/context.h"
+
 namespace zel {
 
 namespace {
@@ -14,6 +16,10 @@ CallbackSlots& Callbacks() {
 int CallbackDepth() { return g_depth; }
 
 CallbackScope::CallbackScope() { ++g_depth; }
-CallbackScope::~CallbackScope() { --g_depth; }
+// A callback may have renamed records.
+CallbackScope::~CallbackScope() {
+    --g_depth;
+    NamesChanged();
+}
 
 }  // namespace zel

@@ -12,6 +12,13 @@
 
 namespace zel {
 
+namespace detail {
+std::atomic<unsigned long long> g_namesStamp{1};
+GlVar g_lastLive = nullptr;
+}
+
+using detail::g_lastLive;
+
 namespace {
 
 std::unordered_set<GlVar>& Live() {
@@ -20,8 +27,6 @@ std::unordered_set<GlVar>& Live() {
 }
 
 GlVar g_current = nullptr;
-// The context IsContext found live last: asked again, it is told without the set's look-up.
-GlVar g_lastLive = nullptr;
 
 // No context keeps a closed stream as its current output stream.
 void ForgetStream(ZelStream* s) {
@@ -138,9 +143,8 @@ void DeleteContext(GlVar ctx) {
     std::free(ctx);
 }
 
-bool IsContext(GlVar ctx) {
+bool IsContextLooked(GlVar ctx) {
     if (!ctx) return false;
-    if (ctx == g_lastLive) return ctx->magic == ZEL_CONTEXT_MAGIC;
     if (Live().count(ctx) == 0 || ctx->magic != ZEL_CONTEXT_MAGIC) return false;
     g_lastLive = ctx;
     return true;
@@ -150,7 +154,10 @@ std::vector<GlVar> LiveContexts() { return {Live().begin(), Live().end()}; }
 
 GlVar CurrentContext() { return g_current; }
 
-CurrentContextScope::CurrentContextScope(GlVar ctx) : previous_(g_current) { g_current = ctx; }
+CurrentContextScope::CurrentContextScope(GlVar ctx) : previous_(g_current) {
+    g_current = ctx;
+    NamesChanged();  // the caller may have renamed records since its last call
+}
 CurrentContextScope::~CurrentContextScope() {
     g_current = IsContext(previous_) ? previous_ : nullptr;
 }

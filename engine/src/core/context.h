@@ -1,6 +1,7 @@
 // Engine contexts (GlVar): creation, validation, the current context and private per-context parts.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +31,16 @@ size_t NewPartIndex();
 GlVar CreateContext();
 void DeleteContext(GlVar ctx);
 void InitialContext(GlVar ctx);
-// True for a live context made by CreateContext.
-bool IsContext(GlVar ctx);
+// True for a live context made by CreateContext. The one found live last is told without the set's
+// look-up.
+namespace detail {
+extern GlVar g_lastLive;
+}
+bool IsContextLooked(GlVar ctx);
+inline bool IsContext(GlVar ctx) {
+    if (ctx && ctx == detail::g_lastLive) return ctx->magic == ZEL_CONTEXT_MAGIC;
+    return IsContextLooked(ctx);
+}
 // Every live context, in no particular order.
 std::vector<GlVar> LiveContexts();
 
@@ -59,6 +68,15 @@ T& Part(GlVar ctx) {
         if (ContextPart* p = impl->slots[index]) return static_cast<T&>(*p);
     return MakePart<T>(ctx, &key, index);
 }
+
+// A count (all contexts) that grows whenever a register, group or member may have been added, renamed
+// or removed: the project store's edits and frees, a run's start and every callback's return. Code
+// that renames such a record itself calls NamesChanged.
+namespace detail {
+extern std::atomic<unsigned long long> g_namesStamp;
+}
+inline unsigned long long NamesStamp() { return detail::g_namesStamp.load(std::memory_order_relaxed); }
+inline void NamesChanged() { detail::g_namesStamp.fetch_add(1, std::memory_order_relaxed); }
 
 // The context an API call works on (null outside calls); set for the duration of a scope.
 GlVar CurrentContext();

@@ -142,12 +142,14 @@ private:
 
 // A record of a named list bound to a name: the record found last is used while no record of its kind
 // was freed, the list starts where it did and the record still has the name (the name cache's checks).
+// While nothing named changed (NamesStamp) since those checks last held, the list's head alone is checked.
 template <class T>
 struct BoundName {
     std::string name;
     T* rec = nullptr;
     T* head = nullptr;
     unsigned long long freed = 0;
+    unsigned long long stamp = 0;  // NamesStamp when the checks last held
     bool plain = false;  // name holds no 0: a stored name equal to it byte for byte is the same name
 
     BoundName() = default;
@@ -158,17 +160,30 @@ struct BoundName {
         rec = nullptr;
     }
 
-    // The record, found again when the checks fail; null when there is none by the name.
+    // The record, found again when the checks fail; null when there is none by the name. freedNow
+    // tells how many records of the kind were freed so far (asked only when the stamp moved).
     template <class Find>
-    T* Get(T* list, unsigned long long nowFreed, Find find) {
+    T* Get(T* list, unsigned long long (*freedNow)(), Find find) {
         T* h = ZelListHead(list);
-        if (rec && h == head && nowFreed == freed && rec->name && Named(rec->name)) return rec;
+        const unsigned long long now = NamesStamp();
+        if (rec && h == head) {
+            if (now == stamp) return rec;
+            if (freedNow() == freed && rec->name && Named(rec->name)) {
+                stamp = now;
+                return rec;
+            }
+        }
         rec = find(name);
         head = h;
-        freed = nowFreed;
+        freed = freedNow();
+        stamp = now;
         same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
         return rec;
     }
+
+    // The record while nothing named changed since its checks held and the list starts where it did
+    // (what Get answers without asking more); null otherwise.
+    T* Held(T* list) const { return rec && stamp == NamesStamp() && ZelListHead(list) == head ? rec : nullptr; }
 
     // After Get found a record: its name is name byte for byte.
     bool same = false;
@@ -313,16 +328,52 @@ struct RecWord {
 static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % alignof(ZelWord) == 0);
 
 // What the block writer keeps from one block to the next: the list of record words, and the storage
-// of the last record dropped (a new record takes it when it is large enough).
+// of the last records dropped with its usable size (a new record takes one large enough).
 struct BlockBuffers : ContextPart {
     std::vector<RecWord> words;
-    ZelOutRec* spare = nullptr;
+    static constexpr int kSpares = 4;
+    ZelOutRec* spares[kSpares] = {};
+    size_t room[kSpares] = {};
+    int spareCount = 0;
     BoundName<ZelModeGroup> motion{"MOTION"};  // the group whose member says how the axes moved
+    // The MOTION member told last and what it says (a MotionKind), while nothing named changed.
+    const ZelMember* motionMember = nullptr;
+    unsigned long long motionStamp = 0;
+    int motionKind = 0;
     BoundName<ZelRegister> numbering;           // the register that numbers the blocks
-    ~BlockBuffers() override { std::free(spare); }
+    ~BlockBuffers() override {
+        for (int k = 0; k < spareCount; ++k) std::free(spares[k]);
+    }
+    // Keeps r's storage; when all places are taken, the smallest storage goes.
     void Keep(ZelOutRec* r) {
-        std::free(spare);
-        spare = r;
+        size_t size = malloc_usable_size(r);
+        if (spareCount < kSpares) {
+            spares[spareCount] = r;
+            room[spareCount++] = size;
+            return;
+        }
+        int smallest = 0;
+        for (int k = 1; k < kSpares; ++k)
+            if (room[k] < room[smallest]) smallest = k;
+        if (room[smallest] >= size) {
+            std::free(r);
+            return;
+        }
+        std::free(spares[smallest]);
+        spares[smallest] = r;
+        room[smallest] = size;
+    }
+    // Kept storage of at least size bytes, given up by the buffers; null when none is large enough.
+    char* Take(size_t size) {
+        for (int k = 0; k < spareCount; ++k) {
+            if (room[k] < size) continue;
+            char* mem = reinterpret_cast<char*>(spares[k]);
+            --spareCount;
+            spares[k] = spares[spareCount];
+            room[k] = room[spareCount];
+            return mem;
+        }
+        return nullptr;
     }
 };
 
@@ -333,18 +384,15 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
 }
 
 // texts: the sizes of the words' texts with their ends.
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, ZelOutRec*& spare) {
+ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, BlockBuffers& buffers) {
     // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
     constexpr size_t kCopyRun = 16;
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
-    char* mem = nullptr;
-    if (spare && malloc_usable_size(spare) >= size) {
-        mem = reinterpret_cast<char*>(spare);
-        spare = nullptr;
+    char* mem = buffers.Take(size);
+    if (mem)
         std::memset(mem, 0, size);
-    } else {
+    else
         mem = static_cast<char*>(std::calloc(1, size));
-    }
     if (!mem) throw std::bad_alloc();
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
@@ -473,7 +521,10 @@ void AssignWrittenName(const ZelRegister* r, std::string& out) {
     else
         k = std::strlen(n);
     out.clear();
-    out.append(n, k);  // into the kept storage, without assign's general case
+    if (k == 1)
+        out.push_back(n[0]);  // the usual one-letter address, without a call
+    else
+        out.append(n, k);  // into the kept storage, without assign's general case
 }
 
 // out = FillValue(r->space, r->before, r->after, text), in out's storage.
@@ -508,20 +559,27 @@ struct RegisterText {
     unsigned long epoch = 0;
 };
 
+// A modal register whose value is the one it last wrote writes the same text: nothing to format
+// (not with a formula or table, which may give another value, nor after a format change).
+inline bool SameAsWritten(const OutState& st, const ZelRegister* r) {
+    const ZelValue* rec = r->value;
+    if (rec && rec->kind != ZV_REAL && rec->kind != ZV_INT) return false;
+    double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+    const ZelFormat* fm = r->format;
+    return r->modal && !r->forced && r->lastOut && fm && !r->table && fm->incr != 'Y' &&
+           (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, number) == r->lastValue &&
+           (st.formatChanged.empty() || !st.formatChanged.count(r));
+}
+
 // The register's formatted value when the modal rule lets it out: not modal, forced, or changed.
+// The caller has told SameAsWritten false.
 bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     // The value: a number read from the record as it stands, or a text.
     const ZelValue* rec = r->value;
     double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->kind == ZV_INT ? rec->u.i : 0;
     bool isNumber = !rec || rec->kind == ZV_REAL || rec->kind == ZV_INT;
     if (!isNumber && rec->kind != ZV_TEXT) return false;
-    // A modal register whose value is the one it last wrote writes the same text: skip formatting
-    // (not with a formula or table, which may give another value, nor after a format change).
     const ZelFormat* fm = r->format;
-    if (r->modal && !r->forced && r->lastOut && fm && isNumber && !r->table && fm->incr != 'Y' &&
-        (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, number) == r->lastValue &&
-        (st.formatChanged.empty() || !st.formatChanged.count(r)))
-        return false;
     bool formula = fm && fm->formula && !EmptyBuf(fm->formula);
     // A word that goes out whatever its text (not modal, or forced) is formatted once, warnings and
     // all; others, and every format with a formula, are tried quietly first and formatted again for
@@ -555,7 +613,14 @@ void AddWord(OutState& st, OutWord&& w) {
     st.pending.push_back(std::move(w));
 }
 
-void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+[[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r);
+
+// A register word, unless the modal rule keeps it out without formatting.
+inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+    if (!SameAsWritten(st, r)) OutputRegisterWord(ctx, st, r);
+}
+
+void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
     constexpr size_t kNone = static_cast<size_t>(-1);
@@ -597,7 +662,8 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 [[gnu::noinline]] ZelModeGroup* ModalGroupSearched(GlVar ctx, OutState& st, const lang::Value& v) {
     for (const OutState::ModalGroup& m : st.modal) {
         if (!m.group || !m.group->name || !SameCText(v.s, m.group->name)) continue;
-        if (m.freed == project::GroupsFreed() && m.head == ZelListHead(ctx->prj->groups)) return m.group;
+        if (m.head == ZelListHead(ctx->prj->groups) && (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))
+            return m.group;
         break;
     }
     return FindGroupNamed(ctx, v.s);
@@ -605,12 +671,12 @@ void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 
 // The group a MODE.MODAL value v names (v.s, a copy of a group's name): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
-inline ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
+[[gnu::always_inline]] inline ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
     // The entry the value was made with (its i less one), while it still holds that group.
     if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
         const OutState::ModalGroup& m = st.modal[made];
-        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.freed == project::GroupsFreed() &&
-            m.head == ZelListHead(ctx->prj->groups))
+        if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
+            (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
             return m.group;
     }
     return ModalGroupSearched(ctx, st, v);
@@ -668,6 +734,8 @@ void OutputItem(GlVar ctx, OutState& st, std::string_view raw, ZelRegister* reg,
 
 // The function's code (for a modal reference only when the group's member changed since its last
 // output), then its USE list and the USE1 items waiting for it.
+[[gnu::noinline]] void OutputFunctionWords(GlVar ctx, OutState& st, ZelFunction* f, bool write, int depth);
+
 void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modalGroup, int depth) {
     if (depth > kMaxItemDepth) return;
     bool write = true;
@@ -677,6 +745,12 @@ void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modal
     } else if (f->group && f->member) {
         f->group->lastOut = f->member;
     }
+    if (!write && !f->use && st.use1.empty()) return;  // an unchanged mode with nothing to bring along
+    OutputFunctionWords(ctx, st, f, write, depth);
+}
+
+// OutputFunction's words: the code when it is written, the USE list and the USE1 items.
+void OutputFunctionWords(GlVar ctx, OutState& st, ZelFunction* f, bool write, int depth) {
     if (write && f->name && *f->name) {
         OutWord w;
         w.kind = OutWord::Function;
@@ -703,17 +777,28 @@ void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modal
     }
 }
 
+[[gnu::noinline]] void OutputOtherValue(OutState& st, const lang::Value& v);
+
+// Registers and functions here, the rest (texts, numbers, other records) out of line.
 void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
+    if (v.kind == ZV_POINTER && v.rec) {
+        if (v.recKind == ZP_REGISTER) {
+            OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
+            return;
+        }
+        if (v.recKind == ZP_FUNCTION) {
+            OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec), v.i ? ModalGroupOf(ctx, st, v) : nullptr, 0);
+            return;
+        }
+    }
+    OutputOtherValue(st, v);
+}
+
+void OutputOtherValue(OutState& st, const lang::Value& v) {
     switch (v.kind) {
     case ZV_POINTER:
         if (!v.rec) return;
-        if (v.recKind == ZP_REGISTER)
-            OutputRegister(ctx, st, static_cast<ZelRegister*>(v.rec));
-        else if (v.recKind == ZP_FUNCTION)
-            OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec),
-                           v.i ? ModalGroupOf(ctx, st, v) : nullptr, 0);
-        else
-            OutputLiteral(st, lang::textForm(v));
+        OutputLiteral(st, lang::textForm(v));
         return;
     case ZV_TEXT:
         OutputLiteral(st, v.s);
@@ -802,7 +887,7 @@ bool Truthy(const ZelValue* r) {
 
 // The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
 // the variables of the global environment changed.
-inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
     const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
     const lang::VarRef& ref = st.sysVars[v];
     if (env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == ref.set)
@@ -810,7 +895,7 @@ inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
     return SysRecordFound(ctx, st, v);
 }
 
-double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
     const ZelValue* r = SysRecord(ctx, st, v);
     if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
     if (r && r->kind == ZV_INT) return r->u.i;
@@ -823,7 +908,7 @@ bool CodeSpace(GlVar ctx, OutState& st) {
 }
 
 // The text stays valid until the variable changes.
-const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
+[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
     const ZelValue* r = SysRecord(ctx, st, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
@@ -844,7 +929,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     if (!unnamed) {
         BoundName<ZelRegister>& bound = Buffers(ctx, st).numbering;
         if (!SameText(bound.name, name)) bound.SetName(name);
-        r = bound.Get(ctx->prj->registers, project::RegistersFreed(),
+        r = bound.Get(ctx->prj->registers, &project::RegistersFreed,
                       [&](const std::string& n) { return FindRegisterNamed(ctx, n); });
     }
     w.kind = OutWord::Number;
@@ -885,7 +970,16 @@ double PendingMove(GlVar ctx, const OutState& st) {
     return std::sqrt(sum);
 }
 
-void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BoundName<ZelModeGroup>& motionGroup) {
+// How the axes moved, by the name of the MOTION group's current member.
+enum MotionKind { kMotionLine, kMotionCurve, kMotionPosition };
+
+int MotionKindOf(const char* motion) {
+    if (NameIs(motion, "POSITION")) return kMotionPosition;
+    return NameIs(motion, "CLW") || NameIs(motion, "CCLW") ? kMotionCurve : kMotionLine;
+}
+
+void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BlockBuffers& buffers) {
+    BoundName<ZelModeGroup>& motionGroup = buffers.motion;
     double p[3] = {st.position[0], st.position[1], st.position[2]};
     bool moved = false;
     for (const OutWord& w : words) {
@@ -904,12 +998,21 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
     std::copy(p, p + 3, st.position);
     st.delta = d;
     st.total += d;
-    ZelModeGroup* g = motionGroup.Get(ctx->prj->groups, project::GroupsFreed(),
+    ZelModeGroup* g = motionGroup.Get(ctx->prj->groups, &project::GroupsFreed,
                                       [&](const std::string& name) { return FindGroupNamed(ctx, name); });
-    const char* motion = g && g->current && g->current->name ? g->current->name : "";
+    const ZelMember* member = g ? g->current : nullptr;
+    int kind;
+    if (member && member == buffers.motionMember && buffers.motionStamp == NamesStamp()) {
+        kind = buffers.motionKind;  // the same member, its name unchanged
+    } else {
+        buffers.motionStamp = NamesStamp();
+        kind = MotionKindOf(member && member->name ? member->name : "");
+        buffers.motionMember = member;
+        buffers.motionKind = kind;
+    }
     double feed = SysNumber(ctx, st, kSysFeed, 0);
-    if (!NameIs(motion, "POSITION")) {
-        if (NameIs(motion, "CLW") || NameIs(motion, "CCLW"))
+    if (kind != kMotionPosition) {
+        if (kind == kMotionCurve)
             st.curveDist += d;
         else
             st.lineDist += d;
@@ -1005,6 +1108,15 @@ public:
     std::vector<char> buffer;
 };
 
+// std::lround(x), a whole number in range told without the call.
+inline long RoundedNumber(double x) {
+    if (std::fabs(x) < 9e18) {
+        auto whole = static_cast<long>(x);
+        if (static_cast<double>(whole) == x) return whole;
+    }
+    return std::lround(x);
+}
+
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
@@ -1021,7 +1133,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     if (count) {
-        blockNumber = numbered ? static_cast<int>(std::lround(number.absolute)) : 0;
+        blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
         recWords.reserve(count);
         bool spaces = CodeSpace(ctx, st);
         int align = tape ? tape->alignColumn : 0;
@@ -1090,7 +1202,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
-    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers.spare);
+    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers);
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
@@ -1114,7 +1226,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         w.reg->forced = 0;
         if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
     }
-    UpdateSolution(ctx, st, words, buffers.motion);
+    UpdateSolution(ctx, st, words, buffers);
     ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
@@ -1473,7 +1585,45 @@ public:
         });
     }
 
+    // The common cases without a frame: a number read from or stored into a register held by its
+    // binding; everything else goes the general way.
     bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot))
+            if (ZelRegister* r = b->reg.Held(ctx->prj->registers)) {
+                if (b->field == RegField::Record) {
+                    SetPointer(out, r, ZP_REGISTER);
+                    return true;
+                }
+                const ZelValue* rec = r->value;
+                if (b->field == RegField::Value && (!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT)) {
+                    ReadRegisterValue(r, out);
+                    return true;
+                }
+            }
+        return GetBoundAnyway(ctx, slot, path, out, err);
+    }
+
+    bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot); b && b->field == RegField::Value && v.isNumber())
+            if (ZelRegister* r = b->reg.Held(ctx->prj->registers); r && r->value && r->value->kind != ZV_TEXT) {
+                r->value->kind = v.kind;
+                if (v.kind == ZV_INT)
+                    r->value->u.i = v.i;
+                else
+                    r->value->u.d = v.d;
+                return true;
+            }
+        return SetBoundAnyway(ctx, slot, path, v, err);
+    }
+
+    void List(GlVar ctx, std::vector<std::string>& items) override {
+        for (ZelRegister* r = ctx->prj->registers; r; r = r->next)
+            if (r->name) items.push_back(r->name);
+    }
+
+private:
+    [[gnu::noinline]] bool GetBoundAnyway(GlVar ctx, int slot, const std::string& path, lang::Value& out,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelRegister* r = b ? Registered(ctx, *b) : nullptr;
         if (!r) return Get(ctx, path, out, err);
@@ -1488,7 +1638,8 @@ public:
         return GetField(r, b->field, path, out, err);
     }
 
-    bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+    [[gnu::noinline]] bool SetBoundAnyway(GlVar ctx, int slot, const std::string& path, const lang::Value& v,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelRegister* r = b && b->field != RegField::Record ? Registered(ctx, *b) : nullptr;
         if (!r) return Set(ctx, path, v, err);
@@ -1504,19 +1655,13 @@ public:
         return SetField(ctx, r, b->field, path, v, err);
     }
 
-    void List(GlVar ctx, std::vector<std::string>& items) override {
-        for (ZelRegister* r = ctx->prj->registers; r; r = r->next)
-            if (r->name) items.push_back(r->name);
-    }
-
-private:
     struct Binding {
         BoundName<ZelRegister> reg;
         RegField field = RegField::Unknown;
     };
 
     static ZelRegister* Registered(GlVar ctx, Binding& b) {
-        return b.reg.Get(ctx->prj->registers, project::RegistersFreed(),
+        return b.reg.Get(ctx->prj->registers, &project::RegistersFreed,
                          [&](const std::string& name) { return FindRegisterNamed(ctx, name); });
     }
 
@@ -1736,7 +1881,21 @@ public:
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
         if (!g) return Set(ctx, path, v, err);
-        return SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0);
+        // The text set last, into the same group, while nothing named changed: the same member.
+        const unsigned long long now = NamesStamp();
+        if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && v.s == b->setText) {
+            g->current = b->set;
+            if (b->motion) SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
+            return true;
+        }
+        if (!SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0)) return false;
+        if (v.kind == ZV_TEXT) {
+            b->set = g->current;
+            b->setGroup = g;
+            b->setStamp = now;
+            b->setText.assign(v.s.data(), v.s.size());  // assign: another copy-assignment here takes it out of line
+        }
+        return true;
     }
 
     void List(GlVar ctx, std::vector<std::string>& items) override {
@@ -1750,10 +1909,15 @@ private:
         BoundName<ZelModeGroup> group;
         std::string member;
         bool motion = false;  // Current: the group is MOTION (the group found has the name in any case)
+        // Current: the member the text setText named in setGroup when the names stamp was setStamp.
+        ZelMember* set = nullptr;
+        ZelModeGroup* setGroup = nullptr;
+        unsigned long long setStamp = 0;
+        std::string setText;
     };
 
     static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
-        return b.group.Get(ctx->prj->groups, project::GroupsFreed(),
+        return b.group.Get(ctx->prj->groups, &project::GroupsFreed,
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
     }
 
@@ -1779,7 +1943,7 @@ private:
         lang::zeroReals(out.v);
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
-        st_.modal[made] = {g, head, freed};
+        st_.modal[made] = {g, head, freed, NamesStamp()};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
@@ -2164,42 +2328,49 @@ std::string GlobalText(GlVar ctx, const std::string& name) {
     return lang::textForm(v);
 }
 
+namespace {
+
+// Codes beyond the limits go, in order, into blocks of their own written before; words keeps the rest.
+[[gnu::noinline]] void WriteSurplusCodes(GlVar ctx, OutState& st, std::vector<OutWord>& words, int maxG, int maxM) {
+    std::vector<OutWord> kept, surplus;
+    int g = 0, m = 0;
+    for (OutWord& w : words) {
+        int letter = GMLetter(w);
+        bool over = (letter == 'G' && maxG > 0 && ++g > maxG) || (letter == 'M' && maxM > 0 && ++m > maxM);
+        (over ? surplus : kept).push_back(std::move(w));
+    }
+    if (!surplus.empty()) {
+        std::string codes;
+        for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
+        Raise(ctx, kMsgTooManyCodes, {codes});
+        while (!surplus.empty()) {
+            std::vector<OutWord> chunk, rest;
+            int cg = 0, cm = 0;
+            for (OutWord& w : surplus) {
+                int letter = GMLetter(w);
+                bool over = (letter == 'G' && maxG > 0 && ++cg > maxG) || (letter == 'M' && maxM > 0 && ++cm > maxM);
+                (over ? rest : chunk).push_back(std::move(w));
+            }
+            WriteOne(ctx, st, chunk);
+            surplus.swap(rest);
+        }
+    }
+    words.swap(kept);
+}
+
+}  // namespace
+
 void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
     OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
     int maxG = static_cast<int>(SysNumber(ctx, st, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, kSysMaxMcode, 0));
-    if (maxG > 0 || maxM > 0) {
-        // Codes beyond the limits go, in order, into blocks of their own written before.
-        std::vector<OutWord> kept, surplus;
-        int g = 0, m = 0;
-        for (OutWord& w : words) {
-            int letter = GMLetter(w);
-            bool over = (letter == 'G' && maxG > 0 && ++g > maxG) || (letter == 'M' && maxM > 0 && ++m > maxM);
-            (over ? surplus : kept).push_back(std::move(w));
-        }
-        if (!surplus.empty()) {
-            std::string codes;
-            for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
-            Raise(ctx, kMsgTooManyCodes, {codes});
-            while (!surplus.empty()) {
-                std::vector<OutWord> chunk, rest;
-                int cg = 0, cm = 0;
-                for (OutWord& w : surplus) {
-                    int letter = GMLetter(w);
-                    bool over = (letter == 'G' && maxG > 0 && ++cg > maxG) || (letter == 'M' && maxM > 0 && ++cm > maxM);
-                    (over ? rest : chunk).push_back(std::move(w));
-                }
-                WriteOne(ctx, st, chunk);
-                surplus.swap(rest);
-            }
-        }
-        words.swap(kept);
-    }
+    if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }
 
 void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
+    NamesChanged();  // records may have been renamed since the last run
     OutState& st = OutState::Of(ctx);
     st.FreeRecords();
     st.pending.clear();

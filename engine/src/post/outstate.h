@@ -104,6 +104,7 @@ struct OutState : ContextPart {
         ZelModeGroup* group = nullptr;
         ZelModeGroup* head = nullptr;
         unsigned long long freed = 0;
+        unsigned long long stamp = 0;  // NamesStamp when made (a group freed since moves it on)
     };
     ModalGroup modal[8];
     unsigned nextModal = 0;

@@ -23,7 +23,10 @@ ZelProject* Prj(GlVar ctx) {
     return ctx->prj;
 }
 
-void Touch(GlVar ctx) { ctx->prj->modified = 1; }
+void Touch(GlVar ctx) {
+    ctx->prj->modified = 1;
+    NamesChanged();
+}
 
 ZelFormat* DefaultFormat() {
     ZelFormat* f = NewRecord<ZelFormat>();

@@ -59,6 +59,7 @@ unsigned long long g_registersFreed = 0;
 void FreeRegisterIn(ZelRegister* r, HeapFreeBatch& b) {
     if (!r) return;
     ++g_registersFreed;
+    NamesChanged();
     for (char* t : {r->name, r->before, r->after, r->lastOut, r->gramMacro}) b.Free(t);
     b.Free(r->table);
     FreeValueIn(r->incrName, b);
@@ -125,6 +126,7 @@ void FreeFunctionIn(ZelFunction* f, HeapFreeBatch& b) {
 
 void FreeMemberIn(ZelMember* m, HeapFreeBatch& b) {
     if (!m) return;
+    NamesChanged();
     b.Free(m->name);
     b.Free(m->component);
     b.Free(m->funcs);
@@ -136,6 +138,7 @@ unsigned long long g_groupsFreed = 0;
 void FreeGroupIn(ZelModeGroup* g, HeapFreeBatch& b) {
     if (!g) return;
     ++g_groupsFreed;
+    NamesChanged();
     b.Free(g->name);
     FreeChain(g->first, [&b](ZelMember* m) { FreeMemberIn(m, b); });
     b.Free(g);
@@ -386,6 +389,7 @@ void ReplaceStore(GlVar ctx, ZelProject& fresh) {
     std::swap(fresh.dialogTest, p->dialogTest);
     std::swap(*p, fresh);
     p->modified = 0;
+    NamesChanged();
     FreeStoreRecords(&fresh);
     FreeStoreMacros(&fresh);
 }

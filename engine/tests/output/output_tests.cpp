@@ -487,6 +487,41 @@ TEST_F(BlockTest, BoundPathsFollowTheListsChange) {
     EXPECT_FALSE(errors().empty());
 }
 
+// Records renamed by a callback in the middle of a run, with nothing added or freed: the paths the
+// macro bound before follow the names, not the records.
+GlVar g_renameCtx = nullptr;
+void SwapRegisterNamesOnce() {
+    if (!g_renameCtx) return;
+    ZelRegister* x = zel::project::FindRegister(g_renameCtx, "X");
+    ZelRegister* y = zel::project::FindRegister(g_renameCtx, "Y");
+    std::swap(x->name, y->name);
+    ZelModeGroup* g = zel::project::FindGroup(g_renameCtx, "COOLNT");
+    std::free(g->name);
+    g->name = zel::TextDup("COOLANT");
+    ZelMember* linear = zel::project::FindMember(zel::project::FindGroup(g_renameCtx, "MOTION"), "LINEAR");
+    std::free(linear->name);
+    linear->name = zel::TextDup("STRAIGHT");
+    g_renameCtx = nullptr;
+}
+
+TEST_F(BlockTest, NamesChangedByACallbackMidRunAreFollowed) {
+    g_renameCtx = ctx;
+    ZelAPI_LoadPostDbUpdatetapeCallback(&SwapRegisterNamesOnce);
+    std::string nc = Post("MODE.COOLNT = 'OFF'\nMODE.MOTION = 'LINEAR'\nREGISTER.X.VALUE = 1.5\nOUTPUT(REGISTER.X, NEWLIN)\n"
+                          "REGISTER.X.VALUE = 2.5\nOUTPUT(REGISTER.X, NEWLIN)\nGLOBAL.Y = REGISTER.Y.VALUE\n"
+                          "MODE.COOLANT = 'ON'\nOUTPUT(MODE.MODAL.COOLANT, NEWLIN)\nMODE.COOLNT = 'OFF'\n"
+                          "MODE.MOTION = 'LINEAR'\nMODE.MOTION = 'STRAIGHT'\nGLOBAL.M = SYSTEM.MOTION");
+    ZelAPI_LoadPostDbUpdatetapeCallback(nullptr);
+    EXPECT_EQ(g_renameCtx, nullptr);
+    EXPECT_EQ(nc, "X1.5\nX2.5\nM08\n");
+    zel::lang::Value y;
+    ASSERT_TRUE(zel::lang::GetVar(zel::lang::GlobalEnv(ctx), "GLOBAL.Y", y));
+    EXPECT_EQ(y.number(), 1.5);  // the record first named X
+    ASSERT_TRUE(zel::lang::GetVar(zel::lang::GlobalEnv(ctx), "GLOBAL.M", y));
+    EXPECT_EQ(zel::lang::textForm(y), "STRAIGHT");
+    EXPECT_EQ(errors().size(), 2u);  // MODE.COOLNT names no group any more, LINEAR no member
+}
+
 TEST_F(BlockTest, FileSwitchesAndSettingRecords) {
     std::string dev = tapePath;
     zel::TextAssign(ctx->settings->devName, dev.c_str());
