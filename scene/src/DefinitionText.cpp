@@ -308,6 +308,7 @@ struct CompiledKey {
     unsigned char steps;
     unsigned char head;      // template bytes before its first conversion
     unsigned char headSteps; // the steps they make
+    bool fourFloats;         // after them four float steps, then literal steps only
     KeyStep step[kMaxSteps];
     char text[kMaxText + 1 + 8]; // null-padded, so 8 bytes can be read at any literal
 };
@@ -369,6 +370,9 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         run = c.step[i].kind == KeyStep::Float ? static_cast<unsigned char>(run + 1) : 0;
         c.step[i].floats = run;
     }
+    c.fourFloats = c.headSteps + 4 <= c.steps && c.step[c.headSteps].floats == 4;
+    for (unsigned char i = c.headSteps + 4; c.fourFloats && i < c.steps; ++i)
+        c.fourFloats = c.step[i].kind == KeyStep::Literal;
     c.key = keyTemplate;
     return true;
 }
@@ -561,6 +565,13 @@ constexpr std::uint64_t kLowBytes[8] = {0,
                                           BeginsWith(text, end, keyText, head)) {
         p = text + head;
         s += c->headSteps;
+        // Four float fields and only literal text after them (a colour line): once the four are
+        // stored, what follows cannot change the count, so the usual numbers end the scan here.
+        if (c->fourFloats && count == 4 && end - p >= 40) {
+            const char* q = p;
+            if (ScanFourSevenDigitFloats(q, fields))
+                return 4;
+        }
     }
     std::size_t next = 0;
     int stored = 0;
