@@ -418,20 +418,22 @@ inline bool FirstOrPlain(const DefinitionLineReadState& state)
     return flags != 0;
 }
 
-// Lanes that hold a line end, as bits.
-inline unsigned LineEnds(Bytes16 c)
+// The lanes of a mask that are set, as bits.
+inline unsigned LaneBits(Bytes16 mask)
 {
-    const Bytes16 nl = reinterpret_cast<Bytes16>(c == static_cast<unsigned char>('\n'));
 #if defined(__SSE2__)
     using Chars16 = char __attribute__((vector_size(kLanes)));
-    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(nl)));
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(mask)));
 #else
     unsigned bits = 0;
     for (int i = 0; i < kLanes; ++i)
-        bits |= (nl[i] & 1u) << i;
+        bits |= (mask[i] & 1u) << i;
     return bits;
 #endif
 }
+
+// Lanes that hold a line end, as bits.
+inline unsigned LineEnds(Bytes16 c) { return LaneBits(reinterpret_cast<Bytes16>(c == static_cast<unsigned char>('\n'))); }
 
 // The line at in taken whole: its end found, then decoded by the rules above.
 [[gnu::noinline]] std::size_t UnscrambleFoundLine(const char* in, const char* end, char* out, const char*& next,
@@ -481,21 +483,16 @@ inline void DecodeShortBody(char* out, const char* body, std::size_t n, const un
     return n;
 }
 
-// Lane numbers 0..15.
-constexpr Bytes16 kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
-// The 16 bytes c of printable text decoded into out with the printable distances (plus 32) at d;
-// false, with out left as scratch, when one of the first `lanes` bytes of c is of another kind.
-inline bool DecodePrintableLanes(char* out, Bytes16 c, Bytes16 d, std::size_t lanes = kLanes)
+// The 16 bytes c decoded into out as printable text with the printable distances (plus 32) at d;
+// returns the lanes that held printable bytes, as bits (the others are scratch).
+inline unsigned DecodePrintableLaneBits(char* out, Bytes16 c, Bytes16 d)
 {
-    Bytes16 printable =
+    const Bytes16 printable =
         reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
-    if (lanes < static_cast<std::size_t>(kLanes))
-        printable |= reinterpret_cast<Bytes16>(kLaneIndex >= static_cast<unsigned char>(lanes));
     const Bytes16 shifted = c - d;
     const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
     std::memcpy(out, &plain, kLanes);
-    return AllSet(printable);
+    return LaneBits(printable);
 }
 
 // The printable distances (plus 32) of the 16 body positions from p (p at most kPeriod95 - 16, and at
@@ -535,43 +532,33 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     const int key = LineKey(in);
     const unsigned char* const row = kPrintableRows.row[kKeyBases.b95[key]] + kLead;
     const std::size_t last = (left < static_cast<std::size_t>(kPeriod95) ? left : static_cast<std::size_t>(kPeriod95)) - kLanes;
+    // Every piece is decoded as it is read, the one that holds the line end as well (what lands after
+    // the text is scratch): a piece of printable bytes only holds no line end either, so one test
+    // passes it.
     std::size_t p = 0;
-    unsigned ends;
+    unsigned printable;
     for (;;) {
         if (p > last)
             return UnscrambleFoundLine(in, end, out, next, state);
         std::memcpy(&c, body + p, kLanes);
-        ends = LineEnds(c);
-        if (ends)
+        printable = DecodePrintableLaneBits(out + p, c, PrintableDistances(static_cast<long>(p), row));
+        if (printable != 0xFFFF)
             break;
-        if (!DecodePrintableLanes(out + p, c, PrintableDistances(static_cast<long>(p), row)))
-            return UnscrambleFoundLine(in, end, out, next, state);
         p += kLanes;
     }
-    std::size_t n = p + static_cast<std::size_t>(__builtin_ctz(ends));
-    if (body[n - 1] == '\r') // n is 6 or more: the first 16 bytes hold no line end
+    const unsigned ends = LineEnds(c);
+    if (!ends) // a byte of another kind
+        return UnscrambleFoundLine(in, end, out, next, state);
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+    // n is 6 or more where p is 0 (the first 16 bytes hold no line end); a "\r" before a line end in
+    // the first lane lies in the piece before, which holds printable bytes only.
+    std::size_t n = p + at;
+    if (body[n - 1] == '\r')
         --n;
-    if (n + kPrefixLength < static_cast<std::size_t>(kLanes)) { // too short for a piece: byte by byte
-        next = body + p + __builtin_ctz(ends) + 1;
-        DecodeShortBody(out, body, n, row, kKeyBases.b128[key]);
-        return n;
-    }
-    // The last piece ends at n (it may begin in the prefix, whose position entries move nothing);
-    // where it overlaps a piece already decoded it writes the same bytes again.
-    const long at = static_cast<long>(n) - kLanes;
-    if (at < 0) {
-        // The first piece, still in c, holds the line and what follows it (p is 0: a first piece
-        // with a "\r" has gone the general way); only its first n lanes are looked at.
-        Bytes16 d;
-        std::memcpy(&d, row, kLanes);
-        if (!DecodePrintableLanes(out, c, d, n))
-            return UnscrambleFoundLine(in, end, out, next, state);
-    } else if (n > p) {
-        std::memcpy(&c, body + at, kLanes);
-        if (!DecodePrintableLanes(out + at, c, PrintableDistances(at, row)))
-            return UnscrambleFoundLine(in, end, out, next, state);
-    }
-    next = body + p + __builtin_ctz(ends) + 1;
+    const unsigned text = (1u << (n - p)) - 1; // the lanes of this piece before n
+    if ((printable & text) != text)
+        return UnscrambleFoundLine(in, end, out, next, state);
+    next = body + p + at + 1;
     return n;
 }
 
