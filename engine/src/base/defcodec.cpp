@@ -346,6 +346,33 @@ inline int LineKey(const char* stored)
     return key;
 }
 
+// The key's printable row (its kLead leading entries passed) as an offset into kPrintableRows, by the
+// key field's three digit values packed as d0 | d2 << 4 | d1 << 8 (the word v below folded once).
+struct KeyRowOffsets {
+    std::uint16_t offset[1 << 12];
+    constexpr KeyRowOffsets() : offset()
+    {
+        for (int d0 = 0; d0 < 10; ++d0)
+            for (int d1 = 0; d1 < 10; ++d1)
+                for (int d2 = 0; d2 < 10; ++d2)
+                    offset[d0 | d2 << 4 | d1 << 8] = static_cast<std::uint16_t>(
+                        kKeyBases.b95[d0 * 100 + d1 * 10 + d2] * sizeof kPrintableRows.row[0] + kLead);
+    }
+};
+constexpr KeyRowOffsets kKeyRowOffsets;
+static_assert(sizeof kPrintableRows < 65536, "row offsets fit 16 bits");
+
+// The printable row (plus kLead) of a stored line's key: one look-up where the field holds three digits.
+inline const unsigned char* PrintableRowOf(const char* stored)
+{
+    std::uint32_t w;
+    std::memcpy(&w, stored + 6, 4);
+    const std::uint32_t v = (w & 0x00FFFFFFu) - 0x00303030u;
+    if (((v | (v + 0x00767676u)) & 0x00808080u) == 0)
+        return reinterpret_cast<const unsigned char*>(&kPrintableRows) + kKeyRowOffsets.offset[(v | v >> 12) & 0xFFF];
+    return kPrintableRows.row[kKeyBases.b95[LineKey(stored)]] + kLead;
+}
+
 // Every line but a scrambled one of 16 to kPeriod95 bytes of text decoded into other storage.
 [[gnu::noinline]] std::size_t UnscrambleOtherLine(const char* stored, std::size_t length, char* out,
                                                   DefinitionLineReadState& state)
@@ -447,24 +474,34 @@ inline unsigned LineEnds(Bytes16 c) { return LaneBits(reinterpret_cast<Bytes16>(
     return UnscrambleDefinitionLine(in, length, out, state);
 }
 
-// One byte at body position p < kLanes, its printable distance (plus 32) r read from the key's row.
-inline char DecodeByteByRow(char ch, std::size_t p, unsigned r, unsigned base128)
+// A byte other than a printable one: a high byte moves within its class, a control byte stays.
+// Out of line, so the printable case keeps its few values in registers.
+[[gnu::noinline]] char DecodeOtherByteByRow(char ch, std::size_t p, const char* stored)
 {
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= kPrintFirst && c < kPrintFirst + kPrintCount)
-        return static_cast<char>(c >= r ? c - r + kPrintFirst : c - r + kPrintFirst + kPrintCount);
     if (c >= kHighFirst) {
-        const unsigned d = (kPos128[p] + base128) & (kHighCount - 1);
+        const unsigned d = (kPos128[p] + kKeyBases.b128[LineKey(stored)]) & (kHighCount - 1);
         return static_cast<char>(((c - d) & (kHighCount - 1)) | kHighFirst);
     }
     return ch;
 }
 
-// The n < kLanes body bytes at body decoded byte by byte.
-inline void DecodeShortBody(char* out, const char* body, std::size_t n, const unsigned char* row, unsigned base128)
+// One byte at body position p < kLanes of the line stored at stored, its printable distance (plus 32) r
+// read from the key's row.
+inline char DecodeByteByRow(char ch, std::size_t p, unsigned r, const char* stored)
 {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= kPrintFirst && c < kPrintFirst + kPrintCount)
+        return static_cast<char>(c >= r ? c - r + kPrintFirst : c - r + kPrintFirst + kPrintCount);
+    return DecodeOtherByteByRow(ch, p, stored);
+}
+
+// The n < kLanes body bytes of the line stored at stored decoded byte by byte.
+inline void DecodeShortBody(char* out, const char* stored, std::size_t n, const unsigned char* row)
+{
+    const char* body = stored + kPrefixLength;
     for (std::size_t q = 0; q < n; ++q)
-        out[q] = DecodeByteByRow(body[q], q, row[q], base128);
+        out[q] = DecodeByteByRow(body[q], q, row[q], stored);
 }
 
 // A scrambled line whose end lies in its first 16 stored bytes (head: their line-end bits), so it
@@ -477,9 +514,8 @@ inline void DecodeShortBody(char* out, const char* body, std::size_t n, const un
     if (length <= static_cast<std::size_t>(kPrefixLength))
         return UnscrambleFoundLine(in, end, out, next, state);
     next = in + at + 1;
-    const int key = LineKey(in);
     const std::size_t n = length - kPrefixLength;
-    DecodeShortBody(out, in + kPrefixLength, n, kPrintableRows.row[kKeyBases.b95[key]] + kLead, kKeyBases.b128[key]);
+    DecodeShortBody(out, in, n, PrintableRowOf(in));
     return n;
 }
 
@@ -529,8 +565,7 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     const std::size_t left = static_cast<std::size_t>(end - body);
     if (left < static_cast<std::size_t>(kLanes))
         return UnscrambleFoundLine(in, end, out, next, state);
-    const int key = LineKey(in);
-    const unsigned char* const row = kPrintableRows.row[kKeyBases.b95[key]] + kLead;
+    const unsigned char* const row = PrintableRowOf(in);
     const std::size_t last = (left < static_cast<std::size_t>(kPeriod95) ? left : static_cast<std::size_t>(kPeriod95)) - kLanes;
     // Every piece is decoded as it is read, the one that holds the line end as well (what lands after
     // the text is scratch): a piece of printable bytes only holds no line end either, so one test
