@@ -554,32 +554,41 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     // The common line of a scrambled file, of 16 bytes or more as stored, within one period of
     // positions and of printable bytes only: its end is looked for in the pieces as they are decoded.
     // Any other line is taken by the general path, so this one calls nothing but at its end.
-    if (FirstOrPlain(state) || end - in < kLanes)
+    // Pieces are read while 16 bytes are left before end and their positions lie within one period.
+    if (FirstOrPlain(state) || end - in < kPrefixLength + kLanes)
         return UnscrambleFoundLine(in, end, out, next, state);
     Bytes16 c;
     std::memcpy(&c, in, kLanes);
     if (const unsigned head = LineEnds(c)) // a short line: its end lies in the first 16 bytes
         return UnscrambleHeadLine(in, head, end, out, next, state);
     const char* body = in + kPrefixLength;
-    // Pieces are read while 16 bytes are left before end and their positions lie within one period.
     const std::size_t left = static_cast<std::size_t>(end - body);
-    if (left < static_cast<std::size_t>(kLanes))
-        return UnscrambleFoundLine(in, end, out, next, state);
     const unsigned char* const row = PrintableRowOf(in);
     const std::size_t last = (left < static_cast<std::size_t>(kPeriod95) ? left : static_cast<std::size_t>(kPeriod95)) - kLanes;
     // Every piece is decoded as it is read, the one that holds the line end as well (what lands after
     // the text is scratch): a piece of printable bytes only holds no line end either, so one test
     // passes it.
+    // Near the start the distances are read from the key's row, further on they are worked out.
     std::size_t p = 0;
-    unsigned printable;
-    for (;;) {
-        if (p > last)
-            return UnscrambleFoundLine(in, end, out, next, state);
+    unsigned printable = 0xFFFF;
+    const std::size_t rowLast = last < static_cast<std::size_t>(kRowPositions) ? last : kRowPositions;
+    for (; p <= rowLast; p += kLanes) {
+        Bytes16 d;
         std::memcpy(&c, body + p, kLanes);
-        printable = DecodePrintableLaneBits(out + p, c, PrintableDistances(static_cast<long>(p), row));
+        std::memcpy(&d, row + p, kLanes);
+        printable = DecodePrintableLaneBits(out + p, c, d);
         if (printable != 0xFFFF)
             break;
-        p += kLanes;
+    }
+    if (printable == 0xFFFF) {
+        for (;; p += kLanes) {
+            if (p > last)
+                return UnscrambleFoundLine(in, end, out, next, state);
+            std::memcpy(&c, body + p, kLanes);
+            printable = DecodePrintableLaneBits(out + p, c, PrintableDistances(static_cast<long>(p), row));
+            if (printable != 0xFFFF)
+                break;
+        }
     }
     const unsigned ends = LineEnds(c);
     if (!ends) // a byte of another kind
