@@ -309,6 +309,7 @@ struct CompiledKey {
     unsigned char head;      // template bytes before its first conversion
     unsigned char headSteps; // the steps they make
     bool fourFloats;         // after them four float steps, then literal steps only
+    std::uint64_t headWord[2], headMask[2]; // a head of up to 16 bytes as two words and their bytes
     KeyStep step[kMaxSteps];
     char text[kMaxText + 1 + 8]; // null-padded, so 8 bytes can be read at any literal
 };
@@ -363,6 +364,11 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
     }
     const char* conversion = std::strchr(keyTemplate, '%');
     c.head = static_cast<unsigned char>(conversion ? conversion - keyTemplate : static_cast<long>(length));
+    for (int i = 0; i < 2; ++i) {
+        std::memcpy(&c.headWord[i], c.text + 8 * i, 8);
+        const int bytes = c.head - 8 * i;
+        c.headMask[i] = bytes >= 8 ? ~std::uint64_t{0} : bytes <= 0 ? 0 : (std::uint64_t{1} << (8 * bytes)) - 1;
+    }
     c.headSteps = 0;
     while (c.headSteps < c.steps && c.step[c.headSteps].kind == KeyStep::Literal)
         ++c.headSteps;
@@ -398,6 +404,19 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
         return ((a ^ b) & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
     }
     return std::memcmp(text + i, padded + i, n - i) == 0;
+}
+
+// True when the text begins with the template's bytes before its first conversion; the text has at
+// least that many before its terminator at end. A head of up to 16 bytes is compared as two words
+// where the text has 16 bytes up to its terminator.
+inline bool BeginsWithHead(const char* text, const char* end, const CompiledKey& c)
+{
+    if (c.head > 16 || end - text < 15)
+        return BeginsWith(text, end, c.text, c.head);
+    std::uint64_t a, b;
+    std::memcpy(&a, text, 8);
+    std::memcpy(&b, text + 8, 8);
+    return (((a ^ c.headWord[0]) & c.headMask[0]) | ((b ^ c.headWord[1]) & c.headMask[1])) == 0;
 }
 
 // Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
@@ -562,7 +581,7 @@ constexpr std::uint64_t kLowBytes[8] = {0,
     // with that template puts them), its literal steps are passed at once: every white-space run
     // they hold meets the same run in the text, followed by the same literal byte.
     if (const std::size_t head = c->head; head > 0 && static_cast<std::size_t>(end - text) >= head &&
-                                          BeginsWith(text, end, keyText, head)) {
+                                          BeginsWithHead(text, end, *c)) {
         p = text + head;
         s += c->headSteps;
         // Four float fields and only literal text after them (a colour line): once the four are
