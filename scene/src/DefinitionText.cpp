@@ -50,6 +50,26 @@ inline bool IsScanSpace(char c) { return kScanSpace.space[static_cast<unsigned c
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
+// n bytes copied; up to 16 by two moves each of which reads and writes only within the n bytes.
+[[gnu::always_inline]] inline void CopyBytes(char* to, const char* from, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 // Adds the decimal digits at q to mantissa, two at a time; returns the end of them. The second byte
 // of a pair is read only when the first was a digit, so the scan stops at the terminator.
 inline const char* AddDigits(const char* q, std::uint64_t& mantissa)
@@ -837,17 +857,24 @@ bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& len
     return true;
 }
 
-bool CDefinitionFile::ReadLine(CString& line)
+namespace {
+
+// The next line of the file copied into line; empty at the end of the file.
+[[gnu::always_inline]] inline bool ReadLineInto(CDefinitionFile& file, CString& line)
 {
     const char* text;
     std::size_t n;
-    if (!ReadLine(text, n)) {
+    if (!file.ReadLine(text, n)) {
         line.Empty();
         return false;
     }
-    std::memcpy(line.GetBufferSetLength(static_cast<int>(n)), text, n);
+    CopyBytes(line.GetBufferSetLength(static_cast<int>(n)), text, n);
     return true;
 }
+
+} // namespace
+
+bool CDefinitionFile::ReadLine(CString& line) { return ReadLineInto(*this, line); }
 
 bool CDefinitionFile::ReadStoredLine(CString& line)
 {
@@ -936,7 +963,7 @@ namespace {
         out = CString(first, n);
         return true;
     }
-    std::memcpy(out.GetBufferSetLength(n), first, static_cast<std::size_t>(n));
+    CopyBytes(out.GetBufferSetLength(n), first, static_cast<std::size_t>(n));
     return true;
 }
 
@@ -950,11 +977,11 @@ bool ReadDefinitionLine(CArchive& ar, CString& line)
         line.Empty();
         return false;
     }
-    std::memcpy(line.GetBufferSetLength(static_cast<int>(n)), text, n);
+    CopyBytes(line.GetBufferSetLength(static_cast<int>(n)), text, n);
     return true;
 }
 
-bool ReadDefinitionLineAsIs(CArchive& ar, CString& line) { return CDefinitionFile::Of(ar).ReadLine(line); }
+bool ReadDefinitionLineAsIs(CArchive& ar, CString& line) { return ReadLineInto(CDefinitionFile::Of(ar), line); }
 
 void UnreadDefinitionLine(CArchive& ar, const CString& line) { CDefinitionFile::Of(ar).PushBack(line); }
 
