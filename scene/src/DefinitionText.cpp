@@ -50,23 +50,31 @@ inline bool IsScanSpace(char c) { return kScanSpace.space[static_cast<unsigned c
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-// n bytes copied; up to 16 by two moves each of which reads and writes only within the n bytes.
+// n bytes copied; up to 16 by moves each of which reads and writes only within the n bytes.
 [[gnu::always_inline]] inline void CopyBytes(char* to, const char* from, std::size_t n)
 {
-    if (n >= 8 && n <= 16) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
         std::uint64_t a, b;
         std::memcpy(&a, from, 8);
         std::memcpy(&b, from + n - 8, 8);
         std::memcpy(to, &a, 8);
         std::memcpy(to + n - 8, &b, 8);
-    } else if (n >= 4 && n < 8) {
+    } else if (n >= 4) {
         std::uint32_t a, b;
         std::memcpy(&a, from, 4);
         std::memcpy(&b, from + n - 4, 4);
         std::memcpy(to, &a, 4);
         std::memcpy(to + n - 4, &b, 4);
-    } else {
-        std::memcpy(to, from, n);
+    } else if (n >= 2) {
+        std::uint16_t a, b;
+        std::memcpy(&a, from, 2);
+        std::memcpy(&b, from + n - 2, 2);
+        std::memcpy(to, &a, 2);
+        std::memcpy(to + n - 2, &b, 2);
+    } else if (n == 1) {
+        *to = *from;
     }
 }
 
