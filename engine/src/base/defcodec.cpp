@@ -606,6 +606,34 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     return n;
 }
 
+bool PassOneByteDefinitionLine(const char* in, const char* end, char text, const char*& next,
+                               const DefinitionLineReadState& state)
+{
+    // Where the decoder would take the line by its common path (a scrambled file, 16 bytes left):
+    // its end must lie just after one byte of text.
+    if (FirstOrPlain(state) || end - in < kPrefixLength + kLanes)
+        return false;
+    Bytes16 c;
+    std::memcpy(&c, in, kLanes);
+    const unsigned ends = LineEnds(c);
+    if (!ends)
+        return false;
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+    const unsigned length = at > 0 && in[at - 1] == '\r' ? at - 1 : at;
+    if (length != kPrefixLength + 1)
+        return false;
+    // A printable byte decodes to a printable one, any other to one of its own kind.
+    const auto t = static_cast<unsigned char>(text);
+    const auto b = static_cast<unsigned char>(in[kPrefixLength]);
+    if (t < kPrintFirst || t >= kPrintFirst + kPrintCount || b < kPrintFirst || b >= kPrintFirst + kPrintCount)
+        return false;
+    const unsigned r = PrintableRowOf(in)[0];
+    if ((b >= r ? b - r + kPrintFirst : b - r + kPrintFirst + kPrintCount) != t)
+        return false;
+    next = in + at + 1;
+    return true;
+}
+
 std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionLineReadState& state)
 {
     return UnscrambleDefinitionLine(text, length, text, state);
