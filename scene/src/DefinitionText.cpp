@@ -50,6 +50,34 @@ inline bool IsScanSpace(char c) { return kScanSpace.space[static_cast<unsigned c
 
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
+// n bytes copied; up to 16 by moves each of which reads and writes only within the n bytes.
+[[gnu::always_inline]] inline void CopyBytes(char* to, const char* from, std::size_t n)
+{
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n >= 2) {
+        std::uint16_t a, b;
+        std::memcpy(&a, from, 2);
+        std::memcpy(&b, from + n - 2, 2);
+        std::memcpy(to, &a, 2);
+        std::memcpy(to + n - 2, &b, 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+}
+
 // Adds the decimal digits at q to mantissa, two at a time; returns the end of them. The second byte
 // of a pair is read only when the first was a digit, so the scan stops at the terminator.
 inline const char* AddDigits(const char* q, std::uint64_t& mantissa)
@@ -308,6 +336,8 @@ struct CompiledKey {
     unsigned char steps;
     unsigned char head;      // template bytes before its first conversion
     unsigned char headSteps; // the steps they make
+    bool fourFloats;         // after them four float steps, then literal steps only
+    std::uint64_t headWord[2], headMask[2]; // a head of up to 16 bytes as two words and their bytes
     KeyStep step[kMaxSteps];
     char text[kMaxText + 1 + 8]; // null-padded, so 8 bytes can be read at any literal
 };
@@ -362,6 +392,11 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
     }
     const char* conversion = std::strchr(keyTemplate, '%');
     c.head = static_cast<unsigned char>(conversion ? conversion - keyTemplate : static_cast<long>(length));
+    for (int i = 0; i < 2; ++i) {
+        std::memcpy(&c.headWord[i], c.text + 8 * i, 8);
+        const int bytes = c.head - 8 * i;
+        c.headMask[i] = bytes >= 8 ? ~std::uint64_t{0} : bytes <= 0 ? 0 : (std::uint64_t{1} << (8 * bytes)) - 1;
+    }
     c.headSteps = 0;
     while (c.headSteps < c.steps && c.step[c.headSteps].kind == KeyStep::Literal)
         ++c.headSteps;
@@ -369,6 +404,9 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         run = c.step[i].kind == KeyStep::Float ? static_cast<unsigned char>(run + 1) : 0;
         c.step[i].floats = run;
     }
+    c.fourFloats = c.headSteps + 4 <= c.steps && c.step[c.headSteps].floats == 4;
+    for (unsigned char i = c.headSteps + 4; c.fourFloats && i < c.steps; ++i)
+        c.fourFloats = c.step[i].kind == KeyStep::Literal;
     c.key = keyTemplate;
     return true;
 }
@@ -394,6 +432,19 @@ inline bool BeginsWith(const char* text, const char* end, const char* padded, st
         return ((a ^ b) & (~std::uint64_t{0} >> (8 * (8 - (n - i))))) == 0;
     }
     return std::memcmp(text + i, padded + i, n - i) == 0;
+}
+
+// True when the text begins with the template's bytes before its first conversion; the text has at
+// least that many before its terminator at end. A head of up to 16 bytes is compared as two words
+// where the text has 16 bytes up to its terminator.
+inline bool BeginsWithHead(const char* text, const char* end, const CompiledKey& c)
+{
+    if (c.head > 16 || end - text < 15)
+        return BeginsWith(text, end, c.text, c.head);
+    std::uint64_t a, b;
+    std::memcpy(&a, text, 8);
+    std::memcpy(&b, text + 8, 8);
+    return (((a ^ c.headWord[0]) & c.headMask[0]) | ((b ^ c.headWord[1]) & c.headMask[1])) == 0;
 }
 
 // Templates seen lately on this thread, by address. A hit is confirmed by the text, so a template
@@ -558,9 +609,16 @@ constexpr std::uint64_t kLowBytes[8] = {0,
     // with that template puts them), its literal steps are passed at once: every white-space run
     // they hold meets the same run in the text, followed by the same literal byte.
     if (const std::size_t head = c->head; head > 0 && static_cast<std::size_t>(end - text) >= head &&
-                                          BeginsWith(text, end, keyText, head)) {
+                                          BeginsWithHead(text, end, *c)) {
         p = text + head;
         s += c->headSteps;
+        // Four float fields and only literal text after them (a colour line): once the four are
+        // stored, what follows cannot change the count, so the usual numbers end the scan here.
+        if (c->fourFloats && count == 4 && end - p >= 40) {
+            const char* q = p;
+            if (ScanFourSevenDigitFloats(q, fields))
+                return 4;
+        }
     }
     std::size_t next = 0;
     int stored = 0;
@@ -807,17 +865,24 @@ bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& len
     return true;
 }
 
-bool CDefinitionFile::ReadLine(CString& line)
+namespace {
+
+// The next line of the file copied into line; empty at the end of the file.
+[[gnu::always_inline]] inline bool ReadLineInto(CDefinitionFile& file, CString& line)
 {
     const char* text;
     std::size_t n;
-    if (!ReadLine(text, n)) {
+    if (!file.ReadLine(text, n)) {
         line.Empty();
         return false;
     }
-    std::memcpy(line.GetBufferSetLength(static_cast<int>(n)), text, n);
+    CopyBytes(line.GetBufferSetLength(static_cast<int>(n)), text, n);
     return true;
 }
+
+} // namespace
+
+bool CDefinitionFile::ReadLine(CString& line) { return ReadLineInto(*this, line); }
 
 bool CDefinitionFile::ReadStoredLine(CString& line)
 {
@@ -906,7 +971,7 @@ namespace {
         out = CString(first, n);
         return true;
     }
-    std::memcpy(out.GetBufferSetLength(n), first, static_cast<std::size_t>(n));
+    CopyBytes(out.GetBufferSetLength(n), first, static_cast<std::size_t>(n));
     return true;
 }
 
@@ -920,11 +985,11 @@ bool ReadDefinitionLine(CArchive& ar, CString& line)
         line.Empty();
         return false;
     }
-    std::memcpy(line.GetBufferSetLength(static_cast<int>(n)), text, n);
+    CopyBytes(line.GetBufferSetLength(static_cast<int>(n)), text, n);
     return true;
 }
 
-bool ReadDefinitionLineAsIs(CArchive& ar, CString& line) { return CDefinitionFile::Of(ar).ReadLine(line); }
+bool ReadDefinitionLineAsIs(CArchive& ar, CString& line) { return ReadLineInto(CDefinitionFile::Of(ar), line); }
 
 void UnreadDefinitionLine(CArchive& ar, const CString& line) { CDefinitionFile::Of(ar).PushBack(line); }
 
@@ -988,6 +1053,8 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
 bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed)
 {
     CDefinitionFile& file = CDefinitionFile::Of(ar);
+    if (file.PassOneByteLine('}')) // the usual closing line, passed without being decoded into the buffer
+        return true;
     const char* line;
     std::size_t n;
     if (!ReadTrimmed(file, line, n)) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "TestFiles.h"
 #include "fw/ItemList.h"
 #include "fw/Reporter.h"
@@ -102,6 +107,26 @@ TEST_F(ColorFiles, ColourBlockClampsOnWriting)
     EXPECT_EQ(colorLine, "Color   < 1.000000 0.000000 0.500000 1.000000 > // RGBA");
     EXPECT_EQ(c.m_fRed, 1.0f);
     EXPECT_EQ(c.m_fGreen, 0.0f);
+}
+
+// Each value clamped into 0..1 on its own, bit for bit: a NaN and a negative zero stay as they are.
+TEST_F(ColorFiles, ClampKeepsNaNAndSignedZeroAndCutsTheRest)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float in[][4] = {{nan, -0.0f, inf, -inf},
+                           {std::nextafter(1.0f, 2.0f), -std::numeric_limits<float>::denorm_min(), 1.0f, 0.0f}};
+    const float out[][4] = {{nan, -0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 1.0f, 0.0f}};
+    for (int row = 0; row < 2; ++row) {
+        C3dColor c;
+        c.SetColor4f(in[row][0], in[row][1], in[row][2], in[row][3]);
+        StoreThenLoad(
+            Path("clamp.txt"), [&](CArchive& ar) { c.Serialize(ar, 330); }, [](CArchive&) {});
+        const float got[4] = {c.m_fRed, c.m_fGreen, c.m_fBlue, c.m_fAlpha};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(out[row][i]))
+                << row << " " << i;
+    }
 }
 
 TEST_F(ColorFiles, ColourArrayLinesRoundTrip)

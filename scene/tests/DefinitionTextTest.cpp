@@ -157,7 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScanCase{"< 0.505155 1.000000  0.000000 1.000000 > // RGBA", "< %f %f %f %f >"},
         KeyScanCase{"< 0.505155 1.000000 -0.000000 1.000000 > // RGBA", "< %f %f %f %f >"},
         KeyScanCase{"< 0.505155 1.000000 0.0000x0 1.000000 > // RGBA", "< %f %f %f %f >"},
-        KeyScanCase{"< 9.999999 0.000001 5.000000 0.123456 0.5 > // RGBA and more", "< %f %f %f %f %f >"}),
+        KeyScanCase{"< 9.999999 0.000001 5.000000 0.123456 0.5 > // RGBA and more", "< %f %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1.000000 0.000000 1.000000 ] // RGBA", "< %f %f %f %f >"},
+        KeyScanCase{"< 0.505155 1.000000 0.000000 1.000000 x7 >", "< %f %f %f %f %d >"},
+        KeyScanCase{"Color   < 0.505155 1.000000 0.000000 1.000000", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color   > 0.505155 1.000000 0.000000 1.000000 >", "Color   < %f %f %f %f >"},
+        KeyScanCase{"Color   <0.505155 1.000000 0.000000 1.000000 >", "Color   < %f %f %f %f >"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A template rebuilt in the same storage is scanned as the new text, not as the one seen there before.

@@ -38,6 +38,11 @@ std::size_t UnscrambleDefinitionLine(const char* stored, std::size_t length, cha
 // not overlap the input; next is set past the "\n". Returns the length of the text.
 std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out, const char*& next,
                                      DefinitionLineReadState& state);
+// True, with next set past the line, when the stored line at in (as the decoder above takes it)
+// holds just the one printable byte text; false, nothing changed, for any other line (which the
+// decoder then reads as ever). The state is unchanged either way.
+bool PassOneByteDefinitionLine(const char* in, const char* end, char text, const char*& next,
+                               const DefinitionLineReadState& state);
 // The same with the library-wide reading state.
 void UnscrambleDefinitionLine(std::string& text);
 // Library-wide reading state: first line pending, not plain.

@@ -346,6 +346,33 @@ inline int LineKey(const char* stored)
     return key;
 }
 
+// The key's printable row (its kLead leading entries passed) as an offset into kPrintableRows, by the
+// key field's three digit values packed as d0 | d2 << 4 | d1 << 8 (the word v below folded once).
+struct KeyRowOffsets {
+    std::uint16_t offset[1 << 12];
+    constexpr KeyRowOffsets() : offset()
+    {
+        for (int d0 = 0; d0 < 10; ++d0)
+            for (int d1 = 0; d1 < 10; ++d1)
+                for (int d2 = 0; d2 < 10; ++d2)
+                    offset[d0 | d2 << 4 | d1 << 8] = static_cast<std::uint16_t>(
+                        kKeyBases.b95[d0 * 100 + d1 * 10 + d2] * sizeof kPrintableRows.row[0] + kLead);
+    }
+};
+constexpr KeyRowOffsets kKeyRowOffsets;
+static_assert(sizeof kPrintableRows < 65536, "row offsets fit 16 bits");
+
+// The printable row (plus kLead) of a stored line's key: one look-up where the field holds three digits.
+inline const unsigned char* PrintableRowOf(const char* stored)
+{
+    std::uint32_t w;
+    std::memcpy(&w, stored + 6, 4);
+    const std::uint32_t v = (w & 0x00FFFFFFu) - 0x00303030u;
+    if (((v | (v + 0x00767676u)) & 0x00808080u) == 0)
+        return reinterpret_cast<const unsigned char*>(&kPrintableRows) + kKeyRowOffsets.offset[(v | v >> 12) & 0xFFF];
+    return kPrintableRows.row[kKeyBases.b95[LineKey(stored)]] + kLead;
+}
+
 // Every line but a scrambled one of 16 to kPeriod95 bytes of text decoded into other storage.
 [[gnu::noinline]] std::size_t UnscrambleOtherLine(const char* stored, std::size_t length, char* out,
                                                   DefinitionLineReadState& state)
@@ -418,20 +445,22 @@ inline bool FirstOrPlain(const DefinitionLineReadState& state)
     return flags != 0;
 }
 
-// Lanes that hold a line end, as bits.
-inline unsigned LineEnds(Bytes16 c)
+// The lanes of a mask that are set, as bits.
+inline unsigned LaneBits(Bytes16 mask)
 {
-    const Bytes16 nl = reinterpret_cast<Bytes16>(c == static_cast<unsigned char>('\n'));
 #if defined(__SSE2__)
     using Chars16 = char __attribute__((vector_size(kLanes)));
-    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(nl)));
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(mask)));
 #else
     unsigned bits = 0;
     for (int i = 0; i < kLanes; ++i)
-        bits |= (nl[i] & 1u) << i;
+        bits |= (mask[i] & 1u) << i;
     return bits;
 #endif
 }
+
+// Lanes that hold a line end, as bits.
+inline unsigned LineEnds(Bytes16 c) { return LaneBits(reinterpret_cast<Bytes16>(c == static_cast<unsigned char>('\n'))); }
 
 // The line at in taken whole: its end found, then decoded by the rules above.
 [[gnu::noinline]] std::size_t UnscrambleFoundLine(const char* in, const char* end, char* out, const char*& next,
@@ -445,24 +474,34 @@ inline unsigned LineEnds(Bytes16 c)
     return UnscrambleDefinitionLine(in, length, out, state);
 }
 
-// One byte at body position p < kLanes, its printable distance (plus 32) r read from the key's row.
-inline char DecodeByteByRow(char ch, std::size_t p, unsigned r, unsigned base128)
+// A byte other than a printable one: a high byte moves within its class, a control byte stays.
+// Out of line, so the printable case keeps its few values in registers.
+[[gnu::noinline]] char DecodeOtherByteByRow(char ch, std::size_t p, const char* stored)
 {
     const auto c = static_cast<unsigned char>(ch);
-    if (c >= kPrintFirst && c < kPrintFirst + kPrintCount)
-        return static_cast<char>(c >= r ? c - r + kPrintFirst : c - r + kPrintFirst + kPrintCount);
     if (c >= kHighFirst) {
-        const unsigned d = (kPos128[p] + base128) & (kHighCount - 1);
+        const unsigned d = (kPos128[p] + kKeyBases.b128[LineKey(stored)]) & (kHighCount - 1);
         return static_cast<char>(((c - d) & (kHighCount - 1)) | kHighFirst);
     }
     return ch;
 }
 
-// The n < kLanes body bytes at body decoded byte by byte.
-inline void DecodeShortBody(char* out, const char* body, std::size_t n, const unsigned char* row, unsigned base128)
+// One byte at body position p < kLanes of the line stored at stored, its printable distance (plus 32) r
+// read from the key's row.
+inline char DecodeByteByRow(char ch, std::size_t p, unsigned r, const char* stored)
 {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= kPrintFirst && c < kPrintFirst + kPrintCount)
+        return static_cast<char>(c >= r ? c - r + kPrintFirst : c - r + kPrintFirst + kPrintCount);
+    return DecodeOtherByteByRow(ch, p, stored);
+}
+
+// The n < kLanes body bytes of the line stored at stored decoded byte by byte.
+inline void DecodeShortBody(char* out, const char* stored, std::size_t n, const unsigned char* row)
+{
+    const char* body = stored + kPrefixLength;
     for (std::size_t q = 0; q < n; ++q)
-        out[q] = DecodeByteByRow(body[q], q, row[q], base128);
+        out[q] = DecodeByteByRow(body[q], q, row[q], stored);
 }
 
 // A scrambled line whose end lies in its first 16 stored bytes (head: their line-end bits), so it
@@ -475,27 +514,21 @@ inline void DecodeShortBody(char* out, const char* body, std::size_t n, const un
     if (length <= static_cast<std::size_t>(kPrefixLength))
         return UnscrambleFoundLine(in, end, out, next, state);
     next = in + at + 1;
-    const int key = LineKey(in);
     const std::size_t n = length - kPrefixLength;
-    DecodeShortBody(out, in + kPrefixLength, n, kPrintableRows.row[kKeyBases.b95[key]] + kLead, kKeyBases.b128[key]);
+    DecodeShortBody(out, in, n, PrintableRowOf(in));
     return n;
 }
 
-// Lane numbers 0..15.
-constexpr Bytes16 kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
-// The 16 bytes c of printable text decoded into out with the printable distances (plus 32) at d;
-// false, with out left as scratch, when one of the first `lanes` bytes of c is of another kind.
-inline bool DecodePrintableLanes(char* out, Bytes16 c, Bytes16 d, std::size_t lanes = kLanes)
+// The 16 bytes c decoded into out as printable text with the printable distances (plus 32) at d;
+// returns the lanes that held printable bytes, as bits (the others are scratch).
+inline unsigned DecodePrintableLaneBits(char* out, Bytes16 c, Bytes16 d)
 {
-    Bytes16 printable =
+    const Bytes16 printable =
         reinterpret_cast<Bytes16>(reinterpret_cast<SignedBytes16>(c + 96) < static_cast<signed char>(-33));
-    if (lanes < static_cast<std::size_t>(kLanes))
-        printable |= reinterpret_cast<Bytes16>(kLaneIndex >= static_cast<unsigned char>(lanes));
     const Bytes16 shifted = c - d;
     const Bytes16 plain = MinBytes(shifted, shifted + kPrintCount) + kPrintFirst;
     std::memcpy(out, &plain, kLanes);
-    return AllSet(printable);
+    return LaneBits(printable);
 }
 
 // The printable distances (plus 32) of the 16 body positions from p (p at most kPeriod95 - 16, and at
@@ -521,58 +554,84 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     // The common line of a scrambled file, of 16 bytes or more as stored, within one period of
     // positions and of printable bytes only: its end is looked for in the pieces as they are decoded.
     // Any other line is taken by the general path, so this one calls nothing but at its end.
-    if (FirstOrPlain(state) || end - in < kLanes)
+    // Pieces are read while 16 bytes are left before end and their positions lie within one period.
+    if (FirstOrPlain(state) || end - in < kPrefixLength + kLanes)
         return UnscrambleFoundLine(in, end, out, next, state);
     Bytes16 c;
     std::memcpy(&c, in, kLanes);
     if (const unsigned head = LineEnds(c)) // a short line: its end lies in the first 16 bytes
         return UnscrambleHeadLine(in, head, end, out, next, state);
     const char* body = in + kPrefixLength;
-    // Pieces are read while 16 bytes are left before end and their positions lie within one period.
     const std::size_t left = static_cast<std::size_t>(end - body);
-    if (left < static_cast<std::size_t>(kLanes))
-        return UnscrambleFoundLine(in, end, out, next, state);
-    const int key = LineKey(in);
-    const unsigned char* const row = kPrintableRows.row[kKeyBases.b95[key]] + kLead;
+    const unsigned char* const row = PrintableRowOf(in);
     const std::size_t last = (left < static_cast<std::size_t>(kPeriod95) ? left : static_cast<std::size_t>(kPeriod95)) - kLanes;
+    // Every piece is decoded as it is read, the one that holds the line end as well (what lands after
+    // the text is scratch): a piece of printable bytes only holds no line end either, so one test
+    // passes it.
+    // Near the start the distances are read from the key's row, further on they are worked out.
     std::size_t p = 0;
-    unsigned ends;
-    for (;;) {
-        if (p > last)
-            return UnscrambleFoundLine(in, end, out, next, state);
-        std::memcpy(&c, body + p, kLanes);
-        ends = LineEnds(c);
-        if (ends)
-            break;
-        if (!DecodePrintableLanes(out + p, c, PrintableDistances(static_cast<long>(p), row)))
-            return UnscrambleFoundLine(in, end, out, next, state);
-        p += kLanes;
-    }
-    std::size_t n = p + static_cast<std::size_t>(__builtin_ctz(ends));
-    if (body[n - 1] == '\r') // n is 6 or more: the first 16 bytes hold no line end
-        --n;
-    if (n + kPrefixLength < static_cast<std::size_t>(kLanes)) { // too short for a piece: byte by byte
-        next = body + p + __builtin_ctz(ends) + 1;
-        DecodeShortBody(out, body, n, row, kKeyBases.b128[key]);
-        return n;
-    }
-    // The last piece ends at n (it may begin in the prefix, whose position entries move nothing);
-    // where it overlaps a piece already decoded it writes the same bytes again.
-    const long at = static_cast<long>(n) - kLanes;
-    if (at < 0) {
-        // The first piece, still in c, holds the line and what follows it (p is 0: a first piece
-        // with a "\r" has gone the general way); only its first n lanes are looked at.
+    unsigned printable = 0xFFFF;
+    const std::size_t rowLast = last < static_cast<std::size_t>(kRowPositions) ? last : kRowPositions;
+    for (; p <= rowLast; p += kLanes) {
         Bytes16 d;
-        std::memcpy(&d, row, kLanes);
-        if (!DecodePrintableLanes(out, c, d, n))
-            return UnscrambleFoundLine(in, end, out, next, state);
-    } else if (n > p) {
-        std::memcpy(&c, body + at, kLanes);
-        if (!DecodePrintableLanes(out + at, c, PrintableDistances(at, row)))
-            return UnscrambleFoundLine(in, end, out, next, state);
+        std::memcpy(&c, body + p, kLanes);
+        std::memcpy(&d, row + p, kLanes);
+        printable = DecodePrintableLaneBits(out + p, c, d);
+        if (printable != 0xFFFF)
+            break;
     }
-    next = body + p + __builtin_ctz(ends) + 1;
+    if (printable == 0xFFFF) {
+        for (;; p += kLanes) {
+            if (p > last)
+                return UnscrambleFoundLine(in, end, out, next, state);
+            std::memcpy(&c, body + p, kLanes);
+            printable = DecodePrintableLaneBits(out + p, c, PrintableDistances(static_cast<long>(p), row));
+            if (printable != 0xFFFF)
+                break;
+        }
+    }
+    const unsigned ends = LineEnds(c);
+    if (!ends) // a byte of another kind
+        return UnscrambleFoundLine(in, end, out, next, state);
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+    // n is 6 or more where p is 0 (the first 16 bytes hold no line end); a "\r" before a line end in
+    // the first lane lies in the piece before, which holds printable bytes only.
+    std::size_t n = p + at;
+    if (body[n - 1] == '\r')
+        --n;
+    const unsigned text = (1u << (n - p)) - 1; // the lanes of this piece before n
+    if ((printable & text) != text)
+        return UnscrambleFoundLine(in, end, out, next, state);
+    next = body + p + at + 1;
     return n;
+}
+
+bool PassOneByteDefinitionLine(const char* in, const char* end, char text, const char*& next,
+                               const DefinitionLineReadState& state)
+{
+    // Where the decoder would take the line by its common path (a scrambled file, 16 bytes left):
+    // its end must lie just after one byte of text.
+    if (FirstOrPlain(state) || end - in < kPrefixLength + kLanes)
+        return false;
+    Bytes16 c;
+    std::memcpy(&c, in, kLanes);
+    const unsigned ends = LineEnds(c);
+    if (!ends)
+        return false;
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+    const unsigned length = at > 0 && in[at - 1] == '\r' ? at - 1 : at;
+    if (length != kPrefixLength + 1)
+        return false;
+    // A printable byte decodes to a printable one, any other to one of its own kind.
+    const auto t = static_cast<unsigned char>(text);
+    const auto b = static_cast<unsigned char>(in[kPrefixLength]);
+    if (t < kPrintFirst || t >= kPrintFirst + kPrintCount || b < kPrintFirst || b >= kPrintFirst + kPrintCount)
+        return false;
+    const unsigned r = PrintableRowOf(in)[0];
+    if ((b >= r ? b - r + kPrintFirst : b - r + kPrintFirst + kPrintCount) != t)
+        return false;
+    next = in + at + 1;
+    return true;
 }
 
 std::size_t UnscrambleDefinitionLine(char* text, std::size_t length, DefinitionLineReadState& state)

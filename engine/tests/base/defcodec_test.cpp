@@ -234,3 +234,46 @@ TEST(DefCodec, LinesFoundByTheirEndsReadAsWhenGivenTheirLength)
         }
     }
 }
+
+// A one-byte line is passed exactly where the decoder would read it as that byte alone: every
+// printable byte under many keys, with either line end, and lines that must be left to the decoder.
+TEST(DefCodec, OneByteLinePassedOnlyWhereItDecodesToThatByte)
+{
+    const std::string tail(32, 'x'); // the next lines, so that the common path applies
+    std::vector<std::string> lines;
+    for (int c = 32; c < 127; ++c)
+        for (int repeat = 0; repeat < 4; ++repeat)
+            lines.push_back(Scrambled(std::string(1, static_cast<char>(c))));
+    for (const char* text : {"}}", "", " }", "\xfd", "\x7f"})
+        lines.push_back(Scrambled(text));
+    lines.push_back("0123456789}");
+    lines.push_back("!12345ab" "c!}");
+    for (const std::string& line : lines) {
+        for (const char* ending : {"\r\n", "\n", "\r\r\n"}) {
+            const std::string piece = line + ending + tail;
+            const char* end = piece.data() + piece.size();
+            DefinitionLineReadState state = ScrambledState();
+            std::string out(piece.size() + 16, '\0');
+            const char* afterDecode = nullptr;
+            const std::size_t n = UnscrambleDefinitionLine(piece.data(), end, out.data(), afterDecode, state);
+            for (const char wanted : {'}', 'x', ' '}) {
+                const char* next = piece.data();
+                const bool passed = PassOneByteDefinitionLine(piece.data(), end, wanted, next, state);
+                EXPECT_EQ(passed, n == 1 && out[0] == wanted) << line << " " << wanted;
+                EXPECT_EQ(next, passed ? afterDecode : piece.data());
+            }
+        }
+    }
+    // Not while the file's kind is undecided or plain, nor near the end of what is taken.
+    const std::string close = Scrambled("}") + "\r\n";
+    const std::string piece = close + tail;
+    const char* next = piece.data();
+    DefinitionLineReadState first, plain = ScrambledState(), scrambled = ScrambledState();
+    plain.plainFile = true;
+    EXPECT_FALSE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, first));
+    EXPECT_FALSE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, plain));
+    EXPECT_FALSE(PassOneByteDefinitionLine(close.data(), close.data() + close.size(), '}', next, scrambled));
+    EXPECT_EQ(next, piece.data());
+    EXPECT_TRUE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, scrambled));
+    EXPECT_EQ(next, piece.data() + close.size());
+}

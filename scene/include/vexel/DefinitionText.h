@@ -67,6 +67,15 @@ public:
             return ReadLineOther(text, length);
         return DecodeTakenLine(text, length);
     }
+    // True when the next line is one of those taken from the archive and holds just the printable byte
+    // text (a block's closing "}"): it is then read. False, nothing read, for any other line.
+    bool PassOneByteLine(char text)
+    {
+        if (m_next == m_taken || m_hasPushBack || !PassOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
+            return false;
+        ++m_lineNumber;
+        return true;
+    }
     // The next line as stored, without decoding (the plain first line of colour and material files).
     bool ReadStoredLine(CString& line);
     // The next line as stored when it begins with "//" (the plain version line of colour and material
