@@ -507,10 +507,8 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
     r->value = rec;
 }
 
-// out = the name under which the register's word is kept: "@..." names whole, others cut at the
-// first "#" (AddressName), without a temporary.
-void AssignWrittenName(const ZelRegister* r, std::string& out) {
-    const char* n = r->name;
+// AssignWrittenName for names other than one letter (with or without a "#" part).
+[[gnu::noinline]] void AssignLongName(const char* n, std::string& out) {
     if (!n) {
         out.clear();
         return;
@@ -521,10 +519,19 @@ void AssignWrittenName(const ZelRegister* r, std::string& out) {
     else
         k = std::strlen(n);
     out.clear();
-    if (k == 1)
-        out.push_back(n[0]);  // the usual one-letter address, without a call
-    else
-        out.append(n, k);  // into the kept storage, without assign's general case
+    out.append(n, k);  // into the kept storage, without assign's general case
+}
+
+// out = the name under which the register's word is kept: "@..." names whole, others cut at the
+// first "#" (AddressName), without a temporary; the usual one-letter address in line.
+[[gnu::always_inline]] inline void AssignWrittenName(const ZelRegister* r, std::string& out) {
+    const char* n = r->name;
+    if (n && n[0] && n[0] != '@' && (n[1] == 0 || n[1] == '#')) {
+        out.clear();
+        out.push_back(n[0]);
+        return;
+    }
+    AssignLongName(n, out);
 }
 
 // out = FillValue(r->space, r->before, r->after, text), in out's storage.
@@ -602,6 +609,41 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     return true;
 }
 
+// RegisterWord for a new word of a modal, unforced register holding a number, formatted without a
+// formula: that formatting is quiet and runs no other code, so the text is written straight into a
+// word at the block's end. True when that settled the register (its word made, or kept out as
+// unchanged); false, with the block as it was, when the general way is to be taken (any other
+// register, or a value the formatting would warn about).
+bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r) {
+    const ZelValue* rec = r->value;
+    if (rec && rec->kind != ZV_REAL && rec->kind != ZV_INT) return false;
+    const ZelFormat* fm = r->format;
+    if (!r->modal || r->forced || (fm && fm->formula && !EmptyBuf(fm->formula))) return false;
+    double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+    bool bare = !r->space && !r->before && !r->after;
+    OutWord& w = st.pending.emplace_back();
+    NumberForm f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, bare ? w.value : w.formatted);
+    if (f.warned) {
+        st.pending.pop_back();
+        return false;
+    }
+    const std::string& text = bare ? w.value : w.formatted;
+    bool incremental = fm && fm->incr == 'Y';
+    bool changed = incremental ? !f.zero : !(r->lastOut && SameCText(text, r->lastOut));
+    if (!changed) {
+        st.pending.pop_back();
+        return true;
+    }
+    w.kind = OutWord::Register;
+    w.reg = r;
+    AssignWrittenName(r, w.address);
+    w.bare = bare;
+    if (!bare) AssignFilledValue(r, w.formatted, w.value);
+    w.absolute = f.absolute;
+    w.epoch = st.epoch;
+    return true;
+}
+
 // A register or function already in the block is replaced in place.
 void AddWord(OutState& st, OutWord&& w) {
     for (OutWord& p : st.pending) {
@@ -631,6 +673,7 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
         if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
         if (earlier == kNone) earlier = k;
     }
+    if (earlier == kNone && QuietWord(ctx, st, r)) return;
     RegisterText t;
     if (!RegisterWord(ctx, st, r, t)) return;
     // Nothing runs from here on: the word is written where it goes, in place of the register's
