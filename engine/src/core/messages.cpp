@@ -476,14 +476,23 @@ inline bool SameCText(const char* x, const std::string& y) {
 
 }  // namespace
 
+namespace {
+
+// RaiseOne the general way.
+[[gnu::noinline]] void RaiseOneArg(GlVar ctx, int number, const char* arg) { Raise(ctx, number, {arg}); }
+
+}  // namespace
+
 void RaiseOne(GlVar ctx, int number, const char* arg) {
     if (!arg) arg = "";
     // The common repeat: a built-in message past its shown repeats, its text made from this argument
-    // last time. Everything CountOnly looks at is checked; anything else goes the usual way.
-    if (ctx && IsContext(ctx) && (!ctx->prj || !ctx->prj->messages) && !Callbacks().getCstring &&
+    // last time. Everything CountOnly looks at is checked; anything else (numbers past the indexed
+    // built-ins too) goes the usual way.
+    if (number >= 0 && number < kIndexedBuiltins && ctx && IsContext(ctx) && (!ctx->prj || !ctx->prj->messages) &&
         !ctx->settings->skipError) {
-        const Builtin* b = FindBuiltin(number);
-        if (b && !(b->flags & (kDecorated | kActed | ZMSG_DEBUG)) && (b->flags & ZMSG_FORMAT)) {
+        const Builtin* b = kBuiltinIndex[static_cast<size_t>(number)];
+        if (b && (b->flags & (kDecorated | kActed | ZMSG_DEBUG | ZMSG_FORMAT)) == ZMSG_FORMAT &&
+            !Callbacks().getCstring) {
             RepeatCounts& rc = CountsOf(ctx);
             if (rc.counting) {
                 RepeatCounts::Count& c = rc.Of(number);
@@ -497,7 +506,7 @@ void RaiseOne(GlVar ctx, int number, const char* arg) {
             }
         }
     }
-    Raise(ctx, number, {arg});
+    RaiseOneArg(ctx, number, arg);
 }
 
 void SetRunMessageHooks(const RunMessageHooks& hooks) { Hooks() = hooks; }
