@@ -715,9 +715,12 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
 // The group a MODE.MODAL value v names (v.s, a copy of a group's name): the one its family found, while nothing of the group
 // list changed and the group still has the name, else by the name.
 [[gnu::always_inline]] inline ZelModeGroup* ModalGroupOf(GlVar ctx, OutState& st, const lang::Value& v) {
-    // The entry the value was made with (its i less one), while it still holds that group.
-    if (size_t made = static_cast<size_t>(v.i) - 1; made < std::size(st.modal)) {
-        const OutState::ModalGroup& m = st.modal[made];
+    // The entry the value was made with (its i less one, modulo the entries), while it still holds that group.
+    if (v.i > 0) {
+        const OutState::ModalGroup& m = st.modal[static_cast<size_t>(v.i - 1) % std::size(st.modal)];
+        // Made with this very value, nothing renamed since: the group still has the name the value took.
+        if (m.tag == v.i && m.stamp == NamesStamp() && m.group && m.group->name && m.head == ZelListHead(ctx->prj->groups))
+            return m.group;
         if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
             (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
             return m.group;
@@ -1965,20 +1968,23 @@ private:
     }
 
     // head and freed: the group list's head and the groups freed count as they are now.
-    // The value is SetPointer's with the group's name in s and, in i, one more than the entry of
-    // st_.modal that keeps the group.
+    // The value is SetPointer's with the group's name in s and, in i, its tag: one more than the
+    // count of values made before it (modulo kModalTags, a multiple of the entries), so that the
+    // entry of st_.modal that keeps the group is i less one modulo the entries.
     void ModalOf(ZelModeGroup* g, const BoundName<ZelModeGroup>& bound, lang::Value& out) {
         ModalOf(g, bound.head, bound.freed, out, bound.same ? &bound.name : nullptr);
     }
     // name: g's name when known as a string.
     void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out,
                  const std::string* name = nullptr) {
-        unsigned made = st_.nextModal++ % static_cast<unsigned>(std::size(st_.modal));
+        unsigned long long count = st_.nextModal++;
+        auto made = static_cast<size_t>(count % std::size(st_.modal));
+        int tag = static_cast<int>(count % OutState::kModalTags) + 1;
         out.kind = ZV_POINTER;
-        out.i = static_cast<int>(made) + 1;
+        out.i = tag;
         out.d = 0;
         if (name) {
-            out.s.assign(*name);
+            if (out.s != *name) out.s.assign(*name);  // a slot read again mostly holds the name already
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);
@@ -1986,7 +1992,7 @@ private:
         lang::zeroReals(out.v);
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
-        st_.modal[made] = {g, head, freed, NamesStamp()};
+        st_.modal[made] = {g, head, freed, NamesStamp(), count < OutState::kModalTags ? tag : 0};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {

@@ -105,13 +105,17 @@ struct OutState : ContextPart {
         ZelModeGroup* head = nullptr;
         unsigned long long freed = 0;
         unsigned long long stamp = 0;  // NamesStamp when made (a group freed since moves it on)
+        int tag = 0;                   // the i of the value made with the entry; 0 once tags repeat
     };
     ModalGroup modal[8];
-    unsigned nextModal = 0;
+    unsigned long long nextModal = 0;  // values made so far
+    static constexpr unsigned long long kModalTags = 1ull << 30;  // tags before they would repeat
     lang::VarRef motionVar;              // SYSTEM.MOTION in the global environment
 
     void FreeRecords();
 };
+
+static_assert(OutState::kModalTags % (sizeof(OutState::modal) / sizeof(OutState::modal[0])) == 0);
 
 // Number of type-1 records a run keeps (the examine tools list the last 9999 blocks).
 constexpr long kKeptBlocks = 10000;
