@@ -1984,7 +1984,7 @@ private:
         out.i = tag;
         out.d = 0;
         if (name) {
-            if (out.s != *name) out.s.assign(*name);  // a slot read again mostly holds the name already
+            out.s.assign(*name);
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);
