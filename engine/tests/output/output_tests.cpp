@@ -522,6 +522,29 @@ TEST_F(BlockTest, NamesChangedByACallbackMidRunAreFollowed) {
     EXPECT_EQ(errors().size(), 2u);  // MODE.COOLNT names no group any more, LINEAR no member
 }
 
+// A MODE.MODAL value made before a callback renamed its group names the group by the name it was
+// made with: that name gone, the code goes out without the group's modal rule.
+int g_blocksBeforeRename = 0;
+void RenameCoolantGroupAtSecondBlock() {
+    if (!g_renameCtx || ++g_blocksBeforeRename < 2) return;
+    ZelModeGroup* g = zel::project::FindGroup(g_renameCtx, "COOLNT");
+    std::free(g->name);
+    g->name = zel::TextDup("COOLANT");
+    g_renameCtx = nullptr;
+}
+
+TEST_F(BlockTest, ModalValueMadeBeforeItsGroupWasRenamedKeepsTheOldName) {
+    g_renameCtx = ctx;
+    g_blocksBeforeRename = 0;
+    ZelAPI_LoadPostDbUpdatetapeCallback(&RenameCoolantGroupAtSecondBlock);
+    // The second block renames the group while the third statement's MODE.MODAL value waits.
+    std::string nc = Post("MODE.COOLNT = 'OFF'\nOUTPUT(MODE.MODAL.COOLNT, NEWLIN)\nREGISTER.X.VALUE = 1.5\n"
+                          "OUTPUT(REGISTER.X, NEWLIN, MODE.MODAL.COOLNT, NEWLIN)\nOUTPUT(MODE.MODAL.COOLANT, NEWLIN)");
+    ZelAPI_LoadPostDbUpdatetapeCallback(nullptr);
+    EXPECT_EQ(g_renameCtx, nullptr);
+    EXPECT_EQ(nc, "M09\nX1.5\nM09\n");  // the renamed group itself keeps its modal rule
+}
+
 TEST_F(BlockTest, FileSwitchesAndSettingRecords) {
     std::string dev = tapePath;
     zel::TextAssign(ctx->settings->devName, dev.c_str());
