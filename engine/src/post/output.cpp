@@ -833,7 +833,11 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
             return;
         }
         if (v.recKind == ZP_FUNCTION) {
-            OutputFunction(ctx, st, static_cast<ZelFunction*>(v.rec), v.i ? ModalGroupOf(ctx, st, v) : nullptr, 0);
+            auto* f = static_cast<ZelFunction*>(v.rec);
+            ZelModeGroup* g = v.i ? ModalGroupOf(ctx, st, v) : nullptr;
+            // OutputFunction's first way out without its call: an unchanged mode with nothing to bring along.
+            if (g && g->current == g->lastOut && !f->use && st.use1.empty()) return;
+            OutputFunction(ctx, st, f, g, 0);
             return;
         }
     }
