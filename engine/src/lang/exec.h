@@ -139,7 +139,11 @@ public:
             assignValue(out, n.k);
             return true;
         }
-        if (n.op == Node::Named) return ReadNamed(n, out, err);
+        if (n.op == Node::Named) {
+            // A bound family path (OUTPUT's registers and modes) without the call to ReadNamed.
+            if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+            return ReadNamedUnbound(n, out, err);
+        }
         if (n.op == Node::Local && ownSlots_) {
             size_t s = static_cast<size_t>(n.slot);
             if (s < f_->slotCount && f_->IsSet(s)) {
@@ -154,6 +158,10 @@ public:
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
     bool ReadNamed(const Node& n, Value& out, EvalError& err) {
         if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+        return ReadNamedUnbound(n, out, err);
+    }
+    // ReadNamed of a node whose path no family has bound.
+    bool ReadNamedUnbound(const Node& n, Value& out, EvalError& err) {
         if (const double* d = StmtNumber(n)) {
             out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
             out.d = *d;
