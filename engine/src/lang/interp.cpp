@@ -1501,7 +1501,7 @@ private:
 
     EvalError& FreshError() {
         err_.message = 0;
-        err_.text.clear();
+        if (!err_.text.empty()) err_.text.clear();  // an empty text is left alone: no stores
         return err_;
     }
 };
@@ -1651,7 +1651,8 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     ctx->run->curMacro = m;
     ++ctx->run->depth;
     // The call-stack callback's texts only when there is one.
-    if (auto cb = Callbacks().callStack) {
+    const CallbackSlots& callbacks = Callbacks();
+    if (auto cb = callbacks.callStack) {
         const char* head = m->name && m->name->text ? m->name->text : "";
         const char* stext = stmt && stmt->text ? stmt->text : "";
         InvokeVoid(cb, 1, head, stext, static_cast<void*>(f.pub));
@@ -1665,7 +1666,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
         ReportException_(ctx);
     }
     if (!f.temps.empty()) RestoreTemps(ctx, f);
-    if (auto cb = Callbacks().callStack) {
+    if (auto cb = callbacks.callStack) {
         const char* head = m->name && m->name->text ? m->name->text : "";
         const char* stext = stmt && stmt->text ? stmt->text : "";
         InvokeVoid(cb, 0, head, stext, static_cast<void*>(f.pub));

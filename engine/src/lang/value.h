@@ -65,7 +65,7 @@ inline void clearValue(Value& v) {
     v.kind = ZV_UNDEF;
     v.i = 0;
     v.d = 0;
-    v.s.clear();
+    if (!v.s.empty()) v.s.clear();  // an empty text is left alone: no stores
     zeroReals(v.v);
     v.rec = nullptr;
     v.recKind = 0;
