@@ -232,6 +232,12 @@ public:
         if (n.op != Node::Named) return nullptr;
         return KeptGlobalNumberOfNamed(n);
     }
+    // The value record of the GLOBAL or SYSTEM variable a Named node found (any kind, or null), as
+    // KeptGlobalNumberOfNamed finds it before testing its kind.
+    [[gnu::always_inline]] const ZelValue* KeptGlobalRecordOfNamed(const Node& n) const {
+        const ZelVariable* var = KeptGlobal(n);
+        return var ? var->value : nullptr;
+    }
     // KeptGlobalNumber of a node known to be Named.
     [[gnu::always_inline]] const ZelValue* KeptGlobalNumberOfNamed(const Node& n) const {
         const ZelVariable* var = KeptGlobal(n);

@@ -1000,10 +1000,15 @@ public:
             }
             ZEL_CASE(JumpIfNot): {
                 if (in.namedTest) {
-                    if (const ZelValue* r = ex_.KeptGlobalNumberOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
-                        const bool t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
-                        pc = t ? pc + 1 : base + in.target;
-                        continue;
+                    if (const ZelValue* r = ex_.KeptGlobalRecordOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
+                        if (r->kind == ZV_REAL) {
+                            pc = r->u.d != 0.0 ? pc + 1 : base + in.target;
+                            continue;
+                        }
+                        if (r->kind == ZV_INT) {
+                            pc = r->u.i != 0 ? pc + 1 : base + in.target;
+                            continue;
+                        }
                     }
                 } else {
                     Num r;
