@@ -169,8 +169,14 @@ public:
         }
         if (const ZelVariable* var = KeptGlobal(n); var && var->value) {
             const ZelValue* r = var->value;
-            if (r->kind == ZV_REAL || r->kind == ZV_INT) {
-                fromRecordInto(r, out);
+            if (r->kind == ZV_REAL) {  // as fromRecordInto: a number touches its kind and number only
+                out.kind = ZV_REAL;
+                out.d = r->u.d;
+                return true;
+            }
+            if (r->kind == ZV_INT) {
+                out.kind = ZV_INT;
+                out.i = r->u.i;
                 return true;
             }
         }

@@ -1020,7 +1020,7 @@ public:
                     // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
                     // Binary compares it.
                     if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
-                        const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
+                        const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
                         const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
                         pc = t ? pc + 1 : base + in.target;
                         continue;
