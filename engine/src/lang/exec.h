@@ -139,7 +139,11 @@ public:
             assignValue(out, n.k);
             return true;
         }
-        if (n.op == Node::Named) return ReadNamed(n, out, err);
+        if (n.op == Node::Named) {
+            // A bound family path (OUTPUT's registers and modes) without the call to ReadNamed.
+            if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+            return ReadNamedUnbound(n, out, err);
+        }
         if (n.op == Node::Local && ownSlots_) {
             size_t s = static_cast<size_t>(n.slot);
             if (s < f_->slotCount && f_->IsSet(s)) {
@@ -154,6 +158,10 @@ public:
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.
     bool ReadNamed(const Node& n, Value& out, EvalError& err) {
         if (Family* fam = BoundFamily(n)) return fam->GetBound(ctx_, n.familySlot, n.name, out, err);
+        return ReadNamedUnbound(n, out, err);
+    }
+    // ReadNamed of a node whose path no family has bound.
+    bool ReadNamedUnbound(const Node& n, Value& out, EvalError& err) {
         if (const double* d = StmtNumber(n)) {
             out.kind = ZV_REAL;  // as assignValue: a number touches its kind and number only
             out.d = *d;
@@ -161,8 +169,14 @@ public:
         }
         if (const ZelVariable* var = KeptGlobal(n); var && var->value) {
             const ZelValue* r = var->value;
-            if (r->kind == ZV_REAL || r->kind == ZV_INT) {
-                fromRecordInto(r, out);
+            if (r->kind == ZV_REAL) {  // as fromRecordInto: a number touches its kind and number only
+                out.kind = ZV_REAL;
+                out.d = r->u.d;
+                return true;
+            }
+            if (r->kind == ZV_INT) {
+                out.kind = ZV_INT;
+                out.i = r->u.i;
                 return true;
             }
         }
@@ -223,6 +237,12 @@ public:
     [[gnu::always_inline]] const ZelValue* KeptGlobalNumber(const Node& n) const {
         if (n.op != Node::Named) return nullptr;
         return KeptGlobalNumberOfNamed(n);
+    }
+    // The value record of the GLOBAL or SYSTEM variable a Named node found (any kind, or null), as
+    // KeptGlobalNumberOfNamed finds it before testing its kind.
+    [[gnu::always_inline]] const ZelValue* KeptGlobalRecordOfNamed(const Node& n) const {
+        const ZelVariable* var = KeptGlobal(n);
+        return var ? var->value : nullptr;
     }
     // KeptGlobalNumber of a node known to be Named.
     [[gnu::always_inline]] const ZelValue* KeptGlobalNumberOfNamed(const Node& n) const {

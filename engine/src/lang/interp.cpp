@@ -1000,10 +1000,15 @@ public:
             }
             ZEL_CASE(JumpIfNot): {
                 if (in.namedTest) {
-                    if (const ZelValue* r = ex_.KeptGlobalNumberOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
-                        const bool t = r->kind == ZV_INT ? r->u.i != 0 : r->u.d != 0.0;
-                        pc = t ? pc + 1 : base + in.target;
-                        continue;
+                    if (const ZelValue* r = ex_.KeptGlobalRecordOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
+                        if (r->kind == ZV_REAL) {
+                            pc = r->u.d != 0.0 ? pc + 1 : base + in.target;
+                            continue;
+                        }
+                        if (r->kind == ZV_INT) {
+                            pc = r->u.i != 0 ? pc + 1 : base + in.target;
+                            continue;
+                        }
                     }
                 } else {
                     Num r;
@@ -1015,7 +1020,7 @@ public:
                     // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
                     // Binary compares it.
                     if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
-                        const double x = r->kind == ZV_INT ? r->u.i : r->u.d;
+                        const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
                         const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
                         pc = t ? pc + 1 : base + in.target;
                         continue;
@@ -1501,7 +1506,7 @@ private:
 
     EvalError& FreshError() {
         err_.message = 0;
-        err_.text.clear();
+        if (!err_.text.empty()) err_.text.clear();  // an empty text is left alone: no stores
         return err_;
     }
 };
@@ -1651,7 +1656,8 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     ctx->run->curMacro = m;
     ++ctx->run->depth;
     // The call-stack callback's texts only when there is one.
-    if (auto cb = Callbacks().callStack) {
+    const CallbackSlots& callbacks = Callbacks();
+    if (auto cb = callbacks.callStack) {
         const char* head = m->name && m->name->text ? m->name->text : "";
         const char* stext = stmt && stmt->text ? stmt->text : "";
         InvokeVoid(cb, 1, head, stext, static_cast<void*>(f.pub));
@@ -1665,7 +1671,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
         ReportException_(ctx);
     }
     if (!f.temps.empty()) RestoreTemps(ctx, f);
-    if (auto cb = Callbacks().callStack) {
+    if (auto cb = callbacks.callStack) {
         const char* head = m->name && m->name->text ? m->name->text : "";
         const char* stext = stmt && stmt->text ? stmt->text : "";
         InvokeVoid(cb, 0, head, stext, static_cast<void*>(f.pub));

@@ -482,7 +482,7 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
             if (!t) throw std::bad_alloc();
         }
         char* w = t;
-        std::memcpy(w, major.data(), major.size());
+        CopyShort(w, major);
         w += major.size();
         *w++ = '/';
         for (size_t k = 0; k < n; ++k) {

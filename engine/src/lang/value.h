@@ -65,7 +65,7 @@ inline void clearValue(Value& v) {
     v.kind = ZV_UNDEF;
     v.i = 0;
     v.d = 0;
-    v.s.clear();
+    if (!v.s.empty()) v.s.clear();  // an empty text is left alone: no stores
     zeroReals(v.v);
     v.rec = nullptr;
     v.recKind = 0;
@@ -106,6 +106,10 @@ Value fromRecord(const ZelValue* r);
 }
 // Stores a number v in the record r in place when r holds a number too (true); false otherwise.
 [[gnu::always_inline]] inline bool storeNumberInPlace(ZelValue* r, const Value& v) {
+    if (r && r->kind == ZV_REAL && v.kind == ZV_REAL) {  // the usual case: a real over a real
+        r->u.d = v.d;
+        return true;
+    }
     if (!r || !(r->kind == ZV_REAL || r->kind == ZV_INT) || !v.isNumber()) return false;
     if (r->kind != v.kind) std::memset(&r->u, 0, sizeof r->u);  // as a new record has it
     r->kind = v.kind;
