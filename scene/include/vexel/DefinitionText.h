@@ -59,7 +59,7 @@ public:
     bool ReadLine(CString& line);
     // The same line as a view of the file's own buffer, null-terminated after its length; valid until
     // the next read. False at the end of the file.
-    bool ReadLine(const char*& text, std::size_t& length)
+    [[gnu::always_inline]] bool ReadLine(const char*& text, std::size_t& length)
     {
         // Inline for the common line, one of those taken from the archive in one piece (the shared
         // state never takes any, and none are left once the file has ended).
@@ -104,12 +104,15 @@ private:
     bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
     bool ReadLineOther(const char*& text, std::size_t& length);
     // The next of the lines taken from the archive, decoded into the file's buffer.
-    bool DecodeTakenLine(const char*& text, std::size_t& length)
+    [[gnu::always_inline]] bool DecodeTakenLine(const char*& text, std::size_t& length)
     {
         ++m_lineNumber;
-        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
-        m_buffer[n] = '\0';
-        text = m_buffer.data();
+        char* const out = m_buffer.data();
+        std::size_t n;
+        if (!UnscrambleCommonDefinitionLine(m_next, m_taken, out, m_next, m_codec, n))
+            n = UnscrambleDefinitionLine(m_next, m_taken, out, m_next, m_codec);
+        out[n] = '\0';
+        text = out;
         length = n;
         return true;
     }
