@@ -141,6 +141,48 @@ std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char*
 // decoder then reads as ever). The state is unchanged either way.
 bool PassOneByteDefinitionLine(const char* in, const char* end, char text, const char*& next,
                                const DefinitionLineReadState& state);
+// The same, inline: the usual line, whose key is three digits, is tested here, any other by the
+// function above.
+[[gnu::always_inline]] inline bool PassCommonOneByteDefinitionLine(const char* in, const char* end, char text,
+                                                                   const char*& next,
+                                                                   const DefinitionLineReadState& state)
+{
+#if defined(__SSE2__)
+    using Bytes16 = unsigned char __attribute__((vector_size(16)));
+    using Chars16 = char __attribute__((vector_size(16)));
+    std::uint16_t flags;
+    std::memcpy(&flags, &state, sizeof flags);
+    if (flags != 0 || end - in < 26)
+        return false;
+    Bytes16 c;
+    std::memcpy(&c, in, 16);
+    // No line end before the byte of text, and "\n" or "\r\n" just after it.
+    const unsigned ends =
+        static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chars16>(c == static_cast<unsigned char>('\n'))));
+    const unsigned after = in[11] == '\r' ? 0x1FFFu : 0xFFFu;
+    if ((ends & after) != after - (after >> 1))
+        return false;
+    std::uint32_t w;
+    std::memcpy(&w, in + 6, 4);
+    const std::uint32_t v = (w & 0x00FFFFFFu) - 0x00303030u;
+    if (((v | (v + 0x00767676u)) & 0x00808080u) != 0)
+        return PassOneByteDefinitionLine(in, end, text, next, state);
+    // A printable byte decodes to a printable one, any other to one of its own kind.
+    const auto t = static_cast<unsigned char>(text);
+    const auto b = static_cast<unsigned char>(in[10]);
+    if (static_cast<unsigned char>(t - 32) > 94 || static_cast<unsigned char>(b - 32) > 94)
+        return false;
+    const unsigned r = reinterpret_cast<const unsigned char*>(
+        &defcodec_detail::kPrintableRows)[defcodec_detail::kKeyRowOffsets.offset[(v | v >> 12) & 0xFFF]];
+    if ((b >= r ? b - r + 32 : b - r + 127) != t)
+        return false;
+    next = in + (after == 0x1FFFu ? 13 : 12);
+    return true;
+#else
+    return PassOneByteDefinitionLine(in, end, text, next, state);
+#endif
+}
+
 // The same with the library-wide reading state.
 void UnscrambleDefinitionLine(std::string& text);
 // Library-wide reading state: first line pending, not plain.

@@ -277,6 +277,10 @@ TEST(DefCodec, OneByteLinePassedOnlyWhereItDecodesToThatByte)
                 const bool passed = PassOneByteDefinitionLine(piece.data(), end, wanted, next, state);
                 EXPECT_EQ(passed, n == 1 && out[0] == wanted) << line << " " << wanted;
                 EXPECT_EQ(next, passed ? afterDecode : piece.data());
+                const char* commonNext = piece.data();
+                EXPECT_EQ(PassCommonOneByteDefinitionLine(piece.data(), end, wanted, commonNext, state), passed)
+                    << line << " " << wanted;
+                EXPECT_EQ(commonNext, next);
             }
         }
     }
@@ -289,6 +293,10 @@ TEST(DefCodec, OneByteLinePassedOnlyWhereItDecodesToThatByte)
     EXPECT_FALSE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, first));
     EXPECT_FALSE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, plain));
     EXPECT_FALSE(PassOneByteDefinitionLine(close.data(), close.data() + close.size(), '}', next, scrambled));
+    EXPECT_EQ(next, piece.data());
+    EXPECT_FALSE(PassCommonOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, first));
+    EXPECT_FALSE(PassCommonOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, plain));
+    EXPECT_FALSE(PassCommonOneByteDefinitionLine(close.data(), close.data() + close.size(), '}', next, scrambled));
     EXPECT_EQ(next, piece.data());
     EXPECT_TRUE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, scrambled));
     EXPECT_EQ(next, piece.data() + close.size());

@@ -71,7 +71,7 @@ public:
     // text (a block's closing "}"): it is then read. False, nothing read, for any other line.
     bool PassOneByteLine(char text)
     {
-        if (m_next == m_taken || m_hasPushBack || !PassOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
+        if (m_next == m_taken || m_hasPushBack || !PassCommonOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
             return false;
         ++m_lineNumber;
         return true;
