@@ -1050,11 +1050,8 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
     return true;
 }
 
-bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed)
+bool ReadDefinitionBlockCloseOther(CDefinitionFile& file, const char* ended, const char* notClosed)
 {
-    CDefinitionFile& file = CDefinitionFile::Of(ar);
-    if (file.PassOneByteLine('}')) // the usual closing line, passed without being decoded into the buffer
-        return true;
     const char* line;
     std::size_t n;
     if (!ReadTrimmed(file, line, n)) {

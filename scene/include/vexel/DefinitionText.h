@@ -179,7 +179,14 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value);
 // Reads the closing "}" of a block: the next line, left-trimmed. At the end of the file the failure
 // `ended` is recorded; any other line records `notClosed` and is left for the next read, so a block
 // that follows is not lost. True when the line was "}".
-bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed);
+// The usual closing line is passed inline, without being decoded into the file's buffer; any other
+// line is read out of line.
+bool ReadDefinitionBlockCloseOther(CDefinitionFile& file, const char* ended, const char* notClosed);
+inline bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed)
+{
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    return file.PassOneByteLine('}') || ReadDefinitionBlockCloseOther(file, ended, notClosed);
+}
 
 // Skips the rest of a block whose opener was just read, counting nested openers and closing lines.
 // False when the file ends first (the failure is recorded).
