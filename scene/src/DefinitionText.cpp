@@ -950,7 +950,20 @@ namespace {
 // at its ends, copied once into out's own buffer. False when there is no such pair.
 [[gnu::always_inline]] inline bool ExtractToLast(const char* s, std::size_t length, CString& out)
 {
-    const char* open = static_cast<const char*>(std::memchr(s, '<', length));
+    // The first "<" looked for in the first 16 bytes at once where the text holds them (it mostly
+    // lies there), else by memchr.
+    const char* open;
+#if defined(__SSE2__)
+    if (length >= 16) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('<'))));
+        open = opens ? s + __builtin_ctz(opens) : static_cast<const char*>(std::memchr(s + 16, '<', length - 16));
+    } else {
+        open = static_cast<const char*>(std::memchr(s, '<', length));
+    }
+#else
+    open = static_cast<const char*>(std::memchr(s, '<', length));
+#endif
     if (!open)
         return false;
     // The last ">", looked for from the end, where it mostly is.
@@ -1050,11 +1063,8 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
     return true;
 }
 
-bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed)
+bool ReadDefinitionBlockCloseOther(CDefinitionFile& file, const char* ended, const char* notClosed)
 {
-    CDefinitionFile& file = CDefinitionFile::Of(ar);
-    if (file.PassOneByteLine('}')) // the usual closing line, passed without being decoded into the buffer
-        return true;
     const char* line;
     std::size_t n;
     if (!ReadTrimmed(file, line, n)) {

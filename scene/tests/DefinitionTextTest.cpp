@@ -53,6 +53,12 @@ TEST(DefinitionText, ExtractToLastBracket)
         {"Name < \t >", true, ""},
         {"Name < x", false, "kept"},
         {"> before <", false, "kept"},
+        // The first "<" before, at and after the 16th byte of a longer line.
+        {"ColorName      < a <b> >", true, "a <b>"},
+        {"ColorNameLonger < x >  ", true, "x"},
+        {"ColorNameLongerKey < y <z> > ", true, "y <z>"},
+        {"a text of more than sixteen bytes", false, "kept"},
+        {"> a text of more than sixteen bytes <", false, "kept"},
     };
     for (const Case& c : cases) {
         CString out = "kept, a text longer than any value of the table";

@@ -129,16 +129,16 @@ inline void DecodeLanes(char* out, const char* in, const unsigned char* pos95, c
 // which move only bytes that are thrown away), one row per key part (0..94): a piece there takes its
 // distances in one load.
 constexpr int kRowPositions = 64;
-struct PrintableRows {
-    unsigned char row[kPrintCount][kLead + kRowPositions + kLanes];
-    constexpr PrintableRows() : row()
-    {
-        for (int b = 0; b < kPrintCount; ++b)
-            for (int i = 0; i < kLead + kRowPositions + kLanes; ++i)
-                row[b][i] = static_cast<unsigned char>((kPosition95.all[i] + b) % kPrintCount + kPrintFirst);
-    }
-};
-constexpr PrintableRows kPrintableRows;
+static_assert(sizeof defcodec_detail::PrintableRows::row[0] == kLead + kRowPositions + kLanes &&
+              sizeof defcodec_detail::PrintableRows::row / sizeof defcodec_detail::PrintableRows::row[0] == kPrintCount);
+constexpr defcodec_detail::PrintableRows MakePrintableRows()
+{
+    defcodec_detail::PrintableRows rows{};
+    for (int b = 0; b < kPrintCount; ++b)
+        for (int i = 0; i < kLead + kRowPositions + kLanes; ++i)
+            rows.row[b][i] = static_cast<unsigned char>((kPosition95.all[i] + b) % kPrintCount + kPrintFirst);
+    return rows;
+}
 
 // The key part of the distance per class, by the stored key field (0..999).
 struct KeyBases {
@@ -154,6 +154,15 @@ struct KeyBases {
     }
 };
 constexpr KeyBases kKeyBases;
+
+} // namespace
+
+// The rows, and the key row offsets below, are read by the inline common-line decoder of the header.
+constexpr defcodec_detail::PrintableRows defcodec_detail::kPrintableRows = MakePrintableRows();
+
+namespace {
+
+using defcodec_detail::kPrintableRows;
 
 // Decodes n bytes (a multiple of 16) of a line from in to out (out at or before in).
 void DecodeBody(char* out, const char* in, std::size_t n, unsigned char base95, unsigned char base128)
@@ -348,19 +357,25 @@ inline int LineKey(const char* stored)
 
 // The key's printable row (its kLead leading entries passed) as an offset into kPrintableRows, by the
 // key field's three digit values packed as d0 | d2 << 4 | d1 << 8 (the word v below folded once).
-struct KeyRowOffsets {
-    std::uint16_t offset[1 << 12];
-    constexpr KeyRowOffsets() : offset()
-    {
-        for (int d0 = 0; d0 < 10; ++d0)
-            for (int d1 = 0; d1 < 10; ++d1)
-                for (int d2 = 0; d2 < 10; ++d2)
-                    offset[d0 | d2 << 4 | d1 << 8] = static_cast<std::uint16_t>(
-                        kKeyBases.b95[d0 * 100 + d1 * 10 + d2] * sizeof kPrintableRows.row[0] + kLead);
-    }
-};
-constexpr KeyRowOffsets kKeyRowOffsets;
+constexpr defcodec_detail::KeyRowOffsets MakeKeyRowOffsets()
+{
+    defcodec_detail::KeyRowOffsets offsets{};
+    for (int d0 = 0; d0 < 10; ++d0)
+        for (int d1 = 0; d1 < 10; ++d1)
+            for (int d2 = 0; d2 < 10; ++d2)
+                offsets.offset[d0 | d2 << 4 | d1 << 8] = static_cast<std::uint16_t>(
+                    kKeyBases.b95[d0 * 100 + d1 * 10 + d2] * sizeof kPrintableRows.row[0] + kLead);
+    return offsets;
+}
 static_assert(sizeof kPrintableRows < 65536, "row offsets fit 16 bits");
+
+} // namespace
+
+constexpr defcodec_detail::KeyRowOffsets defcodec_detail::kKeyRowOffsets = MakeKeyRowOffsets();
+
+namespace {
+
+using defcodec_detail::kKeyRowOffsets;
 
 // The printable row (plus kLead) of a stored line's key: one look-up where the field holds three digits.
 inline const unsigned char* PrintableRowOf(const char* stored)
@@ -600,6 +615,38 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
     if (body[n - 1] == '\r')
         --n;
     const unsigned text = (1u << (n - p)) - 1; // the lanes of this piece before n
+    if ((printable & text) != text)
+        return UnscrambleFoundLine(in, end, out, next, state);
+    next = body + p + at + 1;
+    return n;
+}
+
+std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char* out, const char*& next,
+                                          DefinitionLineReadState& state, std::size_t p)
+{
+    // The common path above from its position-table loop on.
+    const char* body = in + kPrefixLength;
+    const std::size_t left = static_cast<std::size_t>(end - body);
+    const unsigned char* const row = PrintableRowOf(in);
+    const std::size_t last = (left < static_cast<std::size_t>(kPeriod95) ? left : static_cast<std::size_t>(kPeriod95)) - kLanes;
+    Bytes16 c;
+    unsigned printable;
+    for (;; p += kLanes) {
+        if (p > last)
+            return UnscrambleFoundLine(in, end, out, next, state);
+        std::memcpy(&c, body + p, kLanes);
+        printable = DecodePrintableLaneBits(out + p, c, PrintableDistances(static_cast<long>(p), row));
+        if (printable != 0xFFFF)
+            break;
+    }
+    const unsigned ends = LineEnds(c);
+    if (!ends)
+        return UnscrambleFoundLine(in, end, out, next, state);
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+    std::size_t n = p + at;
+    if (body[n - 1] == '\r')
+        --n;
+    const unsigned text = (1u << (n - p)) - 1;
     if ((printable & text) != text)
         return UnscrambleFoundLine(in, end, out, next, state);
     next = body + p + at + 1;

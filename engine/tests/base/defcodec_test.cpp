@@ -198,7 +198,9 @@ TEST(DefCodec, LinesFoundByTheirEndsReadAsWhenGivenTheirLength)
     std::mt19937 random(777);
     std::uniform_int_distribution<int> byte(1, 255);
     std::vector<std::string> stored = {"", "x", "0123456789", "!12345ab" "c!hand-edited text", "!123\r"};
-    for (int length : {0, 1, 5, 6, 7, 15, 16, 17, 22, 31, 32, 33, 47, 100, 1598, 1599, 1600, 1615, 1616, 2000}) {
+    bool takenAny = false;
+    for (int length : {0, 1, 5, 6, 7, 15, 16, 17, 22, 31, 32, 33, 47, 63, 64, 65, 79, 80, 81, 100, 1598, 1599, 1600, 1615,
+                       1616, 2000}) {
         for (int repeat = 0; repeat < 3; ++repeat) {
             std::string text;
             for (int i = 0; i < length; ++i) {
@@ -225,6 +227,19 @@ TEST(DefCodec, LinesFoundByTheirEndsReadAsWhenGivenTheirLength)
                     --length;
                 std::string expected(length + 16, '\0');
                 expected.resize(UnscrambleDefinitionLine(piece.data() + from, length, expected.data(), given));
+                // The inline common-line decoder reads what it takes as the decoder does.
+                std::string common(out.size(), '\0');
+                const char* commonNext = next;
+                std::size_t commonLength = 0;
+                const bool taken =
+                    UnscrambleCommonDefinitionLine(next, end, common.data(), commonNext, found, commonLength);
+                takenAny = takenAny || taken;
+                if (taken) {
+                    ASSERT_EQ(commonNext, piece.data() + nl + 1) << "line at " << from;
+                    ASSERT_EQ(common.substr(0, commonLength), expected) << "line at " << from;
+                } else {
+                    ASSERT_EQ(commonNext, next) << "line at " << from;
+                }
                 const std::size_t n = UnscrambleDefinitionLine(next, end, out.data(), next, found);
                 ASSERT_EQ(next, piece.data() + nl + 1) << "line at " << from;
                 ASSERT_EQ(out.substr(0, n), expected) << "line at " << from << (plain ? " (plain file)" : "");
@@ -233,6 +248,7 @@ TEST(DefCodec, LinesFoundByTheirEndsReadAsWhenGivenTheirLength)
             EXPECT_EQ(found.plainFile, plain);
         }
     }
+    EXPECT_TRUE(takenAny);
 }
 
 // A one-byte line is passed exactly where the decoder would read it as that byte alone: every
@@ -261,6 +277,10 @@ TEST(DefCodec, OneByteLinePassedOnlyWhereItDecodesToThatByte)
                 const bool passed = PassOneByteDefinitionLine(piece.data(), end, wanted, next, state);
                 EXPECT_EQ(passed, n == 1 && out[0] == wanted) << line << " " << wanted;
                 EXPECT_EQ(next, passed ? afterDecode : piece.data());
+                const char* commonNext = piece.data();
+                EXPECT_EQ(PassCommonOneByteDefinitionLine(piece.data(), end, wanted, commonNext, state), passed)
+                    << line << " " << wanted;
+                EXPECT_EQ(commonNext, next);
             }
         }
     }
@@ -273,6 +293,10 @@ TEST(DefCodec, OneByteLinePassedOnlyWhereItDecodesToThatByte)
     EXPECT_FALSE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, first));
     EXPECT_FALSE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, plain));
     EXPECT_FALSE(PassOneByteDefinitionLine(close.data(), close.data() + close.size(), '}', next, scrambled));
+    EXPECT_EQ(next, piece.data());
+    EXPECT_FALSE(PassCommonOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, first));
+    EXPECT_FALSE(PassCommonOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, plain));
+    EXPECT_FALSE(PassCommonOneByteDefinitionLine(close.data(), close.data() + close.size(), '}', next, scrambled));
     EXPECT_EQ(next, piece.data());
     EXPECT_TRUE(PassOneByteDefinitionLine(piece.data(), piece.data() + piece.size(), '}', next, scrambled));
     EXPECT_EQ(next, piece.data() + close.size());

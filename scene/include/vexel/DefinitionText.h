@@ -59,7 +59,7 @@ public:
     bool ReadLine(CString& line);
     // The same line as a view of the file's own buffer, null-terminated after its length; valid until
     // the next read. False at the end of the file.
-    bool ReadLine(const char*& text, std::size_t& length)
+    [[gnu::always_inline]] bool ReadLine(const char*& text, std::size_t& length)
     {
         // Inline for the common line, one of those taken from the archive in one piece (the shared
         // state never takes any, and none are left once the file has ended).
@@ -71,7 +71,7 @@ public:
     // text (a block's closing "}"): it is then read. False, nothing read, for any other line.
     bool PassOneByteLine(char text)
     {
-        if (m_next == m_taken || m_hasPushBack || !PassOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
+        if (m_next == m_taken || m_hasPushBack || !PassCommonOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
             return false;
         ++m_lineNumber;
         return true;
@@ -104,12 +104,15 @@ private:
     bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
     bool ReadLineOther(const char*& text, std::size_t& length);
     // The next of the lines taken from the archive, decoded into the file's buffer.
-    bool DecodeTakenLine(const char*& text, std::size_t& length)
+    [[gnu::always_inline]] bool DecodeTakenLine(const char*& text, std::size_t& length)
     {
         ++m_lineNumber;
-        const std::size_t n = UnscrambleDefinitionLine(m_next, m_taken, m_buffer.data(), m_next, m_codec);
-        m_buffer[n] = '\0';
-        text = m_buffer.data();
+        char* const out = m_buffer.data();
+        std::size_t n;
+        if (!UnscrambleCommonDefinitionLine(m_next, m_taken, out, m_next, m_codec, n))
+            n = UnscrambleDefinitionLine(m_next, m_taken, out, m_next, m_codec);
+        out[n] = '\0';
+        text = out;
         length = n;
         return true;
     }
@@ -176,7 +179,14 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value);
 // Reads the closing "}" of a block: the next line, left-trimmed. At the end of the file the failure
 // `ended` is recorded; any other line records `notClosed` and is left for the next read, so a block
 // that follows is not lost. True when the line was "}".
-bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed);
+// The usual closing line is passed inline, without being decoded into the file's buffer; any other
+// line is read out of line.
+bool ReadDefinitionBlockCloseOther(CDefinitionFile& file, const char* ended, const char* notClosed);
+inline bool ReadDefinitionBlockClose(CArchive& ar, const char* ended, const char* notClosed)
+{
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    return file.PassOneByteLine('}') || ReadDefinitionBlockCloseOther(file, ended, notClosed);
+}
 
 // Skips the rest of a block whose opener was just read, counting nested openers and closing lines.
 // False when the file ends first (the failure is recorded).
