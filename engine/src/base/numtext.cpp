@@ -193,18 +193,51 @@ inline const char* TakeDigits(const char* p, uint64_t& w) {
 
 }  // namespace
 
-size_t ParseReal(const char* text, double& value) {
+namespace {
+
+// Digits at p into w as TakeDigits takes them, for text of which eight bytes may be read from any
+// digit on and from the first byte past them: one or two digits alone, longer runs eight bytes at
+// a time.
+[[gnu::always_inline]] inline const char* TakeDigitsWide(const char* p, uint64_t& w) {
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
+    for (;;) {
+        unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
+        if (d0 >= 10) return p;
+        unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned('0');
+        if (d1 >= 10) {
+            w = w * 10 + d0;
+            return p + 1;
+        }
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        // A byte is nonzero here when it is no digit (a carry of "+ 6" starts at a byte that is
+        // none, so the bytes before the first such byte are told right).
+        uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
+        size_t n = other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
+        // The n digits at the word's top, zeros before them; then the value of eight digits.
+        uint64_t d = (x - kZeros) << (8 * (8 - n));
+        d = d * 10 + (d >> 8);
+        d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+        w = w * kPow10Int[n] + static_cast<uint32_t>(d);
+        p += n;
+        if (n < 8) return p;
+    }
+}
+
+template <bool Wide>
+[[gnu::always_inline]] inline size_t ParseRealWith(const char* text, double& value) {
     if (!text) return 0;
     const char* p = text;
     if (*p == '+' || *p == '-') ++p;
     const char* digits = p;
     // w holds the digits while there are at most 19 of them (nd counts them all).
     uint64_t w = 0;
-    p = TakeDigits(p, w);
+    p = TakeDigits(p, w);  // mostly a few digits
     size_t nd = static_cast<size_t>(p - digits), fraction = 0;
     if (*p == '.') {
         const char* f = ++p;
-        p = TakeDigits(p, w);
+        p = Wide ? TakeDigitsWide(p, w) : TakeDigits(p, w);
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
@@ -221,6 +254,12 @@ size_t ParseReal(const char* text, double& value) {
         return ParseRealFraction(text, p, w, fraction, value);
     return ParseRealRest(text, p, digits, w, nd, fraction, value);
 }
+
+}  // namespace
+
+size_t ParseReal(const char* text, double& value) { return ParseRealWith<false>(text, value); }
+
+size_t ParseRealPadded(const char* text, double& value) { return ParseRealWith<true>(text, value); }
 
 std::string FormatReal(double v) {
     char buf[64];

@@ -849,6 +849,7 @@ ZelStrNode* ToList(std::span<const std::string_view> lines) {
 
 // A file's bytes with a NUL after them.
 struct FileText {
+    static constexpr size_t kPadding = 8;  // zero bytes after the terminator
     std::unique_ptr<char[]> data;
     size_t size = 0;
 };
@@ -1325,7 +1326,8 @@ public:
 
 // The n numbers of a field's value (n <= kMaxListValues), read where they lie in the file buffer;
 // false when the value is anything else (the caller then takes the general path, which reports
-// what is wrong). A value is followed by blanks and its line's NUL, so a number ends inside it.
+// what is wrong). A value is followed by blanks and its line's NUL, so a number ends inside it;
+// the file buffer's padding lets its digits be read eight bytes at a time.
 bool RealList(const Field& f, double* out, size_t n) {
     if (f.isBlock || n > kMaxListValues) return false;
     const char* p = f.value.data();
@@ -1334,7 +1336,7 @@ bool RealList(const Field& f, double* out, size_t n) {
         // Blanks stop at the line's NUL at the latest; past the value's end the list is not plain.
         while (*p == ' ' || *p == '\t') ++p;
         if (p >= end) return false;
-        size_t used = ParseReal(p, out[k]);
+        size_t used = ParseRealPadded(p, out[k]);
         if (!used) return false;
         p += used;
         if (k + 1 < n) {
@@ -2892,11 +2894,12 @@ bool ReadWhole(const std::string& path, FileText& text, LoadResult& res, Section
         res.problem = "file too large";
         return false;
     }
-    // Not cleared first: every byte is read or the load fails.
+    // Not cleared first: every byte is read or the load fails. The terminator and the padding
+    // after it let numbers be read eight bytes at a time (ParseRealPadded).
     text.size = static_cast<size_t>(sb.st_size);
-    text.data.reset(new char[text.size + 1]);
+    text.data.reset(new char[text.size + 1 + FileText::kPadding]);
     char* data = text.data.get();
-    data[text.size] = 0;
+    std::memset(data + text.size, 0, 1 + FileText::kPadding);
     if (split) split->begin(data, text.size);
     size_t got = 0;
     while (got < text.size) {

@@ -20,6 +20,13 @@ void ExpectAsStrtod(const std::string& text) {
     if (n) {
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " vs " << want;
     }
+    // The padded reading, with digits in the padding past the NUL, takes the same.
+    std::string padded = text + '\0' + "7777777";
+    double wide = -12345.0;
+    ASSERT_EQ(zel::ParseRealPadded(padded.c_str(), wide), n) << text;
+    if (n) {
+        EXPECT_EQ(std::memcmp(&wide, &want, sizeof wide), 0) << text << ": " << wide << " vs " << want;
+    }
 }
 
 TEST(ParseReal, ValuesAndLengthsAsStrtod) {
@@ -31,6 +38,7 @@ TEST(ParseReal, ValuesAndLengthsAsStrtod) {
         "1e99999999999", "1e-99999999999", "0e99999999", "3.14159265358979", "100000000000000000000000",
         "-0.000", "999999999999999", "99999999999999.9", "9999999999999999", "0.0000000000000000000001",
         "0.00000000000000000000001", "0.000000000000000000000123", "1.5E3", "1.5e", "7.25,", "-.125$",
+        "1234567\xfa" "9", "0.12345678\xff", "12345678.87654321/", "0.1234567:", "0.123456789012345678 1",
     };
     for (const char* c : cases) ExpectAsStrtod(c);
     // Random short decimals, the file's usual kind, with and without exponents.
