@@ -196,7 +196,7 @@ inline const char* TakeDigits(const char* p, uint64_t& w) {
 namespace {
 
 // Digits at p into w as TakeDigits takes them, for text of which eight bytes may be read from any
-// digit on and from the first byte past them: one or two digits alone, longer runs eight bytes at
+// digit on and from the first byte past them: one digit alone, longer runs eight bytes at
 // a time.
 [[gnu::always_inline]] inline const char* TakeDigitsWide(const char* p, uint64_t& w) {
     constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
