@@ -849,7 +849,7 @@ ZelStrNode* ToList(std::span<const std::string_view> lines) {
 
 // A file's bytes with a NUL after them.
 struct FileText {
-    static constexpr size_t kPadding = 8;  // zero bytes after the terminator
+    static constexpr size_t kPadding = 16;  // zero bytes after the terminator
     std::unique_ptr<char[]> data;
     size_t size = 0;
 };
@@ -1026,6 +1026,26 @@ void Sections::damaged() {
     int no = static_cast<int>(lines_.size()) + 1;
     if (len > kMaxLine) throw Damaged{no, "line too long"};
     throw Damaged{no, "binary data"};
+}
+
+// l.find('=') for a line of the file buffer, which may be read sixteen bytes on from any byte up
+// to its end (FileText's padding): sixteen bytes compared at a time, without a call.
+[[gnu::always_inline]] inline size_t FindEquals(std::string_view l) {
+#ifdef __SSE2__
+    const char* p = l.data();
+    const size_t n = l.size();
+    const __m128i eq = _mm_set1_epi8('=');
+    for (size_t i = 0; i < n; i += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, eq)))) {
+            size_t at = i + static_cast<size_t>(__builtin_ctz(m));
+            return at < n ? at : std::string_view::npos;
+        }
+    }
+    return std::string_view::npos;
+#else
+    return l.find('=');
+#endif
 }
 
 constexpr size_t kDirectNames = 16;
@@ -1208,7 +1228,7 @@ void Sections::parse(bool summaryOnly) {
         const size_t self = fields_.size();
         Field& f = fields_.emplace_back();
         f.line = no;
-        size_t eq = l.find('=');
+        size_t eq = FindEquals(l);
         if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
@@ -2899,7 +2919,8 @@ bool ReadWhole(const std::string& path, FileText& text, LoadResult& res, Section
         return false;
     }
     // Not cleared first: every byte is read or the load fails. The terminator and the padding
-    // after it let numbers be read eight bytes at a time (ParseRealPadded).
+    // after it let numbers be read eight bytes at a time (ParseRealPadded) and a line's '=' be
+    // found sixteen at a time.
     text.size = static_cast<size_t>(sb.st_size);
     text.data.reset(new char[text.size + 1 + FileText::kPadding]);
     char* data = text.data.get();
