@@ -755,6 +755,14 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
     const char* p = s.data();
     if (n > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         if (n > 10) return false;
+        if (n == 10) {  // flags are mostly written as "0x00000000"
+            uint64_t x;
+            std::memcpy(&x, p + 2, 8);
+            if (x == 0x3030303030303030ull) {
+                out = 0;
+                return true;
+            }
+        }
         unsigned long long v = 0;
         for (size_t k = 2; k < n; ++k) {
             int d = HexDigit(p[k]);
