@@ -1056,6 +1056,27 @@ void Sections::damaged() {
 #endif
 }
 
+// The place of the first byte a or b among the n at p, n when there is none; p lies in the file
+// buffer, which may be read sixteen bytes on from any byte up to a line's end (FileText's padding).
+[[gnu::always_inline]] inline size_t FirstOf(const char* p, size_t n, char a, char b) {
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    for (size_t i = 0; i < n; i += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))));
+        if (m) {
+            size_t at = i + static_cast<size_t>(__builtin_ctz(m));
+            return at < n ? at : n;
+        }
+    }
+    return n;
+#else
+    size_t k = 0;
+    while (k < n && p[k] != a && p[k] != b) ++k;
+    return k;
+#endif
+}
+
 constexpr size_t kDirectNames = 16;
 
 // The order a kind of record is written in: fixed names, then fields "prefix.N" or
@@ -1423,12 +1444,12 @@ public:
         return out;
     }
     void tokens(const Field& f, std::vector<Tok>& out) { Tokens(f, texts_, out); }
-    // The common plain token is taken here, anything else by oneSlow.
+    // The common plain token is taken here, anything else by oneSlow. f is a field of the file
+    // buffer (its value is scanned sixteen bytes at a time); oneSlow takes any other.
     [[gnu::always_inline]] Tok one(Field& f) {
         std::string_view s = f.value;
         if (!f.isBlock && !s.empty() && s[0] != '"') {
-            size_t k = 0;
-            while (k < s.size() && s[k] != ',') ++k;
+            size_t k = FirstOf(s.data(), s.size(), ',', ',');
             if (k == s.size()) {
                 Tok t;
                 t.s = s;
@@ -1436,8 +1457,7 @@ public:
                 return t;
             }
         } else if (!f.isBlock && s.size() >= 2) {  // one quoted text without escapes
-            size_t close = 1;
-            while (close < s.size() && s[close] != '"' && s[close] != '\\') ++close;
+            size_t close = 1 + FirstOf(s.data() + 1, s.size() - 1, '"', '\\');
             if (close == s.size() - 1 && s[close] == '"') {
                 Tok t;
                 t.quoted = true;
@@ -2309,7 +2329,9 @@ void Builder::build(Sections& all) {
             key.name = "date";
             key.value = s.key;
             key.line = s.line;
-            h->date = ToDate(r.one(key), key.line);
+            // The key may lie outside the file buffer (an unquoted copy): read without one()'s
+            // word-wide scans.
+            h->date = ToDate(r.oneSlow(key), key.line);
             static const std::vector<F> kText = {FLD(ZelHistory, "text", text, K::Block)};
             r.fields(h, kText);
         } else if (n == "macro-description") {
