@@ -261,6 +261,29 @@ size_t ParseReal(const char* text, double& value) { return ParseRealWith<false>(
 
 size_t ParseRealPadded(const char* text, double& value) { return ParseRealWith<true>(text, value); }
 
+bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (size_t k = 0; n;) {
+        // Blanks stop at the NUL at the latest; past the end the list is not plain. Most numbers
+        // follow one blank after their comma.
+        if (*p == ' ') ++p;
+        while (blank(*p)) ++p;
+        if (p >= end) return false;
+        size_t used = ParseRealWith<true>(p, out[k]);
+        if (!used) return false;
+        p += used;
+        if (++k == n) break;
+        // A comma lies before the end: only blanks follow it to the NUL.
+        if (*p != ',') {
+            while (blank(*p)) ++p;
+            if (p >= end || *p != ',') return false;
+        }
+        ++p;
+    }
+    while (p < end && blank(*p)) ++p;
+    return p == end;
+}
+
 std::string FormatReal(double v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);

@@ -1384,27 +1384,7 @@ public:
 // the file buffer's padding lets its digits be read eight bytes at a time.
 bool RealList(const Field& f, double* out, size_t n) {
     if (f.isBlock || n > kMaxListValues) return false;
-    const char* p = f.value.data();
-    const char* end = p + f.value.size();
-    for (size_t k = 0; n;) {
-        // Blanks stop at the line's NUL at the latest; past the value's end the list is not plain.
-        // Most numbers follow one blank after their comma.
-        if (*p == ' ') ++p;
-        while (IsBlankChar(*p)) ++p;
-        if (p >= end) return false;
-        size_t used = ParseRealPadded(p, out[k]);
-        if (!used) return false;
-        p += used;
-        if (++k == n) break;
-        // A comma lies inside the value: only blanks follow it to the line's end.
-        if (*p != ',') {
-            while (IsBlankChar(*p)) ++p;
-            if (p >= end || *p != ',') return false;
-        }
-        ++p;
-    }
-    while (p < end && IsBlankChar(*p)) ++p;
-    return p == end;
+    return ParseRealListPadded(f.value.data(), f.value.data() + f.value.size(), out, n);
 }
 
 // Access to the fields of one section; what is not taken is kept as foreign data.

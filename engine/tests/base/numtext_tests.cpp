@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +149,40 @@ TEST(ParseReal, NothingWithoutDigits) {
         double v = 7;
         EXPECT_EQ(zel::ParseReal(c, v), 0u) << c;
         EXPECT_EQ(v, 7) << c;
+    }
+}
+
+// Comma lists as the project reader's table rows hold them: the whole text, blanks allowed around
+// each number, exactly n numbers.
+TEST(ParseReal, PaddedListsTakeTheWholeTextOrNothing) {
+    struct Case {
+        const char* text;
+        size_t n;
+        bool ok;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"1, 0.3333333333333333, -2.5e3", 3, true, {1, 0.3333333333333333, -2500}},
+        {"1,2,3", 3, true, {1, 2, 3}},
+        {"1 ,\t 2  ,3", 3, true, {1, 2, 3}},
+        {"7", 1, true, {7}},
+        {"", 0, true, {}},
+        {"1, 2", 3, false, {}},
+        {"1, 2, 3", 2, false, {}},
+        {"1, , 3", 3, false, {}},
+        {"1, x, 3", 3, false, {}},
+        {"1 2, 3", 2, false, {}},
+        {"1, 2,", 2, false, {}},
+    };
+    for (const Case& c : cases) {
+        // The text, then blanks and the NUL that end a line, then digits where the padding lies.
+        std::string buffer = std::string(c.text) + "  " + '\0' + "7777777777777777";
+        std::vector<double> out(c.n + 1, -1.0);
+        const char* end = buffer.data() + std::strlen(c.text);
+        EXPECT_EQ(zel::ParseRealListPadded(buffer.data(), end, out.data(), c.n), c.ok) << c.text;
+        if (c.ok) {
+            for (size_t k = 0; k < c.n; ++k) EXPECT_EQ(out[k], c.values[k]) << c.text << " #" << k;
+        }
     }
 }
 
