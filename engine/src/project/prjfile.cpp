@@ -1268,9 +1268,11 @@ void Sections::parse(bool summaryOnly) {
             for (;; ++j) {
                 if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
                 std::string_view b = rows[j];
-                if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
-                if (!b.empty() && b[0] == '#') continue;
-                if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+                if (b.empty() || b[0] != '|') [[unlikely]] {  // the end, a comment or damage
+                    if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
+                    if (!b.empty() && b[0] == '#') continue;
+                    throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+                }
                 if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
                 *put++ = {b.data() + 1, b.size() - 1};
                 ++f.blockCount;
