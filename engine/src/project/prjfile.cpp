@@ -2025,8 +2025,7 @@ void Builder::table(Rec& r) {
             t->last = e;
         }
         e->index = row[0];
-        e->values = texts_.Array<double>(static_cast<size_t>(t->columns));
-        std::copy(row.begin() + 1, row.end(), e->values);
+        e->values = texts_.ArrayOf<double>(row.data() + 1, static_cast<size_t>(t->columns));
     }
 }
 
