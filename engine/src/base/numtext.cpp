@@ -225,8 +225,9 @@ namespace {
     }
 }
 
-template <bool Wide>
-[[gnu::always_inline]] inline size_t ParseRealWith(const char* text, double& value) {
+// ParseReal (below) with the fraction's digits taken by TakeDigitsWide: a change to one is made in
+// both.
+[[gnu::always_inline]] inline size_t ParseRealWide(const char* text, double& value) {
     if (!text) return 0;
     const char* p = text;
     if (*p == '+' || *p == '-') ++p;
@@ -237,7 +238,7 @@ template <bool Wide>
     size_t nd = static_cast<size_t>(p - digits), fraction = 0;
     if (*p == '.') {
         const char* f = ++p;
-        p = Wide ? TakeDigitsWide(p, w) : TakeDigits(p, w);
+        p = TakeDigitsWide(p, w);
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
@@ -257,9 +258,36 @@ template <bool Wide>
 
 }  // namespace
 
-size_t ParseReal(const char* text, double& value) { return ParseRealWith<false>(text, value); }
+size_t ParseReal(const char* text, double& value) {
+    if (!text) return 0;
+    const char* p = text;
+    if (*p == '+' || *p == '-') ++p;
+    const char* digits = p;
+    // w holds the digits while there are at most 19 of them (nd counts them all).
+    uint64_t w = 0;
+    p = TakeDigits(p, w);
+    size_t nd = static_cast<size_t>(p - digits), fraction = 0;
+    if (*p == '.') {
+        const char* f = ++p;
+        p = TakeDigits(p, w);
+        fraction = static_cast<size_t>(p - f);
+        nd += fraction;
+    }
+    if (nd == 0) return 0;
+    if ((nd <= 15 || (nd <= 19 && w <= (uint64_t(1) << 53))) && fraction <= 22 && (*p | 0x20) != 'e') [[likely]] {
+        // The usual CL number: digits that are an exact double (at most 15, or up to 2^53), no
+        // exponent. The digits and the power of ten are exact doubles, so one division rounds as
+        // a full conversion does.
+        double v = static_cast<double>(w) / kPow10[fraction];
+        value = (*text == '-') ? -v : v;
+        return static_cast<size_t>(p - text);
+    }
+    if (nd <= 19 && w != 0 && fraction - 1 < size_t(kMaxDivPow) && (*p | 0x20) != 'e')
+        return ParseRealFraction(text, p, w, fraction, value);
+    return ParseRealRest(text, p, digits, w, nd, fraction, value);
+}
 
-size_t ParseRealPadded(const char* text, double& value) { return ParseRealWith<true>(text, value); }
+size_t ParseRealPadded(const char* text, double& value) { return ParseRealWide(text, value); }
 
 bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -269,7 +297,7 @@ bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) 
         if (*p == ' ') ++p;
         while (blank(*p)) ++p;
         if (p >= end) return false;
-        size_t used = ParseRealWith<true>(p, out[k]);
+        size_t used = ParseRealWide(p, out[k]);
         if (!used) return false;
         p += used;
         if (++k == n) break;
