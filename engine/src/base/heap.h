@@ -134,6 +134,17 @@ public:
         return static_cast<T*>(p);
     }
 
+    // Array<T>(n) holding a copy of the n elements at from.
+    template <class T>
+    T* ArrayOf(const T* from, size_t n) {
+        if (n == 0) return Array<T>(0);
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (n > (size_t(1) << 40) / sizeof(T)) throw std::bad_alloc();
+        void* p = Allocate(n * sizeof(T), alignof(T) < 16 ? alignof(T) : 16);
+        std::memcpy(p, from, n * sizeof(T));
+        return static_cast<T*>(p);
+    }
+
 private:
     void* AllocateSlow(size_t n, size_t align);
     void Leave();

@@ -193,6 +193,71 @@ inline const char* TakeDigits(const char* p, uint64_t& w) {
 
 }  // namespace
 
+namespace {
+
+// Digits at p into w as TakeDigits takes them, for text of which eight bytes may be read from any
+// digit on and from the first byte past them: one digit alone, longer runs eight bytes at
+// a time.
+[[gnu::always_inline]] inline const char* TakeDigitsWide(const char* p, uint64_t& w) {
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
+    for (;;) {
+        unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
+        if (d0 >= 10) return p;
+        unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned('0');
+        if (d1 >= 10) {
+            w = w * 10 + d0;
+            return p + 1;
+        }
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        // A byte is nonzero here when it is no digit (a carry of "+ 6" starts at a byte that is
+        // none, so the bytes before the first such byte are told right).
+        uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
+        size_t n = other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
+        // The n digits at the word's top, zeros before them; then the value of eight digits.
+        uint64_t d = (x - kZeros) << (8 * (8 - n));
+        d = d * 10 + (d >> 8);
+        d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+        w = w * kPow10Int[n] + static_cast<uint32_t>(d);
+        p += n;
+        if (n < 8) return p;
+    }
+}
+
+// ParseReal (below) with the fraction's digits taken by TakeDigitsWide: a change to one is made in
+// both.
+[[gnu::always_inline]] inline size_t ParseRealWide(const char* text, double& value) {
+    if (!text) return 0;
+    const char* p = text;
+    if (*p == '+' || *p == '-') ++p;
+    const char* digits = p;
+    // w holds the digits while there are at most 19 of them (nd counts them all).
+    uint64_t w = 0;
+    p = TakeDigits(p, w);  // mostly a few digits
+    size_t nd = static_cast<size_t>(p - digits), fraction = 0;
+    if (*p == '.') {
+        const char* f = ++p;
+        p = TakeDigitsWide(p, w);
+        fraction = static_cast<size_t>(p - f);
+        nd += fraction;
+    }
+    if (nd == 0) return 0;
+    if ((nd <= 15 || (nd <= 19 && w <= (uint64_t(1) << 53))) && fraction <= 22 && (*p | 0x20) != 'e') [[likely]] {
+        // The usual CL number: digits that are an exact double (at most 15, or up to 2^53), no
+        // exponent. The digits and the power of ten are exact doubles, so one division rounds as
+        // a full conversion does.
+        double v = static_cast<double>(w) / kPow10[fraction];
+        value = (*text == '-') ? -v : v;
+        return static_cast<size_t>(p - text);
+    }
+    if (nd <= 19 && w != 0 && fraction - 1 < size_t(kMaxDivPow) && (*p | 0x20) != 'e')
+        return ParseRealFraction(text, p, w, fraction, value);
+    return ParseRealRest(text, p, digits, w, nd, fraction, value);
+}
+
+}  // namespace
+
 size_t ParseReal(const char* text, double& value) {
     if (!text) return 0;
     const char* p = text;
@@ -220,6 +285,31 @@ size_t ParseReal(const char* text, double& value) {
     if (nd <= 19 && w != 0 && fraction - 1 < size_t(kMaxDivPow) && (*p | 0x20) != 'e')
         return ParseRealFraction(text, p, w, fraction, value);
     return ParseRealRest(text, p, digits, w, nd, fraction, value);
+}
+
+size_t ParseRealPadded(const char* text, double& value) { return ParseRealWide(text, value); }
+
+bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (size_t k = 0; n;) {
+        // Blanks stop at the NUL at the latest; past the end the list is not plain. Most numbers
+        // follow one blank after their comma.
+        if (*p == ' ') ++p;
+        while (blank(*p)) ++p;
+        if (p >= end) return false;
+        size_t used = ParseRealWide(p, out[k]);
+        if (!used) return false;
+        p += used;
+        if (++k == n) break;
+        // A comma lies before the end: only blanks follow it to the NUL.
+        if (*p != ',') {
+            while (blank(*p)) ++p;
+            if (p >= end || *p != ',') return false;
+        }
+        ++p;
+    }
+    while (p < end && blank(*p)) ++p;
+    return p == end;
 }
 
 std::string FormatReal(double v) {

@@ -755,6 +755,14 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
     const char* p = s.data();
     if (n > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         if (n > 10) return false;
+        if (n == 10) {  // flags are mostly written as "0x00000000"
+            uint64_t x;
+            std::memcpy(&x, p + 2, 8);
+            if (x == 0x3030303030303030ull) {
+                out = 0;
+                return true;
+            }
+        }
         unsigned long long v = 0;
         for (size_t k = 2; k < n; ++k) {
             int d = HexDigit(p[k]);
@@ -849,6 +857,7 @@ ZelStrNode* ToList(std::span<const std::string_view> lines) {
 
 // A file's bytes with a NUL after them.
 struct FileText {
+    static constexpr size_t kPadding = 16;  // zero bytes after the terminator
     std::unique_ptr<char[]> data;
     size_t size = 0;
 };
@@ -1025,6 +1034,47 @@ void Sections::damaged() {
     int no = static_cast<int>(lines_.size()) + 1;
     if (len > kMaxLine) throw Damaged{no, "line too long"};
     throw Damaged{no, "binary data"};
+}
+
+// l.find('=') for a line of the file buffer, which may be read sixteen bytes on from any byte up
+// to its end (FileText's padding): sixteen bytes compared at a time, without a call.
+[[gnu::always_inline]] inline size_t FindEquals(std::string_view l) {
+#ifdef __SSE2__
+    const char* p = l.data();
+    const size_t n = l.size();
+    const __m128i eq = _mm_set1_epi8('=');
+    for (size_t i = 0; i < n; i += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, eq)))) {
+            size_t at = i + static_cast<size_t>(__builtin_ctz(m));
+            return at < n ? at : std::string_view::npos;
+        }
+    }
+    return std::string_view::npos;
+#else
+    return l.find('=');
+#endif
+}
+
+// The place of the first byte a or b among the n at p, n when there is none; p lies in the file
+// buffer, which may be read sixteen bytes on from any byte up to a line's end (FileText's padding).
+[[gnu::always_inline]] inline size_t FirstOf(const char* p, size_t n, char a, char b) {
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    for (size_t i = 0; i < n; i += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb))));
+        if (m) {
+            size_t at = i + static_cast<size_t>(__builtin_ctz(m));
+            return at < n ? at : n;
+        }
+    }
+    return n;
+#else
+    size_t k = 0;
+    while (k < n && p[k] != a && p[k] != b) ++k;
+    return k;
+#endif
 }
 
 constexpr size_t kDirectNames = 16;
@@ -1207,7 +1257,7 @@ void Sections::parse(bool summaryOnly) {
         const size_t self = fields_.size();
         Field& f = fields_.emplace_back();
         f.line = no;
-        size_t eq = l.find('=');
+        size_t eq = FindEquals(l);
         if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
@@ -1218,9 +1268,11 @@ void Sections::parse(bool summaryOnly) {
             for (;; ++j) {
                 if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
                 std::string_view b = rows[j];
-                if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
-                if (!b.empty() && b[0] == '#') continue;
-                if (b.empty() || b[0] != '|') throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+                if (b.empty() || b[0] != '|') [[unlikely]] {  // the end, a comment or damage
+                    if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
+                    if (!b.empty() && b[0] == '#') continue;
+                    throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+                }
                 if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
                 *put++ = {b.data() + 1, b.size() - 1};
                 ++f.blockCount;
@@ -1231,6 +1283,11 @@ void Sections::parse(bool summaryOnly) {
             if (blankEnds) {
                 f.name = Trim({l.data(), eq});
                 f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
+            } else if (const char* w = l.data(); eq >= 2 && eq + 2 < l.size() &&
+                       ((w[eq - 1] == ' ') & (w[eq + 1] == ' ') & !IsBlankChar(w[eq - 2]) & !IsBlankChar(w[eq + 2]))) {
+                // " = " between non-blanks, as the writer puts it
+                f.name = {w, eq - 1};
+                f.value = {w + eq + 2, l.size() - eq - 2};
             } else {  // blanks only next to the '=', most often one on each side
                 const char* a = l.data();
                 const char* b = a + eq;
@@ -1325,26 +1382,11 @@ public:
 
 // The n numbers of a field's value (n <= kMaxListValues), read where they lie in the file buffer;
 // false when the value is anything else (the caller then takes the general path, which reports
-// what is wrong). A value is followed by blanks and its line's NUL, so a number ends inside it.
+// what is wrong). A value is followed by blanks and its line's NUL, so a number ends inside it;
+// the file buffer's padding lets its digits be read eight bytes at a time.
 bool RealList(const Field& f, double* out, size_t n) {
     if (f.isBlock || n > kMaxListValues) return false;
-    const char* p = f.value.data();
-    const char* end = p + f.value.size();
-    for (size_t k = 0; k < n; ++k) {
-        // Blanks stop at the line's NUL at the latest; past the value's end the list is not plain.
-        while (*p == ' ' || *p == '\t') ++p;
-        if (p >= end) return false;
-        size_t used = ParseReal(p, out[k]);
-        if (!used) return false;
-        p += used;
-        if (k + 1 < n) {
-            while (*p == ' ' || *p == '\t') ++p;
-            if (p >= end || *p != ',') return false;
-            ++p;
-        }
-    }
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    return p == end;
+    return ParseRealListPadded(f.value.data(), f.value.data() + f.value.size(), out, n);
 }
 
 // Access to the fields of one section; what is not taken is kept as foreign data.
@@ -1389,12 +1431,12 @@ public:
         return out;
     }
     void tokens(const Field& f, std::vector<Tok>& out) { Tokens(f, texts_, out); }
-    // The common plain token is taken here, anything else by oneSlow.
+    // The common plain token is taken here, anything else by oneSlow. f is a field of the file
+    // buffer (its value is scanned sixteen bytes at a time); oneSlow takes any other.
     [[gnu::always_inline]] Tok one(Field& f) {
         std::string_view s = f.value;
         if (!f.isBlock && !s.empty() && s[0] != '"') {
-            size_t k = 0;
-            while (k < s.size() && s[k] != ',') ++k;
+            size_t k = FirstOf(s.data(), s.size(), ',', ',');
             if (k == s.size()) {
                 Tok t;
                 t.s = s;
@@ -1402,8 +1444,7 @@ public:
                 return t;
             }
         } else if (!f.isBlock && s.size() >= 2) {  // one quoted text without escapes
-            size_t close = 1;
-            while (close < s.size() && s[close] != '"' && s[close] != '\\') ++close;
+            size_t close = 1 + FirstOf(s.data() + 1, s.size() - 1, '"', '\\');
             if (close == s.size() - 1 && s[close] == '"') {
                 Tok t;
                 t.quoted = true;
@@ -1984,8 +2025,7 @@ void Builder::table(Rec& r) {
             t->last = e;
         }
         e->index = row[0];
-        e->values = texts_.Array<double>(static_cast<size_t>(t->columns));
-        std::copy(row.begin() + 1, row.end(), e->values);
+        e->values = texts_.ArrayOf<double>(row.data() + 1, static_cast<size_t>(t->columns));
     }
 }
 
@@ -2275,7 +2315,9 @@ void Builder::build(Sections& all) {
             key.name = "date";
             key.value = s.key;
             key.line = s.line;
-            h->date = ToDate(r.one(key), key.line);
+            // The key may lie outside the file buffer (an unquoted copy): read without one()'s
+            // word-wide scans.
+            h->date = ToDate(r.oneSlow(key), key.line);
             static const std::vector<F> kText = {FLD(ZelHistory, "text", text, K::Block)};
             r.fields(h, kText);
         } else if (n == "macro-description") {
@@ -2892,11 +2934,13 @@ bool ReadWhole(const std::string& path, FileText& text, LoadResult& res, Section
         res.problem = "file too large";
         return false;
     }
-    // Not cleared first: every byte is read or the load fails.
+    // Not cleared first: every byte is read or the load fails. The terminator and the padding
+    // after it let numbers be read eight bytes at a time (ParseRealPadded) and a line's '=' be
+    // found sixteen at a time.
     text.size = static_cast<size_t>(sb.st_size);
-    text.data.reset(new char[text.size + 1]);
+    text.data.reset(new char[text.size + 1 + FileText::kPadding]);
     char* data = text.data.get();
-    data[text.size] = 0;
+    std::memset(data + text.size, 0, 1 + FileText::kPadding);
     if (split) split->begin(data, text.size);
     size_t got = 0;
     while (got < text.size) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,13 @@ void ExpectAsStrtod(const std::string& text) {
     if (n) {
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " vs " << want;
     }
+    // The padded reading, with digits in the padding past the NUL, takes the same.
+    std::string padded = text + '\0' + "7777777";
+    double wide = -12345.0;
+    ASSERT_EQ(zel::ParseRealPadded(padded.c_str(), wide), n) << text;
+    if (n) {
+        EXPECT_EQ(std::memcmp(&wide, &want, sizeof wide), 0) << text << ": " << wide << " vs " << want;
+    }
 }
 
 TEST(ParseReal, ValuesAndLengthsAsStrtod) {
@@ -31,6 +39,7 @@ TEST(ParseReal, ValuesAndLengthsAsStrtod) {
         "1e99999999999", "1e-99999999999", "0e99999999", "3.14159265358979", "100000000000000000000000",
         "-0.000", "999999999999999", "99999999999999.9", "9999999999999999", "0.0000000000000000000001",
         "0.00000000000000000000001", "0.000000000000000000000123", "1.5E3", "1.5e", "7.25,", "-.125$",
+        "1234567\xfa" "9", "0.12345678\xff", "12345678.87654321/", "0.1234567:", "0.123456789012345678 1",
     };
     for (const char* c : cases) ExpectAsStrtod(c);
     // Random short decimals, the file's usual kind, with and without exponents.
@@ -140,6 +149,40 @@ TEST(ParseReal, NothingWithoutDigits) {
         double v = 7;
         EXPECT_EQ(zel::ParseReal(c, v), 0u) << c;
         EXPECT_EQ(v, 7) << c;
+    }
+}
+
+// Comma lists as the project reader's table rows hold them: the whole text, blanks allowed around
+// each number, exactly n numbers.
+TEST(ParseReal, PaddedListsTakeTheWholeTextOrNothing) {
+    struct Case {
+        const char* text;
+        size_t n;
+        bool ok;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"1, 0.3333333333333333, -2.5e3", 3, true, {1, 0.3333333333333333, -2500}},
+        {"1,2,3", 3, true, {1, 2, 3}},
+        {"1 ,\t 2  ,3", 3, true, {1, 2, 3}},
+        {"7", 1, true, {7}},
+        {"", 0, true, {}},
+        {"1, 2", 3, false, {}},
+        {"1, 2, 3", 2, false, {}},
+        {"1, , 3", 3, false, {}},
+        {"1, x, 3", 3, false, {}},
+        {"1 2, 3", 2, false, {}},
+        {"1, 2,", 2, false, {}},
+    };
+    for (const Case& c : cases) {
+        // The text, then blanks and the NUL that end a line, then digits where the padding lies.
+        std::string buffer = std::string(c.text) + "  " + '\0' + "7777777777777777";
+        std::vector<double> out(c.n + 1, -1.0);
+        const char* end = buffer.data() + std::strlen(c.text);
+        EXPECT_EQ(zel::ParseRealListPadded(buffer.data(), end, out.data(), c.n), c.ok) << c.text;
+        if (c.ok) {
+            for (size_t k = 0; k < c.n; ++k) EXPECT_EQ(out[k], c.values[k]) << c.text << " #" << k;
+        }
     }
 }
 

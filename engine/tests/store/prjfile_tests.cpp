@@ -222,6 +222,9 @@ const DamageCase kDamage[] = {
      "newer version"},
     {"BadNumber", [](const std::string& g) { return Replace(g, "columns = 2", "columns = 2,5"); }, 0, "columns"},
     {"UnknownKind", [](const std::string& g) { return Replace(g, "kind = post", "kind = lathe"); }, 0, "kind"},
+    // No '=' in the line, one in the next line's first bytes.
+    {"FieldWithoutEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal 1\nbefore"); }, 0,
+     "bad field line"},
     {"RepeatedKey", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal = 1\nmodal = 0\nbefore"); },
      0, "repeated key"},
     // A long record: an early key given again far down, and a repeat among the later keys.
