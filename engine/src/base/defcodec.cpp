@@ -561,6 +561,29 @@ inline Bytes16 PrintableDistances(long p, const unsigned char* row)
     return MinBytes(d, d - kPrintCount) + kPrintFirst;
 }
 
+// The line's end in the piece c at p, the first piece decoded that is not all printable; its
+// printable lanes in printable. The general path takes the line when a byte of another kind comes
+// before its end.
+inline std::size_t LineEndIn(const char* in, const char* end, char* out, const char*& next,
+                             DefinitionLineReadState& state, std::size_t p, Bytes16 c, unsigned printable)
+{
+    const char* body = in + kPrefixLength;
+    const unsigned ends = LineEnds(c);
+    if (!ends) // a byte of another kind
+        return UnscrambleFoundLine(in, end, out, next, state);
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+    // n is 6 or more where p is 0 (the first 16 bytes hold no line end); a "\r" before a line end in
+    // the first lane lies in the piece before, which holds printable bytes only.
+    std::size_t n = p + at;
+    if (body[n - 1] == '\r')
+        --n;
+    const unsigned text = (1u << (n - p)) - 1; // the lanes of this piece before n
+    if ((printable & text) != text)
+        return UnscrambleFoundLine(in, end, out, next, state);
+    next = body + p + at + 1;
+    return n;
+}
+
 } // namespace
 
 std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out, const char*& next,
@@ -593,32 +616,9 @@ std::size_t UnscrambleDefinitionLine(const char* in, const char* end, char* out,
         std::memcpy(&d, row + p, kLanes);
         printable = DecodePrintableLaneBits(out + p, c, d);
         if (printable != 0xFFFF)
-            break;
+            return LineEndIn(in, end, out, next, state, p, c, printable);
     }
-    if (printable == 0xFFFF) {
-        for (;; p += kLanes) {
-            if (p > last)
-                return UnscrambleFoundLine(in, end, out, next, state);
-            std::memcpy(&c, body + p, kLanes);
-            printable = DecodePrintableLaneBits(out + p, c, PrintableDistances(static_cast<long>(p), row));
-            if (printable != 0xFFFF)
-                break;
-        }
-    }
-    const unsigned ends = LineEnds(c);
-    if (!ends) // a byte of another kind
-        return UnscrambleFoundLine(in, end, out, next, state);
-    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
-    // n is 6 or more where p is 0 (the first 16 bytes hold no line end); a "\r" before a line end in
-    // the first lane lies in the piece before, which holds printable bytes only.
-    std::size_t n = p + at;
-    if (body[n - 1] == '\r')
-        --n;
-    const unsigned text = (1u << (n - p)) - 1; // the lanes of this piece before n
-    if ((printable & text) != text)
-        return UnscrambleFoundLine(in, end, out, next, state);
-    next = body + p + at + 1;
-    return n;
+    return UnscrambleDefinitionLineAfter(in, end, out, next, state, p);
 }
 
 std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char* out, const char*& next,
@@ -637,20 +637,8 @@ std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char*
         std::memcpy(&c, body + p, kLanes);
         printable = DecodePrintableLaneBits(out + p, c, PrintableDistances(static_cast<long>(p), row));
         if (printable != 0xFFFF)
-            break;
+            return LineEndIn(in, end, out, next, state, p, c, printable);
     }
-    const unsigned ends = LineEnds(c);
-    if (!ends)
-        return UnscrambleFoundLine(in, end, out, next, state);
-    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
-    std::size_t n = p + at;
-    if (body[n - 1] == '\r')
-        --n;
-    const unsigned text = (1u << (n - p)) - 1;
-    if ((printable & text) != text)
-        return UnscrambleFoundLine(in, end, out, next, state);
-    next = body + p + at + 1;
-    return n;
 }
 
 bool PassOneByteDefinitionLine(const char* in, const char* end, char text, const char*& next,

@@ -225,40 +225,10 @@ namespace {
     }
 }
 
-// ParseReal (below) with the fraction's digits taken by TakeDigitsWide: a change to one is made in
-// both.
-[[gnu::always_inline]] inline size_t ParseRealWide(const char* text, double& value) {
-    if (!text) return 0;
-    const char* p = text;
-    if (*p == '+' || *p == '-') ++p;
-    const char* digits = p;
-    // w holds the digits while there are at most 19 of them (nd counts them all).
-    uint64_t w = 0;
-    p = TakeDigits(p, w);  // mostly a few digits
-    size_t nd = static_cast<size_t>(p - digits), fraction = 0;
-    if (*p == '.') {
-        const char* f = ++p;
-        p = TakeDigitsWide(p, w);
-        fraction = static_cast<size_t>(p - f);
-        nd += fraction;
-    }
-    if (nd == 0) return 0;
-    if ((nd <= 15 || (nd <= 19 && w <= (uint64_t(1) << 53))) && fraction <= 22 && (*p | 0x20) != 'e') [[likely]] {
-        // The usual CL number: digits that are an exact double (at most 15, or up to 2^53), no
-        // exponent. The digits and the power of ten are exact doubles, so one division rounds as
-        // a full conversion does.
-        double v = static_cast<double>(w) / kPow10[fraction];
-        value = (*text == '-') ? -v : v;
-        return static_cast<size_t>(p - text);
-    }
-    if (nd <= 19 && w != 0 && fraction - 1 < size_t(kMaxDivPow) && (*p | 0x20) != 'e')
-        return ParseRealFraction(text, p, w, fraction, value);
-    return ParseRealRest(text, p, digits, w, nd, fraction, value);
-}
-
-}  // namespace
-
-size_t ParseReal(const char* text, double& value) {
+// ParseReal with the fraction's digits taken by take (the integer part's, mostly a few, by
+// TakeDigits).
+template <const char* (*take)(const char*, uint64_t&)>
+[[gnu::always_inline]] inline size_t ParseRealWith(const char* text, double& value) {
     if (!text) return 0;
     const char* p = text;
     if (*p == '+' || *p == '-') ++p;
@@ -269,7 +239,7 @@ size_t ParseReal(const char* text, double& value) {
     size_t nd = static_cast<size_t>(p - digits), fraction = 0;
     if (*p == '.') {
         const char* f = ++p;
-        p = TakeDigits(p, w);
+        p = take(p, w);
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
@@ -286,6 +256,14 @@ size_t ParseReal(const char* text, double& value) {
         return ParseRealFraction(text, p, w, fraction, value);
     return ParseRealRest(text, p, digits, w, nd, fraction, value);
 }
+
+[[gnu::always_inline]] inline size_t ParseRealWide(const char* text, double& value) {
+    return ParseRealWith<TakeDigitsWide>(text, value);
+}
+
+}  // namespace
+
+size_t ParseReal(const char* text, double& value) { return ParseRealWith<TakeDigits>(text, value); }
 
 size_t ParseRealPadded(const char* text, double& value) { return ParseRealWide(text, value); }
 
