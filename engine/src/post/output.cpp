@@ -1653,14 +1653,19 @@ public:
         return GetBoundAnyway(ctx, slot, path, out, err);
     }
 
+    // A number v over the register value rec, which holds no text: its kind and number.
+    static void StoreNumberOver(ZelValue* rec, const lang::Value& v) {
+        rec->kind = v.kind;
+        if (v.kind == ZV_INT)
+            rec->u.i = v.i;
+        else
+            rec->u.d = v.d;
+    }
+
     bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
         if (Binding* b = bindings_.At(slot); b && b->field == RegField::Value && v.isNumber())
             if (ZelRegister* r = b->reg.Held(ctx->prj->registers); r && r->value && r->value->kind != ZV_TEXT) {
-                r->value->kind = v.kind;
-                if (v.kind == ZV_INT)
-                    r->value->u.i = v.i;
-                else
-                    r->value->u.d = v.d;
+                StoreNumberOver(r->value, v);
                 return true;
             }
         return SetBoundAnyway(ctx, slot, path, v, err);
@@ -1695,11 +1700,7 @@ private:
         if (!r) return Set(ctx, path, v, err);
         // SetField's common case: a number into a register holding one.
         if (b->field == RegField::Value && r->value && r->value->kind != ZV_TEXT && v.isNumber()) {
-            r->value->kind = v.kind;
-            if (v.kind == ZV_INT)
-                r->value->u.i = v.i;
-            else
-                r->value->u.d = v.d;
+            StoreNumberOver(r->value, v);
             return true;
         }
         return SetField(ctx, r, b->field, path, v, err);
