@@ -1284,7 +1284,8 @@ void Sections::parse(bool summaryOnly) {
                 f.name = Trim({l.data(), eq});
                 f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
             } else if (const char* w = l.data(); eq >= 2 && eq + 2 < l.size() &&
-                       ((w[eq - 1] == ' ') & (w[eq + 1] == ' ') & !IsBlankChar(w[eq - 2]) & !IsBlankChar(w[eq + 2]))) {
+                       (unsigned(w[eq - 1] == ' ') & unsigned(w[eq + 1] == ' ') & unsigned(!IsBlankChar(w[eq - 2])) &
+                        unsigned(!IsBlankChar(w[eq + 2])))) {
                 // " = " between non-blanks, as the writer puts it
                 f.name = {w, eq - 1};
                 f.value = {w + eq + 2, l.size() - eq - 2};
