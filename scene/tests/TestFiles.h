@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,9 +20,11 @@ protected:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // The process number keeps runs of the same test in other build trees apart.
-        m_dir = std::filesystem::temp_directory_path() /
-                ("vexel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                 std::to_string(static_cast<long>(getpid())));
+        // Parameterised names hold '/': one folder name all the same, removed whole.
+        std::string name = "vexel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                           std::to_string(static_cast<long>(getpid()));
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_dir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }

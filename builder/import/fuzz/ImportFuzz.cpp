@@ -1,16 +1,15 @@
 // libFuzzer entry of one machine file reader, chosen by ZEL_FUZZ_READER: the input is written to a file
 // and imported into a fresh world, as the import command would.
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "MachineWorksImport.h"
 #include "MdlWrkImport.h"
 #include "OkumaImport.h"
 #include "VendorPolygon.h"
 #include "VericutImport.h"
+#include "FuzzSupport.h"
 #include "fw/Reporter.h"
 #include "vexel/3dObjectMesh.h"
 #include "vexel/3dWorld.h"
@@ -26,11 +25,6 @@ public:
     }
 };
 
-std::string InputFile() {
-    static const std::string path = "/tmp/zel_import_fuzz_" + std::to_string(getpid()) + ZEL_FUZZ_SUFFIX;
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,11 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fw::SetReporter(&reporter);
         return ZelAPI_CreatGlobalVar();
     }();
-    const std::string path = InputFile();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    // In the process's scratch folder, which goes with the process.
+    const std::string path = fuzz::WriteInput(std::string("input") + ZEL_FUZZ_SUFFIX, data, size);
     C3dWorld world;
     world.m_Unit = 1;
     world.m_GlVar = context;
