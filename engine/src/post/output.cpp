@@ -2384,27 +2384,29 @@ std::string GlobalText(GlVar ctx, const std::string& name) {
 
 namespace {
 
+// Moves the words of from into within, up to maxG G codes and maxM M codes (0: any number), and the
+// codes beyond those limits into beyond, each in order.
+void SplitAtCodeLimits(std::vector<OutWord>& from, std::vector<OutWord>& within, std::vector<OutWord>& beyond,
+                       int maxG, int maxM) {
+    int g = 0, m = 0;
+    for (OutWord& w : from) {
+        int letter = GMLetter(w);
+        bool over = (letter == 'G' && maxG > 0 && ++g > maxG) || (letter == 'M' && maxM > 0 && ++m > maxM);
+        (over ? beyond : within).push_back(std::move(w));
+    }
+}
+
 // Codes beyond the limits go, in order, into blocks of their own written before; words keeps the rest.
 [[gnu::noinline]] void WriteSurplusCodes(GlVar ctx, OutState& st, std::vector<OutWord>& words, int maxG, int maxM) {
     std::vector<OutWord> kept, surplus;
-    int g = 0, m = 0;
-    for (OutWord& w : words) {
-        int letter = GMLetter(w);
-        bool over = (letter == 'G' && maxG > 0 && ++g > maxG) || (letter == 'M' && maxM > 0 && ++m > maxM);
-        (over ? surplus : kept).push_back(std::move(w));
-    }
+    SplitAtCodeLimits(words, kept, surplus, maxG, maxM);
     if (!surplus.empty()) {
         std::string codes;
         for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
         Raise(ctx, kMsgTooManyCodes, {codes});
         while (!surplus.empty()) {
             std::vector<OutWord> chunk, rest;
-            int cg = 0, cm = 0;
-            for (OutWord& w : surplus) {
-                int letter = GMLetter(w);
-                bool over = (letter == 'G' && maxG > 0 && ++cg > maxG) || (letter == 'M' && maxM > 0 && ++cm > maxM);
-                (over ? rest : chunk).push_back(std::move(w));
-            }
+            SplitAtCodeLimits(surplus, chunk, rest, maxG, maxM);
             WriteOne(ctx, st, chunk);
             surplus.swap(rest);
         }
