@@ -233,7 +233,7 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     if (pooled != kNoneYet && pool.names.size() > pooled)
         std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
     f->localNames = nullptr;
-    FreeEnv(f->env);
+    if (f->env) FreeEnv(f->env);
     if (!fr.keptPub) {
         std::memset(f, 0, sizeof *f);
         fr.keptPub = f;
@@ -265,7 +265,8 @@ CallPool::~CallPool() {
         std::free(n->text);
         std::free(n);
     }
-    for (Frame* f : calls) {
+    for (size_t k = 0; k < callCount; ++k) {
+        Frame* f = calls[k];
         StrListFreeFrom(f->keptNames);
         StrListFreeFrom(f->nextName);
         delete f;
@@ -1567,23 +1568,14 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     CallPool& pool = st.callPool;
     // The interpreter frame of a finished call, made new (its slot arrays and its local-name
     // nodes are kept).
-    Frame* fp = nullptr;
-    if (!pool.calls.empty()) {
-        fp = pool.calls.back();
-        pool.calls.pop_back();
-    } else {
-        fp = new Frame;
-    }
+    Frame* fp = pool.callCount ? pool.calls[--pool.callCount] : new Frame;
     struct GiveBack {
         CallPool& pool;
         Frame* f;
         ~GiveBack() {
-            try {
-                if (pool.calls.size() < kPooledFrames) {
-                    pool.calls.push_back(f);
-                    return;
-                }
-            } catch (...) {
+            if (pool.callCount < CallPool::kCalls) {
+                pool.calls[pool.callCount++] = f;
+                return;
             }
             StrListFreeFrom(f->keptNames);
             StrListFreeFrom(f->nextName);
@@ -1656,7 +1648,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     ctx->run->curMacro = m;
     ++ctx->run->depth;
     // The call-stack callback's texts only when there is one.
-    const CallbackSlots& callbacks = Callbacks();
+    const CallbackSlots& callbacks = *st.callbacks;
     if (auto cb = callbacks.callStack) {
         const char* head = m->name && m->name->text ? m->name->text : "";
         const char* stext = stmt && stmt->text ? stmt->text : "";

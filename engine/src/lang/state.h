@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/callbacks.h"
 #include "core/context.h"
 #include "lang/families.h"
 #include "lang/fastexpr.h"
@@ -23,7 +24,9 @@ struct Frame; // interpreter frame (interp.cpp)
 struct CallPool {
     std::vector<ZelFrame*> frames;
     std::vector<ZelStrNode*> names;
-    std::vector<Frame*> calls;
+    static constexpr size_t kCalls = 256;  // interpreter frames kept
+    Frame* calls[kCalls] = {};             // the first callCount of them
+    size_t callCount = 0;
     CallPool() = default;
     CallPool(const CallPool&) = delete;
     CallPool& operator=(const CallPool&) = delete;
@@ -59,6 +62,7 @@ struct LangState : ContextPart {
     // The global environment's set number as an Exec found it last, and LastSetNumber() then
     // (~0: not found yet), for the next Exec of the context.
     unsigned long setsSeen = ~0ul, globalSet = ~0ul;
+    const CallbackSlots* const callbacks = &Callbacks(); // the process's callback slots, at hand
     void OnInitial() override;
     ~LangState() override;
     void FreeAll();

@@ -425,10 +425,9 @@ inline void CopyShort(char* t, std::string_view v) {
     }
 }
 
-} // namespace
-
-void PutText(char*& t, std::string_view v) {
-    if (!t || malloc_usable_size(t) <= v.size()) {
+// PutText in line.
+[[gnu::always_inline]] inline void PutTextHere(char*& t, std::string_view v) {
+    if (!t || malloc_usable_size(t) <= v.size()) [[unlikely]] {
         char* old = t;
         t = nullptr;
         std::free(old);
@@ -437,6 +436,12 @@ void PutText(char*& t, std::string_view v) {
     }
     CopyShort(t, v);
     t[v.size()] = '\0';
+}
+
+} // namespace
+
+void PutText(char*& t, std::string_view v) {
+    PutTextHere(t, v);
 }
 
 namespace {
@@ -496,7 +501,7 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
             for (size_t k = 0; k < n; ++k) {
                 ZelParam& p = s->params[k];
                 p.d = args[k].value.number();
-                PutText(p.text, std::string_view(texts[k], lens[k]));
+                PutTextHere(p.text, std::string_view(texts[k], lens[k]));
             }
         } else if (n) {
             s->params = pool.TakeParams(n);
