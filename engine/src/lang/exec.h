@@ -320,8 +320,10 @@ private:
     unsigned char stop_ = 0; // a function macro's run stopped; a stopping message was reported
     const CompiledMacro* code_ = nullptr;
     bool ownSlots_; // f_ runs code_: locals are read from its slots (a frame keeps its form)
-    std::vector<std::unique_ptr<Value>> ownScratch_;
-    std::vector<std::unique_ptr<Value>>* scratch_ = &ownScratch_; // operands of nested operators, reused
+    // Operands of nested operators, reused: the ones UseScratch gave, else the Exec's own, made on
+    // first use.
+    std::unique_ptr<std::vector<std::unique_ptr<Value>>> ownScratch_;
+    std::vector<std::unique_ptr<Value>>* scratch_ = nullptr;
     size_t depth_ = 0;
 };
 

@@ -707,6 +707,10 @@ bool Exec::Binary(const Node& n, Value& out, EvalError& err) {
         }
     }
     // The right operand first into a scratch value, so that the left one may go straight into out.
+    if (!scratch_) [[unlikely]] {
+        ownScratch_ = std::make_unique<std::vector<std::unique_ptr<Value>>>();
+        scratch_ = ownScratch_.get();
+    }
     std::vector<std::unique_ptr<Value>>& scratch = *scratch_;
     if (depth_ == scratch.size()) scratch.push_back(std::make_unique<Value>());
     Value& bTemp = *scratch[depth_];
