@@ -16,6 +16,7 @@ enum : int {
     kNoLastValue = 0x1,  // preview: the register's last value is not updated
     kQuiet = 0x100,      // no warnings (a trial formatting)
     kLongDigits = 0x200, // digits the long way at any magnitude (what the quick way is checked against)
+    kGeneralWay = 0x400, // the general steps at the common formats too (what their own way is checked against)
 };
 
 struct Formatted {
