@@ -319,18 +319,11 @@ ZelOutRec* AppendRecord(GlVar ctx, int type) {
     return r;
 }
 
-struct RecWord {
-    const std::string* address;  // null: none
-    const std::string* value;
-    unsigned flags;
-};
-
 static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % alignof(ZelWord) == 0);
 
-// What the block writer keeps from one block to the next: the list of record words, and the storage
-// of the last records dropped with its usable size (a new record takes one large enough).
+// What the block writer keeps from one block to the next: the storage of the last records dropped
+// with its usable size (a new record takes one large enough).
 struct BlockBuffers : ContextPart {
-    std::vector<RecWord> words;
     static constexpr int kSpares = 4;
     ZelOutRec* spares[kSpares] = {};
     size_t room[kSpares] = {};
@@ -383,11 +376,19 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
     return static_cast<BlockBuffers&>(*st.blockBuffers);
 }
 
-// texts: the sizes of the words' texts with their ends.
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, BlockBuffers& buffers) {
-    // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
-    constexpr size_t kCopyRun = 16;
-    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
+// A block record of count words, the block's first and last set; the caller links and fills the
+// words and writes their texts (texts bytes, their ends included) from where texts begins.
+struct BlockRecord {
+    ZelOutRec* rec;
+    ZelWord* words;
+    char* texts;
+};
+
+// The room past the last text of a block record: a short text is copied as one fixed-size run.
+constexpr size_t kRecordRun = 16;
+
+BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
+    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
     char* mem = buffers.Take(size);
     if (mem)
         std::memset(mem, 0, size);
@@ -397,35 +398,28 @@ ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int n
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
     auto* ws = reinterpret_cast<ZelWord*>(b + 1);
-    char* t = reinterpret_cast<char*>(ws + words.size());
     r->type = 1;
     r->block = b;
     b->number = number;
-    auto copy = [&](const std::string& s) {
-        char* p = t;
-        // A text shorter than the run lies in a string's storage of at least kCopyRun bytes (the
-        // string's own buffer, or a heap block of more); what the run carries past its end is
-        // overwritten by the next text or lies in the room at the end.
-        if (s.size() < kCopyRun)
-            std::memcpy(p, s.c_str(), kCopyRun);
-        else
-            std::memcpy(p, s.c_str(), s.size() + 1);
-        t += s.size() + 1;
-        return p;
-    };
-    for (size_t k = 0; k < words.size(); ++k) {
-        ZelWord* w = ws + k;
-        w->prev = k ? w - 1 : nullptr;
-        w->next = k + 1 < words.size() ? w + 1 : nullptr;
-        w->address = words[k].address ? copy(*words[k].address) : nullptr;
-        w->value = copy(*words[k].value);
-        w->flags = words[k].flags;
-    }
-    if (!words.empty()) {
+    if (count) {
         b->first = ws;
-        b->last = ws + words.size() - 1;
+        b->last = ws + count - 1;
     }
-    return r;
+    return {r, ws, reinterpret_cast<char*>(ws + count)};
+}
+
+// Copies s into a block record's texts at t, its end included, and moves t past it. A text shorter
+// than the run lies in a string's storage of at least kRecordRun bytes (the string's own buffer, or
+// a heap block of more); what the run carries past its end is overwritten by the next text or lies
+// in the room at the end.
+inline char* RecordText(char*& t, const std::string& s) {
+    char* p = t;
+    if (s.size() < kRecordRun)
+        std::memcpy(p, s.c_str(), kRecordRun);
+    else
+        std::memcpy(p, s.c_str(), s.size() + 1);
+    t += s.size() + 1;
+    return p;
 }
 
 // Keeps the last kKeptBlocks blocks: older records are dropped from the head.
@@ -1122,28 +1116,9 @@ void KeepText(char*& p, const std::string& text) {
     KeepText(p, std::string_view(text));
 }
 
-// A buffer taken from its home for a call and given back, storage and all, when the call ends (a
-// nested call meanwhile finds the home empty and uses storage of its own).
-template <class T = std::string>
-class Reused {
-public:
-    explicit Reused(T& home) : home_(home), text(std::move(home)) { text.clear(); }
-    ~Reused() {
-        text.clear();
-        home_ = std::move(text);
-    }
-    Reused(const Reused&) = delete;
-    Reused& operator=(const Reused&) = delete;
-
-private:
-    T& home_;
-
-public:
-    T text;
-};
-
-// Storage taken from its home for a call like Reused, its size kept: a buffer grown once is not
-// filled again.
+// A buffer taken from its home for a call and given back, storage, size and all, when the call ends
+// (a nested call meanwhile finds the home empty and uses storage of its own): a buffer grown once is
+// not filled again.
 class Scratch {
 public:
     explicit Scratch(std::vector<char>& home) : home_(home), buffer(std::move(home)) {}
@@ -1176,15 +1151,11 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     size_t count = words.size() + (numbered ? 1 : 0);
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
     BlockBuffers& buffers = Buffers(ctx, st);
-    Reused<std::vector<RecWord>> recBuffer(buffers.words);
-    std::vector<RecWord>& recWords = recBuffer.text;
-    int blockNumber = 0;
-    size_t recTexts = 0;  // what the record's texts take
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
+    BlockRecord record{};
     if (count) {
-        blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        recWords.reserve(count);
+        int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
         bool spaces = CodeSpace(ctx, st);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
@@ -1197,9 +1168,21 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
         constexpr size_t kCopyRun = 16;
         size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun + count * (2 + contSize);
-        if (numbered) most += number.address.size() + number.value.size();
-        for (const OutWord& w : words) most += w.address.size() + w.value.size();
+        // The record's texts: each word's value and, for register and number words, its address,
+        // with their ends.
+        size_t recTexts = count;
+        if (numbered) {
+            most += number.address.size() + number.value.size();
+            recTexts += number.address.size() + 1 + number.value.size();
+        }
+        for (const OutWord& w : words) {
+            size_t n = w.address.size() + w.value.size();
+            most += n;
+            recTexts += w.kind == OutWord::Register || w.kind == OutWord::Number ? n + 1 : w.value.size();
+        }
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+        record = NewBlockRecord(count, recTexts, blockNumber, buffers);
+        char* recText = record.texts;
         char* const base = textBuffer.buffer.data();
         char* p = base;
         auto put = [&p](const char* from, size_t n) {
@@ -1244,15 +1227,19 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             if (showAddress) putWord(w.address);
             putWord(w.value);
             ++lineWords;
-            unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
-            recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
-            recTexts += (addressed ? w.address.size() + 1 : 0) + w.value.size() + 1;
+            ZelWord* rw = record.words + i;
+            rw->prev = i ? rw - 1 : nullptr;
+            rw->next = i + 1 < count ? rw + 1 : nullptr;
+            rw->address = addressed ? RecordText(recText, w.address) : nullptr;
+            rw->value = RecordText(recText, w.value);
+            rw->flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
         }
         put(tail, tailSize);
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
+    if (!count) record = NewBlockRecord(0, 0, 0, buffers);
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
-    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers);
+    ZelOutRec* r = record.rec;
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
