@@ -917,7 +917,7 @@ int GMLetter(const OutWord& w) {
     return w.kind == OutWord::Function ? project::GMCodeLetter(w.value.c_str()) : 0;
 }
 
-bool Truthy(const ZelValue* r) {
+inline bool Truthy(const ZelValue* r) {
     if (r->kind == ZV_REAL) return r->u.d != 0;
     if (r->kind == ZV_INT) return r->u.i != 0;
     if (r->kind == ZV_TEXT) return r->u.s && *r->u.s;
@@ -929,31 +929,42 @@ bool Truthy(const ZelValue* r) {
     return var ? var->value : nullptr;
 }
 
-// The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
-// the variables of the global environment changed.
-[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+// The global environment's head as it is now (null when there is none). SYSTEM records read one
+// after another, with nothing run between them, take it once.
+[[gnu::always_inline]] inline const lang::EnvHead* SysHead(GlVar ctx) {
     const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
+    return env && env->impl ? static_cast<const lang::EnvHead*>(env->impl) : nullptr;
+}
+
+// The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
+// the variables of the global environment changed. head: SysHead, with nothing run since.
+[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v) {
     const lang::VarRef& ref = st.sysVars[v];
-    if (env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == ref.set)
-        return ref.var ? ref.var->value : nullptr;
+    if (head && head->set == ref.set) return ref.var ? ref.var->value : nullptr;
     return SysRecordFound(ctx, st, v);
 }
 
-[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
-    const ZelValue* r = SysRecord(ctx, st, v);
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
+                                               double fallback) {
+    const ZelValue* r = SysRecord(ctx, st, head, v);
     if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
     if (r && r->kind == ZV_INT) return r->u.i;
     return RecordNumber(r, fallback);
 }
 
-bool CodeSpace(GlVar ctx, OutState& st) {
-    if (const ZelValue* r = SysRecord(ctx, st, kSysCodeSpace)) return Truthy(r);
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
+    return SysNumber(ctx, st, SysHead(ctx), v, fallback);
+}
+
+bool CodeSpace(GlVar ctx, OutState& st, const lang::EnvHead* head) {
+    if (const ZelValue* r = SysRecord(ctx, st, head, kSysCodeSpace)) return Truthy(r);
     return ctx->settings->outSpace != 0;
 }
 
 // The text stays valid until the variable changes.
-[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
-    const ZelValue* r = SysRecord(ctx, st, v);
+[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
+                                                 const char* fallback) {
+    const ZelValue* r = SysRecord(ctx, st, head, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
 }
@@ -961,8 +972,9 @@ bool CodeSpace(GlVar ctx, OutState& st) {
 // The block number word when this block is numbered.
 bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     ZelSeqno& sq = ctx->run->seqno;
-    if (const ZelValue* r = SysRecord(ctx, st, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
-    sq.incr = SysNumber(ctx, st, kSysSeqnoIncr, sq.incr);
+    const lang::EnvHead* head = SysHead(ctx);
+    if (const ZelValue* r = SysRecord(ctx, st, head, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
+    sq.incr = SysNumber(ctx, st, head, kSysSeqnoIncr, sq.incr);
     if (!sq.on) return false;
     ++st.numbered;
     long space = sq.space > 0 ? sq.space : 1;
@@ -1071,8 +1083,9 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
-    double maxBlocks = SysNumber(ctx, st, kSysConNoblocks, 0);
-    double maxBytes = SysNumber(ctx, st, kSysConMemory, 0);
+    const lang::EnvHead* head = SysHead(ctx);
+    double maxBlocks = SysNumber(ctx, st, head, kSysConNoblocks, 0);
+    double maxBytes = SysNumber(ctx, st, head, kSysConMemory, 0);
     if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
         st.warnedBlocks = true;
         Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
@@ -1156,13 +1169,14 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     BlockRecord record{};
     if (count) {
         int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        bool spaces = CodeSpace(ctx, st);
+        const lang::EnvHead* sys = SysHead(ctx);
+        bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
         size_t contSize = std::strlen(cont);
-        const char* head = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
-        const char* tail = TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
+        const char* head = TextOr(ctx, st, sys, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        const char* tail = TextOr(ctx, st, sys, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
         size_t headSize = std::strlen(head), tailSize = std::strlen(tail);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
         // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
@@ -2406,8 +2420,9 @@ void SplitAtCodeLimits(std::vector<OutWord>& from, std::vector<OutWord>& within,
 void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
     OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
-    int maxG = static_cast<int>(SysNumber(ctx, st, kSysMaxGcode, 0));
-    int maxM = static_cast<int>(SysNumber(ctx, st, kSysMaxMcode, 0));
+    const lang::EnvHead* head = SysHead(ctx);
+    int maxG = static_cast<int>(SysNumber(ctx, st, head, kSysMaxGcode, 0));
+    int maxM = static_cast<int>(SysNumber(ctx, st, head, kSysMaxMcode, 0));
     if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }

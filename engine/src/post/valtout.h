@@ -51,7 +51,9 @@ std::string NumberText(double v);
 double ConvertOtherUnits(const ZelFormat* f, double v);
 inline double ConvertUnits(const ZelFormat* f, double v) {
     // Only INCH to MM and MM to INCH convert: units with the same first letter never do.
-    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
+    if (!f->unitIn || !f->unitOut) return v;
+    char in = f->unitIn[0], out = f->unitOut[0];
+    if (in == out || AsciiUpper(in) == AsciiUpper(out)) return v;
     return ConvertOtherUnits(f, v);
 }
 
