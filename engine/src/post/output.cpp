@@ -1034,20 +1034,17 @@ int MotionKindOf(const char* motion) {
     return NameIs(motion, "CLW") || NameIs(motion, "CCLW") ? kMotionCurve : kMotionLine;
 }
 
-void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BlockBuffers& buffers) {
+// The axis (0, 1, 2) a register written as X, Y or Z (the name, or the name before a "#") moves;
+// -1 for the others.
+inline int AxisOfRegister(const char* n) {
+    if (!n) return -1;
+    int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
+    return k >= 0 && (n[1] == 0 || n[1] == '#') ? k : -1;
+}
+
+// p: the position the block's X, Y and Z words moved to (the last one where none moved).
+void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers& buffers) {
     BoundName<ZelModeGroup>& motionGroup = buffers.motion;
-    double p[3] = {st.position[0], st.position[1], st.position[2]};
-    bool moved = false;
-    for (const OutWord& w : words) {
-        if (w.kind != OutWord::Register || !w.reg || !w.reg->name) continue;
-        const char* n = w.reg->name;  // written as X, Y or Z: the name, or the name before a "#"
-        int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
-        if (k >= 0 && (n[1] == 0 || n[1] == '#')) {
-            p[k] = w.absolute;
-            moved = true;
-        }
-    }
-    if (!moved) return;
     double d = std::sqrt((p[0] - st.position[0]) * (p[0] - st.position[0]) +
                          (p[1] - st.position[1]) * (p[1] - st.position[1]) +
                          (p[2] - st.position[2]) * (p[2] - st.position[2]));
@@ -1078,8 +1075,17 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
     const double values[6] = {st.total, st.lineDist, st.curveDist, st.delta, feed, st.time};
     const int count = std::min(work->nsolutions, 6);  // read once: the stores below may alias them
     ZelSolution* solutions = work->solutions;
-    for (int k = 0; k < count; ++k)
-        if (ZelValue* value = solutions[k].value) value->u.d = values[k];
+    // In order, without a loop.
+    auto put = [&](int k) {
+        if (k < count)
+            if (ZelValue* value = solutions[k].value) value->u.d = values[k];
+    };
+    put(0);
+    put(1);
+    put(2);
+    put(3);
+    put(4);
+    put(5);
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
@@ -1270,14 +1276,21 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     ++st.blocks;
     st.bytes += static_cast<long long>(text.size() + std::strlen(eob));
     CheckLimits(ctx, st);
+    double p[3] = {st.position[0], st.position[1], st.position[2]};
+    bool moved = false;
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        KeepText(w.reg->lastOut, w.bare ? w.value : w.formatted);
-        w.reg->lastValue = w.absolute;
-        w.reg->forced = 0;
-        if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
+        ZelRegister* reg = w.reg;
+        KeepText(reg->lastOut, w.bare ? w.value : w.formatted);
+        reg->lastValue = w.absolute;
+        reg->forced = 0;
+        if (!st.formatChanged.empty()) st.formatChanged.erase(reg);
+        if (int k = AxisOfRegister(reg->name); k >= 0) {
+            p[k] = w.absolute;
+            moved = true;
+        }
     }
-    UpdateSolution(ctx, st, words, buffers);
+    if (moved) UpdateSolution(ctx, st, p, buffers);
     ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
