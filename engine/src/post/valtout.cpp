@@ -406,11 +406,19 @@ void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
     return res;
 }
 
+// The lead and trail fields that keep no zeros: any but 'Y' and '1' to '9'.
+constexpr struct NoZerosTable {
+    bool at[256];
+    constexpr NoZerosTable() : at() {
+        for (int c = 0; c < 256; ++c) at[c] = c != 'Y' && !(c >= '1' && c <= '9');
+    }
+} kNoZeros;
+
 // The common formats: no table, formula, incremental output, zero text or sign, no leading or
 // kept trailing zeros.
 inline bool PlainFormat(const ZelFormat* f, const ZelTableLink* link, int flags) {
     return !(flags & (kLongDigits | kGeneralWay)) && !(link && link->table) && f->incr != 'Y' && f->sign != 'Y' &&
-           f->lead != 'Y' && !IsDigit(f->lead) && f->trail != 'Y' && !IsDigit(f->trail) &&
+           (kNoZeros.at[static_cast<unsigned char>(f->lead)] & kNoZeros.at[static_cast<unsigned char>(f->trail)]) &&
            (!f->formula || EmptyBuf(f->formula)) && (!f->zero || EmptyBuf(f->zero));
 }
 
@@ -436,7 +444,8 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
         }
     }
     if (!std::isfinite(v)) v = 0;
-    int d = f->decDigits < 0 ? 0 : f->decDigits > 15 ? 15 : f->decDigits;
+    int d = f->decDigits;
+    if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
     bool negative = v < 0;
     double scaled = std::fabs(v) * kPow10[d];
     if (!(scaled < kQuickLimit)) {
@@ -449,7 +458,7 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
     bool isZero = r == 0;
     res.zero = isZero;
     // More integer digits than the format has (intValue is below 10^16).
-    if (f->intDigits > 0 && f->intDigits < 16 && intValue >= kPow10u[f->intDigits]) warn(kMsgDigits);
+    if (unsigned k = static_cast<unsigned>(f->intDigits); k - 1 < 15 && intValue >= kPow10u[k]) warn(kMsgDigits);
     size_t decKept = 0;
     if (frac) {  // frac below 10^d: fewer than d trailing zeros
         decKept = static_cast<size_t>(d);
