@@ -656,6 +656,8 @@ inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     if (!SameAsWritten(st, r)) OutputRegisterWord(ctx, st, r);
 }
 
+[[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
+
 void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
@@ -668,6 +670,12 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
         if (earlier == kNone) earlier = k;
     }
     if (earlier == kNone && QuietWord(ctx, st, r)) return;
+    OutputRegisterMade(ctx, st, r, earlier);
+}
+
+// OutputRegisterWord the general way: earlier is the register's earlier word in the block (or -1).
+void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier) {
+    constexpr size_t kNone = static_cast<size_t>(-1);
     RegisterText t;
     if (!RegisterWord(ctx, st, r, t)) return;
     // Nothing runs from here on: the word is written where it goes, in place of the register's
