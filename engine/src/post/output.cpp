@@ -376,8 +376,8 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
     return static_cast<BlockBuffers&>(*st.blockBuffers);
 }
 
-// A block record of count words, the block's first and last set; the caller links and fills the
-// words and writes their texts (texts bytes, their ends included) from where texts begins.
+// A block record of count words, the block's first and last set; the caller links and fills every
+// field of the words and writes their texts (texts bytes, their ends included) from where texts begins.
 struct BlockRecord {
     ZelOutRec* rec;
     ZelWord* words;
@@ -389,9 +389,10 @@ constexpr size_t kRecordRun = 16;
 
 BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
+    // Kept storage is cleared where the caller writes nothing: the record and the block.
     char* mem = buffers.Take(size);
     if (mem)
-        std::memset(mem, 0, size);
+        std::memset(mem, 0, sizeof(ZelOutRec) + sizeof(ZelBlock));
     else
         mem = static_cast<char*>(std::calloc(1, size));
     if (!mem) throw std::bad_alloc();
