@@ -1170,6 +1170,9 @@ inline long RoundedNumber(double x) {
     return std::lround(x);
 }
 
+// strlen for the tape's texts, mostly empty or of one character, told without the call.
+inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std::strlen(s); }
+
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
@@ -1189,10 +1192,10 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
-        size_t contSize = std::strlen(cont);
+        size_t contSize = ShortTextSize(cont);
         const char* head = TextOr(ctx, st, sys, kSysBlockBegline, tape ? tape->blockStart : nullptr);
         const char* tail = TextOr(ctx, st, sys, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
-        size_t headSize = std::strlen(head), tailSize = std::strlen(tail);
+        size_t headSize = ShortTextSize(head), tailSize = ShortTextSize(tail);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
         // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
         constexpr size_t kCopyRun = 16;
@@ -1283,7 +1286,7 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     }
     if (!count) return;
     ++st.blocks;
-    st.bytes += static_cast<long long>(text.size() + std::strlen(eob));
+    st.bytes += static_cast<long long>(text.size() + ShortTextSize(eob));
     CheckLimits(ctx, st);
     double p[3] = {st.position[0], st.position[1], st.position[2]};
     bool moved = false;
