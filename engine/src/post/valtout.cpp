@@ -430,7 +430,14 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
     const double original = v;
     auto warn = [&](int number) {
         res.warned = true;
-        if (!(flags & kQuiet)) RaiseFormatWarning(ctx, number, reg, name, original);
+        if (flags & kQuiet) return;
+        // RaiseFormatWarning's usual cases without its call.
+        if (reg && reg->name)
+            RaiseOne(ctx, number, reg->name);
+        else if (name)
+            RaiseOne(ctx, number, name);
+        else
+            RaiseFormatWarning(ctx, number, reg, name, original);
     };
     v = ConvertUnits(f, v);
     res.absolute = v;
