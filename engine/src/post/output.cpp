@@ -319,18 +319,11 @@ ZelOutRec* AppendRecord(GlVar ctx, int type) {
     return r;
 }
 
-struct RecWord {
-    const std::string* address;  // null: none
-    const std::string* value;
-    unsigned flags;
-};
-
 static_assert(sizeof(ZelOutRec) % alignof(ZelBlock) == 0 && sizeof(ZelBlock) % alignof(ZelWord) == 0);
 
-// What the block writer keeps from one block to the next: the list of record words, and the storage
-// of the last records dropped with its usable size (a new record takes one large enough).
+// What the block writer keeps from one block to the next: the storage of the last records dropped
+// with its usable size (a new record takes one large enough).
 struct BlockBuffers : ContextPart {
-    std::vector<RecWord> words;
     static constexpr int kSpares = 4;
     ZelOutRec* spares[kSpares] = {};
     size_t room[kSpares] = {};
@@ -383,49 +376,51 @@ BlockBuffers& Buffers(GlVar ctx, OutState& st) {
     return static_cast<BlockBuffers&>(*st.blockBuffers);
 }
 
-// texts: the sizes of the words' texts with their ends.
-ZelOutRec* NewBlockRecord(const std::vector<RecWord>& words, size_t texts, int number, BlockBuffers& buffers) {
-    // kCopyRun bytes of room past the last text: a short text is copied as one fixed-size run.
-    constexpr size_t kCopyRun = 16;
-    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + words.size() * sizeof(ZelWord) + texts + kCopyRun;
+// A block record of count words, the block's first and last set; the caller links and fills every
+// field of the words and writes their texts (texts bytes, their ends included) from where texts begins.
+struct BlockRecord {
+    ZelOutRec* rec;
+    ZelWord* words;
+    char* texts;
+};
+
+// The room past the last text of a block record: a short text is copied as one fixed-size run.
+constexpr size_t kRecordRun = 16;
+
+BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
+    size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
+    // Kept storage is cleared where the caller writes nothing: the record and the block.
     char* mem = buffers.Take(size);
     if (mem)
-        std::memset(mem, 0, size);
+        std::memset(mem, 0, sizeof(ZelOutRec) + sizeof(ZelBlock));
     else
         mem = static_cast<char*>(std::calloc(1, size));
     if (!mem) throw std::bad_alloc();
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
     auto* ws = reinterpret_cast<ZelWord*>(b + 1);
-    char* t = reinterpret_cast<char*>(ws + words.size());
     r->type = 1;
     r->block = b;
     b->number = number;
-    auto copy = [&](const std::string& s) {
-        char* p = t;
-        // A text shorter than the run lies in a string's storage of at least kCopyRun bytes (the
-        // string's own buffer, or a heap block of more); what the run carries past its end is
-        // overwritten by the next text or lies in the room at the end.
-        if (s.size() < kCopyRun)
-            std::memcpy(p, s.c_str(), kCopyRun);
-        else
-            std::memcpy(p, s.c_str(), s.size() + 1);
-        t += s.size() + 1;
-        return p;
-    };
-    for (size_t k = 0; k < words.size(); ++k) {
-        ZelWord* w = ws + k;
-        w->prev = k ? w - 1 : nullptr;
-        w->next = k + 1 < words.size() ? w + 1 : nullptr;
-        w->address = words[k].address ? copy(*words[k].address) : nullptr;
-        w->value = copy(*words[k].value);
-        w->flags = words[k].flags;
-    }
-    if (!words.empty()) {
+    if (count) {
         b->first = ws;
-        b->last = ws + words.size() - 1;
+        b->last = ws + count - 1;
     }
-    return r;
+    return {r, ws, reinterpret_cast<char*>(ws + count)};
+}
+
+// Copies s into a block record's texts at t, its end included, and moves t past it. A text shorter
+// than the run lies in a string's storage of at least kRecordRun bytes (the string's own buffer, or
+// a heap block of more); what the run carries past its end is overwritten by the next text or lies
+// in the room at the end.
+inline char* RecordText(char*& t, const std::string& s) {
+    char* p = t;
+    if (s.size() < kRecordRun)
+        std::memcpy(p, s.c_str(), kRecordRun);
+    else
+        std::memcpy(p, s.c_str(), s.size() + 1);
+    t += s.size() + 1;
+    return p;
 }
 
 // Keeps the last kKeptBlocks blocks: older records are dropped from the head.
@@ -662,6 +657,8 @@ inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     if (!SameAsWritten(st, r)) OutputRegisterWord(ctx, st, r);
 }
 
+[[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
+
 void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
@@ -674,6 +671,12 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
         if (earlier == kNone) earlier = k;
     }
     if (earlier == kNone && QuietWord(ctx, st, r)) return;
+    OutputRegisterMade(ctx, st, r, earlier);
+}
+
+// OutputRegisterWord the general way: earlier is the register's earlier word in the block (or -1).
+void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier) {
+    constexpr size_t kNone = static_cast<size_t>(-1);
     RegisterText t;
     if (!RegisterWord(ctx, st, r, t)) return;
     // Nothing runs from here on: the word is written where it goes, in place of the register's
@@ -923,7 +926,7 @@ int GMLetter(const OutWord& w) {
     return w.kind == OutWord::Function ? project::GMCodeLetter(w.value.c_str()) : 0;
 }
 
-bool Truthy(const ZelValue* r) {
+inline bool Truthy(const ZelValue* r) {
     if (r->kind == ZV_REAL) return r->u.d != 0;
     if (r->kind == ZV_INT) return r->u.i != 0;
     if (r->kind == ZV_TEXT) return r->u.s && *r->u.s;
@@ -935,31 +938,42 @@ bool Truthy(const ZelValue* r) {
     return var ? var->value : nullptr;
 }
 
-// The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
-// the variables of the global environment changed.
-[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, SysVar v) {
+// The global environment's head as it is now (null when there is none). SYSTEM records read one
+// after another, with nothing run between them, take it once.
+[[gnu::always_inline]] inline const lang::EnvHead* SysHead(GlVar ctx) {
     const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
+    return env && env->impl ? static_cast<const lang::EnvHead*>(env->impl) : nullptr;
+}
+
+// The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
+// the variables of the global environment changed. head: SysHead, with nothing run since.
+[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v) {
     const lang::VarRef& ref = st.sysVars[v];
-    if (env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == ref.set)
-        return ref.var ? ref.var->value : nullptr;
+    if (head && head->set == ref.set) return ref.var ? ref.var->value : nullptr;
     return SysRecordFound(ctx, st, v);
 }
 
-[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
-    const ZelValue* r = SysRecord(ctx, st, v);
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
+                                               double fallback) {
+    const ZelValue* r = SysRecord(ctx, st, head, v);
     if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
     if (r && r->kind == ZV_INT) return r->u.i;
     return RecordNumber(r, fallback);
 }
 
-bool CodeSpace(GlVar ctx, OutState& st) {
-    if (const ZelValue* r = SysRecord(ctx, st, kSysCodeSpace)) return Truthy(r);
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
+    return SysNumber(ctx, st, SysHead(ctx), v, fallback);
+}
+
+bool CodeSpace(GlVar ctx, OutState& st, const lang::EnvHead* head) {
+    if (const ZelValue* r = SysRecord(ctx, st, head, kSysCodeSpace)) return Truthy(r);
     return ctx->settings->outSpace != 0;
 }
 
 // The text stays valid until the variable changes.
-[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, SysVar v, const char* fallback) {
-    const ZelValue* r = SysRecord(ctx, st, v);
+[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
+                                                 const char* fallback) {
+    const ZelValue* r = SysRecord(ctx, st, head, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
 }
@@ -967,8 +981,9 @@ bool CodeSpace(GlVar ctx, OutState& st) {
 // The block number word when this block is numbered.
 bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     ZelSeqno& sq = ctx->run->seqno;
-    if (const ZelValue* r = SysRecord(ctx, st, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
-    sq.incr = SysNumber(ctx, st, kSysSeqnoIncr, sq.incr);
+    const lang::EnvHead* head = SysHead(ctx);
+    if (const ZelValue* r = SysRecord(ctx, st, head, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
+    sq.incr = SysNumber(ctx, st, head, kSysSeqnoIncr, sq.incr);
     if (!sq.on) return false;
     ++st.numbered;
     long space = sq.space > 0 ? sq.space : 1;
@@ -1028,20 +1043,17 @@ int MotionKindOf(const char* motion) {
     return NameIs(motion, "CLW") || NameIs(motion, "CCLW") ? kMotionCurve : kMotionLine;
 }
 
-void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, BlockBuffers& buffers) {
+// The axis (0, 1, 2) a register written as X, Y or Z (the name, or the name before a "#") moves;
+// -1 for the others.
+inline int AxisOfRegister(const char* n) {
+    if (!n) return -1;
+    int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
+    return k >= 0 && (n[1] == 0 || n[1] == '#') ? k : -1;
+}
+
+// p: the position the block's X, Y and Z words moved to (the last one where none moved).
+void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers& buffers) {
     BoundName<ZelModeGroup>& motionGroup = buffers.motion;
-    double p[3] = {st.position[0], st.position[1], st.position[2]};
-    bool moved = false;
-    for (const OutWord& w : words) {
-        if (w.kind != OutWord::Register || !w.reg || !w.reg->name) continue;
-        const char* n = w.reg->name;  // written as X, Y or Z: the name, or the name before a "#"
-        int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
-        if (k >= 0 && (n[1] == 0 || n[1] == '#')) {
-            p[k] = w.absolute;
-            moved = true;
-        }
-    }
-    if (!moved) return;
     double d = std::sqrt((p[0] - st.position[0]) * (p[0] - st.position[0]) +
                          (p[1] - st.position[1]) * (p[1] - st.position[1]) +
                          (p[2] - st.position[2]) * (p[2] - st.position[2]));
@@ -1072,13 +1084,23 @@ void UpdateSolution(GlVar ctx, OutState& st, const std::vector<OutWord>& words, 
     const double values[6] = {st.total, st.lineDist, st.curveDist, st.delta, feed, st.time};
     const int count = std::min(work->nsolutions, 6);  // read once: the stores below may alias them
     ZelSolution* solutions = work->solutions;
-    for (int k = 0; k < count; ++k)
-        if (ZelValue* value = solutions[k].value) value->u.d = values[k];
+    // In order, without a loop.
+    auto put = [&](int k) {
+        if (k < count)
+            if (ZelValue* value = solutions[k].value) value->u.d = values[k];
+    };
+    put(0);
+    put(1);
+    put(2);
+    put(3);
+    put(4);
+    put(5);
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
-    double maxBlocks = SysNumber(ctx, st, kSysConNoblocks, 0);
-    double maxBytes = SysNumber(ctx, st, kSysConMemory, 0);
+    const lang::EnvHead* head = SysHead(ctx);
+    double maxBlocks = SysNumber(ctx, st, head, kSysConNoblocks, 0);
+    double maxBytes = SysNumber(ctx, st, head, kSysConMemory, 0);
     if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
         st.warnedBlocks = true;
         Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
@@ -1122,28 +1144,9 @@ void KeepText(char*& p, const std::string& text) {
     KeepText(p, std::string_view(text));
 }
 
-// A buffer taken from its home for a call and given back, storage and all, when the call ends (a
-// nested call meanwhile finds the home empty and uses storage of its own).
-template <class T = std::string>
-class Reused {
-public:
-    explicit Reused(T& home) : home_(home), text(std::move(home)) { text.clear(); }
-    ~Reused() {
-        text.clear();
-        home_ = std::move(text);
-    }
-    Reused(const Reused&) = delete;
-    Reused& operator=(const Reused&) = delete;
-
-private:
-    T& home_;
-
-public:
-    T text;
-};
-
-// Storage taken from its home for a call like Reused, its size kept: a buffer grown once is not
-// filled again.
+// A buffer taken from its home for a call and given back, storage, size and all, when the call ends
+// (a nested call meanwhile finds the home empty and uses storage of its own): a buffer grown once is
+// not filled again.
 class Scratch {
 public:
     explicit Scratch(std::vector<char>& home) : home_(home), buffer(std::move(home)) {}
@@ -1167,6 +1170,9 @@ inline long RoundedNumber(double x) {
     return std::lround(x);
 }
 
+// strlen for the tape's texts, mostly empty or of one character, told without the call.
+inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std::strlen(s); }
+
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     const ZelTape* tape = ctx->prj->tape;
@@ -1176,30 +1182,39 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     size_t count = words.size() + (numbered ? 1 : 0);
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
     BlockBuffers& buffers = Buffers(ctx, st);
-    Reused<std::vector<RecWord>> recBuffer(buffers.words);
-    std::vector<RecWord>& recWords = recBuffer.text;
-    int blockNumber = 0;
-    size_t recTexts = 0;  // what the record's texts take
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
+    BlockRecord record{};
     if (count) {
-        blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        recWords.reserve(count);
-        bool spaces = CodeSpace(ctx, st);
+        int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
+        const lang::EnvHead* sys = SysHead(ctx);
+        bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
         const char* cont = tape && tape->continuation ? tape->continuation : "";
-        size_t contSize = std::strlen(cont);
-        const char* head = TextOr(ctx, st, kSysBlockBegline, tape ? tape->blockStart : nullptr);
-        const char* tail = TextOr(ctx, st, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
-        size_t headSize = std::strlen(head), tailSize = std::strlen(tail);
+        size_t contSize = ShortTextSize(cont);
+        const char* head = TextOr(ctx, st, sys, kSysBlockBegline, tape ? tape->blockStart : nullptr);
+        const char* tail = TextOr(ctx, st, sys, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
+        size_t headSize = ShortTextSize(head), tailSize = ShortTextSize(tail);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
         // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
         constexpr size_t kCopyRun = 16;
         size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun + count * (2 + contSize);
-        if (numbered) most += number.address.size() + number.value.size();
-        for (const OutWord& w : words) most += w.address.size() + w.value.size();
+        // The record's texts: each word's value and, for register and number words, its address,
+        // with their ends.
+        size_t recTexts = count;
+        if (numbered) {
+            most += number.address.size() + number.value.size();
+            recTexts += number.address.size() + 1 + number.value.size();
+        }
+        for (const OutWord& w : words) {
+            size_t n = w.address.size() + w.value.size();
+            most += n;
+            recTexts += w.kind == OutWord::Register || w.kind == OutWord::Number ? n + 1 : w.value.size();
+        }
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+        record = NewBlockRecord(count, recTexts, blockNumber, buffers);
+        char* recText = record.texts;
         char* const base = textBuffer.buffer.data();
         char* p = base;
         auto put = [&p](const char* from, size_t n) {
@@ -1244,15 +1259,19 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
             if (showAddress) putWord(w.address);
             putWord(w.value);
             ++lineWords;
-            unsigned flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
-            recWords.push_back({addressed ? &w.address : nullptr, &w.value, flags});
-            recTexts += (addressed ? w.address.size() + 1 : 0) + w.value.size() + 1;
+            ZelWord* rw = record.words + i;
+            rw->prev = i ? rw - 1 : nullptr;
+            rw->next = i + 1 < count ? rw + 1 : nullptr;
+            rw->address = addressed ? RecordText(recText, w.address) : nullptr;
+            rw->value = RecordText(recText, w.value);
+            rw->flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
         }
         put(tail, tailSize);
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
+    if (!count) record = NewBlockRecord(0, 0, 0, buffers);
     if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
-    ZelOutRec* r = NewBlockRecord(recWords, recTexts, blockNumber, buffers);
+    ZelOutRec* r = record.rec;
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
     ++st.keptBlocks;
@@ -1267,16 +1286,23 @@ void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
     }
     if (!count) return;
     ++st.blocks;
-    st.bytes += static_cast<long long>(text.size() + std::strlen(eob));
+    st.bytes += static_cast<long long>(text.size() + ShortTextSize(eob));
     CheckLimits(ctx, st);
+    double p[3] = {st.position[0], st.position[1], st.position[2]};
+    bool moved = false;
     for (OutWord& w : words) {
         if (w.kind != OutWord::Register || !w.reg) continue;
-        KeepText(w.reg->lastOut, w.bare ? w.value : w.formatted);
-        w.reg->lastValue = w.absolute;
-        w.reg->forced = 0;
-        if (!st.formatChanged.empty()) st.formatChanged.erase(w.reg);
+        ZelRegister* reg = w.reg;
+        KeepText(reg->lastOut, w.bare ? w.value : w.formatted);
+        reg->lastValue = w.absolute;
+        reg->forced = 0;
+        if (!st.formatChanged.empty()) st.formatChanged.erase(reg);
+        if (int k = AxisOfRegister(reg->name); k >= 0) {
+            p[k] = w.absolute;
+            moved = true;
+        }
     }
-    UpdateSolution(ctx, st, words, buffers);
+    if (moved) UpdateSolution(ctx, st, p, buffers);
     ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
@@ -2419,8 +2445,9 @@ void SplitAtCodeLimits(std::vector<OutWord>& from, std::vector<OutWord>& within,
 void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
     OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
-    int maxG = static_cast<int>(SysNumber(ctx, st, kSysMaxGcode, 0));
-    int maxM = static_cast<int>(SysNumber(ctx, st, kSysMaxMcode, 0));
+    const lang::EnvHead* head = SysHead(ctx);
+    int maxG = static_cast<int>(SysNumber(ctx, st, head, kSysMaxGcode, 0));
+    int maxM = static_cast<int>(SysNumber(ctx, st, head, kSysMaxMcode, 0));
     if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }

@@ -294,10 +294,9 @@ void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
     text.assign(out, n);
 }
 
-}  // namespace
-
-NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
-                        int flags, const char* name, std::string& text) {
+// FormatNumber at any format, table link and flags.
+[[gnu::noinline]] NumberForm GeneralNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link,
+                                           ZelRegister* reg, int flags, const char* name, std::string& text) {
     NumberForm res;
     const double original = v;
     // The Warner's work, made only on the long way (a record of six fields on every call is not).
@@ -405,6 +404,105 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     }
     LongForm(f, v, d, negative, Warner{ctx, reg, name, original, flags, res}, res, text);
     return res;
+}
+
+// The lead and trail fields that keep no zeros: any but 'Y' and '1' to '9'.
+constexpr struct NoZerosTable {
+    bool at[256];
+    constexpr NoZerosTable() : at() {
+        for (int c = 0; c < 256; ++c) at[c] = c != 'Y' && !(c >= '1' && c <= '9');
+    }
+} kNoZeros;
+
+// The common formats: no table, formula, incremental output, zero text or sign, no leading or
+// kept trailing zeros.
+inline bool PlainFormat(const ZelFormat* f, const ZelTableLink* link, int flags) {
+    return !(flags & (kLongDigits | kGeneralWay)) && !(link && link->table) && f->incr != 'Y' && f->sign != 'Y' &&
+           (kNoZeros.at[static_cast<unsigned char>(f->lead)] & kNoZeros.at[static_cast<unsigned char>(f->trail)]) &&
+           (!f->formula || EmptyBuf(f->formula)) && (!f->zero || EmptyBuf(f->zero));
+}
+
+// GeneralNumber's steps at a plain format: no leading zeros, every trailing zero of the decimals
+// dropped, the text written backwards from its last digit.
+inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, int flags,
+                              const char* name, std::string& text) {
+    NumberForm res;
+    const double original = v;
+    auto warn = [&](int number) {
+        res.warned = true;
+        if (flags & kQuiet) return;
+        // RaiseFormatWarning's usual cases without its call.
+        if (reg && reg->name)
+            RaiseOne(ctx, number, reg->name);
+        else if (name)
+            RaiseOne(ctx, number, name);
+        else
+            RaiseFormatWarning(ctx, number, reg, name, original);
+    };
+    v = ConvertUnits(f, v);
+    res.absolute = v;
+    if (f->minimum < f->maximum) {
+        if (v < f->minimum) {
+            warn(kMsgRange);
+            if (f->limitMin == 'Y') v = f->minimum;
+        } else if (v > f->maximum) {
+            warn(kMsgRange);
+            if (f->limitMax == 'Y') v = f->maximum;
+        }
+    }
+    if (!std::isfinite(v)) v = 0;
+    int d = f->decDigits;
+    if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
+    bool negative = v < 0;
+    double scaled = std::fabs(v) * kPow10[d];
+    if (!(scaled < kQuickLimit)) {
+        LongForm(f, v, d, negative, Warner{ctx, reg, name, original, flags, res}, res, text);
+        return res;
+    }
+    unsigned long long r = RoundScaled(scaled);
+    unsigned long long intValue = r / kPow10u[d];
+    unsigned long long frac = r - intValue * kPow10u[d];
+    bool isZero = r == 0;
+    res.zero = isZero;
+    // More integer digits than the format has (intValue is below 10^16).
+    if (unsigned k = static_cast<unsigned>(f->intDigits); k - 1 < 15 && intValue >= kPow10u[k]) warn(kMsgDigits);
+    size_t decKept = 0;
+    if (frac) {  // frac below 10^d: fewer than d trailing zeros
+        decKept = static_cast<size_t>(d);
+        for (; frac % 100 == 0; decKept -= 2) frac /= 100;
+        if (frac % 10 == 0) {
+            frac /= 10;
+            --decKept;
+        }
+    }
+    char out[48];
+    char* const end = out + sizeof out;
+    char* p = end;
+    if (f->decPoint == 'N') {
+        // Integer and kept decimal digits as one number: the body without its leading zeros.
+        p = WriteDigits(intValue * kPow10u[decKept] + frac, end);
+    } else {
+        if (frac) {
+            WriteLastDigits(frac, decKept, end);
+            p -= decKept;
+            *--p = f->decChar ? f->decChar : '.';
+        } else if (f->intDec != 'N') {
+            *--p = f->decChar ? f->decChar : '.';
+        }
+        p = WriteDigits(intValue, p);
+    }
+    if (negative && !isZero) *--p = '-';
+    text.clear();
+    text.append(p, static_cast<size_t>(end - p));
+    return res;
+}
+
+}  // namespace
+
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, std::string& text) {
+    if (f && PlainFormat(f, link, flags)) return PlainNumber(ctx, v, f, reg, flags, name, text);
+    return GeneralNumber(ctx, v, f, link, reg, flags, name, text);
 }
 
 std::string FillValue(int space, const char* before, const char* after, const char* text) {

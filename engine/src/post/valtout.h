@@ -16,6 +16,7 @@ enum : int {
     kNoLastValue = 0x1,  // preview: the register's last value is not updated
     kQuiet = 0x100,      // no warnings (a trial formatting)
     kLongDigits = 0x200, // digits the long way at any magnitude (what the quick way is checked against)
+    kGeneralWay = 0x400, // the general steps at the common formats too (what their own way is checked against)
 };
 
 struct Formatted {
@@ -50,7 +51,9 @@ std::string NumberText(double v);
 double ConvertOtherUnits(const ZelFormat* f, double v);
 inline double ConvertUnits(const ZelFormat* f, double v) {
     // Only INCH to MM and MM to INCH convert: units with the same first letter never do.
-    if (!f->unitIn || !f->unitOut || AsciiUpper(f->unitIn[0]) == AsciiUpper(f->unitOut[0])) return v;
+    if (!f->unitIn || !f->unitOut) return v;
+    char in = f->unitIn[0], out = f->unitOut[0];
+    if (in == out || AsciiUpper(in) == AsciiUpper(out)) return v;
     return ConvertOtherUnits(f, v);
 }
 

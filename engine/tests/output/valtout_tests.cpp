@@ -171,7 +171,8 @@ TEST_F(ValtOutTest, PaddedSignedDigitsMatchFixedNotation) {
 }
 
 // The quick digits give what the long way gives, text, zero and warning alike, over values with ties,
-// carries and many magnitudes, every decimal count and the layout fields in combination.
+// carries and many magnitudes, every decimal count and the layout fields in combination; the common
+// formats' own way gives what the general steps give.
 TEST_F(ValtOutTest, QuickDigitsAgreeWithTheLongWay) {
     std::vector<double> values = {0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.05, 0.005, 0.0005, 9.9995, 99.995, 999.9996,
                                   0.9999999, 9999.5, 99999.49999, 1e-16, 4.35, 2.675, 1.0005, 1.00049999,
@@ -190,27 +191,36 @@ TEST_F(ValtOutTest, QuickDigitsAgreeWithTheLongWay) {
             for (char lead : leads)
                 for (char trail : trails)
                     for (char intDec : intDecs)
-                        for (int layout = 0; layout < 4; ++layout) {
+                        for (int layout = 0; layout < 8; ++layout) {
                             ZelFormat f = BaseFormat();
                             f.minimum = f.maximum = 0;
+                            if (layout & 4) {  // limits, one of them kept to, and few integer digits: warnings
+                                f.minimum = -50;
+                                f.maximum = 5000;
+                                f.limitMax = 'Y';
+                                f.intDigits = 3;
+                            }
                             f.decDigits = d;
                             f.lead = lead;
                             f.trail = trail;
                             f.intDec = intDec;
                             f.decPoint = layout & 1 ? 'N' : 'Y';
                             f.sign = layout & 2 ? 'Y' : 'N';
-                            if (layout == 3) f.zero = const_cast<char*>("Z");
-                            if (layout == 2) f.decChar = ',';
-                            std::string quick, slow;
+                            if ((layout & 3) == 3) f.zero = const_cast<char*>("Z");
+                            if ((layout & 3) == 2) f.decChar = ',';
+                            std::string quick, general, slow;
                             int flags = zel::post::kQuiet | zel::post::kNoLastValue;
                             auto a = zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr, flags, nullptr, quick);
+                            auto g = zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr,
+                                                             flags | zel::post::kGeneralWay, nullptr, general);
                             auto b = zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr,
                                                              flags | zel::post::kLongDigits, nullptr, slow);
-                            if (quick != slow || a.zero != b.zero || a.warned != b.warned) {
+                            if (quick != slow || general != slow || a.zero != b.zero || g.zero != b.zero ||
+                                a.warned != b.warned || g.warned != b.warned || a.absolute != g.absolute) {
                                 char where[128];
                                 std::snprintf(where, sizeof where, "%.17g d=%d lead=%c trail=%c intDec=%c layout=%d",
                                               v, d, lead, trail, intDec, layout);
-                                ADD_FAILURE() << where << ": " << quick << " / " << slow;
+                                ADD_FAILURE() << where << ": " << quick << " / " << general << " / " << slow;
                                 return;
                             }
                         }
