@@ -1390,6 +1390,9 @@ bool RealList(const Field& f, double* out, size_t n) {
     return ParseRealListPadded(f.value.data(), f.value.data() + f.value.size(), out, n);
 }
 
+// A value of "~" alone: what Tokens reads as one null token.
+[[gnu::always_inline]] inline bool NullValue(const Field& f) { return !f.isBlock && f.value.size() == 1 && f.value[0] == '~'; }
+
 // Access to the fields of one section; what is not taken is kept as foreign data.
 class Rec {
 public:
@@ -1896,7 +1899,7 @@ void Builder::reg(Rec& r) {
             tableLinkLines_.emplace_back(sections_->source(*f));
         }
     }
-    if (Field* f = r.get("vars")) {
+    if (Field* f = r.get("vars"); f && !NullValue(*f)) {
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() > 10) throw Damaged{f->line, "too many values: vars"};
         for (size_t k = 0; k < t.size(); ++k) {
@@ -1936,7 +1939,7 @@ void Builder::function(Rec& r) {
     if (!b.group.empty()) bindings_.push_back(b);
     auto useList = [&](const char* key, ZelUseEntry*& head) {
         Field* f = r.get(key);
-        if (!f) return;
+        if (!f || NullValue(*f)) return;
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() == 1 && t[0].null) return;
         ZelUseEntry* last = nullptr;
@@ -1950,7 +1953,7 @@ void Builder::function(Rec& r) {
     };
     useList("use", fn->use);
     useList("use1", fn->use1);
-    if (Field* f = r.get("useAxes")) {
+    if (Field* f = r.get("useAxes"); f && !NullValue(*f)) {
         std::vector<Tok> t = r.tokens(*f);
         if (!(t.size() == 1 && t[0].null)) {
             size_t k = 0;
@@ -1959,7 +1962,7 @@ void Builder::function(Rec& r) {
             if (k != t.size()) throw Damaged{f->line, "wrong count: useAxes"};
         }
     }
-    if (Field* f = r.get("activates")) fn->activates = TextsToList(r.tokens(*f), f->line);
+    if (Field* f = r.get("activates"); f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
     ZelFuncApt** link = &fn->apt;
     for (auto& fs : r.indexed("apt")) {
         Field* f = fs.front();
