@@ -1982,16 +1982,17 @@ void Builder::group(Rec& r) {
     unique(s);
     ZelModeGroup* g = Append(out_.prj.groups, arena_.Record<ZelModeGroup>());
     g->name = arena_.Text(s.key);
+    std::vector<Tok> v;  // one list for all members
     for (auto& fs : r.indexed("member")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
-        std::vector<Tok> t = r.tokens(*f);
-        if (t.size() != 2 || !t[0].quoted) throw Damaged{f->line, "bad member"};
-        if (FindMember(g, t[0].s)) throw Damaged{f->line, "repeated member: " + std::string(t[0].s)};
+        r.tokens(*f, v);
+        if (v.size() != 2 || !v[0].quoted) throw Damaged{f->line, "bad member"};
+        if (FindMember(g, v[0].s)) throw Damaged{f->line, "repeated member: " + std::string(v[0].s)};
         ZelMember* m = arena_.Record<ZelMember>();
         Append(g->first, m);
-        m->name = arena_.Text(t[0].s);
-        m->component = ToText(t[1], f->line, &arena_);
+        m->name = arena_.Text(v[0].s);
+        m->component = ToText(v[1], f->line, &arena_);
     }
     if (Field* f = r.get("initial")) {
         Tok t = r.one(*f);
