@@ -338,7 +338,8 @@ namespace {
                     for (unsigned c; (c = static_cast<unsigned char>(*r) - unsigned('0')) < 10; ++r, ++k)
                         if (k == 19 || __builtin_mul_overflow(all, 10u, &all) || __builtin_add_overflow(all, c, &all))
                             return ParseRealWide(text, value);
-                v = all ? DivideExact(all, k) : 0.0;
+                // The common power 10^16 as a constant: its divisor and shift fold in.
+                v = !all ? 0.0 : k == 16 ? DivideExact(all, 16) : DivideExact(all, k);
             }
             if ((*r | 0x20) == 'e') return ParseRealWide(text, value);
             q = r;
