@@ -34,8 +34,9 @@ inline bool InArena(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p) - base < size;
 }
 
-// Frees a heap or arena block (null is ignored).
+// Frees a heap or arena block (null is ignored, without a call).
 inline void HeapFree(void* p) {
+    if (!p) return;
     if (InArena(p))
         heap_detail::ArenaBlocksFreed(reinterpret_cast<std::uintptr_t>(p), 1);
     else
