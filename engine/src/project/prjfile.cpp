@@ -1197,6 +1197,7 @@ private:
 [[gnu::noinline]] size_t BlockRows(std::string_view* rows, size_t nrows, size_t k, Field& f, int no) {
     size_t j = k + 1;
     std::string_view* put = rows + j;  // never past row j
+    uint32_t count = 0;                // kept apart from f, which the rows written could alias
     for (;; ++j) {
         if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
         std::string_view b = rows[j];
@@ -1205,10 +1206,11 @@ private:
             if (!b.empty() && b[0] == '#') continue;
             throw Damaged{static_cast<int>(j) + 1, "bad block line"};
         }
-        if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
+        if (count >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
         *put++ = {b.data() + 1, b.size() - 1};
-        ++f.blockCount;
+        ++count;
     }
+    f.blockCount = count;
     return j;
 }
 
