@@ -1,5 +1,7 @@
 // The large project of the project-load benchmarks (macros, registers, controller tables,
 // functions; about 5 MB), built through the engine's editing functions into a private folder.
+// A child process builds it, so the loads measured here start on a heap that holds none of the
+// builder's freed blocks, as a program opening a project does.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "zelapi.h"
@@ -36,6 +39,23 @@ struct BigProjectFile {
         char tmpl[] = "/tmp/zelbenchXXXXXX";
         folder = mkdtemp(tmpl);
         file = folder + "/big.prj";
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child < 0) std::abort();
+        if (child == 0) {
+            Write();
+            _exit(0);
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0) std::abort();
+        bytes = st.st_size;
+    }
+    ~BigProjectFile() { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+private:
+    void Write() const {
         GlVar ctx = ZelAPI_CreatGlobalVar();
         ZelAPI_POST_SetMacType(ctx, 1);
         char buf[256];
@@ -70,13 +90,9 @@ struct BigProjectFile {
             ZelAPI_POST_AdMode(ctx, buf);
         }
         ZelAPI_POST_SetProjna(ctx, file.c_str());
-        if (ZelAPI_POST_PostSave(ctx, 0) != 0) std::abort();
+        if (ZelAPI_POST_PostSave(ctx, 0) != 0) _exit(1);
         ZelAPI_DeleteGlobalVar(ctx);
-        struct stat st {};
-        stat(file.c_str(), &st);
-        bytes = st.st_size;
     }
-    ~BigProjectFile() { std::system(("rm -rf '" + folder + "'").c_str()); }
 };
 
 } // namespace benchproject

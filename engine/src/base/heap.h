@@ -34,8 +34,9 @@ inline bool InArena(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p) - base < size;
 }
 
-// Frees a heap or arena block (null is ignored).
+// Frees a heap or arena block (null is ignored, without a call).
 inline void HeapFree(void* p) {
+    if (!p) return;
     if (InArena(p))
         heap_detail::ArenaBlocksFreed(reinterpret_cast<std::uintptr_t>(p), 1);
     else
@@ -52,11 +53,8 @@ public:
     HeapFreeBatch(const HeapFreeBatch&) = delete;
     HeapFreeBatch& operator=(const HeapFreeBatch&) = delete;
     void Free(void* p) {
-        if (!p) return;
-        if (!InArena(p)) {
-            std::free(p);
-            return;
-        }
+        // A block of a chunk being counted is an arena block (null lies in no chunk): counted
+        // without the range test.
         auto at = reinterpret_cast<std::uintptr_t>(p);
         if (!((at ^ at_[0]) >> heap_detail::kChunkBits) && n_[0]) {
             ++n_[0];
@@ -64,6 +62,11 @@ public:
         }
         if (!((at ^ at_[1]) >> heap_detail::kChunkBits) && n_[1]) {
             ++n_[1];
+            return;
+        }
+        if (!p) return;
+        if (!InArena(p)) {
+            std::free(p);
             return;
         }
         // A third chunk: the one counted longest ago goes first.

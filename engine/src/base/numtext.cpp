@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zel {
 
 namespace {
@@ -267,6 +271,88 @@ size_t ParseReal(const char* text, double& value) { return ParseRealWith<TakeDig
 
 size_t ParseRealPadded(const char* text, double& value) { return ParseRealWide(text, value); }
 
+namespace {
+
+#ifdef __SSE2__
+// The number of digits among the sixteen bytes at p, up to the first other byte (16 when all are).
+[[gnu::always_inline]] inline size_t DigitsOfSixteen(const char* p, __m128i& d) {
+    d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    const __m128i nine = _mm_set1_epi8(9);
+    auto digit = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(d, nine), nine)));
+    return static_cast<size_t>(__builtin_ctz(~digit));
+}
+
+// The value of the n digits of d (their bytes less '0', n <= 16) as sixteen digits, zeros after them.
+[[gnu::always_inline]] inline uint64_t SixteenDigits(__m128i d, size_t n) {
+    alignas(16) static constexpr unsigned char kFirst[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                              0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+    d = _mm_and_si128(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirst + 16 - n)));
+    // Pairs, fours, then eights of digits by multiply-adds of 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i two = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), _mm_set1_epi32(0x0001000a)),
+                                  _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), _mm_set1_epi32(0x0001000a)));
+    __m128i four = _mm_madd_epi16(two, _mm_set1_epi32(0x00010064));
+    __m128i eight = _mm_madd_epi16(_mm_packs_epi32(four, four), _mm_set1_epi32(0x00012710));
+    auto high = static_cast<uint32_t>(_mm_cvtsi128_si32(eight));
+    auto low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eight, 4)));
+    return uint64_t(high) * 100000000u + low;
+}
+#endif
+
+// ParseRealPadded for a number of a list, where sixteen bytes may be read from the byte after an
+// integer part on. Up to four integer digits with no exponent are read here: alone, with a
+// fraction of up to 7 digits (one exact division, as ParseReal's usual path), or with one of 8 to
+// 19 digits (the "%.17g" texts of table values), its first sixteen read at once, divided exactly;
+// every path rounds as the others do. Anything else as ParseRealPadded reads it.
+[[gnu::always_inline]] inline size_t ParseRealInList(const char* text, double& value) {
+#ifdef __SSE2__
+    const char* p = text + (*text == '+' || *text == '-');
+    uint64_t w = 0;
+    const char* q = TakeDigits(p, w);
+    if (static_cast<size_t>(q - p) - 1 < 4) {
+        double v;
+        if (*q != '.') {
+            if ((*q | 0x20) == 'e') return ParseRealWide(text, value);
+            v = static_cast<double>(w);
+        } else {
+            __m128i d;
+            size_t n = DigitsOfSixteen(q + 1, d);
+            const char* r = q + 1 + n;
+            if (n == 0) return ParseRealWide(text, value);
+            if (n < 8) {
+                // The n digits at the word's top, zeros before them; then the value of eight digits.
+                uint64_t x;
+                std::memcpy(&x, q + 1, sizeof x);
+                uint64_t f = (x - 0x3030303030303030ull) << (8 * (8 - n));
+                f = f * 10 + (f >> 8);
+                f = (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                     (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+                v = static_cast<double>(w * kPow10Int[n] + static_cast<uint32_t>(f)) / kPow10[n];
+            } else {
+                if (w > 1843) return ParseRealWide(text, value);
+                // w * 10^16 + f < 2^64 for w <= 1843: the number is that over 10^16, or with up to
+                // three more digits over 10^19, while it stays below 2^64.
+                uint64_t all = w * 10000000000000000ull + SixteenDigits(d, n);
+                int k = 16;
+                if (n == 16)
+                    for (unsigned c; (c = static_cast<unsigned char>(*r) - unsigned('0')) < 10; ++r, ++k)
+                        if (k == 19 || __builtin_mul_overflow(all, 10u, &all) || __builtin_add_overflow(all, c, &all))
+                            return ParseRealWide(text, value);
+                // The common power 10^16 as a constant: its divisor and shift fold in.
+                v = !all ? 0.0 : k == 16 ? DivideExact(all, 16) : DivideExact(all, k);
+            }
+            if ((*r | 0x20) == 'e') return ParseRealWide(text, value);
+            q = r;
+        }
+        value = (*text == '-') ? -v : v;
+        return static_cast<size_t>(q - text);
+    }
+#endif
+    return ParseRealWide(text, value);
+}
+
+}  // namespace
+
 bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     for (size_t k = 0; n;) {
@@ -275,7 +361,7 @@ bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) 
         if (*p == ' ') ++p;
         while (blank(*p)) ++p;
         if (p >= end) return false;
-        size_t used = ParseRealWide(p, out[k]);
+        size_t used = ParseRealInList(p, out[k]);
         if (!used) return false;
         p += used;
         if (++k == n) break;

@@ -14,7 +14,7 @@ size_t ParseReal(const char* text, double& value);
 size_t ParseRealPadded(const char* text, double& value);
 // The n numbers of the text [p, end), blanks around them and a comma between each two, read by
 // ParseRealPadded into out; false for any other text. Only blanks lie between end and a NUL after
-// it, and the padding ParseRealPadded needs follows that NUL.
+// it, and fifteen more bytes follow that NUL (a long fraction is read sixteen bytes at a time).
 bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n);
 // Shortest text that reads back to the same double ("%.17g" round trip).
 std::string FormatReal(double v);

@@ -39,17 +39,18 @@ bool running(GlVar ctx, const ZelMacro* m) {
     return ctx->run && ctx->run->curMacro == m;
 }
 
-// A loaded line and its text may be arena blocks.
-void freeLine(ZelLine* l, HeapFreeBatch& batch) {
-    batch.Free(l->text);
-    batch.Free(l->bkCond);
+// A loaded line and its text may be arena blocks, of two arenas: texts and records each go to a
+// batch of their own, which then counts them off in runs.
+void freeLine(ZelLine* l, HeapFreeBatch& texts, HeapFreeBatch& records) {
+    texts.Free(l->text);
+    texts.Free(l->bkCond);
     if (l->stmt) FreeStatement(l->stmt);
-    batch.Free(l);
+    records.Free(l);
 }
 
 void freeLine(ZelLine* l) {
     HeapFreeBatch batch;
-    freeLine(l, batch);
+    freeLine(l, batch, batch);
 }
 
 ZelStrNode*& listField(GlVar ctx, MacroTextList which) {
@@ -199,14 +200,14 @@ void FreeMacro(ZelMacro* m) {
     ++g_macrosFreed;
     DropCompiled(m);
     if (m->syntaxForm) lang::FreeSyntaxForms(m);
-    HeapFreeBatch batch;
+    HeapFreeBatch batch, texts;
     for (ZelLine* l = m->first; l;) {
         ZelLine* next = l->next;
-        freeLine(l, batch);
+        freeLine(l, texts, batch);
         l = next;
     }
     FreeStatement(m->name);
-    batch.Free(m->headPattern);  // a loaded macro's record and head pattern are arena blocks
+    texts.Free(m->headPattern);  // a loaded macro's record and head pattern are arena blocks
     std::free(m->includeName);
     StrListFree(m->syntaxText);
     batch.Free(m);

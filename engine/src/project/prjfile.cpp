@@ -862,6 +862,16 @@ struct FileText {
     size_t size = 0;
 };
 
+class ShapeCheck;
+
+// The records of each kind counted so far; records of a kind mostly follow each other, so the
+// last kind's count is kept at hand.
+struct Kinds {
+    std::unordered_map<std::string_view, int> counts;
+    std::string_view lastKind;
+    int* lastCount = nullptr;
+};
+
 class Sections {
 public:
     // text is changed in place: line ends become NULs.
@@ -902,6 +912,7 @@ public:
 private:
     [[noreturn]] void damaged();
     void parse(bool summaryOnly);
+    Section* header(std::string_view l, int no, Kinds& kinds, ShapeCheck& shape);
     char* text_ = nullptr;
     size_t size_ = 0;
     size_t done_ = 0;                // the text is split up to here (a multiple of kFeedStep, or size_)
@@ -1180,6 +1191,62 @@ private:
     size_t head_ = 0;
 };
 
+// The rows of the text block of field f (read from row k) become its lines, without the '|' and
+// the comment rows, from row k + 1 on; the row of its ">>" is returned. Out of the parse loop, so
+// that the loop keeps its values in registers.
+[[gnu::noinline]] size_t BlockRows(std::string_view* rows, size_t nrows, size_t k, Field& f, int no) {
+    size_t j = k + 1;
+    std::string_view* put = rows + j;  // never past row j
+    uint32_t count = 0;                // kept apart from f, which the rows written could alias
+    for (;; ++j) {
+        if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
+        std::string_view b = rows[j];
+        if (b.empty() || b[0] != '|') [[unlikely]] {  // the end, a comment or damage
+            if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
+            if (!b.empty() && b[0] == '#') continue;
+            throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+        }
+        if (count >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
+        *put++ = {b.data() + 1, b.size() - 1};
+        ++count;
+    }
+    f.blockCount = count;
+    return j;
+}
+
+// A record's header line l (line no): the new record, last in the list. Out of the parse loop.
+[[gnu::noinline]] Section* Sections::header(std::string_view l, int no, Kinds& kinds, ShapeCheck& shape) {
+    size_t close = l.rfind(']');
+    if (close == std::string_view::npos || !Trim(l.substr(close + 1)).empty()) throw Damaged{no, "bad section line"};
+    Section s;
+    s.line = no;
+    s.source = l;
+    s.header = l.substr(1, close - 1);
+    size_t q = s.header.find('"');
+    s.name = Trim(s.header.substr(0, q));
+    if (q != std::string_view::npos) {
+        size_t i = q;
+        s.key = Unquote(s.header, i, no, texts);
+        s.hasKey = true;
+        if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
+    }
+    if (s.name.empty()) throw Damaged{no, "bad section line"};
+    if (!kinds.lastCount || !SameName(kinds.lastKind, s.name)) {
+        kinds.lastKind = s.name;
+        kinds.lastCount = &kinds.counts[s.name];
+    }
+    if (++*kinds.lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
+    s.first = fields_.size();
+    list.push_back(s);
+    Section* cur = &list.back();
+    shape.start(s.name);
+    if (shape.active()) {
+        cur->ordered = true;
+        cur->prefix = shape.prefix();
+    }
+    return cur;
+}
+
 void Sections::parse(bool summaryOnly) {
     if (lines_.empty() || !lines_[0].starts_with(kMagic)) throw Damaged{1, "not a project file"};
     {
@@ -1199,9 +1266,7 @@ void Sections::parse(bool summaryOnly) {
     // Bounds, not sizes (untouched reserve costs no memory), capped for huge files.
     size_t bound = std::min<size_t>(nrows, 1u << 20);
     fields_.reserve(bound);
-    std::unordered_map<std::string_view, int> counts;
-    std::string_view lastKind;
-    int* lastCount = nullptr;
+    Kinds kinds;
     NameSet names;
     bool named = false;  // the set holds the current record's names
     ShapeCheck shape;
@@ -1219,37 +1284,9 @@ void Sections::parse(bool summaryOnly) {
         }
         if (l[0] == '[') {
             if (summaryOnly && list.size() >= 2) return;
-            size_t close = l.rfind(']');
-            if (close == std::string_view::npos || !Trim(l.substr(close + 1)).empty()) throw Damaged{no, "bad section line"};
-            Section s;
-            s.line = no;
-            s.source = l;
-            s.header = l.substr(1, close - 1);
-            size_t q = s.header.find('"');
-            s.name = Trim(s.header.substr(0, q));
-            if (q != std::string_view::npos) {
-                size_t i = q;
-                s.key = Unquote(s.header, i, no, texts);
-                s.hasKey = true;
-                if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
-            }
-            if (s.name.empty()) throw Damaged{no, "bad section line"};
-            // Records of a kind mostly follow each other: the last kind's count is at hand.
-            if (!lastCount || !SameName(lastKind, s.name)) {
-                lastKind = s.name;
-                lastCount = &counts[s.name];
-            }
-            if (++*lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
-            s.first = fields_.size();
-            list.push_back(s);
-            cur = &list.back();
+            cur = header(l, no, kinds, shape);
             names.reset();
             named = false;
-            shape.start(s.name);
-            if (shape.active()) {
-                cur->ordered = true;
-                cur->prefix = shape.prefix();
-            }
             continue;
         }
         if (!cur) throw Damaged{no, "field outside a record"};
@@ -1263,21 +1300,7 @@ void Sections::parse(bool summaryOnly) {
             f.isBlock = true;
             f.blockFirst = static_cast<uint32_t>(k + 1);
             blockFields_.push_back(self);
-            size_t j = k + 1;
-            std::string_view* put = rows + j;  // never past row j
-            for (;; ++j) {
-                if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
-                std::string_view b = rows[j];
-                if (b.empty() || b[0] != '|') [[unlikely]] {  // the end, a comment or damage
-                    if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
-                    if (!b.empty() && b[0] == '#') continue;
-                    throw Damaged{static_cast<int>(j) + 1, "bad block line"};
-                }
-                if (f.blockCount >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-                *put++ = {b.data() + 1, b.size() - 1};
-                ++f.blockCount;
-            }
-            k = j;
+            k = BlockRows(rows, nrows, k, f, no);
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
             if (blankEnds) {
@@ -1389,6 +1412,9 @@ bool RealList(const Field& f, double* out, size_t n) {
     if (f.isBlock || n > kMaxListValues) return false;
     return ParseRealListPadded(f.value.data(), f.value.data() + f.value.size(), out, n);
 }
+
+// A value of "~" alone: what Tokens reads as one null token.
+[[gnu::always_inline]] inline bool NullValue(const Field& f) { return !f.isBlock && f.value.size() == 1 && f.value[0] == '~'; }
 
 // Access to the fields of one section; what is not taken is kept as foreign data.
 class Rec {
@@ -1896,7 +1922,7 @@ void Builder::reg(Rec& r) {
             tableLinkLines_.emplace_back(sections_->source(*f));
         }
     }
-    if (Field* f = r.get("vars")) {
+    if (Field* f = r.get("vars"); f && !NullValue(*f)) {
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() > 10) throw Damaged{f->line, "too many values: vars"};
         for (size_t k = 0; k < t.size(); ++k) {
@@ -1936,7 +1962,7 @@ void Builder::function(Rec& r) {
     if (!b.group.empty()) bindings_.push_back(b);
     auto useList = [&](const char* key, ZelUseEntry*& head) {
         Field* f = r.get(key);
-        if (!f) return;
+        if (!f || NullValue(*f)) return;
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() == 1 && t[0].null) return;
         ZelUseEntry* last = nullptr;
@@ -1950,7 +1976,7 @@ void Builder::function(Rec& r) {
     };
     useList("use", fn->use);
     useList("use1", fn->use1);
-    if (Field* f = r.get("useAxes")) {
+    if (Field* f = r.get("useAxes"); f && !NullValue(*f)) {
         std::vector<Tok> t = r.tokens(*f);
         if (!(t.size() == 1 && t[0].null)) {
             size_t k = 0;
@@ -1959,7 +1985,7 @@ void Builder::function(Rec& r) {
             if (k != t.size()) throw Damaged{f->line, "wrong count: useAxes"};
         }
     }
-    if (Field* f = r.get("activates")) fn->activates = TextsToList(r.tokens(*f), f->line);
+    if (Field* f = r.get("activates"); f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
     ZelFuncApt** link = &fn->apt;
     for (auto& fs : r.indexed("apt")) {
         Field* f = fs.front();
@@ -1979,16 +2005,17 @@ void Builder::group(Rec& r) {
     unique(s);
     ZelModeGroup* g = Append(out_.prj.groups, arena_.Record<ZelModeGroup>());
     g->name = arena_.Text(s.key);
+    std::vector<Tok> v;  // one list for all members
     for (auto& fs : r.indexed("member")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
-        std::vector<Tok> t = r.tokens(*f);
-        if (t.size() != 2 || !t[0].quoted) throw Damaged{f->line, "bad member"};
-        if (FindMember(g, t[0].s)) throw Damaged{f->line, "repeated member: " + std::string(t[0].s)};
+        r.tokens(*f, v);
+        if (v.size() != 2 || !v[0].quoted) throw Damaged{f->line, "bad member"};
+        if (FindMember(g, v[0].s)) throw Damaged{f->line, "repeated member: " + std::string(v[0].s)};
         ZelMember* m = arena_.Record<ZelMember>();
         Append(g->first, m);
-        m->name = arena_.Text(t[0].s);
-        m->component = ToText(t[1], f->line, &arena_);
+        m->name = arena_.Text(v[0].s);
+        m->component = ToText(v[1], f->line, &arena_);
     }
     if (Field* f = r.get("initial")) {
         Tok t = r.one(*f);

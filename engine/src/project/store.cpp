@@ -164,10 +164,11 @@ void FreeGroup(ZelModeGroup* g) {
 }
 
 void FreeTableEntries(ZelCtlTable* t) {
-    HeapFreeBatch batch;  // loaded entries are arena blocks
-    FreeChain(t->first, [&batch](ZelCtlTableEntry* e) {
-        batch.Free(e->values);
-        batch.Free(e);
+    // Loaded entries and their values are blocks of two arenas: a batch for each sees them in runs.
+    HeapFreeBatch values, entries;
+    FreeChain(t->first, [&values, &entries](ZelCtlTableEntry* e) {
+        values.Free(e->values);
+        entries.Free(e);
     });
     t->last = nullptr;
 }

@@ -186,4 +186,40 @@ TEST(ParseReal, PaddedListsTakeTheWholeTextOrNothing) {
     }
 }
 
+// Numbers in lists read as strtod reads them: short ones, integers, exponents and long fractions
+// (the "%.17g" texts of table values), at the limits of the integer part and of the fraction's
+// length too.
+TEST(ParseReal, PaddedListsReadNumbersAsStrtod) {
+    std::vector<std::string> numbers = {
+        "19.933333333333334", "-0.33333333333333331", "1843.9999999999999", "1844.12345678", "1843.12345678",
+        "0.00000000", "-0.000000000000000", "0.000000001", "-5.12345678e3", "5.12345678E-3", "12345.123456789",
+        "1.1234567890123456", "1.12345678901234567", "0012.123456789", "+7.123456789", "9.99999999999999999",
+        "1.2345678", ".123456789012", "197", "-0", "+3", "19.6", "-0.1234567", "9999.9999999", "1.5e3", "2E-3",
+        "12345", "12345.5", "5.", "7.e2", "0.0", "1.3333333333333333", "0.43333333333333335", "1.66666666666666674",
+        "0.1234567890123456789", "0.12345678901234567890", "1843.1234567890123456", "1.12345678901234567e2",
+        "-0.0000000000000000001", "18.446744073709551615", "18.446744073709551616",
+    };
+    std::mt19937_64 rng(31);
+    char buf[64];
+    for (int k = 0; k < 20000; ++k) {
+        double v = static_cast<double>(rng() % 2000000) / static_cast<double>(1 + rng() % 1000);
+        if (k & 1) std::snprintf(buf, sizeof buf, "%.17g", -v);
+        else std::snprintf(buf, sizeof buf, "%.*f", 8 + static_cast<int>(rng() % 12), v);
+        numbers.emplace_back(buf);
+    }
+    for (size_t at = 0; at < numbers.size(); at += 3) {
+        std::string text;
+        std::vector<double> want;
+        for (size_t k = at; k < numbers.size() && k < at + 3; ++k) {
+            text += (text.empty() ? "" : ", ") + numbers[k];
+            want.push_back(std::strtod(numbers[k].c_str(), nullptr));
+        }
+        std::string buffer = text + '\0' + "777777777777777";
+        std::vector<double> got(want.size(), -1.0);
+        ASSERT_TRUE(zel::ParseRealListPadded(buffer.data(), buffer.data() + text.size(), got.data(), got.size())) << text;
+        for (size_t k = 0; k < want.size(); ++k)
+            EXPECT_EQ(std::memcmp(&got[k], &want[k], sizeof got[k]), 0) << text << " #" << k;
+    }
+}
+
 } // namespace
