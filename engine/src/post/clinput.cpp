@@ -580,6 +580,48 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     return BuildNumbers(text, b, major, at, len, ds, count, lineNo, pool, spare);
 }
 
+// ParseSimple of the line at start in a buffer whose byte at limit is a NUL: the line, up to its
+// '\n' (blanks and one '\r' before it dropped), is found in the same scan. Null for any line that
+// ParseSimple would not take, that does not end before limit or is longer than kMaxLine; else
+// taken is the line's length with its '\n'.
+ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefinition& def, int lineNo,
+                              StatementPool* pool, ZelStatement** spare, size_t& taken) {
+    const char* b = start;
+    while (IsBlank(*b)) ++b;
+    if (!(*b >= 'A' && *b <= 'Z')) return nullptr;
+    const char* e = b + 1;
+    while (UpperWordChar(*e)) ++e;
+    std::string_view major(b, static_cast<size_t>(e - b));
+    size_t at[kSimpleItems], len[kSimpleItems];  // not cleared: only the first count are set
+    double ds[kSimpleItems];
+    size_t count = 0;
+    const char* end = e;  // past the statement's last byte
+    if (*e == '/') {
+        const char* p = e + 1;
+        for (;;) {
+            if (count == kSimpleItems) return nullptr;
+            size_t used = ShortDecimal(p, ds[count]);
+            if (!used) used = ParseReal(p, ds[count]);
+            if (!used) return nullptr;
+            at[count] = static_cast<size_t>(p - b);
+            len[count++] = used;
+            p += used;
+            if (*p != ',') break;
+            ++p;
+        }
+        end = p;
+    }
+    const char* x = end;
+    while (IsBlank(*x)) ++x;
+    if (*x == '\r') ++x;
+    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return nullptr;
+    std::string_view replaced = def.Major(major);
+    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
+    taken = static_cast<size_t>(x - start) + 1;
+    return BuildNumbers(std::string_view(b, static_cast<size_t>(end - b)), 0, major, at, len, ds, count, lineNo, pool,
+                        spare);
+}
+
 ZelStatement* ParseText(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
                              StatementPool* pool, bool terminated) {
     if (ZelStatement* s = ParseSimple(text, def, lineNo, pool, terminated)) return s;
@@ -739,7 +781,7 @@ bool ClReader::OpenFile(const char* path) {
     if (!path || !*path) return false;
     file_ = std::fopen(ResolveExisting(path).c_str(), "rb");
     if (!file_) return false;
-    buf_.resize(1u << 16);
+    buf_.resize((1u << 16) + 1);  // and a NUL after the bytes read
     return true;
 }
 
@@ -782,7 +824,8 @@ bool ClReader::ReadLine(std::string_view& view) {
     for (;;) {
         if (bufPos_ == bufLen_) {
             if (eof_) break;
-            bufLen_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+            bufLen_ = std::fread(buf_.data(), 1, buf_.size() - 1, file_);
+            buf_[bufLen_] = '\0';
             bufPos_ = 0;
             if (bufLen_ == 0) {
                 eof_ = true;
@@ -877,28 +920,20 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    bool tried = false;
     if (!fromList_ && !inComment_ && !keepLines_ && !def_.HasConversions() && bufPos_ < bufLen_) {
-        const char* start = buf_.data() + bufPos_;
-        if (const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_)) {
-            size_t take = static_cast<size_t>(static_cast<const char*>(nl) - start);
-            if (take <= kMaxLine) {
-                size_t end = take > 0 && start[take - 1] == '\r' ? take - 1 : take;
-                while (end > 0 && IsBlank(start[end - 1])) --end;
-                tried = true;
-                if (ZelStatement* s = ParseSimple(std::string_view(start, end), def_, lineNo_ + 1, &pool_, true, &spare_)) {
-                    bufPos_ += take + 1;
-                    stmtLine_ = ++lineNo_;
-                    out = s;
-                    return Result::Statement;
-                }
-            }
+        size_t taken = 0;
+        if (ZelStatement* s = ParseSimpleLine(buf_.data() + bufPos_, buf_.data() + bufLen_, def_, lineNo_ + 1, &pool_,
+                                              &spare_, taken)) {
+            bufPos_ += taken;
+            stmtLine_ = ++lineNo_;
+            out = s;
+            return Result::Statement;
         }
     }
-    return NextRead(out, tried);
+    return NextRead(out);
 }
 
-ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
+ClReader::Result ClReader::NextRead(ZelStatement*& out) {
     text_.clear();
     physical_.clear();
     bool open = false;      // a continuation is waiting for its next line
@@ -906,9 +941,7 @@ ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
     int first = 0;
     std::string_view line;
     while (ReadLine(line)) {
-        if (tried) {
-            tried = false;  // the line just read is the one tried above
-        } else if (!open && !inComment_) {
+        if (!open && !inComment_) {
             // Most lines are one statement of an upper-case word and numbers, which holds no
             // control byte, quote, '$' or text statement word.
             size_t end = line.size();

@@ -249,6 +249,25 @@ TEST_F(ReaderTest, BinaryGarbageWithNulBytes) {
     EXPECT_EQ(ReadAll(r), (std::vector<std::string>{"1:RAPID", "DAMAGED 2: binary data"}));
 }
 
+// A NUL where a number or a major word ends is no line end.
+TEST_F(ReaderTest, NulBytesInsideLines) {
+    const struct {
+        std::string input;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {std::string("GOTO/1,2\0\nRAPID\n", 16), {"DAMAGED 1: binary data"}},
+        {std::string("RAPID\nRAPID\0\n", 14), {"1:RAPID", "DAMAGED 2: binary data"}},
+        {std::string("GOTO/1\0,2\n", 11), {"DAMAGED 1: binary data"}},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir + "/nul.apt";
+        std::ofstream(path, std::ios::binary) << c.input;
+        ClReader r(ctx);
+        ASSERT_TRUE(r.OpenFile(path.c_str()));
+        EXPECT_EQ(ReadAll(r), c.expected);
+    }
+}
+
 TEST_F(ReaderTest, LineTooLongIsReportedAndSkipped) {
     std::string big(1100000, 'X');
     ClReader r(ctx);
