@@ -522,7 +522,8 @@ inline size_t ShortDecimal(const char* text, double& value) {
         nd += fraction;
     }
     if (nd == 0 || nd > 15 || (*p | 0x20) == 'e') return 0;
-    double v = static_cast<double>(w) / kTens[fraction];
+    // w < 10^15: its signed conversion is the same exact double, without the unsigned one's test.
+    double v = static_cast<double>(static_cast<int64_t>(w)) / kTens[fraction];
     value = *text == '-' ? -v : v;
     return static_cast<size_t>(p - text);
 }
