@@ -171,6 +171,7 @@ ZelStream* StreamOpen(void* owner, const char* path, const char* mode) {
 
 bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
     if (!s || s->reading) return false;
+    if (text && lineEnd && lineEnd[0] && !lineEnd[1]) return s->out.WriteLine(text, n, *lineEnd);
     bool ok = s->out.Write(text ? text : "", text ? n : 0);
     if (lineEnd && *lineEnd) ok = (lineEnd[1] ? s->out.Write(lineEnd, std::strlen(lineEnd)) : s->out.Put(*lineEnd)) && ok;
     return ok;
