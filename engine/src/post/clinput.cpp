@@ -407,7 +407,8 @@ inline void PutShort(char*& t, std::string_view v) {
 
 // BuildNumbers over a whole record of n parameters given back: its parameter array and texts are
 // written over.
-ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, std::string_view major,
+[[gnu::always_inline]] inline ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b,
+                                                          std::string_view major,
                             const size_t* at, const size_t* len, const double* ds, size_t n, int lineNo) {
     try {
         s->code = 0;
@@ -619,8 +620,14 @@ ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefi
     std::string_view replaced = def.Major(major);
     if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
     taken = static_cast<size_t>(x - start) + 1;
-    return BuildNumbers(std::string_view(b, static_cast<size_t>(end - b)), 0, major, at, len, ds, count, lineNo, pool,
-                        spare);
+    std::string_view text(b, static_cast<size_t>(end - b));
+    // The record given back mostly has as many numbers: it is written over here.
+    if (ZelStatement* r = *spare; r && static_cast<size_t>(r->params ? r->nparams : 0) == count &&
+                                  (count > 0) == (r->params != nullptr)) {
+        *spare = nullptr;
+        return RefillNumbers(r, text, 0, major, at, len, ds, count, lineNo);
+    }
+    return BuildNumbers(text, 0, major, at, len, ds, count, lineNo, pool, spare);
 }
 
 ZelStatement* ParseText(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
