@@ -407,8 +407,7 @@ inline void PutShort(char*& t, std::string_view v) {
 
 // BuildNumbers over a whole record of n parameters given back: its parameter array and texts are
 // written over.
-[[gnu::always_inline]] inline ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b,
-                                                          std::string_view major,
+ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, std::string_view major,
                             const size_t* at, const size_t* len, const double* ds, size_t n, int lineNo) {
     try {
         s->code = 0;
@@ -620,14 +619,59 @@ ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefi
     std::string_view replaced = def.Major(major);
     if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
     taken = static_cast<size_t>(x - start) + 1;
-    std::string_view text(b, static_cast<size_t>(end - b));
-    // The record given back mostly has as many numbers: it is written over here.
-    if (ZelStatement* r = *spare; r && static_cast<size_t>(r->params ? r->nparams : 0) == count &&
-                                  (count > 0) == (r->params != nullptr)) {
-        *spare = nullptr;
-        return RefillNumbers(r, text, 0, major, at, len, ds, count, lineNo);
+    return BuildNumbers(std::string_view(b, static_cast<size_t>(end - b)), 0, major, at, len, ds, count, lineNo, pool,
+                        spare);
+}
+
+// ParseSimpleLine over the record r given back whole, for a line of as many numbers as r holds
+// (the usual case: the run gives back records of the same statements it reads): each number and
+// its text go into r as they are read. False for any other line, which ParseSimpleLine reads; r is
+// then still a whole record, whatever it holds.
+bool RefillLine(const char* start, const char* limit, const ClDefinition& def, int lineNo, ZelStatement* r,
+                size_t& taken) {
+    if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
+        return false;
+    const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
+    const char* b = start;
+    while (IsBlank(*b)) ++b;
+    if (!(*b >= 'A' && *b <= 'Z')) return false;
+    const char* e = b + 1;
+    while (UpperWordChar(*e)) ++e;
+    std::string_view major(b, static_cast<size_t>(e - b));
+    size_t count = 0;
+    const char* end = e;  // past the statement's last byte
+    if (*e == '/') {
+        const char* p = e + 1;
+        for (;;) {
+            if (count == room) return false;
+            ZelParam& q = r->params[count++];
+            size_t used = ShortDecimal(p, q.d);
+            if (!used) used = ParseReal(p, q.d);
+            if (!used) return false;
+            q.kind = 1;
+            q.key = nullptr;
+            PutShort(q.text, std::string_view(p, used));
+            p += used;
+            if (*p != ',') break;
+            ++p;
+        }
+        end = p;
     }
-    return BuildNumbers(text, 0, major, at, len, ds, count, lineNo, pool, spare);
+    if (count != room) return false;
+    const char* x = end;
+    while (IsBlank(*x)) ++x;
+    if (*x == '\r') ++x;
+    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return false;
+    std::string_view replaced = def.Major(major);
+    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return false;
+    taken = static_cast<size_t>(x - start) + 1;
+    r->code = 0;
+    r->flags = 0;
+    r->lines = nullptr;
+    r->lineNo = lineNo;
+    PutShort(r->text, std::string_view(b, static_cast<size_t>(end - b)));
+    if (!r->major || !SameText(r->major, major)) PutText(r->major, major);
+    return true;
 }
 
 ZelStatement* ParseText(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
@@ -930,8 +974,16 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     // when it is one.
     if (!fromList_ && !inComment_ && !keepLines_ && !def_.HasConversions() && bufPos_ < bufLen_) {
         size_t taken = 0;
-        if (ZelStatement* s = ParseSimpleLine(buf_.data() + bufPos_, buf_.data() + bufLen_, def_, lineNo_ + 1, &pool_,
-                                              &spare_, taken)) {
+        const char* start = buf_.data() + bufPos_;
+        const char* limit = buf_.data() + bufLen_;
+        if (ZelStatement* r = spare_; r && RefillLine(start, limit, def_, lineNo_ + 1, r, taken)) {
+            spare_ = nullptr;
+            bufPos_ += taken;
+            stmtLine_ = ++lineNo_;
+            out = r;
+            return Result::Statement;
+        }
+        if (ZelStatement* s = ParseSimpleLine(start, limit, def_, lineNo_ + 1, &pool_, &spare_, taken)) {
             bufPos_ += taken;
             stmtLine_ = ++lineNo_;
             out = s;
