@@ -97,6 +97,7 @@ private:
     // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
     // move p0 → p1 (p2 the next end, before the direction of the move before).
     bool breakRows() const;
+    [[gnu::noinline]] bool breakRowsBy(const ZelValue* type) const;  // breakRows of a line type set
     [[gnu::noinline]] bool breakRowSet() const; // one of the SYSTEM.BREAK_LINE_* rows is set
     bool equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
                   double& out) const;
