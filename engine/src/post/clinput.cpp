@@ -817,18 +817,6 @@ ClReader::~ClReader() {
     lang::FreeStatement(spare_);
 }
 
-void ClReader::Recycle(ZelStatement* s) {
-    if (s && !spare_ && !s->lines) {
-        int n = s->params ? s->nparams : 0, k = 0;
-        while (k < n && !s->params[k].key) ++k;
-        if (k >= n) {
-            spare_ = s;
-            return;
-        }
-    }
-    pool_.Give(s);
-}
-
 bool ClReader::OpenFile(const char* path) {
     if (!path || !*path) return false;
     file_ = std::fopen(ResolveExisting(path).c_str(), "rb");
