@@ -32,7 +32,7 @@ public:
     bool Write(const std::string& s) { return Write(s.data(), s.size()); }
     // Write of data and then the byte end, as one; a text of up to 32 bytes is copied without a
     // call.
-    bool WriteLine(const char* data, size_t n, char end) {
+    [[gnu::always_inline]] bool WriteLine(const char* data, size_t n, char end) {
         if (f_ && !failed_ && n < kWriteBuffer - used_) {
             char* t = buf_.get() + used_;
             if (n > 32) {
