@@ -964,7 +964,7 @@ void ContourRun::setRegister(const char* name, double v, bool force) {
     if (force) r->forced = 1;
 }
 
-void ContourRun::Apply(const PathItem& it) {
+void ContourRun::applyMore(const PathItem& it) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
     if (it.kind == PathItem::Broken) {
         setRegister("F", it.feed, false);

@@ -58,7 +58,14 @@ public:
     // The end of the input: what is still held.
     std::vector<PathItem> Finish();
     // Before an item's macro: the circle registers, MODE.MOTION and SYSTEM.CIRCLE*.
-    void Apply(const PathItem& it);
+    void Apply(const PathItem& it) {
+        // A plain move after plain moves sets nothing.
+        if (it.kind == PathItem::Plain && !restore_ && !circleSet_ && !spiralSet_) {
+            lang::GlobalEnv(ctx_);  // as applyMore: the global environment is made when there is none
+            return;
+        }
+        applyMore(it);
+    }
     // Whether the project has a macro for a statement major (set by the run).
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
     // The run's multi-axis stage, whose machine model multi-axis arc fit checks.
@@ -119,6 +126,7 @@ private:
     geom::V3 last_{};
     bool rapidNext_ = false; // the next move is a rapid one
     bool fromSeen_ = false;  // a FROM has run
+    void applyMore(const PathItem& it);  // Apply past its quick way
     bool circleSet_ = false; // SYSTEM.CIRCLE was set by this run
     bool spiralSet_ = false; // SYSTEM.SPIRAL was set by this run
     bool restore_ = false;   // a broken move changed F and S: the next move gets these back
