@@ -623,18 +623,21 @@ ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefi
                         spare);
 }
 
+// What RefillLine made of a line: r taken, the count of numbers not r's (ParseSimpleLine reads the
+// line), or a line ParseSimpleLine would not take either.
+enum class Refill { Taken, Count, None };
+
 // ParseSimpleLine over the record r given back whole, for a line of as many numbers as r holds
 // (the usual case: the run gives back records of the same statements it reads): each number and
-// its text go into r as they are read. False for any other line, which ParseSimpleLine reads; r is
-// then still a whole record, whatever it holds.
-bool RefillLine(const char* start, const char* limit, const ClDefinition& def, int lineNo, ZelStatement* r,
-                size_t& taken) {
+// its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
+Refill RefillLine(const char* start, const char* limit, const ClDefinition& def, int lineNo, ZelStatement* r,
+                  size_t& taken) {
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
-        return false;
+        return Refill::Count;
     const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
     const char* b = start;
     while (IsBlank(*b)) ++b;
-    if (!(*b >= 'A' && *b <= 'Z')) return false;
+    if (!(*b >= 'A' && *b <= 'Z')) return Refill::None;
     const char* e = b + 1;
     while (UpperWordChar(*e)) ++e;
     std::string_view major(b, static_cast<size_t>(e - b));
@@ -643,11 +646,11 @@ bool RefillLine(const char* start, const char* limit, const ClDefinition& def, i
     if (*e == '/') {
         const char* p = e + 1;
         for (;;) {
-            if (count == room) return false;
+            if (count == room) return Refill::Count;
             ZelParam& q = r->params[count++];
             size_t used = ShortDecimal(p, q.d);
             if (!used) used = ParseReal(p, q.d);
-            if (!used) return false;
+            if (!used) return Refill::None;
             q.kind = 1;
             q.key = nullptr;
             PutShort(q.text, std::string_view(p, used));
@@ -657,13 +660,13 @@ bool RefillLine(const char* start, const char* limit, const ClDefinition& def, i
         }
         end = p;
     }
-    if (count != room) return false;
+    if (count != room) return Refill::Count;
     const char* x = end;
     while (IsBlank(*x)) ++x;
     if (*x == '\r') ++x;
-    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return false;
+    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return Refill::None;
     std::string_view replaced = def.Major(major);
-    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return false;
+    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return Refill::None;
     taken = static_cast<size_t>(x - start) + 1;
     r->code = 0;
     r->flags = 0;
@@ -671,7 +674,7 @@ bool RefillLine(const char* start, const char* limit, const ClDefinition& def, i
     r->lineNo = lineNo;
     PutShort(r->text, std::string_view(b, static_cast<size_t>(end - b)));
     if (!r->major || !SameText(r->major, major)) PutText(r->major, major);
-    return true;
+    return Refill::Taken;
 }
 
 ZelStatement* ParseText(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
@@ -964,24 +967,30 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
         size_t taken = 0;
         const char* start = buf_.data() + bufPos_;
         const char* limit = buf_.data() + bufLen_;
-        if (ZelStatement* r = spare_; r && RefillLine(start, limit, def_, lineNo_ + 1, r, taken)) {
+        Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, taken) : Refill::Count;
+        if (refill == Refill::Taken) {
+            out = spare_;
             spare_ = nullptr;
             bufPos_ += taken;
             stmtLine_ = ++lineNo_;
-            out = r;
             return Result::Statement;
         }
-        if (ZelStatement* s = ParseSimpleLine(start, limit, def_, lineNo_ + 1, &pool_, &spare_, taken)) {
-            bufPos_ += taken;
-            stmtLine_ = ++lineNo_;
-            out = s;
-            return Result::Statement;
+        if (refill == Refill::Count) {
+            if (ZelStatement* s = ParseSimpleLine(start, limit, def_, lineNo_ + 1, &pool_, &spare_, taken)) {
+                bufPos_ += taken;
+                stmtLine_ = ++lineNo_;
+                out = s;
+                return Result::Statement;
+            }
         }
+        // A line lying whole in the buffer that is no simple statement needs no second try.
+        const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_);
+        return NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
     }
-    return NextRead(out);
+    return NextRead(out, false);
 }
 
-ClReader::Result ClReader::NextRead(ZelStatement*& out) {
+ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
     text_.clear();
     physical_.clear();
     bool open = false;      // a continuation is waiting for its next line
@@ -989,7 +998,9 @@ ClReader::Result ClReader::NextRead(ZelStatement*& out) {
     int first = 0;
     std::string_view line;
     while (ReadLine(line)) {
-        if (!open && !inComment_) {
+        if (tried) {
+            tried = false;  // the line just read is the one tried above
+        } else if (!open && !inComment_) {
             // Most lines are one statement of an upper-case word and numbers, which holds no
             // control byte, quote, '$' or text statement word.
             size_t end = line.size();

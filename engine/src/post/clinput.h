@@ -102,8 +102,8 @@ private:
     // the input.
     bool ReadLine(std::string_view& line);
     bool Damaged(int line, const std::string& problem);
-    // Next past its quick way.
-    [[gnu::noinline]] Result NextRead(ZelStatement*& out);
+    // Next past its quick way; tried: the line next read was tried as a simple statement.
+    [[gnu::noinline]] Result NextRead(ZelStatement*& out, bool tried);
     // The statement s read: its physical lines and conversions, then it goes out.
     Result Finished(ZelStatement* s, ZelStatement*& out);
     [[gnu::noinline]] Result FinishedWithLines(ZelStatement* s, ZelStatement*& out);
