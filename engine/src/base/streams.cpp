@@ -8,6 +8,9 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/paths.h"
 #include "fw/File.h"
@@ -171,6 +174,7 @@ ZelStream* StreamOpen(void* owner, const char* path, const char* mode) {
 
 bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
     if (!s || s->reading) return false;
+    if (text && lineEnd && lineEnd[0] && !lineEnd[1]) return s->out.WriteLine(text, n, *lineEnd);
     bool ok = s->out.Write(text ? text : "", text ? n : 0);
     if (lineEnd && *lineEnd) ok = (lineEnd[1] ? s->out.Write(lineEnd, std::strlen(lineEnd)) : s->out.Put(*lineEnd)) && ok;
     return ok;
@@ -205,6 +209,29 @@ void StreamCloseAll(void* owner) {
 
 void SetStreamCloseObserver(void (*observer)(ZelStream*)) { g_closeObserver = observer; }
 
+namespace {
+
+// The '\n' bytes of [p, end).
+size_t CountNewlines(const char* p, const char* end) {
+    size_t lines = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step: each lane counts its matches down from zero (at most 255 steps), then
+    // the lanes are summed.
+    const __m128i nl = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i counts = _mm_setzero_si128();
+        for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16)
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), nl));
+        __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        lines += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
+    for (; p < end; ++p) lines += *p == '\n';
+    return lines;
+}
+
+}  // namespace
+
 int FileLineCount(const char* path) {
     if (!path || !*path) return 0;
     FILE* f = std::fopen(ResolveExisting(path).c_str(), "rb");
@@ -214,8 +241,7 @@ int FileLineCount(const char* path) {
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        const char* end = buf + n;
-        for (const char* p = buf; (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p) ++lines;
+        lines += static_cast<int>(CountNewlines(buf, buf + n));
         last = static_cast<unsigned char>(buf[n - 1]);
     }
     std::fclose(f);

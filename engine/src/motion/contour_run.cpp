@@ -194,7 +194,7 @@ int ContourRun::circleType() const {
     return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
 }
 
-bool ContourRun::fitting() const {
+inline bool ContourRun::fitting() const {
     const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
 }
@@ -964,7 +964,7 @@ void ContourRun::setRegister(const char* name, double v, bool force) {
     if (force) r->forced = 1;
 }
 
-void ContourRun::Apply(const PathItem& it) {
+void ContourRun::applyMore(const PathItem& it) {
     ZelEnv* env = lang::GlobalEnv(ctx_);
     if (it.kind == PathItem::Broken) {
         setRegister("F", it.feed, false);
@@ -1071,9 +1071,13 @@ double registerNumber(GlVar ctx, const char* name, double dflt) {
 
 } // namespace
 
-bool ContourRun::breakRows() const {
+inline bool ContourRun::breakRows() const {
+    // Mostly no line type is set: answered without a frame.
     const ZelValue* type = hot(kLinearType);
-    if (!type) return false;
+    return type && breakRowsBy(type);
+}
+
+bool ContourRun::breakRowsBy(const ZelValue* type) const {
     if (type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")
                               : !sameWord(textOf(type).c_str(), "LINEAR_BREAK"))
         return false;

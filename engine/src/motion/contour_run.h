@@ -58,7 +58,14 @@ public:
     // The end of the input: what is still held.
     std::vector<PathItem> Finish();
     // Before an item's macro: the circle registers, MODE.MOTION and SYSTEM.CIRCLE*.
-    void Apply(const PathItem& it);
+    void Apply(const PathItem& it) {
+        // A plain move after plain moves sets nothing.
+        if (it.kind == PathItem::Plain && !restore_ && !circleSet_ && !spiralSet_) {
+            lang::GlobalEnv(ctx_);  // as applyMore: the global environment is made when there is none
+            return;
+        }
+        applyMore(it);
+    }
     // Whether the project has a macro for a statement major (set by the run).
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
     // The run's multi-axis stage, whose machine model multi-axis arc fit checks.
@@ -97,6 +104,7 @@ private:
     // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
     // move p0 → p1 (p2 the next end, before the direction of the move before).
     bool breakRows() const;
+    [[gnu::noinline]] bool breakRowsBy(const ZelValue* type) const;  // breakRows of a line type set
     [[gnu::noinline]] bool breakRowSet() const; // one of the SYSTEM.BREAK_LINE_* rows is set
     bool equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,
                   double& out) const;
@@ -118,6 +126,7 @@ private:
     geom::V3 last_{};
     bool rapidNext_ = false; // the next move is a rapid one
     bool fromSeen_ = false;  // a FROM has run
+    void applyMore(const PathItem& it);  // Apply past its quick way
     bool circleSet_ = false; // SYSTEM.CIRCLE was set by this run
     bool spiralSet_ = false; // SYSTEM.SPIRAL was set by this run
     bool restore_ = false;   // a broken move changed F and S: the next move gets these back

@@ -268,6 +268,17 @@ bool MultiAxisRun::ensureModel() {
 }
 
 std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
+    // Most statements are three-axis moves of a run that is not multi-axis: they need nothing but
+    // the end of a rapid.
+    if (!static_cast<ToolAlongState&>(*toolAlong_).pending && s->major && isWord(s->major, "GOTO") &&
+        s->nparams < 6 && !have_ && !multaxOn()) {
+        rapid_ = false;
+        return {};
+    }
+    return prepareMore(s);
+}
+
+std::vector<Move> MultiAxisRun::prepareMore(const ZelStatement* s) {
     std::vector<Move> out;
     if (ToolAlongState& ta = static_cast<ToolAlongState&>(*toolAlong_); ta.pending) {
         ta.pending = false;

@@ -93,6 +93,7 @@ private:
     std::string text(const std::string& name) const;
     bool textIs(const std::string& name, const char* want) const; // text(name) == want
     bool multaxOn() const;                                        // textIs(SYSTEM.MULTAX, "ON")
+    [[gnu::noinline]] std::vector<Move> prepareMore(const ZelStatement* s);  // Prepare past its quick way
     std::vector<Move> motion(const ZelStatement* s, const Pose& target, bool from);
     // The tool poses of the moves after the input line `line`, up to a RAPID, MULTAX/OFF or the end.
     std::vector<Pose> ahead(int line);

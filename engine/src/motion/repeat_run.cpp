@@ -122,16 +122,20 @@ RepeatRun::RepeatRun(GlVar ctx) : ctx_(ctx) {
     repeat_ = &st;
 }
 
-bool RepeatRun::active() const {
+inline bool RepeatRun::active() const {
     const RepeatState& st = static_cast<const RepeatState&>(*repeat_);
     if (!st.set || !(st.same || st.trans) || done_) return false;
+    return activeAsked();
+}
+
+bool RepeatRun::activeAsked() const {
     ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx_), "SYSTEM.BUFFER_APT");
     lang::Value v = var && var->value ? lang::fromRecord(var->value) : lang::Value::integer(0);
     double on = v.isNumber() ? v.number() : std::atof(lang::textForm(v).c_str());
     return on != 0 && hasMacro_ && hasMacro_(ctx_, "SUBCALL");
 }
 
-void RepeatRun::track(const ZelStatement* t) {
+inline void RepeatRun::track(const ZelStatement* t) {
     if ((isWord(t->major, "GOTO") || isWord(t->major, "FROM")) && t->nparams >= 3 && t->params[0].kind == 1 &&
         t->params[1].kind == 1 && t->params[2].kind == 1) {
         for (int k = 0; k < 3; ++k)

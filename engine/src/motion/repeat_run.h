@@ -35,6 +35,8 @@ public:
 
 private:
     bool active() const;
+    // active() once a repeat is asked for and not done: the switch and the macro it needs.
+    [[gnu::noinline]] bool activeAsked() const;
     void track(const ZelStatement* t); // the tool position after t
     std::vector<StatementPtr> release(); // the held part with its repeats as calls
 

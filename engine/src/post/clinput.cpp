@@ -522,7 +522,8 @@ inline size_t ShortDecimal(const char* text, double& value) {
         nd += fraction;
     }
     if (nd == 0 || nd > 15 || (*p | 0x20) == 'e') return 0;
-    double v = static_cast<double>(w) / kTens[fraction];
+    // w < 10^15: its signed conversion is the same exact double, without the unsigned one's test.
+    double v = static_cast<double>(static_cast<int64_t>(w)) / kTens[fraction];
     value = *text == '-' ? -v : v;
     return static_cast<size_t>(p - text);
 }
@@ -578,6 +579,102 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
         p = q + 1;
     }
     return BuildNumbers(text, b, major, at, len, ds, count, lineNo, pool, spare);
+}
+
+// ParseSimple of the line at start in a buffer whose byte at limit is a NUL: the line, up to its
+// '\n' (blanks and one '\r' before it dropped), is found in the same scan. Null for any line that
+// ParseSimple would not take, that does not end before limit or is longer than kMaxLine; else
+// taken is the line's length with its '\n'.
+ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefinition& def, int lineNo,
+                              StatementPool* pool, ZelStatement** spare, size_t& taken) {
+    const char* b = start;
+    while (IsBlank(*b)) ++b;
+    if (!(*b >= 'A' && *b <= 'Z')) return nullptr;
+    const char* e = b + 1;
+    while (UpperWordChar(*e)) ++e;
+    std::string_view major(b, static_cast<size_t>(e - b));
+    size_t at[kSimpleItems], len[kSimpleItems];  // not cleared: only the first count are set
+    double ds[kSimpleItems];
+    size_t count = 0;
+    const char* end = e;  // past the statement's last byte
+    if (*e == '/') {
+        const char* p = e + 1;
+        for (;;) {
+            if (count == kSimpleItems) return nullptr;
+            size_t used = ShortDecimal(p, ds[count]);
+            if (!used) used = ParseReal(p, ds[count]);
+            if (!used) return nullptr;
+            at[count] = static_cast<size_t>(p - b);
+            len[count++] = used;
+            p += used;
+            if (*p != ',') break;
+            ++p;
+        }
+        end = p;
+    }
+    const char* x = end;
+    while (IsBlank(*x)) ++x;
+    if (*x == '\r') ++x;
+    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return nullptr;
+    std::string_view replaced = def.Major(major);
+    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
+    taken = static_cast<size_t>(x - start) + 1;
+    return BuildNumbers(std::string_view(b, static_cast<size_t>(end - b)), 0, major, at, len, ds, count, lineNo, pool,
+                        spare);
+}
+
+// What RefillLine made of a line: r taken, the count of numbers not r's (ParseSimpleLine reads the
+// line), or a line ParseSimpleLine would not take either.
+enum class Refill { Taken, Count, None };
+
+// ParseSimpleLine over the record r given back whole, for a line of as many numbers as r holds
+// (the usual case: the run gives back records of the same statements it reads): each number and
+// its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
+Refill RefillLine(const char* start, const char* limit, const ClDefinition& def, int lineNo, ZelStatement* r,
+                  size_t& taken) {
+    if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
+        return Refill::Count;
+    const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
+    const char* b = start;
+    while (IsBlank(*b)) ++b;
+    if (!(*b >= 'A' && *b <= 'Z')) return Refill::None;
+    const char* e = b + 1;
+    while (UpperWordChar(*e)) ++e;
+    std::string_view major(b, static_cast<size_t>(e - b));
+    size_t count = 0;
+    const char* end = e;  // past the statement's last byte
+    if (*e == '/') {
+        const char* p = e + 1;
+        for (;;) {
+            if (count == room) return Refill::Count;
+            ZelParam& q = r->params[count++];
+            size_t used = ShortDecimal(p, q.d);
+            if (!used) used = ParseReal(p, q.d);
+            if (!used) return Refill::None;
+            q.kind = 1;
+            q.key = nullptr;
+            PutShort(q.text, std::string_view(p, used));
+            p += used;
+            if (*p != ',') break;
+            ++p;
+        }
+        end = p;
+    }
+    if (count != room) return Refill::Count;
+    const char* x = end;
+    while (IsBlank(*x)) ++x;
+    if (*x == '\r') ++x;
+    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return Refill::None;
+    std::string_view replaced = def.Major(major);
+    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return Refill::None;
+    taken = static_cast<size_t>(x - start) + 1;
+    r->code = 0;
+    r->flags = 0;
+    r->lines = nullptr;
+    r->lineNo = lineNo;
+    PutShort(r->text, std::string_view(b, static_cast<size_t>(end - b)));
+    if (!r->major || !SameText(r->major, major)) PutText(r->major, major);
+    return Refill::Taken;
 }
 
 ZelStatement* ParseText(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
@@ -723,23 +820,11 @@ ClReader::~ClReader() {
     lang::FreeStatement(spare_);
 }
 
-void ClReader::Recycle(ZelStatement* s) {
-    if (s && !spare_ && !s->lines) {
-        int n = s->params ? s->nparams : 0, k = 0;
-        while (k < n && !s->params[k].key) ++k;
-        if (k >= n) {
-            spare_ = s;
-            return;
-        }
-    }
-    pool_.Give(s);
-}
-
 bool ClReader::OpenFile(const char* path) {
     if (!path || !*path) return false;
     file_ = std::fopen(ResolveExisting(path).c_str(), "rb");
     if (!file_) return false;
-    buf_.resize(1u << 16);
+    buf_.resize((1u << 16) + 1);  // and a NUL after the bytes read
     return true;
 }
 
@@ -782,7 +867,8 @@ bool ClReader::ReadLine(std::string_view& view) {
     for (;;) {
         if (bufPos_ == bufLen_) {
             if (eof_) break;
-            bufLen_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+            bufLen_ = std::fread(buf_.data(), 1, buf_.size() - 1, file_);
+            buf_[bufLen_] = '\0';
             bufPos_ = 0;
             if (bufLen_ == 0) {
                 eof_ = true;
@@ -877,25 +963,31 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    bool tried = false;
     if (!fromList_ && !inComment_ && !keepLines_ && !def_.HasConversions() && bufPos_ < bufLen_) {
+        size_t taken = 0;
         const char* start = buf_.data() + bufPos_;
-        if (const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_)) {
-            size_t take = static_cast<size_t>(static_cast<const char*>(nl) - start);
-            if (take <= kMaxLine) {
-                size_t end = take > 0 && start[take - 1] == '\r' ? take - 1 : take;
-                while (end > 0 && IsBlank(start[end - 1])) --end;
-                tried = true;
-                if (ZelStatement* s = ParseSimple(std::string_view(start, end), def_, lineNo_ + 1, &pool_, true, &spare_)) {
-                    bufPos_ += take + 1;
-                    stmtLine_ = ++lineNo_;
-                    out = s;
-                    return Result::Statement;
-                }
+        const char* limit = buf_.data() + bufLen_;
+        Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, taken) : Refill::Count;
+        if (refill == Refill::Taken) {
+            out = spare_;
+            spare_ = nullptr;
+            bufPos_ += taken;
+            stmtLine_ = ++lineNo_;
+            return Result::Statement;
+        }
+        if (refill == Refill::Count) {
+            if (ZelStatement* s = ParseSimpleLine(start, limit, def_, lineNo_ + 1, &pool_, &spare_, taken)) {
+                bufPos_ += taken;
+                stmtLine_ = ++lineNo_;
+                out = s;
+                return Result::Statement;
             }
         }
+        // A line lying whole in the buffer that is no simple statement needs no second try.
+        const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_);
+        return NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
     }
-    return NextRead(out, tried);
+    return NextRead(out, false);
 }
 
 ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {

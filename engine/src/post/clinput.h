@@ -71,7 +71,18 @@ public:
     Result Next(ZelStatement*& out);
     // Takes a statement record no longer used (any engine record, null allowed): its memory is
     // reused by the next statements read.
-    void Recycle(ZelStatement* s);
+    void Recycle(ZelStatement* s) {
+        // Mostly a record given back whole, kept for the next statement without a call.
+        if (s && !spare_ && !s->lines) {
+            int n = s->params ? s->nparams : 0, k = 0;
+            while (k < n && !s->params[k].key) ++k;
+            if (k >= n) {
+                spare_ = s;
+                return;
+            }
+        }
+        pool_.Give(s);
+    }
 
     // First physical line (1-based) of the statement last read.
     int StatementLine() const { return stmtLine_; }

@@ -894,8 +894,11 @@ int Run::Go() {
         Flow flow = RunNamed("INIT", 7);
         if (flow == Flow::Go) flow = RunNamed("INIT_CFG", 9);
         InvokeVoid(cb.moveAll);
+        // A statement that gives Go has asked for a stop on its way out (Counted): the next one
+        // needs no second test.
+        bool asked = false;
         while (flow == Flow::Go) {
-            if (StopAsked()) {
+            if (!asked && StopAsked()) {
                 flow = Flow::Abort;
                 break;
             }
@@ -916,6 +919,7 @@ int Run::Go() {
                 throw;
             }
             ctx_->run->curStmt = nullptr;
+            asked = true;
         }
         if (flow == Flow::Go && !damaged) flow = Finish();
         if (flow == Flow::Go && !damaged && operationOpen_) {

@@ -139,6 +139,29 @@ TEST_F(TempDir, StreamWritesOnCloseOnly) {
     ZelAPI_DeleteGlobalVar(ctx);
 }
 
+// Lines of every short and some long lengths, with a one-byte end, run across the writer's
+// 64 KiB buffer and come out byte for byte.
+TEST_F(TempDir, AtomicWriterLinesAcrossItsBuffer) {
+    const fs::path file = dir_ / "lines.nc";
+    std::string text(100, 'x');
+    for (size_t k = 0; k < text.size(); ++k) text[k] = static_cast<char>('A' + k % 26);
+    std::string want;
+    {
+        zel::AtomicFile f;
+        ASSERT_TRUE(f.Open(file.string()));
+        for (int round = 0; round < 100; ++round)
+            for (size_t n = 0; n <= 40; ++n) {
+                size_t len = n == 40 ? 90 : n;
+                ASSERT_TRUE(f.WriteLine(text.data() + round % 7, len, n % 2 ? '\n' : ';'));
+                want.append(text, round % 7, len);
+                want += n % 2 ? '\n' : ';';
+            }
+        ASSERT_GT(want.size(), 65536u);
+        ASSERT_TRUE(f.Commit());
+    }
+    EXPECT_EQ(ReadAll(file), want);
+}
+
 TEST_F(TempDir, AtomicWriterKeepsOldFileWhenWritingFails) {
     const fs::path file = dir_ / "project.prj";
     std::ofstream(file) << "good old contents";

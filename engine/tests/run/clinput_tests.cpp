@@ -249,6 +249,25 @@ TEST_F(ReaderTest, BinaryGarbageWithNulBytes) {
     EXPECT_EQ(ReadAll(r), (std::vector<std::string>{"1:RAPID", "DAMAGED 2: binary data"}));
 }
 
+// A NUL where a number or a major word ends is no line end.
+TEST_F(ReaderTest, NulBytesInsideLines) {
+    const struct {
+        std::string input;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {std::string("GOTO/1,2\0\nRAPID\n", 16), {"DAMAGED 1: binary data"}},
+        {std::string("RAPID\nRAPID\0\n", 14), {"1:RAPID", "DAMAGED 2: binary data"}},
+        {std::string("GOTO/1\0,2\n", 11), {"DAMAGED 1: binary data"}},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir + "/nul.apt";
+        std::ofstream(path, std::ios::binary) << c.input;
+        ClReader r(ctx);
+        ASSERT_TRUE(r.OpenFile(path.c_str()));
+        EXPECT_EQ(ReadAll(r), c.expected);
+    }
+}
+
 TEST_F(ReaderTest, LineTooLongIsReportedAndSkipped) {
     std::string big(1100000, 'X');
     ClReader r(ctx);
@@ -360,6 +379,36 @@ TEST_F(ReaderTest, RecordsGivenBackWholeReadTheSame) {
     ASSERT_EQ(fresh.size(), 13u);
     EXPECT_EQ(fresh[3], "4:GOTO|GOTO/123456.123456789,-98765.4321,0.000000000001|1:123456,1:-98765.4,1:1e-12:0,0"
                         "|123456.123456789|-98765.4321|0.000000000001");
+    EXPECT_EQ(readAll(true), fresh);
+}
+
+// Lines that leave the quick way part way through their numbers (a word, more or fewer numbers,
+// a comment, a line end after a blank) read the same with records given back as without.
+TEST_F(ReaderTest, RecordsGivenBackUnderLinesLeftPartWay) {
+    std::string path = Write("GOTO/1,2,3\nGOTO/4,5,6\nGOTO/1,2,X\nGOTO/7,8,9\nGOTO/1,2,3,4\nGOTO/5.5,6\n"
+                             "GOTO/1,2,3 $$ note\nGOTO/9,8,7 \r\nGOTO/3,2,1\nRAPID\nGOTO/0.5,0.25,-1\nGOTO/1,2,3e\n");
+    auto readAll = [&](bool recycle) {
+        std::vector<std::string> out;
+        ClReader r(ctx);
+        EXPECT_TRUE(r.OpenFile(path.c_str()));
+        ZelStatement* s = nullptr;
+        ClReader::Result res;
+        while ((res = r.Next(s)) == ClReader::Result::Statement) {
+            std::string line = std::to_string(s->lineNo) + ":" + Describe(s);
+            for (int p = 0; p < s->nparams; ++p) line += std::string("|") + s->params[p].text;
+            out.push_back(line);
+            if (recycle)
+                r.Recycle(s);
+            else
+                zel::lang::FreeStatement(s);
+        }
+        out.push_back(res == ClReader::Result::End ? "END" : "DAMAGED " + r.Problem());
+        return out;
+    };
+    std::vector<std::string> fresh = readAll(false);
+    ASSERT_EQ(fresh.size(), 12u);
+    EXPECT_EQ(fresh[2], "3:GOTO|GOTO/1,2,X|1:1,1:2,4:X|1|2|X");
+    EXPECT_EQ(fresh.back(), "DAMAGED bad parameter 3e");
     EXPECT_EQ(readAll(true), fresh);
 }
 
