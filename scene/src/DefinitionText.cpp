@@ -457,17 +457,28 @@ constexpr std::size_t kCompiledKeySets = 128;
 struct CompiledKeyTable {
     CompiledKey set[kCompiledKeySets][2];
 };
-thread_local std::unique_ptr<CompiledKeyTable> t_compiledKeys;
+// The table is reached through a plain pointer, which needs no initialisation test; its owner, whose
+// destructor frees it when the thread ends, is touched only when the table is made.
+constinit thread_local CompiledKeyTable* t_compiledKeys = nullptr;
+struct CompiledKeyTableOwner {
+    ~CompiledKeyTableOwner()
+    {
+        delete t_compiledKeys;
+        t_compiledKeys = nullptr;
+    }
+};
+thread_local CompiledKeyTableOwner t_compiledKeysOwner;
 
 [[gnu::noinline, gnu::cold]] CompiledKeyTable& MakeCompiledKeyTable()
 {
-    t_compiledKeys = std::make_unique<CompiledKeyTable>(); // value-initialised: every entry empty
+    [[maybe_unused]] CompiledKeyTableOwner* const owner = &t_compiledKeysOwner; // registers its destructor
+    t_compiledKeys = new CompiledKeyTable(); // value-initialised: every entry empty
     return *t_compiledKeys;
 }
 
 inline CompiledKeyTable& CompiledKeys()
 {
-    CompiledKeyTable* table = t_compiledKeys.get();
+    CompiledKeyTable* table = t_compiledKeys;
     return table ? *table : MakeCompiledKeyTable();
 }
 
@@ -1039,7 +1050,36 @@ bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::sc
     return true;
 }
 
-bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
+namespace {
+
+// True when the length bytes at line begin with the n bytes at key. Up to 16 bytes are compared by
+// two loads of each that overlap where n is no power of two; neither side is read past its n bytes.
+[[gnu::always_inline]] inline bool BeginsWithKey(const char* line, std::size_t length, const char* key, std::size_t n)
+{
+    if (length < n)
+        return false;
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b, c, d;
+        std::memcpy(&a, line, 8);
+        std::memcpy(&b, line + n - 8, 8);
+        std::memcpy(&c, key, 8);
+        std::memcpy(&d, key + n - 8, 8);
+        return ((a ^ c) | (b ^ d)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+        std::uint32_t a, b, c, d;
+        std::memcpy(&a, line, 4);
+        std::memcpy(&b, line + n - 4, 4);
+        std::memcpy(&c, key, 4);
+        std::memcpy(&d, key + n - 4, 4);
+        return ((a ^ c) | (b ^ d)) == 0;
+    }
+    return std::memcmp(line, key, n) == 0;
+}
+
+} // namespace
+
+bool ReadDefinitionTextKey(CArchive& ar, const char* key, std::size_t keyLength, CString& value)
 {
     CDefinitionFile& file = CDefinitionFile::Of(ar);
     const char* line;
@@ -1048,12 +1088,9 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
         file.Fail("the file ends inside a block");
         return false;
     }
-    // The key byte by byte: a shorter line ends the comparison at its terminator.
-    std::size_t k = 0;
-    while (key[k] && line[k] == key[k])
-        ++k;
-    const bool keyMatches =
-        !key[k] && (k == length || line[k] == ' ' || line[k] == '\t' || line[k] == '<');
+    const std::size_t k = keyLength;
+    const bool keyMatches = BeginsWithKey(line, length, key, k) &&
+                            (k == length || line[k] == ' ' || line[k] == '\t' || line[k] == '<');
     if (!keyMatches || !ExtractToLast(line, length, value)) {
         CString what;
         what.Format("\"%s\" is not a \"%s\" line", line, key);

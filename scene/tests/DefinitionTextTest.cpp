@@ -290,6 +290,51 @@ TEST_F(DefinitionFiles, ReadsOfTheArchiveGoOnWhereTheFileStopped)
     EXPECT_FALSE(ar.ReadString(line));
 }
 
+// A text line's key of every length is matched whole, then followed by the line's end, a blank, a
+// tab or "<"; a line that differs in any byte of it, or holds a longer word, is no line of that key.
+TEST_F(DefinitionFiles, TextKeysMatchWholeWords)
+{
+    struct Case {
+        const char* key;
+        const char* line;
+        const char* value; // null: no match
+    };
+    const Case cases[] = {
+        {"N", "N < a >", "a"},
+        {"N", "M < a >", nullptr},
+        {"Id", "Id<b>", "b"},
+        {"Name", "Name < c d >", "c d"},
+        {"Name", "Name\t<e>", "e"},
+        {"Name", "Names < f >", nullptr},
+        {"Name", "Nam", nullptr},
+        {"Name", "Namf < g >", nullptr},
+        {"Dir Path", "Dir Path < /a b >", "/a b"},
+        {"Dir Path", "Dir Pith < h >", nullptr},
+        {"Dir Path", "Dir Path", nullptr},
+        {"Material Name", "Material Name < i >", "i"},
+        {"Material Name", "Material Nbme < j >", nullptr},
+        {"Material Name", "Xaterial Name < k >", nullptr},
+        {"Abcdefghijklmnopq", "Abcdefghijklmnopq < l >", "l"},
+        {"Abcdefghijklmnopq", "Abcdefghijklmnopr < m >", nullptr},
+    };
+    std::string text = "// Version: 1.25\n";
+    for (const Case& c : cases)
+        text += std::string("\t") + c.line + "\n";
+    WriteBytes(Path("k.txt"), text);
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("k.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CDefinitionFile def(ar);
+    CString line;
+    ASSERT_TRUE(ReadDefinitionLine(ar, line));
+    for (const Case& c : cases) {
+        CString value = "kept";
+        EXPECT_EQ(ReadDefinitionText(ar, c.key, value), c.value != nullptr) << c.key << " / " << c.line;
+        EXPECT_EQ(value, c.value ? c.value : "kept") << c.key << " / " << c.line;
+    }
+    EXPECT_EQ(def.Failure(), "line 3: \"M < a >\" is not a \"N\" line");
+}
+
 TEST_F(DefinitionFiles, WrittenLinesAreScrambledWithCrLfAndIndented)
 {
     StoreThenLoad(

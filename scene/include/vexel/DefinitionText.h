@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "fw/Archive.h"
@@ -174,7 +175,12 @@ bool ReadDefinitionKey(CArchive& ar, const char* keyTemplate, Args&&... fields)
 // Reads the next line, left-trimmed; it must begin with the key. The value is the text between the first
 // "<" and the last ">", trimmed (blanks and ">" inside it stay). False, with the failure recorded and
 // the value unchanged, when the key or the brackets are missing or the file has ended.
-bool ReadDefinitionText(CArchive& ar, const char* key, CString& value);
+// The key's length is passed on from here, where it is known for a literal.
+bool ReadDefinitionTextKey(CArchive& ar, const char* key, std::size_t keyLength, CString& value);
+inline bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
+{
+    return ReadDefinitionTextKey(ar, key, std::strlen(key), value);
+}
 
 // Reads the closing "}" of a block: the next line, left-trimmed. At the end of the file the failure
 // `ended` is recorded; any other line records `notClosed` and is left for the next read, so a block
