@@ -753,6 +753,7 @@ CDefinitionFile::CDefinitionFile(CArchive& ar) : m_ar(&ar)
             other->ReturnBufferedLines();
     ActiveFiles().push_back(this);
     s_innermost = this;
+    s_innermostArchive = &ar;
 }
 
 CDefinitionFile::~CDefinitionFile()
@@ -767,6 +768,7 @@ CDefinitionFile::~CDefinitionFile()
             break;
         }
     s_innermost = files.empty() ? nullptr : files.back();
+    s_innermostArchive = files.empty() ? nullptr : files.back()->m_ar;
 }
 
 CDefinitionFile& CDefinitionFile::OfOther(CArchive& ar)
@@ -787,6 +789,7 @@ void CDefinitionFile::Rebind(CArchive& ar)
     m_lineNumber = 0;
     m_atEnd = false;
     m_hasPushBack = false;
+    m_readLimit = m_taken;
     m_pushBackStored = false;
     m_pushBack.Empty();
     m_failure.Empty();
@@ -796,17 +799,18 @@ void CDefinitionFile::ReturnBufferedLines()
 {
     if (m_next != m_taken)
         m_ar->GiveBackBufferedLines(static_cast<std::size_t>(m_taken - m_next));
-    m_next = m_taken = nullptr;
+    m_next = m_taken = m_readLimit = nullptr;
 }
 
 bool CDefinitionFile::TakeBufferedLines()
 {
     std::size_t n;
     if (!m_ar->TakeBufferedLines(m_next, n)) {
-        m_next = m_taken = nullptr;
+        m_next = m_taken = m_readLimit = nullptr;
         return false;
     }
     m_taken = m_next + n;
+    m_readLimit = m_taken; // read only where no line is pushed back
     if (m_buffer.size() < n + 16)
         m_buffer.resize(n + 16);
     return true;
@@ -845,6 +849,7 @@ bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& len
     std::size_t n = 0;
     if (m_hasPushBack) {
         m_hasPushBack = false;
+        m_readLimit = m_taken;
         if (!m_pushBackStored) {
             text = m_pushBack.GetString();
             length = static_cast<std::size_t>(m_pushBack.GetLength());
@@ -915,6 +920,7 @@ bool CDefinitionFile::ReadPlainHeaderLine(CString& line)
         return true;
     m_pushBack = line;
     m_hasPushBack = true;
+    m_readLimit = m_next;
     m_pushBackStored = true;
     line.Empty();
     return false;
@@ -924,6 +930,7 @@ void CDefinitionFile::PushBack(const CString& line)
 {
     m_pushBack = line;
     m_hasPushBack = true;
+    m_readLimit = m_next;
     m_pushBackStored = false;
 }
 

@@ -53,7 +53,7 @@ public:
     // state that uses the library-wide codec state.
     static CDefinitionFile& Of(CArchive& ar)
     {
-        return s_innermost && s_innermost->m_ar == &ar ? *s_innermost : OfOther(ar);
+        return s_innermostArchive == &ar ? *s_innermost : OfOther(ar);
     }
 
     // The next line decoded; false at the end of the file.
@@ -64,7 +64,7 @@ public:
     {
         // Inline for the common line, one of those taken from the archive in one piece (the shared
         // state never takes any, and none are left once the file has ended).
-        if (m_next == m_taken || m_hasPushBack)
+        if (m_next == m_readLimit)
             return ReadLineOther(text, length);
         return DecodeTakenLine(text, length);
     }
@@ -72,7 +72,7 @@ public:
     // text (a block's closing "}"): it is then read. False, nothing read, for any other line.
     bool PassOneByteLine(char text)
     {
-        if (m_next == m_taken || m_hasPushBack || !PassCommonOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
+        if (m_next == m_readLimit || !PassCommonOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
             return false;
         ++m_lineNumber;
         return true;
@@ -136,7 +136,11 @@ private:
     std::string m_buffer;
     const char* m_next = nullptr; // lines taken from the archive and not yet read
     const char* m_taken = nullptr; // their end
+    // m_taken while no line is pushed back, else m_next: the inline reads take a line only while
+    // m_next differs from it.
+    const char* m_readLimit = nullptr;
     static inline CDefinitionFile* s_innermost = nullptr; // the file opened last, while it is open
+    static inline CArchive* s_innermostArchive = nullptr; // its archive; null while none is open
 };
 
 // The next decoded line with its leading white space removed; false at the end of the file.
