@@ -504,8 +504,8 @@ inline CompiledKeyTable& CompiledKeys()
     return FindCompiledKeyOther(keyTemplate, set);
 }
 
-// Float fields written as "d.dddddd" (after one blank at most, with an optional "-"), stored while the
-// text at p holds them, up to n fields and up to the first that is no float; returns how many and
+// Float and double fields written as "d.dddddd" (after one blank at most, with an optional "-"), stored
+// while the text at p holds them, up to n fields and up to the first of another kind; returns how many and
 // moves p past them. The text holds 10 bytes per field at p before its terminator. Apart from the
 // scan's other work, so that its few values stay in registers.
 // Four float fields as a colour line holds them, "d.dddddd" each, the first after one blank at most
@@ -578,7 +578,10 @@ inline bool ScanFourSevenDigitFloats(const char*& at, const fw::scan_detail::Tar
     unsigned i = 0;
     if (n >= 4 && ScanFourSevenDigitFloats(at, fields))
         i = 4;
-    for (; i < n && fields[i].kind == fw::scan_detail::Kind::Float; ++i) {
+    for (; i < n; ++i) {
+        const fw::scan_detail::Kind kind = fields[i].kind;
+        if (kind != fw::scan_detail::Kind::Float && kind != fw::scan_detail::Kind::Double)
+            break;
         // A blank at q fails the digit test as well.
         const char* q = at + (*at == ' ');
         const bool negative = *q == '-';
@@ -586,8 +589,14 @@ inline bool ScanFourSevenDigitFloats(const char*& at, const fw::scan_detail::Tar
         std::uint32_t seven;
         if (!SevenDigitNumberAt(q, seven))
             break;
-        const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
-        *static_cast<float*>(fields[i].ptr) = negative ? -v : v;
+        // What the field scan stores for the number.
+        if (kind == fw::scan_detail::Kind::Float) {
+            const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+            *static_cast<float*>(fields[i].ptr) = negative ? -v : v;
+        } else {
+            const double v = static_cast<double>(static_cast<std::int32_t>(seven)) / kPow10[6];
+            *static_cast<double*>(fields[i].ptr) = negative ? -v : v;
+        }
         at = q + 8;
     }
     p = at;

@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScanCase{"< +1.5, -2e3, .25, 7. >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 1e, 2E+, 3e-2x, -0 >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 1e-50, 1e50, 1e-400, 1e400 >", "< %lf, %lf, %lf, %lf >"},
+        KeyScanCase{"Origin        < 1.000000 -0.500000 12.000000 0.000000 >", "Origin        < %lf %lf %lf %lf >"},
         KeyScanCase{"< inf, -Infinity, nan, NAN >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 0x1p3, 12abc, +, - >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 123456789012345678901234567890 1.17549435e-38 3.4028236e38 2.5e-45 >",
