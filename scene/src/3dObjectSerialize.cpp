@@ -27,14 +27,7 @@ namespace {
 // Reads the next line and takes the text between its "<" and last ">" (values may hold ">").
 void ReadTextKey(CArchive& ar, CString& value)
 {
-    // The file's key-line buffer and the value's own storage: no allocation per key.
-    CString& line = CDefinitionFile::Of(ar).KeyLine();
-    if (!ReadDefinitionLine(ar, line)) {
-        DefinitionReadFailure(ar, "the file ends inside an object block");
-        return;
-    }
-    if (!ExtractStrToLast(line, value))
-        DefinitionReadFailure(ar, "a text key line has no \"<\" ... \">\"");
+    ReadDefinitionValue(ar, value, "the file ends inside an object block", "a text key line has no \"<\" ... \">\"");
 }
 
 // The next line that is not empty, decoded and left-trimmed; false at the end of the file.

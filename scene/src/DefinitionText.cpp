@@ -973,18 +973,33 @@ namespace {
     return true;
 }
 
+#if defined(__SSE2__)
+// The first "<" of the length (16 or more) bytes at s whose first 16 hold none: the next 16 bytes, or
+// the last 16 of a shorter text (those it shares with the first hold no "<"), are looked at at once,
+// what follows them by memchr. Null when there is none.
+[[gnu::noinline]] const char* FindOpenAfterHead(const char* s, std::size_t length)
+{
+    const char* next = length >= 32 ? s + 16 : s + length - 16;
+    const auto opens = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next)), _mm_set1_epi8('<'))));
+    if (opens)
+        return next + __builtin_ctz(opens);
+    return length > 32 ? static_cast<const char*>(std::memchr(s + 32, '<', length - 32)) : nullptr;
+}
+#endif
+
 // The text between the first "<" and the last ">" of the length bytes at s, blanks and tabs removed
 // at its ends, copied once into out's own buffer. False when there is no such pair.
 [[gnu::always_inline]] inline bool ExtractToLast(const char* s, std::size_t length, CString& out)
 {
-    // The first "<" looked for in the first 16 bytes at once where the text holds them (it mostly
+    // The first "<" looked for 16 bytes at a time in the first 32 where the text holds 16 (it mostly
     // lies there), else by memchr.
     const char* open;
 #if defined(__SSE2__)
     if (length >= 16) {
         const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('<'))));
-        open = opens ? s + __builtin_ctz(opens) : static_cast<const char*>(std::memchr(s + 16, '<', length - 16));
+        open = opens ? s + __builtin_ctz(opens) : FindOpenAfterHead(s, length);
     } else {
         open = static_cast<const char*>(std::memchr(s, '<', length));
     }
@@ -1111,6 +1126,23 @@ bool ReadDefinitionTextKey(CArchive& ar, const char* key, std::size_t keyLength,
         CString what;
         what.Format("\"%s\" is not a \"%s\" line", line, key);
         file.Fail(what);
+        return false;
+    }
+    return true;
+}
+
+bool ReadDefinitionValue(CArchive& ar, CString& value, const char* ended, const char* noValue)
+{
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    const char* line;
+    std::size_t length;
+    if (!ReadTrimmed(file, line, length)) {
+        file.Fail(ended);
+        return false;
+    }
+    if (!ExtractToLast(line, length, value)) {
+        if (noValue)
+            file.Fail(noValue);
         return false;
     }
     return true;

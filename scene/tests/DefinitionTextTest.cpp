@@ -57,6 +57,8 @@ TEST(DefinitionText, ExtractToLastBracket)
         {"ColorName      < a <b> >", true, "a <b>"},
         {"ColorNameLonger < x >  ", true, "x"},
         {"ColorNameLongerKey < y <z> > ", true, "y <z>"},
+        {"Translate_X_Expr < 0.0 > // and more", true, "0.0"},
+        {"Object's Pair Compare Index Num    < 2 >", true, "2"},
         {"a text of more than sixteen bytes", false, "kept"},
         {"> a text of more than sixteen bytes <", false, "kept"},
     };
@@ -334,6 +336,29 @@ TEST_F(DefinitionFiles, TextKeysMatchWholeWords)
         EXPECT_EQ(value, c.value ? c.value : "kept") << c.key << " / " << c.line;
     }
     EXPECT_EQ(def.Failure(), "line 3: \"M < a >\" is not a \"N\" line");
+}
+
+// A value line is read as ExtractStrToLast reads it; a line without brackets and the file's end
+// record the reader's own messages, and leave the value as it was.
+TEST_F(DefinitionFiles, ValueLinesKeepTheReadersMessages)
+{
+    WriteBytes(Path("v.txt"), "// Version: 1.25\n\tOrigin_X_Expr < a > b >\n\tNo value\n\tNo value either\n");
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("v.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CDefinitionFile def(ar);
+    CString line;
+    ASSERT_TRUE(ReadDefinitionLine(ar, line));
+    CString value = "kept";
+    EXPECT_TRUE(ReadDefinitionValue(ar, value, "ended", "no value"));
+    EXPECT_EQ(value, "a > b");
+    value = "kept";
+    EXPECT_FALSE(ReadDefinitionValue(ar, value, "ended", nullptr));
+    EXPECT_FALSE(def.HasFailed());
+    EXPECT_FALSE(ReadDefinitionValue(ar, value, "ended", "no value"));
+    EXPECT_EQ(def.Failure(), "line 4: no value");
+    EXPECT_FALSE(ReadDefinitionValue(ar, value, "ended", "no value"));
+    EXPECT_EQ(value, "kept");
 }
 
 TEST_F(DefinitionFiles, WrittenLinesAreScrambledWithCrLfAndIndented)

@@ -186,6 +186,11 @@ inline bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
     return ReadDefinitionTextKey(ar, key, std::strlen(key), value);
 }
 
+// Reads the next line, left-trimmed, and takes its value as ExtractStrToLast does, without a copy of the
+// line. False, the value unchanged, at the end of the file (`ended` is recorded) and for a line without
+// a "<" ... ">" pair (`noValue` is recorded unless it is null).
+bool ReadDefinitionValue(CArchive& ar, CString& value, const char* ended, const char* noValue);
+
 // Reads the closing "}" of a block: the next line, left-trimmed. At the end of the file the failure
 // `ended` is recorded; any other line records `notClosed` and is left for the next read, so a block
 // that follows is not lost. True when the line was "}".
