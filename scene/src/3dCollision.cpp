@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fw/NumText.h"
 #include "vexel/3dObject.h"
 #include "vexel/3dWorld.h"
@@ -1014,30 +1018,48 @@ std::uint32_t ParseMask(const char* begin, const char* end)
     return static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 10));
 }
 
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030ull, kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+
+// The bytes of a word that are no digits, as the high nibbles of their lanes: a byte is a digit when
+// its high nibble is 3 and its low nibble below 10; a carry out of a byte that is no digit reaches
+// only the bytes after it.
+inline std::uint64_t NonDigitLanes(std::uint64_t chunk)
+{
+    return ((chunk & kHighNibbles) ^ kZeroDigits) | (((chunk + 0x0606060606060606ull) & kHighNibbles) ^ kZeroDigits);
+}
+
+// The value of a word of eight digits, the first in the lowest byte.
+inline std::uint32_t EightDigitValue(std::uint64_t chunk)
+{
+    chunk -= kZeroDigits;
+    chunk = chunk * 10 + (chunk >> 8);
+    chunk = (((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+    return static_cast<std::uint32_t>(chunk);
+}
+
+// The value of the first n (1..7) digits of a word: they are moved last, with '0' before them.
+inline std::uint32_t LeadingDigitValue(std::uint64_t chunk, int n)
+{
+    return EightDigitValue((chunk << (8 * (8 - n))) | (kZeroDigits >> (8 * n)));
+}
+
+constexpr std::uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 // The leading run of decimal digits of [c, to) taken eight at a time: its value (modulo 2^64) and its
 // end.
 const char* ScanDigits(const char* c, const char* to, std::uint64_t& value)
 {
-    constexpr std::uint64_t zeros = 0x3030303030303030ull, high = 0xF0F0F0F0F0F0F0F0ull;
     value = 0;
     while (to - c >= 8) {
         std::uint64_t chunk;
         std::memcpy(&chunk, c, 8);
-        // A byte is a digit when its high nibble is 3 and its low nibble below 10; a carry out of a
-        // byte that is no digit reaches only the bytes after it.
-        const std::uint64_t other = ((chunk & high) ^ zeros) | (((chunk + 0x0606060606060606ull) & high) ^ zeros);
+        const std::uint64_t other = NonDigitLanes(chunk);
         const int n = other ? __builtin_ctzll(other) / 8 : 8; // digits at the front (little-endian)
         if (n == 0)
             return c;
-        if (n < 8)
-            chunk = (chunk << (8 * (8 - n))) | (zeros >> (8 * n)); // the n digits last, '0' before them
-        chunk -= zeros;
-        chunk = chunk * 10 + (chunk >> 8);
-        chunk = (((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                 (((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-                32;
-        static const std::uint64_t scale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-        value = value * scale[n] + static_cast<std::uint32_t>(chunk);
+        value = value * kPowersOfTen[n] + (n < 8 ? LeadingDigitValue(chunk, n) : EightDigitValue(chunk));
         c += n;
         if (n < 8)
             return c;
@@ -1071,6 +1093,39 @@ void ParseMaskRow(const char* text, size_t length, std::vector<std::uint32_t>& m
     }
     // Plain digits are taken here; anything else goes to strtoul.
     for (const char* item = from;;) {
+#if defined(__SSE2__)
+        // The usual item, 1 to 15 digits and a comma with 16 bytes before to: its digits found in
+        // one compare (what the scan below gives for it).
+        if (to - item >= 16) {
+            const __m128i bytes = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(item)), _mm_set1_epi8('0'));
+            const auto digits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(9)), bytes)));
+            const int n = __builtin_ctz(~digits); // 16 when all are digits
+            if (n > 0 && n < 16 && item[n] == ',') {
+                std::uint64_t lo;
+                std::memcpy(&lo, item, 8);
+                std::uint64_t value;
+                if (n < 8) {
+                    value = LeadingDigitValue(lo, n);
+                } else {
+                    const std::uint64_t first = EightDigitValue(lo);
+                    const int m = n - 8;
+                    const unsigned d8 = static_cast<unsigned char>(item[8]) - unsigned{'0'};
+                    const unsigned d9 = static_cast<unsigned char>(item[9]) - unsigned{'0'};
+                    if (m <= 2) {
+                        value = m == 0 ? first : m == 1 ? first * 10 + d8 : first * 100 + (d8 * 10 + d9);
+                    } else {
+                        std::uint64_t hi;
+                        std::memcpy(&hi, item + 8, 8);
+                        value = first * kPowersOfTen[m] + LeadingDigitValue(hi, m);
+                    }
+                }
+                masks.push_back(static_cast<std::uint32_t>(value));
+                item += n + 1;
+                continue;
+            }
+        }
+#endif
         std::uint64_t value;
         const char* c = ScanDigits(item, to, value);
         if ((c == to || *c == ',') && c > item && c - item <= 19)

@@ -1,6 +1,7 @@
 // The common definition block of every scene object, the child lists inside it, the class factories
 // and the object definition files.
 #include <cstring>
+#include <string_view>
 
 #include "LibraryMessages.h"
 #include "fw/File.h"
@@ -26,14 +27,7 @@ namespace {
 // Reads the next line and takes the text between its "<" and last ">" (values may hold ">").
 void ReadTextKey(CArchive& ar, CString& value)
 {
-    // The file's key-line buffer and the value's own storage: no allocation per key.
-    CString& line = CDefinitionFile::Of(ar).KeyLine();
-    if (!ReadDefinitionLine(ar, line)) {
-        DefinitionReadFailure(ar, "the file ends inside an object block");
-        return;
-    }
-    if (!ExtractStrToLast(line, value))
-        DefinitionReadFailure(ar, "a text key line has no \"<\" ... \">\"");
+    ReadDefinitionValue(ar, value, "the file ends inside an object block", "a text key line has no \"<\" ... \">\"");
 }
 
 // The next line that is not empty, decoded and left-trimmed; false at the end of the file.
@@ -98,7 +92,7 @@ C3dObject* C3dObject::IsShapeClass(const char* line)
 {
     if (!line)
         return nullptr;
-    static const char* const classes[] = {
+    static constexpr std::string_view classes[] = {
         "C3dObjectClone",        "C3dObjectCloud",       "C3dObjectCone",      "C3dObjectCube",
         "C3dObjectWire",         "C3dObjectSensor",      "C3dObjectCylinder",  "C3dObjectDisk",
         "C3dObjectGrid",         "C3dObjectHeightMap",   "C3dObjectLathe",     "C3dObjectMesh",
@@ -113,9 +107,10 @@ C3dObject* C3dObject::IsShapeClass(const char* line)
     const std::size_t n = std::strlen(line);
     if (n < 5 || std::strcmp(line + n - 2, " {") != 0)
         return nullptr;
-    for (const char* name : classes)
-        if (std::strncmp(line, name, n - 2) == 0 && name[n - 2] == '\0')
-            return CreateByClassName(name);
+    // The name before " {" whole: only names of its length are compared.
+    for (const std::string_view name : classes)
+        if (name.size() == n - 2 && std::memcmp(line, name.data(), n - 2) == 0)
+            return CreateByClassName(name.data());
     return nullptr;
 }
 

@@ -9,12 +9,7 @@ void WriteText(CArchive& ar, const char* key, const CString& value) {
 }
 
 void ReadText(CArchive& ar, CString& value) {
-    CString& line = CDefinitionFile::Of(ar).KeyLine();
-    if (!ReadDefinitionLine(ar, line)) {
-        DefinitionReadFailure(ar, "the file ends inside a block");
-        return;
-    }
-    ExtractStrToLast(line, value);
+    ReadDefinitionValue(ar, value, "the file ends inside a block", nullptr);
 }
 
 void WriteExprs(CArchive& ar, const char* key, const CString exprs[3]) {

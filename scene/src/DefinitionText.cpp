@@ -457,17 +457,28 @@ constexpr std::size_t kCompiledKeySets = 128;
 struct CompiledKeyTable {
     CompiledKey set[kCompiledKeySets][2];
 };
-thread_local std::unique_ptr<CompiledKeyTable> t_compiledKeys;
+// The table is reached through a plain pointer, which needs no initialisation test; its owner, whose
+// destructor frees it when the thread ends, is touched only when the table is made.
+constinit thread_local CompiledKeyTable* t_compiledKeys = nullptr;
+struct CompiledKeyTableOwner {
+    ~CompiledKeyTableOwner()
+    {
+        delete t_compiledKeys;
+        t_compiledKeys = nullptr;
+    }
+};
+thread_local CompiledKeyTableOwner t_compiledKeysOwner;
 
 [[gnu::noinline, gnu::cold]] CompiledKeyTable& MakeCompiledKeyTable()
 {
-    t_compiledKeys = std::make_unique<CompiledKeyTable>(); // value-initialised: every entry empty
+    [[maybe_unused]] CompiledKeyTableOwner* const owner = &t_compiledKeysOwner; // registers its destructor
+    t_compiledKeys = new CompiledKeyTable(); // value-initialised: every entry empty
     return *t_compiledKeys;
 }
 
 inline CompiledKeyTable& CompiledKeys()
 {
-    CompiledKeyTable* table = t_compiledKeys.get();
+    CompiledKeyTable* table = t_compiledKeys;
     return table ? *table : MakeCompiledKeyTable();
 }
 
@@ -493,8 +504,8 @@ inline CompiledKeyTable& CompiledKeys()
     return FindCompiledKeyOther(keyTemplate, set);
 }
 
-// Float fields written as "d.dddddd" (after one blank at most, with an optional "-"), stored while the
-// text at p holds them, up to n fields and up to the first that is no float; returns how many and
+// Float and double fields written as "d.dddddd" (after one blank at most, with an optional "-"), stored
+// while the text at p holds them, up to n fields and up to the first of another kind; returns how many and
 // moves p past them. The text holds 10 bytes per field at p before its terminator. Apart from the
 // scan's other work, so that its few values stay in registers.
 // Four float fields as a colour line holds them, "d.dddddd" each, the first after one blank at most
@@ -567,7 +578,10 @@ inline bool ScanFourSevenDigitFloats(const char*& at, const fw::scan_detail::Tar
     unsigned i = 0;
     if (n >= 4 && ScanFourSevenDigitFloats(at, fields))
         i = 4;
-    for (; i < n && fields[i].kind == fw::scan_detail::Kind::Float; ++i) {
+    for (; i < n; ++i) {
+        const fw::scan_detail::Kind kind = fields[i].kind;
+        if (kind != fw::scan_detail::Kind::Float && kind != fw::scan_detail::Kind::Double)
+            break;
         // A blank at q fails the digit test as well.
         const char* q = at + (*at == ' ');
         const bool negative = *q == '-';
@@ -575,8 +589,14 @@ inline bool ScanFourSevenDigitFloats(const char*& at, const fw::scan_detail::Tar
         std::uint32_t seven;
         if (!SevenDigitNumberAt(q, seven))
             break;
-        const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
-        *static_cast<float*>(fields[i].ptr) = negative ? -v : v;
+        // What the field scan stores for the number.
+        if (kind == fw::scan_detail::Kind::Float) {
+            const float v = static_cast<float>(static_cast<std::int32_t>(seven)) / kPow10f[6];
+            *static_cast<float*>(fields[i].ptr) = negative ? -v : v;
+        } else {
+            const double v = static_cast<double>(static_cast<std::int32_t>(seven)) / kPow10[6];
+            *static_cast<double*>(fields[i].ptr) = negative ? -v : v;
+        }
         at = q + 8;
     }
     p = at;
@@ -742,6 +762,7 @@ CDefinitionFile::CDefinitionFile(CArchive& ar) : m_ar(&ar)
             other->ReturnBufferedLines();
     ActiveFiles().push_back(this);
     s_innermost = this;
+    s_innermostArchive = &ar;
 }
 
 CDefinitionFile::~CDefinitionFile()
@@ -756,6 +777,7 @@ CDefinitionFile::~CDefinitionFile()
             break;
         }
     s_innermost = files.empty() ? nullptr : files.back();
+    s_innermostArchive = files.empty() ? nullptr : files.back()->m_ar;
 }
 
 CDefinitionFile& CDefinitionFile::OfOther(CArchive& ar)
@@ -776,6 +798,7 @@ void CDefinitionFile::Rebind(CArchive& ar)
     m_lineNumber = 0;
     m_atEnd = false;
     m_hasPushBack = false;
+    m_readLimit = m_taken;
     m_pushBackStored = false;
     m_pushBack.Empty();
     m_failure.Empty();
@@ -785,17 +808,18 @@ void CDefinitionFile::ReturnBufferedLines()
 {
     if (m_next != m_taken)
         m_ar->GiveBackBufferedLines(static_cast<std::size_t>(m_taken - m_next));
-    m_next = m_taken = nullptr;
+    m_next = m_taken = m_readLimit = nullptr;
 }
 
 bool CDefinitionFile::TakeBufferedLines()
 {
     std::size_t n;
     if (!m_ar->TakeBufferedLines(m_next, n)) {
-        m_next = m_taken = nullptr;
+        m_next = m_taken = m_readLimit = nullptr;
         return false;
     }
     m_taken = m_next + n;
+    m_readLimit = m_taken; // read only where no line is pushed back
     if (m_buffer.size() < n + 16)
         m_buffer.resize(n + 16);
     return true;
@@ -834,6 +858,7 @@ bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& len
     std::size_t n = 0;
     if (m_hasPushBack) {
         m_hasPushBack = false;
+        m_readLimit = m_taken;
         if (!m_pushBackStored) {
             text = m_pushBack.GetString();
             length = static_cast<std::size_t>(m_pushBack.GetLength());
@@ -904,6 +929,7 @@ bool CDefinitionFile::ReadPlainHeaderLine(CString& line)
         return true;
     m_pushBack = line;
     m_hasPushBack = true;
+    m_readLimit = m_next;
     m_pushBackStored = true;
     line.Empty();
     return false;
@@ -913,6 +939,7 @@ void CDefinitionFile::PushBack(const CString& line)
 {
     m_pushBack = line;
     m_hasPushBack = true;
+    m_readLimit = m_next;
     m_pushBackStored = false;
 }
 
@@ -946,18 +973,33 @@ namespace {
     return true;
 }
 
+#if defined(__SSE2__)
+// The first "<" of the length (16 or more) bytes at s whose first 16 hold none: the next 16 bytes, or
+// the last 16 of a shorter text (those it shares with the first hold no "<"), are looked at at once,
+// what follows them by memchr. Null when there is none.
+[[gnu::noinline]] const char* FindOpenAfterHead(const char* s, std::size_t length)
+{
+    const char* next = length >= 32 ? s + 16 : s + length - 16;
+    const auto opens = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next)), _mm_set1_epi8('<'))));
+    if (opens)
+        return next + __builtin_ctz(opens);
+    return length > 32 ? static_cast<const char*>(std::memchr(s + 32, '<', length - 32)) : nullptr;
+}
+#endif
+
 // The text between the first "<" and the last ">" of the length bytes at s, blanks and tabs removed
 // at its ends, copied once into out's own buffer. False when there is no such pair.
 [[gnu::always_inline]] inline bool ExtractToLast(const char* s, std::size_t length, CString& out)
 {
-    // The first "<" looked for in the first 16 bytes at once where the text holds them (it mostly
+    // The first "<" looked for 16 bytes at a time in the first 32 where the text holds 16 (it mostly
     // lies there), else by memchr.
     const char* open;
 #if defined(__SSE2__)
     if (length >= 16) {
         const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('<'))));
-        open = opens ? s + __builtin_ctz(opens) : static_cast<const char*>(std::memchr(s + 16, '<', length - 16));
+        open = opens ? s + __builtin_ctz(opens) : FindOpenAfterHead(s, length);
     } else {
         open = static_cast<const char*>(std::memchr(s, '<', length));
     }
@@ -1039,7 +1081,36 @@ bool ReadDefinitionKeyFields(CArchive& ar, const char* keyTemplate, const fw::sc
     return true;
 }
 
-bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
+namespace {
+
+// True when the length bytes at line begin with the n bytes at key. Up to 16 bytes are compared by
+// two loads of each that overlap where n is no power of two; neither side is read past its n bytes.
+[[gnu::always_inline]] inline bool BeginsWithKey(const char* line, std::size_t length, const char* key, std::size_t n)
+{
+    if (length < n)
+        return false;
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b, c, d;
+        std::memcpy(&a, line, 8);
+        std::memcpy(&b, line + n - 8, 8);
+        std::memcpy(&c, key, 8);
+        std::memcpy(&d, key + n - 8, 8);
+        return ((a ^ c) | (b ^ d)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+        std::uint32_t a, b, c, d;
+        std::memcpy(&a, line, 4);
+        std::memcpy(&b, line + n - 4, 4);
+        std::memcpy(&c, key, 4);
+        std::memcpy(&d, key + n - 4, 4);
+        return ((a ^ c) | (b ^ d)) == 0;
+    }
+    return std::memcmp(line, key, n) == 0;
+}
+
+} // namespace
+
+bool ReadDefinitionTextKey(CArchive& ar, const char* key, std::size_t keyLength, CString& value)
 {
     CDefinitionFile& file = CDefinitionFile::Of(ar);
     const char* line;
@@ -1048,16 +1119,30 @@ bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
         file.Fail("the file ends inside a block");
         return false;
     }
-    // The key byte by byte: a shorter line ends the comparison at its terminator.
-    std::size_t k = 0;
-    while (key[k] && line[k] == key[k])
-        ++k;
-    const bool keyMatches =
-        !key[k] && (k == length || line[k] == ' ' || line[k] == '\t' || line[k] == '<');
+    const std::size_t k = keyLength;
+    const bool keyMatches = BeginsWithKey(line, length, key, k) &&
+                            (k == length || line[k] == ' ' || line[k] == '\t' || line[k] == '<');
     if (!keyMatches || !ExtractToLast(line, length, value)) {
         CString what;
         what.Format("\"%s\" is not a \"%s\" line", line, key);
         file.Fail(what);
+        return false;
+    }
+    return true;
+}
+
+bool ReadDefinitionValue(CArchive& ar, CString& value, const char* ended, const char* noValue)
+{
+    CDefinitionFile& file = CDefinitionFile::Of(ar);
+    const char* line;
+    std::size_t length;
+    if (!ReadTrimmed(file, line, length)) {
+        file.Fail(ended);
+        return false;
+    }
+    if (!ExtractToLast(line, length, value)) {
+        if (noValue)
+            file.Fail(noValue);
         return false;
     }
     return true;

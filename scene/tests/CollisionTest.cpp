@@ -2,6 +2,8 @@
 // flags and tolerances that stay on their own pairs through appended pairs, renames and a reload.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -257,6 +259,40 @@ TEST_F(Collisions, MaskTextsReadAsUnsignedNumbers)
         ASSERT_NE(back, nullptr) << error.GetString();
         ASSERT_EQ(back->m_PairCompArray.m_Pairs.GetSize(), 1) << c.row;
         EXPECT_EQ(back->m_PairCompArray.GetCheck("A", "B"), c.check) << c.row;
+    }
+}
+
+// A mask of any length before a comma, with other masks after it, is the number it spells cut to 32 bits:
+// every one of its flags lands on its pair.
+TEST_F(Collisions, LongMaskItemsKeepEveryFlag)
+{
+    const char* const items[] = {"7",          "0",           "12345678",        "123456789",
+                                 "1234567890", "4294967295",  "42949672951",     "987654321098765",
+                                 "00000000000004", "1234567890123456", "12x", "+3"};
+    C3dWorld world;
+    for (int i = 0; i < 9; ++i) {
+        CString name;
+        name.Format("O%d", i);
+        Node(world, name, nullptr, true);
+    }
+    world.m_PairCompArray.BuildDefault(&world, 0);
+    std::string plain;
+    SaveAndRead(world, &plain);
+    const size_t at = plain.find("< 4294967295,15 >"); // 36 flags: a full mask and four
+    ASSERT_NE(at, std::string::npos) << plain;
+    for (const char* item : items) {
+        std::string text = plain;
+        text.replace(at, std::strlen("< 4294967295,15 >"), std::string("< ") + item + ",000000000000015 >");
+        WriteBytes(Path("long.zelmdl"), text);
+        C3dCamera camera;
+        CString error;
+        std::unique_ptr<C3dWorld> back(C3dWorld::ReadWorldFile(Path("long.zelmdl").c_str(), &camera, &error, nullptr));
+        ASSERT_NE(back, nullptr) << error.GetString();
+        ASSERT_EQ(back->m_PairCompArray.m_Pairs.GetSize(), 36) << item;
+        const auto mask = static_cast<std::uint32_t>(std::strtoull(item, nullptr, 10));
+        for (int i = 0; i < 36; ++i)
+            EXPECT_EQ(back->m_PairCompArray.GetItemFromIndex(i)->m_Check, i < 32 ? (mask >> i) & 1 : 1)
+                << item << " flag " << i;
     }
 }
 

@@ -57,6 +57,8 @@ TEST(DefinitionText, ExtractToLastBracket)
         {"ColorName      < a <b> >", true, "a <b>"},
         {"ColorNameLonger < x >  ", true, "x"},
         {"ColorNameLongerKey < y <z> > ", true, "y <z>"},
+        {"Translate_X_Expr < 0.0 > // and more", true, "0.0"},
+        {"Object's Pair Compare Index Num    < 2 >", true, "2"},
         {"a text of more than sixteen bytes", false, "kept"},
         {"> a text of more than sixteen bytes <", false, "kept"},
     };
@@ -124,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyScanCase{"< +1.5, -2e3, .25, 7. >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 1e, 2E+, 3e-2x, -0 >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 1e-50, 1e50, 1e-400, 1e400 >", "< %lf, %lf, %lf, %lf >"},
+        KeyScanCase{"Origin        < 1.000000 -0.500000 12.000000 0.000000 >", "Origin        < %lf %lf %lf %lf >"},
         KeyScanCase{"< inf, -Infinity, nan, NAN >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 0x1p3, 12abc, +, - >", "< %f, %f, %f, %f >"},
         KeyScanCase{"< 123456789012345678901234567890 1.17549435e-38 3.4028236e38 2.5e-45 >",
@@ -288,6 +291,74 @@ TEST_F(DefinitionFiles, ReadsOfTheArchiveGoOnWhereTheFileStopped)
     ASSERT_TRUE(ar.ReadString(line));
     EXPECT_EQ(line, "f");
     EXPECT_FALSE(ar.ReadString(line));
+}
+
+// A text line's key of every length is matched whole, then followed by the line's end, a blank, a
+// tab or "<"; a line that differs in any byte of it, or holds a longer word, is no line of that key.
+TEST_F(DefinitionFiles, TextKeysMatchWholeWords)
+{
+    struct Case {
+        const char* key;
+        const char* line;
+        const char* value; // null: no match
+    };
+    const Case cases[] = {
+        {"N", "N < a >", "a"},
+        {"N", "M < a >", nullptr},
+        {"Id", "Id<b>", "b"},
+        {"Name", "Name < c d >", "c d"},
+        {"Name", "Name\t<e>", "e"},
+        {"Name", "Names < f >", nullptr},
+        {"Name", "Nam", nullptr},
+        {"Name", "Namf < g >", nullptr},
+        {"Dir Path", "Dir Path < /a b >", "/a b"},
+        {"Dir Path", "Dir Pith < h >", nullptr},
+        {"Dir Path", "Dir Path", nullptr},
+        {"Material Name", "Material Name < i >", "i"},
+        {"Material Name", "Material Nbme < j >", nullptr},
+        {"Material Name", "Xaterial Name < k >", nullptr},
+        {"Abcdefghijklmnopq", "Abcdefghijklmnopq < l >", "l"},
+        {"Abcdefghijklmnopq", "Abcdefghijklmnopr < m >", nullptr},
+    };
+    std::string text = "// Version: 1.25\n";
+    for (const Case& c : cases)
+        text += std::string("\t") + c.line + "\n";
+    WriteBytes(Path("k.txt"), text);
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("k.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CDefinitionFile def(ar);
+    CString line;
+    ASSERT_TRUE(ReadDefinitionLine(ar, line));
+    for (const Case& c : cases) {
+        CString value = "kept";
+        EXPECT_EQ(ReadDefinitionText(ar, c.key, value), c.value != nullptr) << c.key << " / " << c.line;
+        EXPECT_EQ(value, c.value ? c.value : "kept") << c.key << " / " << c.line;
+    }
+    EXPECT_EQ(def.Failure(), "line 3: \"M < a >\" is not a \"N\" line");
+}
+
+// A value line is read as ExtractStrToLast reads it; a line without brackets and the file's end
+// record the reader's own messages, and leave the value as it was.
+TEST_F(DefinitionFiles, ValueLinesKeepTheReadersMessages)
+{
+    WriteBytes(Path("v.txt"), "// Version: 1.25\n\tOrigin_X_Expr < a > b >\n\tNo value\n\tNo value either\n");
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("v.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CDefinitionFile def(ar);
+    CString line;
+    ASSERT_TRUE(ReadDefinitionLine(ar, line));
+    CString value = "kept";
+    EXPECT_TRUE(ReadDefinitionValue(ar, value, "ended", "no value"));
+    EXPECT_EQ(value, "a > b");
+    value = "kept";
+    EXPECT_FALSE(ReadDefinitionValue(ar, value, "ended", nullptr));
+    EXPECT_FALSE(def.HasFailed());
+    EXPECT_FALSE(ReadDefinitionValue(ar, value, "ended", "no value"));
+    EXPECT_EQ(def.Failure(), "line 4: no value");
+    EXPECT_FALSE(ReadDefinitionValue(ar, value, "ended", "no value"));
+    EXPECT_EQ(value, "kept");
 }
 
 TEST_F(DefinitionFiles, WrittenLinesAreScrambledWithCrLfAndIndented)

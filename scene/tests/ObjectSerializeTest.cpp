@@ -239,6 +239,10 @@ TEST_F(ObjectFiles, FactoryAndUnopenableFiles)
     delete node;
     EXPECT_EQ(C3dObject::IsShapeClass("C3dObjectNode { "), nullptr);
     EXPECT_EQ(C3dObject::IsShapeClass("C3dObjectNode"), nullptr);
+    EXPECT_EQ(C3dObject::IsShapeClass("C3dObjectCon {"), nullptr); // a class name's beginning
+    EXPECT_EQ(C3dObject::IsShapeClass("C3dObjectCones {"), nullptr);
+    std::unique_ptr<C3dObject> cone(C3dObject::IsShapeClass("C3dObjectCone {"));
+    EXPECT_NE(cone, nullptr);
     EXPECT_EQ(C3dObject::IsShapeClass("C3dObjectEnginLinear {"), nullptr);
     EXPECT_EQ(C3dObject::IsLightClass("C3dObjectNode {"), nullptr);
     int isLight = -1;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "fw/Archive.h"
@@ -52,7 +53,7 @@ public:
     // state that uses the library-wide codec state.
     static CDefinitionFile& Of(CArchive& ar)
     {
-        return s_innermost && s_innermost->m_ar == &ar ? *s_innermost : OfOther(ar);
+        return s_innermostArchive == &ar ? *s_innermost : OfOther(ar);
     }
 
     // The next line decoded; false at the end of the file.
@@ -63,7 +64,7 @@ public:
     {
         // Inline for the common line, one of those taken from the archive in one piece (the shared
         // state never takes any, and none are left once the file has ended).
-        if (m_next == m_taken || m_hasPushBack)
+        if (m_next == m_readLimit)
             return ReadLineOther(text, length);
         return DecodeTakenLine(text, length);
     }
@@ -71,7 +72,7 @@ public:
     // text (a block's closing "}"): it is then read. False, nothing read, for any other line.
     bool PassOneByteLine(char text)
     {
-        if (m_next == m_taken || m_hasPushBack || !PassCommonOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
+        if (m_next == m_readLimit || !PassCommonOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
             return false;
         ++m_lineNumber;
         return true;
@@ -135,7 +136,11 @@ private:
     std::string m_buffer;
     const char* m_next = nullptr; // lines taken from the archive and not yet read
     const char* m_taken = nullptr; // their end
+    // m_taken while no line is pushed back, else m_next: the inline reads take a line only while
+    // m_next differs from it.
+    const char* m_readLimit = nullptr;
     static inline CDefinitionFile* s_innermost = nullptr; // the file opened last, while it is open
+    static inline CArchive* s_innermostArchive = nullptr; // its archive; null while none is open
 };
 
 // The next decoded line with its leading white space removed; false at the end of the file.
@@ -174,7 +179,17 @@ bool ReadDefinitionKey(CArchive& ar, const char* keyTemplate, Args&&... fields)
 // Reads the next line, left-trimmed; it must begin with the key. The value is the text between the first
 // "<" and the last ">", trimmed (blanks and ">" inside it stay). False, with the failure recorded and
 // the value unchanged, when the key or the brackets are missing or the file has ended.
-bool ReadDefinitionText(CArchive& ar, const char* key, CString& value);
+// The key's length is passed on from here, where it is known for a literal.
+bool ReadDefinitionTextKey(CArchive& ar, const char* key, std::size_t keyLength, CString& value);
+inline bool ReadDefinitionText(CArchive& ar, const char* key, CString& value)
+{
+    return ReadDefinitionTextKey(ar, key, std::strlen(key), value);
+}
+
+// Reads the next line, left-trimmed, and takes its value as ExtractStrToLast does, without a copy of the
+// line. False, the value unchanged, at the end of the file (`ended` is recorded) and for a line without
+// a "<" ... ">" pair (`noValue` is recorded unless it is null).
+bool ReadDefinitionValue(CArchive& ar, CString& value, const char* ended, const char* noValue);
 
 // Reads the closing "}" of a block: the next line, left-trimmed. At the end of the file the failure
 // `ended` is recorded; any other line records `notClosed` and is left for the next read, so a block
