@@ -32,6 +32,17 @@ C3dObject* Node(C3dWorld& world, const char* name, C3dObject* parent, bool axis 
     return n;
 }
 
+// count moving objects O0, O1, ... at the top of world, with their default pairs.
+void MovingObjectsWithDefaultPairs(C3dWorld& world, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        CString name;
+        name.Format("O%d", i);
+        Node(world, name, nullptr, true);
+    }
+    world.m_PairCompArray.BuildDefault(&world, 0);
+}
+
 class Collisions : public TempDirTest {
 protected:
     void SetUp() override
@@ -139,12 +150,7 @@ TEST_F(Collisions, FlagsArePackedInMasksAndRows)
                        {26, ",4294967295 >\r\n    < 31 >"}};  // 325 flags: 10 masks, then one
     for (const Case& c : cases) {
         C3dWorld world;
-        for (int i = 0; i < c.objects; ++i) {
-            CString name;
-            name.Format("O%d", i);
-            Node(world, name, nullptr, true);
-        }
-        world.m_PairCompArray.BuildDefault(&world, 0);
+        MovingObjectsWithDefaultPairs(world, c.objects);
         std::string plain;
         std::unique_ptr<C3dWorld> back = SaveAndRead(world, &plain);
         EXPECT_NE(plain.find(c.rows), std::string::npos) << c.objects << "\n" << plain.substr(plain.find("C3dPairComp"));
@@ -270,12 +276,7 @@ TEST_F(Collisions, LongMaskItemsKeepEveryFlag)
                                  "1234567890", "4294967295",  "42949672951",     "987654321098765",
                                  "00000000000004", "1234567890123456", "12x", "+3"};
     C3dWorld world;
-    for (int i = 0; i < 9; ++i) {
-        CString name;
-        name.Format("O%d", i);
-        Node(world, name, nullptr, true);
-    }
-    world.m_PairCompArray.BuildDefault(&world, 0);
+    MovingObjectsWithDefaultPairs(world, 9);
     std::string plain;
     SaveAndRead(world, &plain);
     const size_t at = plain.find("< 4294967295,15 >"); // 36 flags: a full mask and four
@@ -317,12 +318,7 @@ TEST_F(Collisions, MaskRowsAreTheLinesAfterTheRowCount)
         {"    < 4294967295,", "    x\r\n    < 4294967295,", 293, false}, // x: a row of one zero mask
     };
     C3dWorld world;
-    for (int i = 0; i < 26; ++i) {
-        CString name;
-        name.Format("O%d", i);
-        Node(world, name, nullptr, true);
-    }
-    world.m_PairCompArray.BuildDefault(&world, 0);
+    MovingObjectsWithDefaultPairs(world, 26);
     std::string plain;
     SaveAndRead(world, &plain);
     for (const Case& c : cases) {
