@@ -1865,10 +1865,10 @@ void Builder::macro(Rec& r) {
     Field* lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
     std::string head(lines && !lines->lines().empty() ? lines->lines()[0] : s.key);
-    // NewMacro's macro, with the record, its head pattern and its head line from the arena.
+    // NewMacro's macro, with the record, its head statement, head pattern and head line from the arenas.
     ZelMacro* m = arena_.Record<ZelMacro>();
     try {
-        m->name = NewHeadStatement(head.c_str());
+        m->name = NewHeadStatement(head.c_str(), &arena_, &texts_);
     } catch (...) {
         HeapFree(m);
         throw;
