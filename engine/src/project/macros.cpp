@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/heap.h"
@@ -83,10 +84,10 @@ namespace {
 
 // The length of a head "NAME/items" without blanks or quotes and with items, and the place of its
 // '/': ParseHead then only upper-cases it and splits the items at commas. 0 for any other head.
-size_t simpleHead(const char* head, size_t& slash) {
+size_t simpleHead(std::string_view head, size_t& slash) {
     size_t n = 0;
     slash = SIZE_MAX;
-    for (; head[n]; ++n) {
+    for (; n < head.size() && head[n]; ++n) {
         char c = head[n];
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'' || c == '"') return 0;
         if (c == '/' && slash == SIZE_MAX) slash = n;
@@ -119,15 +120,19 @@ struct HeadBlocks {
 }  // namespace
 
 ZelStatement* NewHeadStatement(const char* head, Arena* records, Arena* texts) {
+    return NewHeadStatement(std::string_view(head ? head : ""), records, texts);
+}
+
+ZelStatement* NewHeadStatement(std::string_view head, Arena* records, Arena* texts) {
     const HeadBlocks b{records, texts};
     size_t slash = 0;
-    if (size_t n = head ? simpleHead(head, slash) : 0) {
+    if (size_t n = simpleHead(head, slash)) {
         int items = 1;
         for (size_t k = slash + 1; k < n; ++k) items += head[k] == ',';
         ZelStatement* s = b.record();
         try {
-            s->text = b.upper(head, n);
-            s->major = b.upper(head, slash);
+            s->text = b.upper(head.data(), n);
+            s->major = b.upper(head.data(), slash);
             s->nparams = items;
             s->params = b.params(static_cast<size_t>(items));
             size_t from = slash + 1;
@@ -135,7 +140,7 @@ ZelStatement* NewHeadStatement(const char* head, Arena* records, Arena* texts) {
                 size_t to = from;
                 while (to < n && head[to] != ',') ++to;
                 s->params[k].kind = 4;
-                s->params[k].text = b.upper(head + from, to - from);
+                s->params[k].text = b.upper(head.data() + from, to - from);
                 from = to + 1;
             }
             s->lineNo = 1;
@@ -145,7 +150,7 @@ ZelStatement* NewHeadStatement(const char* head, Arena* records, Arena* texts) {
         }
         return s;
     }
-    Head h = ParseHead(head);
+    Head h = ParseHead(std::string(head).c_str());
     std::string text = h.text();
     ZelStatement* s = b.record();
     try {

@@ -1864,11 +1864,11 @@ void Builder::macro(Rec& r) {
     Section& s = r.section();
     Field* lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
-    std::string head(lines && !lines->lines().empty() ? lines->lines()[0] : s.key);
+    std::string_view head(lines && !lines->lines().empty() ? lines->lines()[0] : std::string_view(s.key));
     // NewMacro's macro, with the record, its head statement, head pattern and head line from the arenas.
     ZelMacro* m = arena_.Record<ZelMacro>();
     try {
-        m->name = NewHeadStatement(head.c_str(), &arena_, &texts_);
+        m->name = NewHeadStatement(head, &arena_, &texts_);
     } catch (...) {
         HeapFree(m);
         throw;
