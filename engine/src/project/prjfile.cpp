@@ -787,6 +787,13 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
 
 unsigned long long ToU64(const Tok& t, int line) {
     if (t.quoted || t.null || t.s.empty() || t.s[0] == '-') throw Damaged{line, "number expected"};
+    // Up to 19 decimal digits without a leading zero (which strtoull takes for octal) cannot overflow.
+    if (const std::string_view d = t.s; d.size() <= 19 && (d[0] != '0' || d.size() == 1)) {
+        unsigned long long v = 0;
+        size_t k = 0;
+        for (; k < d.size() && static_cast<unsigned>(d[k] - '0') <= 9; ++k) v = v * 10 + static_cast<unsigned>(d[k] - '0');
+        if (k == d.size()) return v;
+    }
     std::string s(t.s);
     errno = 0;
     char* end = nullptr;
