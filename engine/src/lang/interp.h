@@ -12,6 +12,11 @@
 #include "lang/value.h"
 #include "zelrec.h"
 
+namespace zel {
+class Arena;
+class HeapFreeBatch;
+}  // namespace zel
+
 namespace zel::lang {
 
 class CompiledMacro; // private form held in ZelMacro::compiled
@@ -109,7 +114,11 @@ ZelStatement* ParseStatement(const char* text);
 class StatementPool;
 ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>& args,
                              const std::vector<bool>& words, StatementPool* pool = nullptr);
+// Frees a heap record, or one whose record is an arena block (a loaded macro's head statement, not
+// to be given to a StatementPool): its parts may then be arena or heap blocks.
 void FreeStatement(ZelStatement* s);
+// FreeStatement through batches: the record and its parameter array to records, its texts to texts.
+void FreeStatement(ZelStatement* s, HeapFreeBatch& records, HeapFreeBatch& texts);
 
 // Heap parts of statement records given back (the record, its parameter array, its texts), taken
 // again for the next records so that a run of statements allocates nothing once warm. Any record

@@ -632,8 +632,26 @@ char* StatementPool::TakeText() {
     return t;
 }
 
+void FreeStatement(ZelStatement* s, HeapFreeBatch& records, HeapFreeBatch& texts) {
+    if (!s) return;
+    for (int k = 0; s->params && k < s->nparams; ++k) {
+        texts.Free(s->params[k].text);
+        texts.Free(s->params[k].key);
+    }
+    records.Free(s->params);
+    texts.Free(s->text);
+    texts.Free(s->major);
+    StrListFree(s->lines);
+    records.Free(s);
+}
+
 void FreeStatement(ZelStatement* s) {
     if (!s) return;
+    if (InArena(s)) [[unlikely]] {
+        HeapFreeBatch batch;
+        FreeStatement(s, batch, batch);
+        return;
+    }
     for (int k = 0; s->params && k < s->nparams; ++k) {
         std::free(s->params[k].text);
         std::free(s->params[k].key);

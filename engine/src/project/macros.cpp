@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/heap.h"
@@ -83,10 +84,10 @@ namespace {
 
 // The length of a head "NAME/items" without blanks or quotes and with items, and the place of its
 // '/': ParseHead then only upper-cases it and splits the items at commas. 0 for any other head.
-size_t simpleHead(const char* head, size_t& slash) {
+size_t simpleHead(std::string_view head, size_t& slash) {
     size_t n = 0;
     slash = SIZE_MAX;
-    for (; head[n]; ++n) {
+    for (; n < head.size() && head[n]; ++n) {
         char c = head[n];
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'' || c == '"') return 0;
         if (c == '/' && slash == SIZE_MAX) slash = n;
@@ -94,34 +95,52 @@ size_t simpleHead(const char* head, size_t& slash) {
     return slash == SIZE_MAX || slash + 1 == n ? 0 : n;
 }
 
-char* upperDup(const char* p, size_t n) {
-    char* t = static_cast<char*>(std::malloc(n + 1));
-    if (!t) throw std::bad_alloc();
-    for (size_t k = 0; k < n; ++k) t[k] = AsciiUpper(p[k]);
-    t[n] = '\0';
-    return t;
-}
+// The blocks of a head statement: from the arenas when given (the record and its parameter array
+// from records, its texts from texts), else from the heap.
+struct HeadBlocks {
+    Arena* records;
+    Arena* texts;
+    ZelStatement* record() const { return records ? records->Record<ZelStatement>() : NewRecord<ZelStatement>(); }
+    ZelParam* params(size_t n) const {
+        if (records) return records->Array<ZelParam>(n);
+        auto* p = static_cast<ZelParam*>(std::calloc(n, sizeof(ZelParam)));
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    char* upper(const char* p, size_t n) const {
+        char* t = static_cast<char*>(texts ? texts->Allocate(n + 1, 1) : std::malloc(n + 1));
+        if (!t) throw std::bad_alloc();
+        for (size_t k = 0; k < n; ++k) t[k] = AsciiUpper(p[k]);
+        t[n] = '\0';
+        return t;
+    }
+    char* text(std::string_view s) const { return texts ? texts->Text(s) : TextDup(s); }
+};
 
 }  // namespace
 
-ZelStatement* NewHeadStatement(const char* head) {
+ZelStatement* NewHeadStatement(const char* head, Arena* records, Arena* texts) {
+    return NewHeadStatement(std::string_view(head ? head : ""), records, texts);
+}
+
+ZelStatement* NewHeadStatement(std::string_view head, Arena* records, Arena* texts) {
+    const HeadBlocks b{records, texts};
     size_t slash = 0;
-    if (size_t n = head ? simpleHead(head, slash) : 0) {
+    if (size_t n = simpleHead(head, slash)) {
         int items = 1;
         for (size_t k = slash + 1; k < n; ++k) items += head[k] == ',';
-        ZelStatement* s = NewRecord<ZelStatement>();
+        ZelStatement* s = b.record();
         try {
-            s->text = upperDup(head, n);
-            s->major = upperDup(head, slash);
+            s->text = b.upper(head.data(), n);
+            s->major = b.upper(head.data(), slash);
             s->nparams = items;
-            s->params = static_cast<ZelParam*>(std::calloc(static_cast<size_t>(items), sizeof(ZelParam)));
-            if (!s->params) throw std::bad_alloc();
+            s->params = b.params(static_cast<size_t>(items));
             size_t from = slash + 1;
             for (int k = 0; k < items; ++k) {
                 size_t to = from;
                 while (to < n && head[to] != ',') ++to;
                 s->params[k].kind = 4;
-                s->params[k].text = upperDup(head + from, to - from);
+                s->params[k].text = b.upper(head.data() + from, to - from);
                 from = to + 1;
             }
             s->lineNo = 1;
@@ -131,18 +150,17 @@ ZelStatement* NewHeadStatement(const char* head) {
         }
         return s;
     }
-    Head h = ParseHead(head);
+    Head h = ParseHead(std::string(head).c_str());
     std::string text = h.text();
-    ZelStatement* s = NewRecord<ZelStatement>();
+    ZelStatement* s = b.record();
     try {
-        s->text = TextDup(text);
-        s->major = TextDup(h.major);
+        s->text = b.text(text);
+        s->major = b.text(h.major);
         s->nparams = static_cast<int>(h.items.size());
-        s->params = static_cast<ZelParam*>(std::calloc(h.items.size(), sizeof(ZelParam)));
-        if (!s->params) throw std::bad_alloc();
+        s->params = b.params(h.items.size());
         for (size_t k = 0; k < h.items.size(); ++k) {
             s->params[k].kind = 4;
-            s->params[k].text = TextDup(h.items[k]);
+            s->params[k].text = b.text(h.items[k]);
         }
         s->lineNo = 1;
     } catch (...) {
@@ -206,8 +224,8 @@ void FreeMacro(ZelMacro* m) {
         freeLine(l, texts, batch);
         l = next;
     }
-    FreeStatement(m->name);
-    texts.Free(m->headPattern);  // a loaded macro's record and head pattern are arena blocks
+    FreeStatement(m->name, batch, texts);
+    texts.Free(m->headPattern);  // a loaded macro's record, head statement and head pattern are arena blocks
     std::free(m->includeName);
     StrListFree(m->syntaxText);
     batch.Free(m);

@@ -9,8 +9,11 @@
 namespace zel::project {
 
 // The command statement of a head line "NAME/pattern": major word and pattern items upper-cased;
-// a head without "/" is "NAME/*".
-ZelStatement* NewHeadStatement(const char* head);
+// a head without "/" is "NAME/*". With arenas, the record and its parameter array come from records
+// and its texts from texts (FreeStatement frees such a statement too).
+ZelStatement* NewHeadStatement(const char* head, Arena* records = nullptr, Arena* texts = nullptr);
+// The same for a head that may be no NUL-ended text (it ends at a NUL all the same).
+ZelStatement* NewHeadStatement(std::string_view head, Arena* records = nullptr, Arena* texts = nullptr);
 using lang::FreeStatement;
 
 // A new macro whose line 1 is head: name statement, head pattern "NAME/items" and the number of

@@ -787,6 +787,13 @@ long long ToInt(const Tok& t, int line, long long lo, long long hi) {
 
 unsigned long long ToU64(const Tok& t, int line) {
     if (t.quoted || t.null || t.s.empty() || t.s[0] == '-') throw Damaged{line, "number expected"};
+    // Up to 19 decimal digits without a leading zero (which strtoull takes for octal) cannot overflow.
+    if (const std::string_view d = t.s; d.size() <= 19 && (d[0] != '0' || d.size() == 1)) {
+        unsigned long long v = 0;
+        size_t k = 0;
+        for (; k < d.size() && static_cast<unsigned>(d[k] - '0') <= 9; ++k) v = v * 10 + static_cast<unsigned>(d[k] - '0');
+        if (k == d.size()) return v;
+    }
     std::string s(t.s);
     errno = 0;
     char* end = nullptr;
@@ -1864,11 +1871,11 @@ void Builder::macro(Rec& r) {
     Section& s = r.section();
     Field* lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
-    std::string head(lines && !lines->lines().empty() ? lines->lines()[0] : s.key);
-    // NewMacro's macro, with the record, its head pattern and its head line from the arena.
+    std::string_view head(lines && !lines->lines().empty() ? lines->lines()[0] : std::string_view(s.key));
+    // NewMacro's macro, with the record, its head statement, head pattern and head line from the arenas.
     ZelMacro* m = arena_.Record<ZelMacro>();
     try {
-        m->name = NewHeadStatement(head.c_str());
+        m->name = NewHeadStatement(head, &arena_, &texts_);
     } catch (...) {
         HeapFree(m);
         throw;

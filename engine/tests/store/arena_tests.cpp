@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "base/heap.h"
+#include "project/macros.h"
 #include "zelapi.h"
 
 namespace {
@@ -75,7 +76,10 @@ protected:
         ASSERT_NE(init_, nullptr);
         for (const void* block : {static_cast<const void*>(init_), static_cast<const void*>(init_->headPattern),
                                   static_cast<const void*>(init_->first), static_cast<const void*>(init_->first->text),
-                                  static_cast<const void*>(init_->first->next->text)})
+                                  static_cast<const void*>(init_->first->next->text), static_cast<const void*>(init_->name),
+                                  static_cast<const void*>(init_->name->text), static_cast<const void*>(init_->name->major),
+                                  static_cast<const void*>(init_->name->params),
+                                  static_cast<const void*>(init_->name->params[0].text)})
             ASSERT_TRUE(InArena(block));
         ASSERT_GT(ArenaChunksInUse(), chunksBefore);
     }
@@ -126,6 +130,25 @@ TEST_F(ArenaBlocks, LinesReplacedByEngineAndProgramSaveAndReadBack) {
     ZelAPI_POST_SetProjna(ctx, second.c_str());
     ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
     EXPECT_EQ(ReadText(second), ReadText(copy));
+}
+
+TEST_F(ArenaBlocks, HeadStatementWithAProgramTextFreedAloneAndReplaced) {
+    ZelStatement* head = init_->name;
+    ASSERT_STREQ(head->text, "INIT/*");
+    ASSERT_EQ(head->nparams, 1);
+    EXPECT_STREQ(head->params[0].text, "*");
+    ZelAPI_POST_Free(reinterpret_cast<void**>(&head->major));
+    head->major = ZelAPI_POST_GetCharMalloc(5);
+    std::strcpy(head->major, "INIT");
+    zel::lang::FreeStatement(head);
+    init_->name = zel::project::NewHeadStatement("init/*");
+    EXPECT_FALSE(InArena(init_->name));
+    EXPECT_STREQ(init_->name->text, "INIT/*");
+    ASSERT_EQ(mkdir((dir + "/again").c_str(), 0700), 0);
+    std::string copy = dir + "/again/p.prj";  // the file holds its own name
+    ZelAPI_POST_SetProjna(ctx, copy.c_str());
+    ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+    EXPECT_EQ(ReadText(copy), ReadText(file));
 }
 
 TEST_F(ArenaBlocks, RegistersFunctionsAndGroupsAreReplacedAndDeletedLikeHeapBlocks) {

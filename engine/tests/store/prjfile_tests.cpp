@@ -270,6 +270,11 @@ const DamageCase kDamage[] = {
     {"CountWithTrailingLetter",
      [](const std::string& g) { return Replace(g, "format.1.intDigits = 5", "format.1.intDigits = 5a"); }, 0,
      "bad number: 5a"},
+    {"HiddenWithTrailingLetter", [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = 7x"); }, 0,
+     "bad number: 7x"},
+    {"HiddenPastItsRange",
+     [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = 18446744073709551616"); }, 0,
+     "bad number: 18446744073709551616"},
     {"TextWithTrailingJunk",
      [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM\" x"); }, 0,
      "bad value"},
@@ -420,6 +425,10 @@ TEST_F(ProjectFiles, IntegersReadAsWritten) {
         {"format.1.flags = 0x00000000", "format.1.flags = 0xDEADBEEF", "format.1.flags = 0xDEADBEEF"},
         {"format.1.flags = 0x00000000", "format.1.flags = 4294967295", "format.1.flags = 0xFFFFFFFF"},
         {"format.1.flags = 0x00000000", "format.1.flags = 0x0000000000001", "format.1.flags = 0x00000001"},
+        {"hidden = 0", "hidden = 010", "hidden = 8"},
+        {"hidden = 0", "hidden = 0x1F", "hidden = 31"},
+        {"hidden = 0", "hidden = 9999999999999999999", "hidden = 9999999999999999999"},
+        {"hidden = 0", "hidden = 18446744073709551615", "hidden = 18446744073709551615"},
     };
     std::string path = dir + "/same.prj";
     for (const Case& c : cases) {
