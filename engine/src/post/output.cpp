@@ -551,8 +551,14 @@ bool SameText(const std::string& a, const char* b) {
     return b[n] == 0;
 }
 
-// SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text).
-inline bool SameCText(const std::string& a, const char* b) { return std::strcmp(a.c_str(), b) == 0; }
+// SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text). The texts
+// are short: compared byte by byte, without the call (strcmp's result, up to a's first 0).
+inline bool SameCText(const std::string& a, const char* b) {
+    const char* p = a.c_str();
+    for (size_t i = 0; p[i] == b[i]; ++i)
+        if (!p[i]) return true;
+    return false;
+}
 
 // The formatted value of a register word and what the word keeps besides.
 struct RegisterText {
