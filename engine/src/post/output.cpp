@@ -551,8 +551,14 @@ bool SameText(const std::string& a, const char* b) {
     return b[n] == 0;
 }
 
-// SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text).
-inline bool SameCText(const std::string& a, const char* b) { return std::strcmp(a.c_str(), b) == 0; }
+// SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text). The texts
+// are short: compared byte by byte, without the call (strcmp's result, up to a's first 0).
+inline bool SameCText(const std::string& a, const char* b) {
+    const char* p = a.c_str();
+    for (size_t i = 0; p[i] == b[i]; ++i)
+        if (!p[i]) return true;
+    return false;
+}
 
 // The formatted value of a register word and what the word keeps besides.
 struct RegisterText {
@@ -732,10 +738,7 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
 }
 
 void OutputLiteral(OutState& st, const std::string& text) {
-    OutWord w;
-    w.kind = OutWord::Literal;
-    w.value = text;
-    st.pending.push_back(std::move(w));
+    st.pending.emplace_back().value = text;  // a literal
 }
 
 void OutputFunction(GlVar ctx, OutState& st, ZelFunction* f, ZelModeGroup* modalGroup, int depth);
@@ -869,7 +872,7 @@ void OutputOtherValue(OutState& st, const lang::Value& v) {
 }
 
 void FlushPending(GlVar ctx, OutState& st) {
-    std::vector<OutWord> words;
+    WordList words;
     words.swap(st.pending);
     WriteBlock(ctx, words);
     ++st.epoch;
@@ -911,15 +914,18 @@ int SortPlace(const std::vector<std::string>& order, const OutWord& w) {
     }
 }
 
-void SortWords(const std::vector<std::string>& order, std::vector<OutWord>& words) {
+void SortWords(const std::vector<std::string>& order, WordList& words) {
     if (order.empty()) return;
     std::vector<std::pair<int, size_t>> keys;
     for (size_t i = 0; i < words.size(); ++i) keys.emplace_back(SortPlace(order, words[i]), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t inPlace = 0;
+    while (inPlace < keys.size() && keys[inPlace].second == inPlace) ++inPlace;
+    if (inPlace == keys.size()) return;  // already in order
     std::vector<OutWord> sorted;
     sorted.reserve(words.size());
     for (auto& k : keys) sorted.push_back(std::move(words[k.second]));
-    words.swap(sorted);
+    for (size_t i = 0; i < sorted.size(); ++i) words[i] = std::move(sorted[i]);
 }
 
 int GMLetter(const OutWord& w) {
@@ -1174,7 +1180,7 @@ inline long RoundedNumber(double x) {
 inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std::strlen(s); }
 
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
-void WriteOne(GlVar ctx, OutState& st, std::vector<OutWord>& words) {
+void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     const ZelTape* tape = ctx->prj->tape;
     const char* eob = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
     OutWord number;
@@ -2412,8 +2418,7 @@ namespace {
 
 // Moves the words of from into within, up to maxG G codes and maxM M codes (0: any number), and the
 // codes beyond those limits into beyond, each in order.
-void SplitAtCodeLimits(std::vector<OutWord>& from, std::vector<OutWord>& within, std::vector<OutWord>& beyond,
-                       int maxG, int maxM) {
+void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int maxG, int maxM) {
     int g = 0, m = 0;
     for (OutWord& w : from) {
         int letter = GMLetter(w);
@@ -2423,15 +2428,15 @@ void SplitAtCodeLimits(std::vector<OutWord>& from, std::vector<OutWord>& within,
 }
 
 // Codes beyond the limits go, in order, into blocks of their own written before; words keeps the rest.
-[[gnu::noinline]] void WriteSurplusCodes(GlVar ctx, OutState& st, std::vector<OutWord>& words, int maxG, int maxM) {
-    std::vector<OutWord> kept, surplus;
+[[gnu::noinline]] void WriteSurplusCodes(GlVar ctx, OutState& st, WordList& words, int maxG, int maxM) {
+    WordList kept, surplus;
     SplitAtCodeLimits(words, kept, surplus, maxG, maxM);
     if (!surplus.empty()) {
         std::string codes;
         for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
         Raise(ctx, kMsgTooManyCodes, {codes});
         while (!surplus.empty()) {
-            std::vector<OutWord> chunk, rest;
+            WordList chunk, rest;
             SplitAtCodeLimits(surplus, chunk, rest, maxG, maxM);
             WriteOne(ctx, st, chunk);
             surplus.swap(rest);
@@ -2442,7 +2447,7 @@ void SplitAtCodeLimits(std::vector<OutWord>& from, std::vector<OutWord>& within,
 
 }  // namespace
 
-void WriteBlock(GlVar ctx, std::vector<OutWord>& words) {
+void WriteBlock(GlVar ctx, WordList& words) {
     OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
     const lang::EnvHead* head = SysHead(ctx);
@@ -2555,9 +2560,8 @@ void WriteCommentBlock(GlVar ctx, const std::string& text) {
     OutState& st = OutState::Of(ctx);
     // A message raised while a comment block is written gives no second one (no endless chain).
     if (!st.active || st.inComment) return;
-    std::vector<OutWord> words(1);
-    words[0].kind = OutWord::Literal;
-    words[0].value = "(" + text + ")";
+    WordList words;
+    words.emplace_back().value = "(" + text + ")";  // a literal
     st.inComment = true;
     try {
         WriteBlock(ctx, words);

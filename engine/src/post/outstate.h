@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/context.h"
@@ -25,6 +26,67 @@ struct OutWord {
     ZelFunction* func = nullptr;
     double absolute = 0;  // register words: the value its last value becomes
     unsigned long epoch = 0;  // register words: OutState::epoch when made; 0 when the formatting ran other code
+
+    // Set as a new word, its strings' storage kept.
+    void Reset() {
+        kind = Literal;
+        address.clear();
+        value.clear();
+        formatted.clear();
+        bare = false;
+        reg = nullptr;
+        func = nullptr;
+        absolute = 0;
+        epoch = 0;
+    }
+};
+
+// The words of a block. Words taken off (pop_back, clear) stay made past size(), with their strings'
+// storage, and are given out again, set as new words, by the next emplace_back or push_back.
+class WordList {
+public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    OutWord& operator[](size_t i) { return words_[i]; }
+    const OutWord& operator[](size_t i) const { return words_[i]; }
+    OutWord* begin() { return words_.data(); }
+    OutWord* end() { return words_.data() + size_; }
+    const OutWord* begin() const { return words_.data(); }
+    const OutWord* end() const { return words_.data() + size_; }
+
+    OutWord& emplace_back() {
+        if (size_ < made_) [[likely]] {
+            OutWord& w = words_[size_++];
+            w.Reset();
+            return w;
+        }
+        return Grow();
+    }
+    void push_back(OutWord&& w) {
+        if (size_ < made_) [[likely]]
+            words_[size_++] = std::move(w);  // every field assigned
+        else
+            Grow() = std::move(w);
+    }
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    void swap(WordList& other) noexcept {
+        words_.swap(other.words_);
+        std::swap(size_, other.size_);
+        std::swap(made_, other.made_);
+    }
+
+private:
+    [[gnu::noinline]] OutWord& Grow() {
+        OutWord& w = words_.emplace_back();
+        made_ = words_.size();
+        ++size_;
+        return w;
+    }
+
+    std::vector<OutWord> words_;  // the first size_ are the list's
+    size_t size_ = 0;
+    size_t made_ = 0;  // words_.size()
 };
 
 // USE1ADD / USE1SET: an item waiting for a block that outputs one of the functions.
@@ -64,7 +126,7 @@ struct OutState : ContextPart {
     void OnInitial() override;
 
     bool active = false;                 // between BeginOutput and EndOutput
-    std::vector<OutWord> pending;
+    WordList pending;
     bool attempted = false;              // an OUTPUT item was given since the last block
     // Counts OUTPUT statements and, within one, whatever may have run other code (messages, formulas,
     // blocks): a register word of the current count was made from what the register still holds.
@@ -122,7 +184,7 @@ constexpr long kKeptBlocks = 10000;
 
 // The block writer: sorts, splits surplus G/M codes, numbers, formats and writes one block with its
 // record, journal, callbacks, limits, solution table and list line.
-void WriteBlock(GlVar ctx, std::vector<OutWord>& words);
+void WriteBlock(GlVar ctx, WordList& words);
 
 // Run-time reports (outreports.cpp).
 void BeginListReport(GlVar ctx);

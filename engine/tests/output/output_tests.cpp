@@ -240,6 +240,51 @@ TEST_F(BlockTest, RegisterWordsTakeTheirNameAndTexts) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Words of a long block are made again for later, shorter blocks of other kinds: nothing of the
+// earlier words (texts, names, registers, the formatted value of a filled register) shows again.
+TEST_F(BlockTest, LaterBlocksTakeNothingOfEarlierWords) {
+    Reg("A", [](ZelRegister* r) {
+        r->initial = 1.5;
+        r->space = 1;
+        r->before = zel::TextDup("(");
+        r->after = zel::TextDup(")");
+    });
+    std::string nc = Post(R"(REGISTER.S.VALUE = 1200
+REGISTER.F.VALUE = 250
+REGISTER.X.VALUE = 1
+OUTPUT(MODE.MOTION.LINEAR, REGISTER.A, 'LIT1', REGISTER.S, MODE.COOLNT.ON, 'A LITERAL LONGER THAN SIXTEEN', NEWLIN)
+OUTPUT('ALSO LONGER THAN SIXTEEN BYTES', NEWLIN)
+REGISTER.X.VALUE = 5
+OUTPUT(REGISTER.S, REGISTER.X, NEWLIN)
+REGISTER.X.VALUE = 6
+OUTPUT('P', 'Q', REGISTER.X, MODE.COOLNT.OFF, NEWLIN)
+REGISTER.A.VALUE = 2.5
+OUTPUT(REGISTER.X, REGISTER.A, REGISTER.Y, NEWLIN)
+OUTPUT(REGISTER.A, 'L', NEWLIN)
+SEQNO(ON)
+OUTPUT(REGISTER.S, NEWLIN))");
+    EXPECT_EQ(nc,
+              "G01 X1. Y0. Z0. F250. A (1.5) LIT1 S1200 M08 A LITERAL LONGER THAN SIXTEEN\n"
+              "ALSO LONGER THAN SIXTEEN BYTES\n"
+              "S1200 X5.\n"
+              "P Q X6. M09\n"
+              "A (2.5)\n"
+              "L\n"
+              "N1 S1200\n");
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{
+                            "G01 X1. Y0. Z0. F250. A (1.5) LIT1 S1200 M08 A LITERAL LONGER THAN SIXTEEN",
+                            "ALSO LONGER THAN SIXTEEN BYTES", "S1200 X5.", "P Q X6. M09", "A (2.5)", "L", "N1 S1200"}));
+    std::vector<bool> addressed;
+    for (ZelOutRec* r = ctx->output->first; r; r = r->next)
+        if (r->type == 1)
+            for (ZelWord* w = r->block->first; w; w = w->next) addressed.push_back(w->address != nullptr);
+    EXPECT_EQ(addressed, (std::vector<bool>{false, true, true, true, true, true, false, true, false, false,
+                                            false, true, true, false, false, true, false, true, false, true, true}));
+    EXPECT_STREQ(zel::project::FindRegister(ctx, "A")->lastOut, "2.5");
+    EXPECT_STREQ(zel::project::FindRegister(ctx, "X")->lastOut, "6.");
+    EXPECT_TRUE(errors().empty()) << errors()[0];
+}
+
 TEST_F(BlockTest, SortOrdersWordsAndRecordedBlocks) {
     std::string nc = Post(R"(SORT(G, X, Y, 'LIT', M)
 MODE.MOTION = 'LINEAR'
