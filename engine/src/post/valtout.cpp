@@ -188,6 +188,22 @@ inline size_t PutSign(char* out, bool negative, bool isZero, char sign) {
 }
 
 // Raises a warning of the formatting (unless quiet) and marks the result as warned.
+// v within the format's limits where it keeps to them (an empty range means none), warned when
+// outside; 0 for a value that is no finite number.
+template <class Warn>
+[[gnu::always_inline]] inline double Limited(const ZelFormat* f, double v, const Warn& warn) {
+    if (f->minimum < f->maximum) {
+        if (v < f->minimum) {
+            warn(kMsgRange);
+            if (f->limitMin == 'Y') v = f->minimum;
+        } else if (v > f->maximum) {
+            warn(kMsgRange);
+            if (f->limitMax == 'Y') v = f->maximum;
+        }
+    }
+    return std::isfinite(v) ? v : 0;
+}
+
 struct Warner {
     GlVar ctx;
     const ZelRegister* reg;
@@ -331,17 +347,8 @@ void DropBodyZeros(const ZelFormat* f, char* out, size_t bodyStart, size_t& n) {
         v -= reg->lastValue;
         if (!(flags & kNoLastValue)) reg->lastValue = res.absolute;
     }
-    // 5. limits (an empty range means none)
-    if (f->minimum < f->maximum) {
-        if (v < f->minimum) {
-            warn(kMsgRange);
-            if (f->limitMin == 'Y') v = f->minimum;
-        } else if (v > f->maximum) {
-            warn(kMsgRange);
-            if (f->limitMax == 'Y') v = f->maximum;
-        }
-    }
-    if (!std::isfinite(v)) v = 0;
+    // 5. limits
+    v = Limited(f, v, warn);
     // 6. rounding
     int d = f->decDigits < 0 ? 0 : f->decDigits > 15 ? 15 : f->decDigits;
     bool negative = v < 0;
@@ -441,16 +448,7 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
     };
     v = ConvertUnits(f, v);
     res.absolute = v;
-    if (f->minimum < f->maximum) {
-        if (v < f->minimum) {
-            warn(kMsgRange);
-            if (f->limitMin == 'Y') v = f->minimum;
-        } else if (v > f->maximum) {
-            warn(kMsgRange);
-            if (f->limitMax == 'Y') v = f->maximum;
-        }
-    }
-    if (!std::isfinite(v)) v = 0;
+    v = Limited(f, v, warn);
     int d = f->decDigits;
     if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
     bool negative = v < 0;
