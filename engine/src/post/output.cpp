@@ -1240,16 +1240,18 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         put(head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
+        const size_t firstWord = numbered ? 1 : 0;  // the word the alignment's blanks go before
         for (size_t i = 0; i < count; ++i) {
             const OutWord& w = at(i);
             bool addressed = w.kind == OutWord::Register || w.kind == OutWord::Number;
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
-            size_t wordSize = (showAddress ? w.address.size() : 0) + w.value.size();
             size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
-            size_t lineSize = static_cast<size_t>(p - base) - lineStart;
-            if (align > 0 && i == (numbered ? 1u : 0u) && lineSize + blanks < static_cast<size_t>(align - 1))
-                blanks = static_cast<size_t>(align - 1) - lineSize;
-            if (limit && lineWords > 0 && lineSize + blanks + wordSize + contSize > limit) {
+            // The line's length so far, asked only by the alignment and the line limit.
+            auto lineSize = [&] { return static_cast<size_t>(p - base) - lineStart; };
+            if (align > 0 && i == firstWord && lineSize() + blanks < static_cast<size_t>(align - 1))
+                blanks = static_cast<size_t>(align - 1) - lineSize();
+            if (limit && lineWords > 0 &&
+                lineSize() + blanks + (showAddress ? w.address.size() : 0) + w.value.size() + contSize > limit) {
                 put(cont, contSize);
                 *p++ = '\n';
                 lineStart = static_cast<size_t>(p - base);
