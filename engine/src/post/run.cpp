@@ -722,7 +722,13 @@ Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macro
     run->curStmt = s;
     contour_.Apply(item);
     Flow flow = Flow::Go;
-    // A multi-axis move may run as several statements (steps, retract and approach).
+    // A multi-axis move may run as several statements (steps, retract and approach); most moves
+    // run as themselves without a list of moves.
+    if (multiAxis_.Plain(s)) {
+        flow = Dispatch(s, macroRan);
+        run->curStmt = outer;
+        return flow;
+    }
     std::vector<motion::Move> moves = multiAxis_.Prepare(s);
     if (moves.empty()) flow = Dispatch(s, macroRan);
     for (motion::Move& mv : moves) {
