@@ -555,6 +555,7 @@ private:
 
     GlVar ctx_;
     RunState& rs_;
+    CallbackSlots& cb_ = Callbacks();  // the process's slots, found once
     bool fromList_;
     std::unique_ptr<ClReader> reader_;
     int inputLine_ = 0;  // first physical line of the statement being run
@@ -605,7 +606,7 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
 void Run::Progress() { meter_.Report(ctx_, rs_.lines, statements_); }
 
 Run::Flow Run::Statement(ZelStatement* s) {
-    CallbackSlots& cb = Callbacks();
+    CallbackSlots& cb = cb_;
     ZelRunRecord* run = ctx_->run;
     ZelDebugBlock* dbg = ctx_->debug;
     run->curStmt = s;
