@@ -1052,10 +1052,14 @@ void ResetForRun(GlVar ctx) {
     ctx->settings->qcStatus = 0;
 }
 
+namespace {
+const CallbackSlots& kSlots = Callbacks();  // the process's slots, found once
+}  // namespace
+
 void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
     // Without callbacks or progress lines, a line count within the span of the last percentage has
     // nothing to report.
-    const CallbackSlots& cb = Callbacks();
+    const CallbackSlots& cb = kSlots;
     ZelProgress* p = ctx->progress;
     int view = ctx->settings->view;
     if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 && p->total > 0 &&
