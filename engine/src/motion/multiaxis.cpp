@@ -267,14 +267,19 @@ bool MultiAxisRun::ensureModel() {
     return modelOk_;
 }
 
-std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
+bool MultiAxisRun::Plain(const ZelStatement* s) {
     // Most statements are three-axis moves of a run that is not multi-axis: they need nothing but
     // the end of a rapid.
     if (!static_cast<ToolAlongState&>(*toolAlong_).pending && s->major && isWord(s->major, "GOTO") &&
         s->nparams < 6 && !have_ && !multaxOn()) {
         rapid_ = false;
-        return {};
+        return true;
     }
+    return false;
+}
+
+std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
+    if (Plain(s)) return {};
     return prepareMore(s);
 }
 

@@ -61,6 +61,9 @@ public:
     // Reads an input statement ahead of its macro. Empty: run it as it is (the SYSTEM variables it
     // sets are set); else run the moves in order, each after Apply.
     std::vector<Move> Prepare(const ZelStatement* s);
+    // Prepare's quick way: true for a statement Prepare answers empty without more (it has set
+    // what Prepare sets); false leaves everything as it was, for Prepare.
+    bool Plain(const ZelStatement* s);
     // SYSTEM.I/J/K and, for a solved move, the registers of the machine axes (rotaries in degrees).
     void Apply(const Move& m);
     // After the move's macro: where the output is not the machine's position (RTCP, a work plane)

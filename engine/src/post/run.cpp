@@ -555,6 +555,7 @@ private:
 
     GlVar ctx_;
     RunState& rs_;
+    CallbackSlots& cb_ = Callbacks();  // the process's slots, found once
     bool fromList_;
     std::unique_ptr<ClReader> reader_;
     int inputLine_ = 0;  // first physical line of the statement being run
@@ -605,7 +606,7 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
 void Run::Progress() { meter_.Report(ctx_, rs_.lines, statements_); }
 
 Run::Flow Run::Statement(ZelStatement* s) {
-    CallbackSlots& cb = Callbacks();
+    CallbackSlots& cb = cb_;
     ZelRunRecord* run = ctx_->run;
     ZelDebugBlock* dbg = ctx_->debug;
     run->curStmt = s;
@@ -722,7 +723,13 @@ Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macro
     run->curStmt = s;
     contour_.Apply(item);
     Flow flow = Flow::Go;
-    // A multi-axis move may run as several statements (steps, retract and approach).
+    // A multi-axis move may run as several statements (steps, retract and approach); most moves
+    // run as themselves without a list of moves.
+    if (multiAxis_.Plain(s)) {
+        flow = Dispatch(s, macroRan);
+        run->curStmt = outer;
+        return flow;
+    }
     std::vector<motion::Move> moves = multiAxis_.Prepare(s);
     if (moves.empty()) flow = Dispatch(s, macroRan);
     for (motion::Move& mv : moves) {
@@ -1045,10 +1052,14 @@ void ResetForRun(GlVar ctx) {
     ctx->settings->qcStatus = 0;
 }
 
+namespace {
+const CallbackSlots& kSlots = Callbacks();  // the process's slots, found once
+}  // namespace
+
 void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
     // Without callbacks or progress lines, a line count within the span of the last percentage has
     // nothing to report.
-    const CallbackSlots& cb = Callbacks();
+    const CallbackSlots& cb = kSlots;
     ZelProgress* p = ctx->progress;
     int view = ctx->settings->view;
     if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 && p->total > 0 &&
