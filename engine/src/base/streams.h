@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/text.h"
 #include "zelrec.h"
 
 namespace zel {
@@ -35,20 +36,10 @@ public:
     [[gnu::always_inline]] bool WriteLine(const char* data, size_t n, char end) {
         if (f_ && !failed_ && n < kWriteBuffer - used_) {
             char* t = buf_.get() + used_;
-            if (n > 32) {
+            if (n > 32)
                 std::memcpy(t, data, n);
-            } else if (n >= 16) {  // two overlapping fixed-size copies cover every length of their range
-                std::memcpy(t, data, 16);
-                std::memcpy(t + n - 16, data + n - 16, 16);
-            } else if (n >= 8) {
-                std::memcpy(t, data, 8);
-                std::memcpy(t + n - 8, data + n - 8, 8);
-            } else if (n >= 4) {
-                std::memcpy(t, data, 4);
-                std::memcpy(t + n - 4, data + n - 4, 4);
-            } else {
-                for (size_t k = 0; k < n; ++k) t[k] = data[k];
-            }
+            else
+                CopyShortBytes(t, data, n);
             t[n] = end;
             used_ += n + 1;
             return true;

@@ -11,6 +11,7 @@
 #include "base/lists.h"
 #include "base/numtext.h"
 #include "base/paths.h"
+#include "base/text.h"
 #include "core/messages.h"
 #include "lang/env.h"
 #include "lang/eval.h"
@@ -388,20 +389,7 @@ inline void PutShort(char*& t, std::string_view v) {
         PutText(t, v);
         return;
     }
-    const char* d = v.data();
-    // Two overlapping fixed-size copies cover every length of their range.
-    if (n >= 16) {
-        std::memcpy(t, d, 16);
-        std::memcpy(t + n - 16, d + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(t, d, 8);
-        std::memcpy(t + n - 8, d + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(t, d, 4);
-        std::memcpy(t + n - 4, d + n - 4, 4);
-    } else {
-        for (size_t k = 0; k < n; ++k) t[k] = d[k];
-    }
+    CopyShortBytes(t, v.data(), n);
     t[n] = '\0';
 }
 
