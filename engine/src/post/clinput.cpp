@@ -569,18 +569,40 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     return BuildNumbers(text, b, major, at, len, ds, count, lineNo, pool, spare);
 }
 
+// The upper-case major word of the line at start, after its blanks; empty when the line has none.
+[[gnu::always_inline]] inline std::string_view LineMajor(const char* start) {
+    const char* b = start;
+    while (IsBlank(*b)) ++b;
+    if (!(*b >= 'A' && *b <= 'Z')) return {};
+    const char* e = b + 1;
+    while (UpperWordChar(*e)) ++e;
+    return std::string_view(b, static_cast<size_t>(e - b));
+}
+
+// The length, with its '\n', of the line at start whose statement of major word major ends at end:
+// blanks and one '\r' may follow it before the '\n', which lies before limit, and the word is neither
+// replaced nor a text statement's. 0 for any other line.
+[[gnu::always_inline]] inline size_t SimpleLineEnd(const char* start, const char* end, const char* limit,
+                                                   const ClDefinition& def, std::string_view major) {
+    const char* x = end;
+    while (IsBlank(*x)) ++x;
+    if (*x == '\r') ++x;
+    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return 0;
+    std::string_view replaced = def.Major(major);
+    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return 0;
+    return static_cast<size_t>(x - start) + 1;
+}
+
 // ParseSimple of the line at start in a buffer whose byte at limit is a NUL: the line, up to its
 // '\n' (blanks and one '\r' before it dropped), is found in the same scan. Null for any line that
 // ParseSimple would not take, that does not end before limit or is longer than kMaxLine; else
 // taken is the line's length with its '\n'.
 ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefinition& def, int lineNo,
                               StatementPool* pool, ZelStatement** spare, size_t& taken) {
-    const char* b = start;
-    while (IsBlank(*b)) ++b;
-    if (!(*b >= 'A' && *b <= 'Z')) return nullptr;
-    const char* e = b + 1;
-    while (UpperWordChar(*e)) ++e;
-    std::string_view major(b, static_cast<size_t>(e - b));
+    std::string_view major = LineMajor(start);
+    if (major.empty()) return nullptr;
+    const char* b = major.data();
+    const char* e = b + major.size();
     size_t at[kSimpleItems], len[kSimpleItems];  // not cleared: only the first count are set
     double ds[kSimpleItems];
     size_t count = 0;
@@ -600,13 +622,7 @@ ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefi
         }
         end = p;
     }
-    const char* x = end;
-    while (IsBlank(*x)) ++x;
-    if (*x == '\r') ++x;
-    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return nullptr;
-    std::string_view replaced = def.Major(major);
-    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
-    taken = static_cast<size_t>(x - start) + 1;
+    if (!(taken = SimpleLineEnd(start, end, limit, def, major))) return nullptr;
     return BuildNumbers(std::string_view(b, static_cast<size_t>(end - b)), 0, major, at, len, ds, count, lineNo, pool,
                         spare);
 }
@@ -623,12 +639,10 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
     const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
-    const char* b = start;
-    while (IsBlank(*b)) ++b;
-    if (!(*b >= 'A' && *b <= 'Z')) return Refill::None;
-    const char* e = b + 1;
-    while (UpperWordChar(*e)) ++e;
-    std::string_view major(b, static_cast<size_t>(e - b));
+    std::string_view major = LineMajor(start);
+    if (major.empty()) return Refill::None;
+    const char* b = major.data();
+    const char* e = b + major.size();
     size_t count = 0;
     const char* end = e;  // past the statement's last byte
     if (*e == '/') {
@@ -649,13 +663,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
         end = p;
     }
     if (count != room) return Refill::Count;
-    const char* x = end;
-    while (IsBlank(*x)) ++x;
-    if (*x == '\r') ++x;
-    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return Refill::None;
-    std::string_view replaced = def.Major(major);
-    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return Refill::None;
-    taken = static_cast<size_t>(x - start) + 1;
+    if (!(taken = SimpleLineEnd(start, end, limit, def, major))) return Refill::None;
     r->code = 0;
     r->flags = 0;
     r->lines = nullptr;
