@@ -381,11 +381,20 @@ bool SameText(const char* a, std::string_view w) {
     return a[k] == '\0';
 }
 
+// The room of the smallest heap block (one asked for one byte): every text buffer has at least as
+// much, so a shorter text fits without asking the allocator.
+const size_t kLeastBlock = [] {
+    void* p = std::malloc(1);
+    size_t n = p ? malloc_usable_size(p) : 0;
+    std::free(p);
+    return n;
+}();
+
 // PutText for the short texts of a statement: a buffer that holds v takes it without a call to
 // copy; anything else is PutText's.
 inline void PutShort(char*& t, std::string_view v) {
     size_t n = v.size();
-    if (!t || n > 32 || malloc_usable_size(t) <= n) {
+    if (!t || n > 32 || (n >= kLeastBlock && malloc_usable_size(t) <= n)) {
         PutText(t, v);
         return;
     }
