@@ -402,6 +402,12 @@ inline void PutShort(char*& t, std::string_view v) {
     t[n] = '\0';
 }
 
+// A parameter of a record written over loses its option word.
+[[gnu::noinline]] void DropKey(ZelParam& p) {
+    std::free(p.key);
+    p.key = nullptr;
+}
+
 // BuildNumbers over a whole record of n parameters given back: its parameter array and texts are
 // written over.
 ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, std::string_view major,
@@ -418,7 +424,7 @@ ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, st
             ZelParam& p = s->params[k];
             p.kind = 1;
             p.d = ds[k];
-            p.key = nullptr;
+            if (p.key) DropKey(p);
             PutShort(p.text, std::string_view(text.data() + at[k], len[k]));
         }
     } catch (...) {
@@ -663,7 +669,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
             if (!used) used = ParseReal(p, q.d);
             if (!used) return Refill::None;
             q.kind = 1;
-            q.key = nullptr;
+            if (q.key) DropKey(q);
             PutShort(q.text, std::string_view(p, used));
             p += used;
             if (*p != ',') break;
