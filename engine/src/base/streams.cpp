@@ -216,8 +216,18 @@ size_t CountNewlines(const char* p, const char* end) {
     size_t lines = 0;
 #if defined(__SSE2__)
     // Sixteen bytes a step: each lane counts its matches down from zero (at most 255 steps), then
-    // the lanes are summed.
+    // the lanes are summed. Four steps a turn while 64 bytes are left, then one.
     const __m128i nl = _mm_set1_epi8('\n');
+    auto step = [&](__m128i counts, const char* at) {
+        return _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), nl));
+    };
+    while (end - p >= 64) {
+        __m128i counts = _mm_setzero_si128();
+        for (int turn = 0; turn < 63 && end - p >= 64; ++turn, p += 64)
+            counts = step(step(step(step(counts, p), p + 16), p + 32), p + 48);
+        __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        lines += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    }
     while (end - p >= 16) {
         __m128i counts = _mm_setzero_si128();
         for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16)

@@ -278,6 +278,14 @@ bool MultiAxisRun::Plain(const ZelStatement* s) {
     return false;
 }
 
+bool MultiAxisRun::PlainTaken() {
+    if (!static_cast<ToolAlongState&>(*toolAlong_).pending && !have_) {
+        rapid_ = false;
+        return true;
+    }
+    return false;
+}
+
 std::vector<Move> MultiAxisRun::Prepare(const ZelStatement* s) {
     if (Plain(s)) return {};
     return prepareMore(s);

@@ -64,6 +64,9 @@ public:
     // Prepare's quick way: true for a statement Prepare answers empty without more (it has set
     // what Prepare sets); false leaves everything as it was, for Prepare.
     bool Plain(const ZelStatement* s);
+    // Plain for a statement the contour stage has just taken as a plain move (a GOTO of three
+    // numbers while SYSTEM.MULTAX does not read ON), no macro having run since.
+    bool PlainTaken();
     // SYSTEM.I/J/K and, for a solved move, the registers of the machine axes (rotaries in degrees).
     void Apply(const Move& m);
     // After the move's macro: where the output is not the machine's position (RTCP, a work plane)

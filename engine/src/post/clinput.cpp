@@ -381,16 +381,31 @@ bool SameText(const char* a, std::string_view w) {
     return a[k] == '\0';
 }
 
+// The room of the smallest heap block (one asked for one byte): every text buffer has at least as
+// much, so a shorter text fits without asking the allocator.
+const size_t kLeastBlock = [] {
+    void* p = std::malloc(1);
+    size_t n = p ? malloc_usable_size(p) : 0;
+    std::free(p);
+    return n;
+}();
+
 // PutText for the short texts of a statement: a buffer that holds v takes it without a call to
 // copy; anything else is PutText's.
 inline void PutShort(char*& t, std::string_view v) {
     size_t n = v.size();
-    if (!t || n > 32 || malloc_usable_size(t) <= n) {
+    if (!t || n > 32 || (n >= kLeastBlock && malloc_usable_size(t) <= n)) {
         PutText(t, v);
         return;
     }
     CopyShortBytes(t, v.data(), n);
     t[n] = '\0';
+}
+
+// A parameter of a record written over loses its option word.
+[[gnu::noinline]] void DropKey(ZelParam& p) {
+    std::free(p.key);
+    p.key = nullptr;
 }
 
 // BuildNumbers over a whole record of n parameters given back: its parameter array and texts are
@@ -409,7 +424,7 @@ ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, st
             ZelParam& p = s->params[k];
             p.kind = 1;
             p.d = ds[k];
-            p.key = nullptr;
+            if (p.key) DropKey(p);
             PutShort(p.text, std::string_view(text.data() + at[k], len[k]));
         }
     } catch (...) {
@@ -654,7 +669,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
             if (!used) used = ParseReal(p, q.d);
             if (!used) return Refill::None;
             q.kind = 1;
-            q.key = nullptr;
+            if (q.key) DropKey(q);
             PutShort(q.text, std::string_view(p, used));
             p += used;
             if (*p != ',') break;

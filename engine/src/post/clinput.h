@@ -74,12 +74,8 @@ public:
     void Recycle(ZelStatement* s) {
         // Mostly a record given back whole, kept for the next statement without a call.
         if (s && !spare_ && !s->lines) {
-            int n = s->params ? s->nparams : 0, k = 0;
-            while (k < n && !s->params[k].key) ++k;
-            if (k >= n) {
-                spare_ = s;
-                return;
-            }
+            spare_ = s;
+            return;
         }
         pool_.Give(s);
     }
@@ -130,8 +126,8 @@ private:
     bool lastWordText_ = false;  // ... and whether it opens a text statement
     std::vector<std::string> physical_;
     StatementPool pool_;
-    // A record given back whole (no lines, no option words): the next simple statement of as many
-    // numbers is written over it, its parameters and texts in place.
+    // A record given back whole (no lines): the next simple statement of as many numbers is written
+    // over it, its parameters and texts in place (option words it holds are freed there).
     ZelStatement* spare_ = nullptr;
     void* runInput_ = nullptr;
 };

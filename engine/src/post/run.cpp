@@ -544,7 +544,8 @@ private:
     Flow Dispatch(ZelStatement* s, bool& macroRan);  // with the hooks around
     Flow DispatchMacro(ZelStatement* s, bool& macroRan);
     [[gnu::noinline]] Flow WithoutMacro(ZelStatement* s, bool& macroRan);  // no macro answers s
-    Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan);
+    // taken: s is the plain move the contour stage has just taken, no macro having run since.
+    Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken = false);
     Flow Finish(); // what the contour stage still holds at the end of the input
     Flow Contour(ZelStatement* s, bool& macroRan); // s through the contour stage
     Flow Counted(Flow flow);                       // the statement count and progress
@@ -680,7 +681,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
         if (f != Flow::Go) return f;
     }
     macroRan = false;
-    if (plain) flow = Motion(s, plainItem_, macroRan);
+    if (plain) flow = Motion(s, plainItem_, macroRan, !opEnd);
     for (; k < items.size() && flow == Flow::Go; ++k)
         flow = Motion(items[k].stmt ? items[k].stmt.get() : s, items[k], macroRan);
     // The tool change turns the chain magazine to the pocket of the tool (the first number, CLDATAN.1).
@@ -717,7 +718,7 @@ Run::Flow Run::Contour(ZelStatement* s, bool& macroRan) {
     return flow;
 }
 
-Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan) {
+Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken) {
     ZelRunRecord* run = ctx_->run;
     ZelStatement* outer = run->curStmt;
     run->curStmt = s;
@@ -725,7 +726,7 @@ Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macro
     Flow flow = Flow::Go;
     // A multi-axis move may run as several statements (steps, retract and approach); most moves
     // run as themselves without a list of moves.
-    if (multiAxis_.Plain(s)) {
+    if (taken ? multiAxis_.PlainTaken() : multiAxis_.Plain(s)) {
         flow = Dispatch(s, macroRan);
         run->curStmt = outer;
         return flow;
