@@ -118,6 +118,18 @@ public:
         p[s.size()] = '\0';
         return p;
     }
+    // n bytes (n > 0) that hold `blocks` blocks, each freed on its own with HeapFree (texts laid
+    // out side by side by the caller); null when they do not fit in one chunk, and the caller then
+    // takes the blocks one by one.
+    char* Shared(size_t n, long long blocks) {
+        if (used_ + n <= room_ && n) {
+            char* p = chunk_ + used_;
+            used_ += n;
+            blocks_ += blocks;
+            return p;
+        }
+        return SharedSlow(n, blocks);
+    }
     // A zeroed record of a standard-layout C struct.
     template <class T>
     T* Record() {
@@ -150,6 +162,7 @@ public:
 
 private:
     void* AllocateSlow(size_t n, size_t align);
+    char* SharedSlow(size_t n, long long blocks);
     void Leave();
     char* chunk_ = nullptr;
     size_t used_ = 0, room_ = 0;

@@ -1884,20 +1884,36 @@ void Builder::macro(Rec& r) {
     m->headPattern = texts_.Text(m->name->text);
     m->patternCount = m->name->nparams;
     ZelLine* first = arena_.Record<ZelLine>();
-    first->text = texts_.Text(head);
     first->kind = 1;
     m->first = first;
+    // A block's rows lie one after another in the file buffer, each ending at a NUL: they are copied
+    // at once when they fit in one chunk, and each line's text is then a block of the copy.
+    const std::span<const std::string_view> rows = lines ? lines->lines() : std::span<const std::string_view>();
+    const char* from = rows.empty() ? nullptr : rows.front().data();
+    char* copy = nullptr;
+    if (from) {
+        const size_t n = static_cast<size_t>(rows.back().data() + rows.back().size() + 1 - from);
+        if ((copy = texts_.Shared(n, static_cast<long long>(rows.size())))) std::memcpy(copy, from, n);
+    }
+    if (copy) first->text = copy;
+    else first->text = texts_.Text(head);
     // Lines are linked at a kept tail (appending walks the list); each is linked before its text is
     // copied, so a failed copy leaves nothing outside the macro.
-    ZelLine* tail = ZelListTail(m->first);
-    if (lines)
-        for (size_t k = 1; k < lines->lines().size(); ++k) {
+    ZelLine* tail = first;
+    size_t k = 1;
+    try {
+        for (; k < rows.size(); ++k) {
             ZelLine* l = arena_.Record<ZelLine>();
             l->prev = tail;
-            if (tail) tail->next = l; else m->first = l;
+            tail->next = l;
             tail = l;
-            l->text = texts_.Text(lines->lines()[k]);
+            l->text = copy ? copy + (rows[k].data() - from) : texts_.Text(rows[k]);
         }
+    } catch (...) {
+        if (copy)  // the texts of the rows left, which no line holds
+            for (; k < rows.size(); ++k) HeapFree(copy + (rows[k].data() - from));
+        throw;
+    }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
     if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
     m->mode = (m->flags & ZM_EMU) ? 2 : 1;
