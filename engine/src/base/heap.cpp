@@ -141,14 +141,14 @@ void* Arena::AllocateSlow(size_t n, size_t align) {
     return p;
 }
 
-char* Arena::SharedSlow(size_t n, long long blocks) {
+char* Arena::SharedSlow(size_t n, size_t align, long long blocks) {
     if (n == 0 || n > kLargeBlock) return nullptr;
     Leave();
     char* c = TakeChunk();
     if (!c) return nullptr;
     chunk_ = c;
     room_ = kChunk;
-    return Shared(n, blocks);
+    return Shared(n, align, blocks);
 }
 
 char* TextDup(std::string_view s) {

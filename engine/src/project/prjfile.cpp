@@ -1883,17 +1883,21 @@ void Builder::macro(Rec& r) {
     Append(out_.prj.macros, m);
     m->headPattern = texts_.Text(m->name->text);
     m->patternCount = m->name->nparams;
-    ZelLine* first = arena_.Record<ZelLine>();
+    // A block's rows lie one after another in the file buffer, each ending at a NUL: they are copied
+    // at once when they fit in one chunk, and each line's text is then a block of the copy. The
+    // line records are taken at once the same way (and cleared one by one as they are linked).
+    const std::span<const std::string_view> rows = lines ? lines->lines() : std::span<const std::string_view>();
+    const size_t count = rows.empty() ? 1 : rows.size();
+    ZelLine* records = reinterpret_cast<ZelLine*>(arena_.Shared(count * sizeof(ZelLine), alignof(ZelLine), static_cast<long long>(count)));
+    ZelLine* first = records ? records : arena_.Record<ZelLine>();
+    if (records) *first = ZelLine{};
     first->kind = 1;
     m->first = first;
-    // A block's rows lie one after another in the file buffer, each ending at a NUL: they are copied
-    // at once when they fit in one chunk, and each line's text is then a block of the copy.
-    const std::span<const std::string_view> rows = lines ? lines->lines() : std::span<const std::string_view>();
     const char* from = rows.empty() ? nullptr : rows.front().data();
     char* copy = nullptr;
     if (from) {
         const size_t n = static_cast<size_t>(rows.back().data() + rows.back().size() + 1 - from);
-        if ((copy = texts_.Shared(n, static_cast<long long>(rows.size())))) std::memcpy(copy, from, n);
+        if ((copy = texts_.Shared(n, 1, static_cast<long long>(rows.size())))) std::memcpy(copy, from, n);
     }
     if (copy) first->text = copy;
     else first->text = texts_.Text(head);
@@ -1901,17 +1905,30 @@ void Builder::macro(Rec& r) {
     // copied, so a failed copy leaves nothing outside the macro.
     ZelLine* tail = first;
     size_t k = 1;
+    if (records && copy) {  // nothing left to take: each line is its record and text in place
+        for (; k < rows.size(); ++k) {
+            ZelLine* l = records + k;
+            *l = ZelLine{};
+            l->prev = tail;
+            tail->next = l;
+            tail = l;
+            l->text = copy + (rows[k].data() - from);
+        }
+    }
     try {
         for (; k < rows.size(); ++k) {
-            ZelLine* l = arena_.Record<ZelLine>();
+            ZelLine* l = records ? records + k : arena_.Record<ZelLine>();
+            if (records) *l = ZelLine{};
             l->prev = tail;
             tail->next = l;
             tail = l;
             l->text = copy ? copy + (rows[k].data() - from) : texts_.Text(rows[k]);
         }
     } catch (...) {
-        if (copy)  // the texts of the rows left, which no line holds
-            for (; k < rows.size(); ++k) HeapFree(copy + (rows[k].data() - from));
+        // The blocks of the rows left, which no line holds: records past the k-th (it is linked
+        // when its text failed) or texts from the k-th on (its record failed).
+        for (size_t j = k + 1; records && j < rows.size(); ++j) HeapFree(records + j);
+        for (size_t j = k; copy && j < rows.size(); ++j) HeapFree(copy + (rows[j].data() - from));
         throw;
     }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;

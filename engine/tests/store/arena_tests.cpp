@@ -218,8 +218,9 @@ TEST_F(ArenaBlocks, MacrosOutliveTheStoreTheyWereReadInto) {
     ZelAPI_POST_Free(reinterpret_cast<void**>(&text));
 }
 
-// A macro's block with comment rows, CR LF line ends, and more rows than one block of texts holds:
-// its lines read as written, each text an arena block freed on its own with the macro.
+// A macro's block with comment rows, CR LF line ends, and more rows or longer ones than one block of
+// texts or of line records holds: its lines read as written, each line and text an arena block freed
+// on its own with the macro.
 TEST(ArenaTexts, MacroBlocksReadAsWrittenAndFreedWithTheirMacro) {
     char tmpl[] = "/tmp/zelarenaXXXXXX";
     const std::string dir = mkdtemp(tmpl), file = dir + "/p.prj", copy = dir + "/again/p.prj";
@@ -229,18 +230,21 @@ TEST(ArenaTexts, MacroBlocksReadAsWrittenAndFreedWithTheirMacro) {
         return s;
     };
     struct Case {
-        int lines;
+        int lines, width;
         bool comments, crlf;
     };
-    for (const Case c : {Case{3, false, false}, Case{3, true, true}, Case{700, false, false}, Case{700, true, true}}) {
-        SCOPED_TRACE(testing::Message() << c.lines << (c.comments ? " comments" : "") << (c.crlf ? " crlf" : ""));
+    // 700 lines of 60 bytes: too many for both; 700 of 20: for the records; 200 of 220: for the texts.
+    for (const Case c : {Case{3, 40, false, false}, Case{3, 40, true, true}, Case{700, 40, false, false},
+                         Case{700, 40, true, true}, Case{700, 2, false, false}, Case{200, 200, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.lines << " of " << c.width << (c.comments ? " comments" : "")
+                                        << (c.crlf ? " crlf" : ""));
         const size_t before = ArenaChunksInUse();
         std::vector<std::string> expected = {"BODY/*"};
         GlVar maker = ZelAPI_CreatGlobalVar();
         ZelAPI_POST_SetMacType(maker, 1);
         ZelAPI_POST_MacAddStat(maker, "BODY/*", 1, 1, 1, 1, nullptr);
         for (int k = 0; k < c.lines; ++k) {
-            expected.push_back("   GLOBAL.V" + std::to_string(k) + " = " + std::string(40 + k % 7, '1'));
+            expected.push_back("   GLOBAL.V" + std::to_string(k) + " = " + std::string(static_cast<size_t>(c.width + k % 7), '1'));
             ZelAPI_POST_MacAddStat(maker, expected.back().c_str(), 1, 1, 2, 0, nullptr);
         }
         expected.emplace_back("RETURN");
