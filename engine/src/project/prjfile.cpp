@@ -823,6 +823,7 @@ double ToReal(const Tok& t, int line) {
     return v;
 }
 
+
 char* ToText(const Tok& t, int line) {
     if (t.null) return nullptr;
     if (!t.quoted) throw Damaged{line, "text expected: " + std::string(t.s)};
@@ -1233,7 +1234,15 @@ private:
     s.name = Trim(s.header.substr(0, q));
     if (q != std::string_view::npos) {
         size_t i = q;
-        s.key = Unquote(s.header, i, no, texts);
+        // A key without escapes is a view of the line (its closing quote found sixteen bytes at a time).
+        const char* from = s.header.data() + q + 1;
+        const size_t left = s.header.size() - q - 1;
+        if (size_t close = FirstOf(from, left, '"', '\\'); close < left && from[close] == '"') {
+            s.key = {from, close};
+            i = q + close + 2;
+        } else {
+            s.key = Unquote(s.header, i, no, texts);
+        }
         s.hasKey = true;
         if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
     }
@@ -1427,7 +1436,8 @@ bool RealList(const Field& f, double* out, size_t n) {
 class Rec {
 public:
     Rec(Section& s, TextStore& texts) : s_(s), texts_(texts) {}
-    // Fields are mostly asked in the order they are written: the search starts past the last hit.
+    // Fields are mostly asked in the order they are written: the search starts past the last hit
+    // (next_, at most the count: from 0 at the count).
     Field* get(std::string_view name) { return get({}, name); }
     // The field named prefix + name.
     [[gnu::always_inline]] Field* get(std::string_view prefix, std::string_view name) {
@@ -1436,7 +1446,7 @@ public:
             Field& f = s_.fields[next_];
             if (f.name.size() == prefix.size() + name.size() && SameName({f.name.data(), prefix.size()}, prefix) &&
                 SameName({f.name.data() + prefix.size(), name.size()}, name)) {
-                next_ = next_ + 1 == n ? 0 : next_ + 1;
+                ++next_;  // at most n: the search then starts at 0
                 f.used = true;
                 return &f;
             }
@@ -1452,7 +1462,7 @@ public:
             Field& f = s_.fields[k];
             if (f.name.size() == length && SameName({f.name.data(), prefix.size()}, prefix) &&
                 SameName({f.name.data() + prefix.size(), name.size()}, name)) {
-                next_ = k + 1 == n ? 0 : k + 1;
+                next_ = k + 1;
                 f.used = true;
                 return &f;
             }
