@@ -802,7 +802,8 @@ unsigned long long ToU64(const Tok& t, int line) {
     return v;
 }
 
-double ToReal(const Tok& t, int line) {
+// ToReal for a token that does not lie in place (or is no number).
+[[gnu::noinline]] double ToRealSlow(const Tok& t, int line) {
     double v = 0;
     char buf[64];
     std::string big;
@@ -823,6 +824,15 @@ double ToReal(const Tok& t, int line) {
     return v;
 }
 
+// A token in the file buffer ends before a blank, a comma or a NUL: it is parsed in place.
+[[gnu::always_inline]] inline double ToReal(const Tok& t, int line) {
+    if (!t.quoted && !t.null && !t.s.empty()) {
+        const char after = t.s.data()[t.s.size()];
+        double v;
+        if ((after == ' ' || after == '\t' || after == ',' || after == 0) && ParseReal(t.s.data(), v) == t.s.size()) return v;
+    }
+    return ToRealSlow(t, line);
+}
 
 char* ToText(const Tok& t, int line) {
     if (t.null) return nullptr;
