@@ -1889,7 +1889,12 @@ void Builder::project(Rec& r) {
 
 void Builder::macro(Rec& r) {
     Section& s = r.section();
-    Field* lines = r.get("lines");
+    // Looked up in their written order (each search starts past the last hit), read in the order
+    // their faults are told.
+    Field* const flags = r.get("flags");
+    Field* const include = r.get("include");
+    Field* const syntax = r.get("syntax");
+    Field* const lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
     std::string_view head(lines && !lines->lines().empty() ? lines->lines()[0] : std::string_view(s.key));
     // NewMacro's macro, with the record, its head statement, head pattern and head line from the arenas.
@@ -1952,10 +1957,10 @@ void Builder::macro(Rec& r) {
         throw;
     }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
-    if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    if (Field* f = flags) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
     m->mode = (m->flags & ZM_EMU) ? 2 : 1;
-    if (Field* f = r.get("include")) m->includeName = ToText(r.one(*f), f->line);
-    if (Field* f = r.get("syntax")) {
+    if (Field* f = include) m->includeName = ToText(r.one(*f), f->line);
+    if (Field* f = syntax) {
         if (!f->isBlock) throw Damaged{f->line, "text block expected: syntax"};
         m->syntaxText = ToList(f->lines());
     }
@@ -2009,10 +2014,18 @@ void Builder::function(Rec& r) {
     unique(s);
     ZelFunction* fn = Append(out_.prj.functions, arena_.Record<ZelFunction>());
     fn->name = arena_.Text(s.key);
+    // Fields are looked up in their written order (each search starts past the last hit) and read
+    // in the order their faults are told.
+    Field* const bound[] = {r.get("group"), r.get("member"), r.get("member2")};
     r.fields(fn, kFunctionFields, {}, &arena_);
+    Field* const use = r.get("use");
+    Field* const useAxes = r.get("useAxes");
+    Field* const use1 = r.get("use1");
+    Field* const activates = r.get("activates");
     Binding b{fn, "", "", "", s.line};
+    size_t at = 0;
     for (auto [key, dest] : {std::pair{"group", &b.group}, {"member", &b.member}, {"member2", &b.member2}})
-        if (Field* f = r.get(key)) {
+        if (Field* f = bound[at++]) {
             Tok t = r.one(*f);
             if (!t.null && !t.quoted) throw Damaged{f->line, std::string("text expected: ") + key};
             if (t.null) continue;
@@ -2020,8 +2033,7 @@ void Builder::function(Rec& r) {
             b.line = f->line;
         }
     if (!b.group.empty()) bindings_.push_back(b);
-    auto useList = [&](const char* key, ZelUseEntry*& head) {
-        Field* f = r.get(key);
+    auto useList = [&](Field* f, const char* key, ZelUseEntry*& head) {
         if (!f || NullValue(*f)) return;
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() == 1 && t[0].null) return;
@@ -2034,9 +2046,9 @@ void Builder::function(Rec& r) {
             u->name = TextDup(x.s);
         }
     };
-    useList("use", fn->use);
-    useList("use1", fn->use1);
-    if (Field* f = r.get("useAxes"); f && !NullValue(*f)) {
+    useList(use, "use", fn->use);
+    useList(use1, "use1", fn->use1);
+    if (Field* f = useAxes; f && !NullValue(*f)) {
         std::vector<Tok> t = r.tokens(*f);
         if (!(t.size() == 1 && t[0].null)) {
             size_t k = 0;
@@ -2045,7 +2057,7 @@ void Builder::function(Rec& r) {
             if (k != t.size()) throw Damaged{f->line, "wrong count: useAxes"};
         }
     }
-    if (Field* f = r.get("activates"); f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
+    if (Field* f = activates; f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
     ZelFuncApt** link = &fn->apt;
     for (auto& fs : r.indexed("apt")) {
         Field* f = fs.front();

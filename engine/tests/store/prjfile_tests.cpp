@@ -222,6 +222,13 @@ const DamageCase kDamage[] = {
      "newer version"},
     {"BadNumber", [](const std::string& g) { return Replace(g, "columns = 2", "columns = 2,5"); }, 0, "columns"},
     {"UnknownKind", [](const std::string& g) { return Replace(g, "kind = post", "kind = lathe"); }, 0, "kind"},
+    // Faults in a function's group and in its modal field, which is read first.
+    {"TwoFaultsInAFunction",
+     [](const std::string& g) {
+         return Replace(g, "group = \"MOTION\"\nmember = \"LINEAR\"\nmember2 = ~\nmodal = 1",
+                        "group = MOTION\nmember = \"LINEAR\"\nmember2 = ~\nmodal = x");
+     },
+     134, "bad number: x"},
     // A record key without its closing quote, plain and after an escape.
     {"UnterminatedKey", [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01]"); }, 0,
      "unterminated text"},
