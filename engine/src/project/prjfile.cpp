@@ -2078,15 +2078,19 @@ void Builder::group(Rec& r) {
     ZelModeGroup* g = Append(out_.prj.groups, arena_.Record<ZelModeGroup>());
     g->name = arena_.Text(s.key);
     std::vector<Tok> v;  // one list for all members
+    // The names of the members so far as FindMember compares them (C texts), measured once each.
+    std::vector<std::string_view> names;
     for (auto& fs : r.indexed("member")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         r.tokens(*f, v);
         if (v.size() != 2 || !v[0].quoted) throw Damaged{f->line, "bad member"};
-        if (FindMember(g, v[0].s)) throw Damaged{f->line, "repeated member: " + std::string(v[0].s)};
+        for (std::string_view n : names)
+            if (SameName(n, v[0].s)) throw Damaged{f->line, "repeated member: " + std::string(v[0].s)};
         ZelMember* m = arena_.Record<ZelMember>();
         Append(g->first, m);
         m->name = arena_.Text(v[0].s);
+        names.emplace_back(m->name);
         m->component = ToText(v[1], f->line, &arena_);
     }
     if (Field* f = r.get("initial")) {

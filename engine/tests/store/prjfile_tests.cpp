@@ -229,6 +229,15 @@ const DamageCase kDamage[] = {
                         "group = MOTION\nmember = \"LINEAR\"\nmember2 = ~\nmodal = x");
      },
      134, "bad number: x"},
+    // A group's member named twice, and a name that ends at an escaped NUL as a C text.
+    {"RepeatedMember", [](const std::string& g) { return Replace(g, "member.2 = \"POSITION\"", "member.2 = \"LINEAR\""); },
+     0, "repeated member: LINEAR"},
+    {"RepeatedMemberAfterAnEscapedNul",
+     [](const std::string& g) {
+         return Replace(g, "member.1 = \"LINEAR\", ~\nmember.2 = \"POSITION\"",
+                        "member.1 = \"LINEAR\\x00B\", ~\nmember.2 = \"LINEAR\"");
+     },
+     156, "repeated member: LINEAR"},
     // A record key without its closing quote, plain and after an escape.
     {"UnterminatedKey", [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01]"); }, 0,
      "unterminated text"},
