@@ -141,6 +141,16 @@ void* Arena::AllocateSlow(size_t n, size_t align) {
     return p;
 }
 
+char* Arena::SharedSlow(size_t n, size_t align, long long blocks) {
+    if (n == 0 || n > kLargeBlock) return nullptr;
+    Leave();
+    char* c = TakeChunk();
+    if (!c) return nullptr;
+    chunk_ = c;
+    room_ = kChunk;
+    return Shared(n, align, blocks);
+}
+
 char* TextDup(std::string_view s) {
     char* p = static_cast<char*>(std::malloc(s.size() + 1));
     if (!p) throw std::bad_alloc();

@@ -118,6 +118,18 @@ public:
         p[s.size()] = '\0';
         return p;
     }
+    // n bytes (n > 0) aligned to align that hold `blocks` blocks, each freed on its own with
+    // HeapFree (texts or records laid out side by side by the caller), not cleared; null when they
+    // do not fit in one chunk, and the caller then takes the blocks one by one.
+    char* Shared(size_t n, size_t align, long long blocks) {
+        size_t at = (used_ + align - 1) & ~(align - 1);
+        if (at + n <= room_ && n) {
+            used_ = at + n;
+            blocks_ += blocks;
+            return chunk_ + at;
+        }
+        return SharedSlow(n, align, blocks);
+    }
     // A zeroed record of a standard-layout C struct.
     template <class T>
     T* Record() {
@@ -150,6 +162,7 @@ public:
 
 private:
     void* AllocateSlow(size_t n, size_t align);
+    char* SharedSlow(size_t n, size_t align, long long blocks);
     void Leave();
     char* chunk_ = nullptr;
     size_t used_ = 0, room_ = 0;

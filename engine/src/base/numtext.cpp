@@ -52,16 +52,12 @@ constexpr int kMaxIntPow = 19;
         mant = m >> shift;
         uint64_t rest = m & ((uint64_t(1) << shift) - 1);
         uint64_t half = uint64_t(1) << (shift - 1);
-        if (rest > half || (rest == half && (above || (mant & 1)))) {
-            if (++mant == (uint64_t(1) << 53)) {
-                mant >>= 1;
-                ++shift;
-            }
-        }
+        if (rest > half || (rest == half && (above || (mant & 1)))) ++mant;
     }
     e += shift;
-    // mant has its top bit at 2^52: the value is mant * 2^e.
-    uint64_t bits = (static_cast<uint64_t>(e + 52 + 1023) << 52) | (mant & ((uint64_t(1) << 52) - 1));
+    // mant lies in [2^52, 2^53]: the value is mant * 2^e. Its top bit is added into the exponent
+    // field, which is written one less; a mant rounded up to 2^53 so carries into the exponent.
+    uint64_t bits = (static_cast<uint64_t>(e + 52 + 1022) << 52) + mant;
     double v;
     std::memcpy(&v, &bits, sizeof v);
     return v;

@@ -802,7 +802,8 @@ unsigned long long ToU64(const Tok& t, int line) {
     return v;
 }
 
-double ToReal(const Tok& t, int line) {
+// ToReal for a token that does not lie in place (or is no number).
+[[gnu::noinline]] double ToRealSlow(const Tok& t, int line) {
     double v = 0;
     char buf[64];
     std::string big;
@@ -821,6 +822,16 @@ double ToReal(const Tok& t, int line) {
     if (t.quoted || t.null || ParseReal(text, v) != t.s.size() || t.s.empty())
         throw Damaged{line, "bad number: " + std::string(t.s)};
     return v;
+}
+
+// A token in the file buffer ends before a blank, a comma or a NUL: it is parsed in place.
+[[gnu::always_inline]] inline double ToReal(const Tok& t, int line) {
+    if (!t.quoted && !t.null && !t.s.empty()) {
+        const char after = t.s.data()[t.s.size()];
+        double v;
+        if ((after == ' ' || after == '\t' || after == ',' || after == 0) && ParseReal(t.s.data(), v) == t.s.size()) return v;
+    }
+    return ToRealSlow(t, line);
 }
 
 char* ToText(const Tok& t, int line) {
@@ -1233,7 +1244,15 @@ private:
     s.name = Trim(s.header.substr(0, q));
     if (q != std::string_view::npos) {
         size_t i = q;
-        s.key = Unquote(s.header, i, no, texts);
+        // A key without escapes is a view of the line (its closing quote found sixteen bytes at a time).
+        const char* from = s.header.data() + q + 1;
+        const size_t left = s.header.size() - q - 1;
+        if (size_t close = FirstOf(from, left, '"', '\\'); close < left && from[close] == '"') {
+            s.key = {from, close};
+            i = q + close + 2;
+        } else {
+            s.key = Unquote(s.header, i, no, texts);
+        }
         s.hasKey = true;
         if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
     }
@@ -1427,7 +1446,8 @@ bool RealList(const Field& f, double* out, size_t n) {
 class Rec {
 public:
     Rec(Section& s, TextStore& texts) : s_(s), texts_(texts) {}
-    // Fields are mostly asked in the order they are written: the search starts past the last hit.
+    // Fields are mostly asked in the order they are written: the search starts past the last hit
+    // (next_, at most the count: from 0 at the count).
     Field* get(std::string_view name) { return get({}, name); }
     // The field named prefix + name.
     [[gnu::always_inline]] Field* get(std::string_view prefix, std::string_view name) {
@@ -1436,7 +1456,7 @@ public:
             Field& f = s_.fields[next_];
             if (f.name.size() == prefix.size() + name.size() && SameName({f.name.data(), prefix.size()}, prefix) &&
                 SameName({f.name.data() + prefix.size(), name.size()}, name)) {
-                next_ = next_ + 1 == n ? 0 : next_ + 1;
+                ++next_;  // at most n: the search then starts at 0
                 f.used = true;
                 return &f;
             }
@@ -1452,7 +1472,7 @@ public:
             Field& f = s_.fields[k];
             if (f.name.size() == length && SameName({f.name.data(), prefix.size()}, prefix) &&
                 SameName({f.name.data() + prefix.size(), name.size()}, name)) {
-                next_ = k + 1 == n ? 0 : k + 1;
+                next_ = k + 1;
                 f.used = true;
                 return &f;
             }
@@ -1869,7 +1889,12 @@ void Builder::project(Rec& r) {
 
 void Builder::macro(Rec& r) {
     Section& s = r.section();
-    Field* lines = r.get("lines");
+    // Looked up in their written order (each search starts past the last hit), read in the order
+    // their faults are told.
+    Field* const flags = r.get("flags");
+    Field* const include = r.get("include");
+    Field* const syntax = r.get("syntax");
+    Field* const lines = r.get("lines");
     if (lines && !lines->isBlock) throw Damaged{lines->line, "text block expected: lines"};
     std::string_view head(lines && !lines->lines().empty() ? lines->lines()[0] : std::string_view(s.key));
     // NewMacro's macro, with the record, its head statement, head pattern and head line from the arenas.
@@ -1883,26 +1908,59 @@ void Builder::macro(Rec& r) {
     Append(out_.prj.macros, m);
     m->headPattern = texts_.Text(m->name->text);
     m->patternCount = m->name->nparams;
-    ZelLine* first = arena_.Record<ZelLine>();
-    first->text = texts_.Text(head);
+    // A block's rows lie one after another in the file buffer, each ending at a NUL: they are copied
+    // at once when they fit in one chunk, and each line's text is then a block of the copy. The
+    // line records are taken at once the same way (and cleared one by one as they are linked).
+    const std::span<const std::string_view> rows = lines ? lines->lines() : std::span<const std::string_view>();
+    const size_t count = rows.empty() ? 1 : rows.size();
+    ZelLine* records = reinterpret_cast<ZelLine*>(arena_.Shared(count * sizeof(ZelLine), alignof(ZelLine), static_cast<long long>(count)));
+    ZelLine* first = records ? records : arena_.Record<ZelLine>();
+    if (records) *first = ZelLine{};
     first->kind = 1;
     m->first = first;
+    const char* from = rows.empty() ? nullptr : rows.front().data();
+    char* copy = nullptr;
+    if (from) {
+        const size_t n = static_cast<size_t>(rows.back().data() + rows.back().size() + 1 - from);
+        if ((copy = texts_.Shared(n, 1, static_cast<long long>(rows.size())))) std::memcpy(copy, from, n);
+    }
+    if (copy) first->text = copy;
+    else first->text = texts_.Text(head);
     // Lines are linked at a kept tail (appending walks the list); each is linked before its text is
     // copied, so a failed copy leaves nothing outside the macro.
-    ZelLine* tail = ZelListTail(m->first);
-    if (lines)
-        for (size_t k = 1; k < lines->lines().size(); ++k) {
-            ZelLine* l = arena_.Record<ZelLine>();
+    ZelLine* tail = first;
+    size_t k = 1;
+    if (records && copy) {  // nothing left to take: each line is its record and text in place
+        for (; k < rows.size(); ++k) {
+            ZelLine* l = records + k;
+            *l = ZelLine{};
             l->prev = tail;
-            if (tail) tail->next = l; else m->first = l;
+            tail->next = l;
             tail = l;
-            l->text = texts_.Text(lines->lines()[k]);
+            l->text = copy + (rows[k].data() - from);
         }
+    }
+    try {
+        for (; k < rows.size(); ++k) {
+            ZelLine* l = records ? records + k : arena_.Record<ZelLine>();
+            if (records) *l = ZelLine{};
+            l->prev = tail;
+            tail->next = l;
+            tail = l;
+            l->text = copy ? copy + (rows[k].data() - from) : texts_.Text(rows[k]);
+        }
+    } catch (...) {
+        // The blocks of the rows left, which no line holds: records past the k-th (it is linked
+        // when its text failed) or texts from the k-th on (its record failed).
+        for (size_t j = k + 1; records && j < rows.size(); ++j) HeapFree(records + j);
+        for (size_t j = k; copy && j < rows.size(); ++j) HeapFree(copy + (rows[j].data() - from));
+        throw;
+    }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
-    if (Field* f = r.get("flags")) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    if (Field* f = flags) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
     m->mode = (m->flags & ZM_EMU) ? 2 : 1;
-    if (Field* f = r.get("include")) m->includeName = ToText(r.one(*f), f->line);
-    if (Field* f = r.get("syntax")) {
+    if (Field* f = include) m->includeName = ToText(r.one(*f), f->line);
+    if (Field* f = syntax) {
         if (!f->isBlock) throw Damaged{f->line, "text block expected: syntax"};
         m->syntaxText = ToList(f->lines());
     }
@@ -1956,10 +2014,18 @@ void Builder::function(Rec& r) {
     unique(s);
     ZelFunction* fn = Append(out_.prj.functions, arena_.Record<ZelFunction>());
     fn->name = arena_.Text(s.key);
+    // Fields are looked up in their written order (each search starts past the last hit) and read
+    // in the order their faults are told.
+    Field* const bound[] = {r.get("group"), r.get("member"), r.get("member2")};
     r.fields(fn, kFunctionFields, {}, &arena_);
+    Field* const use = r.get("use");
+    Field* const useAxes = r.get("useAxes");
+    Field* const use1 = r.get("use1");
+    Field* const activates = r.get("activates");
     Binding b{fn, "", "", "", s.line};
+    size_t at = 0;
     for (auto [key, dest] : {std::pair{"group", &b.group}, {"member", &b.member}, {"member2", &b.member2}})
-        if (Field* f = r.get(key)) {
+        if (Field* f = bound[at++]) {
             Tok t = r.one(*f);
             if (!t.null && !t.quoted) throw Damaged{f->line, std::string("text expected: ") + key};
             if (t.null) continue;
@@ -1967,8 +2033,7 @@ void Builder::function(Rec& r) {
             b.line = f->line;
         }
     if (!b.group.empty()) bindings_.push_back(b);
-    auto useList = [&](const char* key, ZelUseEntry*& head) {
-        Field* f = r.get(key);
+    auto useList = [&](Field* f, const char* key, ZelUseEntry*& head) {
         if (!f || NullValue(*f)) return;
         std::vector<Tok> t = r.tokens(*f);
         if (t.size() == 1 && t[0].null) return;
@@ -1981,9 +2046,9 @@ void Builder::function(Rec& r) {
             u->name = TextDup(x.s);
         }
     };
-    useList("use", fn->use);
-    useList("use1", fn->use1);
-    if (Field* f = r.get("useAxes"); f && !NullValue(*f)) {
+    useList(use, "use", fn->use);
+    useList(use1, "use1", fn->use1);
+    if (Field* f = useAxes; f && !NullValue(*f)) {
         std::vector<Tok> t = r.tokens(*f);
         if (!(t.size() == 1 && t[0].null)) {
             size_t k = 0;
@@ -1992,7 +2057,7 @@ void Builder::function(Rec& r) {
             if (k != t.size()) throw Damaged{f->line, "wrong count: useAxes"};
         }
     }
-    if (Field* f = r.get("activates"); f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
+    if (Field* f = activates; f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
     ZelFuncApt** link = &fn->apt;
     for (auto& fs : r.indexed("apt")) {
         Field* f = fs.front();
@@ -2013,15 +2078,19 @@ void Builder::group(Rec& r) {
     ZelModeGroup* g = Append(out_.prj.groups, arena_.Record<ZelModeGroup>());
     g->name = arena_.Text(s.key);
     std::vector<Tok> v;  // one list for all members
+    // The names of the members so far as FindMember compares them (C texts), measured once each.
+    std::vector<std::string_view> names;
     for (auto& fs : r.indexed("member")) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         r.tokens(*f, v);
         if (v.size() != 2 || !v[0].quoted) throw Damaged{f->line, "bad member"};
-        if (FindMember(g, v[0].s)) throw Damaged{f->line, "repeated member: " + std::string(v[0].s)};
+        for (std::string_view n : names)
+            if (SameName(n, v[0].s)) throw Damaged{f->line, "repeated member: " + std::string(v[0].s)};
         ZelMember* m = arena_.Record<ZelMember>();
         Append(g->first, m);
         m->name = arena_.Text(v[0].s);
+        names.emplace_back(m->name);
         m->component = ToText(v[1], f->line, &arena_);
     }
     if (Field* f = r.get("initial")) {

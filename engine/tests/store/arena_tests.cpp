@@ -218,6 +218,60 @@ TEST_F(ArenaBlocks, MacrosOutliveTheStoreTheyWereReadInto) {
     ZelAPI_POST_Free(reinterpret_cast<void**>(&text));
 }
 
+// A macro's block with comment rows, CR LF line ends, and more rows or longer ones than one block of
+// texts or of line records holds: its lines read as written, each line and text an arena block freed
+// on its own with the macro.
+TEST(ArenaTexts, MacroBlocksReadAsWrittenAndFreedWithTheirMacro) {
+    char tmpl[] = "/tmp/zelarenaXXXXXX";
+    const std::string dir = mkdtemp(tmpl), file = dir + "/p.prj", copy = dir + "/again/p.prj";
+    ASSERT_EQ(mkdir((dir + "/again").c_str(), 0700), 0);  // the file holds its own name
+    auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+        for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
+        return s;
+    };
+    struct Case {
+        int lines, width;
+        bool comments, crlf;
+    };
+    // 700 lines of 60 bytes: too many for both; 700 of 20: for the records; 200 of 220: for the texts.
+    for (const Case c : {Case{3, 40, false, false}, Case{3, 40, true, true}, Case{700, 40, false, false},
+                         Case{700, 40, true, true}, Case{700, 2, false, false}, Case{200, 200, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.lines << " of " << c.width << (c.comments ? " comments" : "")
+                                        << (c.crlf ? " crlf" : ""));
+        const size_t before = ArenaChunksInUse();
+        std::vector<std::string> expected = {"BODY/*"};
+        GlVar maker = ZelAPI_CreatGlobalVar();
+        ZelAPI_POST_SetMacType(maker, 1);
+        ZelAPI_POST_MacAddStat(maker, "BODY/*", 1, 1, 1, 1, nullptr);
+        for (int k = 0; k < c.lines; ++k) {
+            expected.push_back("   GLOBAL.V" + std::to_string(k) + " = " + std::string(static_cast<size_t>(c.width + k % 7), '1'));
+            ZelAPI_POST_MacAddStat(maker, expected.back().c_str(), 1, 1, 2, 0, nullptr);
+        }
+        expected.emplace_back("RETURN");
+        ZelAPI_POST_MacAddStat(maker, "RETURN", 1, 1, 2, 2, nullptr);
+        ZelAPI_POST_SetProjna(maker, file.c_str());
+        ASSERT_EQ(ZelAPI_POST_PostSave(maker, 0), 0);
+        ZelAPI_DeleteGlobalVar(maker);
+        const std::string written = ReadText(file);
+        std::string variant = c.comments ? replaceAll(written, "\n|   ", "\n# note\n|   ") : written;
+        if (c.crlf) variant = replaceAll(variant, "\n", "\r\n");
+        std::ofstream(file, std::ios::binary) << variant;
+
+        GlVar ctx = ZelAPI_CreatGlobalVar();
+        ASSERT_EQ(ZelAPI_LoadProject(file.c_str(), ctx), 1);
+        ZelMacro* m = Find(ctx, "BODY/*");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(Lines(m), expected);
+        for (const ZelLine* l = m->first; l; l = l->next) EXPECT_TRUE(InArena(l->text));
+        ZelAPI_POST_SetProjna(ctx, copy.c_str());
+        ASSERT_EQ(ZelAPI_POST_PostSave(ctx, 0), 0);
+        EXPECT_EQ(ReadText(copy), written);
+        ZelAPI_DeleteGlobalVar(ctx);
+        EXPECT_EQ(ArenaChunksInUse(), before);
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST(Arena, BlocksAreAlignedAndLargeOnesComeFromTheHeap) {
     size_t before = ArenaChunksInUse();
     std::vector<void*> blocks;

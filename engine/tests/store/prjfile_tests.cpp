@@ -222,6 +222,27 @@ const DamageCase kDamage[] = {
      "newer version"},
     {"BadNumber", [](const std::string& g) { return Replace(g, "columns = 2", "columns = 2,5"); }, 0, "columns"},
     {"UnknownKind", [](const std::string& g) { return Replace(g, "kind = post", "kind = lathe"); }, 0, "kind"},
+    // Faults in a function's group and in its modal field, which is read first.
+    {"TwoFaultsInAFunction",
+     [](const std::string& g) {
+         return Replace(g, "group = \"MOTION\"\nmember = \"LINEAR\"\nmember2 = ~\nmodal = 1",
+                        "group = MOTION\nmember = \"LINEAR\"\nmember2 = ~\nmodal = x");
+     },
+     134, "bad number: x"},
+    // A group's member named twice, and a name that ends at an escaped NUL as a C text.
+    {"RepeatedMember", [](const std::string& g) { return Replace(g, "member.2 = \"POSITION\"", "member.2 = \"LINEAR\""); },
+     0, "repeated member: LINEAR"},
+    {"RepeatedMemberAfterAnEscapedNul",
+     [](const std::string& g) {
+         return Replace(g, "member.1 = \"LINEAR\", ~\nmember.2 = \"POSITION\"",
+                        "member.1 = \"LINEAR\\x00B\", ~\nmember.2 = \"LINEAR\"");
+     },
+     156, "repeated member: LINEAR"},
+    // A record key without its closing quote, plain and after an escape.
+    {"UnterminatedKey", [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01]"); }, 0,
+     "unterminated text"},
+    {"UnterminatedKeyAfterAnEscape",
+     [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01\\\"]"); }, 0, "unterminated text"},
     // No '=' in the line, one in the next line's first bytes.
     {"FieldWithoutEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal 1\nbefore"); }, 0,
      "bad field line"},
@@ -406,6 +427,21 @@ TEST_F(ProjectFiles, FieldsInAnotherOrderReadAlike) {
         WriteText(path, v);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), written);
+    }
+}
+
+// Record keys with escapes, near the start and the end of a sixteen-byte step, read as written.
+TEST_F(ProjectFiles, RecordKeysWithEscapesReadAsWritten) {
+    const std::string good = ReadText(kFixture);
+    const std::string path = dir + "/keys.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    const std::string plain = text(ctx);
+    for (const char* key : {"G\\\"01", "G0123456789abc\\\\", "G0123456789abcdef\\n"}) {
+        const std::string header = std::string("[function \"") + key + "\"]";
+        WriteText(path, Replace(good, "[function \"G01\"]", header));
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(text(ctx), Replace(plain, "[function \"G01\"]", header));
     }
 }
 
