@@ -410,10 +410,12 @@ BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers&
 }
 
 // Copies s into a block record's texts at t, its end included, and moves t past it. A text shorter
-// than the run lies in a string's storage of at least kRecordRun bytes (the string's own buffer, or
-// a heap block of more); what the run carries past its end is overwritten by the next text or lies
+// than the run lies in storage of at least kRecordRun bytes (a string's own buffer or a heap block
+// of more, an address's place); what the run carries past its end is overwritten by the next text or lies
 // in the room at the end.
-inline char* RecordText(char*& t, const std::string& s) {
+template <class Text>
+inline char* RecordText(char*& t, const Text& s) {
+    static_assert(AddressText::kInline >= kRecordRun);
     char* p = t;
     if (s.size() < kRecordRun)
         std::memcpy(p, s.c_str(), kRecordRun);
@@ -503,7 +505,7 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
 }
 
 // AssignWrittenName for names other than one letter (with or without a "#" part).
-[[gnu::noinline]] void AssignLongName(const char* n, std::string& out) {
+[[gnu::noinline]] void AssignLongName(const char* n, AddressText& out) {
     if (!n) {
         out.clear();
         return;
@@ -513,17 +515,15 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
         while (n[k] && n[k] != '#') ++k;
     else
         k = std::strlen(n);
-    out.clear();
-    out.append(n, k);  // into the kept storage, without assign's general case
+    out.Set(n, k);
 }
 
 // out = the name under which the register's word is kept: "@..." names whole, others cut at the
 // first "#" (AddressName), without a temporary; the usual one-letter address in line.
-[[gnu::always_inline]] inline void AssignWrittenName(const ZelRegister* r, std::string& out) {
+[[gnu::always_inline]] inline void AssignWrittenName(const ZelRegister* r, AddressText& out) {
     const char* n = r->name;
     if (n && n[0] && n[0] != '@' && (n[1] == 0 || n[1] == '#')) {
-        out.clear();
-        out.push_back(n[0]);
+        out.SetChar(n[0]);
         return;
     }
     AssignLongName(n, out);
@@ -904,8 +904,8 @@ int SortPlace(const std::vector<std::string>& order, const std::string& key, con
 int SortPlace(const std::vector<std::string>& order, const OutWord& w) {
     switch (w.kind) {
     case OutWord::Register: {
-        int p = SortPlace(order, w.reg && w.reg->name ? w.reg->name : w.address, "");
-        return p != INT_MAX ? p : SortPlace(order, w.address, "");
+        int p = SortPlace(order, w.reg && w.reg->name ? w.reg->name : w.address.str(), "");
+        return p != INT_MAX ? p : SortPlace(order, w.address.str(), "");
     }
     case OutWord::Function:
         return SortPlace(order, w.value, CodeLetters(w.value));
@@ -1018,7 +1018,10 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
-        w.address = unnamed ? "" : name;
+        if (unnamed)
+            w.address.clear();
+        else
+            w.address.Set(name, std::strlen(name));
         w.value = buf;
     }
     w.absolute = number;
@@ -1227,10 +1230,11 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             std::memcpy(p, from, n);
             p += n;
         };
-        // A word's text shorter than the run lies in a string's storage of at least kCopyRun bytes
-        // (its own buffer, or a heap block of more): one fixed-size copy, the bytes past its end
-        // overwritten by what follows or lying in the room.
-        auto putWord = [&p](const std::string& text) {
+        // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
+        // own buffer or a heap block of more, an address's place): one fixed-size copy, the bytes
+        // past its end overwritten by what follows or lying in the room.
+        static_assert(AddressText::kInline >= kCopyRun);
+        auto putWord = [&p](const auto& text) {
             if (text.size() < kCopyRun)
                 std::memcpy(p, text.data(), kCopyRun);
             else

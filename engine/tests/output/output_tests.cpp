@@ -240,6 +240,22 @@ TEST_F(BlockTest, RegisterWordsTakeTheirNameAndTexts) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Addresses kept in place and the longer ones, on the tape and in the block records.
+TEST_F(BlockTest, AddressesOfEveryLength) {
+    double value = 1;
+    for (const char* name : {"FIFTEENLETTERSX", "SIXTEENLETTERSXY#1", "@A_NAME_OF_SEVENTEEN"})
+        Reg(name, [&value](ZelRegister* r) { r->initial = value++; });
+    Code("DRILL.ON.G81", "FIFTEENLETTERSX,SIXTEENLETTERSXY#1,@A_NAME_OF_SEVENTEEN");
+    Reg("SEVENTEENLETTERSX");
+    std::string nc = Post(R"(OUTPUT(MODE.DRILL.ON, NEWLIN)
+REGISTER.SEVENTEENLETTERSX.VALUE = 4
+OUTPUT(REGISTER.SEVENTEENLETTERSX, REGISTER.X, NEWLIN))");
+    EXPECT_EQ(nc, "G81 FIFTEENLETTERSX1. SIXTEENLETTERSXY2. 3.\nSEVENTEENLETTERSX4. X0.\n");
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{"G81 FIFTEENLETTERSX1. SIXTEENLETTERSXY2. @A_NAME_OF_SEVENTEEN3.",
+                                                  "SEVENTEENLETTERSX4. X0."}));
+    EXPECT_TRUE(errors().empty());
+}
+
 // Words of a long block are made again for later, shorter blocks of other kinds: nothing of the
 // earlier words (texts, names, registers, the formatted value of a filled register) shows again.
 TEST_F(BlockTest, LaterBlocksTakeNothingOfEarlierWords) {
