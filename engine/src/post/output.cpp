@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1226,7 +1227,8 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         char* recText = record.texts;
         char* const base = textBuffer.buffer.data();
         char* p = base;
-        auto put = [&p](const char* from, size_t n) {
+        auto put = [&p](const char* from, size_t n) {  // mostly empty texts: no call for them
+            if (!n) return;
             std::memcpy(p, from, n);
             p += n;
         };
@@ -1322,6 +1324,21 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
 // ---------------------------------------------------------------------------------------------
 // Statements
 
+// The word is NEWLIN in any case: its six bytes told at once (a byte with 0x20 set is its letter in
+// lower case only for that letter in either case).
+inline bool IsNewlin(const std::string& word) {
+    if (word.size() != 6) return false;
+    uint32_t head;
+    uint16_t tail;
+    std::memcpy(&head, word.data(), 4);
+    std::memcpy(&tail, word.data() + 4, 2);
+    uint32_t headWant;
+    uint16_t tailWant;
+    std::memcpy(&headWant, "newl", 4);
+    std::memcpy(&tailWant, "in", 2);
+    return (head | 0x20202020u) == headWant && (tail | 0x2020u) == tailWant;
+}
+
 bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
     OutState& st = StateOf(ctx);
     ++st.epoch;
@@ -1331,7 +1348,7 @@ bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
             return false;
         }
         if (!a.word.empty()) {
-            if (a.word.size() == 6 && NameIs(a.word.c_str(), "NEWLIN")) {
+            if (IsNewlin(a.word)) {
                 // Items that all stayed out (modal) give no line; NEWLIN alone gives an empty one.
                 if (!st.pending.empty() || !st.attempted) FlushPending(ctx, st);
                 st.attempted = false;
