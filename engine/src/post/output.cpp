@@ -416,7 +416,7 @@ BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers&
 // in the room at the end.
 template <class Text>
 inline char* RecordText(char*& t, const Text& s) {
-    static_assert(AddressText::kInline >= kRecordRun);
+    static_assert(AddressText::kInline >= kRecordRun && ValueText::kInline >= kRecordRun);
     char* p = t;
     if (s.size() < kRecordRun)
         std::memcpy(p, s.c_str(), kRecordRun);
@@ -516,7 +516,7 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
         while (n[k] && n[k] != '#') ++k;
     else
         k = std::strlen(n);
-    out.Set(n, k);
+    out.assign(n, k);
 }
 
 // out = the name under which the register's word is kept: "@..." names whole, others cut at the
@@ -531,16 +531,16 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
 }
 
 // out = FillValue(r->space, r->before, r->after, text), in out's storage.
-void AssignFilledValue(const ZelRegister* r, std::string_view text, std::string& out) {
+void AssignFilledValue(const ZelRegister* r, std::string_view text, ValueText& out) {
     out.clear();
     if (!r->space && !r->before && !r->after) {
         out.append(text);
         return;
     }
-    if (r->space) out += ' ';
-    if (r->before) out += r->before;
-    out += text;
-    if (r->after) out += r->after;
+    if (r->space) out.push_back(' ');
+    if (r->before) out.append(std::string_view(r->before));
+    out.append(text);
+    if (r->after) out.append(std::string_view(r->after));
 }
 
 // a == b for an engine text b, without measuring b first.
@@ -554,7 +554,8 @@ bool SameText(const std::string& a, const char* b) {
 
 // SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text). The texts
 // are short: compared byte by byte, without the call (strcmp's result, up to a's first 0).
-inline bool SameCText(const std::string& a, const char* b) {
+template <class Text>
+inline bool SameCText(const Text& a, const char* b) {
     const char* p = a.c_str();
     for (size_t i = 0; p[i] == b[i]; ++i)
         if (!p[i]) return true;
@@ -563,7 +564,7 @@ inline bool SameCText(const std::string& a, const char* b) {
 
 // The formatted value of a register word and what the word keeps besides.
 struct RegisterText {
-    std::string formatted;
+    ValueText formatted;
     double absolute = 0;
     unsigned long epoch = 0;
 };
@@ -629,7 +630,7 @@ bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r) {
         st.pending.pop_back();
         return false;
     }
-    const std::string& text = bare ? w.value : w.formatted;
+    const ValueText& text = bare ? w.value : w.formatted;
     bool incremental = fm && fm->incr == 'Y';
     bool changed = incremental ? !f.zero : !(r->lastOut && SameCText(text, r->lastOut));
     if (!changed) {
@@ -640,7 +641,7 @@ bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r) {
     w.reg = r;
     AssignWrittenName(r, w.address);
     w.bare = bare;
-    if (!bare) AssignFilledValue(r, w.formatted, w.value);
+    if (!bare) AssignFilledValue(r, w.formatted.view(), w.value);
     w.absolute = f.absolute;
     w.epoch = st.epoch;
     return true;
@@ -703,7 +704,7 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
     if (w->bare) {
         w->value = std::move(t.formatted);  // t goes with this call; a short text is copied, a long one handed over
     } else {
-        AssignFilledValue(r, t.formatted, w->value);
+        AssignFilledValue(r, t.formatted.view(), w->value);
         w->formatted = std::move(t.formatted);
     }
     w->absolute = t.absolute;
@@ -909,9 +910,9 @@ int SortPlace(const std::vector<std::string>& order, const OutWord& w) {
         return p != INT_MAX ? p : SortPlace(order, w.address.str(), "");
     }
     case OutWord::Function:
-        return SortPlace(order, w.value, CodeLetters(w.value));
+        return SortPlace(order, w.value.str(), CodeLetters(w.value.str()));
     default:
-        return SortPlace(order, w.value, "");
+        return SortPlace(order, w.value.str(), "");
     }
 }
 
@@ -1012,7 +1013,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
             FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.value);
         } else {
             FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
-            AssignFilledValue(r, w.formatted, w.value);
+            AssignFilledValue(r, w.formatted.view(), w.value);
             w.formatted.clear();
         }
         AssignWrittenName(r, w.address);
@@ -1022,7 +1023,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
         if (unnamed)
             w.address.clear();
         else
-            w.address.Set(name, std::strlen(name));
+            w.address.assign(name, std::strlen(name));
         w.value = buf;
     }
     w.absolute = number;
@@ -1134,10 +1135,12 @@ void KeepText(char*& p, std::string_view text) {
     p = n;
 }
 
-// KeepText for a string's text: one shorter than 16 bytes lies in storage of at least 16 (the
-// string's own buffer, or a heap block of more) and goes as one fixed-size run where the engine
-// text's storage holds that.
-void KeepText(char*& p, const std::string& text) {
+// KeepText for a string's or a word's text: one shorter than 16 bytes lies in storage of at least
+// 16 (a string's own buffer or a heap block of more, a word text's place) and goes as one
+// fixed-size run where the engine text's storage holds that.
+template <class Text>
+void KeepText(char*& p, const Text& text) {
+    static_assert(ValueText::kInline >= 16);
     constexpr size_t kRun = 16;
     size_t n = text.size();
     if (p) {
@@ -1151,7 +1154,7 @@ void KeepText(char*& p, const std::string& text) {
             return;
         }
     }
-    KeepText(p, std::string_view(text));
+    KeepText(p, std::string_view(text.data(), n));
 }
 
 // A buffer taken from its home for a call and given back, storage, size and all, when the call ends
@@ -1235,7 +1238,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
         // own buffer or a heap block of more, an address's place): one fixed-size copy, the bytes
         // past its end overwritten by what follows or lying in the room.
-        static_assert(AddressText::kInline >= kCopyRun);
+        static_assert(AddressText::kInline >= kCopyRun && ValueText::kInline >= kCopyRun);
         auto putWord = [&p](const auto& text) {
             if (text.size() < kCopyRun)
                 std::memcpy(p, text.data(), kCopyRun);
@@ -2456,7 +2459,10 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
     SplitAtCodeLimits(words, kept, surplus, maxG, maxM);
     if (!surplus.empty()) {
         std::string codes;
-        for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
+        for (const OutWord& w : surplus) {
+            if (!codes.empty()) codes += ' ';
+            codes += w.value.view();
+        }
         Raise(ctx, kMsgTooManyCodes, {codes});
         while (!surplus.empty()) {
             WordList chunk, rest;

@@ -12,52 +12,17 @@
 #include "lang/env.h"
 #include "lang/eval.h"
 #include "lang/value.h"
+#include "post/valtout.h"
 #include "zelrec.h"
 
 namespace zel::post {
-
-// A word's address: mostly a letter or two, kept in place (its end and the bytes past it, up to
-// kInline, readable); a longer one in a string.
-class AddressText {
-public:
-    static constexpr size_t kInline = 16;
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const char* data() const { return size_ < kInline ? inline_ : long_.data(); }
-    const char* c_str() const { return data(); }
-    char operator[](size_t i) const { return data()[i]; }
-    std::string str() const { return std::string(data(), size_); }
-    void clear() {
-        size_ = 0;
-        inline_[0] = 0;
-    }
-    void SetChar(char c) {
-        inline_[0] = c;
-        inline_[1] = 0;
-        size_ = 1;
-    }
-    void Set(const char* s, size_t n) {
-        if (n < kInline) {
-            std::memcpy(inline_, s, n);
-            inline_[n] = 0;
-        } else {
-            long_.assign(s, n);
-        }
-        size_ = n;
-    }
-
-private:
-    char inline_[kInline] = {};
-    size_t size_ = 0;
-    std::string long_;
-};
 
 // One word of a block being built.
 struct OutWord {
     enum Kind { Register, Function, Literal, Number } kind = Literal;
     AddressText address;  // register words: the register's name as written ("@..." names kept)
-    std::string value;    // the value text (before and after texts included)
-    std::string formatted;  // register words: the formatted value alone (the modal test's text)...
+    ValueText value;      // the value text (before and after texts included)
+    ValueText formatted;  // register words: the formatted value alone (the modal test's text)...
     bool bare = false;      // ...unless value is that text itself (no blank, before or after text)
     ZelRegister* reg = nullptr;
     ZelFunction* func = nullptr;
