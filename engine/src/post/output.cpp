@@ -941,47 +941,54 @@ inline bool Truthy(const ZelValue* r) {
     return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
 }
 
+// SysRecord after the variables of the global environment changed: every SYSTEM variable of the
+// block writer looked up again, in the set the environment has now.
 [[gnu::noinline]] const ZelValue* SysRecordFound(GlVar ctx, OutState& st, SysVar v) {
-    const ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx), kSysNames[v], st.sysVars[v]);
+    const ZelEnv* env = lang::GlobalEnv(ctx);
+    for (int k = 0; k < kSysCount; ++k) lang::FindVar(env, kSysNames[k], st.sysVars[k]);
+    st.sysSet = env && env->impl ? static_cast<const lang::EnvHead*>(env->impl)->set : 0;
+    const ZelVariable* var = st.sysVars[v].var;
     return var ? var->value : nullptr;
 }
 
-// The global environment's head as it is now (null when there is none). SYSTEM records read one
-// after another, with nothing run between them, take it once.
-[[gnu::always_inline]] inline const lang::EnvHead* SysHead(GlVar ctx) {
+// True while every look-up of the block writer's SYSTEM variables holds: the global environment
+// keeps the set of variables they were made in. SYSTEM records read one after another, with nothing
+// run between them, ask once.
+[[gnu::always_inline]] inline bool SysFresh(GlVar ctx, const OutState& st) {
     const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
-    return env && env->impl ? static_cast<const lang::EnvHead*>(env->impl) : nullptr;
+    return env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == st.sysSet;
 }
 
 // The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
-// the variables of the global environment changed. head: SysHead, with nothing run since.
-[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v) {
-    const lang::VarRef& ref = st.sysVars[v];
-    if (head && head->set == ref.set) return ref.var ? ref.var->value : nullptr;
+// the variables of the global environment changed. fresh: SysFresh, with nothing run since.
+[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, bool fresh, SysVar v) {
+    if (fresh) {
+        const ZelVariable* var = st.sysVars[v].var;
+        return var ? var->value : nullptr;
+    }
     return SysRecordFound(ctx, st, v);
 }
 
-[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
-                                               double fallback) {
-    const ZelValue* r = SysRecord(ctx, st, head, v);
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, bool fresh, SysVar v, double fallback) {
+    const ZelValue* r = SysRecord(ctx, st, fresh, v);
     if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
     if (r && r->kind == ZV_INT) return r->u.i;
     return RecordNumber(r, fallback);
 }
 
 [[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
-    return SysNumber(ctx, st, SysHead(ctx), v, fallback);
+    return SysNumber(ctx, st, SysFresh(ctx, st), v, fallback);
 }
 
-bool CodeSpace(GlVar ctx, OutState& st, const lang::EnvHead* head) {
-    if (const ZelValue* r = SysRecord(ctx, st, head, kSysCodeSpace)) return Truthy(r);
+bool CodeSpace(GlVar ctx, OutState& st, bool fresh) {
+    if (const ZelValue* r = SysRecord(ctx, st, fresh, kSysCodeSpace)) return Truthy(r);
     return ctx->settings->outSpace != 0;
 }
 
 // The text stays valid until the variable changes.
-[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
+[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, bool fresh, SysVar v,
                                                  const char* fallback) {
-    const ZelValue* r = SysRecord(ctx, st, head, v);
+    const ZelValue* r = SysRecord(ctx, st, fresh, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
 }
@@ -989,9 +996,9 @@ bool CodeSpace(GlVar ctx, OutState& st, const lang::EnvHead* head) {
 // The block number word when this block is numbered.
 bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     ZelSeqno& sq = ctx->run->seqno;
-    const lang::EnvHead* head = SysHead(ctx);
-    if (const ZelValue* r = SysRecord(ctx, st, head, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
-    sq.incr = SysNumber(ctx, st, head, kSysSeqnoIncr, sq.incr);
+    const bool fresh = SysFresh(ctx, st);
+    if (const ZelValue* r = SysRecord(ctx, st, fresh, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
+    sq.incr = SysNumber(ctx, st, fresh, kSysSeqnoIncr, sq.incr);
     if (!sq.on) return false;
     ++st.numbered;
     long space = sq.space > 0 ? sq.space : 1;
@@ -1109,9 +1116,9 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
-    const lang::EnvHead* head = SysHead(ctx);
-    double maxBlocks = SysNumber(ctx, st, head, kSysConNoblocks, 0);
-    double maxBytes = SysNumber(ctx, st, head, kSysConMemory, 0);
+    const bool fresh = SysFresh(ctx, st);
+    double maxBlocks = SysNumber(ctx, st, fresh, kSysConNoblocks, 0);
+    double maxBytes = SysNumber(ctx, st, fresh, kSysConMemory, 0);
     if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
         st.warnedBlocks = true;
         Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
@@ -1200,7 +1207,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     BlockRecord record{};
     if (count) {
         int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        const lang::EnvHead* sys = SysHead(ctx);
+        const bool sys = SysFresh(ctx, st);
         bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
@@ -2479,9 +2486,9 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
 void WriteBlock(GlVar ctx, WordList& words) {
     OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
-    const lang::EnvHead* head = SysHead(ctx);
-    int maxG = static_cast<int>(SysNumber(ctx, st, head, kSysMaxGcode, 0));
-    int maxM = static_cast<int>(SysNumber(ctx, st, head, kSysMaxMcode, 0));
+    const bool fresh = SysFresh(ctx, st);
+    int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
+    int maxM = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxMcode, 0));
     if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }

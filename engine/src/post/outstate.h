@@ -148,7 +148,8 @@ struct OutState : ContextPart {
     long long bytes = 0;
     bool warnedBlocks = false, warnedMemory = false;
     long keptBlocks = 0;                 // type-1 records in ctx->output
-    lang::VarRef sysVars[kSysCount];     // look-ups of the SysVar variables in the global environment
+    lang::VarRef sysVars[kSysCount];     // look-ups of the SysVar variables in the global environment...
+    unsigned long sysSet = 0;            // ...all made in this set of its variables
     // List report
     bool headerDone = false;             // the program header has been written
     int pageLines = 0;                   // body lines on the current page
