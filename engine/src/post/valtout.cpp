@@ -519,13 +519,23 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     return GeneralNumber(ctx, v, f, link, reg, flags, name, text);
 }
 
-NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
-                        int flags, const char* name, ValueText& text) {
-    if (f && PlainFormat(f, link, flags)) return PlainNumber(ctx, v, f, reg, flags, name, text);
+namespace {
+
+// GeneralNumber into a word's text.
+[[gnu::noinline]] NumberForm GeneralNumberInto(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link,
+                                               ZelRegister* reg, int flags, const char* name, ValueText& text) {
     std::string s;
     NumberForm res = GeneralNumber(ctx, v, f, link, reg, flags, name, s);
     text = s;
     return res;
+}
+
+}  // namespace
+
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, ValueText& text) {
+    if (f && PlainFormat(f, link, flags)) return PlainNumber(ctx, v, f, reg, flags, name, text);
+    return GeneralNumberInto(ctx, v, f, link, reg, flags, name, text);
 }
 
 std::string FillValue(int space, const char* before, const char* after, const char* text) {
