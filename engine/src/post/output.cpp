@@ -412,8 +412,8 @@ BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers&
 
 // Copies s into a block record's texts at t, its end included, and moves t past it. A text shorter
 // than the run lies in storage of at least kRecordRun bytes (a string's own buffer or a heap block
-// of more, an address's place); what the run carries past its end is overwritten by the next text or lies
-// in the room at the end.
+// of more, a word text's place); what the run carries past its end is overwritten by the next text
+// or lies in the room at the end.
 template <class Text>
 inline char* RecordText(char*& t, const Text& s) {
     static_assert(AddressText::kInline >= kRecordRun && ValueText::kInline >= kRecordRun);
@@ -1243,7 +1243,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             p += n;
         };
         // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
-        // own buffer or a heap block of more, an address's place): one fixed-size copy, the bytes
+        // own buffer or a heap block of more, a word text's place): one fixed-size copy, the bytes
         // past its end overwritten by what follows or lying in the room.
         static_assert(AddressText::kInline >= kCopyRun && ValueText::kInline >= kCopyRun);
         auto putWord = [&p](const auto& text) {
