@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -410,10 +411,12 @@ BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers&
 }
 
 // Copies s into a block record's texts at t, its end included, and moves t past it. A text shorter
-// than the run lies in a string's storage of at least kRecordRun bytes (the string's own buffer, or
-// a heap block of more); what the run carries past its end is overwritten by the next text or lies
-// in the room at the end.
-inline char* RecordText(char*& t, const std::string& s) {
+// than the run lies in storage of at least kRecordRun bytes (a string's own buffer or a heap block
+// of more, a word text's place); what the run carries past its end is overwritten by the next text
+// or lies in the room at the end.
+template <class Text>
+inline char* RecordText(char*& t, const Text& s) {
+    static_assert(AddressText::kInline >= kRecordRun && ValueText::kInline >= kRecordRun);
     char* p = t;
     if (s.size() < kRecordRun)
         std::memcpy(p, s.c_str(), kRecordRun);
@@ -503,7 +506,7 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
 }
 
 // AssignWrittenName for names other than one letter (with or without a "#" part).
-[[gnu::noinline]] void AssignLongName(const char* n, std::string& out) {
+[[gnu::noinline]] void AssignLongName(const char* n, AddressText& out) {
     if (!n) {
         out.clear();
         return;
@@ -513,33 +516,31 @@ void StoreRegisterValue(ZelRegister* r, const lang::Value& v) {
         while (n[k] && n[k] != '#') ++k;
     else
         k = std::strlen(n);
-    out.clear();
-    out.append(n, k);  // into the kept storage, without assign's general case
+    out.assign(n, k);
 }
 
 // out = the name under which the register's word is kept: "@..." names whole, others cut at the
 // first "#" (AddressName), without a temporary; the usual one-letter address in line.
-[[gnu::always_inline]] inline void AssignWrittenName(const ZelRegister* r, std::string& out) {
+[[gnu::always_inline]] inline void AssignWrittenName(const ZelRegister* r, AddressText& out) {
     const char* n = r->name;
     if (n && n[0] && n[0] != '@' && (n[1] == 0 || n[1] == '#')) {
-        out.clear();
-        out.push_back(n[0]);
+        out.SetChar(n[0]);
         return;
     }
     AssignLongName(n, out);
 }
 
 // out = FillValue(r->space, r->before, r->after, text), in out's storage.
-void AssignFilledValue(const ZelRegister* r, std::string_view text, std::string& out) {
+void AssignFilledValue(const ZelRegister* r, std::string_view text, ValueText& out) {
     out.clear();
     if (!r->space && !r->before && !r->after) {
         out.append(text);
         return;
     }
-    if (r->space) out += ' ';
-    if (r->before) out += r->before;
-    out += text;
-    if (r->after) out += r->after;
+    if (r->space) out.push_back(' ');
+    if (r->before) out.append(std::string_view(r->before));
+    out.append(text);
+    if (r->after) out.append(std::string_view(r->after));
 }
 
 // a == b for an engine text b, without measuring b first.
@@ -553,7 +554,8 @@ bool SameText(const std::string& a, const char* b) {
 
 // SameText for an a that holds no 0 byte (a number's text, or a copy of an engine text). The texts
 // are short: compared byte by byte, without the call (strcmp's result, up to a's first 0).
-inline bool SameCText(const std::string& a, const char* b) {
+template <class Text>
+inline bool SameCText(const Text& a, const char* b) {
     const char* p = a.c_str();
     for (size_t i = 0; p[i] == b[i]; ++i)
         if (!p[i]) return true;
@@ -562,7 +564,7 @@ inline bool SameCText(const std::string& a, const char* b) {
 
 // The formatted value of a register word and what the word keeps besides.
 struct RegisterText {
-    std::string formatted;
+    ValueText formatted;
     double absolute = 0;
     unsigned long epoch = 0;
 };
@@ -628,7 +630,7 @@ bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r) {
         st.pending.pop_back();
         return false;
     }
-    const std::string& text = bare ? w.value : w.formatted;
+    const ValueText& text = bare ? w.value : w.formatted;
     bool incremental = fm && fm->incr == 'Y';
     bool changed = incremental ? !f.zero : !(r->lastOut && SameCText(text, r->lastOut));
     if (!changed) {
@@ -639,7 +641,7 @@ bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r) {
     w.reg = r;
     AssignWrittenName(r, w.address);
     w.bare = bare;
-    if (!bare) AssignFilledValue(r, w.formatted, w.value);
+    if (!bare) AssignFilledValue(r, w.formatted.view(), w.value);
     w.absolute = f.absolute;
     w.epoch = st.epoch;
     return true;
@@ -702,7 +704,7 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
     if (w->bare) {
         w->value = std::move(t.formatted);  // t goes with this call; a short text is copied, a long one handed over
     } else {
-        AssignFilledValue(r, t.formatted, w->value);
+        AssignFilledValue(r, t.formatted.view(), w->value);
         w->formatted = std::move(t.formatted);
     }
     w->absolute = t.absolute;
@@ -904,13 +906,13 @@ int SortPlace(const std::vector<std::string>& order, const std::string& key, con
 int SortPlace(const std::vector<std::string>& order, const OutWord& w) {
     switch (w.kind) {
     case OutWord::Register: {
-        int p = SortPlace(order, w.reg && w.reg->name ? w.reg->name : w.address, "");
-        return p != INT_MAX ? p : SortPlace(order, w.address, "");
+        int p = SortPlace(order, w.reg && w.reg->name ? w.reg->name : w.address.str(), "");
+        return p != INT_MAX ? p : SortPlace(order, w.address.str(), "");
     }
     case OutWord::Function:
-        return SortPlace(order, w.value, CodeLetters(w.value));
+        return SortPlace(order, w.value.str(), CodeLetters(w.value.str()));
     default:
-        return SortPlace(order, w.value, "");
+        return SortPlace(order, w.value.str(), "");
     }
 }
 
@@ -939,47 +941,54 @@ inline bool Truthy(const ZelValue* r) {
     return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
 }
 
+// SysRecord after the variables of the global environment changed: every SYSTEM variable of the
+// block writer looked up again, in the set the environment has now.
 [[gnu::noinline]] const ZelValue* SysRecordFound(GlVar ctx, OutState& st, SysVar v) {
-    const ZelVariable* var = lang::FindVar(lang::GlobalEnv(ctx), kSysNames[v], st.sysVars[v]);
+    const ZelEnv* env = lang::GlobalEnv(ctx);
+    for (int k = 0; k < kSysCount; ++k) lang::FindVar(env, kSysNames[k], st.sysVars[k]);
+    st.sysSet = env && env->impl ? static_cast<const lang::EnvHead*>(env->impl)->set : 0;
+    const ZelVariable* var = st.sysVars[v].var;
     return var ? var->value : nullptr;
 }
 
-// The global environment's head as it is now (null when there is none). SYSTEM records read one
-// after another, with nothing run between them, take it once.
-[[gnu::always_inline]] inline const lang::EnvHead* SysHead(GlVar ctx) {
+// True while every look-up of the block writer's SYSTEM variables holds: the global environment
+// keeps the set of variables they were made in. SYSTEM records read one after another, with nothing
+// run between them, ask once.
+[[gnu::always_inline]] inline bool SysFresh(GlVar ctx, const OutState& st) {
     const ZelEnv* env = ctx->work ? ctx->work->global : nullptr;
-    return env && env->impl ? static_cast<const lang::EnvHead*>(env->impl) : nullptr;
+    return env && env->impl && static_cast<const lang::EnvHead*>(env->impl)->set == st.sysSet;
 }
 
 // The record of a SYSTEM variable of the block writer (null when unset); looked up again only when
-// the variables of the global environment changed. head: SysHead, with nothing run since.
-[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v) {
-    const lang::VarRef& ref = st.sysVars[v];
-    if (head && head->set == ref.set) return ref.var ? ref.var->value : nullptr;
+// the variables of the global environment changed. fresh: SysFresh, with nothing run since.
+[[gnu::always_inline]] inline const ZelValue* SysRecord(GlVar ctx, OutState& st, bool fresh, SysVar v) {
+    if (fresh) {
+        const ZelVariable* var = st.sysVars[v].var;
+        return var ? var->value : nullptr;
+    }
     return SysRecordFound(ctx, st, v);
 }
 
-[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
-                                               double fallback) {
-    const ZelValue* r = SysRecord(ctx, st, head, v);
+[[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, bool fresh, SysVar v, double fallback) {
+    const ZelValue* r = SysRecord(ctx, st, fresh, v);
     if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
     if (r && r->kind == ZV_INT) return r->u.i;
     return RecordNumber(r, fallback);
 }
 
 [[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, SysVar v, double fallback) {
-    return SysNumber(ctx, st, SysHead(ctx), v, fallback);
+    return SysNumber(ctx, st, SysFresh(ctx, st), v, fallback);
 }
 
-bool CodeSpace(GlVar ctx, OutState& st, const lang::EnvHead* head) {
-    if (const ZelValue* r = SysRecord(ctx, st, head, kSysCodeSpace)) return Truthy(r);
+bool CodeSpace(GlVar ctx, OutState& st, bool fresh) {
+    if (const ZelValue* r = SysRecord(ctx, st, fresh, kSysCodeSpace)) return Truthy(r);
     return ctx->settings->outSpace != 0;
 }
 
 // The text stays valid until the variable changes.
-[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, const lang::EnvHead* head, SysVar v,
+[[gnu::always_inline]] inline const char* TextOr(GlVar ctx, OutState& st, bool fresh, SysVar v,
                                                  const char* fallback) {
-    const ZelValue* r = SysRecord(ctx, st, head, v);
+    const ZelValue* r = SysRecord(ctx, st, fresh, v);
     if (r && r->kind == ZV_TEXT && r->u.s && *r->u.s) return r->u.s;
     return fallback ? fallback : "";
 }
@@ -987,9 +996,9 @@ bool CodeSpace(GlVar ctx, OutState& st, const lang::EnvHead* head) {
 // The block number word when this block is numbered.
 bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     ZelSeqno& sq = ctx->run->seqno;
-    const lang::EnvHead* head = SysHead(ctx);
-    if (const ZelValue* r = SysRecord(ctx, st, head, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
-    sq.incr = SysNumber(ctx, st, head, kSysSeqnoIncr, sq.incr);
+    const bool fresh = SysFresh(ctx, st);
+    if (const ZelValue* r = SysRecord(ctx, st, fresh, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
+    sq.incr = SysNumber(ctx, st, fresh, kSysSeqnoIncr, sq.incr);
     if (!sq.on) return false;
     ++st.numbered;
     long space = sq.space > 0 ? sq.space : 1;
@@ -1011,14 +1020,17 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
             FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.value);
         } else {
             FormatNumber(ctx, number, r->format, r->table, nullptr, kNoLastValue, r->name, w.formatted);
-            AssignFilledValue(r, w.formatted, w.value);
+            AssignFilledValue(r, w.formatted.view(), w.value);
             w.formatted.clear();
         }
         AssignWrittenName(r, w.address);
     } else {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
-        w.address = unnamed ? "" : name;
+        if (unnamed)
+            w.address.clear();
+        else
+            w.address.assign(name, std::strlen(name));
         w.value = buf;
     }
     w.absolute = number;
@@ -1104,9 +1116,9 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
-    const lang::EnvHead* head = SysHead(ctx);
-    double maxBlocks = SysNumber(ctx, st, head, kSysConNoblocks, 0);
-    double maxBytes = SysNumber(ctx, st, head, kSysConMemory, 0);
+    const bool fresh = SysFresh(ctx, st);
+    double maxBlocks = SysNumber(ctx, st, fresh, kSysConNoblocks, 0);
+    double maxBytes = SysNumber(ctx, st, fresh, kSysConMemory, 0);
     if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
         st.warnedBlocks = true;
         Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
@@ -1130,10 +1142,12 @@ void KeepText(char*& p, std::string_view text) {
     p = n;
 }
 
-// KeepText for a string's text: one shorter than 16 bytes lies in storage of at least 16 (the
-// string's own buffer, or a heap block of more) and goes as one fixed-size run where the engine
-// text's storage holds that.
-void KeepText(char*& p, const std::string& text) {
+// KeepText for a string's or a word's text: one shorter than 16 bytes lies in storage of at least
+// 16 (a string's own buffer or a heap block of more, a word text's place) and goes as one
+// fixed-size run where the engine text's storage holds that.
+template <class Text>
+void KeepText(char*& p, const Text& text) {
+    static_assert(ValueText::kInline >= 16);
     constexpr size_t kRun = 16;
     size_t n = text.size();
     if (p) {
@@ -1147,7 +1161,7 @@ void KeepText(char*& p, const std::string& text) {
             return;
         }
     }
-    KeepText(p, std::string_view(text));
+    KeepText(p, std::string_view(text.data(), n));
 }
 
 // A buffer taken from its home for a call and given back, storage, size and all, when the call ends
@@ -1193,7 +1207,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     BlockRecord record{};
     if (count) {
         int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        const lang::EnvHead* sys = SysHead(ctx);
+        const bool sys = SysFresh(ctx, st);
         bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
@@ -1223,14 +1237,16 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         char* recText = record.texts;
         char* const base = textBuffer.buffer.data();
         char* p = base;
-        auto put = [&p](const char* from, size_t n) {
+        auto put = [&p](const char* from, size_t n) {  // mostly empty texts: no call for them
+            if (!n) return;
             std::memcpy(p, from, n);
             p += n;
         };
-        // A word's text shorter than the run lies in a string's storage of at least kCopyRun bytes
-        // (its own buffer, or a heap block of more): one fixed-size copy, the bytes past its end
-        // overwritten by what follows or lying in the room.
-        auto putWord = [&p](const std::string& text) {
+        // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
+        // own buffer or a heap block of more, a word text's place): one fixed-size copy, the bytes
+        // past its end overwritten by what follows or lying in the room.
+        static_assert(AddressText::kInline >= kCopyRun && ValueText::kInline >= kCopyRun);
+        auto putWord = [&p](const auto& text) {
             if (text.size() < kCopyRun)
                 std::memcpy(p, text.data(), kCopyRun);
             else
@@ -1318,6 +1334,21 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
 // ---------------------------------------------------------------------------------------------
 // Statements
 
+// The word is NEWLIN in any case: its six bytes told at once (a byte with 0x20 set is its letter in
+// lower case only for that letter in either case).
+inline bool IsNewlin(const std::string& word) {
+    if (word.size() != 6) return false;
+    uint32_t head;
+    uint16_t tail;
+    std::memcpy(&head, word.data(), 4);
+    std::memcpy(&tail, word.data() + 4, 2);
+    uint32_t headWant;
+    uint16_t tailWant;
+    std::memcpy(&headWant, "newl", 4);
+    std::memcpy(&tailWant, "in", 2);
+    return (head | 0x20202020u) == headWant && (tail | 0x2020u) == tailWant;
+}
+
 bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args, lang::EvalError& err) {
     OutState& st = StateOf(ctx);
     ++st.epoch;
@@ -1327,7 +1358,7 @@ bool OutputStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang
             return false;
         }
         if (!a.word.empty()) {
-            if (a.word.size() == 6 && NameIs(a.word.c_str(), "NEWLIN")) {
+            if (IsNewlin(a.word)) {
                 // Items that all stayed out (modal) give no line; NEWLIN alone gives an empty one.
                 if (!st.pending.empty() || !st.attempted) FlushPending(ctx, st);
                 st.attempted = false;
@@ -2435,7 +2466,10 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
     SplitAtCodeLimits(words, kept, surplus, maxG, maxM);
     if (!surplus.empty()) {
         std::string codes;
-        for (const OutWord& w : surplus) codes += (codes.empty() ? "" : " ") + w.value;
+        for (const OutWord& w : surplus) {
+            if (!codes.empty()) codes += ' ';
+            codes += w.value.view();
+        }
         Raise(ctx, kMsgTooManyCodes, {codes});
         while (!surplus.empty()) {
             WordList chunk, rest;
@@ -2452,9 +2486,9 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
 void WriteBlock(GlVar ctx, WordList& words) {
     OutState& st = StateOf(ctx);
     SortWords(st.sortOrder, words);
-    const lang::EnvHead* head = SysHead(ctx);
-    int maxG = static_cast<int>(SysNumber(ctx, st, head, kSysMaxGcode, 0));
-    int maxM = static_cast<int>(SysNumber(ctx, st, head, kSysMaxMcode, 0));
+    const bool fresh = SysFresh(ctx, st);
+    int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
+    int maxM = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxMcode, 0));
     if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }

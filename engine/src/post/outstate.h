@@ -1,6 +1,7 @@
 // Private run-output state of a context, shared by the block writer and the run-time reports.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "lang/env.h"
 #include "lang/eval.h"
 #include "lang/value.h"
+#include "post/valtout.h"
 #include "zelrec.h"
 
 namespace zel::post {
@@ -18,9 +20,9 @@ namespace zel::post {
 // One word of a block being built.
 struct OutWord {
     enum Kind { Register, Function, Literal, Number } kind = Literal;
-    std::string address;  // register words: the register's name as written ("@..." names kept)
-    std::string value;    // the value text (before and after texts included)
-    std::string formatted;  // register words: the formatted value alone (the modal test's text)...
+    AddressText address;  // register words: the register's name as written ("@..." names kept)
+    ValueText value;      // the value text (before and after texts included)
+    ValueText formatted;  // register words: the formatted value alone (the modal test's text)...
     bool bare = false;      // ...unless value is that text itself (no blank, before or after text)
     ZelRegister* reg = nullptr;
     ZelFunction* func = nullptr;
@@ -146,7 +148,8 @@ struct OutState : ContextPart {
     long long bytes = 0;
     bool warnedBlocks = false, warnedMemory = false;
     long keptBlocks = 0;                 // type-1 records in ctx->output
-    lang::VarRef sysVars[kSysCount];     // look-ups of the SysVar variables in the global environment
+    lang::VarRef sysVars[kSysCount];     // look-ups of the SysVar variables in the global environment...
+    unsigned long sysSet = 0;            // ...all made in this set of its variables
     // List report
     bool headerDone = false;             // the program header has been written
     int pageLines = 0;                   // body lines on the current page

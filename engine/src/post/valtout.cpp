@@ -429,10 +429,25 @@ inline bool PlainFormat(const ZelFormat* f, const ZelTableLink* link, int flags)
            (!f->formula || EmptyBuf(f->formula)) && (!f->zero || EmptyBuf(f->zero));
 }
 
+inline void PutText(std::string& text, const char* p, size_t n) {
+    text.clear();
+    text.append(p, n);
+}
+inline void PutText(ValueText& text, const char* p, size_t n) { text.AssignRun(p, n); }
+
+// LongForm into a word's text.
+[[gnu::noinline]] void LongForm(const ZelFormat* f, double v, int d, bool negative, const Warner& warn,
+                                NumberForm& res, ValueText& text) {
+    std::string s;
+    LongForm(f, v, d, negative, warn, res, s);
+    text = s;
+}
+
 // GeneralNumber's steps at a plain format: no leading zeros, every trailing zero of the decimals
 // dropped, the text written backwards from its last digit.
+template <class Text>
 inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, int flags,
-                              const char* name, std::string& text) {
+                              const char* name, Text& text) {
     NumberForm res;
     const double original = v;
     auto warn = [&](int number) {
@@ -473,8 +488,10 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
             --decKept;
         }
     }
-    char out[48];
-    char* const end = out + sizeof out;
+    // The text ends at end; the room past it lets the text go into a word's place as one run.
+    char out[48 + ValueText::kInline];
+    char* const end = out + 48;
+    std::memset(end, 0, ValueText::kInline);
     char* p = end;
     if (f->decPoint == 'N') {
         // Integer and kept decimal digits as one number: the body without its leading zeros.
@@ -490,8 +507,7 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
         p = WriteDigits(intValue, p);
     }
     if (negative && !isZero) *--p = '-';
-    text.clear();
-    text.append(p, static_cast<size_t>(end - p));
+    PutText(text, p, static_cast<size_t>(end - p));
     return res;
 }
 
@@ -501,6 +517,25 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
                         int flags, const char* name, std::string& text) {
     if (f && PlainFormat(f, link, flags)) return PlainNumber(ctx, v, f, reg, flags, name, text);
     return GeneralNumber(ctx, v, f, link, reg, flags, name, text);
+}
+
+namespace {
+
+// GeneralNumber into a word's text.
+[[gnu::noinline]] NumberForm GeneralNumberInto(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link,
+                                               ZelRegister* reg, int flags, const char* name, ValueText& text) {
+    std::string s;
+    NumberForm res = GeneralNumber(ctx, v, f, link, reg, flags, name, s);
+    text = s;
+    return res;
+}
+
+}  // namespace
+
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, ValueText& text) {
+    if (f && PlainFormat(f, link, flags)) return PlainNumber(ctx, v, f, reg, flags, name, text);
+    return GeneralNumberInto(ctx, v, f, link, reg, flags, name, text);
 }
 
 std::string FillValue(int space, const char* before, const char* after, const char* text) {

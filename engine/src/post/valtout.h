@@ -1,8 +1,10 @@
 // Formatting register values for NC output, and the names and texts around them.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 #include "lang/eval.h"
@@ -10,6 +12,93 @@
 #include "zelrec.h"
 
 namespace zel::post {
+
+// A text kept in place up to N - 1 bytes (its end and the bytes past it, up to N, readable), a
+// longer one in a string.
+template <size_t N>
+class InlineText {
+public:
+    static constexpr size_t kInline = N;
+    InlineText() = default;
+    InlineText(const InlineText&) = default;
+    InlineText& operator=(const InlineText&) = default;
+    InlineText(InlineText&& o) noexcept : size_(o.size_), long_(std::move(o.long_)) {
+        std::memcpy(inline_, o.inline_, N);
+        o.clear();
+    }
+    InlineText& operator=(InlineText&& o) noexcept {
+        std::memcpy(inline_, o.inline_, N);
+        size_ = o.size_;
+        long_ = std::move(o.long_);
+        o.clear();
+        return *this;
+    }
+    InlineText& operator=(std::string_view s) {
+        assign(s.data(), s.size());
+        return *this;
+    }
+    InlineText& operator=(const std::string& s) { return *this = std::string_view(s); }
+    InlineText& operator=(const char* s) { return *this = std::string_view(s); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const char* data() const { return size_ < N ? inline_ : long_.data(); }
+    const char* c_str() const { return data(); }
+    char operator[](size_t i) const { return data()[i]; }
+    std::string_view view() const { return {data(), size_}; }
+    std::string str() const { return std::string(data(), size_); }
+
+    void clear() {
+        size_ = 0;
+        inline_[0] = 0;
+    }
+    void SetChar(char c) {
+        inline_[0] = c;
+        inline_[1] = 0;
+        size_ = 1;
+    }
+    void assign(const char* s, size_t n) {
+        if (n < N) {
+            std::memcpy(inline_, s, n);
+            inline_[n] = 0;
+        } else {
+            long_.assign(s, n);
+        }
+        size_ = n;
+    }
+    // assign for an s whose first N bytes may be read, whatever n: a short text goes as one run.
+    void AssignRun(const char* s, size_t n) {
+        if (n < N) {
+            std::memcpy(inline_, s, N);
+            inline_[n] = 0;
+        } else {
+            long_.assign(s, n);
+        }
+        size_ = n;
+    }
+    void append(const char* s, size_t n) {
+        size_t total = size_ + n;
+        if (total < N) {
+            std::memcpy(inline_ + size_, s, n);
+            inline_[total] = 0;
+        } else {
+            if (size_ < N) long_.assign(inline_, size_);
+            long_.append(s, n);
+        }
+        size_ = total;
+    }
+    void append(std::string_view s) { append(s.data(), s.size()); }
+    void push_back(char c) { append(&c, 1); }
+
+private:
+    char inline_[N] = {};
+    size_t size_ = 0;
+    std::string long_;
+};
+
+// The texts of a block's words: addresses mostly a letter, values mostly a short number.
+using AddressText = InlineText<16>;
+using ValueText = InlineText<32>;
 
 // Output flags of FormatValue.
 enum : int {
@@ -42,6 +131,10 @@ struct NumberForm {
 // FormatValue for a number, the text written into text (whose storage is reused).
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, std::string& text);
+
+// FormatNumber into a word's text.
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, ValueText& text);
 
 // The text "%.15g" gives for v (shortest of fixed and exponent notation, 15 significant digits),
 // made without the C library's formatted output.

@@ -240,6 +240,39 @@ TEST_F(BlockTest, RegisterWordsTakeTheirNameAndTexts) {
     EXPECT_TRUE(errors().empty());
 }
 
+// Addresses and values kept in place and the longer ones, on the tape and in the block records: a
+// value grown past its place by the register's texts, literals on either side of their place.
+TEST_F(BlockTest, WordTextsOfEveryLength) {
+    double value = 1;
+    for (const char* name : {"FIFTEENLETTERSX", "SIXTEENLETTERSXY#1", "@A_NAME_OF_SEVENTEEN"})
+        Reg(name, [&value](ZelRegister* r) { r->initial = value++; });
+    Code("DRILL.ON.G81", "FIFTEENLETTERSX,SIXTEENLETTERSXY#1,@A_NAME_OF_SEVENTEEN");
+    Reg("SEVENTEENLETTERSX");
+    Reg("T", [](ZelRegister* r) {
+        r->before = zel::TextDup("<twenty-nine letters of text ");
+        r->after = zel::TextDup(">");
+    });
+    Reg("L", [](ZelRegister* r) {
+        r->format->intDigits = 0;
+        r->format->minimum = r->format->maximum = 0;
+    });
+    std::string nc = Post(R"(OUTPUT(MODE.DRILL.ON, NEWLIN)
+REGISTER.SEVENTEENLETTERSX.VALUE = 4
+OUTPUT(REGISTER.SEVENTEENLETTERSX, REGISTER.X, NEWLIN)
+REGISTER.T.VALUE = 12
+REGISTER.L.VALUE = 123456789012345
+OUTPUT('a literal of thirty-one letters', 'and a literal of thirty-two ones', REGISTER.T, REGISTER.L, NEWLIN))");
+    EXPECT_EQ(nc, "G81 FIFTEENLETTERSX1. SIXTEENLETTERSXY2. 3.\nSEVENTEENLETTERSX4. X0.\n"
+                  "a literal of thirty-one letters and a literal of thirty-two ones T<twenty-nine letters of text 12.> "
+                  "L123456789012345.\n");
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{
+                            "G81 FIFTEENLETTERSX1. SIXTEENLETTERSXY2. @A_NAME_OF_SEVENTEEN3.", "SEVENTEENLETTERSX4. X0.",
+                            "a literal of thirty-one letters and a literal of thirty-two ones T<twenty-nine letters of "
+                            "text 12.> L123456789012345."}));
+    EXPECT_STREQ(zel::project::FindRegister(ctx, "T")->lastOut, "12.");
+    EXPECT_TRUE(errors().empty());
+}
+
 // Words of a long block are made again for later, shorter blocks of other kinds: nothing of the
 // earlier words (texts, names, registers, the formatted value of a filled register) shows again.
 TEST_F(BlockTest, LaterBlocksTakeNothingOfEarlierWords) {
