@@ -2,6 +2,7 @@
 // flat instruction list with resolved jumps. Shared by the compiler and the interpreter.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -146,10 +147,17 @@ public:
     bool leftToRight = false;                        // the expression order it was compiled with
     const ZelLine* first = nullptr;                  // the macro's head line when compiled
     int running = 0;                                 // frames executing this form
+    const unsigned long serial = NewSerial();        // never the same for two forms, never 0
     bool detached = false;                           // freed while running: the last frame deletes it
     int SlotOf(const std::string& name) const {
         auto it = slots.find(name);
         return it == slots.end() ? -1 : it->second;
+    }
+
+private:
+    static unsigned long NewSerial() {
+        static std::atomic<unsigned long> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
     }
 };
 

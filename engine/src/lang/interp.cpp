@@ -194,6 +194,8 @@ void PoolName(ZelStrNode* n, CallPool& pool) {
 // local-name list becomes the frame's kept list (up to kPooledNames nodes without variable names;
 // the others go to the pool), and the nodes of the last kept list the call did not take go to the
 // pool.
+size_t KeepNames(ZelFrame* f, Frame& fr, CallPool& pool, size_t pooled);
+
 void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     if (!f) return;
     // The pool's nodes go back last first, so that the next call takes them in order: the pool's
@@ -207,6 +209,40 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
         n = next;
     }
     fr.nextName = nullptr;
+    if (!f->localNames) {
+        fr.keptNames = nullptr;
+        fr.keptSlots = 0;
+    } else if (fr.nameCount <= kPooledNames) {
+        // Every node was appended by the call (text, no variable names): the list is kept as it
+        // stands, with the slots of its names.
+        fr.keptNames = f->localNames;
+        fr.keptForm = fr.code->serial;
+        fr.keptSlots = fr.nameCount;
+        fr.nameCount = 0;
+    } else {
+        fr.keptSlots = 0;
+        fr.nameCount = 0;
+        pooled = KeepNames(f, fr, pool, pooled);
+    }
+    if (pooled != kNoneYet && pool.names.size() > pooled)
+        std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
+    f->localNames = nullptr;
+    if (f->env) FreeEnv(f->env);
+    if (!fr.keptPub) {
+        std::memset(f, 0, sizeof *f);
+        fr.keptPub = f;
+    } else if (pool.frames.size() < kPooledFrames) {
+        std::memset(f, 0, sizeof *f);
+        pool.frames.push_back(f);
+    } else {
+        std::free(f);
+    }
+}
+
+// ReleasePublicFrame's kept list of a list it cannot keep as it stands; the pool's size before the
+// first node it took (pooled as given when it took none).
+size_t KeepNames(ZelFrame* f, Frame& fr, CallPool& pool, size_t pooled) {
+    constexpr size_t kNoneYet = ~static_cast<size_t>(0);
     ZelStrNode* last = nullptr;
     size_t kept = 0;
     for (ZelStrNode* n = ZelListHead(f->localNames); n;) {
@@ -230,19 +266,7 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
         last->next = nullptr;
     else
         fr.keptNames = nullptr;
-    if (pooled != kNoneYet && pool.names.size() > pooled)
-        std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
-    f->localNames = nullptr;
-    if (f->env) FreeEnv(f->env);
-    if (!fr.keptPub) {
-        std::memset(f, 0, sizeof *f);
-        fr.keptPub = f;
-    } else if (pool.frames.size() < kPooledFrames) {
-        std::memset(f, 0, sizeof *f);
-        pool.frames.push_back(f);
-    } else {
-        std::free(f);
-    }
+    return pooled;
 }
 
 // The frame's own record of its last call, else one from the pool, else a new one (zeroed).
@@ -276,9 +300,13 @@ CallPool::~CallPool() {
 // ---------------------------------------------------------------------------------------------
 // Frames
 
-void Frame::SetLocalNameSlow(const std::string& name) {
-    if (!lastName && pub->localNames)
+void Frame::SetLocalNameSlow(int slot, const std::string& name) {
+    if (!lastName && pub->localNames) {
+        // Names this call did not append: the slots no longer follow the list.
         for (lastName = pub->localNames; lastName->next;) lastName = lastName->next;
+        nameCount = kNamesNotOwn;
+        keptSlots = 0;
+    }
     ZelStrNode* n = nullptr;
     if (nextName || (pool && !pool->names.empty())) {
         // The next node of the last call's list (the same name when the same macro sets its
@@ -307,6 +335,16 @@ void Frame::SetLocalNameSlow(const std::string& name) {
     }
     if (!pub->localNames) pub->localNames = n;
     lastName = n;
+    if (nameCount != kNamesNotOwn) {
+        const size_t p = nameCount;
+        if (p < keptSlots && nameSlots[p] != slot) keptSlots = p;  // the kept list holds up to here only
+        const int mark = slot >= 0 ? slot : -2;  // never the slot of a name taken without comparing
+        if (p < nameSlots.size())
+            nameSlots[p] = mark;
+        else
+            nameSlots.push_back(mark);
+        nameCount = p + 1;
+    }
 }
 
 void SyncFrameEnv(Frame& f) {
@@ -336,14 +374,14 @@ void Frame::WriteLocal(const std::string& name, const Value& v) {
     int s = code ? code->SlotOf(name) : -1;
     ++version;
     if (s >= 0) {
-        if (!IsSet(static_cast<size_t>(s))) SetLocalName(name);
+        if (!IsSet(static_cast<size_t>(s))) SetLocalName(s, name);
         StoreSlot(static_cast<size_t>(s), v);
         return;
     }
     auto it = extra.find(name);
     if (it == extra.end()) {
         extra.emplace(name, v);
-        SetLocalName(name);
+        SetLocalName(-1, name);
     } else {
         it->second = v;
     }
@@ -971,7 +1009,7 @@ public:
                     size_t s = static_cast<size_t>(in.fastSlot);
                     ++f_.version;
                     Num& n = nums[s];
-                    if (!n.kind) f_.SetLocalName(in.lhs->name);
+                    if (!n.kind) f_.SetLocalName(in.fastSlot, in.lhs->name);
                     Value& d = f_.slots[s];
                     n.kind = d.kind = r.kind;
                     if (r.kind == ZV_INT)
@@ -1592,6 +1630,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     f.lastName = nullptr;
     f.nextName = f.keptNames;
     f.keptNames = nullptr;
+    if (f.keptSlots && f.keptForm != cm->serial) f.keptSlots = 0;  // the kept list's slots hold for its form only
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;

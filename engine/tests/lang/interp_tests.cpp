@@ -368,6 +368,22 @@ TEST_F(Runs, FramesMadeAgainFromFinishedCalls) {
                                                        "OUTER/*:Z,Y", "T/*:R"}));
 }
 
+// One frame for call after call of one macro: the local names of each call in its own order, when
+// the call before set the same locals, the first of them only, others, or names made at run time.
+TEST_F(Runs, FrameLocalNamesOfCallAfterCall) {
+    Add("SUB/*\nK = CLDATAN.1\nIF (K = 3)\nC = 3\nENDIF\nIF (K < 3)\nB = 2\nENDIF\nIF (K = 2)\nL[K] = 1\nENDIF\n"
+        "IF (K > 3)\nL[K] = 1\nL[1] = 1\nENDIF\nI = 1\nRETURN");
+    g_frameLocals.clear();
+    ZelAPI_LoadCallStackCallback(&OnCallStack);
+    EXPECT_EQ(Run("CALL (SUB/1)\nCALL (SUB/1)\nCALL (SUB/3)\nCALL (SUB/1)\nCALL (SUB/2)\nCALL (SUB/4)\n"
+                  "CALL (SUB/5)\nCALL (SUB/2)\nCALL (SUB/1)\nR = 1"),
+              "i:1");
+    ZelAPI_LoadCallStackCallback(nullptr);
+    EXPECT_EQ(g_frameLocals, (std::vector<std::string>{"SUB/*:K,B,I", "SUB/*:K,B,I", "SUB/*:K,C,I", "SUB/*:K,B,I",
+                                                       "SUB/*:K,B,L[2],I", "SUB/*:K,L[4],L[1],I",
+                                                       "SUB/*:K,L[5],L[1],I", "SUB/*:K,B,L[2],I", "SUB/*:K,B,I", "T/*:R"}));
+}
+
 // The statement a CALL makes (its text names it when no macro takes it), one call after another
 // so that each is made over the parts of the one before.
 TEST_F(Runs, CallStatementsOneAfterAnother) {
