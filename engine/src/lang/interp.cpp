@@ -1400,8 +1400,12 @@ private:
                     }
                     continue;
                 }
-                clearValue(s.value);
-                if (s.word.size() != a.word.size()) s.word = a.word;  // the word or nothing: equal sizes are the word
+                // s.word holds the word or nothing; with the word, the value is as the last run
+                // cleared it (the handler had the list as const).
+                if (s.word.empty()) {
+                    clearValue(s.value);
+                    s.word = a.word;
+                }
                 continue;
             }
             clearValue(s.value);
