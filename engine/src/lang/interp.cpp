@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "base/heap.h"
 #include "base/lists.h"
@@ -986,15 +987,29 @@ public:
         // The compiler ends every form with a Return and makes no jump past it: the loop needs no
         // end test.
         if (end == 0 || base[end - 1].op != Instr::Return) return RunStatus::Returned;
+#if defined(__GNUC__)
+        // Each instruction's case by its address, kept in the instruction: one load and one
+        // jump per instruction, each instruction jumping from a place of its own.
+#define ZEL_LABELS(OP) &&op_##OP, &&op_##OP##_hook,
+        static const void* const kCases[] = {ZEL_INSTR_OPS(ZEL_LABELS)};
+#undef ZEL_LABELS
+        static_assert(std::size(kCases) == 2 * (Instr::Unit + 1));
+        if (!f_.code->labelled.load(std::memory_order_acquire)) [[unlikely]] Label(*f_.code, kCases);
+#endif
         for (;;) {
             const Instr& in = *pc;
             // Each instruction has two cases: a hook point first takes the stop and debugger test,
             // then runs as the plain one.
 #define ZEL_CASE(OP)                                                                               \
     case Instr::OP * 2 + 1:                                                                        \
+    op_##OP##_hook:                                                                                \
         if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
         [[fallthrough]];                                                                           \
-    case Instr::OP * 2
+    case Instr::OP * 2:                                                                            \
+    op_##OP
+#if defined(__GNUC__)
+            goto* in.label;
+#endif
             switch (in.key) {
             ZEL_CASE(Nop):
                 ++pc;
@@ -1251,6 +1266,15 @@ public:
     }
 
 private:
+    // Each instruction of code gets the address of its case (once per form).
+    [[gnu::noinline]] static void Label(CompiledMacro& code, const void* const* cases) {
+        static std::mutex m;
+        std::lock_guard<std::mutex> lock(m);
+        if (code.labelled.load(std::memory_order_relaxed)) return;
+        for (const Instr& in : code.code) in.label = cases[in.key];
+        code.labelled.store(true, std::memory_order_release);
+    }
+
     // The test at a hook point: the line, and unless nothing can have set one since the last test,
     // the stop requests, the debugger and TRACE. False when the run is to stop.
     [[gnu::always_inline]] bool HookPoint(const Instr& in, bool& quiet, int& line, ZelDebugBlock* dbg,
