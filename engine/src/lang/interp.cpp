@@ -28,13 +28,13 @@ namespace {
 constexpr long kLoopGuard = 10000000;
 constexpr size_t kMaxDepth = 200;
 
-bool NumEqual(double a, double b) {
+[[gnu::always_inline]] inline bool NumEqual(double a, double b) {
     double diff = std::fabs(a - b);
     return diff <= 1e-12 || diff <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
 }
 
 // The comparison operators of two numbers: 1 or 0.
-int CompareNumbers(BinOp op, double x, double y) {
+[[gnu::always_inline]] inline int CompareNumbers(BinOp op, double x, double y) {
     switch (op) {
     case BinOp::Eq: return NumEqual(x, y);
     case BinOp::Ne: return !NumEqual(x, y);
