@@ -955,6 +955,11 @@ constexpr int kStepOverPending = 2;
 // RunMacro with the context's language state at hand; the returned value goes to ret (null: let go).
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret);
 
+// Cases of the statement loop entered past their first tests: an assignment that has no fast
+// form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
+// none of these but a kept number compared, nothing of these.
+#define ZEL_LATE_CASES(X) X(assign_peek) X(assign_value) X(jump_fast) X(jump_compare) X(jump_eval)
+
 class Runner {
 public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
@@ -994,7 +999,11 @@ public:
         static const void* const kCases[] = {ZEL_INSTR_OPS(ZEL_LABELS)};
 #undef ZEL_LABELS
         static_assert(std::size(kCases) == 2 * (Instr::Unit + 1));
-        if (!f_.code->labelled.load(std::memory_order_acquire)) [[unlikely]] Label(*f_.code, kCases);
+#define ZEL_LABELS(L) &&L, &&L##_hook,
+        static const void* const kLateCases[] = {ZEL_LATE_CASES(ZEL_LABELS)};
+#undef ZEL_LABELS
+        static_assert(std::size(kLateCases) == 2 * kLateCount);
+        if (!f_.code->labelled.load(std::memory_order_acquire)) [[unlikely]] Label(*f_.code, kCases, kLateCases);
 #endif
         for (;;) {
             const Instr& in = *pc;
@@ -1035,6 +1044,7 @@ public:
                     continue;
                 }
                 // A constant or a set local goes to a name or a local as it stands, without a copy.
+            assign_peek:
                 if (const Value* pv = in.peek ? ex_.Peek(*in.expr) : nullptr) {
                     bool loud = false;
                     if (!ex_.AssignTell(*in.lhs, *pv, err, in.temp, loud)) Report(err);
@@ -1042,6 +1052,7 @@ public:
                     if (loud) break;
                     continue;
                 }
+            assign_value:
                 Value& v = tmp_;
                 if (const double* d = in.namedExpr ? ex_.StmtNumber(*in.expr) : nullptr) {
                     v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
@@ -1070,6 +1081,7 @@ public:
                     }
                 } else {
                     Num r;
+                jump_fast:
                     if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
                         bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
                         pc = t ? pc + 1 : base + in.target;
@@ -1077,6 +1089,7 @@ public:
                     }
                     // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
                     // Binary compares it.
+                jump_compare:
                     if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
                         const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
                         const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
@@ -1084,6 +1097,7 @@ public:
                         continue;
                     }
                 }
+            jump_eval:
                 bool t = false;
                 Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
@@ -1258,6 +1272,16 @@ public:
             }
             default:
                 __builtin_unreachable();  // the compiler makes no other instruction
+#if defined(__GNUC__)
+                // The hook points of the cases that start past the tests their instruction
+                // does not need (Label).
+#define ZEL_LATE_HOOK(L)                                                                           \
+    L##_hook:                                                                                      \
+        if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
+        goto L;
+            ZEL_LATE_CASES(ZEL_LATE_HOOK)
+#undef ZEL_LATE_HOOK
+#endif
             }
 #undef ZEL_CASE
             quiet = false;
@@ -1266,12 +1290,26 @@ public:
     }
 
 private:
+    // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
+    enum Late { kAssignPeek, kAssignValue, kJumpFast, kJumpCompare, kJumpEval, kLateCount };
+
+    // The late case of an instruction (kLateCount: its case from the start).
+    static Late LateCase(const Instr& in) {
+        if (in.op == Instr::Assign && in.fastSlot < 0) return in.peek ? kAssignPeek : kAssignValue;
+        if (in.op == Instr::JumpIfNot && !in.namedTest)
+            return in.fast ? kJumpFast : in.namedCompare ? kJumpCompare : kJumpEval;
+        return kLateCount;
+    }
+
     // Each instruction of code gets the address of its case (once per form).
-    [[gnu::noinline]] static void Label(CompiledMacro& code, const void* const* cases) {
+    [[gnu::noinline]] static void Label(CompiledMacro& code, const void* const* cases, const void* const* late) {
         static std::mutex m;
         std::lock_guard<std::mutex> lock(m);
         if (code.labelled.load(std::memory_order_relaxed)) return;
-        for (const Instr& in : code.code) in.label = cases[in.key];
+        for (const Instr& in : code.code) {
+            const Late l = LateCase(in);
+            in.label = l == kLateCount ? cases[in.key] : late[2 * l + (in.hook ? 1 : 0)];
+        }
         code.labelled.store(true, std::memory_order_release);
     }
 

@@ -783,6 +783,29 @@ TEST_F(Runs, StatementCallbackEvaluatesAndAssignsWhilePaused) {
     EXPECT_EQ(ZelAPI_POST_AssAtm(ctx, "A=1"), 0) << "no assignment outside a break or run";
 }
 
+// With the debugger on, the callback comes before each statement line, whichever way the line's
+// assignment or test is taken (fast form, constant, statement number, kept flag, kept number
+// compared, the whole expression).
+std::vector<int> g_hookLines;
+void OnHookLine() {
+    g_hookLines.push_back(g_paused.ctx->debug->currentLine);
+}
+
+TEST_F(Runs, StatementCallbackBeforeEveryKindOfLine) {
+    g_paused = {};
+    g_paused.ctx = ctx;
+    g_hookLines.clear();
+    ZelAPI_LoadPostDbmainCallback(&OnHookLine);
+    ctx->debug->debuggerOn = 1;
+    EXPECT_EQ(Run("GLOBAL.F = 1\nGLOBAL.N = 0\nI = 1\nA = 'x'\nB = CLDATAN.0 + 1\nIF (GLOBAL.F)\nB = B + 1\nENDIF\n"
+                  "IF (I = 1)\nB = B + 1\nENDIF\nIF (GLOBAL.N = 0)\nB = B + 1\nENDIF\nIF (A = 'x')\nB = B + 1\nENDIF\n"
+                  "R = B"),
+              "i:5");
+    ctx->debug->debuggerOn = 0;
+    ZelAPI_LoadPostDbmainCallback(nullptr);
+    EXPECT_EQ(g_hookLines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20}));
+}
+
 // The studio edits and recompiles a macro at a breakpoint inside it: the paused frame runs on with the
 // form it started with, the next call runs the new one.
 struct Recompile {
