@@ -2,6 +2,7 @@
 // flat instruction list with resolved jumps. Shared by the compiler and the interpreter.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -82,6 +83,12 @@ struct CaseLabel {
     int target = 0;
 };
 
+// The instruction codes in their order (Instr::Op), for tables by code.
+#define ZEL_INSTR_OPS(X)                                                                           \
+    X(Nop) X(Assign) X(JumpIfNot) X(Jump) X(WhileInit) X(Loop) X(CaseBegin) X(CaseNext) X(CaseEnd) \
+    X(AllBegin) X(AllNext) X(AllEnd) X(Return) X(Call) X(Command) X(Split) X(Display) X(Stop)      \
+    X(Ceerror) X(Trace) X(Unit)
+
 struct Instr {
     enum Op : unsigned char {
         Nop,
@@ -108,6 +115,7 @@ struct Instr {
     } op = Nop;
     bool hook = false;    // debugger and trace point (first instruction of a statement line)
     unsigned char key = 0; // op * 2 + hook, what the statement loop switches on (set when compiled)
+    mutable const void* label = nullptr; // the statement loop's case of key (set on the form's first run)
     bool temp = false;    // "!" assignment
     int line = 0;         // 1-based line in the macro
     ZelLine* rec = nullptr;
@@ -136,6 +144,18 @@ struct Instr {
     mutable StatementFn handler = nullptr;
 };
 
+namespace detail {
+#define ZEL_OP_CODE(OP) Instr::OP,
+constexpr Instr::Op kInstrOps[] = {ZEL_INSTR_OPS(ZEL_OP_CODE)};
+#undef ZEL_OP_CODE
+constexpr bool InstrOpsInOrder() {
+    for (size_t k = 0; k < std::size(kInstrOps); ++k)
+        if (kInstrOps[k] != k) return false;
+    return std::size(kInstrOps) == Instr::Unit + 1u;
+}
+static_assert(InstrOpsInOrder(), "ZEL_INSTR_OPS lists Instr::Op in its order");
+}  // namespace detail
+
 class CompiledMacro {
 public:
     std::vector<Instr> code;
@@ -146,10 +166,18 @@ public:
     bool leftToRight = false;                        // the expression order it was compiled with
     const ZelLine* first = nullptr;                  // the macro's head line when compiled
     int running = 0;                                 // frames executing this form
+    std::atomic<bool> labelled{false};               // every instruction has its label
+    const unsigned long serial = NewSerial();        // never the same for two forms, never 0
     bool detached = false;                           // freed while running: the last frame deletes it
     int SlotOf(const std::string& name) const {
         auto it = slots.find(name);
         return it == slots.end() ? -1 : it->second;
+    }
+
+private:
+    static unsigned long NewSerial() {
+        static std::atomic<unsigned long> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
     }
 };
 

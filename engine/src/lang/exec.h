@@ -48,6 +48,16 @@ struct Frame {
     // order (a call of the same macro finds each name where it set it), nextName the next one.
     ZelStrNode* keptNames = nullptr;
     ZelStrNode* nextName = nullptr;
+    // nameSlots[p]: the slot whose local the p-th name of the list holds (-1: a name without one).
+    // While the call runs the form the kept list was made by, its first keptSlots entries hold
+    // for the kept list: a node whose slot is the one set is taken without comparing names.
+    std::vector<int> nameSlots;
+    // Names appended to pub->localNames in this call; kNamesNotOwn when the list holds others too.
+    // Made 0 again when the names are given up, for the next call.
+    size_t nameCount = 0;
+    static constexpr size_t kNamesNotOwn = ~static_cast<size_t>(0);
+    size_t keptSlots = 0;       // entries of nameSlots that hold for the kept list in this call
+    unsigned long keptForm = 0; // CompiledMacro::serial of the call that made the kept list
     ZelMacro* macro = nullptr;
     CompiledMacro* code = nullptr;
     ZelStatement* stmt = nullptr;
@@ -93,22 +103,26 @@ struct Frame {
     bool ReadLocal(const std::string& name, Value& out) const;
     void WriteLocal(const std::string& name, const Value& v);
     bool RemoveLocal(const std::string& name);
-    // Appends name to pub->localNames; the next node of the last call's list is taken as it is
-    // when it holds that name.
-    [[gnu::always_inline]] void SetLocalName(const std::string& name) {
+    // Appends name, the local of slot (-1: none), to pub->localNames; the next node of the last
+    // call's list is taken as it is when it held the same slot of the same form.
+    [[gnu::always_inline]] void SetLocalName(int slot, const std::string& name) {
         ZelStrNode* n = nextName;
-        if (n && (lastName || !pub->localNames) && n->text && SameName(n->text, name)) {
+        const size_t p = nameCount;
+        if (p < keptSlots && nameSlots[p] == slot && n) {
             nextName = n->next;
             n->prev = lastName;
             n->next = nullptr;
-            if (lastName) lastName->next = n;
-            if (!pub->localNames) pub->localNames = n;
+            if (lastName)
+                lastName->next = n;
+            else
+                pub->localNames = n;
             lastName = n;
+            nameCount = p + 1;
             return;
         }
-        SetLocalNameSlow(name);
+        SetLocalNameSlow(slot, name);
     }
-    void SetLocalNameSlow(const std::string& name);
+    void SetLocalNameSlow(int slot, const std::string& name);
     // t is the text of name (a strcmp without the call).
     [[gnu::always_inline]] static bool SameName(const char* t, const std::string& name) {
         for (const char* p = name.c_str();; ++t, ++p) {
@@ -196,7 +210,7 @@ public:
         size_t s = static_cast<size_t>(target.slot);
         if (s >= f_->slotCount) return false;
         ++f_->version;
-        if (!f_->IsSet(s)) f_->SetLocalName(target.name);
+        if (!f_->IsSet(s)) f_->SetLocalName(target.slot, target.name);
         f_->StoreSlot(s, v);
         return true;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "base/heap.h"
 #include "base/lists.h"
@@ -27,13 +28,13 @@ namespace {
 constexpr long kLoopGuard = 10000000;
 constexpr size_t kMaxDepth = 200;
 
-bool NumEqual(double a, double b) {
+[[gnu::always_inline]] inline bool NumEqual(double a, double b) {
     double diff = std::fabs(a - b);
     return diff <= 1e-12 || diff <= 1e-9 * std::max(std::fabs(a), std::fabs(b));
 }
 
 // The comparison operators of two numbers: 1 or 0.
-int CompareNumbers(BinOp op, double x, double y) {
+[[gnu::always_inline]] inline int CompareNumbers(BinOp op, double x, double y) {
     switch (op) {
     case BinOp::Eq: return NumEqual(x, y);
     case BinOp::Ne: return !NumEqual(x, y);
@@ -194,6 +195,8 @@ void PoolName(ZelStrNode* n, CallPool& pool) {
 // local-name list becomes the frame's kept list (up to kPooledNames nodes without variable names;
 // the others go to the pool), and the nodes of the last kept list the call did not take go to the
 // pool.
+size_t KeepNames(ZelFrame* f, Frame& fr, CallPool& pool, size_t pooled);
+
 void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
     if (!f) return;
     // The pool's nodes go back last first, so that the next call takes them in order: the pool's
@@ -207,6 +210,40 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
         n = next;
     }
     fr.nextName = nullptr;
+    if (!f->localNames) {
+        fr.keptNames = nullptr;
+        fr.keptSlots = 0;
+    } else if (fr.nameCount <= kPooledNames) {
+        // Every node was appended by the call (text, no variable names): the list is kept as it
+        // stands, with the slots of its names.
+        fr.keptNames = f->localNames;
+        fr.keptForm = fr.code->serial;
+        fr.keptSlots = fr.nameCount;
+        fr.nameCount = 0;
+    } else {
+        fr.keptSlots = 0;
+        fr.nameCount = 0;
+        pooled = KeepNames(f, fr, pool, pooled);
+    }
+    if (pooled != kNoneYet && pool.names.size() > pooled)
+        std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
+    f->localNames = nullptr;
+    if (f->env) FreeEnv(f->env);
+    if (!fr.keptPub) {
+        std::memset(f, 0, sizeof *f);
+        fr.keptPub = f;
+    } else if (pool.frames.size() < kPooledFrames) {
+        std::memset(f, 0, sizeof *f);
+        pool.frames.push_back(f);
+    } else {
+        std::free(f);
+    }
+}
+
+// ReleasePublicFrame's kept list of a list it cannot keep as it stands; the pool's size before the
+// first node it took (pooled as given when it took none).
+size_t KeepNames(ZelFrame* f, Frame& fr, CallPool& pool, size_t pooled) {
+    constexpr size_t kNoneYet = ~static_cast<size_t>(0);
     ZelStrNode* last = nullptr;
     size_t kept = 0;
     for (ZelStrNode* n = ZelListHead(f->localNames); n;) {
@@ -230,19 +267,7 @@ void ReleasePublicFrame(ZelFrame* f, Frame& fr, CallPool& pool) {
         last->next = nullptr;
     else
         fr.keptNames = nullptr;
-    if (pooled != kNoneYet && pool.names.size() > pooled)
-        std::reverse(pool.names.begin() + static_cast<std::ptrdiff_t>(pooled), pool.names.end());
-    f->localNames = nullptr;
-    if (f->env) FreeEnv(f->env);
-    if (!fr.keptPub) {
-        std::memset(f, 0, sizeof *f);
-        fr.keptPub = f;
-    } else if (pool.frames.size() < kPooledFrames) {
-        std::memset(f, 0, sizeof *f);
-        pool.frames.push_back(f);
-    } else {
-        std::free(f);
-    }
+    return pooled;
 }
 
 // The frame's own record of its last call, else one from the pool, else a new one (zeroed).
@@ -276,9 +301,13 @@ CallPool::~CallPool() {
 // ---------------------------------------------------------------------------------------------
 // Frames
 
-void Frame::SetLocalNameSlow(const std::string& name) {
-    if (!lastName && pub->localNames)
+void Frame::SetLocalNameSlow(int slot, const std::string& name) {
+    if (!lastName && pub->localNames) {
+        // Names this call did not append: the slots no longer follow the list.
         for (lastName = pub->localNames; lastName->next;) lastName = lastName->next;
+        nameCount = kNamesNotOwn;
+        keptSlots = 0;
+    }
     ZelStrNode* n = nullptr;
     if (nextName || (pool && !pool->names.empty())) {
         // The next node of the last call's list (the same name when the same macro sets its
@@ -307,6 +336,16 @@ void Frame::SetLocalNameSlow(const std::string& name) {
     }
     if (!pub->localNames) pub->localNames = n;
     lastName = n;
+    if (nameCount != kNamesNotOwn) {
+        const size_t p = nameCount;
+        if (p < keptSlots && nameSlots[p] != slot) keptSlots = p;  // the kept list holds up to here only
+        const int mark = slot >= 0 ? slot : -2;  // never the slot of a name taken without comparing
+        if (p < nameSlots.size())
+            nameSlots[p] = mark;
+        else
+            nameSlots.push_back(mark);
+        nameCount = p + 1;
+    }
 }
 
 void SyncFrameEnv(Frame& f) {
@@ -336,14 +375,14 @@ void Frame::WriteLocal(const std::string& name, const Value& v) {
     int s = code ? code->SlotOf(name) : -1;
     ++version;
     if (s >= 0) {
-        if (!IsSet(static_cast<size_t>(s))) SetLocalName(name);
+        if (!IsSet(static_cast<size_t>(s))) SetLocalName(s, name);
         StoreSlot(static_cast<size_t>(s), v);
         return;
     }
     auto it = extra.find(name);
     if (it == extra.end()) {
         extra.emplace(name, v);
-        SetLocalName(name);
+        SetLocalName(-1, name);
     } else {
         it->second = v;
     }
@@ -916,6 +955,11 @@ constexpr int kStepOverPending = 2;
 // RunMacro with the context's language state at hand; the returned value goes to ret (null: let go).
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret);
 
+// Cases of the statement loop entered past their first tests: an assignment that has no fast
+// form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
+// none of these but a kept number compared, nothing of these.
+#define ZEL_LATE_CASES(X) X(assign_peek) X(assign_value) X(jump_fast) X(jump_compare) X(jump_eval)
+
 class Runner {
 public:
     Runner(GlVar ctx, LangState& st, Frame& f) : ctx_(ctx), st_(st), f_(f), ex_(ctx, &f, false) {
@@ -948,15 +992,33 @@ public:
         // The compiler ends every form with a Return and makes no jump past it: the loop needs no
         // end test.
         if (end == 0 || base[end - 1].op != Instr::Return) return RunStatus::Returned;
+#if defined(__GNUC__)
+        // Each instruction's case by its address, kept in the instruction: one load and one
+        // jump per instruction, each instruction jumping from a place of its own.
+#define ZEL_LABELS(OP) &&op_##OP, &&op_##OP##_hook,
+        static const void* const kCases[] = {ZEL_INSTR_OPS(ZEL_LABELS)};
+#undef ZEL_LABELS
+        static_assert(std::size(kCases) == 2 * (Instr::Unit + 1));
+#define ZEL_LABELS(L) &&L, &&L##_hook,
+        static const void* const kLateCases[] = {ZEL_LATE_CASES(ZEL_LABELS)};
+#undef ZEL_LABELS
+        static_assert(std::size(kLateCases) == 2 * kLateCount);
+        if (!f_.code->labelled.load(std::memory_order_acquire)) [[unlikely]] Label(*f_.code, kCases, kLateCases);
+#endif
         for (;;) {
             const Instr& in = *pc;
             // Each instruction has two cases: a hook point first takes the stop and debugger test,
             // then runs as the plain one.
 #define ZEL_CASE(OP)                                                                               \
     case Instr::OP * 2 + 1:                                                                        \
+    op_##OP##_hook:                                                                                \
         if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
         [[fallthrough]];                                                                           \
-    case Instr::OP * 2
+    case Instr::OP * 2:                                                                            \
+    op_##OP
+#if defined(__GNUC__)
+            goto* in.label;
+#endif
             switch (in.key) {
             ZEL_CASE(Nop):
                 ++pc;
@@ -971,7 +1033,7 @@ public:
                     size_t s = static_cast<size_t>(in.fastSlot);
                     ++f_.version;
                     Num& n = nums[s];
-                    if (!n.kind) f_.SetLocalName(in.lhs->name);
+                    if (!n.kind) f_.SetLocalName(in.fastSlot, in.lhs->name);
                     Value& d = f_.slots[s];
                     n.kind = d.kind = r.kind;
                     if (r.kind == ZV_INT)
@@ -982,6 +1044,7 @@ public:
                     continue;
                 }
                 // A constant or a set local goes to a name or a local as it stands, without a copy.
+            assign_peek:
                 if (const Value* pv = in.peek ? ex_.Peek(*in.expr) : nullptr) {
                     bool loud = false;
                     if (!ex_.AssignTell(*in.lhs, *pv, err, in.temp, loud)) Report(err);
@@ -989,6 +1052,7 @@ public:
                     if (loud) break;
                     continue;
                 }
+            assign_value:
                 Value& v = tmp_;
                 if (const double* d = in.namedExpr ? ex_.StmtNumber(*in.expr) : nullptr) {
                     v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
@@ -1017,6 +1081,7 @@ public:
                     }
                 } else {
                     Num r;
+                jump_fast:
                     if (in.fast && EvalFast(*in.fast, nums, nslots, r)) {
                         bool t = r.kind == ZV_INT ? r.i != 0 : r.d != 0.0;
                         pc = t ? pc + 1 : base + in.target;
@@ -1024,6 +1089,7 @@ public:
                     }
                     // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
                     // Binary compares it.
+                jump_compare:
                     if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
                         const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
                         const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
@@ -1031,6 +1097,7 @@ public:
                         continue;
                     }
                 }
+            jump_eval:
                 bool t = false;
                 Value& v = tmp_;
                 if (ex_.Eval(*in.expr, v, err))
@@ -1205,6 +1272,16 @@ public:
             }
             default:
                 __builtin_unreachable();  // the compiler makes no other instruction
+#if defined(__GNUC__)
+                // The hook points of the cases that start past the tests their instruction
+                // does not need (Label).
+#define ZEL_LATE_HOOK(L)                                                                           \
+    L##_hook:                                                                                      \
+        if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
+        goto L;
+            ZEL_LATE_CASES(ZEL_LATE_HOOK)
+#undef ZEL_LATE_HOOK
+#endif
             }
 #undef ZEL_CASE
             quiet = false;
@@ -1213,6 +1290,29 @@ public:
     }
 
 private:
+    // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
+    enum Late { kAssignPeek, kAssignValue, kJumpFast, kJumpCompare, kJumpEval, kLateCount };
+
+    // The late case of an instruction (kLateCount: its case from the start).
+    static Late LateCase(const Instr& in) {
+        if (in.op == Instr::Assign && in.fastSlot < 0) return in.peek ? kAssignPeek : kAssignValue;
+        if (in.op == Instr::JumpIfNot && !in.namedTest)
+            return in.fast ? kJumpFast : in.namedCompare ? kJumpCompare : kJumpEval;
+        return kLateCount;
+    }
+
+    // Each instruction of code gets the address of its case (once per form).
+    [[gnu::noinline]] static void Label(CompiledMacro& code, const void* const* cases, const void* const* late) {
+        static std::mutex m;
+        std::lock_guard<std::mutex> lock(m);
+        if (code.labelled.load(std::memory_order_relaxed)) return;
+        for (const Instr& in : code.code) {
+            const Late l = LateCase(in);
+            in.label = l == kLateCount ? cases[in.key] : late[2 * l + (in.hook ? 1 : 0)];
+        }
+        code.labelled.store(true, std::memory_order_release);
+    }
+
     // The test at a hook point: the line, and unless nothing can have set one since the last test,
     // the stop requests, the debugger and TRACE. False when the run is to stop.
     [[gnu::always_inline]] bool HookPoint(const Instr& in, bool& quiet, int& line, ZelDebugBlock* dbg,
@@ -1362,8 +1462,12 @@ private:
                     }
                     continue;
                 }
-                clearValue(s.value);
-                if (s.word.size() != a.word.size()) s.word = a.word;  // the word or nothing: equal sizes are the word
+                // s.word holds the word or nothing; with the word, the value is as the last run
+                // cleared it (the handler had the list as const).
+                if (s.word.empty()) {
+                    clearValue(s.value);
+                    s.word = a.word;
+                }
                 continue;
             }
             clearValue(s.value);
@@ -1592,6 +1696,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     f.lastName = nullptr;
     f.nextName = f.keptNames;
     f.keptNames = nullptr;
+    if (f.keptSlots && f.keptForm != cm->serial) f.keptSlots = 0;  // the kept list's slots hold for its form only
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;

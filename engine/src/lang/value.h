@@ -61,7 +61,7 @@ void assignOther(Value& dst, const Value& src);
 
 // v as a new Value is (kind undefined, no number, no text, no reals, no record), keeping the text's
 // storage for the next value.
-inline void clearValue(Value& v) {
+[[gnu::always_inline]] inline void clearValue(Value& v) {
     v.kind = ZV_UNDEF;
     v.i = 0;
     v.d = 0;

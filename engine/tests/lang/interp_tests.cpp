@@ -368,6 +368,22 @@ TEST_F(Runs, FramesMadeAgainFromFinishedCalls) {
                                                        "OUTER/*:Z,Y", "T/*:R"}));
 }
 
+// One frame for call after call of one macro: the local names of each call in its own order, when
+// the call before set the same locals, the first of them only, others, or names made at run time.
+TEST_F(Runs, FrameLocalNamesOfCallAfterCall) {
+    Add("SUB/*\nK = CLDATAN.1\nIF (K = 3)\nC = 3\nENDIF\nIF (K < 3)\nB = 2\nENDIF\nIF (K = 2)\nL[K] = 1\nENDIF\n"
+        "IF (K > 3)\nL[K] = 1\nL[1] = 1\nENDIF\nI = 1\nRETURN");
+    g_frameLocals.clear();
+    ZelAPI_LoadCallStackCallback(&OnCallStack);
+    EXPECT_EQ(Run("CALL (SUB/1)\nCALL (SUB/1)\nCALL (SUB/3)\nCALL (SUB/1)\nCALL (SUB/2)\nCALL (SUB/4)\n"
+                  "CALL (SUB/5)\nCALL (SUB/2)\nCALL (SUB/1)\nR = 1"),
+              "i:1");
+    ZelAPI_LoadCallStackCallback(nullptr);
+    EXPECT_EQ(g_frameLocals, (std::vector<std::string>{"SUB/*:K,B,I", "SUB/*:K,B,I", "SUB/*:K,C,I", "SUB/*:K,B,I",
+                                                       "SUB/*:K,B,L[2],I", "SUB/*:K,L[4],L[1],I",
+                                                       "SUB/*:K,L[5],L[1],I", "SUB/*:K,B,L[2],I", "SUB/*:K,B,I", "T/*:R"}));
+}
+
 // The statement a CALL makes (its text names it when no macro takes it), one call after another
 // so that each is made over the parts of the one before.
 TEST_F(Runs, CallStatementsOneAfterAnother) {
@@ -765,6 +781,29 @@ TEST_F(Runs, StatementCallbackEvaluatesAndAssignsWhilePaused) {
                                                   "statement not available in this engine: CIRCLE"}));
     EXPECT_EQ(ZelAPI_POST_EvAluaTe(ctx, "GLOBAL.SIDE"), nullptr);
     EXPECT_EQ(ZelAPI_POST_AssAtm(ctx, "A=1"), 0) << "no assignment outside a break or run";
+}
+
+// With the debugger on, the callback comes before each statement line, whichever way the line's
+// assignment or test is taken (fast form, constant, statement number, kept flag, kept number
+// compared, the whole expression).
+std::vector<int> g_hookLines;
+void OnHookLine() {
+    g_hookLines.push_back(g_paused.ctx->debug->currentLine);
+}
+
+TEST_F(Runs, StatementCallbackBeforeEveryKindOfLine) {
+    g_paused = {};
+    g_paused.ctx = ctx;
+    g_hookLines.clear();
+    ZelAPI_LoadPostDbmainCallback(&OnHookLine);
+    ctx->debug->debuggerOn = 1;
+    EXPECT_EQ(Run("GLOBAL.F = 1\nGLOBAL.N = 0\nI = 1\nA = 'x'\nB = CLDATAN.0 + 1\nIF (GLOBAL.F)\nB = B + 1\nENDIF\n"
+                  "IF (I = 1)\nB = B + 1\nENDIF\nIF (GLOBAL.N = 0)\nB = B + 1\nENDIF\nIF (A = 'x')\nB = B + 1\nENDIF\n"
+                  "R = B"),
+              "i:5");
+    ctx->debug->debuggerOn = 0;
+    ZelAPI_LoadPostDbmainCallback(nullptr);
+    EXPECT_EQ(g_hookLines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20}));
 }
 
 // The studio edits and recompiles a macro at a breakpoint inside it: the paused frame runs on with the
