@@ -824,8 +824,8 @@ void CDefinitionFile::Rebind(CArchive& ar)
     m_lineNumber = 0;
     m_atEnd = false;
     m_hasPushBack = false;
-    m_readLimit = m_taken;
     m_pushBackStored = false;
+    SetRoomLimit();
     m_pushBack.Empty();
     m_failure.Empty();
 }
@@ -834,18 +834,18 @@ void CDefinitionFile::ReturnBufferedLines()
 {
     if (m_next != m_taken)
         m_ar->GiveBackBufferedLines(static_cast<std::size_t>(m_taken - m_next));
-    m_next = m_taken = m_readLimit = nullptr;
+    m_next = m_taken = m_roomLimit = nullptr;
 }
 
 bool CDefinitionFile::TakeBufferedLines()
 {
     std::size_t n;
     if (!m_ar->TakeBufferedLines(m_next, n)) {
-        m_next = m_taken = m_readLimit = nullptr;
+        m_next = m_taken = m_roomLimit = nullptr;
         return false;
     }
     m_taken = m_next + n;
-    m_readLimit = m_taken; // read only where no line is pushed back
+    SetRoomLimit();
     if (m_buffer.size() < n + 16)
         m_buffer.resize(n + 16);
     return true;
@@ -859,8 +859,11 @@ bool CDefinitionFile::ReadLineOther(const char*& text, std::size_t& length)
         return false;
     // Lines are taken from the archive a buffer at a time and decoded where they lie, each line's end
     // found as it is decoded; a line across a refill comes the archive's way.
-    if (m_next != m_taken || TakeBufferedLines())
-        return DecodeTakenLine(text, length);
+    if (m_next != m_taken || TakeBufferedLines()) {
+        DecodeTakenLine(text, length);
+        SetRoomLimit(); // the first line decides the file's kind
+        return true;
+    }
     const char* stored;
     std::size_t n;
     if (!m_ar->ReadLine(stored, n)) {
@@ -884,7 +887,7 @@ bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& len
     std::size_t n = 0;
     if (m_hasPushBack) {
         m_hasPushBack = false;
-        m_readLimit = m_taken;
+        SetRoomLimit();
         if (!m_pushBackStored) {
             text = m_pushBack.GetString();
             length = static_cast<std::size_t>(m_pushBack.GetLength());
@@ -955,7 +958,7 @@ bool CDefinitionFile::ReadPlainHeaderLine(CString& line)
         return true;
     m_pushBack = line;
     m_hasPushBack = true;
-    m_readLimit = m_next;
+    m_roomLimit = nullptr;
     m_pushBackStored = true;
     line.Empty();
     return false;
@@ -965,7 +968,7 @@ void CDefinitionFile::PushBack(const CString& line)
 {
     m_pushBack = line;
     m_hasPushBack = true;
-    m_readLimit = m_next;
+    m_roomLimit = nullptr;
     m_pushBackStored = false;
 }
 

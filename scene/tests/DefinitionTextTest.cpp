@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 #include "vexel/3dBoundingBox.h"
@@ -409,6 +410,51 @@ TEST_F(DefinitionFiles, WrittenLinesAreScrambledWithCrLfAndIndented)
     EXPECT_EQ(DefinitionIndent, "");
     const std::string bytes = ReadBytes(Path("w.txt"));
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+// Lines are taken from the archive's buffer a buffer at a time; those near the end of what is taken,
+// the first line of a file and a pushed-back line are read the general way. Every buffer size reads
+// the same blocks, values, failure and line count.
+TEST_F(DefinitionFiles, BlocksReadAlikeAtEveryBufferBoundary)
+{
+    // No header (the first line is scrambled), names of many lengths, and one block left unclosed.
+    constexpr int kBlocks = 40, kUnclosed = 17;
+    auto name = [](int i) { return std::string(i % 23, 'n') + std::to_string(i); };
+    std::string bytes;
+    for (int i = 0; i < kBlocks; ++i) {
+        std::vector<std::string> lines = {"C3dColor {", "\tName    < " + name(i) + " >",
+                                          "\tColor   < 0.250000 0.500000 0.750000 " + std::to_string(i) +
+                                              ".000000 > // RGBA"};
+        if (i != kUnclosed)
+            lines.push_back("}");
+        for (std::string& s : lines) {
+            ScrambleDefinitionLine(s);
+            bytes += s + "\r\n";
+        }
+    }
+    WriteBytes(Path("b.txt"), bytes);
+    for (int size = 64; size <= 400; size += 3) {
+        CFile f;
+        ASSERT_TRUE(f.Open(Path("b.txt").c_str(), CFile::modeRead));
+        CArchive ar(&f, CArchive::load, size);
+        CDefinitionFile def(ar);
+        CString line, value;
+        int blocks = 0;
+        while (ReadDefinitionLineAsIs(ar, line)) {
+            ASSERT_EQ(line, "C3dColor {") << size;
+            ASSERT_TRUE(ReadDefinitionText(ar, "Name", value)) << size;
+            EXPECT_EQ(value, name(blocks).c_str()) << size;
+            float c[4] = {};
+            ASSERT_TRUE(ReadDefinitionKey(ar, "Color   < %f %f %f %f >", &c[0], &c[1], &c[2], &c[3])) << size;
+            EXPECT_EQ(c[1], 0.5f);
+            EXPECT_EQ(c[3], static_cast<float>(blocks)) << size;
+            EXPECT_EQ(ReadDefinitionBlockClose(ar, "ended", "not closed"), blocks != kUnclosed) << size;
+            ++blocks;
+        }
+        EXPECT_EQ(blocks, kBlocks) << size;
+        EXPECT_EQ(def.LineNumber(), 4 * kBlocks - 1) << size;
+        EXPECT_EQ(def.Failure(), "line 72: not closed") << size;
+    }
 }
 
 TEST(BoundingBox, MergeTransformCentreAndOverlap)
