@@ -991,10 +991,22 @@ namespace {
     // Walked with a copy of its own: text has its address taken by the read, so it lives in memory.
     const char* p = text;
     const char* end = p + length;
-    // Indentation four blanks at a time (tabs are stored as four blanks), then byte by byte.
+    // Indentation (tabs are stored as four blanks): the blanks among the first eight bytes counted in
+    // one word, any more four at a time; then white space byte by byte.
     static constexpr char kFourBlanks[4] = {' ', ' ', ' ', ' '};
-    while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
-        p += 4;
+    if (length >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+        const std::uint64_t other = w ^ 0x2020202020202020ull;
+        p += other ? static_cast<unsigned>(__builtin_ctzll(other)) / 8 : 8;
+        if (!other)
+            while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
+                p += 4;
+    } else {
+        while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
+            p += 4;
+    }
     while (IsScanSpace(*p)) // the terminator after the line ends the run at the latest
         ++p;
     text = p;

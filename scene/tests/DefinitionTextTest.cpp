@@ -457,6 +457,32 @@ TEST_F(DefinitionFiles, BlocksReadAlikeAtEveryBufferBoundary)
     }
 }
 
+// A read line loses the leading white space TrimLeft removes, for runs of blanks of every length
+// around eight, before tabs and other white space, in lines shorter and longer than eight bytes.
+TEST_F(DefinitionFiles, LeadingWhiteSpaceIsRemovedAsTrimLeftRemovesIt)
+{
+    std::vector<std::string> lines;
+    for (int blanks = 0; blanks <= 13; ++blanks)
+        for (const char* rest : {"", "x", "}", "abcdef", "Name < v >", "\v\f y", " \t z"})
+            lines.push_back(std::string(blanks, ' ') + rest);
+    std::string bytes = "// Version: 3.30\n";
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    WriteBytes(Path("t.txt"), bytes);
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("t.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CDefinitionFile def(ar);
+    CString line;
+    ASSERT_TRUE(ReadDefinitionLine(ar, line));
+    for (const std::string& text : lines) {
+        ASSERT_TRUE(ReadDefinitionLine(ar, line));
+        CString expected(text.c_str());
+        EXPECT_EQ(line, expected.TrimLeft()) << "\"" << text << "\"";
+    }
+    EXPECT_FALSE(ReadDefinitionLine(ar, line));
+}
+
 TEST(BoundingBox, MergeTransformCentreAndOverlap)
 {
     C3dBoundingBox box;
