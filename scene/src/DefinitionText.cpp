@@ -333,6 +333,8 @@ struct KeyStep {
 struct CompiledKey {
     static constexpr std::size_t kMaxText = 95, kMaxSteps = 24;
     const char* key; // the template's address; its text below confirms a hit
+    unsigned char length; // of the text
+    std::uint32_t headBytes; // the bits of its first 32 bytes and terminator, up to 32
     unsigned char steps;
     unsigned char head;      // template bytes before its first conversion
     unsigned char headSteps; // the steps they make
@@ -350,6 +352,8 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         return false;
     std::memset(c.text, 0, sizeof c.text);
     std::memcpy(c.text, keyTemplate, length);
+    c.length = static_cast<unsigned char>(length);
+    c.headBytes = length >= 31 ? ~std::uint32_t{0} : (std::uint32_t{1} << (length + 1)) - 1;
     c.steps = 0;
     const char* f = keyTemplate;
     bool space = false;
@@ -482,10 +486,32 @@ inline CompiledKeyTable& CompiledKeys()
     return table ? *table : MakeCompiledKeyTable();
 }
 
+// True when the template's text is the entry's, terminator included. The first 32 bytes are
+// compared at once where they lie in the template's first page (its first byte is mapped, so all of
+// them are); the rest, and a template near the end of a page, by strcmp.
+[[gnu::always_inline]] inline bool SameKeyText(const CompiledKey& c, const char* keyTemplate)
+{
+#if defined(__SSE2__)
+    if ((reinterpret_cast<std::uintptr_t>(keyTemplate) & 4095) > 4096 - 32)
+        return std::strcmp(c.text, keyTemplate) == 0;
+    const auto* t = reinterpret_cast<const __m128i*>(keyTemplate);
+    const auto* e = reinterpret_cast<const __m128i*>(c.text);
+    const unsigned same =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(t), _mm_loadu_si128(e)))) |
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(t + 1), _mm_loadu_si128(e + 1))))
+            << 16;
+    if ((same & c.headBytes) != c.headBytes)
+        return false;
+    return c.length < 32 || std::strcmp(c.text + 32, keyTemplate + 32) == 0;
+#else
+    return std::strcmp(c.text, keyTemplate) == 0;
+#endif
+}
+
 // The second entry of the template's set, or the template compiled into the first.
 [[gnu::noinline]] const CompiledKey* FindCompiledKeyOther(const char* keyTemplate, CompiledKey* set)
 {
-    if (set[1].key == keyTemplate && std::strcmp(set[1].text, keyTemplate) == 0)
+    if (set[1].key == keyTemplate && SameKeyText(set[1], keyTemplate))
         return &set[1];
     if (set[0].key)
         set[1] = set[0];
@@ -499,7 +525,7 @@ inline CompiledKeyTable& CompiledKeys()
 {
     const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
     CompiledKey* set = CompiledKeys().set[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
-    if (set[0].key == keyTemplate && std::strcmp(set[0].text, keyTemplate) == 0)
+    if (set[0].key == keyTemplate && SameKeyText(set[0], keyTemplate))
         return &set[0];
     return FindCompiledKeyOther(keyTemplate, set);
 }
@@ -798,8 +824,8 @@ void CDefinitionFile::Rebind(CArchive& ar)
     m_lineNumber = 0;
     m_atEnd = false;
     m_hasPushBack = false;
-    m_readLimit = m_taken;
     m_pushBackStored = false;
+    SetRoomLimit();
     m_pushBack.Empty();
     m_failure.Empty();
 }
@@ -808,18 +834,18 @@ void CDefinitionFile::ReturnBufferedLines()
 {
     if (m_next != m_taken)
         m_ar->GiveBackBufferedLines(static_cast<std::size_t>(m_taken - m_next));
-    m_next = m_taken = m_readLimit = nullptr;
+    m_next = m_taken = m_roomLimit = nullptr;
 }
 
 bool CDefinitionFile::TakeBufferedLines()
 {
     std::size_t n;
     if (!m_ar->TakeBufferedLines(m_next, n)) {
-        m_next = m_taken = m_readLimit = nullptr;
+        m_next = m_taken = m_roomLimit = nullptr;
         return false;
     }
     m_taken = m_next + n;
-    m_readLimit = m_taken; // read only where no line is pushed back
+    SetRoomLimit();
     if (m_buffer.size() < n + 16)
         m_buffer.resize(n + 16);
     return true;
@@ -833,8 +859,11 @@ bool CDefinitionFile::ReadLineOther(const char*& text, std::size_t& length)
         return false;
     // Lines are taken from the archive a buffer at a time and decoded where they lie, each line's end
     // found as it is decoded; a line across a refill comes the archive's way.
-    if (m_next != m_taken || TakeBufferedLines())
-        return DecodeTakenLine(text, length);
+    if (m_next != m_taken || TakeBufferedLines()) {
+        DecodeTakenLine(text, length);
+        SetRoomLimit(); // the first line decides the file's kind
+        return true;
+    }
     const char* stored;
     std::size_t n;
     if (!m_ar->ReadLine(stored, n)) {
@@ -858,7 +887,7 @@ bool CDefinitionFile::ReadPushedBackOrShared(const char*& text, std::size_t& len
     std::size_t n = 0;
     if (m_hasPushBack) {
         m_hasPushBack = false;
-        m_readLimit = m_taken;
+        SetRoomLimit();
         if (!m_pushBackStored) {
             text = m_pushBack.GetString();
             length = static_cast<std::size_t>(m_pushBack.GetLength());
@@ -929,7 +958,7 @@ bool CDefinitionFile::ReadPlainHeaderLine(CString& line)
         return true;
     m_pushBack = line;
     m_hasPushBack = true;
-    m_readLimit = m_next;
+    m_roomLimit = nullptr;
     m_pushBackStored = true;
     line.Empty();
     return false;
@@ -939,7 +968,7 @@ void CDefinitionFile::PushBack(const CString& line)
 {
     m_pushBack = line;
     m_hasPushBack = true;
-    m_readLimit = m_next;
+    m_roomLimit = nullptr;
     m_pushBackStored = false;
 }
 
@@ -962,10 +991,22 @@ namespace {
     // Walked with a copy of its own: text has its address taken by the read, so it lives in memory.
     const char* p = text;
     const char* end = p + length;
-    // Indentation four blanks at a time (tabs are stored as four blanks), then byte by byte.
+    // Indentation (tabs are stored as four blanks): the blanks among the first eight bytes counted in
+    // one word, any more four at a time; then white space byte by byte.
     static constexpr char kFourBlanks[4] = {' ', ' ', ' ', ' '};
-    while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
-        p += 4;
+    if (length >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        static_assert(std::endian::native == std::endian::little, "the first byte is the word's lowest");
+        const std::uint64_t other = w ^ 0x2020202020202020ull;
+        p += other ? static_cast<unsigned>(__builtin_ctzll(other)) / 8 : 8;
+        if (!other)
+            while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
+                p += 4;
+    } else {
+        while (end - p >= 4 && std::memcmp(p, kFourBlanks, 4) == 0)
+            p += 4;
+    }
     while (IsScanSpace(*p)) // the terminator after the line ends the run at the latest
         ++p;
     text = p;

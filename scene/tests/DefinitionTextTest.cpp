@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 #include "vexel/3dBoundingBox.h"
@@ -185,6 +186,31 @@ TEST(KeyScan, TemplateRewrittenInPlaceIsReadAnew)
     EXPECT_EQ(ScanDefinitionKey("Alpha < 6 >", keyTemplate, &a), 0);
     EXPECT_EQ(ScanDefinitionKey("Beta < 7 >", keyTemplate, &a), 1);
     EXPECT_EQ(a, 7);
+}
+
+// The same for templates of lengths around the pieces their text is compared in, up to and across
+// the end of a page, with a byte changed at their start or at their last literal byte.
+TEST(KeyScan, TemplateRewrittenInPlaceIsReadAnewAtAnyPlace)
+{
+    alignas(4096) static char pages[2 * 4096];
+    for (const std::size_t length : {14, 15, 16, 17, 30, 31, 32, 33, 47, 60}) {
+        for (const std::size_t offset : {0, 4096 - 61, 4096 - 40, 4096 - 33, 4096 - 32, 4096 - 31, 4096 - 17, 4096 - 1}) {
+            const std::string key = std::string(length - 7, 'k') + " < %d >";
+            const std::string text = key.substr(0, length - 7) + " < 5 >";
+            char* keyTemplate = pages + offset;
+            std::memcpy(keyTemplate, key.c_str(), length + 1);
+            int a = 0;
+            EXPECT_EQ(ScanDefinitionKey(text.c_str(), keyTemplate, &a), 1) << length << " at " << offset;
+            for (const std::size_t at : {std::size_t{0}, length - 8}) {
+                keyTemplate[at] = 'q';
+                std::string changed = text;
+                changed[at] = 'q';
+                EXPECT_EQ(ScanDefinitionKey(text.c_str(), keyTemplate, &a), 0) << length << " at " << offset;
+                EXPECT_EQ(ScanDefinitionKey(changed.c_str(), keyTemplate, &a), 1) << length << " at " << offset;
+                keyTemplate[at] = 'k';
+            }
+        }
+    }
 }
 
 // Numbers of every length and precision the writers produce and hand edits may hold, both signs.
@@ -384,6 +410,77 @@ TEST_F(DefinitionFiles, WrittenLinesAreScrambledWithCrLfAndIndented)
     EXPECT_EQ(DefinitionIndent, "");
     const std::string bytes = ReadBytes(Path("w.txt"));
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+// Lines are taken from the archive's buffer a buffer at a time; those near the end of what is taken,
+// the first line of a file and a pushed-back line are read the general way. Every buffer size reads
+// the same blocks, values, failure and line count.
+TEST_F(DefinitionFiles, BlocksReadAlikeAtEveryBufferBoundary)
+{
+    // No header (the first line is scrambled), names of many lengths, and one block left unclosed.
+    constexpr int kBlocks = 40, kUnclosed = 17;
+    auto name = [](int i) { return std::string(i % 23, 'n') + std::to_string(i); };
+    std::string bytes;
+    for (int i = 0; i < kBlocks; ++i) {
+        std::vector<std::string> lines = {"C3dColor {", "\tName    < " + name(i) + " >",
+                                          "\tColor   < 0.250000 0.500000 0.750000 " + std::to_string(i) +
+                                              ".000000 > // RGBA"};
+        if (i != kUnclosed)
+            lines.push_back("}");
+        for (std::string& s : lines) {
+            ScrambleDefinitionLine(s);
+            bytes += s + "\r\n";
+        }
+    }
+    WriteBytes(Path("b.txt"), bytes);
+    for (int size = 64; size <= 400; size += 3) {
+        CFile f;
+        ASSERT_TRUE(f.Open(Path("b.txt").c_str(), CFile::modeRead));
+        CArchive ar(&f, CArchive::load, size);
+        CDefinitionFile def(ar);
+        CString line, value;
+        int blocks = 0;
+        while (ReadDefinitionLineAsIs(ar, line)) {
+            ASSERT_EQ(line, "C3dColor {") << size;
+            ASSERT_TRUE(ReadDefinitionText(ar, "Name", value)) << size;
+            EXPECT_EQ(value, name(blocks).c_str()) << size;
+            float c[4] = {};
+            ASSERT_TRUE(ReadDefinitionKey(ar, "Color   < %f %f %f %f >", &c[0], &c[1], &c[2], &c[3])) << size;
+            EXPECT_EQ(c[1], 0.5f);
+            EXPECT_EQ(c[3], static_cast<float>(blocks)) << size;
+            EXPECT_EQ(ReadDefinitionBlockClose(ar, "ended", "not closed"), blocks != kUnclosed) << size;
+            ++blocks;
+        }
+        EXPECT_EQ(blocks, kBlocks) << size;
+        EXPECT_EQ(def.LineNumber(), 4 * kBlocks - 1) << size;
+        EXPECT_EQ(def.Failure(), "line 72: not closed") << size;
+    }
+}
+
+// A read line loses the leading white space TrimLeft removes, for runs of blanks of every length
+// around eight, before tabs and other white space, in lines shorter and longer than eight bytes.
+TEST_F(DefinitionFiles, LeadingWhiteSpaceIsRemovedAsTrimLeftRemovesIt)
+{
+    std::vector<std::string> lines;
+    for (int blanks = 0; blanks <= 13; ++blanks)
+        for (const char* rest : {"", "x", "}", "abcdef", "Name < v >", "\v\f y", " \t z"})
+            lines.push_back(std::string(blanks, ' ') + rest);
+    std::string bytes = "// Version: 3.30\n";
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    WriteBytes(Path("t.txt"), bytes);
+    CFile f;
+    ASSERT_TRUE(f.Open(Path("t.txt").c_str(), CFile::modeRead));
+    CArchive ar(&f, CArchive::load);
+    CDefinitionFile def(ar);
+    CString line;
+    ASSERT_TRUE(ReadDefinitionLine(ar, line));
+    for (const std::string& text : lines) {
+        ASSERT_TRUE(ReadDefinitionLine(ar, line));
+        CString expected(text.c_str());
+        EXPECT_EQ(line, expected.TrimLeft()) << "\"" << text << "\"";
+    }
+    EXPECT_FALSE(ReadDefinitionLine(ar, line));
 }
 
 TEST(BoundingBox, MergeTransformCentreAndOverlap)

@@ -61,13 +61,12 @@ extern const KeyRowOffsets kKeyRowOffsets;
 std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char* out, const char*& next,
                                           DefinitionLineReadState& state, std::size_t p);
 
-// The decoder above on its common line, inline for readers that decode many: a scrambled line whose
-// key is three digits, 16 bytes or more before end, and whose first 80 bytes of text, up to its end,
-// are printable (a longer one goes on out of line). True, with length and next set and out written
-// as the decoder does, for such a line; false, next and the state unchanged (out scratch), for any
-// other, which the decoder then reads.
-[[gnu::always_inline]] inline bool UnscrambleCommonDefinitionLine(const char* in, const char* end, char* out, const char*& next,
-                                                               DefinitionLineReadState& state, std::size_t& length)
+namespace defcodec_detail {
+// The common-line decoder below; with kRoomChecked the caller has made its checks of the state and of
+// the room before end (see UnscrambleRoomyDefinitionLine).
+template <bool kRoomChecked>
+[[gnu::always_inline]] inline bool UnscrambleCommonLine(const char* in, const char* end, char* out, const char*& next,
+                                                        DefinitionLineReadState& state, std::size_t& length)
 {
 #if defined(__SSE2__)
     using Bytes16 = unsigned char __attribute__((vector_size(16)));
@@ -76,7 +75,7 @@ std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char*
     std::uint16_t flags;
     static_assert(sizeof state == sizeof flags);
     std::memcpy(&flags, &state, sizeof flags);
-    if (flags != 0 || end - in < 26)
+    if (!kRoomChecked && (flags != 0 || end - in < 26))
         return false;
     Bytes16 c;
     std::memcpy(&c, in, 16);
@@ -91,7 +90,7 @@ std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char*
                                      defcodec_detail::kKeyRowOffsets.offset[(v | v >> 12) & 0xFFF];
     const char* const body = in + 10;
     const std::size_t left = static_cast<std::size_t>(end - body) - 16;
-    const std::size_t rowLast = left < 64 ? left : 64;
+    const std::size_t rowLast = kRoomChecked || left > 64 ? 64 : left;
     std::size_t p = 0;
     unsigned printable;
     for (;; p += 16) {
@@ -135,24 +134,46 @@ std::size_t UnscrambleDefinitionLineAfter(const char* in, const char* end, char*
     return false;
 #endif
 }
+} // namespace defcodec_detail
+
+// The decoder above on its common line, inline for readers that decode many: a scrambled line whose
+// key is three digits, 16 bytes or more before end, and whose first 80 bytes of text, up to its end,
+// are printable (a longer one goes on out of line). True, with length and next set and out written
+// as the decoder does, for such a line; false, next and the state unchanged (out scratch), for any
+// other, which the decoder then reads.
+[[gnu::always_inline]] inline bool UnscrambleCommonDefinitionLine(const char* in, const char* end, char* out, const char*& next,
+                                                               DefinitionLineReadState& state, std::size_t& length)
+{
+    return defcodec_detail::UnscrambleCommonLine<false>(in, end, out, next, state, length);
+}
+
+// Bytes before end from which a line is roomy: its prefix and five pieces of text lie before end.
+constexpr std::ptrdiff_t kRoomyDefinitionLine = 10 + 80;
+
+// The same for a caller that has checked the state (a scrambled file past its first line) and that
+// the line begins kRoomyDefinitionLine bytes or more before end: those checks are left out.
+[[gnu::always_inline]] inline bool UnscrambleRoomyDefinitionLine(const char* in, const char* end, char* out, const char*& next,
+                                                              DefinitionLineReadState& state, std::size_t& length)
+{
+    return defcodec_detail::UnscrambleCommonLine<true>(in, end, out, next, state, length);
+}
 
 // True, with next set past the line, when the stored line at in (as the decoder above takes it)
 // holds just the one printable byte text; false, nothing changed, for any other line (which the
 // decoder then reads as ever). The state is unchanged either way.
 bool PassOneByteDefinitionLine(const char* in, const char* end, char text, const char*& next,
                                const DefinitionLineReadState& state);
-// The same, inline: the usual line, whose key is three digits, is tested here, any other by the
-// function above.
-[[gnu::always_inline]] inline bool PassCommonOneByteDefinitionLine(const char* in, const char* end, char text,
-                                                                   const char*& next,
-                                                                   const DefinitionLineReadState& state)
+namespace defcodec_detail {
+template <bool kRoomChecked>
+[[gnu::always_inline]] inline bool PassCommonOneByteLine(const char* in, const char* end, char text, const char*& next,
+                                                         const DefinitionLineReadState& state)
 {
 #if defined(__SSE2__)
     using Bytes16 = unsigned char __attribute__((vector_size(16)));
     using Chars16 = char __attribute__((vector_size(16)));
     std::uint16_t flags;
     std::memcpy(&flags, &state, sizeof flags);
-    if (flags != 0 || end - in < 26)
+    if (!kRoomChecked && (flags != 0 || end - in < 26))
         return false;
     Bytes16 c;
     std::memcpy(&c, in, 16);
@@ -181,6 +202,23 @@ bool PassOneByteDefinitionLine(const char* in, const char* end, char text, const
 #else
     return PassOneByteDefinitionLine(in, end, text, next, state);
 #endif
+}
+} // namespace defcodec_detail
+
+// The same, inline: the usual line, whose key is three digits, is tested here, any other by the
+// function above.
+[[gnu::always_inline]] inline bool PassCommonOneByteDefinitionLine(const char* in, const char* end, char text,
+                                                                   const char*& next,
+                                                                   const DefinitionLineReadState& state)
+{
+    return defcodec_detail::PassCommonOneByteLine<false>(in, end, text, next, state);
+}
+// The same where the caller has made the checks UnscrambleRoomyDefinitionLine leaves out.
+[[gnu::always_inline]] inline bool PassRoomyOneByteDefinitionLine(const char* in, const char* end, char text,
+                                                                  const char*& next,
+                                                                  const DefinitionLineReadState& state)
+{
+    return defcodec_detail::PassCommonOneByteLine<true>(in, end, text, next, state);
 }
 
 // The same with the library-wide reading state.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -62,17 +63,25 @@ public:
     // the next read. False at the end of the file.
     [[gnu::always_inline]] bool ReadLine(const char*& text, std::size_t& length)
     {
-        // Inline for the common line, one of those taken from the archive in one piece (the shared
-        // state never takes any, and none are left once the file has ended).
-        if (m_next == m_readLimit)
+        // Inline for the common line, one of those taken from the archive in one piece and roomy (the
+        // shared state never takes any, and none are left once the file has ended).
+        if (!IsRoomy())
             return ReadLineOther(text, length);
-        return DecodeTakenLine(text, length);
+        ++m_lineNumber;
+        char* const out = m_buffer.data();
+        std::size_t n;
+        if (!UnscrambleRoomyDefinitionLine(m_next, m_taken, out, m_next, m_codec, n))
+            n = UnscrambleDefinitionLine(m_next, m_taken, out, m_next, m_codec);
+        out[n] = '\0';
+        text = out;
+        length = n;
+        return true;
     }
     // True when the next line is one of those taken from the archive and holds just the printable byte
     // text (a block's closing "}"): it is then read. False, nothing read, for any other line.
     bool PassOneByteLine(char text)
     {
-        if (m_next == m_readLimit || !PassCommonOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
+        if (!IsRoomy() || !PassRoomyOneByteDefinitionLine(m_next, m_taken, text, m_next, m_codec))
             return false;
         ++m_lineNumber;
         return true;
@@ -104,6 +113,23 @@ private:
     void Rebind(CArchive& ar);
     bool ReadPushedBackOrShared(const char*& text, std::size_t& length);
     bool ReadLineOther(const char*& text, std::size_t& length);
+    // True when the next line is one of those taken from the archive, none is pushed back, the file
+    // is scrambled and past its first line, and the line begins kRoomyDefinitionLine bytes or more
+    // before the end of what is taken.
+    bool IsRoomy() const
+    {
+        return reinterpret_cast<std::uintptr_t>(m_next) < reinterpret_cast<std::uintptr_t>(m_roomLimit);
+    }
+    // Sets the limit IsRoomy tests from the state as it is now.
+    void SetRoomLimit()
+    {
+        std::uint16_t flags;
+        static_assert(sizeof flags == sizeof m_codec);
+        std::memcpy(&flags, &m_codec, sizeof flags);
+        m_roomLimit = !m_hasPushBack && flags == 0 && m_taken - m_next > kRoomyDefinitionLine
+                          ? m_taken - kRoomyDefinitionLine
+                          : nullptr;
+    }
     // The next of the lines taken from the archive, decoded into the file's buffer.
     [[gnu::always_inline]] bool DecodeTakenLine(const char*& text, std::size_t& length)
     {
@@ -136,9 +162,8 @@ private:
     std::string m_buffer;
     const char* m_next = nullptr; // lines taken from the archive and not yet read
     const char* m_taken = nullptr; // their end
-    // m_taken while no line is pushed back, else m_next: the inline reads take a line only while
-    // m_next differs from it.
-    const char* m_readLimit = nullptr;
+    // The inline reads take a line only while m_next lies below it (null: none).
+    const char* m_roomLimit = nullptr;
     static inline CDefinitionFile* s_innermost = nullptr; // the file opened last, while it is open
     static inline CArchive* s_innermostArchive = nullptr; // its archive; null while none is open
 };
