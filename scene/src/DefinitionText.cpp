@@ -333,8 +333,6 @@ struct KeyStep {
 struct CompiledKey {
     static constexpr std::size_t kMaxText = 95, kMaxSteps = 24;
     const char* key; // the template's address; its text below confirms a hit
-    unsigned char length; // of the text
-    std::uint32_t headBytes; // the bits of its first 32 bytes and terminator, up to 32
     unsigned char steps;
     unsigned char head;      // template bytes before its first conversion
     unsigned char headSteps; // the steps they make
@@ -352,8 +350,6 @@ bool CompileKey(const char* keyTemplate, CompiledKey& c)
         return false;
     std::memset(c.text, 0, sizeof c.text);
     std::memcpy(c.text, keyTemplate, length);
-    c.length = static_cast<unsigned char>(length);
-    c.headBytes = length >= 31 ? ~std::uint32_t{0} : (std::uint32_t{1} << (length + 1)) - 1;
     c.steps = 0;
     const char* f = keyTemplate;
     bool space = false;
@@ -486,32 +482,10 @@ inline CompiledKeyTable& CompiledKeys()
     return table ? *table : MakeCompiledKeyTable();
 }
 
-// True when the template's text is the entry's, terminator included. The first 32 bytes are
-// compared at once where they lie in the template's first page (its first byte is mapped, so all of
-// them are); the rest, and a template near the end of a page, by strcmp.
-[[gnu::always_inline]] inline bool SameKeyText(const CompiledKey& c, const char* keyTemplate)
-{
-#if defined(__SSE2__)
-    if ((reinterpret_cast<std::uintptr_t>(keyTemplate) & 4095) > 4096 - 32)
-        return std::strcmp(c.text, keyTemplate) == 0;
-    const auto* t = reinterpret_cast<const __m128i*>(keyTemplate);
-    const auto* e = reinterpret_cast<const __m128i*>(c.text);
-    const unsigned same =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(t), _mm_loadu_si128(e)))) |
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(t + 1), _mm_loadu_si128(e + 1))))
-            << 16;
-    if ((same & c.headBytes) != c.headBytes)
-        return false;
-    return c.length < 32 || std::strcmp(c.text + 32, keyTemplate + 32) == 0;
-#else
-    return std::strcmp(c.text, keyTemplate) == 0;
-#endif
-}
-
 // The second entry of the template's set, or the template compiled into the first.
 [[gnu::noinline]] const CompiledKey* FindCompiledKeyOther(const char* keyTemplate, CompiledKey* set)
 {
-    if (set[1].key == keyTemplate && SameKeyText(set[1], keyTemplate))
+    if (set[1].key == keyTemplate && std::strcmp(set[1].text, keyTemplate) == 0)
         return &set[1];
     if (set[0].key)
         set[1] = set[0];
@@ -525,7 +499,7 @@ inline CompiledKeyTable& CompiledKeys()
 {
     const auto address = reinterpret_cast<std::uintptr_t>(keyTemplate);
     CompiledKey* set = CompiledKeys().set[(address ^ (address >> 5) ^ (address >> 11)) % kCompiledKeySets];
-    if (set[0].key == keyTemplate && SameKeyText(set[0], keyTemplate))
+    if (set[0].key == keyTemplate && std::strcmp(set[0].text, keyTemplate) == 0)
         return &set[0];
     return FindCompiledKeyOther(keyTemplate, set);
 }

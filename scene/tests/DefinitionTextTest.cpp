@@ -188,31 +188,6 @@ TEST(KeyScan, TemplateRewrittenInPlaceIsReadAnew)
     EXPECT_EQ(a, 7);
 }
 
-// The same for templates of lengths around the pieces their text is compared in, up to and across
-// the end of a page, with a byte changed at their start or at their last literal byte.
-TEST(KeyScan, TemplateRewrittenInPlaceIsReadAnewAtAnyPlace)
-{
-    alignas(4096) static char pages[2 * 4096];
-    for (const std::size_t length : {14, 15, 16, 17, 30, 31, 32, 33, 47, 60}) {
-        for (const std::size_t offset : {0, 4096 - 61, 4096 - 40, 4096 - 33, 4096 - 32, 4096 - 31, 4096 - 17, 4096 - 1}) {
-            const std::string key = std::string(length - 7, 'k') + " < %d >";
-            const std::string text = key.substr(0, length - 7) + " < 5 >";
-            char* keyTemplate = pages + offset;
-            std::memcpy(keyTemplate, key.c_str(), length + 1);
-            int a = 0;
-            EXPECT_EQ(ScanDefinitionKey(text.c_str(), keyTemplate, &a), 1) << length << " at " << offset;
-            for (const std::size_t at : {std::size_t{0}, length - 8}) {
-                keyTemplate[at] = 'q';
-                std::string changed = text;
-                changed[at] = 'q';
-                EXPECT_EQ(ScanDefinitionKey(text.c_str(), keyTemplate, &a), 0) << length << " at " << offset;
-                EXPECT_EQ(ScanDefinitionKey(changed.c_str(), keyTemplate, &a), 1) << length << " at " << offset;
-                keyTemplate[at] = 'k';
-            }
-        }
-    }
-}
-
 // Numbers of every length and precision the writers produce and hand edits may hold, both signs.
 TEST(KeyScan, NumbersAreRoundedAsScanCRoundsThem)
 {
