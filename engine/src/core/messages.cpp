@@ -486,24 +486,21 @@ namespace {
 void RaiseOne(GlVar ctx, int number, const char* arg) {
     if (!arg) arg = "";
     // The common repeat: a built-in message past its shown repeats, its text made from this argument
-    // last time. Everything CountOnly looks at is checked; anything else (numbers past the indexed
-    // built-ins too) goes the usual way.
-    if (number >= 0 && number < kIndexedBuiltins && ctx && IsContext(ctx) && (!ctx->prj || !ctx->prj->messages) &&
-        !ctx->settings->skipError) {
+    // last time. Everything CountOnly looks at is checked, the count first (one never counted has no
+    // index entry); anything else (numbers past the indexed built-ins too) goes the usual way.
+    static_assert(kIndexedBuiltins <= RepeatCounts::kIndexed);
+    if (static_cast<unsigned>(number) < static_cast<unsigned>(kIndexedBuiltins) && ctx && IsContext(ctx)) {
+        RepeatCounts& rc = CountsOf(ctx);
+        RepeatCounts::Count* c = rc.index[static_cast<size_t>(number)];
         const Builtin* b = kBuiltinIndex[static_cast<size_t>(number)];
-        if (b && (b->flags & (kDecorated | kActed | ZMSG_DEBUG | ZMSG_FORMAT)) == ZMSG_FORMAT &&
-            !Callbacks().getCstring) {
-            RepeatCounts& rc = CountsOf(ctx);
-            if (rc.counting) {
-                RepeatCounts::Count& c = rc.Of(number);
-                if (c.seen > kShownRepeats && c.made && c.fixedFormat == b->text.data() && c.args.size() == 1 &&
-                    SameCText(arg, c.args[0])) {
-                    if (b->flags & ZMSG_WARNING) ++ctx->run->warnings;
-                    ++c.seen;
-                    c.flags = b->flags;
-                    return;
-                }
-            }
+        if (c && c->seen > kShownRepeats && rc.counting && b && c->made && c->fixedFormat == b->text.data() &&
+            (b->flags & (kDecorated | kActed | ZMSG_DEBUG | ZMSG_FORMAT)) == ZMSG_FORMAT && c->args.size() == 1 &&
+            (!ctx->prj || !ctx->prj->messages) && !ctx->settings->skipError && !Callbacks().getCstring &&
+            SameCText(arg, c->args[0])) {
+            if (b->flags & ZMSG_WARNING) ++ctx->run->warnings;
+            ++c->seen;
+            c->flags = b->flags;
+            return;
         }
     }
     RaiseOneArg(ctx, number, arg);

@@ -388,6 +388,9 @@ struct BlockRecord {
 // The room past the last text of a block record: a short text is copied as one fixed-size run.
 constexpr size_t kRecordRun = 16;
 
+// New storage is made in steps of this size: blocks of about the same size take each other's.
+constexpr size_t kRecordStep = 64;
+
 BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
     // Kept storage is cleared where the caller writes nothing: the record and the block.
@@ -395,7 +398,7 @@ BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers&
     if (mem)
         std::memset(mem, 0, sizeof(ZelOutRec) + sizeof(ZelBlock));
     else
-        mem = static_cast<char*>(std::calloc(1, size));
+        mem = static_cast<char*>(std::calloc(1, (size + kRecordStep - 1) / kRecordStep * kRecordStep));
     if (!mem) throw std::bad_alloc();
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
