@@ -492,7 +492,7 @@ constexpr size_t kSimpleItems = 32;
 
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// Digits at p into w, two a step (a byte is read only after the one before it was a digit); the
+// Digits at p into w, three a step (a byte is read only after the one before it was a digit); the
 // first byte that is no digit is returned.
 inline const char* Digits(const char* p, uint64_t& w) {
     for (;;) {
@@ -503,15 +503,20 @@ inline const char* Digits(const char* p, uint64_t& w) {
             w = w * 10 + d0;
             return p + 1;
         }
-        w = w * 100 + (d0 * 10 + d1);
-        p += 2;
+        unsigned d2 = static_cast<unsigned char>(p[2]) - unsigned('0');
+        if (d2 >= 10) {
+            w = w * 100 + (d0 * 10 + d1);
+            return p + 2;
+        }
+        w = w * 1000 + (d0 * 100 + d1 * 10 + d2);
+        p += 3;
     }
 }
 
 // The usual number of a CL line ("-12.375": a sign, at most 15 digits with or without a point, no
 // exponent) read as ParseReal reads it: its digits over the power of ten of its fraction, both exact
 // doubles, so the one division rounds the same. 0 for any other form, which ParseReal reads.
-inline size_t ShortDecimal(const char* text, double& value) {
+[[gnu::always_inline]] inline size_t ShortDecimal(const char* text, double& value) {
     const char* p = text;
     if (*p == '-' || *p == '+') ++p;
     const char* digits = p;
