@@ -57,25 +57,9 @@ public:
         inline_[1] = 0;
         size_ = 1;
     }
-    void assign(const char* s, size_t n) {
-        if (n < N) {
-            std::memcpy(inline_, s, n);
-            inline_[n] = 0;
-        } else {
-            long_.assign(s, n);
-        }
-        size_ = n;
-    }
+    void assign(const char* s, size_t n) { Put(s, n, n); }
     // assign for an s whose first N bytes may be read, whatever n: a short text goes as one run.
-    void AssignRun(const char* s, size_t n) {
-        if (n < N) {
-            std::memcpy(inline_, s, N);
-            inline_[n] = 0;
-        } else {
-            long_.assign(s, n);
-        }
-        size_ = n;
-    }
+    void AssignRun(const char* s, size_t n) { Put(s, n, N); }
     void append(const char* s, size_t n) {
         size_t total = size_ + n;
         if (total < N) {
@@ -91,6 +75,16 @@ public:
     void push_back(char c) { append(&c, 1); }
 
 private:
+    // The text s of n bytes; a short one is copied as its first `copy` bytes (n or N).
+    [[gnu::always_inline]] void Put(const char* s, size_t n, size_t copy) {
+        if (n < N) {
+            std::memcpy(inline_, s, copy);
+            inline_[n] = 0;
+        } else {
+            long_.assign(s, n);
+        }
+        size_ = n;
+    }
     char inline_[N] = {};
     size_t size_ = 0;
     std::string long_;

@@ -67,15 +67,7 @@ public:
         // shared state never takes any, and none are left once the file has ended).
         if (!IsRoomy())
             return ReadLineOther(text, length);
-        ++m_lineNumber;
-        char* const out = m_buffer.data();
-        std::size_t n;
-        if (!UnscrambleRoomyDefinitionLine(m_next, m_taken, out, m_next, m_codec, n))
-            n = UnscrambleDefinitionLine(m_next, m_taken, out, m_next, m_codec);
-        out[n] = '\0';
-        text = out;
-        length = n;
-        return true;
+        return DecodeTakenLine<true>(text, length);
     }
     // True when the next line is one of those taken from the archive and holds just the printable byte
     // text (a block's closing "}"): it is then read. False, nothing read, for any other line.
@@ -130,13 +122,20 @@ private:
                           ? m_taken - kRoomyDefinitionLine
                           : nullptr;
     }
-    // The next of the lines taken from the archive, decoded into the file's buffer.
+    // The next of the lines taken from the archive, decoded into the file's buffer (roomy: IsRoomy
+    // holds, its checks left out).
+    template <bool roomy = false>
     [[gnu::always_inline]] bool DecodeTakenLine(const char*& text, std::size_t& length)
     {
         ++m_lineNumber;
         char* const out = m_buffer.data();
         std::size_t n;
-        if (!UnscrambleCommonDefinitionLine(m_next, m_taken, out, m_next, m_codec, n))
+        bool common;
+        if constexpr (roomy)
+            common = UnscrambleRoomyDefinitionLine(m_next, m_taken, out, m_next, m_codec, n);
+        else
+            common = UnscrambleCommonDefinitionLine(m_next, m_taken, out, m_next, m_codec, n);
+        if (!common)
             n = UnscrambleDefinitionLine(m_next, m_taken, out, m_next, m_codec);
         out[n] = '\0';
         text = out;
