@@ -1012,7 +1012,7 @@ public:
 #define ZEL_CASE(OP)                                                                               \
     case Instr::OP * 2 + 1:                                                                        \
     op_##OP##_hook:                                                                                \
-        if (!HookPoint(in, quiet, at, dbg, settings, trace)) return RunStatus::Stopped;          \
+        if (!HookPoint(in, quiet, at, dbg, settings, trace)) return RunStatus::Stopped;            \
         [[fallthrough]];                                                                           \
     case Instr::OP * 2:                                                                            \
     op_##OP
@@ -1277,7 +1277,7 @@ public:
                 // does not need (Label).
 #define ZEL_LATE_HOOK(L)                                                                           \
     L##_hook:                                                                                      \
-        if (!HookPoint(in, quiet, at, dbg, settings, trace)) return RunStatus::Stopped;          \
+        if (!HookPoint(in, quiet, at, dbg, settings, trace)) return RunStatus::Stopped;            \
         goto L;
             ZEL_LATE_CASES(ZEL_LATE_HOOK)
 #undef ZEL_LATE_HOOK
@@ -1313,8 +1313,8 @@ private:
         code.labelled.store(true, std::memory_order_release);
     }
 
-    // The test at a hook point: the statement, and unless nothing can have set one since the last test,
-    // the stop requests, the debugger and TRACE. False when the run is to stop.
+    // The test at a hook point: the statement, and unless nothing can have set one since the last
+    // test, the stop requests, the debugger and TRACE. False when the run is to stop.
     [[gnu::always_inline]] bool HookPoint(const Instr& in, bool& quiet, const Instr*& at, ZelDebugBlock* dbg,
                                           const ZelCtxSettings* settings, const bool& trace) {
         at = &in;

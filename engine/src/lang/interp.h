@@ -151,7 +151,7 @@ private:
 
     ZelStatement* record_ = nullptr;
     ZelStatement* whole_ = nullptr;
-    // The record BuildNumbers wrote last, while it has not been given back since: the room of its
+    // The record NumberStatement wrote last, while it has not been given back since: the room of its
     // text and of its parameter texts and the length of its major word, as it left them.
     friend struct NumberStatement;
     ZelStatement* roomsOf_ = nullptr;

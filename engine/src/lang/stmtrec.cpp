@@ -383,7 +383,8 @@ ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>&
 // The statement of a CALL whose arguments are all numbers with a short text (the usual one), as
 // Built makes it, written straight into the pool's parts; null for any other (Built makes those).
 struct NumberStatement {
-    static ZelStatement* Build(const std::string& major, const std::vector<StmtArg>& args, StatementPool& pool);
+    static ZelStatement* Build(const std::string& major, const std::vector<StmtArg>& args,
+                               StatementPool& pool);
 };
 
 ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
@@ -489,7 +490,8 @@ inline bool SameShort(const char* a, const char* b, size_t n) {
 
 } // namespace
 
-ZelStatement* NumberStatement::Build(const std::string& major, const std::vector<StmtArg>& args, StatementPool& pool) {
+ZelStatement* NumberStatement::Build(const std::string& major, const std::vector<StmtArg>& args,
+                                     StatementPool& pool) {
     const size_t n = args.size();
     if (n > kQuickArgs) return nullptr;
     char texts[kQuickArgs][kShortRoom];
@@ -541,17 +543,18 @@ ZelStatement* NumberStatement::Build(const std::string& major, const std::vector
             w += lens[k];
         }
         *w = '\0';
-        if (known && pool.majorLen_ == major.size() && SameShort(s->major, major.data(), major.size())) {
-            // the kept major word: its end is where it was
-        } else if (!s->major || !SameText(s->major, major)) {
-            PutText(s->major, major);
-        }
+        // A known major word of the same length ends where the new one does.
+        const size_t ml = major.size();
+        const bool sameMajor = known ? pool.majorLen_ == ml && SameShort(s->major, major.data(), ml)
+                                     : s->major && SameText(s->major, major);
+        if (!sameMajor) PutText(s->major, major);
         if (whole) {
             for (size_t k = 0; k < n; ++k) {
                 ZelParam& p = s->params[k];
                 p.d = args[k].value.number();
                 const std::string_view v(texts[k], lens[k]);
-                pool.paramRoom_[k] = PutTextIn(p.text, known ? pool.paramRoom_[k] : malloc_usable_size(p.text), v);
+                const size_t had = known ? pool.paramRoom_[k] : malloc_usable_size(p.text);
+                pool.paramRoom_[k] = PutTextIn(p.text, had, v);
             }
         } else if (n) {
             s->params = pool.TakeParams(n);
@@ -567,7 +570,7 @@ ZelStatement* NumberStatement::Build(const std::string& major, const std::vector
         }
         pool.textRoom_ = textRoom;
         pool.textAt_ = t;
-        pool.majorLen_ = major.size();
+        pool.majorLen_ = ml;
         pool.roomsOf_ = s;
     } catch (...) {
         FreeStatement(s);
