@@ -31,7 +31,7 @@ struct EnvHead {
 // The last set number given out. It changes whenever any environment is made, cleared or freed or
 // makes or removes a variable: while it stays the same, every environment keeps its set.
 extern std::atomic<unsigned long> lastSetNumber;
-inline unsigned long LastSetNumber() {
+[[gnu::always_inline]] inline unsigned long LastSetNumber() {
     return lastSetNumber.load(std::memory_order_relaxed);
 }
 // FindVar(env, name, ref) when the set has changed since ref was filled.

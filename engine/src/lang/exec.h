@@ -86,7 +86,7 @@ struct Frame {
     // The statement loop's result value and error records, kept for the next call.
     Value tmp;
     EvalError err, runErr;
-    int line = 0; // line of the statement running
+    const Instr* at = nullptr; // the statement running (its line), null before the first
     unsigned long version = 0, syncedVersion = ~0ul;
 
     bool IsSet(size_t s) const { return nums[s].kind != 0; }

@@ -980,7 +980,7 @@ public:
         ZelDebugBlock* const dbg = ctx_->debug;
         const ZelCtxSettings* const settings = ctx_->settings;  // made with the context
         const bool& trace = st_.trace;
-        int& line = f_.line;
+        const Instr*& at = f_.at;
         EvalError& err = f_.runErr;  // as a new one
         err.message = 0;
         err.text.clear();
@@ -1012,7 +1012,7 @@ public:
 #define ZEL_CASE(OP)                                                                               \
     case Instr::OP * 2 + 1:                                                                        \
     op_##OP##_hook:                                                                                \
-        if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
+        if (!HookPoint(in, quiet, at, dbg, settings, trace)) return RunStatus::Stopped;            \
         [[fallthrough]];                                                                           \
     case Instr::OP * 2:                                                                            \
     op_##OP
@@ -1277,7 +1277,7 @@ public:
                 // does not need (Label).
 #define ZEL_LATE_HOOK(L)                                                                           \
     L##_hook:                                                                                      \
-        if (!HookPoint(in, quiet, line, dbg, settings, trace)) return RunStatus::Stopped;          \
+        if (!HookPoint(in, quiet, at, dbg, settings, trace)) return RunStatus::Stopped;            \
         goto L;
             ZEL_LATE_CASES(ZEL_LATE_HOOK)
 #undef ZEL_LATE_HOOK
@@ -1313,11 +1313,11 @@ private:
         code.labelled.store(true, std::memory_order_release);
     }
 
-    // The test at a hook point: the line, and unless nothing can have set one since the last test,
-    // the stop requests, the debugger and TRACE. False when the run is to stop.
-    [[gnu::always_inline]] bool HookPoint(const Instr& in, bool& quiet, int& line, ZelDebugBlock* dbg,
+    // The test at a hook point: the statement, and unless nothing can have set one since the last
+    // test, the stop requests, the debugger and TRACE. False when the run is to stop.
+    [[gnu::always_inline]] bool HookPoint(const Instr& in, bool& quiet, const Instr*& at, ZelDebugBlock* dbg,
                                           const ZelCtxSettings* settings, const bool& trace) {
-        line = in.line;
+        at = &in;
         if (quiet) return true;
         // One test for the usual case: no stop, no debugger, no trace.
         if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
@@ -1706,7 +1706,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     f.cases.clear();
     f.alls.clear();
     f.hasRet = false;
-    f.line = 0;
+    f.at = nullptr;
     f.version = 0;
     f.syncedVersion = ~0ul;
     // Kept slots are made new in place (a long text's storage is let go); slots that only ever
@@ -1824,7 +1824,9 @@ bool StopRequested(GlVar ctx) {
 
 int CurrentMacroLine(GlVar ctx) {
     const LangState& st = State(ctx);
-    return st.frames.empty() ? 0 : st.frames.back()->line;
+    if (st.frames.empty()) return 0;
+    const Instr* at = st.frames.back()->at;
+    return at ? at->line : 0;
 }
 
 void SetMacroProvider(GlVar ctx, MacroProvider* provider) {

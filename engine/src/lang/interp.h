@@ -151,6 +151,14 @@ private:
 
     ZelStatement* record_ = nullptr;
     ZelStatement* whole_ = nullptr;
+    // The record NumberStatement wrote last, while it has not been given back since: the room of its
+    // text and of its parameter texts and the length of its major word, as it left them.
+    friend struct NumberStatement;
+    ZelStatement* roomsOf_ = nullptr;
+    const char* textAt_ = nullptr;
+    size_t textRoom_ = 0;
+    size_t majorLen_ = 0;
+    size_t paramRoom_[kQuickNumbers] = {};
     ZelParam* params_ = nullptr;
     std::vector<char*> texts_;
 };

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -379,13 +380,16 @@ ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>&
     return b.Make(major, pool);
 }
 
-namespace {
-ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>& args, StatementPool& pool);
-} // namespace
+// The statement of a CALL whose arguments are all numbers with a short text (the usual one), as
+// Built makes it, written straight into the pool's parts; null for any other (Built makes those).
+struct NumberStatement {
+    static ZelStatement* Build(const std::string& major, const std::vector<StmtArg>& args,
+                               StatementPool& pool);
+};
 
 ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
     if (pool)
-        if (ZelStatement* s = BuildNumbers(major, args, *pool)) return s;
+        if (ZelStatement* s = NumberStatement::Build(major, args, *pool)) return s;
     thread_local Built b;
     thread_local Value word;
     b.Start(major);
@@ -446,11 +450,48 @@ void PutText(char*& t, std::string_view v) {
 
 namespace {
 
-constexpr size_t kQuickArgs = StatementPool::kQuickNumbers;  // arguments BuildNumbers takes
+constexpr size_t kQuickArgs = StatementPool::kQuickNumbers;  // arguments NumberStatement takes
 
-// The statement of a CALL whose arguments are all numbers with a short text (the usual one), as
-// Built makes it, written straight into the pool's parts; null for any other (Built makes those).
-ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>& args, StatementPool& pool) {
+// The n bytes at a and at b are the same (n up to 16 by two overlapping fixed-size loads each).
+inline bool SameShort(const char* a, const char* b, size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t x0, x1, y0, y1;
+        std::memcpy(&x0, a, 8);
+        std::memcpy(&y0, b, 8);
+        std::memcpy(&x1, a + n - 8, 8);
+        std::memcpy(&y1, b + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4 && n < 8) {
+        uint32_t x0, x1, y0, y1;
+        std::memcpy(&x0, a, 4);
+        std::memcpy(&y0, b, 4);
+        std::memcpy(&x1, a + n - 4, 4);
+        std::memcpy(&y1, b + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
+// t holds v (and its end) when it has room for it, else is made new with that room; the room it has.
+[[gnu::always_inline]] inline size_t PutTextIn(char*& t, size_t room, std::string_view v) {
+    if (room <= v.size()) [[unlikely]] {
+        char* old = t;
+        t = nullptr;
+        std::free(old);
+        room = v.size() + 1;
+        t = static_cast<char*>(std::malloc(room));
+        if (!t) throw std::bad_alloc();
+    }
+    CopyShort(t, v);
+    t[v.size()] = '\0';
+    return room;
+}
+
+} // namespace
+
+ZelStatement* NumberStatement::Build(const std::string& major, const std::vector<StmtArg>& args,
+                                     StatementPool& pool) {
     const size_t n = args.size();
     if (n > kQuickArgs) return nullptr;
     char texts[kQuickArgs][kShortRoom];
@@ -470,6 +511,9 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
         total += len + (k ? 1 : 0);
     }
     ZelStatement* whole = pool.TakeNumbers(n);
+    // The record kept whole is the one written last here: the rooms of its texts are known.
+    const bool known = whole && whole == pool.roomsOf_ && whole->text == pool.textAt_;
+    pool.roomsOf_ = nullptr;
     ZelStatement* s = whole ? whole : pool.TakeRecord();
     if (!s) s = NewRecord<ZelStatement>();
     if (whole) {
@@ -479,11 +523,14 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
     }
     try {
         char*& t = s->text;
-        if (!t || malloc_usable_size(t) <= total) {
+        const size_t room = known ? pool.textRoom_ : t ? malloc_usable_size(t) : 0;
+        size_t textRoom = room;
+        if (room <= total) {
             char* old = t;
             t = nullptr;
             std::free(old);
-            t = static_cast<char*>(std::malloc(total + 1));
+            textRoom = total + 1;
+            t = static_cast<char*>(std::malloc(textRoom));
             if (!t) throw std::bad_alloc();
         }
         char* w = t;
@@ -496,12 +543,18 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
             w += lens[k];
         }
         *w = '\0';
-        if (!s->major || !SameText(s->major, major)) PutText(s->major, major);
+        // A known major word of the same length ends where the new one does.
+        const size_t ml = major.size();
+        const bool sameMajor = known ? pool.majorLen_ == ml && SameShort(s->major, major.data(), ml)
+                                     : s->major && SameText(s->major, major);
+        if (!sameMajor) PutText(s->major, major);
         if (whole) {
             for (size_t k = 0; k < n; ++k) {
                 ZelParam& p = s->params[k];
                 p.d = args[k].value.number();
-                PutTextHere(p.text, std::string_view(texts[k], lens[k]));
+                const std::string_view v(texts[k], lens[k]);
+                const size_t had = known ? pool.paramRoom_[k] : malloc_usable_size(p.text);
+                pool.paramRoom_[k] = PutTextIn(p.text, had, v);
             }
         } else if (n) {
             s->params = pool.TakeParams(n);
@@ -511,17 +564,20 @@ ZelStatement* BuildNumbers(const std::string& major, const std::vector<StmtArg>&
                 p.kind = 1;
                 p.d = args[k].value.number();
                 p.text = pool.TakeText();
-                PutText(p.text, std::string_view(texts[k], lens[k]));
+                const std::string_view v(texts[k], lens[k]);
+                pool.paramRoom_[k] = PutTextIn(p.text, p.text ? malloc_usable_size(p.text) : 0, v);
             }
         }
+        pool.textRoom_ = textRoom;
+        pool.textAt_ = t;
+        pool.majorLen_ = ml;
+        pool.roomsOf_ = s;
     } catch (...) {
         FreeStatement(s);
         throw;
     }
     return s;
 }
-
-} // namespace
 
 StatementPool::~StatementPool() {
     FreeStatement(whole_);
@@ -539,6 +595,7 @@ constexpr size_t kPooledTextRoom = 256;  // ... of at most this room
 
 void StatementPool::Give(ZelStatement* s) {
     if (!s) return;
+    if (s == roomsOf_) roomsOf_ = nullptr;
     StrListFree(s->lines);
     s->lines = nullptr;
     auto keep = [this](char*& t) {

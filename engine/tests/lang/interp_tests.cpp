@@ -512,6 +512,15 @@ TEST(StatementRecords, RecordsKeptWholeAreMadeAsNewOnes) {
         {args({Value::real(4)}, "ON"), "COOLNT", "COOLNT/4,ON|COOLNT|0,0,0,-|1:4|4:ON"},
         {args({Value::text("AB"), Value::real(2)}), "PPRINT", "PPRINT/'AB',2|PPRINT|0,0,0,-|3:AB|1:2"},
         {args({Value::real(9), Value::real(8)}), "GOTO", "GOTO/9,8|GOTO|0,0,0,-|1:9|1:8"},
+        // The record kept whole taken again: longer numbers, a major word of the same length.
+        {args({Value::real(1)}), "MOVE", "MOVE/1|MOVE|0,0,0,-|1:1"},
+        {args({Value::real(-123456.125)}), "MOVE", "MOVE/-123456.125|MOVE|0,0,0,-|1:-123456.125"},
+        {args({Value::real(2)}), "MOVF", "MOVF/2|MOVF|0,0,0,-|1:2"},
+        {args({Value::real(2)}), "LONGMAJORWORD", "LONGMAJORWORD/2|LONGMAJORWORD|0,0,0,-|1:2"},
+        {args({Value::real(0.5)}), "LONGMAJORWORE", "LONGMAJORWORE/0.5|LONGMAJORWORE|0,0,0,-|1:0.5"},
+        {args({Value::real(3)}), "LONGMAJORWORE", "LONGMAJORWORE/3|LONGMAJORWORE|0,0,0,-|1:3"},
+        {args({Value::real(4)}), "M", "M/4|M|0,0,0,-|1:4"},
+        {args({Value::real(5)}), "N", "N/5|N|0,0,0,-|1:5"},
     };
     StatementPool pool;
     for (int round = 0; round < 2; ++round)
