@@ -377,6 +377,7 @@ struct Field {
     std::string_view name, value;
     bool isBlock = false;
     bool used = false;
+    uint16_t slot = 0;  // 1 + the place of its name among its record shape's fixed names (or its group's), else 0
     int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
     uint32_t blockCount = 0;
@@ -391,6 +392,7 @@ struct Section {
     bool hasKey = false;
     int line = 0;
     size_t first = 0, count = 0;
+    const struct Shape* shape = nullptr;  // the written order of its kind, if it has one
     Field* fields = nullptr;  // set once the whole file is read
     std::span<Field> all() const { return {fields, count}; }
     // A record in its written order: its fields from the grouped-th on are the groups
@@ -1115,6 +1117,10 @@ struct Shape {
     std::vector<std::string_view> fixed;
     std::string_view prefix;
     std::vector<std::string_view> sub;
+    // The field tables whose names are fixed[base ...] and sub, in their order.
+    const std::vector<F>* table = nullptr;
+    size_t base = 0;
+    const std::vector<F>* subTable = nullptr;
 };
 
 std::vector<std::string_view> Keys(std::initializer_list<std::string_view> before, const std::vector<F>& table,
@@ -1127,8 +1133,10 @@ std::vector<std::string_view> Keys(std::initializer_list<std::string_view> befor
 
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
-        {"register", Keys({}, kRegisterFields, {"table", "vars"}), "format", Keys({}, kFormatFields, {})},
-        {"function", Keys({"group", "member", "member2"}, kFunctionFields, {"use", "useAxes", "use1", "activates"}), "apt", {}},
+        {"register", Keys({}, kRegisterFields, {"table", "vars"}), "format", Keys({}, kFormatFields, {}), &kRegisterFields,
+         0, &kFormatFields},
+        {"function", Keys({"group", "member", "member2"}, kFunctionFields, {"use", "useAxes", "use1", "activates"}), "apt", {},
+         &kFunctionFields, 3, nullptr},
         {"table", {"columns"}, "row", {}},
         {"group", {"initial"}, "member", {}},
     };
@@ -1151,6 +1159,10 @@ public:
     void stop() { shape_ = nullptr; }
     bool active() const { return shape_ != nullptr; }
     std::string_view prefix() const { return shape_->prefix; }
+    const Shape* shape() const { return shape_; }
+    // 1 + the place of the name accepted last among the fixed names or its group's sub names; 0
+    // for a group of one field.
+    size_t slot() const { return slot_; }
     // N of the name accepted last when it is "prefix.N[.name]", else 0.
     size_t group() const { return index_; }
     // True when name differs from every name accepted since start().
@@ -1160,6 +1172,7 @@ public:
             for (size_t j = fixed_; j < shape_->fixed.size(); ++j)
                 if (SameName(shape_->fixed[j], name)) {
                     fixed_ = j + 1;
+                    slot_ = j + 1;
                     return true;
                 }
         // The next name of the same group: its "prefix.N." as the last one's.
@@ -1178,6 +1191,7 @@ public:
         if (shape_->sub.empty()) {
             if (!rest.empty() || n != index_ + 1) return false;
             index_ = n;
+            slot_ = 0;
             return true;
         }
         if (rest.size() < 2 || rest[0] != '.') return false;
@@ -1197,6 +1211,7 @@ private:
             if (SameName(shape_->sub[j], rest)) {
                 index_ = n;
                 sub_ = j + 1;
+                slot_ = j + 1;
                 last_ = text;
                 head_ = static_cast<size_t>(rest.data() - text);
                 return true;
@@ -1204,7 +1219,7 @@ private:
         return false;
     }
     const Shape* shape_ = nullptr;
-    size_t fixed_ = 0, sub_ = 0, index_ = 0;
+    size_t fixed_ = 0, sub_ = 0, index_ = 0, slot_ = 0;
     const char* last_ = nullptr;  // the last name of a group and the length of its "prefix.N."
     size_t head_ = 0;
 };
@@ -1269,6 +1284,7 @@ private:
     if (shape.active()) {
         cur->ordered = true;
         cur->prefix = shape.prefix();
+        cur->shape = shape.shape();
     }
     return cur;
 }
@@ -1358,6 +1374,7 @@ void Sections::parse(bool summaryOnly) {
         // directly and a long record's names go to the set.
         bool repeated = false;
         if (shape.accept(f.name)) {
+            f.slot = static_cast<uint16_t>(shape.slot());
             if (size_t n = shape.group()) {
                 if (!cur->groups) cur->grouped = cur->count;
                 f.group = static_cast<uint32_t>(n);
@@ -1538,12 +1555,37 @@ public:
         tokens(f);  // throws for a damaged list
         throw Damaged{f.line, "one value expected: " + std::string(f.name)};
     }
-    // Texts and values come from arena when there is one.
-    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}, Arena* arena = nullptr) {
+    // The field of table entry i (get(prefix, key)) when the next one is known by its place in the
+    // record's shape: want is 1 + that place, group its group (0 for a fixed name).
+    [[gnu::always_inline]] Field* bySlot(size_t want, uint32_t group, std::string_view prefix, std::string_view key) {
+        if (next_ < s_.count) {
+            Field& f = s_.fields[next_];
+            if (f.slot == want && f.group == group) {
+                ++next_;
+                f.used = true;
+                return &f;
+            }
+        }
+        return get(prefix, key);
+    }
+    // Texts and values come from arena when there is one. With a prefix, group is N of its
+    // "prefix.N." (0 when not known).
+    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}, Arena* arena = nullptr,
+                uint32_t group = 0) {
         char* base = static_cast<char*>(rec);
         const bool plain = prefix.empty();  // the name alone: compared without a prefix
-        for (const F& d : table) {
-            Field* f = plain ? get({}, d.key()) : get(prefix, d.key());
+        // Fields of a shaped record are known by their place: table entry i is its fixed name
+        // first + i, or sub name i.
+        size_t first = 0;
+        const Shape* shape = s_.shape;
+        if (shape && plain && shape->table == &table) first = shape->base + 1;
+        else if (shape && !plain && group && shape->subTable == &table) first = 1;
+        const F* const entries = table.data();
+        const size_t n = table.size();
+        for (size_t i = 0; i < n; ++i) {
+            const F& d = entries[i];
+            Field* f = first ? bySlot(first + i, plain ? 0 : group, prefix, d.key())
+                             : plain ? get({}, d.key()) : get(prefix, d.key());
             if (!f) continue;
             char* at = base + d.off;
             if (d.kind == K::Block) {
@@ -2003,7 +2045,7 @@ void Builder::reg(Rec& r) {
         last = fm;
         std::string_view prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
         for (Field* f : fs) f->used = false;
-        r.fields(fm, kFormatFields, prefix, &arena_);
+        r.fields(fm, kFormatFields, prefix, &arena_, fs.front()->group);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
     }

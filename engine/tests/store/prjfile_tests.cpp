@@ -430,6 +430,36 @@ TEST_F(ProjectFiles, FieldsInAnotherOrderReadAlike) {
     }
 }
 
+// Fields left out of a record in its written order (first, middle and last of a group, a fixed
+// field) read as their defaults; the fields after them read as written.
+TEST_F(ProjectFiles, FieldsLeftOutReadAsDefaults) {
+    const std::string good = ReadText(kFixture);
+    std::string path = dir + "/gaps.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    const std::string written = text(ctx);
+    struct Gap {
+        const char* line;  // left out
+        const char* read;  // as it is then written
+    };
+    const Gap gaps[] = {
+        {"modal = 1\nbefore", "modal = 0\nbefore"},
+        {"format.1.intDigits = 5\n", "format.1.intDigits = 0\n"},
+        {"format.2.unitOut = \"INCH\"\n", "format.2.unitOut = ~\n"},
+        {"format.1.number = 0\nformat.2", "format.1.number = 0\nformat.2"},
+        {"value = \"G1\"\n", "value = ~\n"},
+    };
+    for (const Gap& g : gaps) {
+        std::string cut = g.line;
+        cut = cut.substr(0, cut.find('\n') + 1);
+        std::string text2 = Replace(good, g.line, std::string(g.line).substr(cut.size()));
+        ASSERT_NE(text2, good) << g.line;
+        WriteText(path, text2);
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << g.line << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(text(ctx), Replace(written, g.line, g.read)) << g.line;
+    }
+}
+
 // Record keys with escapes, near the start and the end of a sixteen-byte step, read as written.
 TEST_F(ProjectFiles, RecordKeysWithEscapesReadAsWritten) {
     const std::string good = ReadText(kFixture);
