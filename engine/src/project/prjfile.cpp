@@ -411,7 +411,8 @@ void RawLines(std::string_view source, const Field& f, std::vector<std::string>&
     out.emplace_back(">>");
 }
 
-[[gnu::always_inline]] inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+// A blank among the bytes of a line: the split lets no byte below ' ' but the tab into a line.
+[[gnu::always_inline]] inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 [[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     const char* a = s.data();
