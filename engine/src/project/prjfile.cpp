@@ -1655,6 +1655,23 @@ public:
             }
             if (!f) continue;
             char* at = base + d.off;
+            // A quoted character without escape, and "~" for a text or a character, as one() and the
+            // switch below read them.
+            if (d.kind == K::Char && !f->isBlock && f->value.size() == 3 && f->value[0] == '"' && f->value[2] == '"' &&
+                f->value[1] != '"' && f->value[1] != '\\') {
+                *at = f->value[1];
+                continue;
+            }
+            if ((d.kind == K::Text || d.kind == K::Char) && NullValue(*f)) {
+                if (d.kind == K::Char) {
+                    *at = 0;
+                    continue;
+                }
+                char*& p = *reinterpret_cast<char**>(at);
+                HeapFree(p);
+                p = nullptr;
+                continue;
+            }
             if (d.kind == K::Block) {
                 if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};
                 ZelStrNode*& l = *reinterpret_cast<ZelStrNode**>(at);
@@ -1736,17 +1753,22 @@ public:
         // A record in its written order: the groups are the runs of its last fields.
         if (s_.ordered && s_.groups <= kMaxRecords && SameName(prefix, s_.prefix)) {
             Indexed out;
-            size_t from = s_.groups ? s_.grouped : s_.count;
-            out.all.reserve(s_.count - from);
+            // Kept at hand: the flags set below could alias the record's members.
+            Field* const fs = s_.fields;
+            const size_t to = s_.count;
+            const size_t from = s_.groups ? s_.grouped : to;
+            out.all.resize(to - from);
             out.groups.reserve(s_.groups);
-            for (size_t k = from; k < s_.count; ++k) {
-                s_.fields[k].used = true;
-                out.all.push_back(&s_.fields[k]);
+            Field** const put = out.all.data();
+            for (size_t k = from; k < to; ++k) {
+                fs[k].used = true;
+                put[k - from] = fs + k;
             }
-            for (size_t a = 0; a < out.all.size();) {
+            for (size_t a = from; a < to;) {
+                const uint32_t g = fs[a].group;
                 size_t b = a + 1;
-                while (b < out.all.size() && out.all[b]->group == out.all[a]->group) ++b;
-                out.groups.emplace_back(out.all.data() + a, b - a);
+                while (b < to && fs[b].group == g) ++b;
+                out.groups.emplace_back(put + (a - from), b - a);
                 a = b;
             }
             return out;

@@ -299,6 +299,14 @@ const DamageCase kDamage[] = {
     {"TextWithTrailingJunk",
      [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM\" x"); }, 0,
      "bad value"},
+    {"TwoCharacters", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = \"YN\""); }, 0,
+     "one character expected: format.1.decPoint"},
+    {"UnquotedCharacter", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = Y"); }, 0,
+     "one character expected: format.1.decPoint"},
+    {"CharacterQuoteAlone", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = \"\"\""); },
+     0, "bad value"},
+    {"TextNullWithJunk", [](const std::string& g) { return Replace(g, "format.1.zero = ~", "format.1.zero = ~~"); }, 0,
+     "text expected: ~~"},
 };
 
 class DamagedFiles : public ProjectFiles, public ::testing::WithParamInterface<DamageCase> {};
@@ -427,6 +435,22 @@ TEST_F(ProjectFiles, FieldsInAnotherOrderReadAlike) {
         WriteText(path, v);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), written);
+    }
+}
+
+// Characters, plain and escaped, read as written.
+TEST_F(ProjectFiles, CharactersReadAsWritten) {
+    const std::string good = ReadText(kFixture);
+    const std::pair<const char*, char> cases[] = {
+        {"\"Y\"", 'Y'}, {"~", 0}, {"\"\\\"\"", '"'}, {"\"\\\\\"", '\\'}, {"\"\\x41\"", 'A'}, {"\"~\"", '~'},
+    };
+    std::string path = dir + "/chars.prj";
+    for (const auto& [written, read] : cases) {
+        WriteText(path, Replace(good, "decPoint = \"Y\"", std::string("decPoint = ") + written));
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << written << (g_errors.empty() ? "" : g_errors[0]);
+        ZelRegister* x = ZelAPI_POST_GetConAddr(ctx);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->format->decPoint, read) << written;
     }
 }
 
