@@ -1404,7 +1404,7 @@ void Sections::parse(bool summaryOnly) {
         Field& f = *new (all + self) Field();
         f.line = no;
         size_t eq = FindEquals(l);
-        if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
+        if (t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
             f.blockFirst = static_cast<uint32_t>(k + 1);
