@@ -278,21 +278,35 @@ namespace {
     return static_cast<size_t>(__builtin_ctz(~digit));
 }
 
-// The value of the n digits of d (their bytes less '0', n <= 16) as sixteen digits, zeros after them.
-[[gnu::always_inline]] inline uint64_t SixteenDigits(__m128i d, size_t n) {
+// x / 5^k for x a multiple of 5^k (k <= 8): x times the inverse of 5^k modulo 2^32.
+constexpr auto kInverse5 = [] {
+    std::array<uint32_t, 9> t{};
+    uint32_t p = 1;
+    for (size_t k = 0; k < t.size(); ++k, p *= 5) {
+        uint32_t x = p;  // Newton steps double the correct low bits: 3, 6, 12, 24, 48
+        for (int i = 0; i < 4; ++i) x *= 2 - p * x;
+        t[k] = x;
+    }
+    return t;
+}();
+
+// The value of the n digits of d (their bytes less '0', 8 <= n <= 16).
+[[gnu::always_inline]] inline uint64_t DigitsValue(__m128i d, size_t n) {
     alignas(16) static constexpr unsigned char kFirst[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
                                                               0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     d = _mm_and_si128(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirst + 16 - n)));
-    // Pairs, fours, then eights of digits by multiply-adds of 16-bit lanes.
     const __m128i zero = _mm_setzero_si128();
     __m128i two = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), _mm_set1_epi32(0x0001000a)),
                                   _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), _mm_set1_epi32(0x0001000a)));
     __m128i four = _mm_madd_epi16(two, _mm_set1_epi32(0x00010064));
     __m128i eight = _mm_madd_epi16(_mm_packs_epi32(four, four), _mm_set1_epi32(0x00012710));
     auto high = static_cast<uint32_t>(_mm_cvtsi128_si32(eight));
+    // The last 16 - n digits of the second eight are the zeros of the mask: dropped exactly.
     auto low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eight, 4)));
-    return uint64_t(high) * 100000000u + low;
+    const size_t zeros = 16 - n;
+    return uint64_t(high) * kPow10Int[n - 8] + static_cast<uint32_t>((low >> zeros) * kInverse5[zeros]);
 }
+
 #endif
 
 // ParseRealPadded for a number of a list, where sixteen bytes may be read from the byte after an
@@ -326,16 +340,16 @@ namespace {
                 v = static_cast<double>(w * kPow10Int[n] + static_cast<uint32_t>(f)) / kPow10[n];
             } else {
                 if (w > 1843) return ParseRealWide(text, value);
-                // w * 10^16 + f < 2^64 for w <= 1843: the number is that over 10^16, or with up to
+                // w * 10^n + f < 2^64 for w <= 1843: the number is that over 10^n, or with up to
                 // three more digits over 10^19, while it stays below 2^64.
-                uint64_t all = w * 10000000000000000ull + SixteenDigits(d, n);
-                int k = 16;
+                uint64_t all = w * kPow10Int[n] + DigitsValue(d, n);
+                int k = static_cast<int>(n);
                 if (n == 16)
                     for (unsigned c; (c = static_cast<unsigned char>(*r) - unsigned('0')) < 10; ++r, ++k)
                         if (k == 19 || __builtin_mul_overflow(all, 10u, &all) || __builtin_add_overflow(all, c, &all))
                             return ParseRealWide(text, value);
-                // The common power 10^16 as a constant: its divisor and shift fold in.
-                v = !all ? 0.0 : k == 16 ? DivideExact(all, 16) : DivideExact(all, k);
+                // Up to 2^53 the digits are an exact double: one division rounds as DivideExact does.
+                v = all <= (uint64_t(1) << 53) ? static_cast<double>(all) / kPow10[k] : DivideExact(all, k);
             }
             if ((*r | 0x20) == 'e') return ParseRealWide(text, value);
             q = r;

@@ -377,6 +377,7 @@ struct Field {
     std::string_view name, value;
     bool isBlock = false;
     bool used = false;
+    uint16_t slot = 0;  // 1 + the place of its name among its record shape's fixed names (or its group's), else 0
     int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
     uint32_t blockCount = 0;
@@ -385,12 +386,42 @@ struct Field {
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
 
+// The fields of all records one after another. The parse loop builds them through a pointer and a
+// count of its own (set back with resize()), so that storing a field does not reload the list.
+class FieldList {
+public:
+    static_assert(std::is_trivially_copyable_v<Field> && std::is_trivially_destructible_v<Field>);
+    FieldList() = default;
+    ~FieldList() { std::free(data_); }
+    FieldList(const FieldList&) = delete;
+    FieldList& operator=(const FieldList&) = delete;
+    Field* data() const { return data_; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    Field& operator[](size_t k) const { return data_[k]; }
+    // Room for n fields; the fields so far stay (and move with the storage).
+    void reserve(size_t n) {
+        if (n <= capacity_) return;
+        void* p = std::realloc(data_, n * sizeof(Field));
+        if (!p) throw std::bad_alloc();
+        data_ = static_cast<Field*>(p);
+        capacity_ = n;
+    }
+    // The first n fields are built (n <= capacity()).
+    void resize(size_t n) { size_ = n; }
+
+private:
+    Field* data_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 struct Section {
     std::string_view name, key, header;
     std::string_view source;  // the header line
     bool hasKey = false;
     int line = 0;
     size_t first = 0, count = 0;
+    const struct Shape* shape = nullptr;  // the written order of its kind, if it has one
     Field* fields = nullptr;  // set once the whole file is read
     std::span<Field> all() const { return {fields, count}; }
     // A record in its written order: its fields from the grouped-th on are the groups
@@ -409,7 +440,8 @@ void RawLines(std::string_view source, const Field& f, std::vector<std::string>&
     out.emplace_back(">>");
 }
 
-[[gnu::always_inline]] inline bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+// A blank among the bytes of a line: the split lets no byte below ' ' but the tab into a line.
+[[gnu::always_inline]] inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 [[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     const char* a = s.data();
@@ -564,7 +596,7 @@ private:
 class NameSet {
 public:
     // false when a field of the set has the name; index is where the named field is (or will be).
-    bool insert(const std::vector<Field>& fields, std::string_view name, size_t index) {
+    bool insert(const Field* fields, std::string_view name, size_t index) {
         if ((count_ + 1) * 2 > slots_.size()) grow(fields);
         uint64_t h = NameHash(name);
         auto tag = static_cast<uint32_t>(h >> 32);
@@ -588,7 +620,7 @@ private:
     struct Slot {
         uint32_t tag = 0, gen = 0, index = 0;
     };
-    void grow(const std::vector<Field>& fields) {
+    void grow(const Field* fields) {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
         count_ = 0;
@@ -938,7 +970,7 @@ private:
     size_t taken_ = SIZE_MAX;        // the '\n' of a "\r\n" line end, already used
     size_t damageAt_ = SIZE_MAX;     // a control byte that is no line end
     std::vector<std::string_view> lines_;
-    std::vector<Field> fields_;
+    FieldList fields_;
     std::vector<size_t> blockFields_;  // the fields that are blocks
 };
 
@@ -1065,6 +1097,14 @@ void Sections::damaged() {
     throw Damaged{no, "binary data"};
 }
 
+// The five bytes at p (of a line) are a non-blank, " = " and a non-blank: the four first read at once.
+[[gnu::always_inline]] inline bool SpacedEquals(const char* p) {
+    uint32_t x;
+    std::memcpy(&x, p, 4);
+    // p[1] and p[3] blanks (p[2] is the '='), p[0] and p[4] above ' ' as IsBlankChar tells them
+    return (x & 0xFF00FF00u) == 0x20002000u && (x & 0xFFu) > 0x20u && static_cast<unsigned char>(p[4]) > 0x20u;
+}
+
 // l.find('=') for a line of the file buffer, which may be read sixteen bytes on from any byte up
 // to its end (FileText's padding): sixteen bytes compared at a time, without a call.
 [[gnu::always_inline]] inline size_t FindEquals(std::string_view l) {
@@ -1115,6 +1155,10 @@ struct Shape {
     std::vector<std::string_view> fixed;
     std::string_view prefix;
     std::vector<std::string_view> sub;
+    // The field tables whose names are fixed[base ...] and sub, in their order.
+    const std::vector<F>* table = nullptr;
+    size_t base = 0;
+    const std::vector<F>* subTable = nullptr;
 };
 
 std::vector<std::string_view> Keys(std::initializer_list<std::string_view> before, const std::vector<F>& table,
@@ -1127,8 +1171,10 @@ std::vector<std::string_view> Keys(std::initializer_list<std::string_view> befor
 
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
-        {"register", Keys({}, kRegisterFields, {"table", "vars"}), "format", Keys({}, kFormatFields, {})},
-        {"function", Keys({"group", "member", "member2"}, kFunctionFields, {"use", "useAxes", "use1", "activates"}), "apt", {}},
+        {"register", Keys({}, kRegisterFields, {"table", "vars"}), "format", Keys({}, kFormatFields, {}), &kRegisterFields,
+         0, &kFormatFields},
+        {"function", Keys({"group", "member", "member2"}, kFunctionFields, {"use", "useAxes", "use1", "activates"}), "apt", {},
+         &kFunctionFields, 3, nullptr},
         {"table", {"columns"}, "row", {}},
         {"group", {"initial"}, "member", {}},
     };
@@ -1144,6 +1190,12 @@ public:
         shape_ = nullptr;
         for (const Shape& s : Shapes())
             if (SameName(s.section, section)) shape_ = &s;
+        if (shape_) {
+            fixedNames_ = shape_->fixed.data();
+            fixedCount_ = shape_->fixed.size();
+            subNames_ = shape_->sub.data();
+            subCount_ = shape_->sub.size();
+        }
         fixed_ = sub_ = 0;
         index_ = 0;
         head_ = 0;
@@ -1151,15 +1203,20 @@ public:
     void stop() { shape_ = nullptr; }
     bool active() const { return shape_ != nullptr; }
     std::string_view prefix() const { return shape_->prefix; }
+    const Shape* shape() const { return shape_; }
+    // 1 + the place of the name accepted last among the fixed names or its group's sub names; 0
+    // for a group of one field.
+    size_t slot() const { return slot_; }
     // N of the name accepted last when it is "prefix.N[.name]", else 0.
     size_t group() const { return index_; }
     // True when name differs from every name accepted since start().
     bool accept(std::string_view name) {
         if (!shape_) return false;
         if (index_ == 0)
-            for (size_t j = fixed_; j < shape_->fixed.size(); ++j)
-                if (SameName(shape_->fixed[j], name)) {
+            for (size_t j = fixed_; j < fixedCount_; ++j)
+                if (SameName(fixedNames_[j], name)) {
                     fixed_ = j + 1;
+                    slot_ = j + 1;
                     return true;
                 }
         // The next name of the same group: its "prefix.N." as the last one's.
@@ -1175,9 +1232,10 @@ public:
         for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 9; ++at, ++digits)
             n = n * 10 + static_cast<size_t>(name[at] - '0');
         std::string_view rest(name.data() + at, name.size() - at);
-        if (shape_->sub.empty()) {
+        if (!subCount_) {
             if (!rest.empty() || n != index_ + 1) return false;
             index_ = n;
+            slot_ = 0;
             return true;
         }
         if (rest.size() < 2 || rest[0] != '.') return false;
@@ -1193,10 +1251,11 @@ public:
 private:
     // rest is what follows "prefix.n." in the name at text.
     [[gnu::always_inline]] bool acceptSub(std::string_view rest, size_t from, size_t n, const char* text) {
-        for (size_t j = from; j < shape_->sub.size(); ++j)
-            if (SameName(shape_->sub[j], rest)) {
+        for (size_t j = from; j < subCount_; ++j)
+            if (SameName(subNames_[j], rest)) {
                 index_ = n;
                 sub_ = j + 1;
+                slot_ = j + 1;
                 last_ = text;
                 head_ = static_cast<size_t>(rest.data() - text);
                 return true;
@@ -1204,7 +1263,10 @@ private:
         return false;
     }
     const Shape* shape_ = nullptr;
-    size_t fixed_ = 0, sub_ = 0, index_ = 0;
+    const std::string_view* fixedNames_ = nullptr;  // the shape's names, at hand
+    const std::string_view* subNames_ = nullptr;
+    size_t fixedCount_ = 0, subCount_ = 0;
+    size_t fixed_ = 0, sub_ = 0, index_ = 0, slot_ = 0;
     const char* last_ = nullptr;  // the last name of a group and the length of its "prefix.N."
     size_t head_ = 0;
 };
@@ -1269,6 +1331,7 @@ private:
     if (shape.active()) {
         cur->ordered = true;
         cur->prefix = shape.prefix();
+        cur->shape = shape.shape();
     }
     return cur;
 }
@@ -1297,6 +1360,18 @@ void Sections::parse(bool summaryOnly) {
     bool named = false;  // the set holds the current record's names
     ShapeCheck shape;
     Section* cur = nullptr;
+    // The current record's count and groups, kept at hand and written to it when it ends.
+    size_t count = 0, grouped = 0;
+    uint32_t groups = 0;
+    // The field list's storage and count, at hand (set back in the list before it is read).
+    Field* all = fields_.data();
+    size_t built = fields_.size();
+    auto close = [&] {
+        if (!cur) return;
+        cur->count = count;
+        cur->grouped = grouped;
+        cur->groups = groups;
+    };
     for (size_t k = 1; k < nrows; ++k) {
         std::string_view l = rows[k];
         int no = static_cast<int>(k) + 1;
@@ -1309,19 +1384,27 @@ void Sections::parse(bool summaryOnly) {
             if (t.empty()) continue;
         }
         if (l[0] == '[') {
+            close();
+            fields_.resize(built);
             if (summaryOnly && list.size() >= 2) return;
             cur = header(l, no, kinds, shape);
+            count = grouped = 0;
+            groups = 0;
             names.reset();
             named = false;
             continue;
         }
         if (!cur) throw Damaged{no, "field outside a record"};
         // Built in place; a damaged file leaves it behind with the rest of the reader.
-        const size_t self = fields_.size();
-        Field& f = fields_.emplace_back();
+        if (built == fields_.capacity()) [[unlikely]] {
+            fields_.reserve(built * 2 + 64);
+            all = fields_.data();
+        }
+        const size_t self = built++;
+        Field& f = *new (all + self) Field();
         f.line = no;
         size_t eq = FindEquals(l);
-        if (t.size() > 3 && t.ends_with("<<") && (eq == std::string_view::npos || eq > l.find("<<"))) {
+        if (t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.isBlock = true;
             f.blockFirst = static_cast<uint32_t>(k + 1);
@@ -1332,9 +1415,7 @@ void Sections::parse(bool summaryOnly) {
             if (blankEnds) {
                 f.name = Trim({l.data(), eq});
                 f.value = Trim({l.data() + eq + 1, l.size() - eq - 1});
-            } else if (const char* w = l.data(); eq >= 2 && eq + 2 < l.size() &&
-                       (unsigned(w[eq - 1] == ' ') & unsigned(w[eq + 1] == ' ') & unsigned(!IsBlankChar(w[eq - 2])) &
-                        unsigned(!IsBlankChar(w[eq + 2])))) {
+            } else if (const char* w = l.data(); eq >= 2 && eq + 2 < l.size() && SpacedEquals(w + eq - 2)) {
                 // " = " between non-blanks, as the writer puts it
                 f.name = {w, eq - 1};
                 f.value = {w + eq + 2, l.size() - eq - 2};
@@ -1358,26 +1439,29 @@ void Sections::parse(bool summaryOnly) {
         // directly and a long record's names go to the set.
         bool repeated = false;
         if (shape.accept(f.name)) {
+            f.slot = static_cast<uint16_t>(shape.slot());
             if (size_t n = shape.group()) {
-                if (!cur->groups) cur->grouped = cur->count;
+                if (!groups) grouped = count;
                 f.group = static_cast<uint32_t>(n);
-                cur->groups = static_cast<uint32_t>(n);
+                groups = static_cast<uint32_t>(n);
             }
         } else {
             cur->ordered = false;
             shape.stop();
-            if (cur->count < kDirectNames) {
-                for (size_t q = cur->first; q < self && !repeated; ++q) repeated = SameName(fields_[q].name, f.name);
+            if (count < kDirectNames) {
+                for (size_t q = cur->first; q < self && !repeated; ++q) repeated = SameName(all[q].name, f.name);
             } else {
                 if (!named)
-                    for (size_t q = cur->first; q < self; ++q) names.insert(fields_, fields_[q].name, q);
+                    for (size_t q = cur->first; q < self; ++q) names.insert(all, all[q].name, q);
                 named = true;
-                repeated = !names.insert(fields_, f.name, self);
+                repeated = !names.insert(all, f.name, self);
             }
         }
         if (repeated) throw Damaged{no, "repeated key: " + std::string(f.name)};
-        ++cur->count;
+        ++count;
     }
+    close();
+    fields_.resize(built);
 }
 
 // The storage of index lists, kept from record to record on each thread (small lists only).
@@ -1538,14 +1622,56 @@ public:
         tokens(f);  // throws for a damaged list
         throw Damaged{f.line, "one value expected: " + std::string(f.name)};
     }
-    // Texts and values come from arena when there is one.
-    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}, Arena* arena = nullptr) {
+    // Texts and values come from arena when there is one. With a prefix, group is N of its
+    // "prefix.N." (0 when not known).
+    void fields(void* rec, const std::vector<F>& table, std::string_view prefix = {}, Arena* arena = nullptr,
+                uint32_t group = 0) {
         char* base = static_cast<char*>(rec);
         const bool plain = prefix.empty();  // the name alone: compared without a prefix
-        for (const F& d : table) {
-            Field* f = plain ? get({}, d.key()) : get(prefix, d.key());
+        // Fields of a shaped record are known by their place: table entry i is its fixed name
+        // first + i, or sub name i.
+        size_t first = 0;
+        const Shape* shape = s_.shape;
+        if (shape && plain && shape->table == &table) first = shape->base + 1;
+        else if (shape && !plain && group && shape->subTable == &table) first = 1;
+        const uint32_t inGroup = plain ? 0 : group;
+        // Kept at hand: the values written below could alias the record's own members.
+        const F* const entries = table.data();
+        const size_t n = table.size();
+        Field* const all = s_.fields;
+        const size_t count = s_.count;
+        size_t next = next_;  // back in next_ when the loop ends (a fault ends the record's reading)
+        for (size_t i = 0; i < n; ++i) {
+            const F& d = entries[i];
+            Field* f;
+            // The next field when it has the entry's place (get() would find it first), else get().
+            if (first && next < count && all[next].slot == first + i && all[next].group == inGroup) {
+                f = all + next++;
+                f->used = true;
+            } else {
+                next_ = next;
+                f = plain ? get({}, d.key()) : get(prefix, d.key());
+                next = next_;
+            }
             if (!f) continue;
             char* at = base + d.off;
+            // A quoted character without escape, and "~" for a text or a character, as one() and the
+            // switch below read them.
+            if (d.kind == K::Char && !f->isBlock && f->value.size() == 3 && f->value[0] == '"' && f->value[2] == '"' &&
+                f->value[1] != '"' && f->value[1] != '\\') {
+                *at = f->value[1];
+                continue;
+            }
+            if ((d.kind == K::Text || d.kind == K::Char) && NullValue(*f)) {
+                if (d.kind == K::Char) {
+                    *at = 0;
+                    continue;
+                }
+                char*& p = *reinterpret_cast<char**>(at);
+                HeapFree(p);
+                p = nullptr;
+                continue;
+            }
             if (d.kind == K::Block) {
                 if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};
                 ZelStrNode*& l = *reinterpret_cast<ZelStrNode**>(at);
@@ -1620,23 +1746,29 @@ public:
                 default: break;
             }
         }
+        next_ = next;
     }
     // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
     Indexed indexed(std::string_view prefix) {
         // A record in its written order: the groups are the runs of its last fields.
         if (s_.ordered && s_.groups <= kMaxRecords && SameName(prefix, s_.prefix)) {
             Indexed out;
-            size_t from = s_.groups ? s_.grouped : s_.count;
-            out.all.reserve(s_.count - from);
+            // Kept at hand: the flags set below could alias the record's members.
+            Field* const fs = s_.fields;
+            const size_t to = s_.count;
+            const size_t from = s_.groups ? s_.grouped : to;
+            out.all.resize(to - from);
             out.groups.reserve(s_.groups);
-            for (size_t k = from; k < s_.count; ++k) {
-                s_.fields[k].used = true;
-                out.all.push_back(&s_.fields[k]);
+            Field** const put = out.all.data();
+            for (size_t k = from; k < to; ++k) {
+                fs[k].used = true;
+                put[k - from] = fs + k;
             }
-            for (size_t a = 0; a < out.all.size();) {
+            for (size_t a = from; a < to;) {
+                const uint32_t g = fs[a].group;
                 size_t b = a + 1;
-                while (b < out.all.size() && out.all[b]->group == out.all[a]->group) ++b;
-                out.groups.emplace_back(out.all.data() + a, b - a);
+                while (b < to && fs[b].group == g) ++b;
+                out.groups.emplace_back(put + (a - from), b - a);
                 a = b;
             }
             return out;
@@ -2003,7 +2135,7 @@ void Builder::reg(Rec& r) {
         last = fm;
         std::string_view prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
         for (Field* f : fs) f->used = false;
-        r.fields(fm, kFormatFields, prefix, &arena_);
+        r.fields(fm, kFormatFields, prefix, &arena_, fs.front()->group);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
     }

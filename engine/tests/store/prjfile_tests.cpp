@@ -299,6 +299,14 @@ const DamageCase kDamage[] = {
     {"TextWithTrailingJunk",
      [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM\" x"); }, 0,
      "bad value"},
+    {"TwoCharacters", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = \"YN\""); }, 0,
+     "one character expected: format.1.decPoint"},
+    {"UnquotedCharacter", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = Y"); }, 0,
+     "one character expected: format.1.decPoint"},
+    {"CharacterQuoteAlone", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = \"\"\""); },
+     0, "bad value"},
+    {"TextNullWithJunk", [](const std::string& g) { return Replace(g, "format.1.zero = ~", "format.1.zero = ~~"); }, 0,
+     "text expected: ~~"},
 };
 
 class DamagedFiles : public ProjectFiles, public ::testing::WithParamInterface<DamageCase> {};
@@ -427,6 +435,52 @@ TEST_F(ProjectFiles, FieldsInAnotherOrderReadAlike) {
         WriteText(path, v);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), written);
+    }
+}
+
+// Characters, plain and escaped, read as written.
+TEST_F(ProjectFiles, CharactersReadAsWritten) {
+    const std::string good = ReadText(kFixture);
+    const std::pair<const char*, char> cases[] = {
+        {"\"Y\"", 'Y'}, {"~", 0}, {"\"\\\"\"", '"'}, {"\"\\\\\"", '\\'}, {"\"\\x41\"", 'A'}, {"\"~\"", '~'},
+    };
+    std::string path = dir + "/chars.prj";
+    for (const auto& [written, read] : cases) {
+        WriteText(path, Replace(good, "decPoint = \"Y\"", std::string("decPoint = ") + written));
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << written << (g_errors.empty() ? "" : g_errors[0]);
+        ZelRegister* x = ZelAPI_POST_GetConAddr(ctx);
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(x->format->decPoint, read) << written;
+    }
+}
+
+// Fields left out of a record in its written order (first, middle and last of a group, a fixed
+// field) read as their defaults; the fields after them read as written.
+TEST_F(ProjectFiles, FieldsLeftOutReadAsDefaults) {
+    const std::string good = ReadText(kFixture);
+    std::string path = dir + "/gaps.prj";
+    WriteText(path, good);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
+    const std::string written = text(ctx);
+    struct Gap {
+        const char* line;  // left out
+        const char* read;  // as it is then written
+    };
+    const Gap gaps[] = {
+        {"modal = 1\nbefore", "modal = 0\nbefore"},
+        {"format.1.intDigits = 5\n", "format.1.intDigits = 0\n"},
+        {"format.2.unitOut = \"INCH\"\n", "format.2.unitOut = ~\n"},
+        {"format.1.number = 0\nformat.2", "format.1.number = 0\nformat.2"},
+        {"value = \"G1\"\n", "value = ~\n"},
+    };
+    for (const Gap& g : gaps) {
+        std::string cut = g.line;
+        cut = cut.substr(0, cut.find('\n') + 1);
+        std::string text2 = Replace(good, g.line, std::string(g.line).substr(cut.size()));
+        ASSERT_NE(text2, good) << g.line;
+        WriteText(path, text2);
+        ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << g.line << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(text(ctx), Replace(written, g.line, g.read)) << g.line;
     }
 }
 
