@@ -194,15 +194,16 @@ int ContourRun::circleType() const {
     return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
 }
 
-inline bool ContourRun::fitting() const {
+[[gnu::always_inline]] inline bool ContourRun::fitting() const {
     const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
     return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
 }
 
-bool ContourRun::TakePlain(const ZelStatement* s) {
+bool ContourRun::TakePlain(const ZelStatement* s, bool move) {
     // Take's way for a plain move, where it ends in the move alone.
-    if (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 || s->params[2].kind != 1 ||
-        !isWord(s->major, "GOTO") || isOn(hot(kMultax)))
+    if (!(move || (s->nparams == 3 && s->params[0].kind == 1 && s->params[1].kind == 1 && s->params[2].kind == 1 &&
+                   isWord(s->major, "GOTO"))) ||
+        isOn(hot(kMultax)))
         return false;
     if (multiHeld_ || circle_ || !held_.empty() || (rapidNext_ && have_)) return false;
     if (have_ && !rapidNext_ && fitting()) return false;
@@ -1071,7 +1072,7 @@ double registerNumber(GlVar ctx, const char* name, double dflt) {
 
 } // namespace
 
-inline bool ContourRun::breakRows() const {
+[[gnu::always_inline]] inline bool ContourRun::breakRows() const {
     // Mostly no line type is set: answered without a frame.
     const ZelValue* type = hot(kLinearType);
     return type && breakRowsBy(type);

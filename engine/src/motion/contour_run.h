@@ -51,8 +51,8 @@ public:
     std::vector<PathItem> Take(const ZelStatement* s);
     // When Take(s) would give one plain item for s itself and nothing else (a three-number GOTO
     // with nothing held, fitted or positioned before it): takes s as Take does and answers true.
-    // Otherwise nothing changes and Take(s) is to be asked.
-    bool TakePlain(const ZelStatement* s);
+    // Otherwise nothing changes and Take(s) is to be asked. move: s is a GOTO of three numbers.
+    bool TakePlain(const ZelStatement* s, bool move = false);
     // Items of Take done with (their statements are freed now): the next Take reuses their room.
     void GiveBack(std::vector<PathItem>&& items);
     // The end of the input: what is still held.
