@@ -557,6 +557,13 @@ private:
     std::vector<ZelMacro*> Named(const char* major, bool library) const;
     Flow RunNamed(const char* major, int orderShift);
     Flow Statement(ZelStatement* s);
+    // Statement's parts: the debugger's and journal's callbacks first; the stages; the stages past
+    // the repeated shapes; a statement the contour stage takes past its plain way.
+    [[gnu::noinline]] Flow Watched(ZelStatement* s);
+    Flow Staged(ZelStatement* s);
+    [[gnu::noinline]] Flow Repeated(ZelStatement* s, bool move);
+    Flow Contoured(ZelStatement* s, bool move);
+    [[gnu::noinline]] Flow Operated(ZelStatement* s, bool move);
     // With the hooks around; plain: s is IsMove and taken plain by the contour stage.
     Flow Dispatch(ZelStatement* s, bool& macroRan, bool plain = false);
     Flow DispatchMacro(ZelStatement* s, bool& macroRan, bool plain);
@@ -564,6 +571,8 @@ private:
     // taken: s is the plain move the contour stage has just taken, no macro having run since.
     // move: s is IsMove.
     Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken = false, bool move = false);
+    // Motion of a move that runs as several statements; outer: the current statement before it.
+    [[gnu::noinline]] Flow Moves(ZelStatement* s, ZelStatement* outer, bool& macroRan);
     Flow Finish(); // what the contour stage still holds at the end of the input
     Flow Contour(ZelStatement* s, bool& macroRan); // s through the contour stage
     Flow Counted(Flow flow);                       // the statement count and progress
@@ -629,11 +638,15 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
 void Run::Progress() { meter_.ReportHere(ctx_, rs_.lines, statements_); }
 
 Run::Flow Run::Statement(ZelStatement* s) {
-    CallbackSlots& cb = cb_;
-    ZelRunRecord* run = ctx_->run;
-    ZelDebugBlock* dbg = ctx_->debug;
-    run->curStmt = s;
+    ctx_->run->curStmt = s;
     rs_.lineIndex = inputLine_;
+    if (ctx_->debug->debuggerOn || cb_.journal) return Watched(s);
+    return Staged(s);
+}
+
+Run::Flow Run::Watched(ZelStatement* s) {
+    CallbackSlots& cb = cb_;
+    ZelDebugBlock* dbg = ctx_->debug;
     if (dbg->debuggerOn) {
         // The statement's physical lines as line records for the input-line callback.
         std::vector<ZelLine> lines;
@@ -660,21 +673,39 @@ Run::Flow Run::Statement(ZelStatement* s) {
         InvokeVoid(cb.journal, j.c_str());
         if (StopAsked()) return Flow::Abort;
     }
-    Flow flow = Flow::Go;
-    bool macroRan = false;
+    return Staged(s);
+}
+
+[[gnu::always_inline]] inline Run::Flow Run::Staged(ZelStatement* s) {
     // Most statements are moves: the stages below take them without asking again.
     const bool move = IsMove(s);
     // Repeated shapes hold the checked part of the input; what they give back runs first.
-    if (!repeat_.Passes(s, move)) {
-        bool self = true;
-        for (motion::StatementPtr& held : repeat_.Take(s, self)) {
-            if (flow != Flow::Go) break;
-            flow = Contour(held.get(), macroRan);
-        }
-        if (!self || flow != Flow::Go) return Counted(flow);
+    if (!repeat_.Passes(s, move)) return Repeated(s, move);
+    return Contoured(s, move);
+}
+
+Run::Flow Run::Repeated(ZelStatement* s, bool move) {
+    Flow flow = Flow::Go;
+    bool macroRan = false;
+    bool self = true;
+    for (motion::StatementPtr& held : repeat_.Take(s, self)) {
+        if (flow != Flow::Go) break;
+        flow = Contour(held.get(), macroRan);
     }
+    if (!self || flow != Flow::Go) return Counted(flow);
+    return Contoured(s, move);
+}
+
+[[gnu::always_inline]] inline Run::Flow Run::Contoured(ZelStatement* s, bool move) {
     // A move the contour stage takes plain runs as itself, no operation word before or after it.
+    bool macroRan = false;
     if (move && contour_.TakePlain(s, true)) return Counted(Motion(s, plainItem_, macroRan, true, true));
+    return Operated(s, move);
+}
+
+Run::Flow Run::Operated(ZelStatement* s, bool move) {
+    Flow flow = Flow::Go;
+    bool macroRan = false;
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
     // Read before any macro runs.
@@ -744,19 +775,25 @@ Run::Flow Run::Contour(ZelStatement* s, bool& macroRan) {
     return flow;
 }
 
-Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken, bool move) {
+[[gnu::always_inline]] inline Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan,
+                                                   bool taken, bool move) {
     ZelRunRecord* run = ctx_->run;
     ZelStatement* outer = run->curStmt;
     run->curStmt = s;
     contour_.Apply(item);
-    Flow flow = Flow::Go;
     // A multi-axis move may run as several statements (steps, retract and approach); most moves
     // run as themselves without a list of moves.
     if (taken ? multiAxis_.PlainTaken() : multiAxis_.Plain(s)) {
-        flow = Dispatch(s, macroRan, taken && move);
+        Flow flow = Dispatch(s, macroRan, taken && move);
         run->curStmt = outer;
         return flow;
     }
+    return Moves(s, outer, macroRan);
+}
+
+Run::Flow Run::Moves(ZelStatement* s, ZelStatement* outer, bool& macroRan) {
+    ZelRunRecord* run = ctx_->run;
+    Flow flow = Flow::Go;
     std::vector<motion::Move> moves = multiAxis_.Prepare(s);
     if (moves.empty()) flow = Dispatch(s, macroRan);
     for (motion::Move& mv : moves) {
