@@ -635,7 +635,7 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
     return Flow::Go;
 }
 
-void Run::Progress() { meter_.ReportHere(ctx_, rs_.lines, statements_); }
+[[gnu::always_inline]] inline void Run::Progress() { meter_.ReportHere(ctx_, rs_.lines, statements_); }
 
 Run::Flow Run::Statement(ZelStatement* s) {
     ctx_->run->curStmt = s;
@@ -699,8 +699,19 @@ Run::Flow Run::Repeated(ZelStatement* s, bool move) {
 [[gnu::always_inline]] inline Run::Flow Run::Contoured(ZelStatement* s, bool move) {
     // A move the contour stage takes plain runs as itself, no operation word before or after it.
     bool macroRan = false;
-    if (move && contour_.TakePlain(s, true)) return Counted(Motion(s, plainItem_, macroRan, true, true));
-    return Operated(s, move);
+    if (!move || !contour_.TakePlain(s, true)) return Operated(s, move);
+    ZelRunRecord* run = ctx_->run;
+    ZelStatement* outer = run->curStmt;
+    run->curStmt = s;
+    contour_.Apply(plainItem_);
+    if (!multiAxis_.PlainTaken()) return Counted(Moves(s, outer, macroRan));
+    Flow flow = Dispatch(s, macroRan, true);
+    run->curStmt = outer;
+    // Go from Dispatch was given with no stop asked: only a progress callback may ask one since.
+    ++statements_;
+    rs_.lines = reader_->LinesRead();
+    if (!meter_.ReportHere(ctx_, rs_.lines, statements_) && flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    return flow;
 }
 
 Run::Flow Run::Operated(ZelStatement* s, bool move) {
@@ -1131,7 +1142,7 @@ namespace {
 const CallbackSlots& kSlots = Callbacks();  // the process's slots, found once
 }  // namespace
 
-inline void ProgressMeter::ReportHere(GlVar ctx, int lines, long statements) {
+inline bool ProgressMeter::ReportHere(GlVar ctx, int lines, long statements) {
     // Without callbacks or progress lines, a line count within the span of the last percentage has
     // nothing to report.
     const CallbackSlots& cb = kSlots;
@@ -1140,9 +1151,10 @@ inline void ProgressMeter::ReportHere(GlVar ctx, int lines, long statements) {
     if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 && p->total > 0 &&
         p->total == spanTotal_ && lines >= spanFrom_ && lines < spanTo_) {
         p->current = lines;
-        return;
+        return true;
     }
     ReportAll(ctx, lines, statements);
+    return false;
 }
 
 void ProgressMeter::Report(GlVar ctx, int lines, long statements) { ReportHere(ctx, lines, statements); }
