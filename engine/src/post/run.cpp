@@ -180,6 +180,7 @@ RunState* g_activeState = nullptr;
 template <size_t N>
 bool IsText(const char* a, const char (&w)[N]) {
     if (!a) return N == 1;
+#pragma GCC unroll 16
     for (size_t k = 0; k < N; ++k)
         if (a[k] != w[k]) return false;
     return true;
@@ -1142,7 +1143,7 @@ namespace {
 const CallbackSlots& kSlots = Callbacks();  // the process's slots, found once
 }  // namespace
 
-inline bool ProgressMeter::ReportHere(GlVar ctx, int lines, long statements) {
+[[gnu::always_inline]] inline bool ProgressMeter::ReportHere(GlVar ctx, int lines, long statements) {
     // Without callbacks or progress lines, a line count within the span of the last percentage has
     // nothing to report.
     const CallbackSlots& cb = kSlots;
