@@ -207,8 +207,8 @@ int ContourRun::circleType() const {
 
 bool ContourRun::TakePlain(const ZelStatement* s, bool move) {
     // Take's way for a plain move, where it ends in the move alone.
-    if (!(move || (s->nparams == 3 && s->params[0].kind == 1 && s->params[1].kind == 1 && s->params[2].kind == 1 &&
-                   isWord(s->major, "GOTO"))))
+    if (!move && (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 ||
+                  s->params[2].kind != 1 || !isWord(s->major, "GOTO")))
         return false;
     const ZelEnv* global = lang::GlobalEnv(ctx_);  // both settings are read from it
     if (isOn(hot(global, kMultax))) return false;

@@ -570,8 +570,7 @@ private:
     Flow DispatchMacro(ZelStatement* s, bool& macroRan, bool plain);
     [[gnu::noinline]] Flow WithoutMacro(ZelStatement* s, bool& macroRan);  // no macro answers s
     // taken: s is the plain move the contour stage has just taken, no macro having run since.
-    // move: s is IsMove.
-    Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken = false, bool move = false);
+    Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken = false);
     // Motion of a move that runs as several statements; outer: the current statement before it.
     [[gnu::noinline]] Flow Moves(ZelStatement* s, ZelStatement* outer, bool& macroRan);
     Flow Finish(); // what the contour stage still holds at the end of the input
@@ -711,7 +710,8 @@ Run::Flow Run::Repeated(ZelStatement* s, bool move) {
     // Go from Dispatch was given with no stop asked: only a progress callback may ask one since.
     ++statements_;
     rs_.lines = reader_->LinesRead();
-    if (!meter_.ReportHere(ctx_, rs_.lines, statements_) && flow == Flow::Go && StopAsked()) flow = Flow::Abort;
+    if (!meter_.ReportHere(ctx_, rs_.lines, statements_) && flow == Flow::Go && StopAsked())
+        flow = Flow::Abort;
     return flow;
 }
 
@@ -721,7 +721,8 @@ Run::Flow Run::Operated(ZelStatement* s, bool move) {
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
     // Read before any macro runs.
-    const bool operation = !move && IsText(s->major, "OPERATION"), loadtl = !move && IsText(s->major, "LOADTL");
+    const bool operation = !move && IsText(s->major, "OPERATION");
+    const bool loadtl = !move && IsText(s->major, "LOADTL");
     const char* word = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
     bool opStart = false, opEnd = false;
     if (operation && project::SameWord(word, "START")) {
@@ -787,8 +788,8 @@ Run::Flow Run::Contour(ZelStatement* s, bool& macroRan) {
     return flow;
 }
 
-[[gnu::always_inline]] inline Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan,
-                                                   bool taken, bool move) {
+[[gnu::always_inline]] inline Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item,
+                                                   bool& macroRan, bool taken) {
     ZelRunRecord* run = ctx_->run;
     ZelStatement* outer = run->curStmt;
     run->curStmt = s;
@@ -796,7 +797,7 @@ Run::Flow Run::Contour(ZelStatement* s, bool& macroRan) {
     // A multi-axis move may run as several statements (steps, retract and approach); most moves
     // run as themselves without a list of moves.
     if (taken ? multiAxis_.PlainTaken() : multiAxis_.Plain(s)) {
-        Flow flow = Dispatch(s, macroRan, taken && move);
+        Flow flow = Dispatch(s, macroRan);
         run->curStmt = outer;
         return flow;
     }
