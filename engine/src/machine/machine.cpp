@@ -1094,9 +1094,10 @@ bool ListEnds(const ZelWord* w) {
 
 } // namespace
 
-int MoveAxesOfBlock(GlVar ctx, const ZelBlock* block) {
-    // A machine without axes moves none: its blocks need no scan.
-    if (ctx->mach && !ctx->mach->axes) return 0;
+namespace {
+
+// MoveAxesOfBlock past its quick answer (out of line, so that answer needs no frame).
+[[gnu::noinline]] int MoveAxesOfWords(GlVar ctx, const ZelBlock* block) {
     int moved = 0;
     auto word = [&](const ZelWord* w) {
         if (!w->address || !(w->flags & 0x6)) return;
@@ -1130,6 +1131,14 @@ int MoveAxesOfBlock(GlVar ctx, const ZelBlock* block) {
     }
     MoveAllAxes();
     return moved;
+}
+
+}  // namespace
+
+int MoveAxesOfBlock(GlVar ctx, const ZelBlock* block) {
+    // A machine without axes moves none: its blocks need no scan.
+    if (ctx->mach && !ctx->mach->axes) return 0;
+    return MoveAxesOfWords(ctx, block);
 }
 
 void MoveAllAxes() {

@@ -173,9 +173,13 @@ void ContourRun::GiveBack(std::vector<PathItem>&& items) {
     spare_ = std::move(items);
 }
 
-[[gnu::always_inline]] inline const ZelValue* ContourRun::hot(size_t k) const {
-    ZelVariable* var = lang::FindVarKept(lang::GlobalEnv(ctx_), kHotNames[k], refs_[k]);
+[[gnu::always_inline]] inline const ZelValue* ContourRun::hot(const ZelEnv* global, size_t k) const {
+    ZelVariable* var = lang::FindVarKept(global, kHotNames[k], refs_[k]);
     return var ? var->value : nullptr;
+}
+
+[[gnu::always_inline]] inline const ZelValue* ContourRun::hot(size_t k) const {
+    return hot(lang::GlobalEnv(ctx_), k);
 }
 
 const ZelValue* ContourRun::valueOf(const char* name) const {
@@ -194,18 +198,22 @@ int ContourRun::circleType() const {
     return t >= 0 && t <= 5 ? static_cast<int>(t) : -1;
 }
 
-inline bool ContourRun::fitting() const {
+[[gnu::always_inline]] inline bool ContourRun::fitting(const ZelEnv* global) const {
     const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
-    return opt.arcs || opt.lines || breakRows() || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
+    return opt.arcs || opt.lines || breakRows(global) || (opt.nurbs && hasMacro_ && hasMacro_(ctx_, "NURBS"));
 }
 
-bool ContourRun::TakePlain(const ZelStatement* s) {
+[[gnu::always_inline]] inline bool ContourRun::fitting() const { return fitting(lang::GlobalEnv(ctx_)); }
+
+bool ContourRun::TakePlain(const ZelStatement* s, bool move) {
     // Take's way for a plain move, where it ends in the move alone.
-    if (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 || s->params[2].kind != 1 ||
-        !isWord(s->major, "GOTO") || isOn(hot(kMultax)))
+    if (!move && (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 ||
+                  s->params[2].kind != 1 || !isWord(s->major, "GOTO")))
         return false;
+    const ZelEnv* global = lang::GlobalEnv(ctx_);  // both settings are read from it
+    if (isOn(hot(global, kMultax))) return false;
     if (multiHeld_ || circle_ || !held_.empty() || (rapidNext_ && have_)) return false;
-    if (have_ && !rapidNext_ && fitting()) return false;
+    if (have_ && !rapidNext_ && fitting(global)) return false;
     last_ = V3{s->params[0].d, s->params[1].d, s->params[2].d};
     have_ = true;
     rapidNext_ = false;
@@ -1071,11 +1079,13 @@ double registerNumber(GlVar ctx, const char* name, double dflt) {
 
 } // namespace
 
-inline bool ContourRun::breakRows() const {
+[[gnu::always_inline]] inline bool ContourRun::breakRows(const ZelEnv* global) const {
     // Mostly no line type is set: answered without a frame.
-    const ZelValue* type = hot(kLinearType);
+    const ZelValue* type = hot(global, kLinearType);
     return type && breakRowsBy(type);
 }
+
+[[gnu::always_inline]] inline bool ContourRun::breakRows() const { return breakRows(lang::GlobalEnv(ctx_)); }
 
 bool ContourRun::breakRowsBy(const ZelValue* type) const {
     if (type->kind == ZV_TEXT ? !sameWord(type->u.s ? type->u.s : "", "LINEAR_BREAK")

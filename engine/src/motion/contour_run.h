@@ -51,8 +51,8 @@ public:
     std::vector<PathItem> Take(const ZelStatement* s);
     // When Take(s) would give one plain item for s itself and nothing else (a three-number GOTO
     // with nothing held, fitted or positioned before it): takes s as Take does and answers true.
-    // Otherwise nothing changes and Take(s) is to be asked.
-    bool TakePlain(const ZelStatement* s);
+    // Otherwise nothing changes and Take(s) is to be asked. move: s is a GOTO of three numbers.
+    bool TakePlain(const ZelStatement* s, bool move = false);
     // Items of Take done with (their statements are freed now): the next Take reuses their room.
     void GiveBack(std::vector<PathItem>&& items);
     // The end of the input: what is still held.
@@ -74,9 +74,11 @@ public:
 private:
     const ZelValue* valueOf(const char* name) const;
     const ZelValue* hot(size_t k) const; // a setting read for every statement, by its index
+    const ZelValue* hot(const ZelEnv* global, size_t k) const; // hot(k) in the global environment found
     double number(const char* name, double dflt) const;
     int circleType() const; // −1: the post outputs its arcs itself
     bool fitting() const;   // line moves may be held: arc or line fit, break lines, NURBS fit
+    bool fitting(const ZelEnv* global) const;
     std::vector<PathItem> flush();
     // out = flush(), keeping out's room; nothing held (most moves) answers in place.
     void flushInto(std::vector<PathItem>& out) {
@@ -104,6 +106,7 @@ private:
     // Break lines: whether GLOBAL.LINEAR_TYPE asks for them and a row is set; the pieces of the
     // move p0 → p1 (p2 the next end, before the direction of the move before).
     bool breakRows() const;
+    bool breakRows(const ZelEnv* global) const;
     [[gnu::noinline]] bool breakRowsBy(const ZelValue* type) const;  // breakRows of a line type set
     [[gnu::noinline]] bool breakRowSet() const; // one of the SYSTEM.BREAK_LINE_* rows is set
     bool equation(const std::string& text, const std::vector<std::pair<std::string, double>>& vars,

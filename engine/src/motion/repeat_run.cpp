@@ -144,9 +144,15 @@ inline void RepeatRun::track(const ZelStatement* t) {
     }
 }
 
-bool RepeatRun::Passes(const ZelStatement* s) {
+bool RepeatRun::Passes(const ZelStatement* s, bool move) {
     if (holding_ || active()) return false;
-    track(s);
+    if (move) {
+        for (int k = 0; k < 3; ++k)
+            last_[k] = s->params[k].d;
+        have_ = true;
+    } else {
+        track(s);
+    }
     return true;
 }
 

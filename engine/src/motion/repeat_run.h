@@ -28,7 +28,8 @@ public:
     std::vector<StatementPtr> Take(const ZelStatement* s, bool& self);
     // Take(s) when nothing is held and no repeat is asked for (s runs as it is, nothing before it):
     // s is taken as Take takes it and the answer is true. Otherwise nothing changes: ask Take.
-    bool Passes(const ZelStatement* s);
+    // move: s is a GOTO of three numbers.
+    bool Passes(const ZelStatement* s, bool move = false);
     // The end of the input: the held part, then the subprograms.
     std::vector<StatementPtr> Finish();
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }

@@ -398,8 +398,9 @@ inline void PutShort(char*& t, std::string_view v) {
         PutText(t, v);
         return;
     }
-    CopyShortBytes(t, v.data(), n);
-    t[n] = '\0';
+    char* d = t;  // kept: the bytes written could alias t itself
+    CopyShortBytes(d, v.data(), n);
+    d[n] = '\0';
 }
 
 // A parameter of a record written over loses its option word.
@@ -659,6 +660,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
     const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
+    ZelParam* const params = r->params;  // kept: the texts written could alias r's fields
     std::string_view major = LineMajor(start);
     if (major.empty()) return Refill::None;
     const char* b = major.data();
@@ -669,7 +671,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
         const char* p = e + 1;
         for (;;) {
             if (count == room) return Refill::Count;
-            ZelParam& q = r->params[count++];
+            ZelParam& q = params[count++];
             size_t used = ShortDecimal(p, q.d);
             if (!used) used = ParseReal(p, q.d);
             if (!used) return Refill::None;

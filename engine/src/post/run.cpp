@@ -103,7 +103,11 @@ struct ShapeCache {
     };
     Entry entry[kSize];
     size_t used = 0, next = 0;
-    void Clear() { used = next = 0; }
+    unsigned gen = 0;  // changes whenever an entry may change
+    void Clear() {
+        used = next = 0;
+        ++gen;
+    }
     // The parameter count of s when it has a shape kept here, else -1.
     static int Count(const ZelStatement* s) {
         if (!s->major) return -1;
@@ -143,6 +147,7 @@ struct ShapeCache {
         e.found = m;
         next = (next + 1) % kSize;
         if (used < kSize) ++used;
+        ++gen;
     }
 };
 
@@ -175,9 +180,16 @@ RunState* g_activeState = nullptr;
 template <size_t N>
 bool IsText(const char* a, const char (&w)[N]) {
     if (!a) return N == 1;
+#pragma GCC unroll 16
     for (size_t k = 0; k < N; ++k)
         if (a[k] != w[k]) return false;
     return true;
+}
+
+// A move of three numbers whose word is "GOTO" byte for byte, as the reader writes it.
+inline bool IsMove(const ZelStatement* s) {
+    return s->nparams == 3 && s->params[0].kind == 1 && s->params[1].kind == 1 && s->params[2].kind == 1 &&
+           IsText(s->major, "GOTO");
 }
 
 bool Emulator(GlVar ctx) { return ctx->settings->emulator != 0; }
@@ -260,10 +272,15 @@ inline ZelMacro* Lookup(RunState& rs, const ZelStatement* s, bool call = false) 
     return m;
 }
 
+// The index answers from its kept shapes.
+inline bool IndexCurrent(GlVar ctx, const RunState& rs) {
+    return !ctx->debug->debuggerOn && rs.indexed == ctx->prj && rs.freedAtIndex == project::MacrosFreed();
+}
+
 // A kept shape of an index still current answers without a frame; the rest is MatchIndexed's.
 inline ZelMacro* Match(GlVar ctx, RunState& rs, const ZelStatement* s, bool call = false) {
     if (!s || !s->major) return nullptr;
-    if (!ctx->debug->debuggerOn && rs.indexed == ctx->prj && rs.freedAtIndex == project::MacrosFreed())
+    if (IndexCurrent(ctx, rs))
         if (const ShapeCache::Entry* e = (call ? rs.callShapes : rs.shapes).Find(s)) return e->found;
     return MatchIndexed(ctx, rs, s, call);
 }
@@ -541,11 +558,21 @@ private:
     std::vector<ZelMacro*> Named(const char* major, bool library) const;
     Flow RunNamed(const char* major, int orderShift);
     Flow Statement(ZelStatement* s);
-    Flow Dispatch(ZelStatement* s, bool& macroRan);  // with the hooks around
-    Flow DispatchMacro(ZelStatement* s, bool& macroRan);
+    // Statement's parts: the debugger's and journal's callbacks first; the stages; the stages past
+    // the repeated shapes; a statement the contour stage takes past its plain way.
+    [[gnu::noinline]] Flow Watched(ZelStatement* s);
+    Flow Staged(ZelStatement* s);
+    [[gnu::noinline]] Flow Repeated(ZelStatement* s, bool move);
+    Flow Contoured(ZelStatement* s, bool move);
+    [[gnu::noinline]] Flow Operated(ZelStatement* s, bool move);
+    // With the hooks around; plain: s is IsMove and taken plain by the contour stage.
+    Flow Dispatch(ZelStatement* s, bool& macroRan, bool plain = false);
+    Flow DispatchMacro(ZelStatement* s, bool& macroRan, bool plain);
     [[gnu::noinline]] Flow WithoutMacro(ZelStatement* s, bool& macroRan);  // no macro answers s
     // taken: s is the plain move the contour stage has just taken, no macro having run since.
     Flow Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken = false);
+    // Motion of a move that runs as several statements; outer: the current statement before it.
+    [[gnu::noinline]] Flow Moves(ZelStatement* s, ZelStatement* outer, bool& macroRan);
     Flow Finish(); // what the contour stage still holds at the end of the input
     Flow Contour(ZelStatement* s, bool& macroRan); // s through the contour stage
     Flow Counted(Flow flow);                       // the statement count and progress
@@ -569,6 +596,10 @@ private:
     motion::ContourRun contour_{ctx_};
     motion::RepeatRun repeat_{ctx_};
     const motion::PathItem plainItem_{};  // the input statement as it is
+    // The macro of the plain moves' shape, as the shapes kept of generation plainGen_ gave it.
+    ZelMacro* plainMacro_ = nullptr;
+    unsigned plainGen_ = 0;
+    bool plainKnown_ = false;
 };
 
 std::vector<ZelMacro*> Run::Named(const char* major, bool library) const {
@@ -604,14 +635,18 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
     return Flow::Go;
 }
 
-void Run::Progress() { meter_.Report(ctx_, rs_.lines, statements_); }
+[[gnu::always_inline]] inline void Run::Progress() { meter_.ReportHere(ctx_, rs_.lines, statements_); }
 
 Run::Flow Run::Statement(ZelStatement* s) {
-    CallbackSlots& cb = cb_;
-    ZelRunRecord* run = ctx_->run;
-    ZelDebugBlock* dbg = ctx_->debug;
-    run->curStmt = s;
+    ctx_->run->curStmt = s;
     rs_.lineIndex = inputLine_;
+    if (ctx_->debug->debuggerOn || cb_.journal) return Watched(s);
+    return Staged(s);
+}
+
+Run::Flow Run::Watched(ZelStatement* s) {
+    CallbackSlots& cb = cb_;
+    ZelDebugBlock* dbg = ctx_->debug;
     if (dbg->debuggerOn) {
         // The statement's physical lines as line records for the input-line callback.
         std::vector<ZelLine> lines;
@@ -638,21 +673,56 @@ Run::Flow Run::Statement(ZelStatement* s) {
         InvokeVoid(cb.journal, j.c_str());
         if (StopAsked()) return Flow::Abort;
     }
+    return Staged(s);
+}
+
+[[gnu::always_inline]] inline Run::Flow Run::Staged(ZelStatement* s) {
+    // Most statements are moves: the stages below take them without asking again.
+    const bool move = IsMove(s);
+    // Repeated shapes hold the checked part of the input; what they give back runs first.
+    if (!repeat_.Passes(s, move)) return Repeated(s, move);
+    return Contoured(s, move);
+}
+
+Run::Flow Run::Repeated(ZelStatement* s, bool move) {
     Flow flow = Flow::Go;
     bool macroRan = false;
-    // Repeated shapes hold the checked part of the input; what they give back runs first.
-    if (!repeat_.Passes(s)) {
-        bool self = true;
-        for (motion::StatementPtr& held : repeat_.Take(s, self)) {
-            if (flow != Flow::Go) break;
-            flow = Contour(held.get(), macroRan);
-        }
-        if (!self || flow != Flow::Go) return Counted(flow);
+    bool self = true;
+    for (motion::StatementPtr& held : repeat_.Take(s, self)) {
+        if (flow != Flow::Go) break;
+        flow = Contour(held.get(), macroRan);
     }
+    if (!self || flow != Flow::Go) return Counted(flow);
+    return Contoured(s, move);
+}
+
+[[gnu::always_inline]] inline Run::Flow Run::Contoured(ZelStatement* s, bool move) {
+    // A move the contour stage takes plain runs as itself, no operation word before or after it.
+    bool macroRan = false;
+    if (!move || !contour_.TakePlain(s, true)) return Operated(s, move);
+    ZelRunRecord* run = ctx_->run;
+    ZelStatement* outer = run->curStmt;
+    run->curStmt = s;
+    contour_.Apply(plainItem_);
+    if (!multiAxis_.PlainTaken()) return Counted(Moves(s, outer, macroRan));
+    Flow flow = Dispatch(s, macroRan, true);
+    run->curStmt = outer;
+    // Go from Dispatch was given with no stop asked: only a progress callback may ask one since.
+    ++statements_;
+    rs_.lines = reader_->LinesRead();
+    if (!meter_.ReportHere(ctx_, rs_.lines, statements_) && flow == Flow::Go && StopAsked())
+        flow = Flow::Abort;
+    return flow;
+}
+
+Run::Flow Run::Operated(ZelStatement* s, bool move) {
+    Flow flow = Flow::Go;
+    bool macroRan = false;
     // Operations: OPERATION/START .. OPERATION/END when the input has them, else from one LOADTL
     // to the next.
     // Read before any macro runs.
-    const bool operation = IsText(s->major, "OPERATION"), loadtl = IsText(s->major, "LOADTL");
+    const bool operation = !move && IsText(s->major, "OPERATION");
+    const bool loadtl = !move && IsText(s->major, "LOADTL");
     const char* word = s->nparams > 0 && s->params[0].kind == 4 ? s->params[0].text : "";
     bool opStart = false, opEnd = false;
     if (operation && project::SameWord(word, "START")) {
@@ -668,7 +738,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
     // Arcs, fitted runs and curves may run as other statements, some held back for later ones;
     // those released by s run before the operation ends.
     // A plain move runs as itself (plainItem_), without a list of items.
-    const bool plain = contour_.TakePlain(s);
+    const bool plain = !move && contour_.TakePlain(s);
     std::vector<motion::PathItem> items;
     if (!plain) items = contour_.Take(s);
     size_t k = 0;
@@ -701,7 +771,7 @@ Run::Flow Run::Statement(ZelStatement* s) {
     return Counted(flow);
 }
 
-Run::Flow Run::Counted(Flow flow) {
+[[gnu::always_inline]] inline Run::Flow Run::Counted(Flow flow) {
     ++statements_;
     rs_.lines = reader_->LinesRead();
     Progress();
@@ -718,19 +788,25 @@ Run::Flow Run::Contour(ZelStatement* s, bool& macroRan) {
     return flow;
 }
 
-Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item, bool& macroRan, bool taken) {
+[[gnu::always_inline]] inline Run::Flow Run::Motion(ZelStatement* s, const motion::PathItem& item,
+                                                   bool& macroRan, bool taken) {
     ZelRunRecord* run = ctx_->run;
     ZelStatement* outer = run->curStmt;
     run->curStmt = s;
     contour_.Apply(item);
-    Flow flow = Flow::Go;
     // A multi-axis move may run as several statements (steps, retract and approach); most moves
     // run as themselves without a list of moves.
     if (taken ? multiAxis_.PlainTaken() : multiAxis_.Plain(s)) {
-        flow = Dispatch(s, macroRan);
+        Flow flow = Dispatch(s, macroRan);
         run->curStmt = outer;
         return flow;
     }
+    return Moves(s, outer, macroRan);
+}
+
+Run::Flow Run::Moves(ZelStatement* s, ZelStatement* outer, bool& macroRan) {
+    ZelRunRecord* run = ctx_->run;
+    Flow flow = Flow::Go;
     std::vector<motion::Move> moves = multiAxis_.Prepare(s);
     if (moves.empty()) flow = Dispatch(s, macroRan);
     for (motion::Move& mv : moves) {
@@ -760,19 +836,30 @@ Run::Flow Run::Finish() {
     return flow;
 }
 
-Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan) {
+Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan, bool plain) {
     bool replaced = false;
     Flow flow = After(RunHooksIfAny(ctx_, s, false, replaced));
     macroRan = replaced;
     if (flow != Flow::Go || replaced) return flow;
-    flow = DispatchMacro(s, macroRan);
+    flow = DispatchMacro(s, macroRan, plain);
     // Go was given with no stop asked; without hooks nothing has run since.
     if (flow == Flow::Go && ctx_->work && ctx_->work->hooks) flow = After(RunHooks(ctx_, s, true, replaced));
     return flow;
 }
 
-inline Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan) {
-    ZelMacro* m = Match(ctx_, rs_, s);
+inline Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan, bool plain) {
+    ZelMacro* m;
+    // Plain moves all have one shape: while no kept shape changed, its answer stands.
+    if (plain && plainKnown_ && plainGen_ == rs_.shapes.gen && IndexCurrent(ctx_, rs_)) {
+        m = plainMacro_;
+    } else {
+        m = Match(ctx_, rs_, s);
+        if (plain) {
+            plainMacro_ = m;
+            plainGen_ = rs_.shapes.gen;
+            plainKnown_ = true;
+        }
+    }
     macroRan = m != nullptr;
     if (m) return After(lang::RunMacro(ctx_, m, s).status);
     return WithoutMacro(s, macroRan);
@@ -1057,7 +1144,7 @@ namespace {
 const CallbackSlots& kSlots = Callbacks();  // the process's slots, found once
 }  // namespace
 
-void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
+[[gnu::always_inline]] inline bool ProgressMeter::ReportHere(GlVar ctx, int lines, long statements) {
     // Without callbacks or progress lines, a line count within the span of the last percentage has
     // nothing to report.
     const CallbackSlots& cb = kSlots;
@@ -1066,10 +1153,13 @@ void ProgressMeter::Report(GlVar ctx, int lines, long statements) {
     if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 && p->total > 0 &&
         p->total == spanTotal_ && lines >= spanFrom_ && lines < spanTo_) {
         p->current = lines;
-        return;
+        return true;
     }
     ReportAll(ctx, lines, statements);
+    return false;
 }
+
+void ProgressMeter::Report(GlVar ctx, int lines, long statements) { ReportHere(ctx, lines, statements); }
 
 void ProgressMeter::ReportAll(GlVar ctx, int lines, long statements) {
     CallbackSlots& cb = Callbacks();

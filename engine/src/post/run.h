@@ -55,6 +55,8 @@ void ResetForRun(GlVar ctx);
 class ProgressMeter {
 public:
     void Report(GlVar ctx, int lines, long statements);
+    // Report in line, for the post run loop (defined with it); true when nothing was reported.
+    inline bool ReportHere(GlVar ctx, int lines, long statements);
 
 private:
     [[gnu::noinline]] void ReportAll(GlVar ctx, int lines, long statements);

@@ -24,6 +24,7 @@ struct Record {
     std::function<void()> onStatement;                // DbMain
     std::function<void(const std::string&)> onJournal;
     std::function<void(const std::string&)> onError;
+    std::function<void(int)> onWinProg;
     std::function<int(const char*)> onUndefined;      // MacCreat
     std::function<int(const char*, int)> onBox;       // message box: caption, buttons
     bool keepProgress = false, keepCalls = false;
@@ -51,6 +52,7 @@ inline void Error(const char* m, const char* t) {
 }
 inline void WinProg(int c) {
     if (Current()->keepProgress) Current()->events.push_back("W:" + std::to_string(c));
+    if (Current()->onWinProg) Current()->onWinProg(c);
 }
 inline void Progress(void*, int v) {
     if (Current()->keepProgress) Current()->events.push_back("U:" + std::to_string(v));

@@ -2,6 +2,7 @@
 // the undefined-macro callback, the debugger contract, user dialogs and the runner's entry.
 #include "run_fixture.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/settings.h"
@@ -145,6 +146,29 @@ TEST_F(RunFixture, StopsEndTheRun) {
         };
         EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), c.result) << c.name;
         EXPECT_EQ(Seen(), c.expected) << c.name;
+    }
+}
+
+// A stop asked by the progress report of a statement ends the run before the next one is read,
+// whether the statement is a plain move or any other.
+TEST_F(RunFixture, StopAskedByTheProgressReportEndsTheRunThere) {
+    Shout("GOTO/*", "goto");
+    for (const char* form : {"GOTO/%d,0.5,-2", "GOTO/%d"}) {
+        SCOPED_TRACE(form);
+        std::string in, line[3];
+        for (int k = 0; k < 3; ++k) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, form, k + 1);
+            line[k] = buf;
+            in += line[k] + "\n";
+        }
+        Input(in);
+        rec.events.clear();
+        rec.onWinProg = [&](int lines) {
+            if (lines == 2) ZelAPI_POST_SetPostQuit(ctx, 1);
+        };
+        EXPECT_EQ(ZelAPI_POST_PostMain(ctx, 0), 0);
+        EXPECT_EQ(Seen(), (Events{"> " + line[0], "goto", "> " + line[1], "goto"}));
     }
 }
 
