@@ -1305,8 +1305,9 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     TrimRecords(ctx, st);
     KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
-    if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + std::string(text)).c_str());
-    InvokeVoid(Callbacks().dbUpdatetape);
+    CallbackSlots& cb = Callbacks();
+    if (cb.journal) InvokeVoid(cb.journal, ("< " + std::string(text)).c_str());
+    InvokeVoid(cb.dbUpdatetape);
     if (ctx->debug->nextOutputRequest) {
         ctx->debug->nextOutputRequest = 0;
         ctx->debug->breakRequest = 1;
@@ -1330,7 +1331,8 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         }
     }
     if (moved) UpdateSolution(ctx, st, p, buffers);
-    ListBlockLine(ctx);
+    // ListBlockLine without its calls when it writes nothing: no list, REPORT(OFF) or no list-report line.
+    if (st.list && !st.listOff && ctx->prj->listBlocks) ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
 
