@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 #include <iterator>
 #include <malloc.h>
 #include <memory>
@@ -1919,6 +1920,19 @@ void SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
 }
 
+// a == b; texts shorter than 16 bytes told by one 16-byte compare (a string's storage holds at
+// least 16 bytes: its own buffer, or a heap block of more), their ends compared too.
+inline bool SameString(const std::string& a, const std::string& b) {
+    size_t n = b.size();
+    if (a.size() != n) return false;
+    if (n >= 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data()));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
+    auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    unsigned want = (2u << n) - 1;  // bytes 0 to n
+    return (same & want) == want;
+}
+
 lang::Value FunctionValue(ZelFunction* f) {
     lang::Value v;
     v.kind = ZV_POINTER;
@@ -2004,7 +2018,7 @@ public:
         if (!g) return Set(ctx, path, v, err);
         // The text set last, into the same group, while nothing named changed: the same member.
         const unsigned long long now = NamesStamp();
-        if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && v.s == b->setText) {
+        if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && SameString(v.s, b->setText)) {
             g->current = b->set;
             if (b->motion) SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
             return true;

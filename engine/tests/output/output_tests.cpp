@@ -193,6 +193,29 @@ TEST_F(BlockTest, ModeMembersNamedWithBlanksOrInAnotherCase) {
     EXPECT_TRUE(errors().empty());
 }
 
+// One statement setting a mode by texts that change, with no block written between: each text
+// names its own member, members of equal length, short and long, told apart by their last letter.
+TEST_F(BlockTest, ModeSetAgainByAnotherTextOfTheSameLength) {
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"A", "B"},
+        {"FIFTEEN_LETTRA", "FIFTEEN_LETTRB"},
+        {"FIFTEEN_LETTERA", "FIFTEEN_LETTERB"},
+        {"SIXTEEN_LETTERSA", "SIXTEEN_LETTERSB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Code((std::string("SPIN.") + c.first + ".M03").c_str());
+        Code((std::string("SPIN.") + c.second + ".M04").c_str());
+        std::string nc = Post(std::string("I = 0\nWHILE (I < 3)\n   T = '") + c.first + "'\n   IF (I = 1)\n      T = '" +
+                              c.second + "'\n   ENDIF\n   MODE.SPIN = T\n   OUTPUT(MODE.MODAL.SPIN)\n   I = I + 1\nENDWHILE\nOUTPUT(NEWLIN)");
+        EXPECT_EQ(nc, "M03 M04\n");  // the third M03 takes the first one's place
+        EXPECT_TRUE(errors().empty());
+    }
+}
+
 struct NumberCase {
     const char* name;
     const char* body;
