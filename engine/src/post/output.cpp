@@ -1168,6 +1168,31 @@ void KeepText(char*& p, const Text& text) {
     KeepText(p, std::string_view(text.data(), n));
 }
 
+// The room past the end of a block's text in the block writer's buffer: a line shorter than this
+// is kept as one fixed-size copy.
+constexpr size_t kLineRun = 64;
+
+// KeepText for a block's text with kLineRun readable bytes past its end: a line shorter than the
+// run goes as one fixed-size copy; new storage holds at least the run.
+void KeepLine(char*& p, std::string_view text) {
+    size_t n = text.size();
+    if (n < kLineRun) {
+        if (p && malloc_usable_size(p) >= kLineRun) {
+            std::memcpy(p, text.data(), kLineRun);
+            p[n] = '\0';
+            return;
+        }
+        auto* fresh = static_cast<char*>(std::malloc(kLineRun));
+        if (!fresh) throw std::bad_alloc();
+        std::memcpy(fresh, text.data(), kLineRun);
+        fresh[n] = '\0';
+        std::free(p);
+        p = fresh;
+        return;
+    }
+    KeepText(p, text);
+}
+
 // A buffer taken from its home for a call and given back, storage, size and all, when the call ends
 // (a nested call meanwhile finds the home empty and uses storage of its own): a buffer grown once is
 // not filled again.
@@ -1221,9 +1246,11 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         const char* tail = TextOr(ctx, st, sys, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
         size_t headSize = ShortTextSize(head), tailSize = ShortTextSize(tail);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
-        // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
+        // continuation and line end, the alignment's blanks once, and kLineRun bytes of room (which
+        // holds a word's kCopyRun).
         constexpr size_t kCopyRun = 16;
-        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun + count * (2 + contSize);
+        static_assert(kLineRun >= kCopyRun);
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun + count * (2 + contSize);
         // The record's texts: each word's value and, for register and number words, its address,
         // with their ends.
         size_t recTexts = count;
@@ -1304,7 +1331,10 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     LinkRecord(ctx, r);
     ++st.keptBlocks;
     TrimRecords(ctx, st);
-    KeepText(ctx->tapeLine->text, text);
+    if (count)
+        KeepLine(ctx->tapeLine->text, text);  // the text lies in the buffer, its room past it
+    else
+        KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
     CallbackSlots& cb = Callbacks();
     if (cb.journal) InvokeVoid(cb.journal, ("< " + std::string(text)).c_str());

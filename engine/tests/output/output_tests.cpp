@@ -455,6 +455,37 @@ TEST_F(BlockTest, RecordsJournalAndCallbacksOfEachBlock) {
     EXPECT_STREQ(zel::project::FindRegister(ctx, "X")->lastOut, "1.");
 }
 
+GlVar g_tapeCtx = nullptr;
+std::vector<std::string> g_tapeLines;
+void OnTapeLine() {
+    ZelTapeLine* t = g_tapeCtx->tapeLine;
+    g_tapeLines.push_back(t->text ? t->text : "(none)");
+    if (g_tapeLines.size() % 3 == 0) {  // the caller may put a text of its own in its place
+        std::free(t->text);
+        t->text = static_cast<char*>(std::malloc(1));
+        t->text[0] = '\0';
+    }
+}
+
+// The tape line after each block is the block's text, of any length around the short lines' copy,
+// whatever storage the caller left in its place.
+TEST_F(BlockTest, TapeLineIsEachBlocksText) {
+    std::vector<std::string> lines;
+    std::string body;
+    for (size_t n : {1, 62, 63, 64, 65, 2, 130, 5, 63, 0, 64}) {
+        std::string text;  // each line's letters start elsewhere
+        for (size_t k = 0; k < n; ++k) text += static_cast<char>('A' + (k + lines.size()) % 26);
+        lines.push_back(text);
+        body += "OUTPUT('" + text + "', NEWLIN)\n";
+    }
+    g_tapeCtx = ctx;
+    g_tapeLines.clear();
+    ZelAPI_LoadPostDbUpdatetapeCallback(&OnTapeLine);
+    Post(body);
+    ZelAPI_LoadPostDbUpdatetapeCallback(nullptr);
+    EXPECT_EQ(g_tapeLines, lines);
+}
+
 TEST_F(BlockTest, RecordsKeepTheLastBlocksOnly) {
     Post("I = 0\nWHILE (I < 10005)\nOUTPUT(I, NEWLIN)\nI = I + 1\nENDWHILE");
     std::vector<std::string> b = Blocks();
