@@ -176,6 +176,8 @@ struct RepeatCounts : ContextPart {
         std::string format;
         const char* fixedFormat = nullptr;  // where format lies when it is a built-in text (never changes)
         std::vector<std::string> args;
+        // args[0] when last was made from the built-in text with that one argument (RaiseOne's repeat), else null.
+        const char* oneArg = nullptr;
         bool MadeFrom(std::string_view f, std::initializer_list<std::string_view> a) const {
             if (!made || a.size() != args.size()) return false;
             if ((f.data() != fixedFormat || f.size() != format.size()) && f != format) return false;
@@ -208,7 +210,15 @@ struct RepeatCounts : ContextPart {
     }
 };
 
-RepeatCounts& CountsOf(GlVar ctx) { return Part<RepeatCounts>(ctx); }
+// Part<RepeatCounts> with the look-up in line (every raise asks): the counts are found only here.
+[[gnu::always_inline]] inline RepeatCounts& CountsOf(GlVar ctx) {
+    static const char key = 0;
+    static const size_t index = NewPartIndex();
+    auto* impl = static_cast<ContextImpl*>(ctx->impl);
+    if (index < impl->slots.size())
+        if (ContextPart* p = impl->slots[index]) return static_cast<RepeatCounts&>(*p);
+    return MakePart<RepeatCounts>(ctx, &key, index);
+}
 
 // False when the message is to be counted only; its text then goes into the count (text takes
 // the one it replaces).
@@ -221,6 +231,7 @@ bool ShowRepeat(GlVar ctx, int number, unsigned flags, std::string& text) {
     c.flags = flags;
     c.last.swap(text);
     c.made = false;
+    c.oneArg = nullptr;
     return false;
 }
 
@@ -404,10 +415,12 @@ bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
             c.fixedFormat = fixed ? format.data() : nullptr;
             c.args.assign(args.begin(), args.end());
             c.made = true;
+            c.oneArg = fixed && c.args.size() == 1 ? c.args[0].c_str() : nullptr;
         }
     } else {
         c.last.assign(format);
         c.made = false;
+        c.oneArg = nullptr;
     }
     return true;
 }
@@ -466,12 +479,12 @@ void Raise(GlVar ctx, int number, std::initializer_list<std::string_view> args) 
 
 namespace {
 
-// x == y for a text of its own length; nothing past the end of x is read.
-inline bool SameCText(const char* x, const std::string& y) {
-    size_t n = y.size();
-    for (size_t k = 0; k < n; ++k)
-        if (x[k] != y[k] || !x[k]) return false;
-    return x[n] == 0;
+// x == y, byte by byte up to their ends (the texts are short).
+inline bool SameCText(const char* x, const char* y) {
+    for (size_t k = 0;; ++k) {
+        if (x[k] != y[k]) return false;
+        if (!x[k]) return true;
+    }
 }
 
 }  // namespace
@@ -488,18 +501,18 @@ void RaiseOne(GlVar ctx, int number, const char* arg) {
     // The common repeat: a built-in message past its shown repeats, its text made from this argument
     // last time. Everything CountOnly looks at is checked, the count first (one never counted has no
     // index entry); anything else (numbers past the indexed built-ins too) goes the usual way.
+    // A count's oneArg is set only by CountOnly's built-in way, which has told the built-in's flags
+    // (a formatted message no hook acts on) and counted it past its shown repeats.
     static_assert(kIndexedBuiltins <= RepeatCounts::kIndexed);
     if (static_cast<unsigned>(number) < static_cast<unsigned>(kIndexedBuiltins) && ctx && IsContext(ctx)) {
         RepeatCounts& rc = CountsOf(ctx);
         RepeatCounts::Count* c = rc.index[static_cast<size_t>(number)];
-        const Builtin* b = kBuiltinIndex[static_cast<size_t>(number)];
-        if (c && c->seen > kShownRepeats && rc.counting && b && c->made && c->fixedFormat == b->text.data() &&
-            (b->flags & (kDecorated | kActed | ZMSG_DEBUG | ZMSG_FORMAT)) == ZMSG_FORMAT && c->args.size() == 1 &&
-            (!ctx->prj || !ctx->prj->messages) && !ctx->settings->skipError && !Callbacks().getCstring &&
-            SameCText(arg, c->args[0])) {
-            if (b->flags & ZMSG_WARNING) ++ctx->run->warnings;
+        if (c && c->oneArg && rc.counting && (!ctx->prj || !ctx->prj->messages) && !ctx->settings->skipError &&
+            !Callbacks().getCstring && SameCText(arg, c->oneArg)) {
+            const unsigned flags = kBuiltinIndex[static_cast<size_t>(number)]->flags;
+            if (flags & ZMSG_WARNING) ++ctx->run->warnings;
             ++c->seen;
-            c->flags = b->flags;
+            c->flags = flags;
             return;
         }
     }

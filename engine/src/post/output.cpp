@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 #include <iterator>
 #include <malloc.h>
 #include <memory>
@@ -1167,6 +1168,31 @@ void KeepText(char*& p, const Text& text) {
     KeepText(p, std::string_view(text.data(), n));
 }
 
+// The room past the end of a block's text in the block writer's buffer: a line shorter than this
+// is kept as one fixed-size copy.
+constexpr size_t kLineRun = 64;
+
+// KeepText for a block's text with kLineRun readable bytes past its end: a line shorter than the
+// run goes as one fixed-size copy; new storage holds at least the run.
+void KeepLine(char*& p, std::string_view text) {
+    size_t n = text.size();
+    if (n < kLineRun) {
+        if (p && malloc_usable_size(p) >= kLineRun) {
+            std::memcpy(p, text.data(), kLineRun);
+            p[n] = '\0';
+            return;
+        }
+        auto* fresh = static_cast<char*>(std::malloc(kLineRun));
+        if (!fresh) throw std::bad_alloc();
+        std::memcpy(fresh, text.data(), kLineRun);
+        fresh[n] = '\0';
+        std::free(p);
+        p = fresh;
+        return;
+    }
+    KeepText(p, text);
+}
+
 // A buffer taken from its home for a call and given back, storage, size and all, when the call ends
 // (a nested call meanwhile finds the home empty and uses storage of its own): a buffer grown once is
 // not filled again.
@@ -1220,9 +1246,11 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         const char* tail = TextOr(ctx, st, sys, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
         size_t headSize = ShortTextSize(head), tailSize = ShortTextSize(tail);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
-        // continuation and line end, the alignment's blanks once, and kCopyRun bytes of room.
+        // continuation and line end, the alignment's blanks once, and kLineRun bytes of room (which
+        // holds a word's kCopyRun).
         constexpr size_t kCopyRun = 16;
-        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kCopyRun + count * (2 + contSize);
+        static_assert(kLineRun >= kCopyRun);
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun + count * (2 + contSize);
         // The record's texts: each word's value and, for register and number words, its address,
         // with their ends.
         size_t recTexts = count;
@@ -1303,10 +1331,14 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     LinkRecord(ctx, r);
     ++st.keptBlocks;
     TrimRecords(ctx, st);
-    KeepText(ctx->tapeLine->text, text);
+    if (count)
+        KeepLine(ctx->tapeLine->text, text);  // the text lies in the buffer, its room past it
+    else
+        KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
-    if (Callbacks().journal) InvokeVoid(Callbacks().journal, ("< " + std::string(text)).c_str());
-    InvokeVoid(Callbacks().dbUpdatetape);
+    CallbackSlots& cb = Callbacks();
+    if (cb.journal) InvokeVoid(cb.journal, ("< " + std::string(text)).c_str());
+    InvokeVoid(cb.dbUpdatetape);
     if (ctx->debug->nextOutputRequest) {
         ctx->debug->nextOutputRequest = 0;
         ctx->debug->breakRequest = 1;
@@ -1330,7 +1362,8 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         }
     }
     if (moved) UpdateSolution(ctx, st, p, buffers);
-    ListBlockLine(ctx);
+    // ListBlockLine without its calls when it writes nothing: no list, REPORT(OFF) or no list-report line.
+    if (st.list && !st.listOff && ctx->prj->listBlocks) ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
 }
 
@@ -1917,6 +1950,19 @@ void SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
 }
 
+// a == b; texts shorter than 16 bytes told by one 16-byte compare (a string's storage holds at
+// least 16 bytes: its own buffer, or a heap block of more), their ends compared too.
+inline bool SameString(const std::string& a, const std::string& b) {
+    size_t n = b.size();
+    if (a.size() != n) return false;
+    if (n >= 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data()));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
+    auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    unsigned want = (2u << n) - 1;  // bytes 0 to n
+    return (same & want) == want;
+}
+
 lang::Value FunctionValue(ZelFunction* f) {
     lang::Value v;
     v.kind = ZV_POINTER;
@@ -2002,7 +2048,7 @@ public:
         if (!g) return Set(ctx, path, v, err);
         // The text set last, into the same group, while nothing named changed: the same member.
         const unsigned long long now = NamesStamp();
-        if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && v.s == b->setText) {
+        if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && SameString(v.s, b->setText)) {
             g->current = b->set;
             if (b->motion) SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
             return true;

@@ -193,6 +193,29 @@ TEST_F(BlockTest, ModeMembersNamedWithBlanksOrInAnotherCase) {
     EXPECT_TRUE(errors().empty());
 }
 
+// One statement setting a mode by texts that change, with no block written between: each text
+// names its own member, members of equal length, short and long, told apart by their last letter.
+TEST_F(BlockTest, ModeSetAgainByAnotherTextOfTheSameLength) {
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"A", "B"},
+        {"FIFTEEN_LETTRA", "FIFTEEN_LETTRB"},
+        {"FIFTEEN_LETTERA", "FIFTEEN_LETTERB"},
+        {"SIXTEEN_LETTERSA", "SIXTEEN_LETTERSB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Code((std::string("SPIN.") + c.first + ".M03").c_str());
+        Code((std::string("SPIN.") + c.second + ".M04").c_str());
+        std::string nc = Post(std::string("I = 0\nWHILE (I < 3)\n   T = '") + c.first + "'\n   IF (I = 1)\n      T = '" +
+                              c.second + "'\n   ENDIF\n   MODE.SPIN = T\n   OUTPUT(MODE.MODAL.SPIN)\n   I = I + 1\nENDWHILE\nOUTPUT(NEWLIN)");
+        EXPECT_EQ(nc, "M03 M04\n");  // the third M03 takes the first one's place
+        EXPECT_TRUE(errors().empty());
+    }
+}
+
 struct NumberCase {
     const char* name;
     const char* body;
@@ -430,6 +453,37 @@ TEST_F(BlockTest, RecordsJournalAndCallbacksOfEachBlock) {
     EXPECT_NE(std::find(journal().begin(), journal().end(), "< N1 G00 X1. Y0. Z0."), journal().end());
     // Registers keep what went out.
     EXPECT_STREQ(zel::project::FindRegister(ctx, "X")->lastOut, "1.");
+}
+
+GlVar g_tapeCtx = nullptr;
+std::vector<std::string> g_tapeLines;
+void OnTapeLine() {
+    ZelTapeLine* t = g_tapeCtx->tapeLine;
+    g_tapeLines.push_back(t->text ? t->text : "(none)");
+    if (g_tapeLines.size() % 3 == 0) {  // the caller may put a text of its own in its place
+        std::free(t->text);
+        t->text = static_cast<char*>(std::malloc(1));
+        t->text[0] = '\0';
+    }
+}
+
+// The tape line after each block is the block's text, of any length around the short lines' copy,
+// whatever storage the caller left in its place.
+TEST_F(BlockTest, TapeLineIsEachBlocksText) {
+    std::vector<std::string> lines;
+    std::string body;
+    for (size_t n : {1, 62, 63, 64, 65, 2, 130, 5, 63, 0, 64}) {
+        std::string text;  // each line's letters start elsewhere
+        for (size_t k = 0; k < n; ++k) text += static_cast<char>('A' + (k + lines.size()) % 26);
+        lines.push_back(text);
+        body += "OUTPUT('" + text + "', NEWLIN)\n";
+    }
+    g_tapeCtx = ctx;
+    g_tapeLines.clear();
+    ZelAPI_LoadPostDbUpdatetapeCallback(&OnTapeLine);
+    Post(body);
+    ZelAPI_LoadPostDbUpdatetapeCallback(nullptr);
+    EXPECT_EQ(g_tapeLines, lines);
 }
 
 TEST_F(BlockTest, RecordsKeepTheLastBlocksOnly) {
