@@ -58,15 +58,21 @@ template <class T>
     return static_cast<T&>(*slot);
 }
 
-// The part of type T of the context, made on first use.
+// Part(ctx) with the look-up always in line, for a part asked for on every step.
 template <class T>
-T& Part(GlVar ctx) {
+[[gnu::always_inline]] inline T& PartInLine(GlVar ctx) {
     static const char key = 0;
     static const size_t index = NewPartIndex();
     auto* impl = static_cast<ContextImpl*>(ctx->impl);
     if (index < impl->slots.size())
         if (ContextPart* p = impl->slots[index]) return static_cast<T&>(*p);
     return MakePart<T>(ctx, &key, index);
+}
+
+// The part of type T of the context, made on first use.
+template <class T>
+T& Part(GlVar ctx) {
+    return PartInLine<T>(ctx);
 }
 
 // A count (all contexts) that grows whenever a register, group or member may have been added, renamed

@@ -210,15 +210,8 @@ struct RepeatCounts : ContextPart {
     }
 };
 
-// Part<RepeatCounts> with the look-up in line (every raise asks): the counts are found only here.
-[[gnu::always_inline]] inline RepeatCounts& CountsOf(GlVar ctx) {
-    static const char key = 0;
-    static const size_t index = NewPartIndex();
-    auto* impl = static_cast<ContextImpl*>(ctx->impl);
-    if (index < impl->slots.size())
-        if (ContextPart* p = impl->slots[index]) return static_cast<RepeatCounts&>(*p);
-    return MakePart<RepeatCounts>(ctx, &key, index);
-}
+// Every raise asks for the counts: the look-up in line.
+[[gnu::always_inline]] inline RepeatCounts& CountsOf(GlVar ctx) { return PartInLine<RepeatCounts>(ctx); }
 
 // False when the message is to be counted only; its text then goes into the count (text takes
 // the one it replaces).
