@@ -366,19 +366,18 @@ constexpr auto kInverse5 = [] {
 bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     for (size_t k = 0; n;) {
-        // Blanks stop at the NUL at the latest; past the end the list is not plain. Most numbers
-        // follow one blank after their comma.
+        // Blanks stop at the NUL at the latest: only blanks lie past the end, so a number found
+        // lies before it, and a NUL reads as none. Most numbers follow one blank after their comma.
         if (*p == ' ') ++p;
         while (blank(*p)) ++p;
-        if (p >= end) return false;
         size_t used = ParseRealInList(p, out[k]);
         if (!used) return false;
         p += used;
         if (++k == n) break;
-        // A comma lies before the end: only blanks follow it to the NUL.
+        // A comma lies before the end (the NUL is none).
         if (*p != ',') {
             while (blank(*p)) ++p;
-            if (p >= end || *p != ',') return false;
+            if (*p != ',') return false;
         }
         ++p;
     }

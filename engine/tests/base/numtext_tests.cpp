@@ -173,6 +173,7 @@ TEST(ParseReal, PaddedListsTakeTheWholeTextOrNothing) {
         {"1, x, 3", 3, false, {}},
         {"1 2, 3", 2, false, {}},
         {"1, 2,", 2, false, {}},
+        {"1, 2,", 3, false, {}},
     };
     for (const Case& c : cases) {
         // The text, then blanks and the NUL that end a line, then digits where the padding lies.
