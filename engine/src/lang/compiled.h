@@ -75,6 +75,9 @@ struct ArgC {
     std::string word; // a bare name: a word unless it is a local that is set when the statement runs
     int wordSlot = -1;
     NodePtr expr;
+    // The instruction's list took this local's whole value last (a slot that held more than a
+    // number); else its value differs from a new one in kind and number only.
+    mutable bool wholeValue = false;
 };
 
 struct CaseLabel {

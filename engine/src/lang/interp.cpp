@@ -1452,13 +1452,18 @@ private:
                     s.word.clear();
                     const Value& v = f_.slots[static_cast<size_t>(a.wordSlot)];
                     if (!f_.others) {
-                        // Slots that took numbers only differ from a new value in kind and number.
-                        clearValue(s.value);
+                        // Slots that took numbers only differ from a new value in kind and number,
+                        // and so does the entry unless it took a whole value last.
+                        if (a.wholeValue) {
+                            clearValue(s.value);
+                            a.wholeValue = false;
+                        }
                         s.value.kind = v.kind;
                         s.value.i = v.i;
                         s.value.d = v.d;
                     } else {
                         s.value = v;  // the whole value: no clear first
+                        a.wholeValue = true;
                     }
                     continue;
                 }
