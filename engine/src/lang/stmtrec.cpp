@@ -429,17 +429,28 @@ inline void CopyShort(char* t, std::string_view v) {
     }
 }
 
-// PutText in line.
-[[gnu::always_inline]] inline void PutTextHere(char*& t, std::string_view v) {
-    if (!t || malloc_usable_size(t) <= v.size()) [[unlikely]] {
-        char* old = t;
-        t = nullptr;
-        std::free(old);
-        t = static_cast<char*>(std::malloc(v.size() + 1));
-        if (!t) throw std::bad_alloc();
-    }
+// t made new with room bytes, its old storage let go first (t is null while none is held); the room.
+inline size_t RenewText(char*& t, size_t room) {
+    char* old = t;
+    t = nullptr;
+    std::free(old);
+    t = static_cast<char*>(std::malloc(room));
+    if (!t) throw std::bad_alloc();
+    return room;
+}
+
+// t holds v (and its end) when it has room for it, else is made new with that room; the room it has.
+[[gnu::always_inline]] inline size_t PutTextIn(char*& t, size_t room, std::string_view v) {
+    if (room <= v.size()) [[unlikely]]
+        room = RenewText(t, v.size() + 1);
     CopyShort(t, v);
     t[v.size()] = '\0';
+    return room;
+}
+
+// PutText in line.
+[[gnu::always_inline]] inline void PutTextHere(char*& t, std::string_view v) {
+    PutTextIn(t, t ? malloc_usable_size(t) : 0, v);
 }
 
 } // namespace
@@ -471,21 +482,6 @@ inline bool SameShort(const char* a, const char* b, size_t n) {
         return ((x0 ^ y0) | (x1 ^ y1)) == 0;
     }
     return std::memcmp(a, b, n) == 0;
-}
-
-// t holds v (and its end) when it has room for it, else is made new with that room; the room it has.
-[[gnu::always_inline]] inline size_t PutTextIn(char*& t, size_t room, std::string_view v) {
-    if (room <= v.size()) [[unlikely]] {
-        char* old = t;
-        t = nullptr;
-        std::free(old);
-        room = v.size() + 1;
-        t = static_cast<char*>(std::malloc(room));
-        if (!t) throw std::bad_alloc();
-    }
-    CopyShort(t, v);
-    t[v.size()] = '\0';
-    return room;
 }
 
 } // namespace
@@ -524,15 +520,7 @@ ZelStatement* NumberStatement::Build(const std::string& major, const std::vector
     try {
         char*& t = s->text;
         const size_t room = known ? pool.textRoom_ : t ? malloc_usable_size(t) : 0;
-        size_t textRoom = room;
-        if (room <= total) {
-            char* old = t;
-            t = nullptr;
-            std::free(old);
-            textRoom = total + 1;
-            t = static_cast<char*>(std::malloc(textRoom));
-            if (!t) throw std::bad_alloc();
-        }
+        const size_t textRoom = room <= total ? RenewText(t, total + 1) : room;
         char* w = t;
         CopyShort(w, major);
         w += major.size();
