@@ -165,8 +165,16 @@ inline bool SameText(std::string_view x, const std::string& y) {
     return x[0] == y[0] && (x.size() == 1 || std::memcmp(x.data() + 1, y.data() + 1, x.size() - 1) == 0);
 }
 
+struct RepeatCounts;
+// The counts RaiseOne's repeat was last made ready on (null once they are gone), so that the repeat
+// finds them without the context's part look-up.
+RepeatCounts* g_repeatCounts = nullptr;
+
 // How often each message number was shown in the run in progress.
 struct RepeatCounts : ContextPart {
+    ~RepeatCounts() override {
+        if (g_repeatCounts == this) g_repeatCounts = nullptr;
+    }
     struct Count {
         int seen = 0;
         unsigned flags = 0;
@@ -409,6 +417,7 @@ bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
             c.args.assign(args.begin(), args.end());
             c.made = true;
             c.oneArg = fixed && c.args.size() == 1 ? c.args[0].c_str() : nullptr;
+            if (c.oneArg) g_repeatCounts = &rc;
         }
     } else {
         c.last.assign(format);
@@ -487,21 +496,27 @@ namespace {
 // RaiseOne the general way.
 [[gnu::noinline]] void RaiseOneArg(GlVar ctx, int number, const char* arg) { Raise(ctx, number, {arg}); }
 
+// The callbacks' record (it never moves), for RaiseOne's repeats; null until this file's
+// initialisation has run.
+CallbackSlots* const g_callbacks = &Callbacks();
+
 }  // namespace
 
 void RaiseOne(GlVar ctx, int number, const char* arg) {
     if (!arg) arg = "";
     // The common repeat: a built-in message past its shown repeats, its text made from this argument
-    // last time. Everything CountOnly looks at is checked, the count first (one never counted has no
-    // index entry); anything else (numbers past the indexed built-ins too) goes the usual way.
+    // last time, on the counts a repeat was last made ready on. Everything CountOnly looks at is
+    // checked, the count first (one never counted has no index entry); anything else (numbers past
+    // the indexed built-ins, other counts, a context not the one last told live) goes the usual way.
     // A count's oneArg is set only by CountOnly's built-in way, which has told the built-in's flags
     // (a formatted message no hook acts on) and counted it past its shown repeats.
     static_assert(kIndexedBuiltins <= RepeatCounts::kIndexed);
-    if (static_cast<unsigned>(number) < static_cast<unsigned>(kIndexedBuiltins) && ctx && IsContext(ctx)) {
-        RepeatCounts& rc = CountsOf(ctx);
-        RepeatCounts::Count* c = rc.index[static_cast<size_t>(number)];
-        if (c && c->oneArg && rc.counting && (!ctx->prj || !ctx->prj->messages) && !ctx->settings->skipError &&
-            !Callbacks().getCstring && SameCText(arg, c->oneArg)) {
+    RepeatCounts* rc = g_repeatCounts;
+    if (rc && rc->ctx == ctx && ctx && ctx == detail::g_lastLive && ctx->magic == ZEL_CONTEXT_MAGIC &&
+        static_cast<unsigned>(number) < static_cast<unsigned>(kIndexedBuiltins)) {
+        RepeatCounts::Count* c = rc->index[static_cast<size_t>(number)];
+        if (c && c->oneArg && rc->counting && (!ctx->prj || !ctx->prj->messages) && !ctx->settings->skipError &&
+            g_callbacks && !g_callbacks->getCstring && SameCText(arg, c->oneArg)) {
             const unsigned flags = kBuiltinIndex[static_cast<size_t>(number)]->flags;
             if (flags & ZMSG_WARNING) ++ctx->run->warnings;
             ++c->seen;

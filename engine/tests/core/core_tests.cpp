@@ -350,6 +350,29 @@ TEST_F(Core, RaiseOneCountsAsRaise) {
     EXPECT_EQ(rec_.errors[0], "warning 58: 2 more not shown (22 in all), the last: X too large");
 }
 
+// A repeat only counted on one context is shown on another, and on a context made after the first
+// is gone (which may take its place), as any first raise is.
+TEST_F(Core, RaiseOneRepeatsKeepToTheirContext) {
+    for (bool deleteFirst : {false, true}) {
+        GlVar first = ZelAPI_CreatGlobalVar();
+        zel::BeginRunMessages(first);
+        for (int k = 0; k < zel::kShownRepeats + 2; ++k) zel::RaiseOne(first, 58, "X");
+        if (deleteFirst) ZelAPI_DeleteGlobalVar(first);
+        GlVar next = ZelAPI_CreatGlobalVar();
+        zel::BeginRunMessages(next);
+        int warnings = next->run->warnings;
+        rec_.errors.clear();
+        for (int k = 0; k < 3; ++k) {
+            if (!deleteFirst) zel::RaiseOne(first, 58, "X");  // counted only
+            zel::RaiseOne(next, 58, "X");
+        }
+        EXPECT_EQ(rec_.errors.size(), 3u) << deleteFirst;
+        EXPECT_EQ(next->run->warnings - warnings, 3) << deleteFirst;
+        ZelAPI_DeleteGlobalVar(next);
+        if (!deleteFirst) ZelAPI_DeleteGlobalVar(first);
+    }
+}
+
 TEST_F(Core, LanguageTextsAndFilters) {
     EXPECT_STREQ(ZelAPI_LangGetString(1105), "All Files");
     const fs::path lng = dir_ / "lng";
