@@ -87,7 +87,10 @@ public:
     const std::string& Problem() const { return problem_; }
     int ProblemLine() const { return problemLine_; }
     // Keep the physical lines of each statement in its record (debugger runs).
-    void KeepLines(bool on) { keepLines_ = on; }
+    void KeepLines(bool on) {
+        keepLines_ = on;
+        SetSlow();
+    }
     // The run's own record of this input (its read-ahead queue and history), kept here while the
     // run's input functions are registered, so that each statement read finds it without a look-up.
     void SetRunInput(void* state) { runInput_ = state; }
@@ -105,6 +108,8 @@ private:
     [[gnu::noinline]] Result FinishedWithLines(ZelStatement* s, ZelStatement*& out);
     // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
     bool TextStatementLine(std::string_view line, size_t b, size_t end);
+    // slow_ from what it stands for.
+    void SetSlow() { slow_ = fromList_ || keepLines_ || failed_ || def_.HasConversions(); }
 
     GlVar ctx_;
     ClDefinition def_;
@@ -119,6 +124,7 @@ private:
     bool keepLines_ = false;
     bool failed_ = false;
     bool inComment_ = false;  // the last line was a "$$" comment ending in a continuation
+    bool slow_ = false;       // no statement is read in the buffer's quick way: a list, kept lines, conversions or damage
     std::string problem_;
     int problemLine_ = 0;
     std::string line_, text_, word_;
