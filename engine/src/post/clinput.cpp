@@ -206,6 +206,7 @@ ClDefinition::ClDefinition(GlVar ctx) {
     }
     for (const ZelAptConv* c = ZelListHead(prj->aptConvs); c; c = c->next)
         if (c->in && c->out && c->in->text && c->out->text) convs_.push_back(c);
+    bare_ = majors_.empty() && strings_.empty();
 }
 
 std::string_view ClDefinition::Replaced(const std::vector<Pair>& pairs, std::string_view word) {
@@ -584,8 +585,7 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     while (e < n && UpperWordChar(text[e])) ++e;
     if (e < n && (text[e] != '/' || e + 1 == n)) return nullptr;
     std::string_view major = text.substr(b, e - b);
-    std::string_view replaced = def.Major(major);
-    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
+    if (!def.Plain(major)) return nullptr;
     size_t at[kSimpleItems], len[kSimpleItems];  // not cleared: only the first count are set
     double ds[kSimpleItems];
     size_t count = 0;
@@ -643,8 +643,7 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     while (IsBlank(*x)) ++x;
     if (*x == '\r') ++x;
     if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return 0;
-    std::string_view replaced = def.Major(major);
-    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return 0;
+    if (!def.Plain(major)) return 0;
     return static_cast<size_t>(x - start) + 1;
 }
 

@@ -33,6 +33,12 @@ public:
     // s is freed); s itself otherwise.
     ZelStatement* Convert(GlVar ctx, ZelStatement* s) const;
     bool HasConversions() const { return !convs_.empty(); }
+    // The major word is neither replaced nor a text statement's.
+    bool Plain(std::string_view major) const {
+        if (bare_ && major.size() != 6) return true;  // the built-in text words have six letters
+        std::string_view replaced = Major(major);
+        return (replaced.data() == major.data() || replaced == major) && !TextKind(major);
+    }
 
 private:
     struct Pair {
@@ -42,6 +48,7 @@ private:
     char TextKindOf(std::string_view major) const;
     std::vector<Pair> majors_, minors_, strings_;
     std::vector<const ZelAptConv*> convs_;
+    bool bare_ = true;  // no major or text statement words of the definition's own
 };
 
 using lang::StatementPool;
