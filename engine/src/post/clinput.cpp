@@ -689,13 +689,28 @@ enum class Refill { Taken, Count, None };
 // (the usual case: the run gives back records of the same statements it reads): each number and
 // its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
 Refill RefillLine(const char* start, const char* limit, const ClDefinition& def, int lineNo, ZelStatement* r,
-                  size_t& taken) {
+                  ClMajorSeen& seen, size_t& taken) {
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
     const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
     ZelParam* const params = r->params;  // kept: the texts written could alias r's fields
-    std::string_view major = LineMajor(start);
-    if (major.empty()) return Refill::None;
+    // Lines mostly begin with the major word of the line before: its bytes at once, then the byte
+    // after it (the buffer has eight bytes to read from any byte up to its NUL).
+    std::string_view major;
+    uint64_t head;
+    std::memcpy(&head, start, 8);
+    if (std::endian::native == std::endian::little && seen.len && (head & seen.mask) == seen.word &&
+        !UpperWordChar(start[seen.len])) {
+        major = std::string_view(start, seen.len);
+    } else {
+        major = LineMajor(start);
+        if (major.empty()) return Refill::None;
+        if (major.data() == start && major.size() < 8) {
+            seen.len = major.size();
+            seen.mask = (uint64_t{1} << (8 * seen.len)) - 1;
+            seen.word = head & seen.mask;
+        }
+    }
     const char* b = major.data();
     const char* e = b + major.size();
     size_t count = 0;
@@ -1019,7 +1034,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
         size_t taken = 0;
         const char* start = buf_.data() + bufPos_;
         const char* limit = buf_.data() + bufLen_;
-        Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, taken) : Refill::Count;
+        Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, majorSeen_, taken) : Refill::Count;
         if (refill == Refill::Taken) {
             out = spare_;
             spare_ = nullptr;

@@ -3,6 +3,7 @@
 // test-line list, one statement at a time.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ using lang::StatementPool;
 // made of its parts.
 ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
                                StatementPool* pool = nullptr);
+
+// The last short major word a file line began with, as the low bytes of word (mask keeps them).
+struct ClMajorSeen {
+    uint64_t word = 0, mask = 0;
+    size_t len = 0;  // 0: none
+};
 
 class ClReader {
 public:
@@ -142,6 +149,7 @@ private:
     // A record given back whole (no lines): the next simple statement of as many numbers is written
     // over it, its parameters and texts in place (option words it holds are freed there).
     ZelStatement* spare_ = nullptr;
+    ClMajorSeen majorSeen_;
     void* runInput_ = nullptr;
 };
 
