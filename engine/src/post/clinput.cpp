@@ -1,6 +1,7 @@
 #include "post/clinput.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -205,6 +206,7 @@ ClDefinition::ClDefinition(GlVar ctx) {
     }
     for (const ZelAptConv* c = ZelListHead(prj->aptConvs); c; c = c->next)
         if (c->in && c->out && c->in->text && c->out->text) convs_.push_back(c);
+    bare_ = majors_.empty() && strings_.empty();
 }
 
 std::string_view ClDefinition::Replaced(const std::vector<Pair>& pairs, std::string_view word) {
@@ -403,6 +405,39 @@ inline void PutShort(char*& t, std::string_view v) {
     d[n] = '\0';
 }
 
+// Bytes kept readable after the NUL that ends the bytes read into a file buffer: a text that starts
+// before that NUL can be read sixteen bytes at a time.
+constexpr size_t kReadPad = 16;
+
+// Texts shorter than this fit any text buffer with sixteen bytes to spare for a whole-block copy
+// (0 when the smallest heap block is smaller, as a checking allocator's is).
+const size_t kPaddedBelow = kLeastBlock >= 16 ? 16 : 0;
+
+// PutShort of the n bytes at v, of which sixteen can be read: a short one is one block copy.
+inline void PutPadded(char*& t, const char* v, size_t n) {
+    if (t && n < kPaddedBelow) {
+        char* d = t;
+        std::memcpy(d, v, 16);
+        d[n] = '\0';
+        return;
+    }
+    PutShort(t, std::string_view(v, n));
+}
+
+// The NUL-ended text a reads the n bytes at w, w followed by eight readable bytes.
+inline bool SamePadded(const char* a, const char* w, size_t n) {
+    if (std::endian::native == std::endian::little && n < 8 && kPaddedBelow) {
+        // a's buffer holds sixteen bytes: its first eight against w's n and a NUL.
+        uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, w, 8);
+        uint64_t keep = (uint64_t{1} << (8 * n)) - 1;
+        uint64_t mask = (keep << 8) | 0xff;
+        return ((x ^ (y & keep)) & mask) == 0;
+    }
+    return SameText(a, std::string_view(w, n));
+}
+
 // A parameter of a record written over loses its option word.
 [[gnu::noinline]] void DropKey(ZelParam& p) {
     std::free(p.key);
@@ -550,8 +585,7 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     while (e < n && UpperWordChar(text[e])) ++e;
     if (e < n && (text[e] != '/' || e + 1 == n)) return nullptr;
     std::string_view major = text.substr(b, e - b);
-    std::string_view replaced = def.Major(major);
-    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return nullptr;
+    if (!def.Plain(major)) return nullptr;
     size_t at[kSimpleItems], len[kSimpleItems];  // not cleared: only the first count are set
     double ds[kSimpleItems];
     size_t count = 0;
@@ -609,8 +643,7 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
     while (IsBlank(*x)) ++x;
     if (*x == '\r') ++x;
     if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return 0;
-    std::string_view replaced = def.Major(major);
-    if ((replaced.data() != major.data() && replaced != major) || def.TextKind(major)) return 0;
+    if (!def.Plain(major)) return 0;
     return static_cast<size_t>(x - start) + 1;
 }
 
@@ -656,13 +689,28 @@ enum class Refill { Taken, Count, None };
 // (the usual case: the run gives back records of the same statements it reads): each number and
 // its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
 Refill RefillLine(const char* start, const char* limit, const ClDefinition& def, int lineNo, ZelStatement* r,
-                  size_t& taken) {
+                  ClMajorSeen& seen, size_t& taken) {
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
     const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
     ZelParam* const params = r->params;  // kept: the texts written could alias r's fields
-    std::string_view major = LineMajor(start);
-    if (major.empty()) return Refill::None;
+    // Lines mostly begin with the major word of the line before: its bytes at once, then the byte
+    // after it (the buffer has eight bytes to read from any byte up to its NUL).
+    std::string_view major;
+    uint64_t head;
+    std::memcpy(&head, start, 8);
+    if (std::endian::native == std::endian::little && seen.len && (head & seen.mask) == seen.word &&
+        !UpperWordChar(start[seen.len])) {
+        major = std::string_view(start, seen.len);
+    } else {
+        major = LineMajor(start);
+        if (major.empty()) return Refill::None;
+        if (major.data() == start && major.size() < 8) {
+            seen.len = major.size();
+            seen.mask = (uint64_t{1} << (8 * seen.len)) - 1;
+            seen.word = head & seen.mask;
+        }
+    }
     const char* b = major.data();
     const char* e = b + major.size();
     size_t count = 0;
@@ -677,7 +725,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
             if (!used) return Refill::None;
             q.kind = 1;
             if (q.key) DropKey(q);
-            PutShort(q.text, std::string_view(p, used));
+            PutPadded(q.text, p, used);
             p += used;
             if (*p != ',') break;
             ++p;
@@ -690,8 +738,8 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
     r->flags = 0;
     r->lines = nullptr;
     r->lineNo = lineNo;
-    PutShort(r->text, std::string_view(b, static_cast<size_t>(end - b)));
-    if (!r->major || !SameText(r->major, major)) PutText(r->major, major);
+    PutPadded(r->text, b, static_cast<size_t>(end - b));
+    if (!r->major || !SamePadded(r->major, major.data(), major.size())) PutText(r->major, major);
     return Refill::Taken;
 }
 
@@ -831,7 +879,7 @@ ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, i
 // ---------------------------------------------------------------------------------------------
 // Reader
 
-ClReader::ClReader(GlVar ctx) : ctx_(ctx), def_(ctx) {}
+ClReader::ClReader(GlVar ctx) : ctx_(ctx), def_(ctx) { SetSlow(); }
 
 ClReader::~ClReader() {
     if (file_) std::fclose(file_);
@@ -842,12 +890,13 @@ bool ClReader::OpenFile(const char* path) {
     if (!path || !*path) return false;
     file_ = std::fopen(ResolveExisting(path).c_str(), "rb");
     if (!file_) return false;
-    buf_.resize((1u << 16) + 1);  // and a NUL after the bytes read
+    buf_.resize((1u << 16) + 1 + kReadPad);  // and a NUL after the bytes read
     return true;
 }
 
 void ClReader::OpenList(const ZelStrNode* any) {
     fromList_ = true;
+    SetSlow();
     node_ = any ? ZelListHead(const_cast<ZelStrNode*>(any)) : nullptr;
 }
 
@@ -885,7 +934,7 @@ bool ClReader::ReadLine(std::string_view& view) {
     for (;;) {
         if (bufPos_ == bufLen_) {
             if (eof_) break;
-            bufLen_ = std::fread(buf_.data(), 1, buf_.size() - 1, file_);
+            bufLen_ = std::fread(buf_.data(), 1, buf_.size() - 1 - kReadPad, file_);
             buf_[bufLen_] = '\0';
             bufPos_ = 0;
             if (bufLen_ == 0) {
@@ -924,6 +973,7 @@ bool ClReader::ReadLine(std::string_view& view) {
 
 bool ClReader::Damaged(int line, const std::string& problem) {
     failed_ = true;
+    SetSlow();
     problemLine_ = line;
     problem_ = problem;
     return false;
@@ -977,15 +1027,14 @@ ClReader::Result ClReader::FinishedWithLines(ZelStatement* s, ZelStatement*& out
 
 ClReader::Result ClReader::Next(ZelStatement*& out) {
     out = nullptr;
-    if (failed_) return Result::Damaged;
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    if (!fromList_ && !inComment_ && !keepLines_ && !def_.HasConversions() && bufPos_ < bufLen_) {
+    if (!slow_ && !inComment_ && bufPos_ < bufLen_) {
         size_t taken = 0;
         const char* start = buf_.data() + bufPos_;
         const char* limit = buf_.data() + bufLen_;
-        Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, taken) : Refill::Count;
+        Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, majorSeen_, taken) : Refill::Count;
         if (refill == Refill::Taken) {
             out = spare_;
             spare_ = nullptr;
@@ -1005,6 +1054,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
         const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_);
         return NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
     }
+    if (failed_) return Result::Damaged;
     return NextRead(out, false);
 }
 

@@ -3,6 +3,7 @@
 // test-line list, one statement at a time.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ public:
     // s is freed); s itself otherwise.
     ZelStatement* Convert(GlVar ctx, ZelStatement* s) const;
     bool HasConversions() const { return !convs_.empty(); }
+    // The major word is neither replaced nor a text statement's.
+    bool Plain(std::string_view major) const {
+        if (bare_ && major.size() != 6) return true;  // the built-in text words have six letters
+        std::string_view replaced = Major(major);
+        return (replaced.data() == major.data() || replaced == major) && !TextKind(major);
+    }
 
 private:
     struct Pair {
@@ -42,6 +49,7 @@ private:
     char TextKindOf(std::string_view major) const;
     std::vector<Pair> majors_, minors_, strings_;
     std::vector<const ZelAptConv*> convs_;
+    bool bare_ = true;  // no major or text statement words of the definition's own
 };
 
 using lang::StatementPool;
@@ -51,6 +59,12 @@ using lang::StatementPool;
 // made of its parts.
 ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
                                StatementPool* pool = nullptr);
+
+// The last short major word a file line began with, as the low bytes of word (mask keeps them).
+struct ClMajorSeen {
+    uint64_t word = 0, mask = 0;
+    size_t len = 0;  // 0: none
+};
 
 class ClReader {
 public:
@@ -87,7 +101,10 @@ public:
     const std::string& Problem() const { return problem_; }
     int ProblemLine() const { return problemLine_; }
     // Keep the physical lines of each statement in its record (debugger runs).
-    void KeepLines(bool on) { keepLines_ = on; }
+    void KeepLines(bool on) {
+        keepLines_ = on;
+        SetSlow();
+    }
     // The run's own record of this input (its read-ahead queue and history), kept here while the
     // run's input functions are registered, so that each statement read finds it without a look-up.
     void SetRunInput(void* state) { runInput_ = state; }
@@ -105,6 +122,8 @@ private:
     [[gnu::noinline]] Result FinishedWithLines(ZelStatement* s, ZelStatement*& out);
     // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
     bool TextStatementLine(std::string_view line, size_t b, size_t end);
+    // slow_ from what it stands for.
+    void SetSlow() { slow_ = fromList_ || keepLines_ || failed_ || def_.HasConversions(); }
 
     GlVar ctx_;
     ClDefinition def_;
@@ -119,6 +138,7 @@ private:
     bool keepLines_ = false;
     bool failed_ = false;
     bool inComment_ = false;  // the last line was a "$$" comment ending in a continuation
+    bool slow_ = false;       // no statement is read in the buffer's quick way: a list, kept lines, conversions or damage
     std::string problem_;
     int problemLine_ = 0;
     std::string line_, text_, word_;
@@ -129,6 +149,7 @@ private:
     // A record given back whole (no lines): the next simple statement of as many numbers is written
     // over it, its parameters and texts in place (option words it holds are freed there).
     ZelStatement* spare_ = nullptr;
+    ClMajorSeen majorSeen_;
     void* runInput_ = nullptr;
 };
 

@@ -382,6 +382,32 @@ TEST_F(ReaderTest, RecordsGivenBackWholeReadTheSame) {
     EXPECT_EQ(readAll(true), fresh);
 }
 
+// A record given back keeps its major word only when the next line's is the same word, not one that
+// starts or ends it (short and long words, after blanks, in lower case, at the end of the file).
+TEST_F(ReaderTest, RecordsGivenBackTakeTheNextMajorWord) {
+    std::string path = Write("GO/1\nGOTO/1\nGOT/1\nGOTO/2\nGOTOX/3\nGOTO/4\nABCDEFG/5\nABCDEFGH/6\nABCDEFG/7\n"
+                             "ABCDEFGHIJ/8\nABCDEFGHI/9\nA/8\nAB/9\nA/10\nGOTO/4\n  GOTO/6\ngoto/7\nGOTO/5");
+    for (bool recycle : {false, true}) {
+        std::vector<std::string> out;
+        ClReader r(ctx);
+        ASSERT_TRUE(r.OpenFile(path.c_str()));
+        ZelStatement* s = nullptr;
+        while (r.Next(s) == ClReader::Result::Statement) {
+            out.push_back(std::string(s->major) + "|" + s->text);
+            if (recycle)
+                r.Recycle(s);
+            else
+                zel::lang::FreeStatement(s);
+        }
+        EXPECT_EQ(out, (std::vector<std::string>{"GO|GO/1", "GOTO|GOTO/1", "GOT|GOT/1", "GOTO|GOTO/2", "GOTOX|GOTOX/3",
+                                                 "GOTO|GOTO/4", "ABCDEFG|ABCDEFG/5", "ABCDEFGH|ABCDEFGH/6",
+                                                 "ABCDEFG|ABCDEFG/7", "ABCDEFGHIJ|ABCDEFGHIJ/8", "ABCDEFGHI|ABCDEFGHI/9",
+                                                 "A|A/8", "AB|AB/9", "A|A/10", "GOTO|GOTO/4", "GOTO|GOTO/6", "GOTO|GOTO/7",
+                                                 "GOTO|GOTO/5"}))
+            << recycle;
+    }
+}
+
 // Lines that leave the quick way part way through their numbers (a word, more or fewer numbers,
 // a comment, a line end after a blank) read the same with records given back as without.
 TEST_F(ReaderTest, RecordsGivenBackUnderLinesLeftPartWay) {
