@@ -1648,7 +1648,8 @@ void RestoreTemps(GlVar ctx, Frame& f) {
 
 RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     RunResult result;
-    result.status = RunMacroIn(ctx, State(ctx), m, stmt, &result);
+    // The state's look-up in line: a run asks for it once per statement.
+    result.status = RunMacroIn(ctx, PartInLine<LangState>(ctx), m, stmt, &result);
     return result;
 }
 
