@@ -48,26 +48,27 @@ struct Node {
         Function,  // function macro: name, kids = arguments
     } op = Const;
     BinOp bop = BinOp::Add;
+    // Named: what the path's first segment names, found on its first use, and the look-up kept
+    // for it (a GLOBAL or SYSTEM variable while the set of variables stays the same; a family
+    // while the context's families stay the same; an item of a statement list, "CLDATAN.2").
+    // The fields the statement loop reads come first, with op: one cache line for most nodes.
+    enum Scope : unsigned char { ScopeUnknown, ScopeGlobal, ScopeFamily, ScopeItem, ScopeOther };
+    mutable Scope scope = ScopeUnknown;
+    mutable char list = 0;       // ScopeItem: the list and its item
+    mutable bool second = false;
     int slot = -1;
+    mutable int item = 0;
+    mutable int number = 0;      // ScopeItem of CLDATAN.k: k
+    mutable int familySlot = -1; // the family's binding of the path, -1 none
+    mutable VarRef var;
+    mutable unsigned long familySet = 0;
+    mutable Family* family = nullptr;
+    mutable unsigned long boundSet = 0; // familySet while family has bound the path (familySlot), else 0
     Value k;
     std::string name;
     std::vector<PathSeg> segs;
     std::vector<NodePtr> kids;
     const void* fn = nullptr;
-    // Named: what the path's first segment names, found on its first use, and the look-up kept
-    // for it (a GLOBAL or SYSTEM variable while the set of variables stays the same; a family
-    // while the context's families stay the same; an item of a statement list, "CLDATAN.2").
-    enum Scope : unsigned char { ScopeUnknown, ScopeGlobal, ScopeFamily, ScopeItem, ScopeOther };
-    mutable Scope scope = ScopeUnknown;
-    mutable char list = 0;       // ScopeItem: the list and its item
-    mutable bool second = false;
-    mutable int item = 0;
-    mutable int number = 0;      // ScopeItem of CLDATAN.k: k
-    mutable VarRef var;
-    mutable unsigned long familySet = 0;
-    mutable Family* family = nullptr;
-    mutable int familySlot = -1; // the family's binding of the path, -1 none
-    mutable unsigned long boundSet = 0; // familySet while family has bound the path (familySlot), else 0
 };
 
 struct ArgC {
@@ -116,35 +117,36 @@ struct Instr {
         Trace,
         Unit,
     } op = Nop;
+    // What the statement loop reads comes first: an instruction spans few cache lines.
     bool hook = false;    // debugger and trace point (first instruction of a statement line)
     unsigned char key = 0; // op * 2 + hook, what the statement loop switches on (set when compiled)
-    mutable const void* label = nullptr; // the statement loop's case of key (set on the form's first run)
     bool temp = false;    // "!" assignment
-    int line = 0;         // 1-based line in the macro
-    ZelLine* rec = nullptr;
-    int target = 0;
-    int aux = 0;
-    int code = 0;
-    NodePtr lhs;
-    NodePtr expr;
-    std::unique_ptr<FastExpr> fast; // expr's numeric fast form (Assign, JumpIfNot), or null
-    int fastSlot = -1;              // Assign with fast: the local slot it writes
     bool peek = false;              // Assign of a constant or a local to a name or a local
     bool namedExpr = false;         // Assign of a path without indirections (CLDATAN.1, GLOBAL.X)
     bool namedCompare = false;      // JumpIfNot of a comparison of such a path with a number constant
     bool namedTest = false;         // JumpIfNot of such a path alone (IF (GLOBAL.FLAG)), without fast
-    std::vector<NodePtr> exprs;
-    std::vector<ArgC> args;
-    std::string text;
+    mutable const void* label = nullptr; // the statement loop's case of key (set on the form's first run)
+    int target = 0;
+    int fastSlot = -1;              // Assign with fast: the local slot it writes
+    NodePtr lhs;
+    NodePtr expr;
+    std::unique_ptr<FastExpr> fast; // expr's numeric fast form (Assign, JumpIfNot), or null
+    ZelLine* rec = nullptr;
+    int code = 0;
+    int aux = 0;
     // Command and Call: the argument list of the last run, kept with its keys, words and text
     // storage for the next one; busy while a run of this instruction uses it (a nested run of the
     // same instruction takes a list of its own).
-    mutable std::vector<StmtArg> argList;
     mutable bool argsBusy = false;
     mutable bool argsMade = false; // argList holds an entry per argument, with its key
+    std::vector<ArgC> args;
+    mutable std::vector<StmtArg> argList;
     // Command: its handler while the context's set of handlers stays the same.
     mutable unsigned long handlerSet = 0;
     mutable StatementFn handler = nullptr;
+    int line = 0;         // 1-based line in the macro
+    std::vector<NodePtr> exprs;
+    std::string text;
 };
 
 namespace detail {

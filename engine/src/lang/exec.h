@@ -205,8 +205,11 @@ public:
     }
     bool Write(const std::string& name, const Value& v, EvalError& err, bool temp);
     // A local of the running frame stored where it lies; false when the slow path must take it.
+    // kOwn: the caller knows the Exec runs its frame's form and assigns (not display, f_ given).
+    template <bool kOwn = false>
     [[gnu::always_inline]] bool StoreLocal(const Node& target, const Value& v, bool temp) {
-        if (target.op != Node::Local || !f_ || temp || display_) return false;
+        if (target.op != Node::Local || temp) return false;
+        if (!kOwn && (!f_ || display_)) return false;
         size_t s = static_cast<size_t>(target.slot);
         if (s >= f_->slotCount) return false;
         ++f_->version;
@@ -221,9 +224,10 @@ public:
     }
     // As Assign; loud is set when anything outside the interpreter may have run (a family, a
     // message, a slow path), left as it is for a local or a kept GLOBAL or SYSTEM number.
+    template <bool kOwn = false>
     [[gnu::always_inline]] bool AssignTell(const Node& target, const Value& v, EvalError& err, bool temp, bool& loud) {
         if (target.op == Node::Named) {
-            if (!display_ && !temp) {
+            if ((kOwn || !display_) && !temp) {
                 if (Family* fam = BoundFamily(target)) {
                     loud = true;
                     return fam->SetBound(ctx_, target.familySlot, target.name, v, err);
@@ -233,17 +237,22 @@ public:
             loud = true;
             return WriteNamedSlow(target, v, err, temp);
         }
-        if (StoreLocal(target, v, temp)) return true;
+        if (StoreLocal<kOwn>(target, v, temp)) return true;
         loud = true;
         return AssignSlow(target, v, err, temp);
     }
     // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
     // null for anything else (not there included: ReadNamedSlow says so).
     const double* StmtNumber(const Node& n) const {
-        if (n.number <= 0 || !f_ || !f_->stmt) return nullptr;
-        const ZelStatement* st = f_->stmt;
-        for (int i = 0, seen = 0; i < st->nparams; ++i)
-            if (st->params[i].kind == 1 && ++seen == n.item) return &st->params[i].d;
+        if (n.number <= 0 || !f_) return nullptr;
+        return NumberOf(f_->stmt, n.number);
+    }
+    // The k-th number (k > 0) of st (null allowed), or null when it has fewer.
+    [[gnu::always_inline]] static const double* NumberOf(const ZelStatement* st, int k) {
+        if (!st) return nullptr;
+        const ZelParam* p = st->params;
+        for (int i = 0, e = st->nparams; i < e; ++i)
+            if (p[i].kind == 1 && --k == 0) return &p[i].d;
         return nullptr;
     }
     // The number record of the GLOBAL or SYSTEM variable a Named node reads, as ReadNamed would
@@ -266,9 +275,10 @@ public:
     }
     bool NameOf(const Node& n, std::string& out, EvalError& err);
     // The value of a constant or a set local without copying it; null for anything else.
+    template <bool kOwn = false>
     const Value* Peek(const Node& n) const {
         if (n.op == Node::Const) return &n.k;
-        if (n.op == Node::Local && ownSlots_) {
+        if (n.op == Node::Local && (kOwn || ownSlots_)) {
             size_t s = static_cast<size_t>(n.slot);
             if (s < f_->slotCount && f_->IsSet(s)) return &f_->slots[s];
         }

@@ -1045,20 +1045,22 @@ public:
                 }
                 // A constant or a set local goes to a name or a local as it stands, without a copy.
             assign_peek:
-                if (const Value* pv = in.peek ? ex_.Peek(*in.expr) : nullptr) {
+                if (const Value* pv = in.peek ? ex_.Peek<true>(*in.expr) : nullptr) {
                     bool loud = false;
-                    if (!ex_.AssignTell(*in.lhs, *pv, err, in.temp, loud)) Report(err);
+                    if (!ex_.AssignTell<true>(*in.lhs, *pv, err, in.temp, loud)) Report(err);
                     ++pc;
                     if (loud) break;
                     continue;
                 }
             assign_value:
                 Value& v = tmp_;
-                if (const double* d = in.namedExpr ? ex_.StmtNumber(*in.expr) : nullptr) {
+                // The frame is the Exec's: CLDATAN.k of its statement without the Exec's tests.
+                const int k = in.namedExpr ? in.expr->number : 0;
+                if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
                     v.kind = ZV_REAL;  // X = CLDATAN.1, as Eval reads it
                     v.d = *d;
                     bool loud = false;
-                    if (!ex_.AssignTell(*in.lhs, v, err, in.temp, loud)) Report(err);
+                    if (!ex_.AssignTell<true>(*in.lhs, v, err, in.temp, loud)) Report(err);
                     ++pc;
                     if (loud) break;
                     continue;
@@ -1648,7 +1650,8 @@ void RestoreTemps(GlVar ctx, Frame& f) {
 
 RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     RunResult result;
-    result.status = RunMacroIn(ctx, State(ctx), m, stmt, &result);
+    // The state's look-up in line: a run asks for it once per statement.
+    result.status = RunMacroIn(ctx, PartInLine<LangState>(ctx), m, stmt, &result);
     return result;
 }
 

@@ -387,9 +387,11 @@ struct NumberStatement {
                                StatementPool& pool);
 };
 
-ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
-    if (pool)
-        if (ZelStatement* s = NumberStatement::Build(major, args, *pool)) return s;
+namespace {
+
+// BuildStatement of a statement NumberStatement does not take.
+[[gnu::noinline]] ZelStatement* BuildAnyStatement(const std::string& major, const std::vector<StmtArg>& args,
+                                                 StatementPool* pool) {
     thread_local Built b;
     thread_local Value word;
     b.Start(major);
@@ -403,6 +405,14 @@ ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg
         }
     }
     return b.Make(major, pool);
+}
+
+} // namespace
+
+ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
+    if (pool)
+        if (ZelStatement* s = NumberStatement::Build(major, args, *pool)) return s;
+    return BuildAnyStatement(major, args, pool);
 }
 
 // ---------------------------------------------------------------------------------------------

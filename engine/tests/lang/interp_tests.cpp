@@ -289,6 +289,10 @@ TEST_F(Runs, EvaluationTable) {
         {"R = CLDATAN.2 * 10 + CLDATAN.01", "r:21.000000", false, "GOTO/1,TOOL,2"},
         {"R = CLDATAM.2 + CLDATA.2 + CLDATAM.0", "t:XTOOL2", false, "GOTO/1,TOOL,X"},
         {"R = 1\nR = CLDATAN.3", "i:1", false, "GOTO/1,TOOL,2"},
+        // The same CLDATAN.k assignment again, through the look-up its first run kept.
+        {"I = 0\nR = 0\nWHILE (I < 2)\nX = CLDATAN.2\nR = R * 10 + X\nI = I + 1\nENDWHILE", "r:22.000000", false,
+         "GOTO/1,TOOL,2"},
+        {"R = 1\nI = 0\nWHILE (I < 2)\nR = CLDATAN.3\nI = I + 1\nENDWHILE", "i:1", false, "GOTO/1,TOOL,2"},
         {"R = 1\nR = CLDATAM.1", "i:1", false, "GOTO/1,2"},
         {"R = CLDATAN.RIGHT.IPM + CLDATAN.RIGHT.RAPTO.0 + CLDATAN.RIGHT.NONE", "r:11.000000", false,
          "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
