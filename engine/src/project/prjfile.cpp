@@ -386,34 +386,44 @@ struct Field {
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
 
-// The fields of all records one after another. The parse loop builds them through a pointer and a
-// count of its own (set back with resize()), so that storing a field does not reload the list.
-class FieldList {
+// Trivial records one after another in storage of their own. The loops that build them do so
+// through a pointer and a count of their own (set back with resize()), so that storing one does
+// not reload the list.
+template <class T>
+class PodList {
 public:
-    static_assert(std::is_trivially_copyable_v<Field> && std::is_trivially_destructible_v<Field>);
-    FieldList() = default;
-    ~FieldList() { std::free(data_); }
-    FieldList(const FieldList&) = delete;
-    FieldList& operator=(const FieldList&) = delete;
-    Field* data() const { return data_; }
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    PodList() = default;
+    ~PodList() { std::free(data_); }
+    PodList(const PodList&) = delete;
+    PodList& operator=(const PodList&) = delete;
+    T* data() const { return data_; }
     size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     size_t capacity() const { return capacity_; }
-    Field& operator[](size_t k) const { return data_[k]; }
-    // Room for n fields; the fields so far stay (and move with the storage).
+    T& operator[](size_t k) const { return data_[k]; }
+    // Room for n records; the records so far stay (and move with the storage).
     void reserve(size_t n) {
         if (n <= capacity_) return;
-        void* p = std::realloc(data_, n * sizeof(Field));
+        void* p = std::realloc(data_, n * sizeof(T));
         if (!p) throw std::bad_alloc();
-        data_ = static_cast<Field*>(p);
+        data_ = static_cast<T*>(p);
         capacity_ = n;
     }
-    // The first n fields are built (n <= capacity()).
+    // The first n records are built (n <= capacity()).
     void resize(size_t n) { size_ = n; }
+    void push_back(const T& v) {
+        if (size_ == capacity_) reserve(capacity_ * 2 + 64);
+        data_[size_++] = v;
+    }
 
 private:
-    Field* data_ = nullptr;
+    T* data_ = nullptr;
     size_t size_ = 0, capacity_ = 0;
 };
+
+// The fields of all records one after another, built by the parse loop.
+using FieldList = PodList<Field>;
 
 struct Section {
     std::string_view name, key, header;
@@ -946,7 +956,7 @@ public:
         // The last line, without a line end (the text's own terminator follows).
         if (start_ < size_) {
             if (size_ - start_ > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
-            lines_.emplace_back(text_ + start_, size_ - start_);
+            lines_.push_back({text_ + start_, size_ - start_});
         }
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
@@ -969,7 +979,7 @@ private:
     size_t start_ = 0;               // of the line being split
     size_t taken_ = SIZE_MAX;        // the '\n' of a "\r\n" line end, already used
     size_t damageAt_ = SIZE_MAX;     // a control byte that is no line end
-    std::vector<std::string_view> lines_;
+    PodList<std::string_view> lines_;
     FieldList fields_;
     std::vector<size_t> blockFields_;  // the fields that are blocks
 };
@@ -1044,6 +1054,10 @@ void Sections::feed(size_t upTo) {
     constexpr size_t kPiece = 64;
     static_assert(kPiece * 64 == kFeedStep);
     uint64_t piece[kPiece + 1];
+    // The lines are stored through a pointer of their own (the NULs written could alias the
+    // list), with room made before each piece for as many lines as it has bytes.
+    std::string_view* out = lines_.data() + lines_.size();
+    std::string_view* room = lines_.data() + lines_.capacity();
     size_t block = done_;
     for (; block < upTo; block += 64) {
         const size_t slot = (block / 64) % kPiece;
@@ -1052,6 +1066,13 @@ void Sections::feed(size_t upTo) {
             if (whole) masks(p + block, whole, piece);
             if (size_t rest = std::min<size_t>(64, upTo - block - 64 * whole); whole < kPiece && rest)
                 piece[whole] = ControlBits(p + block + 64 * whole, rest);
+            if (const size_t need = std::min(64 * kPiece, upTo - block); static_cast<size_t>(room - out) < need) {
+                const size_t n = static_cast<size_t>(out - lines_.data());
+                lines_.resize(n);
+                lines_.reserve(std::max(n * 2, n + need));
+                out = lines_.data() + n;
+                room = lines_.data() + lines_.capacity();
+            }
         }
         for (uint64_t bits = piece[slot]; bits; bits &= bits - 1) {
             size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
@@ -1063,6 +1084,7 @@ void Sections::feed(size_t upTo) {
                 if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
                     end = taken = at + 1;  // "\r\n", or a '\r' ending the text
                 } else {
+                    lines_.resize(static_cast<size_t>(out - lines_.data()));
                     start_ = start;
                     taken_ = taken;
                     damageAt_ = at;
@@ -1071,14 +1093,16 @@ void Sections::feed(size_t upTo) {
                 }
             }
             if (at - start > kMaxLine) {
+                lines_.resize(static_cast<size_t>(out - lines_.data()));
                 done_ = size;
                 throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
             }
             p[at] = 0;  // the '\r' or the '\n'
-            lines_.emplace_back(p + start, at - start);
+            *out++ = {p + start, at - start};
             start = end + 1;
         }
     }
+    lines_.resize(static_cast<size_t>(out - lines_.data()));
     done_ = block > size ? size : block;
     start_ = start;
     taken_ = taken;
