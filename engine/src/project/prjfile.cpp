@@ -1299,23 +1299,32 @@ private:
 // the comment rows, from row k + 1 on; the row of its ">>" is returned. Out of the parse loop, so
 // that the loop keeps its values in registers.
 [[gnu::noinline]] size_t BlockRows(std::string_view* rows, size_t nrows, size_t k, Field& f, int no) {
-    size_t j = k + 1;
-    std::string_view* put = rows + j;  // never past row j
-    uint32_t count = 0;                // kept apart from f, which the rows written could alias
-    for (;; ++j) {
-        if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
-        std::string_view b = rows[j];
-        if (b.empty() || b[0] != '|') [[unlikely]] {  // the end, a comment or damage
-            if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
-            if (!b.empty() && b[0] == '#') continue;
-            throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+    std::string_view* r = rows + k + 1;
+    std::string_view* put = r;  // never past r
+    std::string_view* const end = rows + nrows;
+    uint32_t count = 0;  // kept apart from f, which the rows written could alias
+    for (;;) {
+        // A run of '|' rows, up to the most lines a block holds.
+        std::string_view* const stop = r + std::min<size_t>(static_cast<size_t>(end - r), kMaxBlockLines - count);
+        std::string_view* const from = r;
+        for (; r < stop; ++r) {
+            // An empty row's first byte is the NUL of its line end.
+            const char* d = r->data();
+            if (*d != '|') break;
+            *put++ = {d + 1, r->size() - 1};
         }
-        if (count >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-        *put++ = {b.data() + 1, b.size() - 1};
-        ++count;
+        count += static_cast<uint32_t>(r - from);
+        if (r == end) throw Damaged{no, "unterminated block: " + std::string(f.name)};
+        // The end, a comment, damage, or a line past the most.
+        std::string_view b = *r;
+        const int at = static_cast<int>(r - rows) + 1;
+        if (!b.empty() && b[0] == '|') throw Damaged{at, "text block too long"};
+        if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
+        if (b.empty() || b[0] != '#') throw Damaged{at, "bad block line"};
+        ++r;
     }
     f.blockCount = count;
-    return j;
+    return static_cast<size_t>(r - rows);
 }
 
 // A record's header line l (line no): the new record, last in the list. Out of the parse loop.

@@ -210,6 +210,19 @@ const DamageCase kDamage[] = {
     {"LongLineEarlyInABigFile",
      [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17" + std::string(1u << 20, 'x')); }, 0,
      "line too long"},
+    // Block rows: one without its bar, one after a comment, and one past the most rows a block
+    // holds (a comment among them, which does not count).
+    {"BlockRowWithoutItsBar", [](const std::string& g) { return Replace(g, "|N10 G90 G17", "N10 G90 G17"); }, 0,
+     "bad block line"},
+    {"BlockRowWithoutItsBarAfterAComment",
+     [](const std::string& g) { return Replace(g, "|N10 G90 G17", "# note\nN10 G90 G17"); }, 33, "bad block line"},
+    {"BlockPastItsMostRows",
+     [](const std::string& g) {
+         std::string rows;
+         for (int k = 0; k < 50000; ++k) rows += "|x\n";
+         return Replace(g, "|N10 G90 G17\n", rows + "# note\n" + rows);
+     },
+     100032, "text block too long"},
     {"CarriageReturnInsideALine", [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90\rG17"); }, 0,
      "binary"},
     {"TwoCarriageReturnsAtALineEnd", [](const std::string& g) { return Replace(g, "|N10 G90 G17\n", "|N10 G90 G17\r\r\n"); },
