@@ -1059,6 +1059,7 @@ void Sections::feed(size_t upTo) {
     std::string_view* out = lines_.data() + lines_.size();
     std::string_view* room = lines_.data() + lines_.capacity();
     size_t block = done_;
+    bool quick = false;
     for (; block < upTo; block += 64) {
         const size_t slot = (block / 64) % kPiece;
         if (slot == 0) {
@@ -1073,8 +1074,23 @@ void Sections::feed(size_t upTo) {
                 out = lines_.data() + n;
                 room = lines_.data() + lines_.capacity();
             }
+            // Lines ending in '\n' in a piece where no line can be too long and no "\r\n" was
+            // taken (start only grows) take the quick loop; the first other byte goes to the full
+            // loop, with the rest of its block.
+            quick = (taken == SIZE_MAX || taken < block) && block + 64 * kPiece - start <= kMaxLine;
         }
-        for (uint64_t bits = piece[slot]; bits; bits &= bits - 1) {
+        uint64_t bits = piece[slot];
+        if (quick) {
+            for (; bits; bits &= bits - 1) {
+                const size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+                if (p[at] != '\n') [[unlikely]]
+                    break;
+                p[at] = 0;
+                *out++ = {p + start, at - start};
+                start = at + 1;
+            }
+        }
+        for (; bits; bits &= bits - 1) {
             size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
             if (at == taken) continue;
             size_t end = at;
@@ -1083,6 +1099,7 @@ void Sections::feed(size_t upTo) {
                 // The byte after a '\r' has been read: upTo is the end or lies below what is read.
                 if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
                     end = taken = at + 1;  // "\r\n", or a '\r' ending the text
+                    quick = false;
                 } else {
                     lines_.resize(static_cast<size_t>(out - lines_.data()));
                     start_ = start;

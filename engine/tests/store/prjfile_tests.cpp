@@ -396,19 +396,21 @@ TEST_F(ProjectFiles, LineEndsAtEveryOffsetReadAlike) {
     }
 }
 
-// A file of many read steps, with CR LF and with LF: comment lines of many lengths before and
-// after the records put line ends at every place of a step.
+// A file of many read steps, with CR LF, with LF, and with both (CR LF before the records):
+// comment lines of many lengths before and after the records put line ends at every place of a
+// step.
 TEST_F(ProjectFiles, BigFilesReadInStepsReadAlike) {
     std::string good = ReadText(kFixture);
     size_t first = good.find('\n') + 1;
     std::string comments;
     for (int k = 0; comments.size() < 600000; ++k) comments += "#" + std::string(static_cast<size_t>(k % 97), 'y') + "\n";
     std::string big = good.substr(0, first) + comments + good.substr(first) + comments;
+    std::string mixed = good.substr(0, first) + ReplaceAll(comments, "\n", "\r\n") + good.substr(first) + comments;
     std::string path = dir + "/same.prj";
     WriteText(path, good);
     ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
     std::string plain = text(ctx);
-    for (const std::string& variant : {big, ReplaceAll(big, "\n", "\r\n")}) {
+    for (const std::string& variant : {big, ReplaceAll(big, "\n", "\r\n"), mixed}) {
         WriteText(path, variant);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), plain);
