@@ -25,6 +25,8 @@ extern std::uintptr_t g_arenaBase;
 extern std::uintptr_t g_arenaSize;
 void ArenaBlocksFreed(std::uintptr_t at, long long n);  // n blocks of the chunk holding at
 constexpr unsigned kChunkBits = 18;                     // 256 KB chunks
+// An address of no chunk: no block or null lies in its chunk (beyond user addresses).
+constexpr std::uintptr_t kNoChunk = ~std::uintptr_t(0);
 }  // namespace heap_detail
 
 // True for a block of an arena chunk.
@@ -54,13 +56,13 @@ public:
     HeapFreeBatch& operator=(const HeapFreeBatch&) = delete;
     void Free(void* p) {
         // A block of a chunk being counted is an arena block (null lies in no chunk): counted
-        // without the range test.
+        // without the range test. A slot counting nothing holds kNone, of no chunk.
         auto at = reinterpret_cast<std::uintptr_t>(p);
-        if (!((at ^ at_[0]) >> heap_detail::kChunkBits) && n_[0]) {
+        if (!((at ^ at_[0]) >> heap_detail::kChunkBits)) {
             ++n_[0];
             return;
         }
-        if (!((at ^ at_[1]) >> heap_detail::kChunkBits) && n_[1]) {
+        if (!((at ^ at_[1]) >> heap_detail::kChunkBits)) {
             ++n_[1];
             return;
         }
@@ -80,12 +82,48 @@ public:
         for (int k = 0; k < 2; ++k) {
             if (n_[k]) heap_detail::ArenaBlocksFreed(at_[k], n_[k]);
             n_[k] = 0;
+            at_[k] = heap_detail::kNoChunk;
         }
     }
 
 private:
-    std::uintptr_t at_[2] = {0, 0};
+    std::uintptr_t at_[2] = {heap_detail::kNoChunk, heap_detail::kNoChunk};
     long long n_[2] = {0, 0};
+};
+
+// HeapFree for blocks that mostly lie in one arena chunk after another (the records of a list, or
+// their texts): the blocks of the chunk of the last one are counted together. Kept in a loop's
+// own variables (no call sees it), its count stays in registers.
+class HeapFreeRun {
+public:
+    HeapFreeRun() = default;
+    ~HeapFreeRun() { Flush(); }
+    HeapFreeRun(const HeapFreeRun&) = delete;
+    HeapFreeRun& operator=(const HeapFreeRun&) = delete;
+    void Free(void* p) {
+        auto at = reinterpret_cast<std::uintptr_t>(p);
+        if (!((at ^ at_) >> heap_detail::kChunkBits)) [[likely]] {
+            ++n_;
+            return;
+        }
+        if (!p) return;
+        if (!InArena(p)) {
+            std::free(p);
+            return;
+        }
+        Flush();
+        at_ = at;
+        n_ = 1;
+    }
+    void Flush() {
+        if (n_) heap_detail::ArenaBlocksFreed(at_, n_);
+        n_ = 0;
+        at_ = heap_detail::kNoChunk;
+    }
+
+private:
+    std::uintptr_t at_ = heap_detail::kNoChunk;  // while n_ is 0
+    long long n_ = 0;
 };
 
 // realloc() for a block that may come from an arena: old is its size in bytes (at most what was

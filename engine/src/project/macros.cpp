@@ -54,6 +54,21 @@ void freeLine(ZelLine* l) {
     freeLine(l, batch, batch);
 }
 
+// The lines from first on: a loaded macro's records lie side by side, and so do their texts.
+// Breakpoint conditions and parsed forms are mostly absent.
+void freeLines(ZelLine* first) {
+    HeapFreeRun texts, records;
+    for (ZelLine* l = first; l;) {
+        ZelLine* next = l->next;
+        texts.Free(l->text);
+        if (l->bkCond) [[unlikely]]
+            HeapFree(l->bkCond);
+        if (l->stmt) FreeStatement(l->stmt);
+        records.Free(l);
+        l = next;
+    }
+}
+
 ZelStrNode*& listField(GlVar ctx, MacroTextList which) {
     ZelProject* prj = ctx->prj;
     switch (which) {
@@ -218,12 +233,8 @@ void FreeMacro(ZelMacro* m) {
     ++g_macrosFreed;
     DropCompiled(m);
     if (m->syntaxForm) lang::FreeSyntaxForms(m);
+    freeLines(m->first);
     HeapFreeBatch batch, texts;
-    for (ZelLine* l = m->first; l;) {
-        ZelLine* next = l->next;
-        freeLine(l, texts, batch);
-        l = next;
-    }
     FreeStatement(m->name, batch, texts);
     texts.Free(m->headPattern);  // a loaded macro's record, head statement and head pattern are arena blocks
     std::free(m->includeName);

@@ -386,34 +386,44 @@ struct Field {
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
 
-// The fields of all records one after another. The parse loop builds them through a pointer and a
-// count of its own (set back with resize()), so that storing a field does not reload the list.
-class FieldList {
+// Trivial records one after another in storage of their own. The loops that build them do so
+// through a pointer and a count of their own (set back with resize()), so that storing one does
+// not reload the list.
+template <class T>
+class PodList {
 public:
-    static_assert(std::is_trivially_copyable_v<Field> && std::is_trivially_destructible_v<Field>);
-    FieldList() = default;
-    ~FieldList() { std::free(data_); }
-    FieldList(const FieldList&) = delete;
-    FieldList& operator=(const FieldList&) = delete;
-    Field* data() const { return data_; }
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    PodList() = default;
+    ~PodList() { std::free(data_); }
+    PodList(const PodList&) = delete;
+    PodList& operator=(const PodList&) = delete;
+    T* data() const { return data_; }
     size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     size_t capacity() const { return capacity_; }
-    Field& operator[](size_t k) const { return data_[k]; }
-    // Room for n fields; the fields so far stay (and move with the storage).
+    T& operator[](size_t k) const { return data_[k]; }
+    // Room for n records; the records so far stay (and move with the storage).
     void reserve(size_t n) {
         if (n <= capacity_) return;
-        void* p = std::realloc(data_, n * sizeof(Field));
+        void* p = std::realloc(data_, n * sizeof(T));
         if (!p) throw std::bad_alloc();
-        data_ = static_cast<Field*>(p);
+        data_ = static_cast<T*>(p);
         capacity_ = n;
     }
-    // The first n fields are built (n <= capacity()).
+    // The first n records are built (n <= capacity()).
     void resize(size_t n) { size_ = n; }
+    void push_back(const T& v) {
+        if (size_ == capacity_) reserve(capacity_ * 2 + 64);
+        data_[size_++] = v;
+    }
 
 private:
-    Field* data_ = nullptr;
+    T* data_ = nullptr;
     size_t size_ = 0, capacity_ = 0;
 };
+
+// The fields of all records one after another, built by the parse loop.
+using FieldList = PodList<Field>;
 
 struct Section {
     std::string_view name, key, header;
@@ -946,7 +956,7 @@ public:
         // The last line, without a line end (the text's own terminator follows).
         if (start_ < size_) {
             if (size_ - start_ > kMaxLine) throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
-            lines_.emplace_back(text_ + start_, size_ - start_);
+            lines_.push_back({text_ + start_, size_ - start_});
         }
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
@@ -969,7 +979,7 @@ private:
     size_t start_ = 0;               // of the line being split
     size_t taken_ = SIZE_MAX;        // the '\n' of a "\r\n" line end, already used
     size_t damageAt_ = SIZE_MAX;     // a control byte that is no line end
-    std::vector<std::string_view> lines_;
+    PodList<std::string_view> lines_;
     FieldList fields_;
     std::vector<size_t> blockFields_;  // the fields that are blocks
 };
@@ -1044,7 +1054,12 @@ void Sections::feed(size_t upTo) {
     constexpr size_t kPiece = 64;
     static_assert(kPiece * 64 == kFeedStep);
     uint64_t piece[kPiece + 1];
+    // The lines are stored through a pointer of their own (the NULs written could alias the
+    // list), with room made before each piece for as many lines as it has bytes.
+    std::string_view* out = lines_.data() + lines_.size();
+    std::string_view* room = lines_.data() + lines_.capacity();
     size_t block = done_;
+    bool quick = false;
     for (; block < upTo; block += 64) {
         const size_t slot = (block / 64) % kPiece;
         if (slot == 0) {
@@ -1052,8 +1067,30 @@ void Sections::feed(size_t upTo) {
             if (whole) masks(p + block, whole, piece);
             if (size_t rest = std::min<size_t>(64, upTo - block - 64 * whole); whole < kPiece && rest)
                 piece[whole] = ControlBits(p + block + 64 * whole, rest);
+            if (const size_t need = std::min(64 * kPiece, upTo - block); static_cast<size_t>(room - out) < need) {
+                const size_t n = static_cast<size_t>(out - lines_.data());
+                lines_.resize(n);
+                lines_.reserve(std::max(n * 2, n + need));
+                out = lines_.data() + n;
+                room = lines_.data() + lines_.capacity();
+            }
+            // Lines ending in '\n' in a piece where no line can be too long and no "\r\n" was
+            // taken (start only grows) take the quick loop; the first other byte goes to the full
+            // loop, with the rest of its block.
+            quick = (taken == SIZE_MAX || taken < block) && block + 64 * kPiece - start <= kMaxLine;
         }
-        for (uint64_t bits = piece[slot]; bits; bits &= bits - 1) {
+        uint64_t bits = piece[slot];
+        if (quick) {
+            for (; bits; bits &= bits - 1) {
+                const size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+                if (p[at] != '\n') [[unlikely]]
+                    break;
+                p[at] = 0;
+                *out++ = {p + start, at - start};
+                start = at + 1;
+            }
+        }
+        for (; bits; bits &= bits - 1) {
             size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
             if (at == taken) continue;
             size_t end = at;
@@ -1062,7 +1099,9 @@ void Sections::feed(size_t upTo) {
                 // The byte after a '\r' has been read: upTo is the end or lies below what is read.
                 if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
                     end = taken = at + 1;  // "\r\n", or a '\r' ending the text
+                    quick = false;
                 } else {
+                    lines_.resize(static_cast<size_t>(out - lines_.data()));
                     start_ = start;
                     taken_ = taken;
                     damageAt_ = at;
@@ -1071,14 +1110,16 @@ void Sections::feed(size_t upTo) {
                 }
             }
             if (at - start > kMaxLine) {
+                lines_.resize(static_cast<size_t>(out - lines_.data()));
                 done_ = size;
                 throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
             }
             p[at] = 0;  // the '\r' or the '\n'
-            lines_.emplace_back(p + start, at - start);
+            *out++ = {p + start, at - start};
             start = end + 1;
         }
     }
+    lines_.resize(static_cast<size_t>(out - lines_.data()));
     done_ = block > size ? size : block;
     start_ = start;
     taken_ = taken;
@@ -1275,23 +1316,32 @@ private:
 // the comment rows, from row k + 1 on; the row of its ">>" is returned. Out of the parse loop, so
 // that the loop keeps its values in registers.
 [[gnu::noinline]] size_t BlockRows(std::string_view* rows, size_t nrows, size_t k, Field& f, int no) {
-    size_t j = k + 1;
-    std::string_view* put = rows + j;  // never past row j
-    uint32_t count = 0;                // kept apart from f, which the rows written could alias
-    for (;; ++j) {
-        if (j >= nrows) throw Damaged{no, "unterminated block: " + std::string(f.name)};
-        std::string_view b = rows[j];
-        if (b.empty() || b[0] != '|') [[unlikely]] {  // the end, a comment or damage
-            if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
-            if (!b.empty() && b[0] == '#') continue;
-            throw Damaged{static_cast<int>(j) + 1, "bad block line"};
+    std::string_view* r = rows + k + 1;
+    std::string_view* put = r;  // never past r
+    std::string_view* const end = rows + nrows;
+    uint32_t count = 0;  // kept apart from f, which the rows written could alias
+    for (;;) {
+        // A run of '|' rows, up to the most lines a block holds.
+        std::string_view* const stop = r + std::min<size_t>(static_cast<size_t>(end - r), kMaxBlockLines - count);
+        std::string_view* const from = r;
+        for (; r < stop; ++r) {
+            // An empty row's first byte is the NUL of its line end.
+            const char* d = r->data();
+            if (*d != '|') break;
+            *put++ = {d + 1, r->size() - 1};
         }
-        if (count >= kMaxBlockLines) throw Damaged{static_cast<int>(j) + 1, "text block too long"};
-        *put++ = {b.data() + 1, b.size() - 1};
-        ++count;
+        count += static_cast<uint32_t>(r - from);
+        if (r == end) throw Damaged{no, "unterminated block: " + std::string(f.name)};
+        // The end, a comment, damage, or a line past the most.
+        std::string_view b = *r;
+        const int at = static_cast<int>(r - rows) + 1;
+        if (!b.empty() && b[0] == '|') throw Damaged{at, "text block too long"};
+        if (b.size() == 2 && b[0] == '>' && b[1] == '>') break;
+        if (b.empty() || b[0] != '#') throw Damaged{at, "bad block line"};
+        ++r;
     }
     f.blockCount = count;
-    return j;
+    return static_cast<size_t>(r - rows);
 }
 
 // A record's header line l (line no): the new record, last in the list. Out of the parse loop.

@@ -301,9 +301,11 @@ TEST(Arena, BlocksAreAlignedAndLargeOnesComeFromTheHeap) {
     zel::HeapFree(resized);
 }
 
-TEST(Arena, BatchFreesBlocksOfThreeArenasInTurn) {
-    // Blocks of three arenas (three chunks) freed in turn through one batch: every chunk is
-    // counted off exactly, and one whose last block is still held stays in use.
+// Blocks of three arenas (three chunks) freed in turn through one batch (of two chunks or of
+// one), nulls first and last among them: every chunk is counted off exactly, and one whose last
+// block is still held stays in use.
+template <class Batch>
+void FreeBlocksOfThreeArenasInTurn() {
     size_t before = ArenaChunksInUse();
     std::vector<void*> blocks;
     void* kept = nullptr;
@@ -319,7 +321,8 @@ TEST(Arena, BatchFreesBlocksOfThreeArenasInTurn) {
         EXPECT_EQ(ArenaChunksInUse(), before + 3);
     }
     {
-        zel::HeapFreeBatch batch;
+        Batch batch;
+        batch.Free(nullptr);
         for (void* p : blocks) batch.Free(p);
         batch.Free(nullptr);
     }
@@ -327,6 +330,11 @@ TEST(Arena, BatchFreesBlocksOfThreeArenasInTurn) {
     EXPECT_STREQ(static_cast<char*>(kept), "kept");
     zel::HeapFree(kept);
     EXPECT_EQ(ArenaChunksInUse(), before);
+}
+
+TEST(Arena, BatchFreesBlocksOfThreeArenasInTurn) {
+    FreeBlocksOfThreeArenasInTurn<zel::HeapFreeBatch>();
+    FreeBlocksOfThreeArenasInTurn<zel::HeapFreeRun>();
 }
 
 }  // namespace

@@ -210,6 +210,19 @@ const DamageCase kDamage[] = {
     {"LongLineEarlyInABigFile",
      [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90 G17" + std::string(1u << 20, 'x')); }, 0,
      "line too long"},
+    // Block rows: one without its bar, one after a comment, and one past the most rows a block
+    // holds (a comment among them, which does not count).
+    {"BlockRowWithoutItsBar", [](const std::string& g) { return Replace(g, "|N10 G90 G17", "N10 G90 G17"); }, 0,
+     "bad block line"},
+    {"BlockRowWithoutItsBarAfterAComment",
+     [](const std::string& g) { return Replace(g, "|N10 G90 G17", "# note\nN10 G90 G17"); }, 33, "bad block line"},
+    {"BlockPastItsMostRows",
+     [](const std::string& g) {
+         std::string rows;
+         for (int k = 0; k < 50000; ++k) rows += "|x\n";
+         return Replace(g, "|N10 G90 G17\n", rows + "# note\n" + rows);
+     },
+     100032, "text block too long"},
     {"CarriageReturnInsideALine", [](const std::string& g) { return Replace(g, "|N10 G90 G17", "|N10 G90\rG17"); }, 0,
      "binary"},
     {"TwoCarriageReturnsAtALineEnd", [](const std::string& g) { return Replace(g, "|N10 G90 G17\n", "|N10 G90 G17\r\r\n"); },
@@ -383,19 +396,21 @@ TEST_F(ProjectFiles, LineEndsAtEveryOffsetReadAlike) {
     }
 }
 
-// A file of many read steps, with CR LF and with LF: comment lines of many lengths before and
-// after the records put line ends at every place of a step.
+// A file of many read steps, with CR LF, with LF, and with both (CR LF before the records):
+// comment lines of many lengths before and after the records put line ends at every place of a
+// step.
 TEST_F(ProjectFiles, BigFilesReadInStepsReadAlike) {
     std::string good = ReadText(kFixture);
     size_t first = good.find('\n') + 1;
     std::string comments;
     for (int k = 0; comments.size() < 600000; ++k) comments += "#" + std::string(static_cast<size_t>(k % 97), 'y') + "\n";
     std::string big = good.substr(0, first) + comments + good.substr(first) + comments;
+    std::string mixed = good.substr(0, first) + ReplaceAll(comments, "\n", "\r\n") + good.substr(first) + comments;
     std::string path = dir + "/same.prj";
     WriteText(path, good);
     ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1);
     std::string plain = text(ctx);
-    for (const std::string& variant : {big, ReplaceAll(big, "\n", "\r\n")}) {
+    for (const std::string& variant : {big, ReplaceAll(big, "\n", "\r\n"), mixed}) {
         WriteText(path, variant);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), plain);
