@@ -1643,14 +1643,17 @@ public:
         if (make(b)) {
             slot = static_cast<int>(slots_.size());
             slots_.push_back(std::move(b));
+            count_ = slots_.size();
         }
         index_.emplace(path, slot);
         return slot;
     }
-    B* At(int slot) { return slot >= 0 && static_cast<size_t>(slot) < slots_.size() ? &slots_[slot] : nullptr; }
+    // A negative slot is a large unsigned one: one compare with the count kept, no size division.
+    B* At(int slot) { return static_cast<size_t>(slot) < count_ ? slots_.data() + slot : nullptr; }
 
 private:
     std::vector<B> slots_;
+    size_t count_ = 0;  // slots_.size()
     std::unordered_map<std::string, int> index_;
 };
 
