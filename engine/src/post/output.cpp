@@ -877,10 +877,12 @@ void OutputOtherValue(OutState& st, const lang::Value& v) {
     }
 }
 
+[[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words);
+
 void FlushPending(GlVar ctx, OutState& st) {
     WordList words;
     words.swap(st.pending);
-    WriteBlock(ctx, words);
+    WriteBlockOf(ctx, st, words);
     ++st.epoch;
     if (st.pending.empty()) {  // keep the buffer for the next block
         words.clear();
@@ -1106,17 +1108,20 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
     const double values[6] = {st.total, st.lineDist, st.curveDist, st.delta, feed, st.time};
     const int count = std::min(work->nsolutions, 6);  // read once: the stores below may alias them
     ZelSolution* solutions = work->solutions;
-    // In order, without a loop.
+    // In order, without a loop; the count told once when it holds them all.
     auto put = [&](int k) {
-        if (k < count)
-            if (ZelValue* value = solutions[k].value) value->u.d = values[k];
+        if (ZelValue* value = solutions[k].value) value->u.d = values[k];
     };
-    put(0);
-    put(1);
-    put(2);
-    put(3);
-    put(4);
-    put(5);
+    if (count == 6) {
+        put(0);
+        put(1);
+        put(2);
+        put(3);
+        put(4);
+        put(5);
+        return;
+    }
+    for (int k = 0; k < count; ++k) put(k);
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
@@ -2533,10 +2538,8 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
     words.swap(kept);
 }
 
-}  // namespace
-
-void WriteBlock(GlVar ctx, WordList& words) {
-    OutState& st = StateOf(ctx);
+// WriteBlock for the context's state st.
+[[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words) {
     SortWords(st.sortOrder, words);
     const bool fresh = SysFresh(ctx, st);
     int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
@@ -2544,6 +2547,10 @@ void WriteBlock(GlVar ctx, WordList& words) {
     if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }
+
+}  // namespace
+
+void WriteBlock(GlVar ctx, WordList& words) { WriteBlockOf(ctx, StateOf(ctx), words); }
 
 void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
     NamesChanged();  // records may have been renamed since the last run
