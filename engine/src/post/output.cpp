@@ -1138,6 +1138,13 @@ void CheckLimits(GlVar ctx, OutState& st) {
     }
 }
 
+// The engine text at p becomes a copy of text in new storage.
+void NewText(char*& p, std::string_view text) {
+    char* n = TextDup(text);
+    std::free(p);
+    p = n;
+}
+
 // Puts a copy of text into the engine text at p, in its own storage when that is large enough
 // (values of a register mostly keep their length), else in a new one.
 void KeepText(char*& p, std::string_view text) {
@@ -1146,57 +1153,60 @@ void KeepText(char*& p, std::string_view text) {
         p[text.size()] = '\0';
         return;
     }
-    char* n = TextDup(text);
-    std::free(p);
-    p = n;
+    NewText(p, text);
+}
+
+// KeepText for a text of n bytes with kRun readable from its start: one shorter than the run goes
+// as one fixed-size copy where the engine text's storage holds the run. grow: new storage for a
+// short text holds the run, so that the next short one fits too.
+template <size_t kRun, bool kGrow>
+void KeepRun(char*& p, const char* text, size_t n) {
+    if (n < kRun) {
+        if (p) {
+            size_t room = malloc_usable_size(p);
+            if (room >= kRun) {
+                std::memcpy(p, text, kRun);
+                p[n] = '\0';
+                return;
+            }
+            if (!kGrow && room > n) {
+                std::memcpy(p, text, n);
+                p[n] = '\0';
+                return;
+            }
+        }
+        if (kGrow) {
+            auto* fresh = static_cast<char*>(std::malloc(kRun));
+            if (!fresh) throw std::bad_alloc();
+            std::memcpy(fresh, text, kRun);
+            fresh[n] = '\0';
+            std::free(p);
+            p = fresh;
+            return;
+        }
+    } else if (p && malloc_usable_size(p) > n) {
+        std::memcpy(p, text, n);
+        p[n] = '\0';
+        return;
+    }
+    NewText(p, std::string_view(text, n));
 }
 
 // KeepText for a string's or a word's text: one shorter than 16 bytes lies in storage of at least
-// 16 (a string's own buffer or a heap block of more, a word text's place) and goes as one
-// fixed-size run where the engine text's storage holds that.
+// 16 (a string's own buffer or a heap block of more, a word text's place).
 template <class Text>
 void KeepText(char*& p, const Text& text) {
     static_assert(ValueText::kInline >= 16);
-    constexpr size_t kRun = 16;
-    size_t n = text.size();
-    if (p) {
-        size_t room = malloc_usable_size(p);
-        if (room > n) {
-            if (n < kRun && room >= kRun)
-                std::memcpy(p, text.data(), kRun);
-            else
-                std::memcpy(p, text.data(), n);
-            p[n] = '\0';
-            return;
-        }
-    }
-    KeepText(p, std::string_view(text.data(), n));
+    KeepRun<16, false>(p, text.data(), text.size());
 }
 
 // The room past the end of a block's text in the block writer's buffer: a line shorter than this
 // is kept as one fixed-size copy.
 constexpr size_t kLineRun = 64;
 
-// KeepText for a block's text with kLineRun readable bytes past its end: a line shorter than the
-// run goes as one fixed-size copy; new storage holds at least the run.
-void KeepLine(char*& p, std::string_view text) {
-    size_t n = text.size();
-    if (n < kLineRun) {
-        if (p && malloc_usable_size(p) >= kLineRun) {
-            std::memcpy(p, text.data(), kLineRun);
-            p[n] = '\0';
-            return;
-        }
-        auto* fresh = static_cast<char*>(std::malloc(kLineRun));
-        if (!fresh) throw std::bad_alloc();
-        std::memcpy(fresh, text.data(), kLineRun);
-        fresh[n] = '\0';
-        std::free(p);
-        p = fresh;
-        return;
-    }
-    KeepText(p, text);
-}
+// KeepText for a block's text with kLineRun readable bytes past its end; new storage holds at
+// least the run.
+void KeepLine(char*& p, std::string_view text) { KeepRun<kLineRun, true>(p, text.data(), text.size()); }
 
 // A buffer taken from its home for a call and given back, storage, size and all, when the call ends
 // (a nested call meanwhile finds the home empty and uses storage of its own): a buffer grown once is
