@@ -57,8 +57,9 @@ GlVar g_last = nullptr;
 GlVar g_stateCtx = nullptr;
 OutState* g_state = nullptr;
 
-// OutState::Of, the state found last without a call.
-inline OutState& StateOf(GlVar ctx) { return ctx == g_stateCtx && g_state ? *g_state : OutState::Of(ctx); }
+// OutState::Of, the state found last without a call (g_stateCtx is set only with g_state; ctx is
+// never null).
+inline OutState& StateOf(GlVar ctx) { return ctx == g_stateCtx ? *g_state : OutState::Of(ctx); }
 
 // SYSTEM variables read for every block.
 const std::string kSysNames[kSysCount] = {
