@@ -734,8 +734,9 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
     // The entry the value was made with (its i less one, modulo the entries), while it still holds that group.
     if (v.i > 0) {
         const OutState::ModalGroup& m = st.modal[static_cast<size_t>(v.i - 1) % std::size(st.modal)];
-        // Made with this very value, nothing renamed since: the group still has the name the value took.
-        if (m.tag == v.i && m.stamp == NamesStamp() && m.group && m.group->name && m.head == ZelListHead(ctx->prj->groups))
+        // Made with this very value, nothing renamed since: the group still has the name the value took
+        // (an entry with a tag holds a group).
+        if (m.tag == v.i && m.stamp == NamesStamp() && m.group->name && m.head == ZelListHead(ctx->prj->groups))
             return m.group;
         if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
             (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
