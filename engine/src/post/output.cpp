@@ -2003,7 +2003,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            ModalOf(g, ZelListHead(ctx->prj->groups), project::GroupsFreed(), out);
+            ModalOf(g, ZelListHead(ctx->prj->groups), project::GroupsFreed(), out, NamesStamp());
             return true;
         }
         ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
@@ -2110,12 +2110,13 @@ private:
     // The value is SetPointer's with the group's name in s and, in i, its tag: one more than the
     // count of values made before it (modulo kModalTags, a multiple of the entries), so that the
     // entry of st_.modal that keeps the group is i less one modulo the entries.
+    // bound: the binding that found g just now (its stamp is NamesStamp).
     void ModalOf(ZelModeGroup* g, const BoundName<ZelModeGroup>& bound, lang::Value& out) {
-        ModalOf(g, bound.head, bound.freed, out, bound.same ? &bound.name : nullptr);
+        ModalOf(g, bound.head, bound.freed, out, bound.stamp, bound.same ? &bound.name : nullptr);
     }
-    // name: g's name when known as a string.
+    // now: NamesStamp; name: g's name when known as a string.
     void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out,
-                 const std::string* name = nullptr) {
+                 unsigned long long now, const std::string* name = nullptr) {
         unsigned long long count = st_.nextModal++;
         auto made = static_cast<size_t>(count % std::size(st_.modal));
         int tag = static_cast<int>(count % OutState::kModalTags) + 1;
@@ -2131,7 +2132,7 @@ private:
         lang::zeroReals(out.v);
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
-        st_.modal[made] = {g, head, freed, NamesStamp(), count < OutState::kModalTags ? tag : 0};
+        st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
