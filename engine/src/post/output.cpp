@@ -57,8 +57,9 @@ GlVar g_last = nullptr;
 GlVar g_stateCtx = nullptr;
 OutState* g_state = nullptr;
 
-// OutState::Of, the state found last without a call.
-inline OutState& StateOf(GlVar ctx) { return ctx == g_stateCtx && g_state ? *g_state : OutState::Of(ctx); }
+// OutState::Of, the state found last without a call (g_stateCtx is set only with g_state; ctx is
+// never null).
+inline OutState& StateOf(GlVar ctx) { return ctx == g_stateCtx ? *g_state : OutState::Of(ctx); }
 
 // SYSTEM variables read for every block.
 const std::string kSysNames[kSysCount] = {
@@ -733,8 +734,9 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
     // The entry the value was made with (its i less one, modulo the entries), while it still holds that group.
     if (v.i > 0) {
         const OutState::ModalGroup& m = st.modal[static_cast<size_t>(v.i - 1) % std::size(st.modal)];
-        // Made with this very value, nothing renamed since: the group still has the name the value took.
-        if (m.tag == v.i && m.stamp == NamesStamp() && m.group && m.group->name && m.head == ZelListHead(ctx->prj->groups))
+        // Made with this very value, nothing renamed since: the group still has the name the value took
+        // (an entry with a tag holds a group).
+        if (m.tag == v.i && m.stamp == NamesStamp() && m.group->name && m.head == ZelListHead(ctx->prj->groups))
             return m.group;
         if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
             (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
@@ -877,10 +879,12 @@ void OutputOtherValue(OutState& st, const lang::Value& v) {
     }
 }
 
+[[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words);
+
 void FlushPending(GlVar ctx, OutState& st) {
     WordList words;
     words.swap(st.pending);
-    WriteBlock(ctx, words);
+    WriteBlockOf(ctx, st, words);
     ++st.epoch;
     if (st.pending.empty()) {  // keep the buffer for the next block
         words.clear();
@@ -1106,17 +1110,20 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
     const double values[6] = {st.total, st.lineDist, st.curveDist, st.delta, feed, st.time};
     const int count = std::min(work->nsolutions, 6);  // read once: the stores below may alias them
     ZelSolution* solutions = work->solutions;
-    // In order, without a loop.
+    // In order, without a loop; the count told once when it holds them all.
     auto put = [&](int k) {
-        if (k < count)
-            if (ZelValue* value = solutions[k].value) value->u.d = values[k];
+        if (ZelValue* value = solutions[k].value) value->u.d = values[k];
     };
-    put(0);
-    put(1);
-    put(2);
-    put(3);
-    put(4);
-    put(5);
+    if (count == 6) {
+        put(0);
+        put(1);
+        put(2);
+        put(3);
+        put(4);
+        put(5);
+        return;
+    }
+    for (int k = 0; k < count; ++k) put(k);
 }
 
 void CheckLimits(GlVar ctx, OutState& st) {
@@ -1133,6 +1140,13 @@ void CheckLimits(GlVar ctx, OutState& st) {
     }
 }
 
+// The engine text at p becomes a copy of text in new storage.
+void NewText(char*& p, std::string_view text) {
+    char* n = TextDup(text);
+    std::free(p);
+    p = n;
+}
+
 // Puts a copy of text into the engine text at p, in its own storage when that is large enough
 // (values of a register mostly keep their length), else in a new one.
 void KeepText(char*& p, std::string_view text) {
@@ -1141,57 +1155,60 @@ void KeepText(char*& p, std::string_view text) {
         p[text.size()] = '\0';
         return;
     }
-    char* n = TextDup(text);
-    std::free(p);
-    p = n;
+    NewText(p, text);
+}
+
+// KeepText for a text of n bytes with kRun readable from its start: one shorter than the run goes
+// as one fixed-size copy where the engine text's storage holds the run. grow: new storage for a
+// short text holds the run, so that the next short one fits too.
+template <size_t kRun, bool kGrow>
+void KeepRun(char*& p, const char* text, size_t n) {
+    if (n < kRun) {
+        if (p) {
+            size_t room = malloc_usable_size(p);
+            if (room >= kRun) {
+                std::memcpy(p, text, kRun);
+                p[n] = '\0';
+                return;
+            }
+            if (!kGrow && room > n) {
+                std::memcpy(p, text, n);
+                p[n] = '\0';
+                return;
+            }
+        }
+        if (kGrow) {
+            auto* fresh = static_cast<char*>(std::malloc(kRun));
+            if (!fresh) throw std::bad_alloc();
+            std::memcpy(fresh, text, kRun);
+            fresh[n] = '\0';
+            std::free(p);
+            p = fresh;
+            return;
+        }
+    } else if (p && malloc_usable_size(p) > n) {
+        std::memcpy(p, text, n);
+        p[n] = '\0';
+        return;
+    }
+    NewText(p, std::string_view(text, n));
 }
 
 // KeepText for a string's or a word's text: one shorter than 16 bytes lies in storage of at least
-// 16 (a string's own buffer or a heap block of more, a word text's place) and goes as one
-// fixed-size run where the engine text's storage holds that.
+// 16 (a string's own buffer or a heap block of more, a word text's place).
 template <class Text>
 void KeepText(char*& p, const Text& text) {
     static_assert(ValueText::kInline >= 16);
-    constexpr size_t kRun = 16;
-    size_t n = text.size();
-    if (p) {
-        size_t room = malloc_usable_size(p);
-        if (room > n) {
-            if (n < kRun && room >= kRun)
-                std::memcpy(p, text.data(), kRun);
-            else
-                std::memcpy(p, text.data(), n);
-            p[n] = '\0';
-            return;
-        }
-    }
-    KeepText(p, std::string_view(text.data(), n));
+    KeepRun<16, false>(p, text.data(), text.size());
 }
 
 // The room past the end of a block's text in the block writer's buffer: a line shorter than this
 // is kept as one fixed-size copy.
 constexpr size_t kLineRun = 64;
 
-// KeepText for a block's text with kLineRun readable bytes past its end: a line shorter than the
-// run goes as one fixed-size copy; new storage holds at least the run.
-void KeepLine(char*& p, std::string_view text) {
-    size_t n = text.size();
-    if (n < kLineRun) {
-        if (p && malloc_usable_size(p) >= kLineRun) {
-            std::memcpy(p, text.data(), kLineRun);
-            p[n] = '\0';
-            return;
-        }
-        auto* fresh = static_cast<char*>(std::malloc(kLineRun));
-        if (!fresh) throw std::bad_alloc();
-        std::memcpy(fresh, text.data(), kLineRun);
-        fresh[n] = '\0';
-        std::free(p);
-        p = fresh;
-        return;
-    }
-    KeepText(p, text);
-}
+// KeepText for a block's text with kLineRun readable bytes past its end; new storage holds at
+// least the run.
+void KeepLine(char*& p, std::string_view text) { KeepRun<kLineRun, true>(p, text.data(), text.size()); }
 
 // A buffer taken from its home for a call and given back, storage, size and all, when the call ends
 // (a nested call meanwhile finds the home empty and uses storage of its own): a buffer grown once is
@@ -1643,14 +1660,17 @@ public:
         if (make(b)) {
             slot = static_cast<int>(slots_.size());
             slots_.push_back(std::move(b));
+            count_ = slots_.size();
         }
         index_.emplace(path, slot);
         return slot;
     }
-    B* At(int slot) { return slot >= 0 && static_cast<size_t>(slot) < slots_.size() ? &slots_[slot] : nullptr; }
+    // A negative slot is a large unsigned one: one compare with the count kept, no size division.
+    B* At(int slot) { return static_cast<size_t>(slot) < count_ ? slots_.data() + slot : nullptr; }
 
 private:
     std::vector<B> slots_;
+    size_t count_ = 0;  // slots_.size()
     std::unordered_map<std::string, int> index_;
 };
 
@@ -1983,7 +2003,7 @@ public:
                 err = {kMsgUndefined, path};
                 return false;
             }
-            ModalOf(g, ZelListHead(ctx->prj->groups), project::GroupsFreed(), out);
+            ModalOf(g, ZelListHead(ctx->prj->groups), project::GroupsFreed(), out, NamesStamp());
             return true;
         }
         ZelModeGroup* g = seg.size() >= 2 ? FindGroupNamed(ctx, seg.view(1)) : nullptr;
@@ -2090,12 +2110,13 @@ private:
     // The value is SetPointer's with the group's name in s and, in i, its tag: one more than the
     // count of values made before it (modulo kModalTags, a multiple of the entries), so that the
     // entry of st_.modal that keeps the group is i less one modulo the entries.
+    // bound: the binding that found g just now (its stamp is NamesStamp).
     void ModalOf(ZelModeGroup* g, const BoundName<ZelModeGroup>& bound, lang::Value& out) {
-        ModalOf(g, bound.head, bound.freed, out, bound.same ? &bound.name : nullptr);
+        ModalOf(g, bound.head, bound.freed, out, bound.stamp, bound.same ? &bound.name : nullptr);
     }
-    // name: g's name when known as a string.
+    // now: NamesStamp; name: g's name when known as a string.
     void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out,
-                 const std::string* name = nullptr) {
+                 unsigned long long now, const std::string* name = nullptr) {
         unsigned long long count = st_.nextModal++;
         auto made = static_cast<size_t>(count % std::size(st_.modal));
         int tag = static_cast<int>(count % OutState::kModalTags) + 1;
@@ -2111,7 +2132,7 @@ private:
         lang::zeroReals(out.v);
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
-        st_.modal[made] = {g, head, freed, NamesStamp(), count < OutState::kModalTags ? tag : 0};
+        st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
@@ -2530,10 +2551,8 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
     words.swap(kept);
 }
 
-}  // namespace
-
-void WriteBlock(GlVar ctx, WordList& words) {
-    OutState& st = StateOf(ctx);
+// WriteBlock for the context's state st.
+[[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words) {
     SortWords(st.sortOrder, words);
     const bool fresh = SysFresh(ctx, st);
     int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
@@ -2541,6 +2560,10 @@ void WriteBlock(GlVar ctx, WordList& words) {
     if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
     WriteOne(ctx, st, words);
 }
+
+}  // namespace
+
+void WriteBlock(GlVar ctx, WordList& words) { WriteBlockOf(ctx, StateOf(ctx), words); }
 
 void BeginOutput(GlVar ctx, ZelStream* tape, ZelStream* list) {
     NamesChanged();  // records may have been renamed since the last run
