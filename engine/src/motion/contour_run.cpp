@@ -174,7 +174,11 @@ void ContourRun::GiveBack(std::vector<PathItem>&& items) {
 }
 
 [[gnu::always_inline]] inline const ZelValue* ContourRun::hot(const ZelEnv* global, size_t k) const {
-    ZelVariable* var = lang::FindVarKept(global, kHotNames[k], refs_[k]);
+    // The kept variable while the set stays the same, without a call.
+    lang::VarRef& ref = refs_[k];
+    ZelVariable* var = global && global->impl && static_cast<const lang::EnvHead*>(global->impl)->set == ref.set
+                           ? ref.var
+                           : lang::FindVarAgain(global, kHotNames[k], ref);
     return var ? var->value : nullptr;
 }
 

@@ -105,6 +105,7 @@ MultiAxisRun::MultiAxisRun(GlVar ctx) : ctx_(ctx) {
     ToolAlongState& ta = Part<ToolAlongState>(ctx);
     ta.pending = false;
     toolAlong_ = &ta;
+    pending_ = &ta.pending;
 }
 
 bool ToolAlongStatement(GlVar ctx, int, const ZelStatement*, const std::vector<lang::StmtArg>& args,
@@ -272,14 +273,6 @@ bool MultiAxisRun::Plain(const ZelStatement* s) {
     // the end of a rapid.
     if (!static_cast<ToolAlongState&>(*toolAlong_).pending && s->major && isWord(s->major, "GOTO") &&
         s->nparams < 6 && !have_ && !multaxOn()) {
-        rapid_ = false;
-        return true;
-    }
-    return false;
-}
-
-bool MultiAxisRun::PlainTaken() {
-    if (!static_cast<ToolAlongState&>(*toolAlong_).pending && !have_) {
         rapid_ = false;
         return true;
     }

@@ -66,7 +66,13 @@ public:
     bool Plain(const ZelStatement* s);
     // Plain for a statement the contour stage has just taken as a plain move (a GOTO of three
     // numbers while SYSTEM.MULTAX does not read ON), no macro having run since.
-    bool PlainTaken();
+    bool PlainTaken() {
+        if (!*pending_ && !have_) {
+            rapid_ = false;
+            return true;
+        }
+        return false;
+    }
     // SYSTEM.I/J/K and, for a solved move, the registers of the machine axes (rotaries in degrees).
     void Apply(const Move& m);
     // After the move's macro: where the output is not the machine's position (RTCP, a work plane)
@@ -114,6 +120,7 @@ private:
 
     GlVar ctx_;
     ContextPart* toolAlong_ = nullptr;  // the context's pending tool axis, found once
+    const bool* pending_ = nullptr;     // whether it is pending, for PlainTaken
     mutable lang::VarRef refs_[kHotRefs];
     std::string wayText_;  // SYSTEM.FORCE_WAY as last parsed
     std::vector<Condition> wayConditions_;

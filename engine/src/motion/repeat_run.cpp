@@ -120,6 +120,9 @@ RepeatRun::RepeatRun(GlVar ctx) : ctx_(ctx) {
     RepeatState& st = Part<RepeatState>(ctx);
     st.Reset();
     repeat_ = &st;
+    set_ = &st.set;
+    same_ = &st.same;
+    trans_ = &st.trans;
 }
 
 inline bool RepeatRun::active() const {
@@ -144,7 +147,7 @@ inline void RepeatRun::track(const ZelStatement* t) {
     }
 }
 
-bool RepeatRun::Passes(const ZelStatement* s, bool move) {
+bool RepeatRun::PassesMore(const ZelStatement* s, bool move) {
     if (holding_ || active()) return false;
     if (move) {
         for (int k = 0; k < 3; ++k)

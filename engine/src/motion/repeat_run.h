@@ -29,12 +29,21 @@ public:
     // Take(s) when nothing is held and no repeat is asked for (s runs as it is, nothing before it):
     // s is taken as Take takes it and the answer is true. Otherwise nothing changes: ask Take.
     // move: s is a GOTO of three numbers.
-    bool Passes(const ZelStatement* s, bool move = false);
+    bool Passes(const ZelStatement* s, bool move = false) {
+        // No repeat asked for and nothing held: a move is only tracked.
+        if (move && !holding_ && (done_ || !*set_ || !(*same_ || *trans_))) {
+            for (int k = 0; k < 3; ++k) last_[k] = s->params[k].d;
+            have_ = true;
+            return true;
+        }
+        return PassesMore(s, move);
+    }
     // The end of the input: the held part, then the subprograms.
     std::vector<StatementPtr> Finish();
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
 
 private:
+    bool PassesMore(const ZelStatement* s, bool move);
     bool active() const;
     // active() once a repeat is asked for and not done: the switch and the macro it needs.
     [[gnu::noinline]] bool activeAsked() const;
@@ -43,6 +52,7 @@ private:
 
     GlVar ctx_;
     const ContextPart* repeat_ = nullptr;  // the context's repeat settings, found once
+    const bool *set_ = nullptr, *same_ = nullptr, *trans_ = nullptr;  // three of them, for Passes
     bool (*hasMacro_)(GlVar, const char*) = nullptr;
     bool holding_ = false, done_ = false;
     int fromSeen_ = 0, toSeen_ = 0;

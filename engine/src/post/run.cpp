@@ -567,6 +567,7 @@ private:
     [[gnu::noinline]] Flow Operated(ZelStatement* s, bool move);
     // With the hooks around; plain: s is IsMove and taken plain by the contour stage.
     Flow Dispatch(ZelStatement* s, bool& macroRan, bool plain = false);
+    [[gnu::noinline]] Flow Hooked(ZelStatement* s, bool& macroRan, bool plain);  // with hooks before
     Flow DispatchMacro(ZelStatement* s, bool& macroRan, bool plain);
     [[gnu::noinline]] Flow WithoutMacro(ZelStatement* s, bool& macroRan);  // no macro answers s
     // taken: s is the plain move the contour stage has just taken, no macro having run since.
@@ -837,6 +838,22 @@ Run::Flow Run::Finish() {
 }
 
 Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan, bool plain) {
+    if (ctx_->work && ctx_->work->hooks) return Hooked(s, macroRan, plain);
+    // No hooks before: a stop asked meanwhile ends the run before the macro.
+    if (StopAsked()) {
+        macroRan = false;
+        return Flow::Abort;
+    }
+    Flow flow = DispatchMacro(s, macroRan, plain);
+    // Go was given with no stop asked; hooks made by the macro run after it.
+    if (flow == Flow::Go && ctx_->work && ctx_->work->hooks) {
+        bool replaced = false;
+        flow = After(RunHooks(ctx_, s, true, replaced));
+    }
+    return flow;
+}
+
+Run::Flow Run::Hooked(ZelStatement* s, bool& macroRan, bool plain) {
     bool replaced = false;
     Flow flow = After(RunHooksIfAny(ctx_, s, false, replaced));
     macroRan = replaced;
@@ -847,7 +864,7 @@ Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan, bool plain) {
     return flow;
 }
 
-inline Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan, bool plain) {
+[[gnu::always_inline]] inline Run::Flow Run::DispatchMacro(ZelStatement* s, bool& macroRan, bool plain) {
     ZelMacro* m;
     // Plain moves all have one shape: while no kept shape changed, its answer stands.
     if (plain && plainKnown_ && plainGen_ == rs_.shapes.gen && IndexCurrent(ctx_, rs_)) {
