@@ -1,6 +1,7 @@
 #include "base/numtext.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -72,13 +73,33 @@ constexpr auto kPow5 = [] {
     return t;
 }();
 
+// s with 2^s <= 5^k < 2^(s+1), by k.
+constexpr auto kPow5Bits = [] {
+    std::array<uint8_t, kMaxDivPow + 1> t{};
+    for (size_t k = 0; k < t.size(); ++k) t[k] = static_cast<uint8_t>(63 - std::countl_zero(kPow5[k]));
+    return t;
+}();
+
+// RoundToDouble of m in [2^62, 2^64): 10 or 11 bits dropped, told by its top bit alone.
+[[gnu::always_inline]] inline double RoundTopToDouble(uint64_t m, int e, bool above) {
+    const int shift = 10 + static_cast<int>(m >> 63);
+    uint64_t mant = m >> shift;
+    uint64_t rest = m & ((uint64_t(1) << shift) - 1);
+    uint64_t half = uint64_t(1) << (shift - 1);
+    if (rest > half || (rest == half && (above || (mant & 1)))) ++mant;
+    uint64_t bits = (static_cast<uint64_t>(e + shift + 52 + 1022) << 52) + mant;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 // w / 10^k correctly rounded (ties to even): w > 0, 1 <= k <= kMaxDivPow. w / 10^k is
 // (w * 2^s / 5^k) * 2^-(s + k): with w shifted up to its top bit and 2^s <= 5^k < 2^(s+1), the
 // integer quotient lies in [2^62, 2^64) and its remainder says whether anything was dropped.
 [[gnu::always_inline]] inline double DivideExact(uint64_t w, int k) {
     uint64_t d = kPow5[static_cast<size_t>(k)];
     int lz = __builtin_clzll(w);
-    int s = 63 - __builtin_clzll(d);
+    int s = kPow5Bits[static_cast<size_t>(k)];
     uint64_t top = w << lz;
     // The high word top >> (64 - s) is below 2^s <= d: one 128 by 64 bit division.
     uint64_t hi = top >> (64 - s), lo = top << s;
@@ -90,7 +111,7 @@ constexpr auto kPow5 = [] {
     q = static_cast<uint64_t>(num / d);
     r = static_cast<uint64_t>(num % d);
 #endif
-    return RoundToDouble(q, -(lz + s + k), r != 0);
+    return RoundTopToDouble(q, -(lz + s + k), r != 0);
 }
 
 // w * 10^scale correctly rounded, by exact integer arithmetic: w < 2^64, -kMaxDivPow <= scale <= 19.
