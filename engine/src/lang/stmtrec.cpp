@@ -389,7 +389,21 @@ struct NumberStatement {
     // Build over the record written last, kept whole (null when an argument is not a number).
     static ZelStatement* QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
                                     StatementPool& pool);
+    // The record written last is kept whole with n parameters and room for the numbers in place.
+    [[gnu::always_inline]] static bool Quick(size_t majorLen, size_t n, const StatementPool& pool);
 };
+
+// Room of a record's text for QuickBuild: the major word, its slash and n numbers of up to
+// kShortRoom bytes written in place with their commas, and the end.
+static size_t QuickTextRoom(size_t majorLen, size_t n) {
+    return majorLen + 2 + n * (kShortRoom + 1);
+}
+
+inline bool NumberStatement::Quick(size_t majorLen, size_t n, const StatementPool& pool) {
+    const ZelStatement* k = pool.whole_;
+    return k && k == pool.roomsOf_ && k->text == pool.textAt_ && static_cast<size_t>(k->nparams) == n &&
+           pool.textRoom_ >= QuickTextRoom(majorLen, n);
+}
 
 namespace {
 
@@ -414,8 +428,14 @@ namespace {
 } // namespace
 
 ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
-    if (pool)
-        if (ZelStatement* s = NumberStatement::Build(major, args, *pool)) return s;
+    if (pool) {
+        // QuickBuild takes what Build takes.
+        if (NumberStatement::Quick(major.size(), args.size(), *pool)) {
+            if (ZelStatement* s = NumberStatement::QuickBuild(major, args, *pool)) return s;
+        } else if (ZelStatement* s = NumberStatement::Build(major, args, *pool)) {
+            return s;
+        }
+    }
     return BuildAnyStatement(major, args, pool);
 }
 
@@ -500,12 +520,6 @@ inline bool SameShort(const char* a, const char* b, size_t n) {
 
 } // namespace
 
-// Room of a record's text for QuickBuild: the major word, its slash and n numbers of up to
-// kShortRoom bytes written in place with their commas, and the end.
-static size_t QuickTextRoom(size_t majorLen, size_t n) {
-    return majorLen + 2 + n * (kShortRoom + 1);
-}
-
 ZelStatement* NumberStatement::QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
                                           StatementPool& pool) {
     ZelStatement* s = pool.whole_;
@@ -560,11 +574,6 @@ ZelStatement* NumberStatement::Build(const std::string& major, const std::vector
                                      StatementPool& pool) {
     const size_t n = args.size();
     if (n > kQuickArgs) return nullptr;
-    // The record written last, kept whole with as many parameters and room for the numbers in place.
-    if (const ZelStatement* k = pool.whole_; k && k == pool.roomsOf_ && k->text == pool.textAt_ &&
-                                             static_cast<size_t>(k->nparams) == n &&
-                                             pool.textRoom_ >= QuickTextRoom(major.size(), n))
-        return QuickBuild(major, args, pool);
     char texts[kQuickArgs][kShortRoom];
     size_t lens[kQuickArgs];
     size_t total = major.size() + 1;
