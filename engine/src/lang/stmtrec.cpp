@@ -1,6 +1,7 @@
 // Statement records (ZelStatement) for the statement lists of macro calls.
 #include <malloc.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -385,7 +386,24 @@ ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>&
 struct NumberStatement {
     static ZelStatement* Build(const std::string& major, const std::vector<StmtArg>& args,
                                StatementPool& pool);
+    // Build over the record written last, kept whole (null when an argument is not a number).
+    static ZelStatement* QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
+                                    StatementPool& pool);
+    // The record written last is kept whole with n parameters and room for the numbers in place.
+    [[gnu::always_inline]] static bool Quick(size_t majorLen, size_t n, const StatementPool& pool);
 };
+
+// Room of a record's text for QuickBuild: the major word, its slash and n numbers of up to
+// kShortRoom bytes written in place with their commas, and the end.
+static size_t QuickTextRoom(size_t majorLen, size_t n) {
+    return majorLen + 2 + n * (kShortRoom + 1);
+}
+
+inline bool NumberStatement::Quick(size_t majorLen, size_t n, const StatementPool& pool) {
+    const ZelStatement* k = pool.whole_;
+    return k && k == pool.roomsOf_ && k->text == pool.textAt_ && static_cast<size_t>(k->nparams) == n &&
+           pool.textRoom_ >= QuickTextRoom(majorLen, n);
+}
 
 namespace {
 
@@ -410,8 +428,14 @@ namespace {
 } // namespace
 
 ZelStatement* BuildStatement(const std::string& major, const std::vector<StmtArg>& args, StatementPool* pool) {
-    if (pool)
-        if (ZelStatement* s = NumberStatement::Build(major, args, *pool)) return s;
+    if (pool) {
+        // QuickBuild takes what Build takes.
+        if (NumberStatement::Quick(major.size(), args.size(), *pool)) {
+            if (ZelStatement* s = NumberStatement::QuickBuild(major, args, *pool)) return s;
+        } else if (ZelStatement* s = NumberStatement::Build(major, args, *pool)) {
+            return s;
+        }
+    }
     return BuildAnyStatement(major, args, pool);
 }
 
@@ -496,6 +520,56 @@ inline bool SameShort(const char* a, const char* b, size_t n) {
 
 } // namespace
 
+ZelStatement* NumberStatement::QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
+                                          StatementPool& pool) {
+    ZelStatement* s = pool.whole_;
+    const size_t n = args.size();
+    const size_t ml = major.size();
+    char* const t = s->text;
+    // The numbers go straight into the text after "MAJOR/"; the parameter texts are copied from there.
+    char* w = t + ml + 1;
+    const char* at[kQuickArgs];
+    size_t lens[kQuickArgs];
+    for (size_t k = 0; k < n; ++k) {
+        const StmtArg& a = args[k];
+        if (!a.word.empty()) return nullptr;
+        const Value& v = a.value;
+        size_t len = 0;
+        if (v.kind == ZV_INT)
+            len = static_cast<size_t>(std::to_chars(w, w + kShortRoom, v.i).ptr - w);
+        else if (v.kind == ZV_REAL)
+            len = ShortNumberText(v.d, w);
+        if (!len) return nullptr;
+        at[k] = w;
+        lens[k] = len;
+        w += len;
+        *w++ = ',';
+    }
+    w[-1] = '\0';
+    CopyShort(t, major);
+    t[ml] = '/';
+    pool.whole_ = nullptr;
+    pool.roomsOf_ = nullptr;
+    s->code = 0;
+    s->flags = 0;
+    s->lineNo = 0;
+    try {
+        if (!(pool.majorLen_ == ml && SameShort(s->major, major.data(), ml))) PutText(s->major, major);
+        for (size_t k = 0; k < n; ++k) {
+            ZelParam& p = s->params[k];
+            p.d = args[k].value.number();
+            pool.paramRoom_[k] = PutTextIn(p.text, pool.paramRoom_[k], std::string_view(at[k], lens[k]));
+        }
+    } catch (...) {
+        FreeStatement(s);
+        throw;
+    }
+    pool.textAt_ = t;
+    pool.majorLen_ = ml;
+    pool.roomsOf_ = s;
+    return s;
+}
+
 ZelStatement* NumberStatement::Build(const std::string& major, const std::vector<StmtArg>& args,
                                      StatementPool& pool) {
     const size_t n = args.size();
@@ -530,7 +604,9 @@ ZelStatement* NumberStatement::Build(const std::string& major, const std::vector
     try {
         char*& t = s->text;
         const size_t room = known ? pool.textRoom_ : t ? malloc_usable_size(t) : 0;
-        const size_t textRoom = room <= total ? RenewText(t, total + 1) : room;
+        // New room takes the numbers in place next time (QuickBuild).
+        const size_t quick = QuickTextRoom(major.size(), n);
+        const size_t textRoom = room <= total || room < quick ? RenewText(t, std::max(total + 1, quick)) : room;
         char* w = t;
         CopyShort(w, major);
         w += major.size();

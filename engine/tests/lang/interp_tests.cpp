@@ -516,6 +516,12 @@ TEST(StatementRecords, RecordsKeptWholeAreMadeAsNewOnes) {
         {args({Value::real(4)}, "ON"), "COOLNT", "COOLNT/4,ON|COOLNT|0,0,0,-|1:4|4:ON"},
         {args({Value::text("AB"), Value::real(2)}), "PPRINT", "PPRINT/'AB',2|PPRINT|0,0,0,-|3:AB|1:2"},
         {args({Value::real(9), Value::real(8)}), "GOTO", "GOTO/9,8|GOTO|0,0,0,-|1:9|1:8"},
+        // As many arguments as the record kept whole, but not all numbers of a short text.
+        {args({Value::real(6)}, "ON"), "GOTO", "GOTO/6,ON|GOTO|0,0,0,-|1:6|4:ON"},
+        {args({Value::real(5), Value::real(4)}), "GOTO", "GOTO/5,4|GOTO|0,0,0,-|1:5|1:4"},
+        {args({Value::real(7), Value::real(1e-320)}), "GOTO",
+         "GOTO/7,9.99988867182683e-321|GOTO|0,0,0,-|1:7|1:9.99988867182683e-321"},
+        {args({Value::integer(3), Value::real(-2.5)}), "GOTO", "GOTO/3,-2.5|GOTO|0,0,0,-|1:3|1:-2.5"},
         // The record kept whole taken again: longer numbers, a major word of the same length.
         {args({Value::real(1)}), "MOVE", "MOVE/1|MOVE|0,0,0,-|1:1"},
         {args({Value::real(-123456.125)}), "MOVE", "MOVE/-123456.125|MOVE|0,0,0,-|1:-123456.125"},
