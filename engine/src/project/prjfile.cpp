@@ -1691,11 +1691,12 @@ public:
         Field* const all = s_.fields;
         const size_t count = s_.count;
         size_t next = next_;  // back in next_ when the loop ends (a fault ends the record's reading)
+        const size_t end = first ? count : 0;  // no field taken by its place when not shaped
         for (size_t i = 0; i < n; ++i) {
             const F& d = entries[i];
             Field* f;
             // The next field when it has the entry's place (get() would find it first), else get().
-            if (first && next < count && all[next].slot == first + i && all[next].group == inGroup) {
+            if (next < end && all[next].slot == first + i && all[next].group == inGroup) {
                 f = all + next++;
                 f->used = true;
             } else {
@@ -1705,48 +1706,60 @@ public:
             }
             if (!f) continue;
             char* at = base + d.off;
-            // A quoted character without escape, and "~" for a text or a character, as one() and the
-            // switch below read them.
-            if (d.kind == K::Char && !f->isBlock && f->value.size() == 3 && f->value[0] == '"' && f->value[2] == '"' &&
-                f->value[1] != '"' && f->value[1] != '\\') {
-                *at = f->value[1];
-                continue;
-            }
-            if ((d.kind == K::Text || d.kind == K::Char) && NullValue(*f)) {
-                if (d.kind == K::Char) {
-                    *at = 0;
+            // Quick forms by kind: a quoted character without escape, "~" for a text or a character,
+            // a plain integer, as one() and the switch below read them; the rest below.
+            switch (d.kind) {
+                case K::Char:
+                    if (!f->isBlock) {
+                        const std::string_view v = f->value;
+                        if (v.size() == 3 && v[0] == '"' && v[2] == '"' && v[1] != '"' && v[1] != '\\') {
+                            *at = v[1];
+                            continue;
+                        }
+                        if (v.size() == 1 && v[0] == '~') {
+                            *at = 0;
+                            continue;
+                        }
+                    }
+                    break;
+                case K::Text:
+                    if (NullValue(*f)) {
+                        char*& p = *reinterpret_cast<char**>(at);
+                        HeapFree(p);
+                        p = nullptr;
+                        continue;
+                    }
+                    break;
+                case K::Block: {
+                    if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};
+                    ZelStrNode*& l = *reinterpret_cast<ZelStrNode**>(at);
+                    StrListFree(l);
+                    l = ToList(f->lines());
                     continue;
                 }
-                char*& p = *reinterpret_cast<char**>(at);
-                HeapFree(p);
-                p = nullptr;
-                continue;
-            }
-            if (d.kind == K::Block) {
-                if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};
-                ZelStrNode*& l = *reinterpret_cast<ZelStrNode**>(at);
-                StrListFree(l);
-                l = ToList(f->lines());
-                continue;
-            }
-            if (d.kind == K::Int || d.kind == K::Hex) {
-                long long v;
-                if (!f->isBlock && PlainInt(f->value, v)) {
-                    if (d.kind == K::Int && v >= INT32_MIN && v <= INT32_MAX) {
+                case K::Int: {
+                    long long v;
+                    if (!f->isBlock && PlainInt(f->value, v) && v >= INT32_MIN && v <= INT32_MAX) {
                         *reinterpret_cast<int*>(at) = static_cast<int>(v);
                         continue;
                     }
-                    if (d.kind == K::Hex && v >= 0) {  // at most 0xFFFFFFFF
+                    break;
+                }
+                case K::Hex: {
+                    long long v;
+                    if (!f->isBlock && PlainInt(f->value, v) && v >= 0) {  // at most 0xFFFFFFFF
                         *reinterpret_cast<unsigned*>(at) = static_cast<unsigned>(v);
                         continue;
                     }
+                    break;
                 }
-            }
-            if (d.kind == K::Reals) {
-                std::vector<Tok> t = tokens(*f);
-                if (static_cast<int>(t.size()) != d.n) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
-                for (int k = 0; k < d.n; ++k) reinterpret_cast<double*>(at)[k] = ToReal(t[k], f->line);
-                continue;
+                case K::Reals: {
+                    std::vector<Tok> t = tokens(*f);
+                    if (static_cast<int>(t.size()) != d.n) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
+                    for (int k = 0; k < d.n; ++k) reinterpret_cast<double*>(at)[k] = ToReal(t[k], f->line);
+                    continue;
+                }
+                default: break;
             }
             Tok t = one(*f);
             int line = f->line;
