@@ -305,7 +305,16 @@ ZelMacro* AskForMacro(GlVar ctx, RunState& rs, const ZelStatement* s) {
 // CALL inside a run goes through the run's matching (library fallback, undefined-macro callback).
 class RunProvider final : public lang::MacroProvider {
 public:
+    // A kept CALL shape of the active run answers here; the rest is MatchSlow's.
     ZelMacro* Match(GlVar ctx, const ZelStatement* stmt) override {
+        if (ctx == g_activeCtx && stmt && stmt->major) {
+            RunState& rs = *g_activeState;
+            if (rs.active && IndexCurrent(ctx, rs))
+                if (const ShapeCache::Entry* e = rs.callShapes.Find(stmt); e && e->found) return e->found;
+        }
+        return MatchSlow(ctx, stmt);
+    }
+    [[gnu::noinline]] static ZelMacro* MatchSlow(GlVar ctx, const ZelStatement* stmt) {
         RunState& rs = ctx == g_activeCtx ? *g_activeState : StateOf(ctx);
         if (!rs.active) return rs.inner ? rs.inner->Match(ctx, stmt) : nullptr;
         if (ZelMacro* m = post::Match(ctx, rs, stmt, true)) return m;

@@ -222,11 +222,7 @@ void DropCompiled(ZelMacro* m) {
     if (m && m->compiled) lang::FreeCompiled(m);
 }
 
-namespace {
 unsigned long long g_macrosFreed = 0;
-}  // namespace
-
-unsigned long long MacrosFreed() { return g_macrosFreed; }
 
 void FreeMacro(ZelMacro* m) {
     if (!m) return;

@@ -24,7 +24,9 @@ ZelLine* AppendLine(ZelMacro* m, const char* text, int kind);
 // Frees the macro with its lines, texts and compiled form (it must be unlinked).
 void FreeMacro(ZelMacro* m);
 // Macros freed so far (all contexts): unchanged means every macro seen earlier still exists.
-unsigned long long MacrosFreed();
+// FreeMacro is its only writer.
+extern unsigned long long g_macrosFreed;
+inline unsigned long long MacrosFreed() { return g_macrosFreed; }
 // Releases the compiled form, which points into the lines; the next run compiles again.
 void DropCompiled(ZelMacro* m);
 
