@@ -497,6 +497,16 @@ namespace {
 
 constexpr size_t kQuickArgs = StatementPool::kQuickNumbers;  // arguments NumberStatement takes
 
+// The text of a number argument written at w (kShortRoom bytes of room): its length, 0 for a word
+// or a number without a short text.
+[[gnu::always_inline]] inline size_t ShortArgText(const StmtArg& a, char* w) {
+    if (!a.word.empty()) return 0;
+    const Value& v = a.value;
+    if (v.kind == ZV_INT) return static_cast<size_t>(std::to_chars(w, w + kShortRoom, v.i).ptr - w);
+    if (v.kind == ZV_REAL) return ShortNumberText(v.d, w);
+    return 0;
+}
+
 // The n bytes at a and at b are the same (n up to 16 by two overlapping fixed-size loads each).
 inline bool SameShort(const char* a, const char* b, size_t n) {
     if (n >= 8 && n <= 16) {
@@ -531,14 +541,7 @@ ZelStatement* NumberStatement::QuickBuild(const std::string& major, const std::v
     const char* at[kQuickArgs];
     size_t lens[kQuickArgs];
     for (size_t k = 0; k < n; ++k) {
-        const StmtArg& a = args[k];
-        if (!a.word.empty()) return nullptr;
-        const Value& v = a.value;
-        size_t len = 0;
-        if (v.kind == ZV_INT)
-            len = static_cast<size_t>(std::to_chars(w, w + kShortRoom, v.i).ptr - w);
-        else if (v.kind == ZV_REAL)
-            len = ShortNumberText(v.d, w);
+        const size_t len = ShortArgText(args[k], w);
         if (!len) return nullptr;
         at[k] = w;
         lens[k] = len;
@@ -578,14 +581,7 @@ ZelStatement* NumberStatement::Build(const std::string& major, const std::vector
     size_t lens[kQuickArgs];
     size_t total = major.size() + 1;
     for (size_t k = 0; k < n; ++k) {
-        const StmtArg& a = args[k];
-        if (!a.word.empty()) return nullptr;
-        const Value& v = a.value;
-        size_t len = 0;
-        if (v.kind == ZV_INT)
-            len = static_cast<size_t>(std::to_chars(texts[k], texts[k] + kShortRoom, v.i).ptr - texts[k]);
-        else if (v.kind == ZV_REAL)
-            len = ShortNumberText(v.d, texts[k]);
+        const size_t len = ShortArgText(args[k], texts[k]);
         if (!len) return nullptr;
         lens[k] = len;
         total += len + (k ? 1 : 0);
