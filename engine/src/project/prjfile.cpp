@@ -1753,6 +1753,19 @@ public:
                     }
                     break;
                 }
+                // A value of one digit, as ToReal and ToU64 read it.
+                case K::Real:
+                    if (!f->isBlock && f->value.size() == 1 && static_cast<unsigned>(f->value[0] - '0') <= 9) {
+                        *reinterpret_cast<double*>(at) = static_cast<unsigned>(f->value[0] - '0');
+                        continue;
+                    }
+                    break;
+                case K::U64:
+                    if (!f->isBlock && f->value.size() == 1 && static_cast<unsigned>(f->value[0] - '0') <= 9) {
+                        *reinterpret_cast<unsigned long long*>(at) = static_cast<unsigned>(f->value[0] - '0');
+                        continue;
+                    }
+                    break;
                 case K::Reals: {
                     std::vector<Tok> t = tokens(*f);
                     if (static_cast<int>(t.size()) != d.n) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};

@@ -306,6 +306,13 @@ const DamageCase kDamage[] = {
      "bad number: 5a"},
     {"HiddenWithTrailingLetter", [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = 7x"); }, 0,
      "bad number: 7x"},
+    // One-character values of a real and of the hidden word, and a real given as a text block.
+    {"RealOfOneLetter", [](const std::string& g) { return Replace(g, "initial = 0", "initial = x"); }, 0,
+     "bad number: x"},
+    {"HiddenOfOneLetter", [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = x"); }, 0,
+     "bad number: x"},
+    {"RealAsABlock", [](const std::string& g) { return Replace(g, "initial = 0", "initial <<\n|1\n>>"); }, 0,
+     "text block where a value belongs: initial"},
     {"HiddenPastItsRange",
      [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = 18446744073709551616"); }, 0,
      "bad number: 18446744073709551616"},
@@ -514,7 +521,7 @@ TEST_F(ProjectFiles, RecordKeysWithEscapesReadAsWritten) {
     }
 }
 
-// Integers in their short forms and beyond them read as the writer gives them back.
+// Integers in their short forms and beyond them, and one-digit numbers, read as the writer gives them back.
 TEST_F(ProjectFiles, IntegersReadAsWritten) {
     std::string good = ReadText(kFixture);
     struct Case {
@@ -534,6 +541,8 @@ TEST_F(ProjectFiles, IntegersReadAsWritten) {
         {"hidden = 0", "hidden = 0x1F", "hidden = 31"},
         {"hidden = 0", "hidden = 9999999999999999999", "hidden = 9999999999999999999"},
         {"hidden = 0", "hidden = 18446744073709551615", "hidden = 18446744073709551615"},
+        {"hidden = 0", "hidden = 7", "hidden = 7"},
+        {"format.1.minimum = 0", "format.1.minimum = 9", "format.1.minimum = 9"},
     };
     std::string path = dir + "/same.prj";
     for (const Case& c : cases) {
