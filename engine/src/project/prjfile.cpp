@@ -1060,9 +1060,8 @@ void Sections::feed(size_t upTo) {
     std::string_view* room = lines_.data() + lines_.capacity();
     size_t block = done_;
     bool quick = false;
-    for (; block < upTo; block += 64) {
-        const size_t slot = (block / 64) % kPiece;
-        if (slot == 0) {
+    while (block < upTo) {
+        {  // the piece's masks and room for its lines
             size_t whole = std::min(kPiece, (upTo - block) / 64);
             if (whole) masks(p + block, whole, piece);
             if (size_t rest = std::min<size_t>(64, upTo - block - 64 * whole); whole < kPiece && rest)
@@ -1079,44 +1078,48 @@ void Sections::feed(size_t upTo) {
             // loop, with the rest of its block.
             quick = (taken == SIZE_MAX || taken < block) && block + 64 * kPiece - start <= kMaxLine;
         }
-        uint64_t bits = piece[slot];
-        if (quick) {
-            for (; bits; bits &= bits - 1) {
-                const size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
-                if (p[at] != '\n') [[unlikely]]
-                    break;
-                p[at] = 0;
-                *out++ = {p + start, at - start};
-                start = at + 1;
-            }
-        }
-        for (; bits; bits &= bits - 1) {
-            size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
-            if (at == taken) continue;
-            size_t end = at;
-            if (p[at] != '\n') {
-                if (p[at] == '\t') continue;
-                // The byte after a '\r' has been read: upTo is the end or lies below what is read.
-                if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
-                    end = taken = at + 1;  // "\r\n", or a '\r' ending the text
-                    quick = false;
-                } else {
-                    lines_.resize(static_cast<size_t>(out - lines_.data()));
-                    start_ = start;
-                    taken_ = taken;
-                    damageAt_ = at;
-                    done_ = size;
-                    return;
+        // The piece's blocks, each by its mask.
+        const size_t pieceEnd = std::min(block + 64 * kPiece, upTo);
+        for (const uint64_t* mask = piece; block < pieceEnd; block += 64) {
+            uint64_t bits = *mask++;
+            if (quick) {
+                for (; bits; bits &= bits - 1) {
+                    const size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+                    if (p[at] != '\n') [[unlikely]]
+                        break;
+                    p[at] = 0;
+                    *out++ = {p + start, at - start};
+                    start = at + 1;
                 }
             }
-            if (at - start > kMaxLine) {
-                lines_.resize(static_cast<size_t>(out - lines_.data()));
-                done_ = size;
-                throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+            for (; bits; bits &= bits - 1) {
+                size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+                if (at == taken) continue;
+                size_t end = at;
+                if (p[at] != '\n') {
+                    if (p[at] == '\t') continue;
+                    // The byte after a '\r' has been read: upTo is the end or lies below what is read.
+                    if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
+                        end = taken = at + 1;  // "\r\n", or a '\r' ending the text
+                        quick = false;
+                    } else {
+                        lines_.resize(static_cast<size_t>(out - lines_.data()));
+                        start_ = start;
+                        taken_ = taken;
+                        damageAt_ = at;
+                        done_ = size;
+                        return;
+                    }
+                }
+                if (at - start > kMaxLine) {
+                    lines_.resize(static_cast<size_t>(out - lines_.data()));
+                    done_ = size;
+                    throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+                }
+                p[at] = 0;  // the '\r' or the '\n'
+                *out++ = {p + start, at - start};
+                start = end + 1;
             }
-            p[at] = 0;  // the '\r' or the '\n'
-            *out++ = {p + start, at - start};
-            start = end + 1;
         }
     }
     lines_.resize(static_cast<size_t>(out - lines_.data()));
