@@ -1579,6 +1579,25 @@ bool RealList(const Field& f, double* out, size_t n) {
 // A value of "~" alone: what Tokens reads as one null token.
 [[gnu::always_inline]] inline bool NullValue(const Field& f) { return !f.isBlock && f.value.size() == 1 && f.value[0] == '~'; }
 
+// A run of fields one after another, read as a group of Indexed (its fields' pointers) is.
+struct FieldRun {
+    Field* first;
+    size_t n;
+    struct It {
+        Field* p;
+        Field* operator*() const { return p; }
+        It& operator++() {
+            ++p;
+            return *this;
+        }
+        bool operator!=(const It& o) const { return p != o.p; }
+    };
+    It begin() const { return {first}; }
+    It end() const { return {first + n}; }
+    Field* front() const { return first; }
+    size_t size() const { return n; }
+};
+
 // Access to the fields of one section; what is not taken is kept as foreign data.
 class Rec {
 public:
@@ -1826,6 +1845,26 @@ public:
             }
         }
         next_ = next;
+    }
+    // fn(run) for each group of a record in its written order, as indexed(prefix) gives them (the
+    // runs of its last fields, marked used), without the lists; false, with nothing done, for any
+    // other record.
+    template <class Fn>
+    bool runs(std::string_view prefix, Fn&& fn) {
+        if (!s_.ordered || s_.groups > kMaxRecords || !SameName(prefix, s_.prefix)) return false;
+        // Kept at hand: the flags set below could alias the record's members.
+        Field* const fs = s_.fields;
+        const size_t to = s_.count;
+        const size_t from = s_.groups ? s_.grouped : to;
+        for (size_t k = from; k < to; ++k) fs[k].used = true;
+        for (size_t a = from; a < to;) {
+            const uint32_t g = fs[a].group;
+            size_t b = a + 1;
+            while (b < to && fs[b].group == g) ++b;
+            fn(FieldRun{fs + a, b - a});
+            a = b;
+        }
+        return true;
     }
     // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
     Indexed indexed(std::string_view prefix) {
@@ -2208,7 +2247,7 @@ void Builder::reg(Rec& r) {
         }
     }
     ZelFormat* last = nullptr;
-    for (auto& fs : r.indexed("format")) {
+    auto format = [&](const auto& fs) {
         ZelFormat* fm = arena_.Record<ZelFormat>();
         if (last) last->next = fm; else g->format = fm;
         last = fm;
@@ -2217,7 +2256,9 @@ void Builder::reg(Rec& r) {
         r.fields(fm, kFormatFields, prefix, &arena_, fs.front()->group);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
-    }
+    };
+    if (!r.runs("format", format))
+        for (auto& fs : r.indexed("format")) format(fs);
 }
 
 void Builder::function(Rec& r) {
@@ -2270,7 +2311,7 @@ void Builder::function(Rec& r) {
     }
     if (Field* f = activates; f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
     ZelFuncApt** link = &fn->apt;
-    for (auto& fs : r.indexed("apt")) {
+    auto apt = [&](const auto& fs) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         std::vector<Tok> t = r.tokens(*f);
@@ -2280,7 +2321,9 @@ void Builder::function(Rec& r) {
         link = &a->next;
         if (!t[0].null) a->stmt = ParseFormal(std::string(t[0].s).c_str());
         a->condition = ToText(t[1], f->line);
-    }
+    };
+    if (!r.runs("apt", apt))
+        for (auto& fs : r.indexed("apt")) apt(fs);
 }
 
 void Builder::group(Rec& r) {
@@ -2291,7 +2334,7 @@ void Builder::group(Rec& r) {
     std::vector<Tok> v;  // one list for all members
     // The names of the members so far as FindMember compares them (C texts), measured once each.
     std::vector<std::string_view> names;
-    for (auto& fs : r.indexed("member")) {
+    auto member = [&](const auto& fs) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         r.tokens(*f, v);
@@ -2303,7 +2346,9 @@ void Builder::group(Rec& r) {
         m->name = arena_.Text(v[0].s);
         names.emplace_back(m->name);
         m->component = ToText(v[1], f->line, &arena_);
-    }
+    };
+    if (!r.runs("member", member))
+        for (auto& fs : r.indexed("member")) member(fs);
     if (Field* f = r.get("initial")) {
         Tok t = r.one(*f);
         if (!t.null) {
@@ -2323,7 +2368,7 @@ void Builder::table(Rec& r) {
     std::vector<Tok> v;
     std::vector<double> row(static_cast<size_t>(t->columns) + 1);
     const bool ordered = s.ordered;  // its rows are then named "row.N" and nothing more
-    for (auto& fs : r.indexed("row")) {
+    auto take = [&](const auto& fs) {
         Field* f = fs.front();
         if (fs.size() != 1 || (!ordered && f->name.find('.', 4) != std::string::npos)) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         ZelCtlTableEntry* e = nullptr;
@@ -2341,7 +2386,9 @@ void Builder::table(Rec& r) {
         }
         e->index = row[0];
         e->values = texts_.ArrayOf<double>(row.data() + 1, static_cast<size_t>(t->columns));
-    }
+    };
+    if (!r.runs("row", take))
+        for (auto& fs : r.indexed("row")) take(fs);
 }
 
 void Builder::varDef(Rec& r) {
