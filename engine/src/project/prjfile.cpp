@@ -1604,7 +1604,7 @@ public:
     Rec(Section& s, TextStore& texts) : s_(s), texts_(texts) {}
     // Fields are mostly asked in the order they are written: the search starts past the last hit
     // (next_, at most the count: from 0 at the count).
-    Field* get(std::string_view name) { return get({}, name); }
+    [[gnu::always_inline]] Field* get(std::string_view name) { return get({}, name); }
     // The field named prefix + name.
     [[gnu::always_inline]] Field* get(std::string_view prefix, std::string_view name) {
         size_t n = s_.count;
