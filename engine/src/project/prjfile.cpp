@@ -2207,9 +2207,14 @@ void Builder::macro(Rec& r) {
         throw;
     }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
-    if (Field* f = flags) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    // The flags' plain word and a null include as the quick forms of Rec::fields read them.
+    if (Field* f = flags) {
+        long long v;
+        if (!f->isBlock && PlainInt(f->value, v) && v >= 0) m->flags = static_cast<unsigned>(v);
+        else m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    }
     m->mode = (m->flags & ZM_EMU) ? 2 : 1;
-    if (Field* f = include) m->includeName = ToText(r.one(*f), f->line);
+    if (Field* f = include; f && !NullValue(*f)) m->includeName = ToText(r.one(*f), f->line);
     if (Field* f = syntax) {
         if (!f->isBlock) throw Damaged{f->line, "text block expected: syntax"};
         m->syntaxText = ToList(f->lines());

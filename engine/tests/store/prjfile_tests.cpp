@@ -313,6 +313,8 @@ const DamageCase kDamage[] = {
      "bad number: x"},
     {"RealAsABlock", [](const std::string& g) { return Replace(g, "initial = 0", "initial <<\n|1\n>>"); }, 0,
      "text block where a value belongs: initial"},
+    {"NegativeMacroFlags", [](const std::string& g) { return Replace(g, "flags = 0x00000001\ninclude", "flags = -1\ninclude"); },
+     0, "out of range"},
     {"HiddenPastItsRange",
      [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = 18446744073709551616"); }, 0,
      "bad number: 18446744073709551616"},
@@ -542,6 +544,7 @@ TEST_F(ProjectFiles, IntegersReadAsWritten) {
         {"hidden = 0", "hidden = 9999999999999999999", "hidden = 9999999999999999999"},
         {"hidden = 0", "hidden = 18446744073709551615", "hidden = 18446744073709551615"},
         {"hidden = 0", "hidden = 7", "hidden = 7"},
+        {"flags = 0x00000001\ninclude", "flags = 17\ninclude", "flags = 0x00000011"},
         {"format.1.minimum = 0", "format.1.minimum = 9", "format.1.minimum = 9"},
     };
     std::string path = dir + "/same.prj";
