@@ -1775,13 +1775,22 @@ public:
                     }
                     break;
                 }
-                // A value of one digit, as ToReal and ToU64 read it.
-                case K::Real:
-                    if (!f->isBlock && f->value.size() == 1 && static_cast<unsigned>(f->value[0] - '0') <= 9) {
-                        *reinterpret_cast<double*>(at) = static_cast<unsigned>(f->value[0] - '0');
+                // A value of one digit, as ToReal and ToU64 read it; a real of the file buffer read
+                // where it lies, as ToReal reads it when it is a number and nothing more.
+                case K::Real: {
+                    if (f->isBlock) break;
+                    const std::string_view v = f->value;
+                    if (v.size() == 1 && static_cast<unsigned>(v[0] - '0') <= 9) {
+                        *reinterpret_cast<double*>(at) = static_cast<unsigned>(v[0] - '0');
+                        continue;
+                    }
+                    double x;
+                    if (!v.empty() && v[0] != '"' && ParseRealPadded(v.data(), x) == v.size()) {
+                        *reinterpret_cast<double*>(at) = x;
                         continue;
                     }
                     break;
+                }
                 case K::U64:
                     if (!f->isBlock && f->value.size() == 1 && static_cast<unsigned>(f->value[0] - '0') <= 9) {
                         *reinterpret_cast<unsigned long long*>(at) = static_cast<unsigned>(f->value[0] - '0');

@@ -313,6 +313,10 @@ const DamageCase kDamage[] = {
      "bad number: x"},
     {"RealAsABlock", [](const std::string& g) { return Replace(g, "initial = 0", "initial <<\n|1\n>>"); }, 0,
      "text block where a value belongs: initial"},
+    {"RealWithATail", [](const std::string& g) { return Replace(g, "format.1.minimum = 0", "format.1.minimum = 1.5x"); }, 0,
+     "bad number: 1.5x"},
+    {"TwoReals", [](const std::string& g) { return Replace(g, "format.1.minimum = 0", "format.1.minimum = 1.5, 2"); }, 0,
+     "one value expected: format.1.minimum"},
     {"NegativeMacroFlags", [](const std::string& g) { return Replace(g, "flags = 0x00000001\ninclude", "flags = -1\ninclude"); },
      0, "out of range"},
     {"HiddenPastItsRange",
@@ -546,6 +550,8 @@ TEST_F(ProjectFiles, IntegersReadAsWritten) {
         {"hidden = 0", "hidden = 7", "hidden = 7"},
         {"flags = 0x00000001\ninclude", "flags = 17\ninclude", "flags = 0x00000011"},
         {"format.1.minimum = 0", "format.1.minimum = 9", "format.1.minimum = 9"},
+        {"format.1.minimum = 0", "format.1.minimum = -12.5e1", "format.1.minimum = -125"},
+        {"format.1.minimum = 0", "format.1.minimum = 0.30000000000000004", "format.1.minimum = 0.30000000000000004"},
     };
     std::string path = dir + "/same.prj";
     for (const Case& c : cases) {
