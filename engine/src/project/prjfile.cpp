@@ -1751,6 +1751,17 @@ public:
                         p = nullptr;
                         continue;
                     }
+                    // One quoted text without escapes, taken from the arena, as one() and ToText take it.
+                    if (const std::string_view v = f->value; arena && !f->isBlock && v.size() >= 2 && v[0] == '"') {
+                        const size_t close = 1 + FirstOf(v.data() + 1, v.size() - 1, '"', '\\');
+                        if (close == v.size() - 1 && v[close] == '"') {
+                            char*& p = *reinterpret_cast<char**>(at);
+                            HeapFree(p);
+                            p = nullptr;
+                            p = arena->Text({v.data() + 1, close - 1});
+                            continue;
+                        }
+                    }
                     break;
                 case K::Block: {
                     if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};

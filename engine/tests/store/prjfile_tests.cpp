@@ -331,6 +331,8 @@ const DamageCase kDamage[] = {
      "one character expected: format.1.decPoint"},
     {"CharacterQuoteAlone", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = \"\"\""); },
      0, "bad value"},
+    {"UnterminatedFieldText", [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM"); },
+     0, "unterminated text"},
     {"TextNullWithJunk", [](const std::string& g) { return Replace(g, "format.1.zero = ~", "format.1.zero = ~~"); }, 0,
      "text expected: ~~"},
 };
@@ -527,7 +529,7 @@ TEST_F(ProjectFiles, RecordKeysWithEscapesReadAsWritten) {
     }
 }
 
-// Integers in their short forms and beyond them, and one-digit numbers, read as the writer gives them back.
+// Values in their short forms and beyond them read as the writer gives them back.
 TEST_F(ProjectFiles, IntegersReadAsWritten) {
     std::string good = ReadText(kFixture);
     struct Case {
@@ -551,6 +553,9 @@ TEST_F(ProjectFiles, IntegersReadAsWritten) {
         {"flags = 0x00000001\ninclude", "flags = 17\ninclude", "flags = 0x00000011"},
         {"format.1.minimum = 0", "format.1.minimum = 9", "format.1.minimum = 9"},
         {"format.1.minimum = 0", "format.1.minimum = -12.5e1", "format.1.minimum = -125"},
+        {"format.1.unitOut = \"MM\"", "format.1.unitOut = \"M\\\"M\"", "format.1.unitOut = \"M\\\"M\""},
+        {"format.1.unitOut = \"MM\"", "format.1.unitOut = \"a text of more than sixteen bytes\"",
+         "format.1.unitOut = \"a text of more than sixteen bytes\""},
         {"format.1.minimum = 0", "format.1.minimum = 0.30000000000000004", "format.1.minimum = 0.30000000000000004"},
     };
     std::string path = dir + "/same.prj";
