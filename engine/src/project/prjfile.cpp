@@ -1763,6 +1763,12 @@ public:
                         }
                     }
                     break;
+                case K::ValText:
+                    if (NullValue(*f)) {  // none: what the switch below leaves
+                        if (ZelValue*& v = *reinterpret_cast<ZelValue**>(at)) FreeValue(v);
+                        continue;
+                    }
+                    break;
                 case K::Block: {
                     if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};
                     ZelStrNode*& l = *reinterpret_cast<ZelStrNode**>(at);
