@@ -1060,9 +1060,8 @@ void Sections::feed(size_t upTo) {
     std::string_view* room = lines_.data() + lines_.capacity();
     size_t block = done_;
     bool quick = false;
-    for (; block < upTo; block += 64) {
-        const size_t slot = (block / 64) % kPiece;
-        if (slot == 0) {
+    while (block < upTo) {
+        {  // the piece's masks and room for its lines
             size_t whole = std::min(kPiece, (upTo - block) / 64);
             if (whole) masks(p + block, whole, piece);
             if (size_t rest = std::min<size_t>(64, upTo - block - 64 * whole); whole < kPiece && rest)
@@ -1079,44 +1078,48 @@ void Sections::feed(size_t upTo) {
             // loop, with the rest of its block.
             quick = (taken == SIZE_MAX || taken < block) && block + 64 * kPiece - start <= kMaxLine;
         }
-        uint64_t bits = piece[slot];
-        if (quick) {
-            for (; bits; bits &= bits - 1) {
-                const size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
-                if (p[at] != '\n') [[unlikely]]
-                    break;
-                p[at] = 0;
-                *out++ = {p + start, at - start};
-                start = at + 1;
-            }
-        }
-        for (; bits; bits &= bits - 1) {
-            size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
-            if (at == taken) continue;
-            size_t end = at;
-            if (p[at] != '\n') {
-                if (p[at] == '\t') continue;
-                // The byte after a '\r' has been read: upTo is the end or lies below what is read.
-                if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
-                    end = taken = at + 1;  // "\r\n", or a '\r' ending the text
-                    quick = false;
-                } else {
-                    lines_.resize(static_cast<size_t>(out - lines_.data()));
-                    start_ = start;
-                    taken_ = taken;
-                    damageAt_ = at;
-                    done_ = size;
-                    return;
+        // The piece's blocks, each by its mask.
+        const size_t pieceEnd = std::min(block + 64 * kPiece, upTo);
+        for (const uint64_t* mask = piece; block < pieceEnd; block += 64) {
+            uint64_t bits = *mask++;
+            if (quick) {
+                for (; bits; bits &= bits - 1) {
+                    const size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+                    if (p[at] != '\n') [[unlikely]]
+                        break;
+                    p[at] = 0;
+                    *out++ = {p + start, at - start};
+                    start = at + 1;
                 }
             }
-            if (at - start > kMaxLine) {
-                lines_.resize(static_cast<size_t>(out - lines_.data()));
-                done_ = size;
-                throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+            for (; bits; bits &= bits - 1) {
+                size_t at = block + static_cast<size_t>(__builtin_ctzll(bits));
+                if (at == taken) continue;
+                size_t end = at;
+                if (p[at] != '\n') {
+                    if (p[at] == '\t') continue;
+                    // The byte after a '\r' has been read: upTo is the end or lies below what is read.
+                    if (p[at] == '\r' && (at + 1 == size || p[at + 1] == '\n')) {
+                        end = taken = at + 1;  // "\r\n", or a '\r' ending the text
+                        quick = false;
+                    } else {
+                        lines_.resize(static_cast<size_t>(out - lines_.data()));
+                        start_ = start;
+                        taken_ = taken;
+                        damageAt_ = at;
+                        done_ = size;
+                        return;
+                    }
+                }
+                if (at - start > kMaxLine) {
+                    lines_.resize(static_cast<size_t>(out - lines_.data()));
+                    done_ = size;
+                    throw Damaged{static_cast<int>(lines_.size()) + 1, "line too long"};
+                }
+                p[at] = 0;  // the '\r' or the '\n'
+                *out++ = {p + start, at - start};
+                start = end + 1;
             }
-            p[at] = 0;  // the '\r' or the '\n'
-            *out++ = {p + start, at - start};
-            start = end + 1;
         }
     }
     lines_.resize(static_cast<size_t>(out - lines_.data()));
@@ -1576,13 +1579,32 @@ bool RealList(const Field& f, double* out, size_t n) {
 // A value of "~" alone: what Tokens reads as one null token.
 [[gnu::always_inline]] inline bool NullValue(const Field& f) { return !f.isBlock && f.value.size() == 1 && f.value[0] == '~'; }
 
+// A run of fields one after another, read as a group of Indexed (its fields' pointers) is.
+struct FieldRun {
+    Field* first;
+    size_t n;
+    struct It {
+        Field* p;
+        Field* operator*() const { return p; }
+        It& operator++() {
+            ++p;
+            return *this;
+        }
+        bool operator!=(const It& o) const { return p != o.p; }
+    };
+    It begin() const { return {first}; }
+    It end() const { return {first + n}; }
+    Field* front() const { return first; }
+    size_t size() const { return n; }
+};
+
 // Access to the fields of one section; what is not taken is kept as foreign data.
 class Rec {
 public:
     Rec(Section& s, TextStore& texts) : s_(s), texts_(texts) {}
     // Fields are mostly asked in the order they are written: the search starts past the last hit
     // (next_, at most the count: from 0 at the count).
-    Field* get(std::string_view name) { return get({}, name); }
+    [[gnu::always_inline]] Field* get(std::string_view name) { return get({}, name); }
     // The field named prefix + name.
     [[gnu::always_inline]] Field* get(std::string_view prefix, std::string_view name) {
         size_t n = s_.count;
@@ -1729,6 +1751,23 @@ public:
                         p = nullptr;
                         continue;
                     }
+                    // One quoted text without escapes, taken from the arena, as one() and ToText take it.
+                    if (const std::string_view v = f->value; arena && !f->isBlock && v.size() >= 2 && v[0] == '"') {
+                        const size_t close = 1 + FirstOf(v.data() + 1, v.size() - 1, '"', '\\');
+                        if (close == v.size() - 1 && v[close] == '"') {
+                            char*& p = *reinterpret_cast<char**>(at);
+                            HeapFree(p);
+                            p = nullptr;
+                            p = arena->Text({v.data() + 1, close - 1});
+                            continue;
+                        }
+                    }
+                    break;
+                case K::ValText:
+                    if (NullValue(*f)) {  // none: what the switch below leaves
+                        if (ZelValue*& v = *reinterpret_cast<ZelValue**>(at)) FreeValue(v);
+                        continue;
+                    }
                     break;
                 case K::Block: {
                     if (!f->isBlock) throw Damaged{f->line, "text block expected: " + std::string(f->name)};
@@ -1753,6 +1792,28 @@ public:
                     }
                     break;
                 }
+                // A value of one digit, as ToReal and ToU64 read it; a real of the file buffer read
+                // where it lies, as ToReal reads it when it is a number and nothing more.
+                case K::Real: {
+                    if (f->isBlock) break;
+                    const std::string_view v = f->value;
+                    if (v.size() == 1 && static_cast<unsigned>(v[0] - '0') <= 9) {
+                        *reinterpret_cast<double*>(at) = static_cast<unsigned>(v[0] - '0');
+                        continue;
+                    }
+                    double x;
+                    if (!v.empty() && v[0] != '"' && ParseRealPadded(v.data(), x) == v.size()) {
+                        *reinterpret_cast<double*>(at) = x;
+                        continue;
+                    }
+                    break;
+                }
+                case K::U64:
+                    if (!f->isBlock && f->value.size() == 1 && static_cast<unsigned>(f->value[0] - '0') <= 9) {
+                        *reinterpret_cast<unsigned long long*>(at) = static_cast<unsigned>(f->value[0] - '0');
+                        continue;
+                    }
+                    break;
                 case K::Reals: {
                     std::vector<Tok> t = tokens(*f);
                     if (static_cast<int>(t.size()) != d.n) throw Damaged{f->line, "wrong number of values: " + std::string(f->name)};
@@ -1810,6 +1871,26 @@ public:
             }
         }
         next_ = next;
+    }
+    // fn(run) for each group of a record in its written order, as indexed(prefix) gives them (the
+    // runs of its last fields, marked used), without the lists; false, with nothing done, for any
+    // other record.
+    template <class Fn>
+    bool runs(std::string_view prefix, Fn&& fn) {
+        if (!s_.ordered || s_.groups > kMaxRecords || !SameName(prefix, s_.prefix)) return false;
+        // Kept at hand: the flags set below could alias the record's members.
+        Field* const fs = s_.fields;
+        const size_t to = s_.count;
+        const size_t from = s_.groups ? s_.grouped : to;
+        for (size_t k = from; k < to; ++k) fs[k].used = true;
+        for (size_t a = from; a < to;) {
+            const uint32_t g = fs[a].group;
+            size_t b = a + 1;
+            while (b < to && fs[b].group == g) ++b;
+            fn(FieldRun{fs + a, b - a});
+            a = b;
+        }
+        return true;
     }
     // Fields "prefix.N[rest]" by N = 1..count; a gap or an index past the limit is damage.
     Indexed indexed(std::string_view prefix) {
@@ -2152,9 +2233,14 @@ void Builder::macro(Rec& r) {
         throw;
     }
     if (tail != m->first && IsReturnText(tail->text)) m->last = tail;
-    if (Field* f = flags) m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    // The flags' plain word and a null include as the quick forms of Rec::fields read them.
+    if (Field* f = flags) {
+        long long v;
+        if (!f->isBlock && PlainInt(f->value, v) && v >= 0) m->flags = static_cast<unsigned>(v);
+        else m->flags = static_cast<unsigned>(ToInt(r.one(*f), f->line, 0, UINT32_MAX));
+    }
     m->mode = (m->flags & ZM_EMU) ? 2 : 1;
-    if (Field* f = include) m->includeName = ToText(r.one(*f), f->line);
+    if (Field* f = include; f && !NullValue(*f)) m->includeName = ToText(r.one(*f), f->line);
     if (Field* f = syntax) {
         if (!f->isBlock) throw Damaged{f->line, "text block expected: syntax"};
         m->syntaxText = ToList(f->lines());
@@ -2192,7 +2278,7 @@ void Builder::reg(Rec& r) {
         }
     }
     ZelFormat* last = nullptr;
-    for (auto& fs : r.indexed("format")) {
+    auto format = [&](const auto& fs) {
         ZelFormat* fm = arena_.Record<ZelFormat>();
         if (last) last->next = fm; else g->format = fm;
         last = fm;
@@ -2201,7 +2287,9 @@ void Builder::reg(Rec& r) {
         r.fields(fm, kFormatFields, prefix, &arena_, fs.front()->group);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
-    }
+    };
+    if (!r.runs("format", format))
+        for (auto& fs : r.indexed("format")) format(fs);
 }
 
 void Builder::function(Rec& r) {
@@ -2254,7 +2342,7 @@ void Builder::function(Rec& r) {
     }
     if (Field* f = activates; f && !NullValue(*f)) fn->activates = TextsToList(r.tokens(*f), f->line);
     ZelFuncApt** link = &fn->apt;
-    for (auto& fs : r.indexed("apt")) {
+    auto apt = [&](const auto& fs) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 4) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         std::vector<Tok> t = r.tokens(*f);
@@ -2264,7 +2352,9 @@ void Builder::function(Rec& r) {
         link = &a->next;
         if (!t[0].null) a->stmt = ParseFormal(std::string(t[0].s).c_str());
         a->condition = ToText(t[1], f->line);
-    }
+    };
+    if (!r.runs("apt", apt))
+        for (auto& fs : r.indexed("apt")) apt(fs);
 }
 
 void Builder::group(Rec& r) {
@@ -2275,7 +2365,7 @@ void Builder::group(Rec& r) {
     std::vector<Tok> v;  // one list for all members
     // The names of the members so far as FindMember compares them (C texts), measured once each.
     std::vector<std::string_view> names;
-    for (auto& fs : r.indexed("member")) {
+    auto member = [&](const auto& fs) {
         Field* f = fs.front();
         if (fs.size() != 1 || f->name.find('.', 7) != std::string::npos) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         r.tokens(*f, v);
@@ -2287,7 +2377,9 @@ void Builder::group(Rec& r) {
         m->name = arena_.Text(v[0].s);
         names.emplace_back(m->name);
         m->component = ToText(v[1], f->line, &arena_);
-    }
+    };
+    if (!r.runs("member", member))
+        for (auto& fs : r.indexed("member")) member(fs);
     if (Field* f = r.get("initial")) {
         Tok t = r.one(*f);
         if (!t.null) {
@@ -2307,7 +2399,7 @@ void Builder::table(Rec& r) {
     std::vector<Tok> v;
     std::vector<double> row(static_cast<size_t>(t->columns) + 1);
     const bool ordered = s.ordered;  // its rows are then named "row.N" and nothing more
-    for (auto& fs : r.indexed("row")) {
+    auto take = [&](const auto& fs) {
         Field* f = fs.front();
         if (fs.size() != 1 || (!ordered && f->name.find('.', 4) != std::string::npos)) throw Damaged{f->line, "bad key: " + std::string(f->name)};
         ZelCtlTableEntry* e = nullptr;
@@ -2325,7 +2417,9 @@ void Builder::table(Rec& r) {
         }
         e->index = row[0];
         e->values = texts_.ArrayOf<double>(row.data() + 1, static_cast<size_t>(t->columns));
-    }
+    };
+    if (!r.runs("row", take))
+        for (auto& fs : r.indexed("row")) take(fs);
 }
 
 void Builder::varDef(Rec& r) {

@@ -306,6 +306,19 @@ const DamageCase kDamage[] = {
      "bad number: 5a"},
     {"HiddenWithTrailingLetter", [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = 7x"); }, 0,
      "bad number: 7x"},
+    // One-character values of a real and of the hidden word, and a real given as a text block.
+    {"RealOfOneLetter", [](const std::string& g) { return Replace(g, "initial = 0", "initial = x"); }, 0,
+     "bad number: x"},
+    {"HiddenOfOneLetter", [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = x"); }, 0,
+     "bad number: x"},
+    {"RealAsABlock", [](const std::string& g) { return Replace(g, "initial = 0", "initial <<\n|1\n>>"); }, 0,
+     "text block where a value belongs: initial"},
+    {"RealWithATail", [](const std::string& g) { return Replace(g, "format.1.minimum = 0", "format.1.minimum = 1.5x"); }, 0,
+     "bad number: 1.5x"},
+    {"TwoReals", [](const std::string& g) { return Replace(g, "format.1.minimum = 0", "format.1.minimum = 1.5, 2"); }, 0,
+     "one value expected: format.1.minimum"},
+    {"NegativeMacroFlags", [](const std::string& g) { return Replace(g, "flags = 0x00000001\ninclude", "flags = -1\ninclude"); },
+     0, "out of range"},
     {"HiddenPastItsRange",
      [](const std::string& g) { return Replace(g, "hidden = 0", "hidden = 18446744073709551616"); }, 0,
      "bad number: 18446744073709551616"},
@@ -318,6 +331,8 @@ const DamageCase kDamage[] = {
      "one character expected: format.1.decPoint"},
     {"CharacterQuoteAlone", [](const std::string& g) { return Replace(g, "decPoint = \"Y\"", "decPoint = \"\"\""); },
      0, "bad value"},
+    {"UnterminatedFieldText", [](const std::string& g) { return Replace(g, "format.1.unitOut = \"MM\"", "format.1.unitOut = \"MM"); },
+     0, "unterminated text"},
     {"TextNullWithJunk", [](const std::string& g) { return Replace(g, "format.1.zero = ~", "format.1.zero = ~~"); }, 0,
      "text expected: ~~"},
 };
@@ -514,7 +529,7 @@ TEST_F(ProjectFiles, RecordKeysWithEscapesReadAsWritten) {
     }
 }
 
-// Integers in their short forms and beyond them read as the writer gives them back.
+// Values in their short forms and beyond them read as the writer gives them back.
 TEST_F(ProjectFiles, IntegersReadAsWritten) {
     std::string good = ReadText(kFixture);
     struct Case {
@@ -534,6 +549,14 @@ TEST_F(ProjectFiles, IntegersReadAsWritten) {
         {"hidden = 0", "hidden = 0x1F", "hidden = 31"},
         {"hidden = 0", "hidden = 9999999999999999999", "hidden = 9999999999999999999"},
         {"hidden = 0", "hidden = 18446744073709551615", "hidden = 18446744073709551615"},
+        {"hidden = 0", "hidden = 7", "hidden = 7"},
+        {"flags = 0x00000001\ninclude", "flags = 17\ninclude", "flags = 0x00000011"},
+        {"format.1.minimum = 0", "format.1.minimum = 9", "format.1.minimum = 9"},
+        {"format.1.minimum = 0", "format.1.minimum = -12.5e1", "format.1.minimum = -125"},
+        {"format.1.unitOut = \"MM\"", "format.1.unitOut = \"M\\\"M\"", "format.1.unitOut = \"M\\\"M\""},
+        {"format.1.unitOut = \"MM\"", "format.1.unitOut = \"a text of more than sixteen bytes\"",
+         "format.1.unitOut = \"a text of more than sixteen bytes\""},
+        {"format.1.minimum = 0", "format.1.minimum = 0.30000000000000004", "format.1.minimum = 0.30000000000000004"},
     };
     std::string path = dir + "/same.prj";
     for (const Case& c : cases) {
