@@ -415,7 +415,7 @@ const size_t kPaddedBelow = kLeastBlock >= 16 ? 16 : 0;
 
 // PutShort of the n bytes at v, of which sixteen can be read: a short one is one block copy.
 inline void PutPadded(char*& t, const char* v, size_t n) {
-    if (t && n < kPaddedBelow) {
+    if (t && n < kPaddedBelow) [[likely]] {
         char* d = t;
         std::memcpy(d, v, 16);
         d[n] = '\0';
@@ -700,7 +700,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
     uint64_t head;
     std::memcpy(&head, start, 8);
     if (std::endian::native == std::endian::little && seen.len && (head & seen.mask) == seen.word &&
-        !UpperWordChar(start[seen.len])) {
+        !UpperWordChar(start[seen.len])) [[likely]] {
         major = std::string_view(start, seen.len);
     } else {
         major = LineMajor(start);
@@ -718,13 +718,17 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
     if (*e == '/') {
         const char* p = e + 1;
         for (;;) {
-            if (count == room) return Refill::Count;
+            if (count == room) [[unlikely]]
+                return Refill::Count;
             ZelParam& q = params[count++];
             size_t used = ShortDecimal(p, q.d);
-            if (!used) used = ParseReal(p, q.d);
-            if (!used) return Refill::None;
+            if (!used) [[unlikely]] {
+                used = ParseReal(p, q.d);
+                if (!used) return Refill::None;
+            }
             q.kind = 1;
-            if (q.key) DropKey(q);
+            if (q.key) [[unlikely]]
+                DropKey(q);
             PutPadded(q.text, p, used);
             p += used;
             if (*p != ',') break;
@@ -732,14 +736,17 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
         }
         end = p;
     }
-    if (count != room) return Refill::Count;
-    if (!(taken = SimpleLineEnd(start, end, limit, def, major))) return Refill::None;
+    if (count != room) [[unlikely]]
+        return Refill::Count;
+    if (!(taken = SimpleLineEnd(start, end, limit, def, major))) [[unlikely]]
+        return Refill::None;
     r->code = 0;
     r->flags = 0;
     r->lines = nullptr;
     r->lineNo = lineNo;
     PutPadded(r->text, b, static_cast<size_t>(end - b));
-    if (!r->major || !SamePadded(r->major, major.data(), major.size())) PutText(r->major, major);
+    if (!r->major || !SamePadded(r->major, major.data(), major.size())) [[unlikely]]
+        PutText(r->major, major);
     return Refill::Taken;
 }
 
@@ -1030,12 +1037,12 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    if (!slow_ && !inComment_ && bufPos_ < bufLen_) {
+    if (!slow_ && !inComment_ && bufPos_ < bufLen_) [[likely]] {
         size_t taken = 0;
         const char* start = buf_.data() + bufPos_;
         const char* limit = buf_.data() + bufLen_;
         Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, majorSeen_, taken) : Refill::Count;
-        if (refill == Refill::Taken) {
+        if (refill == Refill::Taken) [[likely]] {
             out = spare_;
             spare_ = nullptr;
             bufPos_ += taken;
