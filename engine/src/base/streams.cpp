@@ -16,14 +16,6 @@
 #include "fw/File.h"
 #include "fw/Paths.h"
 
-struct ZelStream {
-    std::string key;  // path as opened, native separators
-    void* owner = nullptr;
-    bool reading = false;
-    FILE* in = nullptr;
-    zel::AtomicFile out;
-};
-
 namespace zel {
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -172,7 +164,7 @@ ZelStream* StreamOpen(void* owner, const char* path, const char* mode) {
     return Streams().back().get();
 }
 
-bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
+bool StreamWriteMore(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
     if (!s || s->reading) return false;
     if (text && lineEnd && lineEnd[0] && !lineEnd[1]) return s->out.WriteLine(text, n, *lineEnd);
     bool ok = s->out.Write(text ? text : "", text ? n : 0);

@@ -47,6 +47,18 @@ public:
         bool ok = Write(data, n);
         return Put(end) && ok;
     }
+    // WriteLine's quick way alone: false, nothing written, when the buffer lacks the room.
+    [[gnu::always_inline]] bool WriteLineHere(const char* data, size_t n, char end) {
+        if (!f_ || failed_ || n >= kWriteBuffer - used_) return false;
+        char* t = buf_.get() + used_;
+        if (n > 32)
+            std::memcpy(t, data, n);
+        else
+            CopyShortBytes(t, data, n);
+        t[n] = end;
+        used_ += n + 1;
+        return true;
+    }
     bool Put(char c) {
         if (f_ && !failed_ && used_ < kWriteBuffer) {
             buf_[used_++] = c;
@@ -74,12 +86,31 @@ private:
     size_t used_ = 0;
 };
 
+}  // namespace zel
+
+struct ZelStream {
+    std::string key;  // path as opened, native separators
+    void* owner = nullptr;
+    bool reading = false;
+    FILE* in = nullptr;
+    zel::AtomicFile out;
+};
+
+namespace zel {
+
 // Opens (or returns the open) stream on path for owner. Mode "w" creates or empties the file,
 // "a" appends, "r" reads. Null when the file cannot be opened.
 ZelStream* StreamOpen(void* owner, const char* path, const char* mode);
 ZelStream* StreamFind(const char* path);
-// Writes text, then lineEnd when given. False when the stream cannot be written.
-bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd);
+// StreamWrite past its quick way.
+bool StreamWriteMore(ZelStream* s, const char* text, size_t n, const char* lineEnd);
+// Writes text, then lineEnd when given. False when the stream cannot be written. A text and a
+// one-byte line end that fit the buffer are copied in line.
+[[gnu::always_inline]] inline bool StreamWrite(ZelStream* s, const char* text, size_t n, const char* lineEnd) {
+    if (s && !s->reading && text && lineEnd && lineEnd[0] && !lineEnd[1] && s->out.WriteLineHere(text, n, *lineEnd))
+        return true;
+    return StreamWriteMore(s, text, n, lineEnd);
+}
 // Closes and commits; false when it was not open or a write failed (the old file is then kept).
 bool StreamClose(const char* path);
 bool StreamCloseHandle(ZelStream* s);

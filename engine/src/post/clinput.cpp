@@ -408,6 +408,8 @@ inline void PutShort(char*& t, std::string_view v) {
 // Bytes kept readable after the NUL that ends the bytes read into a file buffer: a text that starts
 // before that NUL can be read sixteen bytes at a time.
 constexpr size_t kReadPad = 16;
+// Bytes read into the file buffer at a time.
+constexpr size_t kReadBuffer = 1u << 16;
 
 // Texts shorter than this fit any text buffer with sixteen bytes to spare for a whole-block copy
 // (0 when the smallest heap block is smaller, as a checking allocator's is).
@@ -415,7 +417,7 @@ const size_t kPaddedBelow = kLeastBlock >= 16 ? 16 : 0;
 
 // PutShort of the n bytes at v, of which sixteen can be read: a short one is one block copy.
 inline void PutPadded(char*& t, const char* v, size_t n) {
-    if (t && n < kPaddedBelow) {
+    if (t && n < kPaddedBelow) [[likely]] {
         char* d = t;
         std::memcpy(d, v, 16);
         d[n] = '\0';
@@ -635,23 +637,24 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
 }
 
 // The length, with its '\n', of the line at start whose statement of major word major ends at end:
-// blanks and one '\r' may follow it before the '\n', which lies before limit, and the word is neither
-// replaced nor a text statement's. 0 for any other line.
-[[gnu::always_inline]] inline size_t SimpleLineEnd(const char* start, const char* end, const char* limit,
-                                                   const ClDefinition& def, std::string_view major) {
+// blanks and one '\r' may follow it before the '\n', and the word is neither replaced nor a text
+// statement's. 0 for any other line. The line lies in the file buffer, whose bytes read end in a NUL
+// that every scan stops at: a '\n' found lies before it, and the line is no longer than the buffer.
+[[gnu::always_inline]] inline size_t SimpleLineEnd(const char* start, const char* end, const ClDefinition& def,
+                                                   std::string_view major) {
+    static_assert(kReadBuffer <= kMaxLine);
     const char* x = end;
     while (IsBlank(*x)) ++x;
     if (*x == '\r') ++x;
-    if (*x != '\n' || x >= limit || static_cast<size_t>(x - start) > kMaxLine) return 0;
+    if (*x != '\n') return 0;
     if (!def.Plain(major)) return 0;
     return static_cast<size_t>(x - start) + 1;
 }
 
-// ParseSimple of the line at start in a buffer whose byte at limit is a NUL: the line, up to its
-// '\n' (blanks and one '\r' before it dropped), is found in the same scan. Null for any line that
-// ParseSimple would not take, that does not end before limit or is longer than kMaxLine; else
-// taken is the line's length with its '\n'.
-ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefinition& def, int lineNo,
+// ParseSimple of the line at start in the file buffer: the line, up to its '\n' (blanks and one '\r'
+// before it dropped), is found in the same scan. Null for any line that ParseSimple would not take or
+// that does not end before the buffer's NUL; else taken is the line's length with its '\n'.
+ZelStatement* ParseSimpleLine(const char* start, const ClDefinition& def, int lineNo,
                               StatementPool* pool, ZelStatement** spare, size_t& taken) {
     std::string_view major = LineMajor(start);
     if (major.empty()) return nullptr;
@@ -676,7 +679,7 @@ ZelStatement* ParseSimpleLine(const char* start, const char* limit, const ClDefi
         }
         end = p;
     }
-    if (!(taken = SimpleLineEnd(start, end, limit, def, major))) return nullptr;
+    if (!(taken = SimpleLineEnd(start, end, def, major))) return nullptr;
     return BuildNumbers(std::string_view(b, static_cast<size_t>(end - b)), 0, major, at, len, ds, count, lineNo, pool,
                         spare);
 }
@@ -688,7 +691,7 @@ enum class Refill { Taken, Count, None };
 // ParseSimpleLine over the record r given back whole, for a line of as many numbers as r holds
 // (the usual case: the run gives back records of the same statements it reads): each number and
 // its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
-Refill RefillLine(const char* start, const char* limit, const ClDefinition& def, int lineNo, ZelStatement* r,
+Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelStatement* r,
                   ClMajorSeen& seen, size_t& taken) {
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
@@ -700,7 +703,7 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
     uint64_t head;
     std::memcpy(&head, start, 8);
     if (std::endian::native == std::endian::little && seen.len && (head & seen.mask) == seen.word &&
-        !UpperWordChar(start[seen.len])) {
+        !UpperWordChar(start[seen.len])) [[likely]] {
         major = std::string_view(start, seen.len);
     } else {
         major = LineMajor(start);
@@ -718,13 +721,17 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
     if (*e == '/') {
         const char* p = e + 1;
         for (;;) {
-            if (count == room) return Refill::Count;
+            if (count == room) [[unlikely]]
+                return Refill::Count;
             ZelParam& q = params[count++];
             size_t used = ShortDecimal(p, q.d);
-            if (!used) used = ParseReal(p, q.d);
-            if (!used) return Refill::None;
+            if (!used) [[unlikely]] {
+                used = ParseReal(p, q.d);
+                if (!used) return Refill::None;
+            }
             q.kind = 1;
-            if (q.key) DropKey(q);
+            if (q.key) [[unlikely]]
+                DropKey(q);
             PutPadded(q.text, p, used);
             p += used;
             if (*p != ',') break;
@@ -732,14 +739,17 @@ Refill RefillLine(const char* start, const char* limit, const ClDefinition& def,
         }
         end = p;
     }
-    if (count != room) return Refill::Count;
-    if (!(taken = SimpleLineEnd(start, end, limit, def, major))) return Refill::None;
+    if (count != room) [[unlikely]]
+        return Refill::Count;
+    if (!(taken = SimpleLineEnd(start, end, def, major))) [[unlikely]]
+        return Refill::None;
     r->code = 0;
     r->flags = 0;
     r->lines = nullptr;
     r->lineNo = lineNo;
     PutPadded(r->text, b, static_cast<size_t>(end - b));
-    if (!r->major || !SamePadded(r->major, major.data(), major.size())) PutText(r->major, major);
+    if (!r->major || !SamePadded(r->major, major.data(), major.size())) [[unlikely]]
+        PutText(r->major, major);
     return Refill::Taken;
 }
 
@@ -890,7 +900,7 @@ bool ClReader::OpenFile(const char* path) {
     if (!path || !*path) return false;
     file_ = std::fopen(ResolveExisting(path).c_str(), "rb");
     if (!file_) return false;
-    buf_.resize((1u << 16) + 1 + kReadPad);  // and a NUL after the bytes read
+    buf_.resize(kReadBuffer + 1 + kReadPad);  // and a NUL after the bytes read
     return true;
 }
 
@@ -1030,12 +1040,11 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    if (!slow_ && !inComment_ && bufPos_ < bufLen_) {
+    if (!slow_ && !inComment_ && bufPos_ < bufLen_) [[likely]] {
         size_t taken = 0;
         const char* start = buf_.data() + bufPos_;
-        const char* limit = buf_.data() + bufLen_;
-        Refill refill = spare_ ? RefillLine(start, limit, def_, lineNo_ + 1, spare_, majorSeen_, taken) : Refill::Count;
-        if (refill == Refill::Taken) {
+        Refill refill = spare_ ? RefillLine(start, def_, lineNo_ + 1, spare_, majorSeen_, taken) : Refill::Count;
+        if (refill == Refill::Taken) [[likely]] {
             out = spare_;
             spare_ = nullptr;
             bufPos_ += taken;
@@ -1043,7 +1052,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             return Result::Statement;
         }
         if (refill == Refill::Count) {
-            if (ZelStatement* s = ParseSimpleLine(start, limit, def_, lineNo_ + 1, &pool_, &spare_, taken)) {
+            if (ZelStatement* s = ParseSimpleLine(start, def_, lineNo_ + 1, &pool_, &spare_, taken)) {
                 bufPos_ += taken;
                 stmtLine_ = ++lineNo_;
                 out = s;

@@ -87,7 +87,7 @@ public:
     // reused by the next statements read.
     void Recycle(ZelStatement* s) {
         // Mostly a record given back whole, kept for the next statement without a call.
-        if (s && !spare_ && !s->lines) {
+        if (s && !spare_ && !s->lines) [[likely]] {
             spare_ = s;
             return;
         }

@@ -576,6 +576,7 @@ private:
     [[gnu::noinline]] Flow Operated(ZelStatement* s, bool move);
     // With the hooks around; plain: s is IsMove and taken plain by the contour stage.
     Flow Dispatch(ZelStatement* s, bool& macroRan, bool plain = false);
+    Flow DispatchHere(ZelStatement* s, bool& macroRan, bool plain);  // Dispatch in line
     [[gnu::noinline]] Flow Hooked(ZelStatement* s, bool& macroRan, bool plain);  // with hooks before
     Flow DispatchMacro(ZelStatement* s, bool& macroRan, bool plain);
     [[gnu::noinline]] Flow WithoutMacro(ZelStatement* s, bool& macroRan);  // no macro answers s
@@ -715,7 +716,7 @@ Run::Flow Run::Repeated(ZelStatement* s, bool move) {
     run->curStmt = s;
     contour_.Apply(plainItem_);
     if (!multiAxis_.PlainTaken()) return Counted(Moves(s, outer, macroRan));
-    Flow flow = Dispatch(s, macroRan, true);
+    Flow flow = DispatchHere(s, macroRan, true);
     run->curStmt = outer;
     // Go from Dispatch was given with no stop asked: only a progress callback may ask one since.
     ++statements_;
@@ -846,7 +847,9 @@ Run::Flow Run::Finish() {
     return flow;
 }
 
-Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan, bool plain) {
+Run::Flow Run::Dispatch(ZelStatement* s, bool& macroRan, bool plain) { return DispatchHere(s, macroRan, plain); }
+
+[[gnu::always_inline]] inline Run::Flow Run::DispatchHere(ZelStatement* s, bool& macroRan, bool plain) {
     if (ctx_->work && ctx_->work->hooks) return Hooked(s, macroRan, plain);
     // No hooks before: a stop asked meanwhile ends the run before the macro.
     if (StopAsked()) {

@@ -850,9 +850,11 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
 }
 
 ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line) {
-    InputState& st = reader.RunInput() ? *static_cast<InputState*>(reader.RunInput()) : Part<InputState>(ctx);
+    void* kept = reader.RunInput();
+    InputState& st = kept ? *static_cast<InputState*>(kept) : Part<InputState>(ctx);
     ClReader::Result r = ClReader::Result::Statement;
-    if (!st.queue.empty()) {
+    // Mostly nothing is read ahead: the reader's statement is the next.
+    if (!st.queue.empty()) [[unlikely]] {
         out = st.queue.front().st;
         line = st.queue.front().line;
         st.queue.pop_front();
