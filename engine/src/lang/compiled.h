@@ -32,7 +32,9 @@ struct PathSeg {
     NodePtr subscript2;
 };
 
-struct Node {
+// A node starts a cache line: what the statement loop reads of it (its look-ups, a constant's
+// kind and number) lies in that line.
+struct alignas(64) Node {
     enum Op : unsigned char {
         Const,
         Local,     // slot
@@ -51,20 +53,20 @@ struct Node {
     // Named: what the path's first segment names, found on its first use, and the look-up kept
     // for it (a GLOBAL or SYSTEM variable while the set of variables stays the same; a family
     // while the context's families stay the same; an item of a statement list, "CLDATAN.2").
-    // The fields the statement loop reads come first, with op: one cache line for most nodes.
+    // The fields the statement loop reads come first, with op and the start of k: one cache line.
     enum Scope : unsigned char { ScopeUnknown, ScopeGlobal, ScopeFamily, ScopeItem, ScopeOther };
     mutable Scope scope = ScopeUnknown;
     mutable char list = 0;       // ScopeItem: the list and its item
-    mutable bool second = false;
     int slot = -1;
-    mutable int item = 0;
     mutable int number = 0;      // ScopeItem of CLDATAN.k: k
     mutable int familySlot = -1; // the family's binding of the path, -1 none
     mutable VarRef var;
-    mutable unsigned long familySet = 0;
     mutable Family* family = nullptr;
     mutable unsigned long boundSet = 0; // familySet while family has bound the path (familySlot), else 0
     Value k;
+    mutable bool second = false;
+    mutable int item = 0;
+    mutable unsigned long familySet = 0;
     std::string name;
     std::vector<PathSeg> segs;
     std::vector<NodePtr> kids;
@@ -93,7 +95,9 @@ struct CaseLabel {
     X(AllBegin) X(AllNext) X(AllEnd) X(Return) X(Call) X(Command) X(Split) X(Display) X(Stop)      \
     X(Ceerror) X(Trace) X(Unit)
 
-struct Instr {
+// An instruction starts a cache line: the first holds what every case reads, the second what a
+// Command or Call adds.
+struct alignas(64) Instr {
     enum Op : unsigned char {
         Nop,
         Assign,    // lhs = expr
@@ -132,18 +136,18 @@ struct Instr {
     NodePtr expr;
     std::unique_ptr<FastExpr> fast; // expr's numeric fast form (Assign, JumpIfNot), or null
     ZelLine* rec = nullptr;
-    int code = 0;
-    int aux = 0;
     // Command and Call: the argument list of the last run, kept with its keys, words and text
     // storage for the next one; busy while a run of this instruction uses it (a nested run of the
     // same instruction takes a list of its own).
     mutable bool argsBusy = false;
     mutable bool argsMade = false; // argList holds an entry per argument, with its key
-    std::vector<ArgC> args;
-    mutable std::vector<StmtArg> argList;
+    int code = 0;
     // Command: its handler while the context's set of handlers stays the same.
     mutable unsigned long handlerSet = 0;
     mutable StatementFn handler = nullptr;
+    std::vector<ArgC> args;
+    mutable std::vector<StmtArg> argList;
+    int aux = 0;
     int line = 0;         // 1-based line in the macro
     std::vector<NodePtr> exprs;
     std::string text;

@@ -1113,75 +1113,30 @@ public:
                 pc = base + in.target;
                 continue;
             ZEL_CASE(Loop):
-                if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) {
-                    Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
+                if (++f_.loops[static_cast<size_t>(in.aux)] >= kLoopGuard) [[unlikely]] {
+                    LoopGuard();
                     return RunStatus::Stopped;
                 }
                 pc = base + in.target;
                 quiet = false;
                 continue;
-            ZEL_CASE(CaseBegin): {
-                CaseState cs;
-                bool ok = true;
-                for (const NodePtr& e : in.exprs)
-                    if (!Selector(*e, cs.values, err)) {
-                        ok = false;
-                        break;
-                    }
-                if (!ok) {
-                    Report(err);
-                    pc = base + pc[1].target;
-                    break;
-                }
-                f_.cases.push_back(std::move(cs));
-                ++pc;
+            ZEL_CASE(CaseBegin):
+                pc = CaseBegin(pc, base, err);
                 break;
-            }
-            ZEL_CASE(CaseNext): {
-                CaseState& cs = f_.cases.back();
-                const std::vector<CaseLabel>& labels = f_.code->cases[static_cast<size_t>(in.aux)];
-                int target = -1;
-                while (target < 0 && cs.next < cs.values.size()) {
-                    const Value& v = cs.values[cs.next++];
-                    for (const CaseLabel& l : labels)
-                        if (!l.isDefault && LabelMatches(l.value, v)) {
-                            target = l.target;
-                            break;
-                        }
-                    if (target < 0)
-                        for (const CaseLabel& l : labels)
-                            if (l.isDefault) target = l.target;
-                }
-                if (target < 0) {
-                    f_.cases.pop_back();
-                    pc = base + in.target;
-                } else {
-                    pc = base + target;
-                }
+            ZEL_CASE(CaseNext):
+                pc = CaseNext(in, base);
                 break;
-            }
             ZEL_CASE(CaseEnd):
                 if (!f_.cases.empty()) f_.cases.pop_back();
                 ++pc;
                 break;
-            ZEL_CASE(AllBegin): {
-                AllState as;
-                if (Family* fam = FindFamily(ctx_, in.text)) fam->List(ctx_, as.items);
-                f_.alls.push_back(std::move(as));
+            ZEL_CASE(AllBegin):
+                AllBegin(in);
                 ++pc;
                 break;
-            }
-            ZEL_CASE(AllNext): {
-                AllState& as = f_.alls.back();
-                if (as.next >= as.items.size()) {
-                    f_.alls.pop_back();
-                    pc = base + in.target;
-                    break;
-                }
-                if (!ex_.Assign(*in.lhs, Value::text(as.items[as.next++]), err, false)) Report(err);
-                ++pc;
+            ZEL_CASE(AllNext):
+                pc = AllNext(in, pc, base, err);
                 break;
-            }
             ZEL_CASE(AllEnd):
                 if (!f_.alls.empty()) f_.alls.pop_back();
                 ++pc;
@@ -1208,46 +1163,18 @@ public:
                 if (!Ceerror(in)) return RunStatus::Stopped;
                 ++pc;
                 break;
-            ZEL_CASE(Trace): {
-                std::vector<StmtArg> args;
-                if (Args(in, args)) {
-                    if (args[0].word == "BREAK")
-                        AskBreakpoint(args[1]);
-                    else
-                        st_.trace = args[0].word == "ON";
-                }
+            ZEL_CASE(Trace):
+                TraceStatement(in);
                 ++pc;
                 break;
-            }
-            ZEL_CASE(Unit): {
-                std::vector<StmtArg> args;
-                if (Args(in, args)) {
-                    std::string u = Upper(args[0].word.empty() ? textForm(args[0].value) : args[0].word);
-                    if (u == "MM" || u == "INCH") {
-                        SetVar(GlobalEnv(ctx_), "SYSTEM.UNIT", Value::text(u), kVarSystem | kVarPost | kVarEmulator);
-                        Command(in, args, false);
-                    } else {
-                        Raise(ctx_, 41, {u});
-                    }
-                }
+            ZEL_CASE(Unit):
+                UnitStatement(in);
                 ++pc;
                 break;
-            }
-            ZEL_CASE(Display): {
-                std::vector<StmtArg> args;
-                if (Args(in, args)) {
-                    auto it = st_.handlers.find(kDisplay);
-                    if (it != st_.handlers.end()) {
-                        Command(in, args);
-                    } else {
-                        std::string line;
-                        for (const StmtArg& a : args) line += a.word.empty() ? textForm(a.value) : a.word;
-                        InvokeVoid(Callbacks().journal, line.c_str());
-                    }
-                }
+            ZEL_CASE(Display):
+                DisplayStatement(in);
                 ++pc;
                 break;
-            }
             ZEL_CASE(Split):
                 Split(in);
                 ++pc;
@@ -1260,15 +1187,7 @@ public:
                     ++pc;
                     break;
                 }
-                // A list from the pool (its storage is reused); a nested call takes another one.
-                std::vector<StmtArg> args;
-                if (!st_.argPool.empty()) {
-                    args = std::move(st_.argPool.back());
-                    st_.argPool.pop_back();
-                }
-                if (Args(in, args)) Command(in, args);
-                args.clear();
-                st_.argPool.push_back(std::move(args));
+                CommandPooled(in);
                 ++pc;
                 break;
             }
@@ -1322,17 +1241,138 @@ private:
         at = &in;
         if (quiet) return true;
         // One test for the usual case: no stop, no debugger, no trace.
-        if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0) {
-            if (dbg->stopRequest || settings->quit) return false;
-            if (dbg->debuggerOn && !Hook(in)) return false;
-            if (trace) Trace(in);
-        } else {
-            quiet = true;
-        }
+        if ((dbg->stopRequest | settings->quit | dbg->debuggerOn | static_cast<int>(trace)) != 0)
+            return HookPointSlow(in, dbg, settings, trace);
+        quiet = true;
         return true;
     }
 
-    void Report(const EvalError& err) {
+    // HookPoint with a stop, the debugger or TRACE on.
+    [[gnu::cold, gnu::noinline]] bool HookPointSlow(const Instr& in, ZelDebugBlock* dbg, const ZelCtxSettings* settings,
+                                                    const bool& trace) {
+        if (dbg->stopRequest || settings->quit) return false;
+        if (dbg->debuggerOn && !Hook(in)) return false;
+        if (trace) Trace(in);
+        return true;
+    }
+
+    // The statements and paths the usual run does not take, out of the statement loop's way.
+
+    // A Command whose own list is in use (a nested run of it): a list from the pool (its storage
+    // is reused); a nested call takes another one.
+    [[gnu::cold, gnu::noinline]] void CommandPooled(const Instr& in) {
+        std::vector<StmtArg> args;
+        if (!st_.argPool.empty()) {
+            args = std::move(st_.argPool.back());
+            st_.argPool.pop_back();
+        }
+        if (Args(in, args)) Command(in, args);
+        args.clear();
+        st_.argPool.push_back(std::move(args));
+    }
+
+    [[gnu::cold, gnu::noinline]] void LoopGuard() {
+        Raise(ctx_, 62, {f_.macro->name && f_.macro->name->text ? f_.macro->name->text : ""});
+    }
+
+    // CASE: its selectors pushed; the next instruction (its CaseNext), or past the CASE when a
+    // selector fails.
+    [[gnu::cold, gnu::noinline]] const Instr* CaseBegin(const Instr* pc, const Instr* base, EvalError& err) {
+        const Instr& in = *pc;
+        CaseState cs;
+        bool ok = true;
+        for (const NodePtr& e : in.exprs)
+            if (!Selector(*e, cs.values, err)) {
+                ok = false;
+                break;
+            }
+        if (!ok) {
+            Report(err);
+            return base + pc[1].target;
+        }
+        f_.cases.push_back(std::move(cs));
+        return pc + 1;
+    }
+
+    // The label of the next selector that has one, else the end (the CASE popped).
+    [[gnu::cold, gnu::noinline]] const Instr* CaseNext(const Instr& in, const Instr* base) {
+        CaseState& cs = f_.cases.back();
+        const std::vector<CaseLabel>& labels = f_.code->cases[static_cast<size_t>(in.aux)];
+        int target = -1;
+        while (target < 0 && cs.next < cs.values.size()) {
+            const Value& v = cs.values[cs.next++];
+            for (const CaseLabel& l : labels)
+                if (!l.isDefault && LabelMatches(l.value, v)) {
+                    target = l.target;
+                    break;
+                }
+            if (target < 0)
+                for (const CaseLabel& l : labels)
+                    if (l.isDefault) target = l.target;
+        }
+        if (target < 0) {
+            f_.cases.pop_back();
+            return base + in.target;
+        }
+        return base + target;
+    }
+
+    [[gnu::cold, gnu::noinline]] void AllBegin(const Instr& in) {
+        AllState as;
+        if (Family* fam = FindFamily(ctx_, in.text)) fam->List(ctx_, as.items);
+        f_.alls.push_back(std::move(as));
+    }
+
+    // The next item into the loop variable and the next instruction, or the end (popped).
+    [[gnu::cold, gnu::noinline]] const Instr* AllNext(const Instr& in, const Instr* pc, const Instr* base,
+                                                     EvalError& err) {
+        AllState& as = f_.alls.back();
+        if (as.next >= as.items.size()) {
+            f_.alls.pop_back();
+            return base + in.target;
+        }
+        if (!ex_.Assign(*in.lhs, Value::text(as.items[as.next++]), err, false)) Report(err);
+        return pc + 1;
+    }
+
+    [[gnu::cold, gnu::noinline]] void TraceStatement(const Instr& in) {
+        std::vector<StmtArg> args;
+        if (Args(in, args)) {
+            if (args[0].word == "BREAK")
+                AskBreakpoint(args[1]);
+            else
+                st_.trace = args[0].word == "ON";
+        }
+    }
+
+    [[gnu::cold, gnu::noinline]] void UnitStatement(const Instr& in) {
+        std::vector<StmtArg> args;
+        if (Args(in, args)) {
+            std::string u = Upper(args[0].word.empty() ? textForm(args[0].value) : args[0].word);
+            if (u == "MM" || u == "INCH") {
+                SetVar(GlobalEnv(ctx_), "SYSTEM.UNIT", Value::text(u), kVarSystem | kVarPost | kVarEmulator);
+                Command(in, args, false);
+            } else {
+                Raise(ctx_, 41, {u});
+            }
+        }
+    }
+
+    [[gnu::cold, gnu::noinline]] void DisplayStatement(const Instr& in) {
+        std::vector<StmtArg> args;
+        if (Args(in, args)) {
+            auto it = st_.handlers.find(kDisplay);
+            if (it != st_.handlers.end()) {
+                Command(in, args);
+            } else {
+                std::string line;
+                for (const StmtArg& a : args) line += a.word.empty() ? textForm(a.value) : a.word;
+                InvokeVoid(Callbacks().journal, line.c_str());
+            }
+        }
+    }
+
+    [[gnu::cold, gnu::noinline]] void Report(const EvalError& err) {
         if (err.message) Raise(ctx_, err.message, {err.text});
         unsigned flags = 0;
         if (err.message) MessageText(ctx_, err.message, &flags);
