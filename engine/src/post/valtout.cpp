@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -546,6 +548,19 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
     return PlainNumberFrom(ctx, v, ConvertUnits(f, v), f, reg, flags, name, text);
 }
 
+// No leading or kept trailing zeros, sign or incremental output: mostly all four 'N', told at once.
+[[gnu::always_inline]] inline bool PlainLayout(const ZelFormat* f) {
+    static_assert(offsetof(ZelFormat, trail) == offsetof(ZelFormat, lead) + 1 &&
+                  offsetof(ZelFormat, sign) == offsetof(ZelFormat, lead) + 2 &&
+                  offsetof(ZelFormat, incr) == offsetof(ZelFormat, lead) + 3);
+    uint32_t fields, none;
+    std::memcpy(&fields, &f->lead, 4);
+    std::memcpy(&none, "NNNN", 4);
+    if (fields == none) return true;
+    return f->incr != 'Y' && f->sign != 'Y' &&
+           (kNoZeros.at[static_cast<unsigned char>(f->lead)] & kNoZeros.at[static_cast<unsigned char>(f->trail)]);
+}
+
 // PlainNumberFrom into a word's text.
 [[gnu::noinline]] NumberForm PlainWordNumber(GlVar ctx, double original, double v, const ZelFormat* f,
                                              ZelRegister* reg, int flags, const char* name, ValueText& text) {
@@ -584,9 +599,8 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     // told) and a value of the quick magnitude. Everything else goes the full way from the start:
     // nothing before it has had an effect.
     if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) || f->formula || f->zero ||
-        f->incr == 'Y' || f->sign == 'Y' ||
-        !(kNoZeros.at[static_cast<unsigned char>(f->lead)] & kNoZeros.at[static_cast<unsigned char>(f->trail)]))
-        [[unlikely]] return WordNumber(ctx, v, f, link, reg, flags, name, text);
+        !PlainLayout(f)) [[unlikely]]
+        return WordNumber(ctx, v, f, link, reg, flags, name, text);
     if (f->unitIn && f->unitOut) {
         char in = f->unitIn[0], out = f->unitOut[0];
         if (in != out && AsciiUpper(in) != AsciiUpper(out)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
