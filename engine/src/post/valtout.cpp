@@ -58,14 +58,14 @@ inline size_t DigitCount(unsigned long long r) {
     return n;
 }
 
-// The last count decimal digits of r, zeros in front, written to end backwards.
+// The count decimal digits of r (below 10^count), zeros in front, written to end backwards.
 inline void WriteLastDigits(unsigned long long r, size_t count, char* end) {
     for (; count >= 2; count -= 2) {
         end -= 2;
         std::memcpy(end, kPairs + 2 * (r % 100), 2);
         r /= 100;
     }
-    if (count) *--end = static_cast<char>('0' + r % 10);
+    if (count) *--end = static_cast<char>('0' + r);  // r below 10 here
 }
 
 // The decimal digits of r, written to end backwards; returns where they begin.
