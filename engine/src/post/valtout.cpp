@@ -504,9 +504,7 @@ template <class Text>
         PutText(text, p, static_cast<size_t>(end - p));
 }
 
-// GeneralNumber's steps at a plain format: no leading zeros, every trailing zero of the decimals
-// dropped.
-// Its steps after the units, for original converted to v.
+// PlainNumber's steps after the units, for original converted to v.
 template <class Text>
 [[gnu::always_inline]] inline NumberForm PlainNumberFrom(GlVar ctx, double original, double v, const ZelFormat* f,
                                                          ZelRegister* reg, int flags, const char* name, Text& text) {
@@ -542,6 +540,8 @@ template <class Text>
     return res;
 }
 
+// GeneralNumber's steps at a plain format: no leading zeros, every trailing zero of the decimals
+// dropped.
 template <class Text>
 inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, int flags,
                               const char* name, Text& text) {
@@ -594,10 +594,10 @@ namespace {
 
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, ValueText& text) {
-    // PlainNumber's common case without a call, so without registers to save: a plain format with
-    // neither formula nor zero text, no unit conversion, no warning to raise (a quiet one is only
-    // told) and a value of the quick magnitude. Everything else goes the full way from the start:
-    // nothing before it has had an effect.
+    // PlainNumber's common case without a call: a plain format with neither formula nor zero text,
+    // no unit conversion, no warning to raise (a quiet one is only told) and a value of the quick
+    // magnitude. Everything else goes the full way from the start: nothing before it has had an
+    // effect (a warning's steps from the limits on, as the format holds nothing else for them).
     if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) || f->formula || f->zero ||
         !PlainLayout(f)) [[unlikely]]
         return WordNumber(ctx, v, f, link, reg, flags, name, text);
