@@ -617,9 +617,9 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
             x = f->maximum;
         }
     }
-    if (!std::isfinite(x)) x = 0;
     int d = f->decDigits;
     if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
+    // A value that is no finite number is not below the limit either.
     double scaled = std::fabs(x) * kPow10[d];
     if (!(scaled < kQuickLimit)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
     unsigned long long r = RoundScaled(scaled);
