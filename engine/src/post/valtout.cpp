@@ -5,7 +5,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "base/text.h"
 #include "core/messages.h"
@@ -55,14 +58,14 @@ inline size_t DigitCount(unsigned long long r) {
     return n;
 }
 
-// The last count decimal digits of r, zeros in front, written to end backwards.
+// The count decimal digits of r (below 10^count), zeros in front, written to end backwards.
 inline void WriteLastDigits(unsigned long long r, size_t count, char* end) {
     for (; count >= 2; count -= 2) {
         end -= 2;
         std::memcpy(end, kPairs + 2 * (r % 100), 2);
         r /= 100;
     }
-    if (count) *--end = static_cast<char>('0' + r % 10);
+    if (count) *--end = static_cast<char>('0' + r);  // r below 10 here
 }
 
 // The decimal digits of r, written to end backwards; returns where they begin.
@@ -443,42 +446,29 @@ inline void PutText(ValueText& text, const char* p, size_t n) { text.AssignRun(p
     text = s;
 }
 
-// GeneralNumber's steps at a plain format: no leading zeros, every trailing zero of the decimals
-// dropped, the text written backwards from its last digit.
-template <class Text>
-inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, int flags,
-                              const char* name, Text& text) {
-    NumberForm res;
-    const double original = v;
-    auto warn = [&](int number) {
-        res.warned = true;
-        if (flags & kQuiet) return;
-        // RaiseFormatWarning's usual cases without its call.
-        if (reg && reg->name)
-            RaiseOne(ctx, number, reg->name);
-        else if (name)
-            RaiseOne(ctx, number, name);
-        else
-            RaiseFormatWarning(ctx, number, reg, name, original);
-    };
-    v = ConvertUnits(f, v);
-    res.absolute = v;
-    v = Limited(f, v, warn);
-    int d = f->decDigits;
-    if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
-    bool negative = v < 0;
-    double scaled = std::fabs(v) * kPow10[d];
-    if (!(scaled < kQuickLimit)) {
-        LongForm(f, v, d, negative, Warner{ctx, reg, name, original, flags, res}, res, text);
-        return res;
+// 10^k up to 10^19, then a bound no 64-bit value reaches.
+constexpr struct PowersTable {
+    unsigned long long at[32];
+    constexpr PowersTable() : at() {
+        unsigned long long p = 1;
+        for (int k = 0; k < 32; ++k) {
+            at[k] = k < 20 ? p : ~0ull;
+            if (k < 19) p *= 10;
+        }
     }
-    unsigned long long r = RoundScaled(scaled);
-    unsigned long long intValue = r / kPow10u[d];
-    unsigned long long frac = r - intValue * kPow10u[d];
-    bool isZero = r == 0;
-    res.zero = isZero;
-    // More integer digits than the format has (intValue is below 10^16).
-    if (unsigned k = static_cast<unsigned>(f->intDigits); k - 1 < 15 && intValue >= kPow10u[k]) warn(kMsgDigits);
+} kPowers;
+
+// Whether a plain format warns of the integer digits of r / 10^d (r below 10^16, d up to 15).
+[[gnu::always_inline]] inline bool TooManyDigits(const ZelFormat* f, unsigned long long r, int d) {
+    unsigned k = static_cast<unsigned>(f->intDigits);
+    return k - 1 < 15 && r >= kPowers.at[k + static_cast<unsigned>(d)];
+}
+
+// The text of a plain format for |v| x 10^d rounded to intValue x 10^d + frac (below kQuickLimit),
+// written backwards from its last digit.
+template <class Text>
+[[gnu::always_inline]] inline void PlainText(const ZelFormat* f, unsigned long long intValue, unsigned long long frac,
+                                             int d, bool negative, bool isZero, Text& text) {
     size_t decKept = 0;
     if (frac) {  // frac below 10^d: fewer than d trailing zeros
         decKept = static_cast<size_t>(d);
@@ -507,9 +497,79 @@ inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegist
         p = WriteDigits(intValue, p);
     }
     if (negative && !isZero) *--p = '-';
-    PutText(text, p, static_cast<size_t>(end - p));
+    // At most a sign, 16 digits and a point: a short text.
+    if constexpr (std::is_same_v<Text, ValueText>)
+        text.AssignShortRun(p, static_cast<size_t>(end - p));
+    else
+        PutText(text, p, static_cast<size_t>(end - p));
+}
+
+// PlainNumber's steps after the units, for original converted to v.
+template <class Text>
+[[gnu::always_inline]] inline NumberForm PlainNumberFrom(GlVar ctx, double original, double v, const ZelFormat* f,
+                                                         ZelRegister* reg, int flags, const char* name, Text& text) {
+    NumberForm res;
+    auto warn = [&](int number) {
+        res.warned = true;
+        if (flags & kQuiet) return;
+        // RaiseFormatWarning's usual cases without its call.
+        if (reg && reg->name)
+            RaiseOne(ctx, number, reg->name);
+        else if (name)
+            RaiseOne(ctx, number, name);
+        else
+            RaiseFormatWarning(ctx, number, reg, name, original);
+    };
+    res.absolute = v;
+    v = Limited(f, v, warn);
+    int d = f->decDigits;
+    if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
+    bool negative = v < 0;
+    double scaled = std::fabs(v) * kPow10[d];
+    if (!(scaled < kQuickLimit)) {
+        LongForm(f, v, d, negative, Warner{ctx, reg, name, original, flags, res}, res, text);
+        return res;
+    }
+    unsigned long long r = RoundScaled(scaled);
+    unsigned long long intValue = r / kPow10u[d];
+    unsigned long long frac = r - intValue * kPow10u[d];
+    bool isZero = r == 0;
+    res.zero = isZero;
+    if (TooManyDigits(f, r, d)) warn(kMsgDigits);
+    PlainText(f, intValue, frac, d, negative, isZero, text);
     return res;
 }
+
+// GeneralNumber's steps at a plain format: no leading zeros, every trailing zero of the decimals
+// dropped.
+template <class Text>
+inline NumberForm PlainNumber(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, int flags,
+                              const char* name, Text& text) {
+    return PlainNumberFrom(ctx, v, ConvertUnits(f, v), f, reg, flags, name, text);
+}
+
+// No leading or kept trailing zeros, sign or incremental output: mostly all four 'N', told at once.
+[[gnu::always_inline]] inline bool PlainLayout(const ZelFormat* f) {
+    static_assert(offsetof(ZelFormat, trail) == offsetof(ZelFormat, lead) + 1 &&
+                  offsetof(ZelFormat, sign) == offsetof(ZelFormat, lead) + 2 &&
+                  offsetof(ZelFormat, incr) == offsetof(ZelFormat, lead) + 3);
+    uint32_t fields, none;
+    std::memcpy(&fields, &f->lead, 4);
+    std::memcpy(&none, "NNNN", 4);
+    if (fields == none) return true;
+    return f->incr != 'Y' && f->sign != 'Y' &&
+           (kNoZeros.at[static_cast<unsigned char>(f->lead)] & kNoZeros.at[static_cast<unsigned char>(f->trail)]);
+}
+
+// PlainNumberFrom into a word's text.
+[[gnu::noinline]] NumberForm PlainWordNumber(GlVar ctx, double original, double v, const ZelFormat* f,
+                                             ZelRegister* reg, int flags, const char* name, ValueText& text) {
+    return PlainNumberFrom(ctx, original, v, f, reg, flags, name, text);
+}
+
+// FormatNumber into a word's text, every format and case.
+[[gnu::noinline]] NumberForm WordNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link,
+                                        ZelRegister* reg, int flags, const char* name, ValueText& text);
 
 }  // namespace
 
@@ -534,9 +594,56 @@ namespace {
 
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, ValueText& text) {
+    // PlainNumber's common case without a call: a plain format with neither formula nor zero text,
+    // no unit conversion, no warning to raise (a quiet one is only told) and a value of the quick
+    // magnitude. Everything else goes the full way from the start: nothing before it has had an
+    // effect (a warning's steps from the limits on, as the format holds nothing else for them).
+    if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) || f->formula || f->zero ||
+        !PlainLayout(f)) [[unlikely]]
+        return WordNumber(ctx, v, f, link, reg, flags, name, text);
+    if (f->unitIn && f->unitOut) {
+        char in = f->unitIn[0], out = f->unitOut[0];
+        if (in != out && AsciiUpper(in) != AsciiUpper(out)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
+    }
+    NumberForm res;
+    res.absolute = v;
+    double x = v;
+    if (f->minimum < f->maximum && (x < f->minimum || x > f->maximum)) [[unlikely]] {
+        if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
+        res.warned = true;
+        if (x < f->minimum) {
+            if (f->limitMin == 'Y') x = f->minimum;
+        } else if (f->limitMax == 'Y') {
+            x = f->maximum;
+        }
+    }
+    int d = f->decDigits;
+    if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
+    // A value that is no finite number is not below the limit either.
+    double scaled = std::fabs(x) * kPow10[d];
+    if (!(scaled < kQuickLimit)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
+    unsigned long long r = RoundScaled(scaled);
+    if (TooManyDigits(f, r, d)) [[unlikely]] {
+        if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
+        res.warned = true;
+    }
+    unsigned long long intValue = r / kPow10u[d];
+    unsigned long long frac = r - intValue * kPow10u[d];
+    bool isZero = r == 0;
+    res.zero = isZero;
+    PlainText(f, intValue, frac, d, x < 0, isZero, text);
+    return res;
+}
+
+namespace {
+
+NumberForm WordNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg, int flags,
+                      const char* name, ValueText& text) {
     if (f && PlainFormat(f, link, flags)) return PlainNumber(ctx, v, f, reg, flags, name, text);
     return GeneralNumberInto(ctx, v, f, link, reg, flags, name, text);
 }
+
+}  // namespace
 
 std::string FillValue(int space, const char* before, const char* after, const char* text) {
     size_t nb = before ? std::strlen(before) : 0, nt = text ? std::strlen(text) : 0, na = after ? std::strlen(after) : 0;

@@ -60,6 +60,12 @@ public:
     void assign(const char* s, size_t n) { Put(s, n, n); }
     // assign for an s whose first N bytes may be read, whatever n: a short text goes as one run.
     void AssignRun(const char* s, size_t n) { Put(s, n, N); }
+    // AssignRun for a short text (n below N).
+    void AssignShortRun(const char* s, size_t n) {
+        std::memcpy(inline_, s, N);
+        inline_[n] = 0;
+        size_ = n;
+    }
     void append(const char* s, size_t n) {
         size_t total = size_ + n;
         if (total < N) {

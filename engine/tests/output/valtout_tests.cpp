@@ -231,6 +231,44 @@ TEST_F(ValtOutTest, QuickDigitsAgreeWithTheLongWay) {
     EXPECT_EQ(Format(12.5, wide), std::string(198, '0') + "12.5");
 }
 
+// A word's text, which the common formats make their own way, is what the general steps give:
+// text, zero, warned, value and the warnings raised, quiet or not, named by the register, a name or
+// the value; over the table's formats, at values past their limits and digits, the quick way's
+// magnitude and no finite number, into a word that held a long text.
+TEST_F(ValtOutTest, WordTextsAgreeWithTheGeneralWay) {
+    ZelRegister* x = Reg("X");
+    const double extra[] = {0, -0.0004, 12, -12, 123.4, 99999.5, 8.99e15, 9e15, 1e16, std::nan(""), HUGE_VAL, -HUGE_VAL};
+    for (const FormatCase& c : kCases)
+        for (int e = -1; e < static_cast<int>(std::size(extra)); ++e)
+            for (int quiet = 0; quiet < 2; ++quiet)
+                for (int who = 0; who < 3; ++who) {
+                    double v = e < 0 ? c.value : extra[e];
+                    ZelFormat f = BaseFormat();
+                    c.tweak(f);
+                    int flags = zel::post::kNoLastValue | (quiet ? zel::post::kQuiet : 0);
+                    ZelRegister* reg = who == 0 ? x : nullptr;
+                    const char* name = who == 1 ? "N" : nullptr;
+                    errors().clear();
+                    zel::post::ValueText word;
+                    word = std::string(40, 'w');
+                    auto a = zel::post::FormatNumber(ctx, v, &f, nullptr, reg, flags, name, word);
+                    std::vector<std::string> wordErrors = errors();
+                    errors().clear();
+                    std::string general;
+                    auto b = zel::post::FormatNumber(ctx, v, &f, nullptr, reg, flags | zel::post::kGeneralWay, name,
+                                                     general);
+                    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(v) + (quiet ? " quiet" : "") +
+                                 " named " + std::to_string(who));
+                    EXPECT_EQ(word.view(), general);
+                    EXPECT_EQ(word.c_str()[word.size()], 0);
+                    EXPECT_EQ(a.zero, b.zero);
+                    EXPECT_EQ(a.warned, b.warned);
+                    EXPECT_TRUE(a.absolute == b.absolute || (std::isnan(a.absolute) && std::isnan(b.absolute)));
+                    EXPECT_EQ(wordErrors, errors());
+                    if (HasFailure()) return;
+                }
+}
+
 // A format changed between two outputs of the same value writes the new text.
 TEST_F(ValtOutTest, FormatChangedBetweenOutputs) {
     ZelFormat f = BaseFormat();
