@@ -169,19 +169,9 @@ struct BoundName {
     T* Get(T* list, unsigned long long (*freedNow)(), Find find) {
         T* h = ZelListHead(list);
         const unsigned long long now = NamesStamp();
-        if (rec && h == head) {
-            if (now == stamp) return rec;
-            if (freedNow() == freed && rec->name && Named(rec->name)) {
-                stamp = now;
-                return rec;
-            }
-        }
-        rec = find(name);
-        head = h;
-        freed = freedNow();
-        stamp = now;
-        same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
-        return rec;
+        if (rec && h == head && now == stamp) [[likely]]
+            return rec;
+        return GetAgain(h, now, freedNow, find);
     }
 
     // The record while nothing named changed since its checks held and the list starts where it did
@@ -192,6 +182,21 @@ struct BoundName {
     bool same = false;
 
 private:
+    // Get after something named changed or the list moved: h, the list's head, now, NamesStamp.
+    template <class Find>
+    [[gnu::noinline]] T* GetAgain(T* h, unsigned long long now, unsigned long long (*freedNow)(), Find find) {
+        if (rec && h == head && freedNow() == freed && rec->name && Named(rec->name)) {
+            stamp = now;
+            return rec;
+        }
+        rec = find(name);
+        head = h;
+        freed = freedNow();
+        stamp = now;
+        same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
+        return rec;
+    }
+
     // The stored name is name, in any case; the usual same-case names told byte for byte.
     bool Named(const char* stored) {
         if (plain && SameCString(stored, name.c_str())) return same = true;
@@ -393,15 +398,21 @@ constexpr size_t kRecordRun = 16;
 // New storage is made in steps of this size: blocks of about the same size take each other's.
 constexpr size_t kRecordStep = 64;
 
+// Cleared storage for a record of size bytes, in steps of kRecordStep.
+[[gnu::noinline]] char* NewRecordStorage(size_t size) {
+    auto* mem = static_cast<char*>(std::calloc(1, (size + kRecordStep - 1) / kRecordStep * kRecordStep));
+    if (!mem) throw std::bad_alloc();
+    return mem;
+}
+
 BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
     // Kept storage is cleared where the caller writes nothing: the record and the block.
     char* mem = buffers.Take(size);
-    if (mem)
+    if (mem) [[likely]]
         std::memset(mem, 0, sizeof(ZelOutRec) + sizeof(ZelBlock));
     else
-        mem = static_cast<char*>(std::calloc(1, (size + kRecordStep - 1) / kRecordStep * kRecordStep));
-    if (!mem) throw std::bad_alloc();
+        mem = NewRecordStorage(size);
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
     auto* ws = reinterpret_cast<ZelWord*>(b + 1);
@@ -1001,6 +1012,17 @@ bool CodeSpace(GlVar ctx, OutState& st, bool fresh) {
     return fallback ? fallback : "";
 }
 
+// The number word's texts without a numbering register: the name (null: none) and the number.
+[[gnu::cold, gnu::noinline]] void UnformattedNumber(OutWord& w, const char* name, double number) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
+    if (!name)
+        w.address.clear();
+    else
+        w.address.assign(name, std::strlen(name));
+    w.value = buf;
+}
+
 // The block number word when this block is numbered.
 bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     ZelSeqno& sq = ctx->run->seqno;
@@ -1033,13 +1055,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
         }
         AssignWrittenName(r, w.address);
     } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
-        if (unnamed)
-            w.address.clear();
-        else
-            w.address.assign(name, std::strlen(name));
-        w.value = buf;
+        UnformattedNumber(w, unnamed ? nullptr : name, number);
     }
     w.absolute = number;
     return true;
@@ -1126,18 +1142,19 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
     for (int k = 0; k < count; ++k) put(k);
 }
 
+[[gnu::cold, gnu::noinline]] void LimitWarning(GlVar ctx, bool& warned, const char* variable) {
+    warned = true;
+    Raise(ctx, kMsgLimit, {variable});
+}
+
 void CheckLimits(GlVar ctx, OutState& st) {
     const bool fresh = SysFresh(ctx, st);
     double maxBlocks = SysNumber(ctx, st, fresh, kSysConNoblocks, 0);
     double maxBytes = SysNumber(ctx, st, fresh, kSysConMemory, 0);
-    if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
-        st.warnedBlocks = true;
-        Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
-    }
-    if (!st.warnedMemory && maxBytes > 0 && static_cast<double>(st.bytes) > maxBytes) {
-        st.warnedMemory = true;
-        Raise(ctx, kMsgLimit, {"SYSTEM.CON_MEMORY"});
-    }
+    if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks)
+        LimitWarning(ctx, st.warnedBlocks, "SYSTEM.CON_NOBLOCKS");
+    if (!st.warnedMemory && maxBytes > 0 && static_cast<double>(st.bytes) > maxBytes)
+        LimitWarning(ctx, st.warnedMemory, "SYSTEM.CON_MEMORY");
 }
 
 // The engine text at p becomes a copy of text in new storage.
@@ -1236,8 +1253,18 @@ inline long RoundedNumber(double x) {
     return std::lround(x);
 }
 
+// The register's format set by the macros is output.
+[[gnu::cold, gnu::noinline]] void FormatOutput(OutState& st, const ZelRegister* reg) { st.formatChanged.erase(reg); }
+
 // strlen for the tape's texts, mostly empty or of one character, told without the call.
 inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std::strlen(s); }
+
+// The journal's line and the tape view's update for a block of text.
+[[gnu::cold, gnu::noinline]] void BlockCallbacks(std::string_view text) {
+    CallbackSlots& cb = Callbacks();
+    if (cb.journal) InvokeVoid(cb.journal, ("< " + std::string(text)).c_str());
+    InvokeVoid(cb.dbUpdatetape);
+}
 
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, WordList& words) {
@@ -1353,14 +1380,14 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     else
         KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
-    CallbackSlots& cb = Callbacks();
-    if (cb.journal) InvokeVoid(cb.journal, ("< " + std::string(text)).c_str());
-    InvokeVoid(cb.dbUpdatetape);
+    if (const CallbackSlots& cb = Callbacks(); cb.journal || cb.dbUpdatetape)
+        BlockCallbacks(text);
     if (ctx->debug->nextOutputRequest) {
         ctx->debug->nextOutputRequest = 0;
         ctx->debug->breakRequest = 1;
     }
-    if (!count) return;
+    if (!count)
+        return;
     ++st.blocks;
     st.bytes += static_cast<long long>(text.size() + ShortTextSize(eob));
     CheckLimits(ctx, st);
@@ -1372,7 +1399,8 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         KeepText(reg->lastOut, w.bare ? w.value : w.formatted);
         reg->lastValue = w.absolute;
         reg->forced = 0;
-        if (!st.formatChanged.empty()) st.formatChanged.erase(reg);
+        if (!st.formatChanged.empty())
+            FormatOutput(st, reg);
         if (int k = AxisOfRegister(reg->name); k >= 0) {
             p[k] = w.absolute;
             moved = true;
@@ -2054,18 +2082,18 @@ public:
     bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
-        if (!g) return Get(ctx, path, out, err);
-        switch (b->kind) {
-        case Binding::Modal: ModalOf(g, b->group, out); return true;
-        case Binding::Current: CurrentOf(g, out); return true;
-        default: return MemberOf(g, b->member, path, out, err);
+        if (g && b->kind == Binding::Modal) [[likely]] {
+            ModalOf(g, b->group, out);
+            return true;
         }
+        return GetBoundOther(ctx, b, g, path, out, err);
     }
+
 
     bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
-        if (!g) return Set(ctx, path, v, err);
+        if (!g) return SetUnbound(ctx, path, v, err);
         // The text set last, into the same group, while nothing named changed: the same member.
         const unsigned long long now = NamesStamp();
         if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && SameString(v.s, b->setText)) {
@@ -2081,6 +2109,11 @@ public:
             b->setText.assign(v.s.data(), v.s.size());  // assign: another copy-assignment here takes it out of line
         }
         return true;
+    }
+
+    // Set out of SetBound's line.
+    [[gnu::noinline]] bool SetUnbound(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) {
+        return Set(ctx, path, v, err);
     }
 
     void List(GlVar ctx, std::vector<std::string>& items) override {
@@ -2104,6 +2137,17 @@ private:
     static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
         return b.group.Get(ctx->prj->groups, &project::GroupsFreed,
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
+    }
+
+    // GetBound of a binding that is not MODE.MODAL, or of a group not found (g null).
+    [[gnu::noinline]] bool GetBoundOther(GlVar ctx, Binding* b, ZelModeGroup* g, const std::string& path,
+                                         lang::Value& out, lang::EvalError& err) {
+        if (!g) return Get(ctx, path, out, err);
+        if (b->kind == Binding::Current) {
+            CurrentOf(g, out);
+            return true;
+        }
+        return MemberOf(g, b->member, path, out, err);
     }
 
     // head and freed: the group list's head and the groups freed count as they are now.
