@@ -1094,7 +1094,8 @@ inline int AxisOfRegister(const char* n) {
 }
 
 // p: the position the block's X, Y and Z words moved to (the last one where none moved).
-void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers& buffers) {
+// fresh: SysFresh, with nothing run since; false when not known.
+void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers& buffers, bool fresh) {
     BoundName<ZelModeGroup>& motionGroup = buffers.motion;
     double d = std::sqrt((p[0] - st.position[0]) * (p[0] - st.position[0]) +
                          (p[1] - st.position[1]) * (p[1] - st.position[1]) +
@@ -1114,7 +1115,7 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
         buffers.motionMember = member;
         buffers.motionKind = kind;
     }
-    double feed = SysNumber(ctx, st, kSysFeed, 0);
+    double feed = SysNumber(ctx, st, fresh || SysFresh(ctx, st), kSysFeed, 0);
     if (kind != kMotionPosition) {
         if (kind == kMotionCurve)
             st.curveDist += d;
@@ -1147,14 +1148,21 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
     Raise(ctx, kMsgLimit, {variable});
 }
 
-void CheckLimits(GlVar ctx, OutState& st) {
-    const bool fresh = SysFresh(ctx, st);
+// fresh: as for UpdateSolution. True when the SYSTEM variables are fresh after it (no warning ran).
+bool CheckLimits(GlVar ctx, OutState& st, bool fresh) {
+    fresh = fresh || SysFresh(ctx, st);
     double maxBlocks = SysNumber(ctx, st, fresh, kSysConNoblocks, 0);
     double maxBytes = SysNumber(ctx, st, fresh, kSysConMemory, 0);
-    if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks)
+    bool quiet = true;
+    if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
         LimitWarning(ctx, st.warnedBlocks, "SYSTEM.CON_NOBLOCKS");
-    if (!st.warnedMemory && maxBytes > 0 && static_cast<double>(st.bytes) > maxBytes)
+        quiet = false;
+    }
+    if (!st.warnedMemory && maxBytes > 0 && static_cast<double>(st.bytes) > maxBytes) {
         LimitWarning(ctx, st.warnedMemory, "SYSTEM.CON_MEMORY");
+        quiet = false;
+    }
+    return quiet && fresh;
 }
 
 // The engine text at p becomes a copy of text in new storage.
@@ -1278,9 +1286,10 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     BlockRecord record{};
+    bool sys = false;  // SysFresh, with nothing run since
     if (count) {
         int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        const bool sys = SysFresh(ctx, st);
+        sys = SysFresh(ctx, st);
         bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
@@ -1380,8 +1389,10 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     else
         KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
-    if (const CallbackSlots& cb = Callbacks(); cb.journal || cb.dbUpdatetape)
+    if (const CallbackSlots& cb = Callbacks(); cb.journal || cb.dbUpdatetape) {
         BlockCallbacks(text);
+        sys = false;
+    }
     if (ctx->debug->nextOutputRequest) {
         ctx->debug->nextOutputRequest = 0;
         ctx->debug->breakRequest = 1;
@@ -1390,7 +1401,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         return;
     ++st.blocks;
     st.bytes += static_cast<long long>(text.size() + ShortTextSize(eob));
-    CheckLimits(ctx, st);
+    sys = CheckLimits(ctx, st, sys);
     double p[3] = {st.position[0], st.position[1], st.position[2]};
     bool moved = false;
     for (OutWord& w : words) {
@@ -1406,7 +1417,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             moved = true;
         }
     }
-    if (moved) UpdateSolution(ctx, st, p, buffers);
+    if (moved) UpdateSolution(ctx, st, p, buffers, sys);
     // ListBlockLine without its calls when it writes nothing: no list, REPORT(OFF) or no list-report line.
     if (st.list && !st.listOff && ctx->prj->listBlocks) ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
