@@ -2112,14 +2112,7 @@ public:
             if (b->motion) SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
             return true;
         }
-        if (!SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0)) return false;
-        if (v.kind == ZV_TEXT) {
-            b->set = g->current;
-            b->setGroup = g;
-            b->setStamp = now;
-            b->setText.assign(v.s.data(), v.s.size());  // assign: another copy-assignment here takes it out of line
-        }
-        return true;
+        return SetBoundMember(ctx, b, g, now, path, v, err);
     }
 
     // Set out of SetBound's line.
@@ -2144,6 +2137,19 @@ private:
         unsigned long long setStamp = 0;
         std::string setText;
     };
+
+    // SetBound of a value other than the text set last: the member found by it, kept for the next.
+    [[gnu::noinline]] bool SetBoundMember(GlVar ctx, Binding* b, ZelModeGroup* g, unsigned long long now,
+                                          const std::string& path, const lang::Value& v, lang::EvalError& err) {
+        if (!SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0)) return false;
+        if (v.kind == ZV_TEXT) {
+            b->set = g->current;
+            b->setGroup = g;
+            b->setStamp = now;
+            b->setText.assign(v.s.data(), v.s.size());  // assign: another copy-assignment here takes it out of line
+        }
+        return true;
+    }
 
     static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
         return b.group.Get(ctx->prj->groups, &project::GroupsFreed,
