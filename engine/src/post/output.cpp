@@ -169,19 +169,9 @@ struct BoundName {
     T* Get(T* list, unsigned long long (*freedNow)(), Find find) {
         T* h = ZelListHead(list);
         const unsigned long long now = NamesStamp();
-        if (rec && h == head) {
-            if (now == stamp) return rec;
-            if (freedNow() == freed && rec->name && Named(rec->name)) {
-                stamp = now;
-                return rec;
-            }
-        }
-        rec = find(name);
-        head = h;
-        freed = freedNow();
-        stamp = now;
-        same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
-        return rec;
+        if (rec && h == head && now == stamp) [[likely]]
+            return rec;
+        return GetAgain(h, now, freedNow, find);
     }
 
     // The record while nothing named changed since its checks held and the list starts where it did
@@ -192,6 +182,21 @@ struct BoundName {
     bool same = false;
 
 private:
+    // Get after something named changed or the list moved: h, the list's head, now, NamesStamp.
+    template <class Find>
+    [[gnu::noinline]] T* GetAgain(T* h, unsigned long long now, unsigned long long (*freedNow)(), Find find) {
+        if (rec && h == head && freedNow() == freed && rec->name && Named(rec->name)) {
+            stamp = now;
+            return rec;
+        }
+        rec = find(name);
+        head = h;
+        freed = freedNow();
+        stamp = now;
+        same = rec && rec->name && plain && std::strcmp(rec->name, name.c_str()) == 0;
+        return rec;
+    }
+
     // The stored name is name, in any case; the usual same-case names told byte for byte.
     bool Named(const char* stored) {
         if (plain && SameCString(stored, name.c_str())) return same = true;
@@ -393,15 +398,21 @@ constexpr size_t kRecordRun = 16;
 // New storage is made in steps of this size: blocks of about the same size take each other's.
 constexpr size_t kRecordStep = 64;
 
+// Cleared storage for a record of size bytes, in steps of kRecordStep.
+[[gnu::noinline]] char* NewRecordStorage(size_t size) {
+    auto* mem = static_cast<char*>(std::calloc(1, (size + kRecordStep - 1) / kRecordStep * kRecordStep));
+    if (!mem) throw std::bad_alloc();
+    return mem;
+}
+
 BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
     // Kept storage is cleared where the caller writes nothing: the record and the block.
     char* mem = buffers.Take(size);
-    if (mem)
+    if (mem) [[likely]]
         std::memset(mem, 0, sizeof(ZelOutRec) + sizeof(ZelBlock));
     else
-        mem = static_cast<char*>(std::calloc(1, (size + kRecordStep - 1) / kRecordStep * kRecordStep));
-    if (!mem) throw std::bad_alloc();
+        mem = NewRecordStorage(size);
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
     auto* ws = reinterpret_cast<ZelWord*>(b + 1);
@@ -1001,6 +1012,17 @@ bool CodeSpace(GlVar ctx, OutState& st, bool fresh) {
     return fallback ? fallback : "";
 }
 
+// The number word's texts without a numbering register: the name (null: none) and the number.
+[[gnu::cold, gnu::noinline]] void UnformattedNumber(OutWord& w, const char* name, double number) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
+    if (!name)
+        w.address.clear();
+    else
+        w.address.assign(name, std::strlen(name));
+    w.value = buf;
+}
+
 // The block number word when this block is numbered.
 bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
     ZelSeqno& sq = ctx->run->seqno;
@@ -1033,13 +1055,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
         }
         AssignWrittenName(r, w.address);
     } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.0f", std::round(number));
-        if (unnamed)
-            w.address.clear();
-        else
-            w.address.assign(name, std::strlen(name));
-        w.value = buf;
+        UnformattedNumber(w, unnamed ? nullptr : name, number);
     }
     w.absolute = number;
     return true;
@@ -1078,7 +1094,8 @@ inline int AxisOfRegister(const char* n) {
 }
 
 // p: the position the block's X, Y and Z words moved to (the last one where none moved).
-void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers& buffers) {
+// fresh: SysFresh, with nothing run since; false when not known.
+void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers& buffers, bool fresh) {
     BoundName<ZelModeGroup>& motionGroup = buffers.motion;
     double d = std::sqrt((p[0] - st.position[0]) * (p[0] - st.position[0]) +
                          (p[1] - st.position[1]) * (p[1] - st.position[1]) +
@@ -1098,7 +1115,7 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
         buffers.motionMember = member;
         buffers.motionKind = kind;
     }
-    double feed = SysNumber(ctx, st, kSysFeed, 0);
+    double feed = SysNumber(ctx, st, fresh || SysFresh(ctx, st), kSysFeed, 0);
     if (kind != kMotionPosition) {
         if (kind == kMotionCurve)
             st.curveDist += d;
@@ -1126,18 +1143,26 @@ void UpdateSolution(GlVar ctx, OutState& st, const double (&p)[3], BlockBuffers&
     for (int k = 0; k < count; ++k) put(k);
 }
 
-void CheckLimits(GlVar ctx, OutState& st) {
-    const bool fresh = SysFresh(ctx, st);
+[[gnu::cold, gnu::noinline]] void LimitWarning(GlVar ctx, bool& warned, const char* variable) {
+    warned = true;
+    Raise(ctx, kMsgLimit, {variable});
+}
+
+// fresh: as for UpdateSolution. True when the SYSTEM variables are fresh after it (no warning ran).
+bool CheckLimits(GlVar ctx, OutState& st, bool fresh) {
+    fresh = fresh || SysFresh(ctx, st);
     double maxBlocks = SysNumber(ctx, st, fresh, kSysConNoblocks, 0);
     double maxBytes = SysNumber(ctx, st, fresh, kSysConMemory, 0);
+    bool quiet = true;
     if (!st.warnedBlocks && maxBlocks > 0 && st.blocks > maxBlocks) {
-        st.warnedBlocks = true;
-        Raise(ctx, kMsgLimit, {"SYSTEM.CON_NOBLOCKS"});
+        LimitWarning(ctx, st.warnedBlocks, "SYSTEM.CON_NOBLOCKS");
+        quiet = false;
     }
     if (!st.warnedMemory && maxBytes > 0 && static_cast<double>(st.bytes) > maxBytes) {
-        st.warnedMemory = true;
-        Raise(ctx, kMsgLimit, {"SYSTEM.CON_MEMORY"});
+        LimitWarning(ctx, st.warnedMemory, "SYSTEM.CON_MEMORY");
+        quiet = false;
     }
+    return quiet && fresh;
 }
 
 // The engine text at p becomes a copy of text in new storage.
@@ -1236,8 +1261,18 @@ inline long RoundedNumber(double x) {
     return std::lround(x);
 }
 
+// The register's format set by the macros is output.
+[[gnu::cold, gnu::noinline]] void FormatOutput(OutState& st, const ZelRegister* reg) { st.formatChanged.erase(reg); }
+
 // strlen for the tape's texts, mostly empty or of one character, told without the call.
 inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std::strlen(s); }
+
+// The journal's line and the tape view's update for a block of text.
+[[gnu::cold, gnu::noinline]] void BlockCallbacks(std::string_view text) {
+    CallbackSlots& cb = Callbacks();
+    if (cb.journal) InvokeVoid(cb.journal, ("< " + std::string(text)).c_str());
+    InvokeVoid(cb.dbUpdatetape);
+}
 
 // Writes one block (already sorted and split): number, texts, alignment and line limit.
 void WriteOne(GlVar ctx, OutState& st, WordList& words) {
@@ -1251,9 +1286,10 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     BlockRecord record{};
+    bool sys = false;  // SysFresh, with nothing run since
     if (count) {
         int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        const bool sys = SysFresh(ctx, st);
+        sys = SysFresh(ctx, st);
         bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
@@ -1353,17 +1389,19 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     else
         KeepText(ctx->tapeLine->text, text);
     ctx->tapeLine->newLinePending = 1;
-    CallbackSlots& cb = Callbacks();
-    if (cb.journal) InvokeVoid(cb.journal, ("< " + std::string(text)).c_str());
-    InvokeVoid(cb.dbUpdatetape);
+    if (const CallbackSlots& cb = Callbacks(); cb.journal || cb.dbUpdatetape) {
+        BlockCallbacks(text);
+        sys = false;
+    }
     if (ctx->debug->nextOutputRequest) {
         ctx->debug->nextOutputRequest = 0;
         ctx->debug->breakRequest = 1;
     }
-    if (!count) return;
+    if (!count)
+        return;
     ++st.blocks;
     st.bytes += static_cast<long long>(text.size() + ShortTextSize(eob));
-    CheckLimits(ctx, st);
+    sys = CheckLimits(ctx, st, sys);
     double p[3] = {st.position[0], st.position[1], st.position[2]};
     bool moved = false;
     for (OutWord& w : words) {
@@ -1372,13 +1410,14 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         KeepText(reg->lastOut, w.bare ? w.value : w.formatted);
         reg->lastValue = w.absolute;
         reg->forced = 0;
-        if (!st.formatChanged.empty()) st.formatChanged.erase(reg);
+        if (!st.formatChanged.empty())
+            FormatOutput(st, reg);
         if (int k = AxisOfRegister(reg->name); k >= 0) {
             p[k] = w.absolute;
             moved = true;
         }
     }
-    if (moved) UpdateSolution(ctx, st, p, buffers);
+    if (moved) UpdateSolution(ctx, st, p, buffers, sys);
     // ListBlockLine without its calls when it writes nothing: no list, REPORT(OFF) or no list-report line.
     if (st.list && !st.listOff && ctx->prj->listBlocks) ListBlockLine(ctx);
     machine::MoveAxesOfBlock(ctx, rec);  // axes of the block's axis registers, then move-all
@@ -2054,18 +2093,18 @@ public:
     bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
-        if (!g) return Get(ctx, path, out, err);
-        switch (b->kind) {
-        case Binding::Modal: ModalOf(g, b->group, out); return true;
-        case Binding::Current: CurrentOf(g, out); return true;
-        default: return MemberOf(g, b->member, path, out, err);
+        if (g && b->kind == Binding::Modal) [[likely]] {
+            ModalOf(g, b->group, out);
+            return true;
         }
+        return GetBoundOther(ctx, b, g, path, out, err);
     }
+
 
     bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
-        if (!g) return Set(ctx, path, v, err);
+        if (!g) return SetUnbound(ctx, path, v, err);
         // The text set last, into the same group, while nothing named changed: the same member.
         const unsigned long long now = NamesStamp();
         if (v.kind == ZV_TEXT && b->set && b->setGroup == g && b->setStamp == now && SameString(v.s, b->setText)) {
@@ -2073,14 +2112,12 @@ public:
             if (b->motion) SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
             return true;
         }
-        if (!SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0)) return false;
-        if (v.kind == ZV_TEXT) {
-            b->set = g->current;
-            b->setGroup = g;
-            b->setStamp = now;
-            b->setText.assign(v.s.data(), v.s.size());  // assign: another copy-assignment here takes it out of line
-        }
-        return true;
+        return SetBoundMember(ctx, b, g, now, path, v, err);
+    }
+
+    // Set out of SetBound's line.
+    [[gnu::noinline]] bool SetUnbound(GlVar ctx, const std::string& path, const lang::Value& v, lang::EvalError& err) {
+        return Set(ctx, path, v, err);
     }
 
     void List(GlVar ctx, std::vector<std::string>& items) override {
@@ -2101,9 +2138,33 @@ private:
         std::string setText;
     };
 
+    // SetBound of a value other than the text set last: the member found by it, kept for the next.
+    [[gnu::noinline]] bool SetBoundMember(GlVar ctx, Binding* b, ZelModeGroup* g, unsigned long long now,
+                                          const std::string& path, const lang::Value& v, lang::EvalError& err) {
+        if (!SetCurrent(ctx, g, path, v, err, st_, b->motion ? 1 : 0)) return false;
+        if (v.kind == ZV_TEXT) {
+            b->set = g->current;
+            b->setGroup = g;
+            b->setStamp = now;
+            b->setText.assign(v.s.data(), v.s.size());  // assign: another copy-assignment here takes it out of line
+        }
+        return true;
+    }
+
     static ZelModeGroup* Grouped(GlVar ctx, Binding& b) {
         return b.group.Get(ctx->prj->groups, &project::GroupsFreed,
                            [&](const std::string& name) { return FindGroupNamed(ctx, name); });
+    }
+
+    // GetBound of a binding that is not MODE.MODAL, or of a group not found (g null).
+    [[gnu::noinline]] bool GetBoundOther(GlVar ctx, Binding* b, ZelModeGroup* g, const std::string& path,
+                                         lang::Value& out, lang::EvalError& err) {
+        if (!g) return Get(ctx, path, out, err);
+        if (b->kind == Binding::Current) {
+            CurrentOf(g, out);
+            return true;
+        }
+        return MemberOf(g, b->member, path, out, err);
     }
 
     // head and freed: the group list's head and the groups freed count as they are now.
