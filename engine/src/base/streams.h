@@ -34,16 +34,7 @@ public:
     // Write of data and then the byte end, as one; a text of up to 32 bytes is copied without a
     // call.
     [[gnu::always_inline]] bool WriteLine(const char* data, size_t n, char end) {
-        if (f_ && !failed_ && n < kWriteBuffer - used_) {
-            char* t = buf_.get() + used_;
-            if (n > 32)
-                std::memcpy(t, data, n);
-            else
-                CopyShortBytes(t, data, n);
-            t[n] = end;
-            used_ += n + 1;
-            return true;
-        }
+        if (WriteLineHere(data, n, end)) return true;
         bool ok = Write(data, n);
         return Put(end) && ok;
     }
