@@ -176,16 +176,33 @@ struct RepeatCounts : ContextPart {
         if (g_repeatCounts == this) g_repeatCounts = nullptr;
     }
     struct Count {
+        Count() = default;
+        Count(const Count&) = delete;  // oneArg may point into the record
+        Count& operator=(const Count&) = delete;
+        // RaiseOne's repeat reads only these, kept together.
         int seen = 0;
         unsigned flags = 0;
+        // args[0] when last was made from the built-in text with that one argument (RaiseOne's repeat), else
+        // null; a short one is held in oneText.
+        const char* oneArg = nullptr;
+        unsigned oneFlags = 0;  // the built-in's flags, with oneArg
+        char oneText[20] = {};
+        void SetOne(const std::string& arg, unsigned builtinFlags) {
+            if (arg.size() < sizeof oneText) {
+                std::memcpy(oneText, arg.data(), arg.size());
+                oneText[arg.size()] = 0;
+                oneArg = oneText;
+            } else {
+                oneArg = arg.c_str();
+            }
+            oneFlags = builtinFlags;
+        }
         std::string last;
         // What last was formatted from by a raise only counted (made false: not known).
         bool made = false;
         std::string format;
         const char* fixedFormat = nullptr;  // where format lies when it is a built-in text (never changes)
         std::vector<std::string> args;
-        // args[0] when last was made from the built-in text with that one argument (RaiseOne's repeat), else null.
-        const char* oneArg = nullptr;
         bool MadeFrom(std::string_view f, std::initializer_list<std::string_view> a) const {
             if (!made || a.size() != args.size()) return false;
             if ((f.data() != fixedFormat || f.size() != format.size()) && f != format) return false;
@@ -416,8 +433,11 @@ bool CountOnly(GlVar ctx, int number, unsigned flags, std::string_view format,
             c.fixedFormat = fixed ? format.data() : nullptr;
             c.args.assign(args.begin(), args.end());
             c.made = true;
-            c.oneArg = fixed && c.args.size() == 1 ? c.args[0].c_str() : nullptr;
-            if (c.oneArg) g_repeatCounts = &rc;
+            c.oneArg = nullptr;
+            if (fixed && c.args.size() == 1) {
+                c.SetOne(c.args[0], flags);
+                g_repeatCounts = &rc;
+            }
         }
     } else {
         c.last.assign(format);
@@ -509,7 +529,7 @@ void RaiseOne(GlVar ctx, int number, const char* arg) {
     // checked, the count first (one never counted has no index entry); anything else (numbers past
     // the indexed built-ins, other counts, a context not the one last told live) goes the usual way.
     // A count's oneArg is set only by CountOnly's built-in way, which has told the built-in's flags
-    // (a formatted message no hook acts on) and counted it past its shown repeats.
+    // (a formatted message no hook acts on, kept as oneFlags) and counted it past its shown repeats.
     static_assert(kIndexedBuiltins <= RepeatCounts::kIndexed);
     RepeatCounts* rc = g_repeatCounts;
     if (rc && rc->ctx == ctx && ctx && ctx == detail::g_lastLive && ctx->magic == ZEL_CONTEXT_MAGIC &&
@@ -517,7 +537,7 @@ void RaiseOne(GlVar ctx, int number, const char* arg) {
         RepeatCounts::Count* c = rc->index[static_cast<size_t>(number)];
         if (c && c->oneArg && rc->counting && (!ctx->prj || !ctx->prj->messages) && !ctx->settings->skipError &&
             g_callbacks && !g_callbacks->getCstring && SameCText(arg, c->oneArg)) {
-            const unsigned flags = kBuiltinIndex[static_cast<size_t>(number)]->flags;
+            const unsigned flags = c->oneFlags;
             if (flags & ZMSG_WARNING) ++ctx->run->warnings;
             ++c->seen;
             c->flags = flags;

@@ -350,6 +350,30 @@ TEST_F(Core, RaiseOneCountsAsRaise) {
     EXPECT_EQ(rec_.errors[0], "warning 58: 2 more not shown (22 in all), the last: X too large");
 }
 
+// Repeats of arguments about as long as a count keeps in place are told from their neighbours (the
+// same text longer, shorter, or changed in the caller's own buffer) and counted as Raise counts them.
+TEST_F(Core, RaiseOneRepeatsOfLongerArguments) {
+    for (size_t n : {19u, 20u, 40u}) {
+        std::string arg(n, 'A');
+        const std::string longer = arg + "B", shorter(n - 1, 'A');
+        zel::BeginRunMessages(ctx_);
+        int warnings = ctx_->run->warnings;
+        for (int k = 0; k < zel::kShownRepeats + 3; ++k) zel::RaiseOne(ctx_, 58, arg.c_str());
+        zel::RaiseOne(ctx_, 58, longer.c_str());
+        zel::RaiseOne(ctx_, 58, shorter.c_str());
+        zel::RaiseOne(ctx_, 58, arg.c_str());
+        arg[n - 1] = 'C';
+        zel::RaiseOne(ctx_, 58, arg.c_str());
+        zel::RaiseOne(ctx_, 58, arg.c_str());
+        EXPECT_EQ(ctx_->run->warnings - warnings, zel::kShownRepeats + 8) << n;
+        rec_.errors.clear();
+        zel::ReportHeldBackMessages(ctx_);
+        ASSERT_EQ(rec_.errors.size(), 1u) << n;
+        EXPECT_EQ(rec_.errors[0], "warning 58: 8 more not shown (28 in all), the last: value out of range for " + arg)
+            << n;
+    }
+}
+
 // A repeat only counted on one context is shown on another, and on a context made after the first
 // is gone (which may take its place), as any first raise is.
 TEST_F(Core, RaiseOneRepeatsKeepToTheirContext) {
