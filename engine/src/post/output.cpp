@@ -586,15 +586,20 @@ struct RegisterText {
 };
 
 // A modal register whose value is the one it last wrote writes the same text: nothing to format
-// (not with a formula or table, which may give another value, nor after a format change).
-inline bool SameAsWritten(const OutState& st, const ZelRegister* r) {
+// (not with a formula or table, which may give another value, nor after a format change). quiet:
+// set when the register is one QuietWord takes (told by the tests before the value's), with number
+// its value.
+inline bool SameAsWritten(const OutState& st, const ZelRegister* r, bool& quiet, double& number) {
+    quiet = false;
     const ZelValue* rec = r->value;
     if (rec && rec->kind != ZV_REAL && rec->kind != ZV_INT) return false;
-    double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+    number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
     const ZelFormat* fm = r->format;
-    return r->modal && !r->forced && r->lastOut && fm && !r->table && fm->incr != 'Y' &&
-           (!fm->formula || EmptyBuf(fm->formula)) && ConvertUnits(fm, number) == r->lastValue &&
-           (st.formatChanged.empty() || !st.formatChanged.count(r));
+    if (!(r->modal && !r->forced && r->lastOut && fm && !r->table && fm->incr != 'Y' &&
+          (!fm->formula || EmptyBuf(fm->formula))))
+        return false;
+    quiet = true;
+    return ConvertUnits(fm, number) == r->lastValue && (st.formatChanged.empty() || !st.formatChanged.count(r));
 }
 
 // The register's formatted value when the modal rule lets it out: not modal, forced, or changed.
@@ -628,17 +633,23 @@ bool RegisterWord(GlVar ctx, OutState& st, ZelRegister* r, RegisterText& t) {
     return true;
 }
 
-// RegisterWord for a new word of a modal, unforced register holding a number, formatted without a
-// formula: that formatting is quiet and runs no other code, so the text is written straight into a
-// word at the block's end. True when that settled the register (its word made, or kept out as
-// unchanged); false, with the block as it was, when the general way is to be taken (any other
-// register, or a value the formatting would warn about).
-bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r) {
+// Whether QuietWord takes the register: modal, unforced, holding a number (its value into number),
+// its format without a formula.
+inline bool QuietCase(const ZelRegister* r, double& number) {
     const ZelValue* rec = r->value;
     if (rec && rec->kind != ZV_REAL && rec->kind != ZV_INT) return false;
     const ZelFormat* fm = r->format;
     if (!r->modal || r->forced || (fm && fm->formula && !EmptyBuf(fm->formula))) return false;
-    double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+    number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+    return true;
+}
+
+// RegisterWord for a new word of a register QuietCase takes, number its value: that formatting is
+// quiet and runs no other code, so the text is written straight into a word at the block's end.
+// True when that settled the register (its word made, or kept out as unchanged); false, with the
+// block as it was, when the general way is to be taken (a value the formatting would warn about).
+bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
+    const ZelFormat* fm = r->format;
     bool bare = !r->space && !r->before && !r->after;
     OutWord& w = st.pending.emplace_back();
     NumberForm f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, bare ? w.value : w.formatted);
@@ -674,16 +685,19 @@ void AddWord(OutState& st, OutWord&& w) {
     st.pending.push_back(std::move(w));
 }
 
-[[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r);
+[[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number);
 
 // A register word, unless the modal rule keeps it out without formatting.
 inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
-    if (!SameAsWritten(st, r)) OutputRegisterWord(ctx, st, r);
+    bool quiet;
+    double number;
+    if (!SameAsWritten(st, r, quiet, number)) OutputRegisterWord(ctx, st, r, quiet, number);
 }
 
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
 
-void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
+// quiet: QuietCase told true already, number the register's value.
+void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
     constexpr size_t kNone = static_cast<size_t>(-1);
@@ -694,7 +708,7 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r) {
         if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
         if (earlier == kNone) earlier = k;
     }
-    if (earlier == kNone && QuietWord(ctx, st, r)) return;
+    if (earlier == kNone && (quiet || QuietCase(r, number)) && QuietWord(ctx, st, r, number)) return;
     OutputRegisterMade(ctx, st, r, earlier);
 }
 
