@@ -1451,11 +1451,19 @@ void Sections::parse(bool summaryOnly) {
             all = fields_.data();
         }
         const size_t self = built++;
-        Field& f = *new (all + self) Field();
+        // Its members as Field() has them; the name and the value are written on each path below.
+        Field& f = all[self];
+        f.isBlock = false;
+        f.used = false;
+        f.slot = 0;
         f.line = no;
+        f.group = 0;
+        f.blockCount = 0;
+        f.block = nullptr;
         size_t eq = FindEquals(l);
         if (t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
+            f.value = {};
             f.isBlock = true;
             f.block = rows + k + 1;  // the row list stays where it is from here on
             k = BlockRows(rows, nrows, k, f, no);
