@@ -381,8 +381,7 @@ struct Field {
     int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
     uint32_t blockCount = 0;
-    uint32_t blockFirst = 0;  // the row of its first line (a file holds fewer lines than 2^32)
-    const std::string_view* block = nullptr;  // set once the whole file is read
+    const std::string_view* block = nullptr;  // its lines, in the file's row list
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
 
@@ -960,7 +959,6 @@ public:
         }
         parse(summaryOnly);
         for (Section& s : list) s.fields = fields_.data() + s.first;
-        for (size_t k : blockFields_) fields_[k].block = lines_.data() + fields_[k].blockFirst;
     }
     static constexpr size_t kFeedStep = 4096;
     std::vector<Section> list;
@@ -981,7 +979,6 @@ private:
     size_t damageAt_ = SIZE_MAX;     // a control byte that is no line end
     PodList<std::string_view> lines_;
     FieldList fields_;
-    std::vector<size_t> blockFields_;  // the fields that are blocks
 };
 
 // Bit k set for each byte p[k] (k < n <= 64) below 0x20 or 0x7f: the line ends, any binary data
@@ -1454,14 +1451,21 @@ void Sections::parse(bool summaryOnly) {
             all = fields_.data();
         }
         const size_t self = built++;
-        Field& f = *new (all + self) Field();
+        // Its members as Field() has them; the name and the value are written on each path below.
+        Field& f = all[self];
+        f.isBlock = false;
+        f.used = false;
+        f.slot = 0;
         f.line = no;
+        f.group = 0;
+        f.blockCount = 0;
+        f.block = nullptr;
         size_t eq = FindEquals(l);
         if (t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
+            f.value = {};
             f.isBlock = true;
-            f.blockFirst = static_cast<uint32_t>(k + 1);
-            blockFields_.push_back(self);
+            f.block = rows + k + 1;  // the row list stays where it is from here on
             k = BlockRows(rows, nrows, k, f, no);
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
