@@ -209,11 +209,16 @@ int ContourRun::circleType() const {
 
 [[gnu::always_inline]] inline bool ContourRun::fitting() const { return fitting(lang::GlobalEnv(ctx_)); }
 
+bool ContourRun::takePlainShaped(const ZelStatement* s) {
+    if (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 || s->params[2].kind != 1 ||
+        !isWord(s->major, "GOTO"))
+        return false;
+    return TakePlain(s, true);
+}
+
 bool ContourRun::TakePlain(const ZelStatement* s, bool move) {
     // Take's way for a plain move, where it ends in the move alone.
-    if (!move && (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 ||
-                  s->params[2].kind != 1 || !isWord(s->major, "GOTO")))
-        return false;
+    if (!move) return takePlainShaped(s);
     // Mostly both settings keep their variables, MULTAX is off, no fit is on and no line type is
     // set: answered without a call (and so without a frame). Anything else goes the full way.
     const ZelEnv* global = ctx_->work ? ctx_->work->global : nullptr;
