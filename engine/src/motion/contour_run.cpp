@@ -209,11 +209,46 @@ int ContourRun::circleType() const {
 
 [[gnu::always_inline]] inline bool ContourRun::fitting() const { return fitting(lang::GlobalEnv(ctx_)); }
 
+bool ContourRun::takePlainShaped(const ZelStatement* s) {
+    if (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 || s->params[2].kind != 1 ||
+        !isWord(s->major, "GOTO"))
+        return false;
+    return TakePlain(s, true);
+}
+
 bool ContourRun::TakePlain(const ZelStatement* s, bool move) {
     // Take's way for a plain move, where it ends in the move alone.
-    if (!move && (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 ||
-                  s->params[2].kind != 1 || !isWord(s->major, "GOTO")))
-        return false;
+    if (!move) return takePlainShaped(s);
+    // Mostly both settings keep their variables, MULTAX is off, no fit is on and no line type is
+    // set: answered without a call (and so without a frame). Anything else goes the full way.
+    const ZelEnv* global = ctx_->work ? ctx_->work->global : nullptr;
+    const void* impl = global ? global->impl : nullptr;
+    if (!impl || multiHeld_ || circle_ || !held_.empty() || (rapidNext_ && have_)) return takePlainFull(s);
+    const unsigned long set = static_cast<const lang::EnvHead*>(impl)->set;
+    if (set != refs_[kMultax].set) return takePlainFull(s);
+    if (const ZelVariable* var = refs_[kMultax].var; var && var->value) {
+        const ZelValue* m = var->value;
+        if (m->kind == ZV_TEXT) {
+            // isOn: the text reads "ON" in any case.
+            const char* t = m->u.s;
+            if (t && (t[0] == 'O' || t[0] == 'o') && (t[1] == 'N' || t[1] == 'n') && !t[2]) return false;
+        } else if (m->kind != ZV_REAL && m->kind != ZV_INT) {
+            return takePlainFull(s);
+        }
+    }
+    if (have_ && !rapidNext_) {
+        const OptimizeState& opt = static_cast<const OptimizeState&>(*optimize_);
+        if (opt.arcs || opt.lines) return false;
+        if (opt.nurbs || set != refs_[kLinearType].set) return takePlainFull(s);
+        if (const ZelVariable* var = refs_[kLinearType].var; var && var->value) return takePlainFull(s);
+    }
+    last_ = V3{s->params[0].d, s->params[1].d, s->params[2].d};
+    have_ = true;
+    rapidNext_ = false;
+    return true;
+}
+
+bool ContourRun::takePlainFull(const ZelStatement* s) {
     const ZelEnv* global = lang::GlobalEnv(ctx_);  // both settings are read from it
     if (isOn(hot(global, kMultax))) return false;
     if (multiHeld_ || circle_ || !held_.empty() || (rapidNext_ && have_)) return false;

@@ -72,6 +72,8 @@ public:
     void SetMultiAxis(MultiAxisRun* m) { multi_ = m; }
 
 private:
+    [[gnu::noinline]] bool takePlainFull(const ZelStatement* s);  // TakePlain past its quick way
+    [[gnu::noinline]] bool takePlainShaped(const ZelStatement* s); // TakePlain(s) of any statement
     const ZelValue* valueOf(const char* name) const;
     const ZelValue* hot(size_t k) const; // a setting read for every statement, by its index
     const ZelValue* hot(const ZelEnv* global, size_t k) const; // hot(k) in the global environment found

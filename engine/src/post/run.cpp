@@ -556,7 +556,7 @@ public:
 private:
     enum class Flow { Go, EndInput, Abort };
 
-    bool StopAsked() const { return ctx_->debug->stopRequest || ctx_->settings->quit || rs_.stopByMessage; }
+    [[gnu::always_inline]] bool StopAsked() const { return ctx_->debug->stopRequest || ctx_->settings->quit || rs_.stopByMessage; }
 
     Flow After(lang::RunStatus status) {
         if (StopAsked()) return Flow::Abort;

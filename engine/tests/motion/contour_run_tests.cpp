@@ -3,6 +3,9 @@
 #include "../run/run_fixture.h"
 
 #include "geom/contour.h"
+#include "lang/env.h"
+#include "lang/interp.h"
+#include "motion/contour_run.h"
 
 #include <algorithm>
 #include <array>
@@ -1097,6 +1100,48 @@ TEST_F(ContourRun, PriorityOrdersThreeAxisRapids) {
         EXPECT_EQ(nc.substr(nc.find('\n') + 1), std::string(c.nc) + "%\n");
         TearDown();
         SetUp();
+    }
+}
+
+// A three-number GOTO is taken plain while SYSTEM.MULTAX is not on ("ON" in any case only) and no
+// fit or line type asks for it; asked again with the settings' variables kept, and after they change.
+TEST_F(ContourRun, PlainMovesByTheSettingsKept) {
+    using zel::lang::Value;
+    struct Case {
+        Value multax;
+        const char* more;  // a second setting, or null
+        bool plain;
+    } cases[] = {
+        {Value::text("ON"), nullptr, false},   {Value::text("on"), nullptr, false},
+        {Value::text("oN"), nullptr, false},   {Value::text("OFF"), nullptr, true},
+        {Value::text("ONE"), nullptr, true},   {Value::text("O"), nullptr, true},
+        {Value::text(""), nullptr, true},      {Value::text("N"), nullptr, true},
+        {Value::integer(1), nullptr, true},    {Value::real(1), nullptr, true},
+        {Value::text("OFF"), "GLOBAL.LINEAR_TYPE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zel::lang::textForm(c.multax) + (c.more ? " + line type" : ""));
+        ZelEnv* global = zel::lang::GlobalEnv(ctx);
+        zel::lang::SetVar(global, "SYSTEM.MULTAX", Value::text("OFF"));
+        zel::motion::ContourRun run(ctx);
+        std::unique_ptr<ZelStatement, void (*)(ZelStatement*)> move(zel::lang::ParseStatement("GOTO/1,2,3"),
+                                                                    zel::lang::FreeStatement);
+        ASSERT_TRUE(move);
+        EXPECT_TRUE(run.TakePlain(move.get(), true));  // the first: nothing held, nothing kept yet
+        EXPECT_TRUE(run.TakePlain(move.get(), true));
+        // A value written keeps the set of variables: the kept look-ups still read it.
+        zel::lang::SetVar(global, "SYSTEM.MULTAX", c.multax);
+        EXPECT_EQ(run.TakePlain(move.get(), true), c.plain);
+        EXPECT_EQ(run.TakePlain(move.get(), true), c.plain);
+        if (c.more) {
+            // A line type without break rows holds nothing.
+            zel::lang::SetVar(global, c.more, Value::text("LINEAR_BREAK"));
+            EXPECT_EQ(run.TakePlain(move.get(), true), c.plain);
+            EXPECT_EQ(run.TakePlain(move.get(), true), c.plain);
+            EXPECT_TRUE(zel::lang::RemoveVar(global, c.more));
+        }
+        EXPECT_TRUE(zel::lang::RemoveVar(global, "SYSTEM.MULTAX"));
+        EXPECT_TRUE(run.TakePlain(move.get(), true));
     }
 }
 
