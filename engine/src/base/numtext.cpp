@@ -114,6 +114,42 @@ constexpr auto kPow5Bits = [] {
     return RoundTopToDouble(q, -(lz + s + k), r != 0);
 }
 
+// DivideExact out of line, for the rare quotients DivideByPow10 cannot round.
+[[gnu::noinline]] double DivideExactOutOfLine(uint64_t w, int k) { return DivideExact(w, k); }
+
+// 2^(63 + s) / 5^k rounded up, with 2^s <= 5^k < 2^(s+1), and the biased exponent field of
+// 2^(1 - s - k), by k (1 to kMaxDivPow).
+struct Reciprocal5 {
+    uint64_t r;
+    int32_t e;
+};
+constexpr auto kReciprocal5 = [] {
+    std::array<Reciprocal5, kMaxDivPow + 1> t{};
+    for (size_t k = 1; k < t.size(); ++k) {
+        u128 num = u128(1) << (63 + kPow5Bits[k]);
+        t[k].r = static_cast<uint64_t>((num + kPow5[k] - 1) / kPow5[k]);
+        t[k].e = 1023 + 1 - kPow5Bits[k] - static_cast<int32_t>(k);
+    }
+    return t;
+}();
+
+// DivideExact by one multiplication: the top word h of (w << lz) times the reciprocal lies less
+// than one below or above q = (w << lz) * 2^(s-1) / 5^k, in [2^61, 2^63), so h rounds to 53 bits
+// as q does unless h is a midpoint of two doubles (an odd multiple of 2^8 below 2^62, of 2^9 above).
+[[gnu::always_inline]] inline double DivideByPow10(uint64_t w, int k) {
+    const Reciprocal5& c = kReciprocal5[static_cast<size_t>(k)];
+    int lz = __builtin_clzll(w);
+    auto h = static_cast<uint64_t>((u128(w << lz) * c.r) >> 64);
+    if ((h & 0xFF) == 0) [[unlikely]] {
+        uint64_t half = uint64_t(1) << (8 + (h >> 62));
+        if ((h & (2 * half - 1)) == half) return DivideExactOutOfLine(w, k);
+    }
+    uint64_t bits = static_cast<uint64_t>(c.e - lz) << 52;
+    double scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return static_cast<double>(static_cast<int64_t>(h)) * scale;
+}
+
 // w * 10^scale correctly rounded, by exact integer arithmetic: w < 2^64, -kMaxDivPow <= scale <= 19.
 double ScaledExact(uint64_t w, long scale) {
     if (w == 0) return 0.0;
@@ -127,7 +163,7 @@ double ScaledExact(uint64_t w, long scale) {
         bool dropped = (low & ((uint64_t(1) << k) - 1)) != 0;
         return RoundToDouble(static_cast<uint64_t>(m >> k), k, dropped);
     }
-    return DivideExact(w, static_cast<int>(-scale));
+    return DivideByPow10(w, static_cast<int>(-scale));
 }
 
 // ParseReal past the digits (at p; w, nd and fraction as it counted them): the exponent, then the
@@ -176,7 +212,7 @@ double ScaledExact(uint64_t w, long scale) {
 // exponent (the "%.17g" texts of the files): w / 10^fraction, as ParseRealRest scales it.
 [[gnu::noinline]] size_t ParseRealFraction(const char* text, const char* p, uint64_t w, size_t fraction,
                                            double& value) {
-    double v = DivideExact(w, static_cast<int>(fraction));
+    double v = DivideByPow10(w, static_cast<int>(fraction));
     value = (*text == '-') ? -v : v;
     return static_cast<size_t>(p - text);
 }
@@ -370,7 +406,7 @@ constexpr auto kInverse5 = [] {
                         if (k == 19 || __builtin_mul_overflow(all, 10u, &all) || __builtin_add_overflow(all, c, &all))
                             return ParseRealWide(text, value);
                 // Up to 2^53 the digits are an exact double: one division rounds as DivideExact does.
-                v = all <= (uint64_t(1) << 53) ? static_cast<double>(all) / kPow10[k] : DivideExact(all, k);
+                v = all <= (uint64_t(1) << 53) ? static_cast<double>(all) / kPow10[k] : DivideByPow10(all, k);
             }
             if ((*r | 0x20) == 'e') return ParseRealWide(text, value);
             q = r;
