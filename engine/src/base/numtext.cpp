@@ -424,30 +424,32 @@ bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) 
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     // Blanks stop at the NUL at the latest: only blanks lie past the end, so a number found lies
     // before it, and a NUL reads as none.
-    if (n) while (blank(*p)) ++p;
-    for (size_t k = 0; n;) {
-        size_t used = ParseRealInList(p, out[k]);
-        if (!used) [[unlikely]] {
-            // No number reads at a blank: more blanks than the one taken after a comma.
-            if (!blank(*p)) return false;
+    if (n) {
+        while (blank(*p)) ++p;
+        for (size_t left = n;; ++out) {
+            size_t used = ParseRealInList(p, *out);
+            if (!used) [[unlikely]] {
+                // No number reads at a blank: more blanks than the one taken after a comma.
+                if (!blank(*p)) return false;
+                while (blank(*p)) ++p;
+                used = ParseRealInList(p, *out);
+                if (!used) return false;
+            }
+            p += used;
+            if (--left == 0) break;
+            // Most numbers are followed by a comma and one blank (the two bytes lie before the NUL's
+            // padding ends). A comma lies before the end (the NUL is none).
+            uint16_t two;
+            std::memcpy(&two, p, sizeof two);
+            if (two == (' ' << 8 | ',')) [[likely]] {
+                p += 2;
+                continue;
+            }
             while (blank(*p)) ++p;
-            used = ParseRealInList(p, out[k]);
-            if (!used) return false;
+            if (*p != ',') return false;
+            ++p;
+            while (blank(*p)) ++p;
         }
-        p += used;
-        if (++k == n) break;
-        // Most numbers are followed by a comma and one blank (the two bytes lie before the NUL's
-        // padding ends). A comma lies before the end (the NUL is none).
-        uint16_t two;
-        std::memcpy(&two, p, sizeof two);
-        if (two == (' ' << 8 | ',')) [[likely]] {
-            p += 2;
-            continue;
-        }
-        while (blank(*p)) ++p;
-        if (*p != ',') return false;
-        ++p;
-        while (blank(*p)) ++p;
     }
     while (p < end && blank(*p)) ++p;
     return p == end;
