@@ -117,19 +117,20 @@ constexpr auto kPow5Bits = [] {
 // DivideExact out of line, for the rare quotients DivideByPow10 cannot round.
 [[gnu::noinline]] double DivideExactOutOfLine(uint64_t w, int k) { return DivideExact(w, k); }
 
-// 2^(63 + s) / 5^k rounded up, with 2^s <= 5^k < 2^(s+1), and the biased exponent field of
-// 2^(1 - s - k), by k (1 to kMaxDivPow).
-struct Reciprocal5 {
-    uint64_t r;
-    int32_t e;
-};
+// 2^(63 + s) / 5^k rounded up, with 2^s <= 5^k < 2^(s+1), by k (1 to kMaxDivPow).
 constexpr auto kReciprocal5 = [] {
-    std::array<Reciprocal5, kMaxDivPow + 1> t{};
+    std::array<uint64_t, kMaxDivPow + 1> t{};
     for (size_t k = 1; k < t.size(); ++k) {
         u128 num = u128(1) << (63 + kPow5Bits[k]);
-        t[k].r = static_cast<uint64_t>((num + kPow5[k] - 1) / kPow5[k]);
-        t[k].e = 1023 + 1 - kPow5Bits[k] - static_cast<int32_t>(k);
+        t[k] = static_cast<uint64_t>((num + kPow5[k] - 1) / kPow5[k]);
     }
+    return t;
+}();
+
+// The biased exponent field of 2^(1 - s - k), by k.
+constexpr auto kReciprocal5Exponent = [] {
+    std::array<int32_t, kMaxDivPow + 1> t{};
+    for (size_t k = 1; k < t.size(); ++k) t[k] = 1023 + 1 - kPow5Bits[k] - static_cast<int32_t>(k);
     return t;
 }();
 
@@ -137,14 +138,13 @@ constexpr auto kReciprocal5 = [] {
 // than one below or above q = (w << lz) * 2^(s-1) / 5^k, in [2^61, 2^63), so h rounds to 53 bits
 // as q does unless h is a midpoint of two doubles (an odd multiple of 2^8 below 2^62, of 2^9 above).
 [[gnu::always_inline]] inline double DivideByPow10(uint64_t w, int k) {
-    const Reciprocal5& c = kReciprocal5[static_cast<size_t>(k)];
     int lz = __builtin_clzll(w);
-    auto h = static_cast<uint64_t>((u128(w << lz) * c.r) >> 64);
+    auto h = static_cast<uint64_t>((u128(w << lz) * kReciprocal5[static_cast<size_t>(k)]) >> 64);
     if ((h & 0xFF) == 0) [[unlikely]] {
         uint64_t half = uint64_t(1) << (8 + (h >> 62));
         if ((h & (2 * half - 1)) == half) return DivideExactOutOfLine(w, k);
     }
-    uint64_t bits = static_cast<uint64_t>(c.e - lz) << 52;
+    uint64_t bits = static_cast<uint64_t>(kReciprocal5Exponent[static_cast<size_t>(k)] - lz) << 52;
     double scale;
     std::memcpy(&scale, &bits, sizeof scale);
     return static_cast<double>(static_cast<int64_t>(h)) * scale;
@@ -366,12 +366,18 @@ constexpr auto kInverse5 = [] {
 
 #endif
 
+// The end of the number ParseRealPadded reads at text, nullptr when there is none.
+[[gnu::noinline]] const char* WideEnd(const char* text, double& value) {
+    size_t used = ParseRealWide(text, value);
+    return used ? text + used : nullptr;
+}
+
 // ParseRealPadded for a number of a list, where sixteen bytes may be read from the byte after an
 // integer part on. Up to four integer digits with no exponent are read here: alone, with a
 // fraction of up to 7 digits (one exact division, as ParseReal's usual path), or with one of 8 to
 // 19 digits (the "%.17g" texts of table values), its first sixteen read at once, divided exactly;
 // every path rounds as the others do. Anything else as ParseRealPadded reads it.
-[[gnu::always_inline]] inline size_t ParseRealInList(const char* text, double& value) {
+[[gnu::always_inline]] inline const char* ParseRealInList(const char* text, double& value) {
 #ifdef __SSE2__
     const char* p = text + (*text == '+' || *text == '-');
     uint64_t w = 0;
@@ -379,13 +385,13 @@ constexpr auto kInverse5 = [] {
     if (static_cast<size_t>(q - p) - 1 < 4) {
         double v;
         if (*q != '.') {
-            if ((*q | 0x20) == 'e') return ParseRealWide(text, value);
+            if ((*q | 0x20) == 'e') return WideEnd(text, value);
             v = static_cast<double>(w);
         } else {
             __m128i d;
             size_t n = DigitsOfSixteen(q + 1, d);
             const char* r = q + 1 + n;
-            if (n == 0) return ParseRealWide(text, value);
+            if (n == 0) return WideEnd(text, value);
             if (n < 8) {
                 // The n digits at the word's top, zeros before them; then the value of eight digits.
                 uint64_t x;
@@ -396,7 +402,7 @@ constexpr auto kInverse5 = [] {
                      (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
                 v = static_cast<double>(w * kPow10Int[n] + static_cast<uint32_t>(f)) / kPow10[n];
             } else {
-                if (w > 1843) return ParseRealWide(text, value);
+                if (w > 1843) return WideEnd(text, value);
                 // w * 10^n + f < 2^64 for w <= 1843: the number is that over 10^n, or with up to
                 // three more digits over 10^19, while it stays below 2^64.
                 uint64_t all = w * kPow10Int[n] + DigitsValue(d, n);
@@ -404,18 +410,18 @@ constexpr auto kInverse5 = [] {
                 if (n == 16)
                     for (unsigned c; (c = static_cast<unsigned char>(*r) - unsigned('0')) < 10; ++r, ++k)
                         if (k == 19 || __builtin_mul_overflow(all, 10u, &all) || __builtin_add_overflow(all, c, &all))
-                            return ParseRealWide(text, value);
+                            return WideEnd(text, value);
                 // Up to 2^53 the digits are an exact double: one division rounds as DivideExact does.
                 v = all <= (uint64_t(1) << 53) ? static_cast<double>(all) / kPow10[k] : DivideByPow10(all, k);
             }
-            if ((*r | 0x20) == 'e') return ParseRealWide(text, value);
+            if ((*r | 0x20) == 'e') return WideEnd(text, value);
             q = r;
         }
         value = (*text == '-') ? -v : v;
-        return static_cast<size_t>(q - text);
+        return q;
     }
 #endif
-    return ParseRealWide(text, value);
+    return WideEnd(text, value);
 }
 
 }  // namespace
@@ -427,15 +433,15 @@ bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) 
     if (n) {
         while (blank(*p)) ++p;
         for (size_t left = n;; ++out) {
-            size_t used = ParseRealInList(p, *out);
-            if (!used) [[unlikely]] {
+            const char* after = ParseRealInList(p, *out);
+            if (!after) [[unlikely]] {
                 // No number reads at a blank: more blanks than the one taken after a comma.
                 if (!blank(*p)) return false;
                 while (blank(*p)) ++p;
-                used = ParseRealInList(p, *out);
-                if (!used) return false;
+                after = ParseRealInList(p, *out);
+                if (!after) return false;
             }
-            p += used;
+            p = after;
             if (--left == 0) break;
             // Most numbers are followed by a comma and one blank (the two bytes lie before the NUL's
             // padding ends). A comma lies before the end (the NUL is none).
