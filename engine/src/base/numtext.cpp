@@ -386,7 +386,7 @@ constexpr auto kInverse5 = [] {
         double v;
         if (*q != '.') {
             if ((*q | 0x20) == 'e') return WideEnd(text, value);
-            v = static_cast<double>(w);
+            v = static_cast<double>(static_cast<int64_t>(w));  // w < 10^4
         } else {
             __m128i d;
             size_t n = DigitsOfSixteen(q + 1, d);
@@ -400,7 +400,7 @@ constexpr auto kInverse5 = [] {
                 f = f * 10 + (f >> 8);
                 f = (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
                      (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-                v = static_cast<double>(w * kPow10Int[n] + static_cast<uint32_t>(f)) / kPow10[n];
+                v = static_cast<double>(static_cast<int64_t>(w * kPow10Int[n] + static_cast<uint32_t>(f))) / kPow10[n];
             } else {
                 if (w > 1843) return WideEnd(text, value);
                 // w * 10^n + f < 2^64 for w <= 1843: the number is that over 10^n, or with up to
