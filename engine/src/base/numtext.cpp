@@ -322,7 +322,54 @@ template <const char* (*take)(const char*, uint64_t&)>
 
 size_t ParseReal(const char* text, double& value) { return ParseRealWith<TakeDigits>(text, value); }
 
-size_t ParseRealPadded(const char* text, double& value) { return ParseRealWide(text, value); }
+namespace {
+
+[[gnu::noinline]] size_t ParseRealWideOutOfLine(const char* text, double& value) { return ParseRealWide(text, value); }
+
+// The digits among the eight bytes of x (from its lowest), up to the first other byte.
+[[gnu::always_inline]] inline size_t DigitsOfEight(uint64_t x) {
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
+    uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
+    return other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
+}
+
+// The value of the first n digits of x (1 <= n <= 8): those at the word's top, zeros before them,
+// then eight digits' value.
+[[gnu::always_inline]] inline uint64_t ValueOfDigits(uint64_t x, size_t n) {
+    uint64_t f = (x - 0x3030303030303030ull) << (8 * (8 - n));
+    f = f * 10 + (f >> 8);
+    return (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
+}  // namespace
+
+size_t ParseRealPadded(const char* text, double& value) {
+    // The usual field number, up to 15 digits with none or 1 to 7 after the point and no exponent,
+    // is read here as ParseRealWide's usual path reads it (its fraction eight bytes at once);
+    // anything else by that.
+    if (text) {
+        const char* p = text + (*text == '+' || *text == '-');
+        uint64_t w = 0;
+        const char* q = TakeDigits(p, w);
+        auto nd = static_cast<size_t>(q - p);
+        double v;
+        if (*q == '.') {
+            uint64_t x;
+            std::memcpy(&x, q + 1, sizeof x);
+            size_t n = DigitsOfEight(x);
+            if (n - 1 >= 7 || nd + n > 15 || (q[1 + n] | 0x20) == 'e') return ParseRealWideOutOfLine(text, value);
+            v = static_cast<double>(static_cast<int64_t>(w * kPow10Int[n] + ValueOfDigits(x, n))) / kPow10[n];
+            q += 1 + n;
+        } else {
+            if (nd - 1 >= 15 || (*q | 0x20) == 'e') return ParseRealWideOutOfLine(text, value);
+            v = static_cast<double>(static_cast<int64_t>(w));
+        }
+        value = (*text == '-') ? -v : v;
+        return static_cast<size_t>(q - text);
+    }
+    return 0;
+}
 
 namespace {
 
