@@ -252,11 +252,28 @@ inline const char* TakeDigits(const char* p, uint64_t& w) {
 
 namespace {
 
+// The digits among the eight bytes of x (from its lowest), up to the first other byte.
+[[gnu::always_inline]] inline size_t DigitsOfEight(uint64_t x) {
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
+    // A byte is nonzero here when it is no digit (a carry of "+ 6" starts at a byte that is none,
+    // so the bytes before the first such byte are told right).
+    uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
+    return other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
+}
+
+// The value of the first n digits of x (1 <= n <= 8): those at the word's top, zeros before them,
+// then eight digits' value.
+[[gnu::always_inline]] inline uint64_t ValueOfDigits(uint64_t x, size_t n) {
+    uint64_t f = (x - 0x3030303030303030ull) << (8 * (8 - n));
+    f = f * 10 + (f >> 8);
+    return (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
 // Digits at p into w as TakeDigits takes them, for text of which eight bytes may be read from any
 // digit on and from the first byte past them: one digit alone, longer runs eight bytes at
 // a time.
 [[gnu::always_inline]] inline const char* TakeDigitsWide(const char* p, uint64_t& w) {
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
     for (;;) {
         unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
         if (d0 >= 10) return p;
@@ -267,16 +284,8 @@ namespace {
         }
         uint64_t x;
         std::memcpy(&x, p, sizeof x);
-        // A byte is nonzero here when it is no digit (a carry of "+ 6" starts at a byte that is
-        // none, so the bytes before the first such byte are told right).
-        uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
-        size_t n = other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
-        // The n digits at the word's top, zeros before them; then the value of eight digits.
-        uint64_t d = (x - kZeros) << (8 * (8 - n));
-        d = d * 10 + (d >> 8);
-        d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-             (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-        w = w * kPow10Int[n] + static_cast<uint32_t>(d);
+        size_t n = DigitsOfEight(x);
+        w = w * kPow10Int[n] + ValueOfDigits(x, n);
         p += n;
         if (n < 8) return p;
     }
@@ -325,22 +334,6 @@ size_t ParseReal(const char* text, double& value) { return ParseRealWith<TakeDig
 namespace {
 
 [[gnu::noinline]] size_t ParseRealWideOutOfLine(const char* text, double& value) { return ParseRealWide(text, value); }
-
-// The digits among the eight bytes of x (from its lowest), up to the first other byte.
-[[gnu::always_inline]] inline size_t DigitsOfEight(uint64_t x) {
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
-    uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
-    return other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
-}
-
-// The value of the first n digits of x (1 <= n <= 8): those at the word's top, zeros before them,
-// then eight digits' value.
-[[gnu::always_inline]] inline uint64_t ValueOfDigits(uint64_t x, size_t n) {
-    uint64_t f = (x - 0x3030303030303030ull) << (8 * (8 - n));
-    f = f * 10 + (f >> 8);
-    return (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-}
 
 }  // namespace
 
@@ -440,14 +433,9 @@ constexpr auto kInverse5 = [] {
             const char* r = q + 1 + n;
             if (n == 0) return WideEnd(text, value);
             if (n < 8) {
-                // The n digits at the word's top, zeros before them; then the value of eight digits.
                 uint64_t x;
                 std::memcpy(&x, q + 1, sizeof x);
-                uint64_t f = (x - 0x3030303030303030ull) << (8 * (8 - n));
-                f = f * 10 + (f >> 8);
-                f = (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                     (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-                v = static_cast<double>(static_cast<int64_t>(w * kPow10Int[n] + static_cast<uint32_t>(f))) / kPow10[n];
+                v = static_cast<double>(static_cast<int64_t>(w * kPow10Int[n] + ValueOfDigits(x, n))) / kPow10[n];
             } else {
                 if (w > 1843) return WideEnd(text, value);
                 // w * 10^n + f < 2^64 for w <= 1843: the number is that over 10^n, or with up to
