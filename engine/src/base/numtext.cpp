@@ -114,6 +114,42 @@ constexpr auto kPow5Bits = [] {
     return RoundTopToDouble(q, -(lz + s + k), r != 0);
 }
 
+// DivideExact out of line, for the rare quotients DivideByPow10 cannot round.
+[[gnu::noinline]] double DivideExactOutOfLine(uint64_t w, int k) { return DivideExact(w, k); }
+
+// 2^(63 + s) / 5^k rounded up, with 2^s <= 5^k < 2^(s+1), by k (1 to kMaxDivPow).
+constexpr auto kReciprocal5 = [] {
+    std::array<uint64_t, kMaxDivPow + 1> t{};
+    for (size_t k = 1; k < t.size(); ++k) {
+        u128 num = u128(1) << (63 + kPow5Bits[k]);
+        t[k] = static_cast<uint64_t>((num + kPow5[k] - 1) / kPow5[k]);
+    }
+    return t;
+}();
+
+// The biased exponent field of 2^(1 - s - k), by k.
+constexpr auto kReciprocal5Exponent = [] {
+    std::array<int32_t, kMaxDivPow + 1> t{};
+    for (size_t k = 1; k < t.size(); ++k) t[k] = 1023 + 1 - kPow5Bits[k] - static_cast<int32_t>(k);
+    return t;
+}();
+
+// DivideExact by one multiplication: the top word h of (w << lz) times the reciprocal lies less
+// than one below or above q = (w << lz) * 2^(s-1) / 5^k, in [2^61, 2^63), so h rounds to 53 bits
+// as q does unless h is a midpoint of two doubles (an odd multiple of 2^8 below 2^62, of 2^9 above).
+[[gnu::always_inline]] inline double DivideByPow10(uint64_t w, int k) {
+    int lz = __builtin_clzll(w);
+    auto h = static_cast<uint64_t>((u128(w << lz) * kReciprocal5[static_cast<size_t>(k)]) >> 64);
+    if ((h & 0xFF) == 0) [[unlikely]] {
+        uint64_t half = uint64_t(1) << (8 + (h >> 62));
+        if ((h & (2 * half - 1)) == half) return DivideExactOutOfLine(w, k);
+    }
+    uint64_t bits = static_cast<uint64_t>(kReciprocal5Exponent[static_cast<size_t>(k)] - lz) << 52;
+    double scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return static_cast<double>(static_cast<int64_t>(h)) * scale;
+}
+
 // w * 10^scale correctly rounded, by exact integer arithmetic: w < 2^64, -kMaxDivPow <= scale <= 19.
 double ScaledExact(uint64_t w, long scale) {
     if (w == 0) return 0.0;
@@ -127,7 +163,7 @@ double ScaledExact(uint64_t w, long scale) {
         bool dropped = (low & ((uint64_t(1) << k) - 1)) != 0;
         return RoundToDouble(static_cast<uint64_t>(m >> k), k, dropped);
     }
-    return DivideExact(w, static_cast<int>(-scale));
+    return DivideByPow10(w, static_cast<int>(-scale));
 }
 
 // ParseReal past the digits (at p; w, nd and fraction as it counted them): the exponent, then the
@@ -176,7 +212,7 @@ double ScaledExact(uint64_t w, long scale) {
 // exponent (the "%.17g" texts of the files): w / 10^fraction, as ParseRealRest scales it.
 [[gnu::noinline]] size_t ParseRealFraction(const char* text, const char* p, uint64_t w, size_t fraction,
                                            double& value) {
-    double v = DivideExact(w, static_cast<int>(fraction));
+    double v = DivideByPow10(w, static_cast<int>(fraction));
     value = (*text == '-') ? -v : v;
     return static_cast<size_t>(p - text);
 }
@@ -216,11 +252,28 @@ inline const char* TakeDigits(const char* p, uint64_t& w) {
 
 namespace {
 
+// The digits among the eight bytes of x (from its lowest), up to the first other byte.
+[[gnu::always_inline]] inline size_t DigitsOfEight(uint64_t x) {
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
+    // A byte is nonzero here when it is no digit (a carry of "+ 6" starts at a byte that is none,
+    // so the bytes before the first such byte are told right).
+    uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
+    return other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
+}
+
+// The value of the first n digits of x (1 <= n <= 8): those at the word's top, zeros before them,
+// then eight digits' value.
+[[gnu::always_inline]] inline uint64_t ValueOfDigits(uint64_t x, size_t n) {
+    uint64_t f = (x - 0x3030303030303030ull) << (8 * (8 - n));
+    f = f * 10 + (f >> 8);
+    return (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
 // Digits at p into w as TakeDigits takes them, for text of which eight bytes may be read from any
 // digit on and from the first byte past them: one digit alone, longer runs eight bytes at
 // a time.
 [[gnu::always_inline]] inline const char* TakeDigitsWide(const char* p, uint64_t& w) {
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kZeros = 0x3030303030303030ull;
     for (;;) {
         unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
         if (d0 >= 10) return p;
@@ -231,16 +284,8 @@ namespace {
         }
         uint64_t x;
         std::memcpy(&x, p, sizeof x);
-        // A byte is nonzero here when it is no digit (a carry of "+ 6" starts at a byte that is
-        // none, so the bytes before the first such byte are told right).
-        uint64_t other = ((x & kHigh) ^ kZeros) | (((x + 0x0606060606060606ull) & kHigh) ^ kZeros);
-        size_t n = other ? static_cast<size_t>(__builtin_ctzll(other)) / 8 : 8;
-        // The n digits at the word's top, zeros before them; then the value of eight digits.
-        uint64_t d = (x - kZeros) << (8 * (8 - n));
-        d = d * 10 + (d >> 8);
-        d = (((d & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-             (((d >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-        w = w * kPow10Int[n] + static_cast<uint32_t>(d);
+        size_t n = DigitsOfEight(x);
+        w = w * kPow10Int[n] + ValueOfDigits(x, n);
         p += n;
         if (n < 8) return p;
     }
@@ -286,7 +331,38 @@ template <const char* (*take)(const char*, uint64_t&)>
 
 size_t ParseReal(const char* text, double& value) { return ParseRealWith<TakeDigits>(text, value); }
 
-size_t ParseRealPadded(const char* text, double& value) { return ParseRealWide(text, value); }
+namespace {
+
+[[gnu::noinline]] size_t ParseRealWideOutOfLine(const char* text, double& value) { return ParseRealWide(text, value); }
+
+}  // namespace
+
+size_t ParseRealPadded(const char* text, double& value) {
+    // The usual field number, up to 15 digits with none or 1 to 7 after the point and no exponent,
+    // is read here as ParseRealWide's usual path reads it (its fraction eight bytes at once);
+    // anything else by that.
+    if (text) {
+        const char* p = text + (*text == '+' || *text == '-');
+        uint64_t w = 0;
+        const char* q = TakeDigits(p, w);
+        auto nd = static_cast<size_t>(q - p);
+        double v;
+        if (*q == '.') {
+            uint64_t x;
+            std::memcpy(&x, q + 1, sizeof x);
+            size_t n = DigitsOfEight(x);
+            if (n - 1 >= 7 || nd + n > 15 || (q[1 + n] | 0x20) == 'e') return ParseRealWideOutOfLine(text, value);
+            v = static_cast<double>(static_cast<int64_t>(w * kPow10Int[n] + ValueOfDigits(x, n))) / kPow10[n];
+            q += 1 + n;
+        } else {
+            if (nd - 1 >= 15 || (*q | 0x20) == 'e') return ParseRealWideOutOfLine(text, value);
+            v = static_cast<double>(static_cast<int64_t>(w));
+        }
+        value = (*text == '-') ? -v : v;
+        return static_cast<size_t>(q - text);
+    }
+    return 0;
+}
 
 namespace {
 
@@ -330,12 +406,18 @@ constexpr auto kInverse5 = [] {
 
 #endif
 
+// The end of the number ParseRealPadded reads at text, nullptr when there is none.
+[[gnu::noinline]] const char* WideEnd(const char* text, double& value) {
+    size_t used = ParseRealWide(text, value);
+    return used ? text + used : nullptr;
+}
+
 // ParseRealPadded for a number of a list, where sixteen bytes may be read from the byte after an
 // integer part on. Up to four integer digits with no exponent are read here: alone, with a
 // fraction of up to 7 digits (one exact division, as ParseReal's usual path), or with one of 8 to
 // 19 digits (the "%.17g" texts of table values), its first sixteen read at once, divided exactly;
 // every path rounds as the others do. Anything else as ParseRealPadded reads it.
-[[gnu::always_inline]] inline size_t ParseRealInList(const char* text, double& value) {
+[[gnu::always_inline]] inline const char* ParseRealInList(const char* text, double& value) {
 #ifdef __SSE2__
     const char* p = text + (*text == '+' || *text == '-');
     uint64_t w = 0;
@@ -343,24 +425,19 @@ constexpr auto kInverse5 = [] {
     if (static_cast<size_t>(q - p) - 1 < 4) {
         double v;
         if (*q != '.') {
-            if ((*q | 0x20) == 'e') return ParseRealWide(text, value);
-            v = static_cast<double>(w);
+            if ((*q | 0x20) == 'e') return WideEnd(text, value);
+            v = static_cast<double>(static_cast<int64_t>(w));  // w < 10^4
         } else {
             __m128i d;
             size_t n = DigitsOfSixteen(q + 1, d);
             const char* r = q + 1 + n;
-            if (n == 0) return ParseRealWide(text, value);
+            if (n == 0) return WideEnd(text, value);
             if (n < 8) {
-                // The n digits at the word's top, zeros before them; then the value of eight digits.
                 uint64_t x;
                 std::memcpy(&x, q + 1, sizeof x);
-                uint64_t f = (x - 0x3030303030303030ull) << (8 * (8 - n));
-                f = f * 10 + (f >> 8);
-                f = (((f & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                     (((f >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-                v = static_cast<double>(w * kPow10Int[n] + static_cast<uint32_t>(f)) / kPow10[n];
+                v = static_cast<double>(static_cast<int64_t>(w * kPow10Int[n] + ValueOfDigits(x, n))) / kPow10[n];
             } else {
-                if (w > 1843) return ParseRealWide(text, value);
+                if (w > 1843) return WideEnd(text, value);
                 // w * 10^n + f < 2^64 for w <= 1843: the number is that over 10^n, or with up to
                 // three more digits over 10^19, while it stays below 2^64.
                 uint64_t all = w * kPow10Int[n] + DigitsValue(d, n);
@@ -368,39 +445,52 @@ constexpr auto kInverse5 = [] {
                 if (n == 16)
                     for (unsigned c; (c = static_cast<unsigned char>(*r) - unsigned('0')) < 10; ++r, ++k)
                         if (k == 19 || __builtin_mul_overflow(all, 10u, &all) || __builtin_add_overflow(all, c, &all))
-                            return ParseRealWide(text, value);
+                            return WideEnd(text, value);
                 // Up to 2^53 the digits are an exact double: one division rounds as DivideExact does.
-                v = all <= (uint64_t(1) << 53) ? static_cast<double>(all) / kPow10[k] : DivideExact(all, k);
+                v = all <= (uint64_t(1) << 53) ? static_cast<double>(all) / kPow10[k] : DivideByPow10(all, k);
             }
-            if ((*r | 0x20) == 'e') return ParseRealWide(text, value);
+            if ((*r | 0x20) == 'e') return WideEnd(text, value);
             q = r;
         }
         value = (*text == '-') ? -v : v;
-        return static_cast<size_t>(q - text);
+        return q;
     }
 #endif
-    return ParseRealWide(text, value);
+    return WideEnd(text, value);
 }
 
 }  // namespace
 
 bool ParseRealListPadded(const char* p, const char* end, double* out, size_t n) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    for (size_t k = 0; n;) {
-        // Blanks stop at the NUL at the latest: only blanks lie past the end, so a number found
-        // lies before it, and a NUL reads as none. Most numbers follow one blank after their comma.
-        if (*p == ' ') ++p;
+    // Blanks stop at the NUL at the latest: only blanks lie past the end, so a number found lies
+    // before it, and a NUL reads as none.
+    if (n) {
         while (blank(*p)) ++p;
-        size_t used = ParseRealInList(p, out[k]);
-        if (!used) return false;
-        p += used;
-        if (++k == n) break;
-        // A comma lies before the end (the NUL is none).
-        if (*p != ',') {
+        for (size_t left = n;; ++out) {
+            const char* after = ParseRealInList(p, *out);
+            if (!after) [[unlikely]] {
+                // No number reads at a blank: more blanks than the one taken after a comma.
+                if (!blank(*p)) return false;
+                while (blank(*p)) ++p;
+                after = ParseRealInList(p, *out);
+                if (!after) return false;
+            }
+            p = after;
+            if (--left == 0) break;
+            // Most numbers are followed by a comma and one blank (the two bytes lie before the NUL's
+            // padding ends). A comma lies before the end (the NUL is none).
+            uint16_t two;
+            std::memcpy(&two, p, sizeof two);
+            if (two == (' ' << 8 | ',')) [[likely]] {
+                p += 2;
+                continue;
+            }
             while (blank(*p)) ++p;
             if (*p != ',') return false;
+            ++p;
+            while (blank(*p)) ++p;
         }
-        ++p;
     }
     while (p < end && blank(*p)) ++p;
     return p == end;

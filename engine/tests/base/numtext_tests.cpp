@@ -144,6 +144,54 @@ TEST(ParseReal, TiesSubnormalsAndDeepScalesAsStrtod) {
     }
 }
 
+// Digit strings over 10^1 to 10^27, with a point and with an exponent, alone and in a list: random
+// ones of every length, 17 digits, exact ties between two doubles and their neighbours one unit off,
+// and the limits of 2^53 and of 64 bits.
+TEST(ParseReal, DivisionsByPowersOfTenAsStrtod) {
+    struct Form {
+        uint64_t w;
+        int k;
+    };
+    std::vector<Form> forms;
+    std::mt19937_64 rng(61);
+    for (int k = 1; k <= 27; ++k) {
+        for (int i = 0; i < 600; ++i) {
+            forms.push_back({rng() >> (rng() % 64), k});
+            forms.push_back({10000000000000000ull + rng() % 90000000000000000ull, k});
+        }
+        const uint64_t limits[] = {(uint64_t(1) << 53) - 1, uint64_t(1) << 53, (uint64_t(1) << 53) + 1, ~uint64_t(0),
+                                   ~uint64_t(0) - 1, 9999999999999999999ull, 1000000000000000000ull, 1};
+        for (uint64_t w : limits) forms.push_back({w, k});
+    }
+    // m * 2^t halfway between two doubles (m odd, 2^53 < m < 2^54) times 10^z: for t < 0 that is
+    // m * 5^-t * 10^(z + t) with a fraction of z + t digits.
+    for (int i = 0; i < 3000; ++i) {
+        uint64_t m = ((uint64_t(1) << 53) + (rng() >> 11)) | 1;
+        int t = static_cast<int>(rng() % 8) - 3;
+        uint64_t w = t < 0 ? m * (t == -1 ? 5 : t == -2 ? 25 : 125) : m << t;
+        int k = t < 0 ? -t : 0;
+        while (w <= 1844674407370955161ull && (k == 0 || rng() % 3)) w *= 10, ++k;
+        if (k == 0) continue;
+        for (uint64_t near : {w, w - 1, w + 1}) forms.push_back({near, k});
+    }
+    for (const Form& f : forms) {
+        std::string digits = std::to_string(f.w);
+        auto k = static_cast<size_t>(f.k);
+        std::string point = digits.size() > k ? digits.substr(0, digits.size() - k) + "." + digits.substr(digits.size() - k)
+                                              : "0." + std::string(k - digits.size(), '0') + digits;
+        for (const std::string& text : {point, digits + "e-" + std::to_string(k), "-" + point}) {
+            ExpectAsStrtod(text);
+            std::string list = "1, " + text + ", " + text;
+            std::string buffer = list + '\0' + "777777777777777";
+            double got[3] = {};
+            ASSERT_TRUE(zel::ParseRealListPadded(buffer.data(), buffer.data() + list.size(), got, 3)) << list;
+            double want = std::strtod(text.c_str(), nullptr);
+            EXPECT_EQ(std::memcmp(&got[1], &want, sizeof want), 0) << list;
+            EXPECT_EQ(std::memcmp(&got[2], &want, sizeof want), 0) << list;
+        }
+    }
+}
+
 TEST(ParseReal, NothingWithoutDigits) {
     for (const char* c : {"", "-", "+", ".", "e5", "-.e1", "x1"}) {
         double v = 7;
@@ -165,6 +213,8 @@ TEST(ParseReal, PaddedListsTakeTheWholeTextOrNothing) {
         {"1, 0.3333333333333333, -2.5e3", 3, true, {1, 0.3333333333333333, -2500}},
         {"1,2,3", 3, true, {1, 2, 3}},
         {"1 ,\t 2  ,3", 3, true, {1, 2, 3}},
+        {"1,  2, \t3", 3, true, {1, 2, 3}},
+        {"1,  , 3", 3, false, {}},
         {"7", 1, true, {7}},
         {"", 0, true, {}},
         {"1, 2", 3, false, {}},
