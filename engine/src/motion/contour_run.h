@@ -66,6 +66,13 @@ public:
         }
         applyMore(it);
     }
+    // Apply of the plain item of a move TakePlain(s, true) has just taken (which found or made the
+    // global environment).
+    void ApplyTaken(const PathItem& plain) {
+        if (!restore_ && !circleSet_ && !spiralSet_) [[likely]]
+            return;
+        applyMore(plain);
+    }
     // Whether the project has a macro for a statement major (set by the run).
     void SetMacroTest(bool (*has)(GlVar, const char*)) { hasMacro_ = has; }
     // The run's multi-axis stage, whose machine model multi-axis arc fit checks.

@@ -472,17 +472,27 @@ ZelStatement* RefillNumbers(ZelStatement* s, std::string_view text, size_t b, st
     return s;
 }
 
+// The whole record r given back holds n numbers' room: n parameters, and an array only with some.
+inline bool Holds(const ZelStatement* r, size_t n) {
+    return static_cast<size_t>(r->params ? r->nparams : 0) == n && (n > 0) == (r->params != nullptr);
+}
+
 // The record of a statement whose canonical text is text from b: major word major, the numbers ds
-// with their texts at at[k], len[k] in text (b and the ranges lie within text).
+// with their texts at at[k], len[k] in text (b and the ranges lie within text). A spare record of
+// another count waits in other (when given) for a statement of its count; the one waiting there
+// before is taken when it has n numbers' room.
 ZelStatement* BuildNumbers(std::string_view text, size_t b, std::string_view major, const size_t* at,
                            const size_t* len, const double* ds, size_t n, int lineNo, StatementPool* pool,
-                           ZelStatement** spare) {
+                           ZelStatement** spare, ZelStatement** other = nullptr) {
     if (spare && *spare) {
         ZelStatement* r = *spare;
         *spare = nullptr;
-        if (static_cast<size_t>(r->params ? r->nparams : 0) == n && (n > 0) == (r->params != nullptr))
-            return RefillNumbers(r, text, b, major, at, len, ds, n, lineNo);
-        if (pool)
+        if (Holds(r, n)) return RefillNumbers(r, text, b, major, at, len, ds, n, lineNo);
+        if (other) {
+            std::swap(r, *other);
+            if (r && Holds(r, n)) return RefillNumbers(r, text, b, major, at, len, ds, n, lineNo);
+        }
+        if (r && pool)
             pool->Give(r);
         else
             lang::FreeStatement(r);
@@ -655,7 +665,7 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
 // before it dropped), is found in the same scan. Null for any line that ParseSimple would not take or
 // that does not end before the buffer's NUL; else taken is the line's length with its '\n'.
 ZelStatement* ParseSimpleLine(const char* start, const ClDefinition& def, int lineNo,
-                              StatementPool* pool, ZelStatement** spare, size_t& taken) {
+                              StatementPool* pool, ZelStatement** spare, ZelStatement** other, size_t& taken) {
     std::string_view major = LineMajor(start);
     if (major.empty()) return nullptr;
     const char* b = major.data();
@@ -681,7 +691,7 @@ ZelStatement* ParseSimpleLine(const char* start, const ClDefinition& def, int li
     }
     if (!(taken = SimpleLineEnd(start, end, def, major))) return nullptr;
     return BuildNumbers(std::string_view(b, static_cast<size_t>(end - b)), 0, major, at, len, ds, count, lineNo, pool,
-                        spare);
+                        spare, other);
 }
 
 // What RefillLine made of a line: r taken, the count of numbers not r's (ParseSimpleLine reads the
@@ -894,6 +904,7 @@ ClReader::ClReader(GlVar ctx) : ctx_(ctx), def_(ctx) { SetSlow(); }
 ClReader::~ClReader() {
     if (file_) std::fclose(file_);
     lang::FreeStatement(spare_);
+    lang::FreeStatement(other_);
 }
 
 bool ClReader::OpenFile(const char* path) {
@@ -1052,7 +1063,7 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
             return Result::Statement;
         }
         if (refill == Refill::Count) {
-            if (ZelStatement* s = ParseSimpleLine(start, def_, lineNo_ + 1, &pool_, &spare_, taken)) {
+            if (ZelStatement* s = ParseSimpleLine(start, def_, lineNo_ + 1, &pool_, &spare_, &other_, taken)) {
                 bufPos_ += taken;
                 stmtLine_ = ++lineNo_;
                 out = s;

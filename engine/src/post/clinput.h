@@ -149,6 +149,9 @@ private:
     // A record given back whole (no lines): the next simple statement of as many numbers is written
     // over it, its parameters and texts in place (option words it holds are freed there).
     ZelStatement* spare_ = nullptr;
+    // A record given back whole that held another count of numbers than the line read over it: it
+    // waits here for a line of its count.
+    ZelStatement* other_ = nullptr;
     ClMajorSeen majorSeen_;
     void* runInput_ = nullptr;
 };

@@ -558,7 +558,7 @@ private:
 
     [[gnu::always_inline]] bool StopAsked() const { return ctx_->debug->stopRequest || ctx_->settings->quit || rs_.stopByMessage; }
 
-    Flow After(lang::RunStatus status) {
+    [[gnu::always_inline]] Flow After(lang::RunStatus status) {
         if (StopAsked()) return Flow::Abort;
         if (status == lang::RunStatus::Stopped) return lang::StopRequested(ctx_) ? Flow::EndInput : Flow::Abort;
         return Flow::Go;
@@ -714,7 +714,7 @@ Run::Flow Run::Repeated(ZelStatement* s, bool move) {
     ZelRunRecord* run = ctx_->run;
     ZelStatement* outer = run->curStmt;
     run->curStmt = s;
-    contour_.Apply(plainItem_);
+    contour_.ApplyTaken(plainItem_);
     if (!multiAxis_.PlainTaken()) return Counted(Moves(s, outer, macroRan));
     Flow flow = DispatchHere(s, macroRan, true);
     run->curStmt = outer;

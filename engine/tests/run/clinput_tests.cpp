@@ -382,6 +382,43 @@ TEST_F(ReaderTest, RecordsGivenBackWholeReadTheSame) {
     EXPECT_EQ(readAll(true), fresh);
 }
 
+// Lines whose count of numbers changes from one to the next (moves between feeds, rapids and longer
+// moves) read the same with records given back as without, a record of another count waiting for
+// a line of its count with whatever its user left in it (option words, a text taken away).
+TEST_F(ReaderTest, RecordsGivenBackWaitForLinesOfTheirCount) {
+    std::string path = Write("GOTO/1,2,3\nFEDRAT/100\nGOTO/4,5,6\nFEDRAT/200\nGOTO/7,8,9\nRAPID\nGOTO/1.5,2.5,3.5\n"
+                             "RAPID\nFROM/0,0,0,0,0,1\nGOTO/9,9,9\nFROM/1,1,1,0,0,1\nGOTO/8,8,8\nFEDRAT/300\n"
+                             "FEDRAT/400\nGOTO/0,0,0\nEND\n");
+    auto readAll = [&](bool recycle) {
+        std::vector<std::string> out;
+        ClReader r(ctx);
+        EXPECT_TRUE(r.OpenFile(path.c_str()));
+        ZelStatement* s = nullptr;
+        for (int k = 0; r.Next(s) == ClReader::Result::Statement; ++k) {
+            std::string line = std::to_string(s->lineNo) + ":" + Describe(s);
+            for (int p = 0; p < s->nparams; ++p)
+                line += std::string("|") + s->params[p].text + (s->params[p].key ? s->params[p].key : "");
+            out.push_back(line);
+            if (!recycle) {
+                zel::lang::FreeStatement(s);
+                continue;
+            }
+            if (k == 0) s->params[2].key = strdup("KEY");
+            if (k == 1) {
+                std::free(s->params[0].text);
+                s->params[0].text = nullptr;
+            }
+            r.Recycle(s);
+        }
+        return out;
+    };
+    std::vector<std::string> fresh = readAll(false);
+    ASSERT_EQ(fresh.size(), 16u);
+    EXPECT_EQ(fresh[2], "3:GOTO|GOTO/4,5,6|1:4,1:5,1:6|4|5|6");
+    EXPECT_EQ(fresh[3], "4:FEDRAT|FEDRAT/200|1:200|200");
+    EXPECT_EQ(readAll(true), fresh);
+}
+
 // A record given back keeps its major word only when the next line's is the same word, not one that
 // starts or ends it (short and long words, after blanks, in lower case, at the end of the file).
 TEST_F(ReaderTest, RecordsGivenBackTakeTheNextMajorWord) {
