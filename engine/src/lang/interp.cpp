@@ -1697,6 +1697,14 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
 
 namespace {
 
+// A new interpreter frame of ctx whose local-name nodes come from pool.
+[[gnu::noinline]] Frame* NewFrame(GlVar ctx, CallPool& pool) {
+    Frame* f = new Frame;
+    f->ctx = ctx;
+    f->pool = &pool;
+    return f;
+}
+
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret) {
     // The compiled form as Compiled gives it, without the call when it is there.
     CompiledMacro* cm = m ? static_cast<CompiledMacro*>(m->compiled) : nullptr;
@@ -1723,8 +1731,8 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     } pin(cm);
     CallPool& pool = st.callPool;
     // The interpreter frame of a finished call, made new (its slot arrays and its local-name
-    // nodes are kept).
-    Frame* fp = pool.callCount ? pool.calls[--pool.callCount] : new Frame;
+    // nodes are kept; it was made for this context and pool).
+    Frame* fp = pool.callCount ? pool.calls[--pool.callCount] : NewFrame(ctx, pool);
     struct GiveBack {
         CallPool& pool;
         Frame* f;
@@ -1739,8 +1747,6 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
         }
     } giveBack{pool, fp};
     Frame& f = *fp;
-    f.ctx = ctx;
-    f.pool = &pool;
     f.lastName = nullptr;
     f.nextName = f.keptNames;
     f.keptNames = nullptr;
@@ -1748,7 +1754,6 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;
-    f.pub = nullptr;
     if (!f.extra.empty()) f.extra.clear();
     f.temps.clear();
     f.cases.clear();
@@ -1770,9 +1775,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
             v[k].kind = ZV_UNDEF;
             v[k].i = 0;
             v[k].d = 0;
-            n[k].kind = 0;
-            n[k].i = 0;
-            n[k].d = 0;
+            n[k].kind = 0;  // an unset slot's number is never read
         }
     } else {
         for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {
