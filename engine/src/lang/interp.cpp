@@ -382,6 +382,7 @@ void Frame::WriteLocal(const std::string& name, const Value& v) {
     auto it = extra.find(name);
     if (it == extra.end()) {
         extra.emplace(name, v);
+        leftovers = true;
         SetLocalName(-1, name);
     } else {
         it->second = v;
@@ -595,6 +596,7 @@ bool Exec::Write(const std::string& name, const Value& v, EvalError& err, bool t
         t.had = Read(name, t.old, err);
         err = {};
         f_->temps.push_back(std::move(t));
+        f_->leftovers = true;
     }
     if (dot == std::string::npos) {
         bool second = false;
@@ -1291,6 +1293,7 @@ private:
             return base + pc[1].target;
         }
         f_.cases.push_back(std::move(cs));
+        f_.leftovers = true;
         return pc + 1;
     }
 
@@ -1321,6 +1324,7 @@ private:
         AllState as;
         if (Family* fam = FindFamily(ctx_, in.text)) fam->List(ctx_, as.items);
         f_.alls.push_back(std::move(as));
+        f_.leftovers = true;
     }
 
     // The next item into the loop variable and the next instruction, or the end (popped).
@@ -1754,10 +1758,13 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;
-    if (!f.extra.empty()) f.extra.clear();
-    f.temps.clear();
-    f.cases.clear();
-    f.alls.clear();
+    if (f.leftovers) {
+        f.extra.clear();
+        f.temps.clear();
+        f.cases.clear();
+        f.alls.clear();
+        f.leftovers = false;
+    }
     f.hasRet = false;
     f.at = nullptr;
     f.version = 0;
