@@ -26,7 +26,7 @@ namespace zel::lang {
 namespace {
 
 constexpr long kLoopGuard = 10000000;
-constexpr size_t kMaxDepth = 200;
+constexpr size_t kMaxDepth = FrameStack::kDepth;
 
 [[gnu::always_inline]] inline bool NumEqual(double a, double b) {
     double diff = std::fabs(a - b);
