@@ -79,6 +79,8 @@ struct Frame {
     std::vector<TempSave> temps;
     std::vector<CaseState> cases;
     std::vector<AllState> alls;
+    // extra, temps, cases or alls took an entry since a call last made them empty.
+    bool leftovers = false;
     std::vector<long> loops;
     std::vector<std::unique_ptr<Value>> scratch; // operand values of nested operators, kept for the next call
     bool hasRet = false;

@@ -26,7 +26,7 @@ namespace zel::lang {
 namespace {
 
 constexpr long kLoopGuard = 10000000;
-constexpr size_t kMaxDepth = 200;
+constexpr size_t kMaxDepth = FrameStack::kDepth;
 
 [[gnu::always_inline]] inline bool NumEqual(double a, double b) {
     double diff = std::fabs(a - b);
@@ -382,6 +382,7 @@ void Frame::WriteLocal(const std::string& name, const Value& v) {
     auto it = extra.find(name);
     if (it == extra.end()) {
         extra.emplace(name, v);
+        leftovers = true;
         SetLocalName(-1, name);
     } else {
         it->second = v;
@@ -595,6 +596,7 @@ bool Exec::Write(const std::string& name, const Value& v, EvalError& err, bool t
         t.had = Read(name, t.old, err);
         err = {};
         f_->temps.push_back(std::move(t));
+        f_->leftovers = true;
     }
     if (dot == std::string::npos) {
         bool second = false;
@@ -1291,6 +1293,7 @@ private:
             return base + pc[1].target;
         }
         f_.cases.push_back(std::move(cs));
+        f_.leftovers = true;
         return pc + 1;
     }
 
@@ -1321,6 +1324,7 @@ private:
         AllState as;
         if (Family* fam = FindFamily(ctx_, in.text)) fam->List(ctx_, as.items);
         f_.alls.push_back(std::move(as));
+        f_.leftovers = true;
     }
 
     // The next item into the loop variable and the next instruction, or the end (popped).
@@ -1697,6 +1701,14 @@ RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
 
 namespace {
 
+// A new interpreter frame of ctx whose local-name nodes come from pool.
+[[gnu::noinline]] Frame* NewFrame(GlVar ctx, CallPool& pool) {
+    Frame* f = new Frame;
+    f->ctx = ctx;
+    f->pool = &pool;
+    return f;
+}
+
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret) {
     // The compiled form as Compiled gives it, without the call when it is there.
     CompiledMacro* cm = m ? static_cast<CompiledMacro*>(m->compiled) : nullptr;
@@ -1723,8 +1735,8 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     } pin(cm);
     CallPool& pool = st.callPool;
     // The interpreter frame of a finished call, made new (its slot arrays and its local-name
-    // nodes are kept).
-    Frame* fp = pool.callCount ? pool.calls[--pool.callCount] : new Frame;
+    // nodes are kept; it was made for this context and pool).
+    Frame* fp = pool.callCount ? pool.calls[--pool.callCount] : NewFrame(ctx, pool);
     struct GiveBack {
         CallPool& pool;
         Frame* f;
@@ -1739,8 +1751,6 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
         }
     } giveBack{pool, fp};
     Frame& f = *fp;
-    f.ctx = ctx;
-    f.pool = &pool;
     f.lastName = nullptr;
     f.nextName = f.keptNames;
     f.keptNames = nullptr;
@@ -1748,11 +1758,13 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
     f.macro = m;
     f.code = cm;
     f.stmt = stmt;
-    f.pub = nullptr;
-    if (!f.extra.empty()) f.extra.clear();
-    f.temps.clear();
-    f.cases.clear();
-    f.alls.clear();
+    if (f.leftovers) {
+        f.extra.clear();
+        f.temps.clear();
+        f.cases.clear();
+        f.alls.clear();
+        f.leftovers = false;
+    }
     f.hasRet = false;
     f.at = nullptr;
     f.version = 0;
@@ -1770,9 +1782,7 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
             v[k].kind = ZV_UNDEF;
             v[k].i = 0;
             v[k].d = 0;
-            n[k].kind = 0;
-            n[k].i = 0;
-            n[k].d = 0;
+            n[k].kind = 0;  // an unset slot's number is never read
         }
     } else {
         for (size_t k = 0, e = std::min(nslots, f.slots.size()); k < e; ++k) {

@@ -36,6 +36,22 @@ struct CallPool {
 // A number for a set of families, shared by all contexts so that a number never comes back.
 unsigned long NewFamilySet();
 
+// The frames of the running macro calls, innermost last: at most kDepth (a deeper call is refused
+// before it pushes its frame).
+class FrameStack {
+public:
+    static constexpr size_t kDepth = 200;
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Frame* back() const { return frames_[count_ - 1]; }
+    void push_back(Frame* f) { frames_[count_++] = f; }
+    void pop_back() { --count_; }
+
+private:
+    Frame* frames_[kDepth] = {};
+    size_t count_ = 0;
+};
+
 struct LangState : ContextPart {
     MacroProvider* provider = nullptr;
     SystemMacroFn systemMacros = nullptr;
@@ -48,7 +64,7 @@ struct LangState : ContextPart {
     };
     std::vector<FamilyEntry> families; // a handful: searched in order
     unsigned long familySet = NewFamilySet(); // renumbered on every change of families
-    std::vector<Frame*> frames;        // running macro calls, innermost last
+    FrameStack frames;                 // running macro calls, innermost last
     std::vector<ZelEnv*> envs;         // made by EnvNew, freed by EnvDisp or with the context
     ZelEnv* current = nullptr;         // current command environment (EnvNew(ctx, ""))
     std::set<int> reportedLater;       // statement codes that reported message 61 in this run

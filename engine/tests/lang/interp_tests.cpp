@@ -757,6 +757,18 @@ TEST_F(Runs, LoopGuardStopsAnEndlessLoop) {
     EXPECT_NE(errors().back().find("loop guard"), std::string::npos);
 }
 
+// A macro that calls itself without end: the call past the deepest one allowed is refused and the run
+// stops; every frame is given back, and the next run starts from the top.
+TEST_F(Runs, CallsPastTheDeepestAreRefused) {
+    Add("DEEP/*\nGLOBAL.N = GLOBAL.N + 1\nCALL (DEEP/)\nRETURN");
+    EXPECT_EQ(Run("GLOBAL.N = 0\nCALL (DEEP/)\nR = 1"), "status");
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors().back().find("loop guard"), std::string::npos);
+    EXPECT_EQ(Run("R = GLOBAL.N"), "i:199") << "T and the DEEP calls before the one refused";
+    EXPECT_EQ(CurrentMacroLine(ctx), 0);
+    EXPECT_EQ(ctx->run->depth, 0);
+}
+
 // ------------------------------------------------------------------------------------------------
 // Re-entrancy: a statement callback evaluates and assigns while the macro is paused.
 
