@@ -407,22 +407,15 @@ constexpr size_t kRecordStep = 64;
 
 BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
-    // Kept storage is cleared where the caller writes nothing: the record and the block.
     char* mem = buffers.Take(size);
-    if (mem) [[likely]]
-        std::memset(mem, 0, sizeof(ZelOutRec) + sizeof(ZelBlock));
-    else
+    if (!mem) [[unlikely]]
         mem = NewRecordStorage(size);
+    // Every field of the record and the block set (kept storage holds an old block's).
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
     auto* ws = reinterpret_cast<ZelWord*>(b + 1);
-    r->type = 1;
-    r->block = b;
-    b->number = number;
-    if (count) {
-        b->first = ws;
-        b->last = ws + count - 1;
-    }
+    *r = ZelOutRec{1, b, {}, {}, nullptr, nullptr};
+    *b = count ? ZelBlock{ws, ws + count - 1, number} : ZelBlock{nullptr, nullptr, number};
     return {r, ws, reinterpret_cast<char*>(ws + count)};
 }
 
@@ -1103,8 +1096,8 @@ int MotionKindOf(const char* motion) {
 // -1 for the others.
 inline int AxisOfRegister(const char* n) {
     if (!n) return -1;
-    int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
-    return k >= 0 && (n[1] == 0 || n[1] == '#') ? k : -1;
+    unsigned k = static_cast<unsigned char>(n[0]) - 'X';  // X, Y and Z follow each other
+    return k < 3 && (n[1] == 0 || n[1] == '#') ? static_cast<int>(k) : -1;
 }
 
 // p: the position the block's X, Y and Z words moved to (the last one where none moved).
@@ -1331,6 +1324,9 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             recTexts += w.kind == OutWord::Register || w.kind == OutWord::Number ? n + 1 : w.value.size();
         }
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+        // A line of the whole block with every blank it could take and a continuation fits the
+        // limit: no word can break it.
+        if (most - kLineRun <= limit) limit = 0;
         record = NewBlockRecord(count, recTexts, blockNumber, buffers);
         char* recText = record.texts;
         char* const base = textBuffer.buffer.data();
@@ -1355,11 +1351,13 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
         const size_t firstWord = numbered ? 1 : 0;  // the word the alignment's blanks go before
+        const size_t secondBlank = spaces || (numbered && ctx->run->seqno.addSpace) ? 1 : 0;
+        const size_t laterBlank = spaces ? 1 : 0;
         for (size_t i = 0; i < count; ++i) {
             const OutWord& w = at(i);
             bool addressed = w.kind == OutWord::Register || w.kind == OutWord::Number;
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
-            size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
+            size_t blanks = i == 0 ? 0 : i == 1 ? secondBlank : laterBlank;
             // The line's length so far, asked only by the alignment and the line limit.
             auto lineSize = [&] { return static_cast<size_t>(p - base) - lineStart; };
             if (align > 0 && i == firstWord && lineSize() + blanks < static_cast<size_t>(align - 1))
