@@ -1312,16 +1312,16 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         static_assert(kLineRun >= kCopyRun);
         size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun + count * (2 + contSize);
         // The record's texts: each word's value and, for register and number words, its address,
-        // with their ends.
+        // with their ends (the number word is the only one of its kind).
         size_t recTexts = count;
         if (numbered) {
             most += number.address.size() + number.value.size();
             recTexts += number.address.size() + 1 + number.value.size();
         }
         for (const OutWord& w : words) {
-            size_t n = w.address.size() + w.value.size();
-            most += n;
-            recTexts += w.kind == OutWord::Register || w.kind == OutWord::Number ? n + 1 : w.value.size();
+            size_t address = w.address.size(), value = w.value.size();
+            most += address + value;
+            recTexts += value + (w.kind == OutWord::Register ? address + 1 : 0);
         }
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
         // A line of the whole block with every blank it could take and a continuation fits the
@@ -1384,8 +1384,9 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             rw->next = i + 1 < count ? rw + 1 : nullptr;
             rw->address = addressed ? RecordText(recText, w.address) : nullptr;
             rw->value = RecordText(recText, w.value);
-            rw->flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
+            rw->flags = kWordWritten | (blanks ? kWordBlank : 0u);
         }
+        if (numbered) record.words[0].flags |= kWordNumber;
         put(tail, tailSize);
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
