@@ -398,9 +398,9 @@ constexpr size_t kRecordRun = 16;
 // New storage is made in steps of this size: blocks of about the same size take each other's.
 constexpr size_t kRecordStep = 64;
 
-// Cleared storage for a record of size bytes, in steps of kRecordStep.
+// Storage for a record of size bytes, in steps of kRecordStep (the caller sets every field).
 [[gnu::noinline]] char* NewRecordStorage(size_t size) {
-    auto* mem = static_cast<char*>(std::calloc(1, (size + kRecordStep - 1) / kRecordStep * kRecordStep));
+    auto* mem = static_cast<char*>(std::malloc((size + kRecordStep - 1) / kRecordStep * kRecordStep));
     if (!mem) throw std::bad_alloc();
     return mem;
 }
@@ -1305,24 +1305,19 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         const char* head = TextOr(ctx, st, sys, kSysBlockBegline, tape ? tape->blockStart : nullptr);
         const char* tail = TextOr(ctx, st, sys, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
         size_t headSize = ShortTextSize(head), tailSize = ShortTextSize(tail);
-        // The text is written into storage of a size it cannot exceed: each word with its blank or a
-        // continuation and line end, the alignment's blanks once, and kLineRun bytes of room (which
-        // holds a word's kCopyRun).
-        constexpr size_t kCopyRun = 16;
-        static_assert(kLineRun >= kCopyRun);
-        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun + count * (2 + contSize);
         // The record's texts: each word's value and, for register and number words, its address,
         // with their ends (the number word is the only one of its kind).
         size_t recTexts = count;
-        if (numbered) {
-            most += number.address.size() + number.value.size();
-            recTexts += number.address.size() + 1 + number.value.size();
-        }
-        for (const OutWord& w : words) {
-            size_t address = w.address.size(), value = w.value.size();
-            most += address + value;
-            recTexts += value + (w.kind == OutWord::Register ? address + 1 : 0);
-        }
+        if (numbered) recTexts += number.address.size() + 1 + number.value.size();
+        for (const OutWord& w : words)
+            recTexts += w.value.size() + (w.kind == OutWord::Register ? w.address.size() + 1 : 0);
+        // The text is written into storage of a size it cannot exceed: each word with its blank or a
+        // continuation and line end, the alignment's blanks once, and kLineRun bytes of room (which
+        // holds a word's kCopyRun). The record's texts hold every text a word shows.
+        constexpr size_t kCopyRun = 16;
+        static_assert(kLineRun >= kCopyRun);
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun +
+                      count * (2 + contSize) + recTexts;
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
         // A line of the whole block with every blank it could take and a continuation fits the
         // limit: no word can break it.
