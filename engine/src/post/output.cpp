@@ -1326,23 +1326,24 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         char* recText = record.texts;
         char* const base = textBuffer.buffer.data();
         char* p = base;
-        auto put = [&p](const char* from, size_t n) {  // mostly empty texts: no call for them
-            if (!n) return;
-            std::memcpy(p, from, n);
-            p += n;
+        // The text at from, n bytes, put at q; the end of what was put.
+        auto put = [](char* q, const char* from, size_t n) {  // mostly empty texts: no call for them
+            if (!n) return q;
+            std::memcpy(q, from, n);
+            return q + n;
         };
         // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
         // own buffer or a heap block of more, a word text's place): one fixed-size copy, the bytes
         // past its end overwritten by what follows or lying in the room.
         static_assert(AddressText::kInline >= kCopyRun && ValueText::kInline >= kCopyRun);
-        auto putWord = [&p](const auto& text) {
+        auto putWord = [](char* q, const auto& text) {
             if (text.size() < kCopyRun)
-                std::memcpy(p, text.data(), kCopyRun);
+                std::memcpy(q, text.data(), kCopyRun);
             else
-                std::memcpy(p, text.data(), text.size());
-            p += text.size();
+                std::memcpy(q, text.data(), text.size());
+            return q + text.size();
         };
-        put(head, headSize);
+        p = put(p, head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
         const size_t firstWord = numbered ? 1 : 0;  // the word the alignment's blanks go before
@@ -1354,12 +1355,12 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
             size_t blanks = i == 0 ? 0 : i == 1 ? secondBlank : laterBlank;
             // The line's length so far, asked only by the alignment and the line limit.
-            auto lineSize = [&] { return static_cast<size_t>(p - base) - lineStart; };
+            auto lineSize = [&, q = p] { return static_cast<size_t>(q - base) - lineStart; };
             if (align > 0 && i == firstWord && lineSize() + blanks < static_cast<size_t>(align - 1))
                 blanks = static_cast<size_t>(align - 1) - lineSize();
             if (limit && lineWords > 0 &&
                 lineSize() + blanks + (showAddress ? w.address.size() : 0) + w.value.size() + contSize > limit) {
-                put(cont, contSize);
+                p = put(p, cont, contSize);
                 *p++ = '\n';
                 lineStart = static_cast<size_t>(p - base);
                 blanks = 0;
@@ -1371,8 +1372,8 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
                 std::memset(p, ' ', blanks);
                 p += blanks;
             }
-            if (showAddress) putWord(w.address);
-            putWord(w.value);
+            if (showAddress) p = putWord(p, w.address);
+            p = putWord(p, w.value);
             ++lineWords;
             ZelWord* rw = record.words + i;
             rw->prev = i ? rw - 1 : nullptr;
@@ -1382,7 +1383,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             rw->flags = kWordWritten | (blanks ? kWordBlank : 0u);
         }
         if (numbered) record.words[0].flags |= kWordNumber;
-        put(tail, tailSize);
+        p = put(p, tail, tailSize);
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (!count) record = NewBlockRecord(0, 0, 0, buffers);
