@@ -2623,7 +2623,7 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
 
 // WriteBlock for the context's state st.
 [[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words) {
-    SortWords(st.sortOrder, words);
+    if (!st.sortOrder.empty()) SortWords(st.sortOrder, words);
     const bool fresh = SysFresh(ctx, st);
     int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxMcode, 0));
