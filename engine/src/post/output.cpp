@@ -307,7 +307,7 @@ void FreeOutRec(ZelOutRec* r) {
     std::free(r);
 }
 
-void LinkRecord(GlVar ctx, ZelOutRec* r) {
+[[gnu::always_inline]] inline void LinkRecord(GlVar ctx, ZelOutRec* r) {
     ZelOutputState* o = ctx->output;
     ZelOutRec* tail = o->cur ? o->cur : ZelListTail(o->first);
     while (tail && tail->next) tail = tail->next;
@@ -405,7 +405,7 @@ constexpr size_t kRecordStep = 64;
     return mem;
 }
 
-BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
+[[gnu::always_inline]] inline BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
     char* mem = buffers.Take(size);
     if (!mem) [[unlikely]]
