@@ -307,7 +307,7 @@ void FreeOutRec(ZelOutRec* r) {
     std::free(r);
 }
 
-void LinkRecord(GlVar ctx, ZelOutRec* r) {
+[[gnu::always_inline]] inline void LinkRecord(GlVar ctx, ZelOutRec* r) {
     ZelOutputState* o = ctx->output;
     ZelOutRec* tail = o->cur ? o->cur : ZelListTail(o->first);
     while (tail && tail->next) tail = tail->next;
@@ -398,31 +398,24 @@ constexpr size_t kRecordRun = 16;
 // New storage is made in steps of this size: blocks of about the same size take each other's.
 constexpr size_t kRecordStep = 64;
 
-// Cleared storage for a record of size bytes, in steps of kRecordStep.
+// Storage for a record of size bytes, in steps of kRecordStep (the caller sets every field).
 [[gnu::noinline]] char* NewRecordStorage(size_t size) {
-    auto* mem = static_cast<char*>(std::calloc(1, (size + kRecordStep - 1) / kRecordStep * kRecordStep));
+    auto* mem = static_cast<char*>(std::malloc((size + kRecordStep - 1) / kRecordStep * kRecordStep));
     if (!mem) throw std::bad_alloc();
     return mem;
 }
 
-BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
+[[gnu::always_inline]] inline BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
     size_t size = sizeof(ZelOutRec) + sizeof(ZelBlock) + count * sizeof(ZelWord) + texts + kRecordRun;
-    // Kept storage is cleared where the caller writes nothing: the record and the block.
     char* mem = buffers.Take(size);
-    if (mem) [[likely]]
-        std::memset(mem, 0, sizeof(ZelOutRec) + sizeof(ZelBlock));
-    else
+    if (!mem) [[unlikely]]
         mem = NewRecordStorage(size);
+    // Every field of the record and the block set (kept storage holds an old block's).
     auto* r = reinterpret_cast<ZelOutRec*>(mem);
     auto* b = reinterpret_cast<ZelBlock*>(r + 1);
     auto* ws = reinterpret_cast<ZelWord*>(b + 1);
-    r->type = 1;
-    r->block = b;
-    b->number = number;
-    if (count) {
-        b->first = ws;
-        b->last = ws + count - 1;
-    }
+    *r = ZelOutRec{1, b, {}, {}, nullptr, nullptr};
+    *b = count ? ZelBlock{ws, ws + count - 1, number} : ZelBlock{nullptr, nullptr, number};
     return {r, ws, reinterpret_cast<char*>(ws + count)};
 }
 
@@ -1103,8 +1096,8 @@ int MotionKindOf(const char* motion) {
 // -1 for the others.
 inline int AxisOfRegister(const char* n) {
     if (!n) return -1;
-    int k = n[0] == 'X' ? 0 : n[0] == 'Y' ? 1 : n[0] == 'Z' ? 2 : -1;
-    return k >= 0 && (n[1] == 0 || n[1] == '#') ? k : -1;
+    unsigned k = static_cast<unsigned char>(n[0]) - 'X';  // X, Y and Z follow each other
+    return k < 3 && (n[1] == 0 || n[1] == '#') ? static_cast<int>(k) : -1;
 }
 
 // p: the position the block's X, Y and Z words moved to (the last one where none moved).
@@ -1312,61 +1305,62 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         const char* head = TextOr(ctx, st, sys, kSysBlockBegline, tape ? tape->blockStart : nullptr);
         const char* tail = TextOr(ctx, st, sys, kSysBlockAdd, tape ? tape->blockEnd : nullptr);
         size_t headSize = ShortTextSize(head), tailSize = ShortTextSize(tail);
+        // The record's texts: each word's value and, for register and number words, its address,
+        // with their ends (the number word is the only one of its kind).
+        size_t recTexts = count;
+        if (numbered) recTexts += number.address.size() + 1 + number.value.size();
+        for (const OutWord& w : words)
+            recTexts += w.value.size() + (w.kind == OutWord::Register ? w.address.size() + 1 : 0);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
         // continuation and line end, the alignment's blanks once, and kLineRun bytes of room (which
-        // holds a word's kCopyRun).
+        // holds a word's kCopyRun). The record's texts hold every text a word shows.
         constexpr size_t kCopyRun = 16;
         static_assert(kLineRun >= kCopyRun);
-        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun + count * (2 + contSize);
-        // The record's texts: each word's value and, for register and number words, its address,
-        // with their ends.
-        size_t recTexts = count;
-        if (numbered) {
-            most += number.address.size() + number.value.size();
-            recTexts += number.address.size() + 1 + number.value.size();
-        }
-        for (const OutWord& w : words) {
-            size_t n = w.address.size() + w.value.size();
-            most += n;
-            recTexts += w.kind == OutWord::Register || w.kind == OutWord::Number ? n + 1 : w.value.size();
-        }
+        size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun +
+                      count * (2 + contSize) + recTexts;
         if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+        // A line of the whole block with every blank it could take and a continuation fits the
+        // limit: no word can break it.
+        if (most - kLineRun <= limit) limit = 0;
         record = NewBlockRecord(count, recTexts, blockNumber, buffers);
         char* recText = record.texts;
         char* const base = textBuffer.buffer.data();
         char* p = base;
-        auto put = [&p](const char* from, size_t n) {  // mostly empty texts: no call for them
-            if (!n) return;
-            std::memcpy(p, from, n);
-            p += n;
+        // The text at from, n bytes, put at q; the end of what was put.
+        auto put = [](char* q, const char* from, size_t n) {  // mostly empty texts: no call for them
+            if (!n) return q;
+            std::memcpy(q, from, n);
+            return q + n;
         };
         // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
         // own buffer or a heap block of more, a word text's place): one fixed-size copy, the bytes
         // past its end overwritten by what follows or lying in the room.
         static_assert(AddressText::kInline >= kCopyRun && ValueText::kInline >= kCopyRun);
-        auto putWord = [&p](const auto& text) {
+        auto putWord = [](char* q, const auto& text) {
             if (text.size() < kCopyRun)
-                std::memcpy(p, text.data(), kCopyRun);
+                std::memcpy(q, text.data(), kCopyRun);
             else
-                std::memcpy(p, text.data(), text.size());
-            p += text.size();
+                std::memcpy(q, text.data(), text.size());
+            return q + text.size();
         };
-        put(head, headSize);
+        p = put(p, head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
         size_t lineWords = 0;
         const size_t firstWord = numbered ? 1 : 0;  // the word the alignment's blanks go before
+        const size_t secondBlank = spaces || (numbered && ctx->run->seqno.addSpace) ? 1 : 0;
+        const size_t laterBlank = spaces ? 1 : 0;
         for (size_t i = 0; i < count; ++i) {
             const OutWord& w = at(i);
             bool addressed = w.kind == OutWord::Register || w.kind == OutWord::Number;
             bool showAddress = addressed && !w.address.empty() && w.address[0] != '@';
-            size_t blanks = i > 0 && (spaces || (numbered && i == 1 && ctx->run->seqno.addSpace)) ? 1 : 0;
+            size_t blanks = i == 0 ? 0 : i == 1 ? secondBlank : laterBlank;
             // The line's length so far, asked only by the alignment and the line limit.
-            auto lineSize = [&] { return static_cast<size_t>(p - base) - lineStart; };
+            auto lineSize = [&, q = p] { return static_cast<size_t>(q - base) - lineStart; };
             if (align > 0 && i == firstWord && lineSize() + blanks < static_cast<size_t>(align - 1))
                 blanks = static_cast<size_t>(align - 1) - lineSize();
             if (limit && lineWords > 0 &&
                 lineSize() + blanks + (showAddress ? w.address.size() : 0) + w.value.size() + contSize > limit) {
-                put(cont, contSize);
+                p = put(p, cont, contSize);
                 *p++ = '\n';
                 lineStart = static_cast<size_t>(p - base);
                 blanks = 0;
@@ -1378,17 +1372,18 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
                 std::memset(p, ' ', blanks);
                 p += blanks;
             }
-            if (showAddress) putWord(w.address);
-            putWord(w.value);
+            if (showAddress) p = putWord(p, w.address);
+            p = putWord(p, w.value);
             ++lineWords;
             ZelWord* rw = record.words + i;
             rw->prev = i ? rw - 1 : nullptr;
             rw->next = i + 1 < count ? rw + 1 : nullptr;
             rw->address = addressed ? RecordText(recText, w.address) : nullptr;
             rw->value = RecordText(recText, w.value);
-            rw->flags = kWordWritten | (blanks ? kWordBlank : 0u) | (w.kind == OutWord::Number ? kWordNumber : 0u);
+            rw->flags = kWordWritten | (blanks ? kWordBlank : 0u);
         }
-        put(tail, tailSize);
+        if (numbered) record.words[0].flags |= kWordNumber;
+        p = put(p, tail, tailSize);
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (!count) record = NewBlockRecord(0, 0, 0, buffers);
@@ -2628,7 +2623,7 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
 
 // WriteBlock for the context's state st.
 [[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words) {
-    SortWords(st.sortOrder, words);
+    if (!st.sortOrder.empty()) SortWords(st.sortOrder, words);
     const bool fresh = SysFresh(ctx, st);
     int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxMcode, 0));

@@ -417,6 +417,13 @@ TEST_F(BlockTest, TapeFormat) {
         {"alignment column", [](ZelTape* t) { t->alignColumn = 8; }, "SEQNO(ON)\nOUTPUT('A','B',NEWLIN)", "N1     A B\n"},
         {"line limit", [](ZelTape* t) { t->lineLimit = 12; t->continuation = zel::TextDup(" $"); },
          "OUTPUT('AAAA','BBBB','CCCC',NEWLIN)", "AAAA BBBB $\nCCCC\n"},
+        {"line limit held with room for every blank and the continuation",
+         [](ZelTape* t) { t->lineLimit = 16; t->continuation = zel::TextDup(" $"); }, "OUTPUT('AAAA','BBBB',NEWLIN)",
+         "AAAA BBBB\n"},
+        {"line limit passed by one", [](ZelTape* t) { t->lineLimit = 8; }, "OUTPUT('AAAA','BBBB',NEWLIN)",
+         "AAAA\nBBBB\n"},
+        {"line limit passed by the alignment", [](ZelTape* t) { t->alignColumn = 8; t->lineLimit = 10; },
+         "SEQNO(ON)\nOUTPUT('AAAA',NEWLIN)", "N1\nAAAA\n"},
         {"no spaces", [](ZelTape*) {}, "SYSTEM.CODE_SPACE = 0\nOUTPUT('A','B',NEWLIN)", "AB\n"},
     };
     for (const TapeCase& c : cases) {
