@@ -472,7 +472,7 @@ void ResetValue(lang::Value& out) {
     out.kind = ZV_UNDEF;
     out.i = 0;
     out.d = 0;
-    out.s.clear();
+    if (!out.s.empty()) out.s.clear();  // an empty text is left alone
     lang::zeroReals(out.v);
     out.rec = nullptr;
     out.recKind = 0;
@@ -651,7 +651,7 @@ inline bool QuietCase(const ZelRegister* r, double& number) {
 bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
     const ZelFormat* fm = r->format;
     bool bare = !r->space && !r->before && !r->after;
-    OutWord& w = st.pending.emplace_back();
+    OutWord& w = st.pending.emplace_back_register();
     NumberForm f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, bare ? w.value : w.formatted);
     if (f.warned) {
         st.pending.pop_back();
@@ -2198,16 +2198,17 @@ private:
         out.kind = ZV_POINTER;
         out.i = tag;
         out.d = 0;
+        lang::zeroReals(out.v);
+        out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
+        out.recKind = ZP_FUNCTION;
+        st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
+        // The name last: nothing else is kept across its copy.
         if (name) {
             out.s.assign(*name);
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);
         }
-        lang::zeroReals(out.v);
-        out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
-        out.recKind = ZP_FUNCTION;
-        st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {
