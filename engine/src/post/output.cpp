@@ -2014,13 +2014,18 @@ private:
     Bindings<Binding> bindings_;
 };
 
+// SetMotionVariable's store, out of its line (its value has a frame of its own).
+[[gnu::noinline]] void StoreMotionVariable(ZelEnv* env, const char* member) {
+    lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
+}
+
 // SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
 void SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
     ZelEnv* env = lang::GlobalEnvOf(ctx);
     const ZelVariable* var = lang::FindVarKept(env, kVarMotion, ref);
     const ZelValue* r = var ? var->value : nullptr;
     if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
-    lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
+    StoreMotionVariable(env, member);
 }
 
 // a == b; texts shorter than 16 bytes told by one 16-byte compare (a string's storage holds at
@@ -2104,10 +2109,22 @@ public:
         });
     }
 
+    // MODE.MODAL of a group its binding holds without a call but the name's copy; everything else
+    // in GetBoundAnyway.
     bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot); b && b->kind == Binding::Modal)
+            if (ZelModeGroup* g = b->group.Held(ctx->prj->groups)) [[likely]] {
+                ModalOf(g, b->group, out);
+                return true;
+            }
+        return GetBoundAnyway(ctx, slot, path, out, err);
+    }
+
+    [[gnu::noinline]] bool GetBoundAnyway(GlVar ctx, int slot, const std::string& path, lang::Value& out,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
-        if (g && b->kind == Binding::Modal) [[likely]] {
+        if (g && b->kind == Binding::Modal) {
             ModalOf(g, b->group, out);
             return true;
         }
