@@ -2019,14 +2019,18 @@ private:
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
 }
 
-// SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
-void SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
+// SYSTEM.MOTION names the motion group's member; a text it already holds is left in place. True
+// (for the callers that return it).
+bool SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
     ZelEnv* env = lang::GlobalEnvOf(ctx);
     const ZelVariable* var = lang::FindVarKept(env, kVarMotion, ref);
     const ZelValue* r = var ? var->value : nullptr;
-    if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
+    if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return true;
     StoreMotionVariable(env, member);
+    return true;
 }
+
+inline bool SameShortString(const std::string& a, const std::string& b);
 
 // a == b; texts shorter than 16 bytes told by one 16-byte compare (a string's storage holds at
 // least 16 bytes: its own buffer, or a heap block of more), their ends compared too.
@@ -2034,6 +2038,12 @@ inline bool SameString(const std::string& a, const std::string& b) {
     size_t n = b.size();
     if (a.size() != n) return false;
     if (n >= 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    return SameShortString(a, b);
+}
+
+// SameString for texts of the same size below 16.
+inline bool SameShortString(const std::string& a, const std::string& b) {
+    size_t n = b.size();
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data()));
     __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
     auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
@@ -2132,7 +2142,22 @@ public:
     }
 
 
+    // The short text set last, into the group its binding holds, while nothing named changed: the
+    // same member, without a frame. Everything else in SetBoundAnyway.
     bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot); b && b->kind == Binding::Current && v.kind == ZV_TEXT && b->set &&
+                                            b->setText.size() < 16 && v.s.size() == b->setText.size())
+            if (ZelModeGroup* g = b->group.Held(ctx->prj->groups);
+                g && b->setGroup == g && b->setStamp == NamesStamp() && SameShortString(v.s, b->setText)) {
+                g->current = b->set;
+                if (!b->motion) return true;
+                return SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
+            }
+        return SetBoundAnyway(ctx, slot, path, v, err);
+    }
+
+    [[gnu::noinline]] bool SetBoundAnyway(GlVar ctx, int slot, const std::string& path, const lang::Value& v,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
         if (!g) return SetUnbound(ctx, path, v, err);
