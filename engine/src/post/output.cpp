@@ -687,11 +687,28 @@ void AddWord(OutState& st, OutWord&& w) {
 
 [[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number);
 
-// A register word, unless the modal rule keeps it out without formatting.
-inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+// OutputRegister the general way.
+[[gnu::noinline]] void OutputRegisterAnyway(GlVar ctx, OutState& st, ZelRegister* r) {
     bool quiet;
     double number;
     if (!SameAsWritten(st, r, quiet, number)) OutputRegisterWord(ctx, st, r, quiet, number);
+}
+
+// A register word, unless the modal rule keeps it out without formatting. SameAsWritten's usual
+// case without a frame: a number of a modal, unforced register written before, its format without a
+// formula, table, increments, change or units to convert (none, or the same first letter).
+inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+    const ZelValue* rec = r->value;
+    const ZelFormat* fm = r->format;
+    if ((!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT) && r->modal && !r->forced && r->lastOut && fm &&
+        !r->table && fm->incr != 'Y' && !fm->formula && st.formatChanged.empty() &&
+        (!fm->unitIn || !fm->unitOut || fm->unitIn[0] == fm->unitOut[0] ||
+         AsciiUpper(fm->unitIn[0]) == AsciiUpper(fm->unitOut[0]))) {
+        double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+        if (number != r->lastValue) OutputRegisterWord(ctx, st, r, true, number);
+        return;
+    }
+    OutputRegisterAnyway(ctx, st, r);
 }
 
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
