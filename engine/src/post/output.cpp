@@ -2047,18 +2047,8 @@ bool SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
     return true;
 }
 
-inline bool SameShortString(const std::string& a, const std::string& b);
-
-// a == b; texts shorter than 16 bytes told by one 16-byte compare (a string's storage holds at
-// least 16 bytes: its own buffer, or a heap block of more), their ends compared too.
-inline bool SameString(const std::string& a, const std::string& b) {
-    size_t n = b.size();
-    if (a.size() != n) return false;
-    if (n >= 16) return std::memcmp(a.data(), b.data(), n) == 0;
-    return SameShortString(a, b);
-}
-
-// SameString for texts of the same size below 16.
+// a == b for texts of the same size below 16, told by one 16-byte compare (a string's storage holds
+// at least 16 bytes: its own buffer, or a heap block of more), their ends compared too.
 inline bool SameShortString(const std::string& a, const std::string& b) {
     size_t n = b.size();
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data()));
@@ -2066,6 +2056,14 @@ inline bool SameShortString(const std::string& a, const std::string& b) {
     auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
     unsigned want = (2u << n) - 1;  // bytes 0 to n
     return (same & want) == want;
+}
+
+// a == b; texts shorter than 16 bytes by SameShortString.
+inline bool SameString(const std::string& a, const std::string& b) {
+    size_t n = b.size();
+    if (a.size() != n) return false;
+    if (n >= 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    return SameShortString(a, b);
 }
 
 lang::Value FunctionValue(ZelFunction* f) {
