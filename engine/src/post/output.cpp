@@ -465,7 +465,7 @@ void ResetValue(lang::Value& out) {
     out.kind = ZV_UNDEF;
     out.i = 0;
     out.d = 0;
-    out.s.clear();
+    if (!out.s.empty()) out.s.clear();  // an empty text is left alone
     lang::zeroReals(out.v);
     out.rec = nullptr;
     out.recKind = 0;
@@ -644,7 +644,7 @@ inline bool QuietCase(const ZelRegister* r, double& number) {
 bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
     const ZelFormat* fm = r->format;
     bool bare = !r->space && !r->before && !r->after;
-    OutWord& w = st.pending.emplace_back();
+    OutWord& w = st.pending.emplace_back_register();
     NumberForm f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, bare ? w.value : w.formatted);
     if (f.warned) {
         st.pending.pop_back();
@@ -680,11 +680,28 @@ void AddWord(OutState& st, OutWord&& w) {
 
 [[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number);
 
-// A register word, unless the modal rule keeps it out without formatting.
-inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+// OutputRegister the general way.
+[[gnu::noinline]] void OutputRegisterAnyway(GlVar ctx, OutState& st, ZelRegister* r) {
     bool quiet;
     double number;
     if (!SameAsWritten(st, r, quiet, number)) OutputRegisterWord(ctx, st, r, quiet, number);
+}
+
+// A register word, unless the modal rule keeps it out without formatting. SameAsWritten's usual
+// case without a frame: a number of a modal, unforced register written before, its format without a
+// formula, table, increments, change or units to convert (none, or the same first letter).
+inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+    const ZelValue* rec = r->value;
+    const ZelFormat* fm = r->format;
+    if ((!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT) && r->modal && !r->forced && r->lastOut && fm &&
+        !r->table && fm->incr != 'Y' && !fm->formula && st.formatChanged.empty() &&
+        (!fm->unitIn || !fm->unitOut || fm->unitIn[0] == fm->unitOut[0] ||
+         AsciiUpper(fm->unitIn[0]) == AsciiUpper(fm->unitOut[0]))) {
+        double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+        if (number != r->lastValue) OutputRegisterWord(ctx, st, r, true, number);
+        return;
+    }
+    OutputRegisterAnyway(ctx, st, r);
 }
 
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
@@ -2009,26 +2026,39 @@ private:
     Bindings<Binding> bindings_;
 };
 
-// SYSTEM.MOTION names the motion group's member; a text it already holds is left in place.
-void SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
-    ZelEnv* env = lang::GlobalEnvOf(ctx);
-    const ZelVariable* var = lang::FindVarKept(env, kVarMotion, ref);
-    const ZelValue* r = var ? var->value : nullptr;
-    if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return;
+// SetMotionVariable's store, out of its line (its value has a frame of its own).
+[[gnu::noinline]] void StoreMotionVariable(ZelEnv* env, const char* member) {
     lang::SetVar(env, kVarMotion, lang::Value::text(member), kSysFlags);
 }
 
-// a == b; texts shorter than 16 bytes told by one 16-byte compare (a string's storage holds at
-// least 16 bytes: its own buffer, or a heap block of more), their ends compared too.
-inline bool SameString(const std::string& a, const std::string& b) {
+// SYSTEM.MOTION names the motion group's member; a text it already holds is left in place. True
+// (for the callers that return it).
+bool SetMotionVariable(GlVar ctx, const char* member, lang::VarRef& ref) {
+    ZelEnv* env = lang::GlobalEnvOf(ctx);
+    const ZelVariable* var = lang::FindVarKept(env, kVarMotion, ref);
+    const ZelValue* r = var ? var->value : nullptr;
+    if (r && r->kind == ZV_TEXT && r->u.s && std::strcmp(r->u.s, member) == 0) return true;
+    StoreMotionVariable(env, member);
+    return true;
+}
+
+// a == b for texts of the same size below 16, told by one 16-byte compare (a string's storage holds
+// at least 16 bytes: its own buffer, or a heap block of more), their ends compared too.
+inline bool SameShortString(const std::string& a, const std::string& b) {
     size_t n = b.size();
-    if (a.size() != n) return false;
-    if (n >= 16) return std::memcmp(a.data(), b.data(), n) == 0;
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a.data()));
     __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.data()));
     auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
     unsigned want = (2u << n) - 1;  // bytes 0 to n
     return (same & want) == want;
+}
+
+// a == b; texts shorter than 16 bytes by SameShortString.
+inline bool SameString(const std::string& a, const std::string& b) {
+    size_t n = b.size();
+    if (a.size() != n) return false;
+    if (n >= 16) return std::memcmp(a.data(), b.data(), n) == 0;
+    return SameShortString(a, b);
 }
 
 lang::Value FunctionValue(ZelFunction* f) {
@@ -2099,10 +2129,22 @@ public:
         });
     }
 
+    // MODE.MODAL of a group its binding holds without a call but the name's copy; everything else
+    // in GetBoundAnyway.
     bool GetBound(GlVar ctx, int slot, const std::string& path, lang::Value& out, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot); b && b->kind == Binding::Modal)
+            if (ZelModeGroup* g = b->group.Held(ctx->prj->groups)) [[likely]] {
+                ModalOf(g, b->group, out);
+                return true;
+            }
+        return GetBoundAnyway(ctx, slot, path, out, err);
+    }
+
+    [[gnu::noinline]] bool GetBoundAnyway(GlVar ctx, int slot, const std::string& path, lang::Value& out,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b ? Grouped(ctx, *b) : nullptr;
-        if (g && b->kind == Binding::Modal) [[likely]] {
+        if (g && b->kind == Binding::Modal) {
             ModalOf(g, b->group, out);
             return true;
         }
@@ -2110,7 +2152,22 @@ public:
     }
 
 
+    // The short text set last, into the group its binding holds, while nothing named changed: the
+    // same member, without a frame. Everything else in SetBoundAnyway.
     bool SetBound(GlVar ctx, int slot, const std::string& path, const lang::Value& v, lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot); b && b->kind == Binding::Current && v.kind == ZV_TEXT && b->set &&
+                                            b->setText.size() < 16 && v.s.size() == b->setText.size())
+            if (ZelModeGroup* g = b->group.Held(ctx->prj->groups);
+                g && b->setGroup == g && b->setStamp == NamesStamp() && SameShortString(v.s, b->setText)) {
+                g->current = b->set;
+                if (!b->motion) return true;
+                return SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
+            }
+        return SetBoundAnyway(ctx, slot, path, v, err);
+    }
+
+    [[gnu::noinline]] bool SetBoundAnyway(GlVar ctx, int slot, const std::string& path, const lang::Value& v,
+                                          lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
         ZelModeGroup* g = b && b->kind == Binding::Current ? Grouped(ctx, *b) : nullptr;
         if (!g) return SetUnbound(ctx, path, v, err);
@@ -2193,16 +2250,17 @@ private:
         out.kind = ZV_POINTER;
         out.i = tag;
         out.d = 0;
+        lang::zeroReals(out.v);
+        out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
+        out.recKind = ZP_FUNCTION;
+        st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
+        // The name last: nothing else is kept across its copy.
         if (name) {
             out.s.assign(*name);
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);
         }
-        lang::zeroReals(out.v);
-        out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
-        out.recKind = ZP_FUNCTION;
-        st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
     }
 
     static void CurrentOf(ZelModeGroup* g, lang::Value& out) {

@@ -64,6 +64,18 @@ public:
         }
         return Grow();
     }
+    // emplace_back for a register word whose maker sets its kind, address, bare, reg, absolute and
+    // epoch itself: only the rest is set as new (a word taken off again is set as new when given out).
+    OutWord& emplace_back_register() {
+        if (size_ < made_) [[likely]] {
+            OutWord& w = words_[size_++];
+            w.value.clear();
+            w.formatted.clear();
+            w.func = nullptr;
+            return w;
+        }
+        return Grow();
+    }
     void push_back(OutWord&& w) {
         if (size_ < made_) [[likely]]
             words_[size_++] = std::move(w);  // every field assigned

@@ -103,6 +103,36 @@ OUTPUT(REGISTER.W, NEWLIN))");
     EXPECT_TRUE(errors().empty()) << errors()[0];
 }
 
+// A modal register named again with the value it wrote: left out without formatting only where its
+// format would give the same text; formulas, units, changed formats and texts go the general way.
+TEST_F(BlockTest, ModalRegisterNamedAgainWithItsValue) {
+    const struct {
+        const char* name;
+        const char* setup;
+        const char* between;
+        const char* nc;
+    } cases[] = {
+        {"plain", "", "", "X1.25\nX2.\n"},
+        {"units of another case", "REGISTER.X.UNIT = 'mm'", "", "X1.25\nX2.\n"},
+        {"units converted", "REGISTER.X.UNIT = 'INCH'", "", "X31.75\nX50.8\n"},
+        {"empty formula", "REGISTER.X.FORMULA = ''", "", "X1.25\nX2.\n"},
+        {"formula", "REGISTER.X.FORMULA = '?*2'", "", "X2.5\nX4.\n"},
+        {"its format changed", "", "REGISTER.X.DECIMAL = 1", "X1.25\nX1.3\nX2.\n"},
+        {"another format changed", "", "REGISTER.Y.DECIMAL = 1", "X1.25\nX2.\n"},
+        {"forced", "", "REGISTER.X.MODAL = 'N'", "X1.25\nX1.25\nX2.\n"},
+        {"a text", "REGISTER.X.VALUE = 'A1'", "", "XA1\nX2.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors().clear();
+        std::string nc = Post(std::string("REGISTER.X.VALUE = 1.25\n") + c.setup + "\nOUTPUT(REGISTER.X, NEWLIN)\n" + c.between +
+                              "\nOUTPUT(REGISTER.X, NEWLIN)\nOUTPUT(REGISTER.X, NEWLIN)\nREGISTER.X.VALUE = 2\n"
+                              "OUTPUT(REGISTER.X, NEWLIN)\nOUTPUT(REGISTER.X, NEWLIN)");
+        EXPECT_EQ(nc, c.nc);
+        EXPECT_TRUE(errors().empty());
+    }
+}
+
 // A MODE.MODAL value kept in a variable goes by its own group's rule, whichever group's value was made
 // last.
 TEST_F(BlockTest, KeptModalValuesKeepTheirGroup) {
