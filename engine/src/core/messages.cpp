@@ -514,7 +514,7 @@ inline bool SameCText(const char* x, const char* y) {
 namespace {
 
 // RaiseOne the general way.
-[[gnu::noinline]] void RaiseOneArg(GlVar ctx, int number, const char* arg) { Raise(ctx, number, {arg}); }
+[[gnu::noinline]] void RaiseOneArg(GlVar ctx, int number, const char* arg) { Raise(ctx, number, {arg ? arg : ""}); }
 
 // The callbacks' record (it never moves), for RaiseOne's repeats; null until this file's
 // initialisation has run.
@@ -523,16 +523,16 @@ CallbackSlots* const g_callbacks = &Callbacks();
 }  // namespace
 
 void RaiseOne(GlVar ctx, int number, const char* arg) {
-    if (!arg) arg = "";
     // The common repeat: a built-in message past its shown repeats, its text made from this argument
     // last time, on the counts a repeat was last made ready on. Everything CountOnly looks at is
     // checked, the count first (one never counted has no index entry); anything else (numbers past
     // the indexed built-ins, other counts, a context not the one last told live) goes the usual way.
+    // A part's ctx is never null; a null argument (an empty one) goes the usual way.
     // A count's oneArg is set only by CountOnly's built-in way, which has told the built-in's flags
     // (a formatted message no hook acts on, kept as oneFlags) and counted it past its shown repeats.
     static_assert(kIndexedBuiltins <= RepeatCounts::kIndexed);
     RepeatCounts* rc = g_repeatCounts;
-    if (rc && rc->ctx == ctx && ctx && ctx == detail::g_lastLive && ctx->magic == ZEL_CONTEXT_MAGIC &&
+    if (arg && rc && rc->ctx == ctx && ctx == detail::g_lastLive && ctx->magic == ZEL_CONTEXT_MAGIC &&
         static_cast<unsigned>(number) < static_cast<unsigned>(kIndexedBuiltins)) {
         RepeatCounts::Count* c = rc->index[static_cast<size_t>(number)];
         if (c && c->oneArg && rc->counting && (!ctx->prj || !ctx->prj->messages) && !ctx->settings->skipError &&

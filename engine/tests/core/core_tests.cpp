@@ -350,6 +350,21 @@ TEST_F(Core, RaiseOneCountsAsRaise) {
     EXPECT_EQ(rec_.errors[0], "warning 58: 2 more not shown (22 in all), the last: X too large");
 }
 
+// A null argument is shown, counted and kept as an empty one, repeated or not.
+TEST_F(Core, RaiseOneTakesANullArgumentAsEmpty) {
+    zel::BeginRunMessages(ctx_);
+    int warnings = ctx_->run->warnings;
+    rec_.errors.clear();
+    for (int k = 0; k < zel::kShownRepeats + 2; ++k) zel::RaiseOne(ctx_, 58, k % 2 ? nullptr : "");
+    ASSERT_EQ(rec_.errors.size(), static_cast<size_t>(zel::kShownRepeats));
+    EXPECT_EQ(rec_.errors[1], rec_.errors[0]);
+    EXPECT_EQ(ctx_->run->warnings - warnings, zel::kShownRepeats + 2);
+    rec_.errors.clear();
+    zel::ReportHeldBackMessages(ctx_);
+    ASSERT_EQ(rec_.errors.size(), 1u);
+    EXPECT_EQ(rec_.errors[0], "warning 58: 2 more not shown (22 in all), the last: value out of range for ");
+}
+
 // Repeats of arguments about as long as a count keeps in place are told from their neighbours (the
 // same text longer, shorter, or changed in the caller's own buffer) and counted as Raise counts them.
 TEST_F(Core, RaiseOneRepeatsOfLongerArguments) {
