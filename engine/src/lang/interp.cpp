@@ -1919,4 +1919,8 @@ void RegisterFunction(GlVar ctx, const std::string& name, FunctionFn fn) {
         State(ctx).functions.erase(name);
 }
 
+RunStatus RunMacroStatus(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
+    return RunMacroIn(ctx, PartInLine<LangState>(ctx), m, stmt, nullptr);
+}
+
 } // namespace zel::lang

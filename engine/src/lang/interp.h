@@ -99,6 +99,8 @@ struct RunResult {
 // prj->work, debug->currentLine, DbMain, step-over bookkeeping); `!` assignments are restored on
 // return. Compiles m first when needed.
 RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt);
+// RunMacro for a caller that needs only the status (a RETURN value is let go).
+RunStatus RunMacroStatus(GlVar ctx, ZelMacro* m, ZelStatement* stmt);
 
 // Resets the once-per-run state (message 61 for later statements, the STOP request) at a run start.
 void BeginRun(GlVar ctx);

@@ -640,7 +640,7 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
     for (ZelMacro* m : all) {
         if (StopAsked()) return Flow::Abort;
         if (!project::HoldsMacro(ctx_, m)) continue;  // taken away by a callback meanwhile
-        Flow f = After(lang::RunMacro(ctx_, m, stmt.get()).status);
+        Flow f = After(lang::RunMacroStatus(ctx_, m, stmt.get()));
         if (f != Flow::Go) return f;
     }
     return Flow::Go;
@@ -890,7 +890,7 @@ Run::Flow Run::Hooked(ZelStatement* s, bool& macroRan, bool plain) {
         }
     }
     macroRan = m != nullptr;
-    if (m) return After(lang::RunMacro(ctx_, m, s).status);
+    if (m) return After(lang::RunMacroStatus(ctx_, m, s));
     return WithoutMacro(s, macroRan);
 }
 
@@ -902,7 +902,7 @@ Run::Flow Run::WithoutMacro(ZelStatement* s, bool& macroRan) {
         ZelMacro* m = AskForMacro(ctx_, rs_, s);
         macroRan = m != nullptr;
         if (m)
-            flow = After(lang::RunMacro(ctx_, m, s).status);
+            flow = After(lang::RunMacroStatus(ctx_, m, s));
         else
             Raise(ctx_, kMsgNoMacro, {s->text ? s->text : ""});
     }
