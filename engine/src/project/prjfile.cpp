@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cinttypes>
 #include <cstddef>
@@ -378,12 +379,21 @@ struct Field {
     bool isBlock = false;
     bool used = false;
     uint16_t slot = 0;  // 1 + the place of its name among its record shape's fixed names (or its group's), else 0
-    int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
+    int line = 0;
     uint32_t blockCount = 0;
     const std::string_view* block = nullptr;  // its lines, in the file's row list
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
+
+// A field's slot and group as one word (slot | group << 16), read at once.
+[[gnu::always_inline]] inline uint64_t Place(const Field& f) {
+    static_assert(std::endian::native == std::endian::little);
+    static_assert(offsetof(Field, slot) == offsetof(Field, isBlock) + 2 && offsetof(Field, group) == offsetof(Field, isBlock) + 4);
+    uint64_t x;
+    std::memcpy(&x, reinterpret_cast<const char*>(&f) + offsetof(Field, isBlock), 8);
+    return x >> 16;
+}
 
 // Trivial records one after another in storage of their own. The loops that build them do so
 // through a pointer and a count of their own (set back with resize()), so that storing one does
@@ -1718,11 +1728,13 @@ public:
         const size_t count = s_.count;
         size_t next = next_;  // back in next_ when the loop ends (a fault ends the record's reading)
         const size_t end = first ? count : 0;  // no field taken by its place when not shaped
+        // Entry i's place: its slot first + i (tables are far shorter than a slot's range) and the group.
+        const uint64_t place = (static_cast<uint64_t>(inGroup) << 16) | first;
         for (size_t i = 0; i < n; ++i) {
             const F& d = entries[i];
             Field* f;
             // The next field when it has the entry's place (get() would find it first), else get().
-            if (next < end && all[next].slot == first + i && all[next].group == inGroup) {
+            if (next < end && Place(all[next]) == place + i) {
                 f = all + next++;
                 f->used = true;
             } else {
