@@ -1199,6 +1199,44 @@ void Sections::damaged() {
 
 constexpr size_t kDirectNames = 16;
 
+// The low k bytes (k <= 8) of a word read from memory.
+constexpr uint64_t LowBytes(size_t k) { return k >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * k)) - 1; }
+
+// The 16 bytes at p and q agree in their first n (n <= 16); both lie in the file buffer, which may
+// be read sixteen bytes on from any byte up to a line's end (FileText's padding).
+[[gnu::always_inline]] inline bool SameLow(const char* p, uint64_t q0, uint64_t q1, uint64_t m0, uint64_t m1) {
+    uint64_t x, y;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, p + 8, 8);
+    return (((x ^ q0) & m0) | ((y ^ q1) & m1)) == 0;
+}
+
+// A name as its first sixteen bytes in two words, masked to its length: told from a name of the
+// file buffer by two loads when it is no longer.
+struct NameKey {
+    std::string_view name;
+    uint64_t w0 = 0, w1 = 0, m0 = 0, m1 = 0;
+    explicit NameKey(std::string_view s) : name(s) {
+        char b[16] = {};
+        std::memcpy(b, s.data(), std::min<size_t>(s.size(), 16));
+        std::memcpy(&w0, b, 8);
+        std::memcpy(&w1, b + 8, 8);
+        m0 = LowBytes(std::min<size_t>(s.size(), 8));
+        m1 = s.size() > 8 ? LowBytes(s.size() - 8) : 0;
+    }
+    // The n bytes at p (in the file buffer) are the name.
+    [[gnu::always_inline]] bool Is(const char* p, size_t n) const {
+        if (n != name.size()) return false;
+        if (n > 16) [[unlikely]]
+            return SameName(name, {p, n});
+        return SameLow(p, w0, w1, m0, m1);
+    }
+};
+
+std::vector<NameKey> KeysOf(const std::vector<std::string_view>& names) {
+    return std::vector<NameKey>(names.begin(), names.end());
+}
+
 // The order a kind of record is written in: fixed names, then fields "prefix.N" or
 // "prefix.N.name" grouped by N = 1, 2, ... (names in sub). No fixed name starts with "prefix.".
 struct Shape {
@@ -1210,6 +1248,7 @@ struct Shape {
     const std::vector<F>* table = nullptr;
     size_t base = 0;
     const std::vector<F>* subTable = nullptr;
+    std::vector<NameKey> fixedKeys = KeysOf(fixed), subKeys = KeysOf(sub);
 };
 
 std::vector<std::string_view> Keys(std::initializer_list<std::string_view> before, const std::vector<F>& table,
@@ -1242,9 +1281,9 @@ public:
         for (const Shape& s : Shapes())
             if (SameName(s.section, section)) shape_ = &s;
         if (shape_) {
-            fixedNames_ = shape_->fixed.data();
+            fixedNames_ = shape_->fixedKeys.data();
             fixedCount_ = shape_->fixed.size();
-            subNames_ = shape_->sub.data();
+            subNames_ = shape_->subKeys.data();
             subCount_ = shape_->sub.size();
         }
         fixed_ = sub_ = 0;
@@ -1265,13 +1304,13 @@ public:
         if (!shape_) return false;
         if (index_ == 0)
             for (size_t j = fixed_; j < fixedCount_; ++j)
-                if (SameName(fixedNames_[j], name)) {
+                if (fixedNames_[j].Is(name.data(), name.size())) {
                     fixed_ = j + 1;
                     slot_ = j + 1;
                     return true;
                 }
         // The next name of the same group: its "prefix.N." as the last one's.
-        if (index_ && head_ && name.size() > head_ && SameName({name.data(), head_}, {last_, head_}))
+        if (index_ && head_ && name.size() > head_ && sameHead(name.data()))
             return acceptSub({name.data() + head_, name.size() - head_}, sub_, index_, name.data());
         std::string_view prefix = shape_->prefix;
         size_t at = prefix.size() + 1;
@@ -1300,26 +1339,39 @@ public:
     }
 
 private:
+    // The head_ bytes at p (a name in the file buffer) are the last name's "prefix.N.".
+    [[gnu::always_inline]] bool sameHead(const char* p) const {
+        if (head_ > 16) [[unlikely]]
+            return SameName({p, head_}, {last_, head_});
+        return SameLow(p, head0_, head1_, headM0_, headM1_);
+    }
     // rest is what follows "prefix.n." in the name at text.
     [[gnu::always_inline]] bool acceptSub(std::string_view rest, size_t from, size_t n, const char* text) {
         for (size_t j = from; j < subCount_; ++j)
-            if (SameName(subNames_[j], rest)) {
+            if (subNames_[j].Is(rest.data(), rest.size())) {
                 index_ = n;
                 sub_ = j + 1;
                 slot_ = j + 1;
+                if (!head_) {  // a new group's "prefix.N.": its words at hand
+                    head_ = static_cast<size_t>(rest.data() - text);
+                    std::memcpy(&head0_, text, 8);
+                    std::memcpy(&head1_, text + 8, 8);
+                    headM0_ = LowBytes(std::min<size_t>(head_, 8));
+                    headM1_ = head_ > 8 ? LowBytes(head_ - 8) : 0;
+                }
                 last_ = text;
-                head_ = static_cast<size_t>(rest.data() - text);
                 return true;
             }
         return false;
     }
     const Shape* shape_ = nullptr;
-    const std::string_view* fixedNames_ = nullptr;  // the shape's names, at hand
-    const std::string_view* subNames_ = nullptr;
+    const NameKey* fixedNames_ = nullptr;  // the shape's names, at hand
+    const NameKey* subNames_ = nullptr;
     size_t fixedCount_ = 0, subCount_ = 0;
     size_t fixed_ = 0, sub_ = 0, index_ = 0, slot_ = 0;
     const char* last_ = nullptr;  // the last name of a group and the length of its "prefix.N."
     size_t head_ = 0;
+    uint64_t head0_ = 0, head1_ = 0, headM0_ = 0, headM1_ = 0;  // its first sixteen bytes, masked
 };
 
 // The rows of the text block of field f (read from row k) become its lines, without the '|' and

@@ -270,6 +270,17 @@ const DamageCase kDamage[] = {
          return Replace(g, "format.2.flags = 0x00000000\n", "format.2.flags = 0x00000000\nformat.2.unitOut = \"MM\"\n");
      },
      0, "repeated key"},
+    // Keys that differ from the next written key only past their eighth byte, or in the '.' after a
+    // format's number.
+    {"RepeatedKeyDifferingLate",
+     [](const std::string& g) { return Replace(g, "gramFlags2 = 0x00000000\ninstruction", "gramFlags1 = 0x00000000\ninstruction"); },
+     0, "repeated key"},
+    {"FormatKeyDifferingInItsLastByte",
+     [](const std::string& g) { return Replace(g, "format.1.decDigits = 3", "format.1.decDigitz = 3"); }, 0,
+     "format.1.decDigitz"},
+    {"FormatKeyWithoutItsDot",
+     [](const std::string& g) { return Replace(g, "format.1.decPoint = ", "format.1:decPoint = "); }, 0,
+     "bad number: 1:decPoint"},
     // Keys out of their written order: a row index given twice, a key of an earlier format.
     {"RepeatedRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.1 ="); }, 0, "repeated key"},
     {"RepeatedKeyOfAnEarlierFormat",
