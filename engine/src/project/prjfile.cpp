@@ -1289,6 +1289,7 @@ public:
         fixed_ = sub_ = 0;
         index_ = 0;
         head_ = 0;
+        if (shape_ && !subCount_) expect();
     }
     void stop() { shape_ = nullptr; }
     bool active() const { return shape_ != nullptr; }
@@ -1309,6 +1310,18 @@ public:
                     slot_ = j + 1;
                     return true;
                 }
+        // A group of one field: its name is "prefix.N" with N = index_ + 1 and nothing else.
+        if (!subCount_ && nextLen_) {
+            if (name.size() != nextLen_ || !SameLow(name.data(), next0_, next1_, nextM0_, nextM1_)) return false;
+            ++index_;
+            slot_ = 0;
+            // The last digit counts on in place; a carry writes the name anew.
+            if (const size_t last = nextLen_ - 1; ((last < 8 ? next0_ >> (8 * last) : next1_ >> (8 * (last - 8))) & 0xFF) != '9')
+                (last < 8 ? next0_ : next1_) += uint64_t(1) << (8 * (last & 7));
+            else
+                expect();
+            return true;
+        }
         // The next name of the same group: its "prefix.N." as the last one's.
         if (index_ && head_ && name.size() > head_ && sameHead(name.data()))
             return acceptSub({name.data() + head_, name.size() - head_}, sub_, index_, name.data());
@@ -1339,6 +1352,26 @@ public:
     }
 
 private:
+    // "prefix.N" for N = index_ + 1 as masked words; none (nextLen_ 0) when it is longer than
+    // sixteen bytes or N than nine digits (the name is then read digit by digit).
+    void expect() {
+        const std::string_view prefix = shape_->prefix;
+        nextLen_ = 0;
+        char b[16] = {};
+        size_t n = index_ + 1;
+        size_t digits = 1;
+        for (size_t m = n; m >= 10; m /= 10) ++digits;
+        const size_t len = prefix.size() + 1 + digits;
+        if (digits > 9 || len > sizeof b) return;
+        std::memcpy(b, prefix.data(), prefix.size());
+        b[prefix.size()] = '.';
+        for (size_t k = len; k-- > prefix.size() + 1; n /= 10) b[k] = static_cast<char>('0' + n % 10);
+        std::memcpy(&next0_, b, 8);
+        std::memcpy(&next1_, b + 8, 8);
+        nextM0_ = LowBytes(std::min<size_t>(len, 8));
+        nextM1_ = len > 8 ? LowBytes(len - 8) : 0;
+        nextLen_ = len;
+    }
     // The head_ bytes at p (a name in the file buffer) are the last name's "prefix.N.".
     [[gnu::always_inline]] bool sameHead(const char* p) const {
         if (head_ > 16) [[unlikely]]
@@ -1372,6 +1405,8 @@ private:
     const char* last_ = nullptr;  // the last name of a group and the length of its "prefix.N."
     size_t head_ = 0;
     uint64_t head0_ = 0, head1_ = 0, headM0_ = 0, headM1_ = 0;  // its first sixteen bytes, masked
+    uint64_t next0_ = 0, next1_ = 0, nextM0_ = 0, nextM1_ = 0;  // the next "prefix.N" of one field
+    size_t nextLen_ = 0;
 };
 
 // The rows of the text block of field f (read from row k) become its lines, without the '|' and
