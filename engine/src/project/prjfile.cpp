@@ -1976,16 +1976,17 @@ public:
         next_ = next;
     }
     // fn(run) for each group of a record in its written order, as indexed(prefix) gives them (the
-    // runs of its last fields, marked used), without the lists; false, with nothing done, for any
-    // other record.
+    // runs of its last fields, marked used unless mark is false), without the lists; false, with
+    // nothing done, for any other record.
     template <class Fn>
-    bool runs(std::string_view prefix, Fn&& fn) {
+    bool runs(std::string_view prefix, Fn&& fn, bool mark = true) {
         if (!s_.ordered || s_.groups > kMaxRecords || !SameName(prefix, s_.prefix)) return false;
         // Kept at hand: the flags set below could alias the record's members.
         Field* const fs = s_.fields;
         const size_t to = s_.count;
         const size_t from = s_.groups ? s_.grouped : to;
-        for (size_t k = from; k < to; ++k) fs[k].used = true;
+        if (mark)
+            for (size_t k = from; k < to; ++k) fs[k].used = true;
         for (size_t a = from; a < to;) {
             const uint32_t g = fs[a].group;
             size_t b = a + 1;
@@ -2381,18 +2382,21 @@ void Builder::reg(Rec& r) {
         }
     }
     ZelFormat* last = nullptr;
-    auto format = [&](const auto& fs) {
+    // Each field of a format is marked used as it is read: the runs of a record in its written
+    // order come unmarked (as the split left them), the indexed groups marked.
+    auto format = [&](const auto& fs, bool marked) {
         ZelFormat* fm = arena_.Record<ZelFormat>();
         if (last) last->next = fm; else g->format = fm;
         last = fm;
         std::string_view prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
-        for (Field* f : fs) f->used = false;
+        if (marked)
+            for (Field* f : fs) f->used = false;
         r.fields(fm, kFormatFields, prefix, &arena_, fs.front()->group);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
     };
-    if (!r.runs("format", format))
-        for (auto& fs : r.indexed("format")) format(fs);
+    if (!r.runs("format", [&](const FieldRun& fs) { format(fs, false); }, false))
+        for (auto& fs : r.indexed("format")) format(fs, true);
 }
 
 void Builder::function(Rec& r) {
