@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cinttypes>
 #include <cstddef>
@@ -378,12 +379,21 @@ struct Field {
     bool isBlock = false;
     bool used = false;
     uint16_t slot = 0;  // 1 + the place of its name among its record shape's fixed names (or its group's), else 0
-    int line = 0;
     uint32_t group = 0;  // N of a "prefix.N" field of a record in its written order, else 0
+    int line = 0;
     uint32_t blockCount = 0;
     const std::string_view* block = nullptr;  // its lines, in the file's row list
     std::span<const std::string_view> lines() const { return {block, blockCount}; }
 };
+
+// A field's slot and group as one word (slot | group << 16), read at once.
+[[gnu::always_inline]] inline uint64_t Place(const Field& f) {
+    static_assert(std::endian::native == std::endian::little);
+    static_assert(offsetof(Field, slot) == offsetof(Field, isBlock) + 2 && offsetof(Field, group) == offsetof(Field, isBlock) + 4);
+    uint64_t x;
+    std::memcpy(&x, reinterpret_cast<const char*>(&f) + offsetof(Field, isBlock), 8);
+    return x >> 16;
+}
 
 // Trivial records one after another in storage of their own. The loops that build them do so
 // through a pointer and a count of their own (set back with resize()), so that storing one does
@@ -1189,6 +1199,44 @@ void Sections::damaged() {
 
 constexpr size_t kDirectNames = 16;
 
+// The low k bytes (k <= 8) of a word read from memory.
+constexpr uint64_t LowBytes(size_t k) { return k >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * k)) - 1; }
+
+// The 16 bytes at p and q agree in their first n (n <= 16); both lie in the file buffer, which may
+// be read sixteen bytes on from any byte up to a line's end (FileText's padding).
+[[gnu::always_inline]] inline bool SameLow(const char* p, uint64_t q0, uint64_t q1, uint64_t m0, uint64_t m1) {
+    uint64_t x, y;
+    std::memcpy(&x, p, 8);
+    std::memcpy(&y, p + 8, 8);
+    return (((x ^ q0) & m0) | ((y ^ q1) & m1)) == 0;
+}
+
+// A name as its first sixteen bytes in two words, masked to its length: told from a name of the
+// file buffer by two loads when it is no longer.
+struct NameKey {
+    std::string_view name;
+    uint64_t w0 = 0, w1 = 0, m0 = 0, m1 = 0;
+    explicit NameKey(std::string_view s) : name(s) {
+        char b[16] = {};
+        std::memcpy(b, s.data(), std::min<size_t>(s.size(), 16));
+        std::memcpy(&w0, b, 8);
+        std::memcpy(&w1, b + 8, 8);
+        m0 = LowBytes(std::min<size_t>(s.size(), 8));
+        m1 = s.size() > 8 ? LowBytes(s.size() - 8) : 0;
+    }
+    // The n bytes at p (in the file buffer) are the name.
+    [[gnu::always_inline]] bool Is(const char* p, size_t n) const {
+        if (n != name.size()) return false;
+        if (n > 16) [[unlikely]]
+            return SameName(name, {p, n});
+        return SameLow(p, w0, w1, m0, m1);
+    }
+};
+
+std::vector<NameKey> KeysOf(const std::vector<std::string_view>& names) {
+    return std::vector<NameKey>(names.begin(), names.end());
+}
+
 // The order a kind of record is written in: fixed names, then fields "prefix.N" or
 // "prefix.N.name" grouped by N = 1, 2, ... (names in sub). No fixed name starts with "prefix.".
 struct Shape {
@@ -1200,6 +1248,7 @@ struct Shape {
     const std::vector<F>* table = nullptr;
     size_t base = 0;
     const std::vector<F>* subTable = nullptr;
+    std::vector<NameKey> fixedKeys = KeysOf(fixed), subKeys = KeysOf(sub);
 };
 
 std::vector<std::string_view> Keys(std::initializer_list<std::string_view> before, const std::vector<F>& table,
@@ -1232,14 +1281,15 @@ public:
         for (const Shape& s : Shapes())
             if (SameName(s.section, section)) shape_ = &s;
         if (shape_) {
-            fixedNames_ = shape_->fixed.data();
+            fixedNames_ = shape_->fixedKeys.data();
             fixedCount_ = shape_->fixed.size();
-            subNames_ = shape_->sub.data();
+            subNames_ = shape_->subKeys.data();
             subCount_ = shape_->sub.size();
         }
         fixed_ = sub_ = 0;
         index_ = 0;
         head_ = 0;
+        if (shape_ && !subCount_) expect();
     }
     void stop() { shape_ = nullptr; }
     bool active() const { return shape_ != nullptr; }
@@ -1255,13 +1305,25 @@ public:
         if (!shape_) return false;
         if (index_ == 0)
             for (size_t j = fixed_; j < fixedCount_; ++j)
-                if (SameName(fixedNames_[j], name)) {
+                if (fixedNames_[j].Is(name.data(), name.size())) {
                     fixed_ = j + 1;
                     slot_ = j + 1;
                     return true;
                 }
+        // A group of one field: its name is "prefix.N" with N = index_ + 1 and nothing else.
+        if (!subCount_ && nextLen_) {
+            if (name.size() != nextLen_ || !SameLow(name.data(), next0_, next1_, nextM0_, nextM1_)) return false;
+            ++index_;
+            slot_ = 0;
+            // The last digit counts on in place; a carry writes the name anew.
+            if (const size_t last = nextLen_ - 1; ((last < 8 ? next0_ >> (8 * last) : next1_ >> (8 * (last - 8))) & 0xFF) != '9')
+                (last < 8 ? next0_ : next1_) += uint64_t(1) << (8 * (last & 7));
+            else
+                expect();
+            return true;
+        }
         // The next name of the same group: its "prefix.N." as the last one's.
-        if (index_ && head_ && name.size() > head_ && SameName({name.data(), head_}, {last_, head_}))
+        if (index_ && head_ && name.size() > head_ && sameHead(name.data()))
             return acceptSub({name.data() + head_, name.size() - head_}, sub_, index_, name.data());
         std::string_view prefix = shape_->prefix;
         size_t at = prefix.size() + 1;
@@ -1290,26 +1352,61 @@ public:
     }
 
 private:
+    // "prefix.N" for N = index_ + 1 as masked words; none (nextLen_ 0) when it is longer than
+    // sixteen bytes or N than nine digits (the name is then read digit by digit).
+    void expect() {
+        const std::string_view prefix = shape_->prefix;
+        nextLen_ = 0;
+        char b[16] = {};
+        size_t n = index_ + 1;
+        size_t digits = 1;
+        for (size_t m = n; m >= 10; m /= 10) ++digits;
+        const size_t len = prefix.size() + 1 + digits;
+        if (digits > 9 || len > sizeof b) return;
+        std::memcpy(b, prefix.data(), prefix.size());
+        b[prefix.size()] = '.';
+        for (size_t k = len; k-- > prefix.size() + 1; n /= 10) b[k] = static_cast<char>('0' + n % 10);
+        std::memcpy(&next0_, b, 8);
+        std::memcpy(&next1_, b + 8, 8);
+        nextM0_ = LowBytes(std::min<size_t>(len, 8));
+        nextM1_ = len > 8 ? LowBytes(len - 8) : 0;
+        nextLen_ = len;
+    }
+    // The head_ bytes at p (a name in the file buffer) are the last name's "prefix.N.".
+    [[gnu::always_inline]] bool sameHead(const char* p) const {
+        if (head_ > 16) [[unlikely]]
+            return SameName({p, head_}, {last_, head_});
+        return SameLow(p, head0_, head1_, headM0_, headM1_);
+    }
     // rest is what follows "prefix.n." in the name at text.
     [[gnu::always_inline]] bool acceptSub(std::string_view rest, size_t from, size_t n, const char* text) {
         for (size_t j = from; j < subCount_; ++j)
-            if (SameName(subNames_[j], rest)) {
+            if (subNames_[j].Is(rest.data(), rest.size())) {
                 index_ = n;
                 sub_ = j + 1;
                 slot_ = j + 1;
+                if (!head_) {  // a new group's "prefix.N.": its words at hand
+                    head_ = static_cast<size_t>(rest.data() - text);
+                    std::memcpy(&head0_, text, 8);
+                    std::memcpy(&head1_, text + 8, 8);
+                    headM0_ = LowBytes(std::min<size_t>(head_, 8));
+                    headM1_ = head_ > 8 ? LowBytes(head_ - 8) : 0;
+                }
                 last_ = text;
-                head_ = static_cast<size_t>(rest.data() - text);
                 return true;
             }
         return false;
     }
     const Shape* shape_ = nullptr;
-    const std::string_view* fixedNames_ = nullptr;  // the shape's names, at hand
-    const std::string_view* subNames_ = nullptr;
+    const NameKey* fixedNames_ = nullptr;  // the shape's names, at hand
+    const NameKey* subNames_ = nullptr;
     size_t fixedCount_ = 0, subCount_ = 0;
     size_t fixed_ = 0, sub_ = 0, index_ = 0, slot_ = 0;
     const char* last_ = nullptr;  // the last name of a group and the length of its "prefix.N."
     size_t head_ = 0;
+    uint64_t head0_ = 0, head1_ = 0, headM0_ = 0, headM1_ = 0;  // its first sixteen bytes, masked
+    uint64_t next0_ = 0, next1_ = 0, nextM0_ = 0, nextM1_ = 0;  // the next "prefix.N" of one field
+    size_t nextLen_ = 0;
 };
 
 // The rows of the text block of field f (read from row k) become its lines, without the '|' and
@@ -1718,11 +1815,13 @@ public:
         const size_t count = s_.count;
         size_t next = next_;  // back in next_ when the loop ends (a fault ends the record's reading)
         const size_t end = first ? count : 0;  // no field taken by its place when not shaped
+        // Entry i's place: its slot first + i (tables are far shorter than a slot's range) and the group.
+        const uint64_t place = (static_cast<uint64_t>(inGroup) << 16) | first;
         for (size_t i = 0; i < n; ++i) {
             const F& d = entries[i];
             Field* f;
             // The next field when it has the entry's place (get() would find it first), else get().
-            if (next < end && all[next].slot == first + i && all[next].group == inGroup) {
+            if (next < end && Place(all[next]) == place + i) {
                 f = all + next++;
                 f->used = true;
             } else {
@@ -1877,16 +1976,17 @@ public:
         next_ = next;
     }
     // fn(run) for each group of a record in its written order, as indexed(prefix) gives them (the
-    // runs of its last fields, marked used), without the lists; false, with nothing done, for any
-    // other record.
+    // runs of its last fields, marked used unless mark is false), without the lists; false, with
+    // nothing done, for any other record.
     template <class Fn>
-    bool runs(std::string_view prefix, Fn&& fn) {
+    bool runs(std::string_view prefix, Fn&& fn, bool mark = true) {
         if (!s_.ordered || s_.groups > kMaxRecords || !SameName(prefix, s_.prefix)) return false;
         // Kept at hand: the flags set below could alias the record's members.
         Field* const fs = s_.fields;
         const size_t to = s_.count;
         const size_t from = s_.groups ? s_.grouped : to;
-        for (size_t k = from; k < to; ++k) fs[k].used = true;
+        if (mark)
+            for (size_t k = from; k < to; ++k) fs[k].used = true;
         for (size_t a = from; a < to;) {
             const uint32_t g = fs[a].group;
             size_t b = a + 1;
@@ -2282,18 +2382,21 @@ void Builder::reg(Rec& r) {
         }
     }
     ZelFormat* last = nullptr;
-    auto format = [&](const auto& fs) {
+    // Each field of a format is marked used as it is read: the runs of a record in its written
+    // order come unmarked (as the split left them), the indexed groups marked.
+    auto format = [&](const auto& fs, bool marked) {
         ZelFormat* fm = arena_.Record<ZelFormat>();
         if (last) last->next = fm; else g->format = fm;
         last = fm;
         std::string_view prefix = fs.front()->name.substr(0, fs.front()->name.find('.', 7) + 1);
-        for (Field* f : fs) f->used = false;
+        if (marked)
+            for (Field* f : fs) f->used = false;
         r.fields(fm, kFormatFields, prefix, &arena_, fs.front()->group);
         for (Field* f : fs)
             if (!f->used) throw Damaged{f->line, "unknown format field: " + std::string(f->name)};
     };
-    if (!r.runs("format", format))
-        for (auto& fs : r.indexed("format")) format(fs);
+    if (!r.runs("format", [&](const FieldRun& fs) { format(fs, false); }, false))
+        for (auto& fs : r.indexed("format")) format(fs, true);
 }
 
 void Builder::function(Rec& r) {

@@ -270,6 +270,17 @@ const DamageCase kDamage[] = {
          return Replace(g, "format.2.flags = 0x00000000\n", "format.2.flags = 0x00000000\nformat.2.unitOut = \"MM\"\n");
      },
      0, "repeated key"},
+    // Keys that differ from the next written key only past their eighth byte, or in the '.' after a
+    // format's number.
+    {"RepeatedKeyDifferingLate",
+     [](const std::string& g) { return Replace(g, "gramFlags2 = 0x00000000\ninstruction", "gramFlags1 = 0x00000000\ninstruction"); },
+     0, "repeated key"},
+    {"FormatKeyDifferingInItsLastByte",
+     [](const std::string& g) { return Replace(g, "format.1.decDigits = 3", "format.1.decDigitz = 3"); }, 0,
+     "format.1.decDigitz"},
+    {"FormatKeyWithoutItsDot",
+     [](const std::string& g) { return Replace(g, "format.1.decPoint = ", "format.1:decPoint = "); }, 0,
+     "bad number: 1:decPoint"},
     // Keys out of their written order: a row index given twice, a key of an earlier format.
     {"RepeatedRowIndex", [](const std::string& g) { return Replace(g, "row.2 =", "row.1 ="); }, 0, "repeated key"},
     {"RepeatedKeyOfAnEarlierFormat",
@@ -429,6 +440,36 @@ TEST_F(ProjectFiles, BigFilesReadInStepsReadAlike) {
         WriteText(path, variant);
         ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
         EXPECT_EQ(text(ctx), plain);
+    }
+}
+
+// A table of 1005 rows reads in its order; a row index given again right where the
+// index gains a digit, or just past it, is refused on its line.
+TEST_F(ProjectFiles, RowIndicesAcrossTheirDigitCountsReadAlike) {
+    std::string good = ReadText(kFixture);
+    std::string rows;
+    for (int k = 1; k <= 1005; ++k) rows += "row." + std::to_string(k) + " = " + std::to_string(k) + ", 10.5, 20\n";
+    const std::string two = "row.1 = 1, 10.5, 20\nrow.2 = 2, 11, 21\n";
+    ASSERT_NE(good.find(two), std::string::npos);
+    std::string many = Replace(good, two, rows);
+    std::string path = dir + "/rows.prj";
+    WriteText(path, many);
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+    ZelCtlTable* t = ZelAPI_POST_GcOnTabl(ctx, "TOOLS");
+    ASSERT_NE(t, nullptr);
+    int n = 0;
+    for (const ZelCtlTableEntry* e = t->first; e; e = e->next) EXPECT_EQ(e->index, ++n);
+    EXPECT_EQ(n, 1005);
+    for (int k : {9, 10, 11, 99, 100, 101, 999, 1000, 1001}) {
+        const std::string at = "\nrow." + std::to_string(k) + " =";
+        std::string bad = Replace(many, at, "\nrow." + std::to_string(k - 1) + " =");
+        WriteText(path, bad);
+        g_errors.clear();
+        zel::project::LoadResult r = zel::project::LoadProjectFile(ctx, path.c_str());
+        EXPECT_FALSE(r.ok) << k;
+        EXPECT_EQ(r.line, LineOf(many, at) + 1) << k;
+        ASSERT_EQ(g_errors.size(), 1u) << k;
+        EXPECT_NE(g_errors[0].find("repeated key: row." + std::to_string(k - 1)), std::string::npos) << g_errors[0];
     }
 }
 
