@@ -668,9 +668,11 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
                                                    std::string_view major) {
     static_assert(kReadBuffer <= kMaxLine);
     const char* x = end;
-    while (IsBlank(*x)) ++x;
-    if (*x == '\r') ++x;
-    if (*x != '\n') return 0;
+    if (*x != '\n') [[unlikely]] {
+        while (IsBlank(*x)) ++x;
+        if (*x == '\r') ++x;
+        if (*x != '\n') return 0;
+    }
     if (!def.Plain(major)) return 0;
     return static_cast<size_t>(x - start) + 1;
 }
