@@ -564,6 +564,8 @@ inline const char* Digits(const char* p, uint64_t& w) {
 // The usual number of a CL line ("-12.375": a sign, at most 15 digits with or without a point, no
 // exponent) read as ParseReal reads it: its digits over the power of ten of its fraction, both exact
 // doubles, so the one division rounds the same. 0 for any other form, which ParseReal reads.
+// padded: four bytes can be read from the byte after the point.
+template <bool padded = false>
 [[gnu::always_inline]] inline size_t ShortDecimal(const char* text, double& value) {
     const char* p = text;
     if (*p == '-' || *p == '+') ++p;
@@ -573,7 +575,19 @@ inline const char* Digits(const char* p, uint64_t& w) {
     size_t nd = static_cast<size_t>(p - digits), fraction = 0;
     if (*p == '.') {
         const char* f = ++p;
-        p = Digits(p, w);
+        uint32_t u = 0, t = 0;
+        if constexpr (padded && std::endian::native == std::endian::little) {
+            std::memcpy(&u, p, 4);
+            t = u - 0x30303030u;
+        }
+        // Mostly three digits: read with the byte after them as one word, a byte's top bit set
+        // there when it is no digit (the first such byte is told right, whatever follows it).
+        if (padded && (((t + 0x76767676u) | t) & 0x80808080u) == 0x80000000u) {
+            w = w * 1000 + ((t & 0xFF) * 100 + ((t >> 8) & 0xFF) * 10 + ((t >> 16) & 0xFF));
+            p += 3;
+        } else {
+            p = Digits(p, w);
+        }
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
@@ -654,9 +668,11 @@ ZelStatement* ParseSimple(std::string_view text, const ClDefinition& def, int li
                                                    std::string_view major) {
     static_assert(kReadBuffer <= kMaxLine);
     const char* x = end;
-    while (IsBlank(*x)) ++x;
-    if (*x == '\r') ++x;
-    if (*x != '\n') return 0;
+    if (*x != '\n') [[unlikely]] {
+        while (IsBlank(*x)) ++x;
+        if (*x == '\r') ++x;
+        if (*x != '\n') return 0;
+    }
     if (!def.Plain(major)) return 0;
     return static_cast<size_t>(x - start) + 1;
 }
@@ -678,7 +694,7 @@ ZelStatement* ParseSimpleLine(const char* start, const ClDefinition& def, int li
         const char* p = e + 1;
         for (;;) {
             if (count == kSimpleItems) return nullptr;
-            size_t used = ShortDecimal(p, ds[count]);
+            size_t used = ShortDecimal<true>(p, ds[count]);
             if (!used) used = ParseReal(p, ds[count]);
             if (!used) return nullptr;
             at[count] = static_cast<size_t>(p - b);
@@ -734,7 +750,7 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
             if (count == room) [[unlikely]]
                 return Refill::Count;
             ZelParam& q = params[count++];
-            size_t used = ShortDecimal(p, q.d);
+            size_t used = ShortDecimal<true>(p, q.d);
             if (!used) [[unlikely]] {
                 used = ParseReal(p, q.d);
                 if (!used) return Refill::None;
