@@ -298,13 +298,25 @@ void FreeBlockRecord(ZelBlock* b) {
     std::free(b);
 }
 
-// A block record made by NewBlockRecord is one allocation: record, block, words and texts.
+// A block record made by NewBlockRecord is one allocation: its room, record, block, words and texts.
 bool Compact(const ZelOutRec* r) { return r->block == reinterpret_cast<const ZelBlock*>(r + 1); }
 
+// What lies before a compact record: the bytes its storage holds from the record on.
+constexpr size_t kRoomHead = sizeof(size_t);
+static_assert(kRoomHead % alignof(ZelOutRec) == 0);
+
+inline char* StorageOf(ZelOutRec* r) { return reinterpret_cast<char*>(r) - kRoomHead; }
+inline size_t RoomOf(ZelOutRec* r) {
+    size_t room;
+    std::memcpy(&room, StorageOf(r), sizeof room);
+    return room;
+}
+
 void FreeOutRec(ZelOutRec* r) {
-    if (!Compact(r)) FreeBlockRecord(r->block);
+    const bool compact = Compact(r);
+    if (!compact) FreeBlockRecord(r->block);
     for (char* t : r->t) std::free(t);
-    std::free(r);
+    std::free(compact ? StorageOf(r) : reinterpret_cast<char*>(r));
 }
 
 [[gnu::always_inline]] inline void LinkRecord(GlVar ctx, ZelOutRec* r) {
@@ -343,11 +355,11 @@ struct BlockBuffers : ContextPart {
     int motionKind = 0;
     BoundName<ZelRegister> numbering;           // the register that numbers the blocks
     ~BlockBuffers() override {
-        for (int k = 0; k < spareCount; ++k) std::free(spares[k]);
+        for (int k = 0; k < spareCount; ++k) std::free(StorageOf(spares[k]));
     }
-    // Keeps r's storage; when all places are taken, the smallest storage goes.
+    // Keeps a compact record's storage; when all places are taken, the smallest storage goes.
     void Keep(ZelOutRec* r) {
-        size_t size = malloc_usable_size(r);
+        size_t size = RoomOf(r);
         if (spareCount < kSpares) {
             spares[spareCount] = r;
             room[spareCount++] = size;
@@ -357,14 +369,15 @@ struct BlockBuffers : ContextPart {
         for (int k = 1; k < kSpares; ++k)
             if (room[k] < room[smallest]) smallest = k;
         if (room[smallest] >= size) {
-            std::free(r);
+            std::free(StorageOf(r));
             return;
         }
-        std::free(spares[smallest]);
+        std::free(StorageOf(spares[smallest]));
         spares[smallest] = r;
         room[smallest] = size;
     }
-    // Kept storage of at least size bytes, given up by the buffers; null when none is large enough.
+    // Kept storage of a record of at least size bytes, its room before it, given up by the buffers;
+    // null when none is large enough.
     char* Take(size_t size) {
         for (int k = 0; k < spareCount; ++k) {
             if (room[k] < size) continue;
@@ -398,11 +411,14 @@ constexpr size_t kRecordRun = 16;
 // New storage is made in steps of this size: blocks of about the same size take each other's.
 constexpr size_t kRecordStep = 64;
 
-// Storage for a record of size bytes, in steps of kRecordStep (the caller sets every field).
+// Storage for a record of size bytes, in steps of kRecordStep, its room before it (the caller sets
+// every field of the record). The room's word takes no more heap: a block's size word leaves it.
 [[gnu::noinline]] char* NewRecordStorage(size_t size) {
-    auto* mem = static_cast<char*>(std::malloc((size + kRecordStep - 1) / kRecordStep * kRecordStep));
+    size_t room = (size + kRecordStep - 1) / kRecordStep * kRecordStep;
+    auto* mem = static_cast<char*>(std::malloc(room + kRoomHead));
     if (!mem) throw std::bad_alloc();
-    return mem;
+    std::memcpy(mem, &room, sizeof room);
+    return mem + kRoomHead;
 }
 
 [[gnu::always_inline]] inline BlockRecord NewBlockRecord(size_t count, size_t texts, int number, BlockBuffers& buffers) {
@@ -445,10 +461,12 @@ void TrimRecords(GlVar ctx, OutState& st) {
         if (o->cur == r) o->cur = o->first;
         if (r->type == 1) --st.keptBlocks;
         if (Compact(r)) {
-            for (char*& t : r->t) {
-                if (!t) continue;
-                std::free(t);
-                t = nullptr;
+            if ((reinterpret_cast<uintptr_t>(r->t[0]) | reinterpret_cast<uintptr_t>(r->t[1]) |
+                 reinterpret_cast<uintptr_t>(r->t[2])) != 0) [[unlikely]] {
+                for (char*& t : r->t) {
+                    std::free(t);
+                    t = nullptr;
+                }
             }
             Buffers(ctx, st).Keep(r);
         } else {

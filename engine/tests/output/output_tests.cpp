@@ -532,6 +532,19 @@ TEST_F(BlockTest, RecordsKeepTheLastBlocksOnly) {
     EXPECT_EQ(ctx->output->first->prev, nullptr);
 }
 
+// Records of small and middle sizes dropped while large ones are made: kept storage is taken,
+// given up for larger and freed.
+TEST_F(BlockTest, RecordsOfManySizesKeepTheLastBlocks) {
+    const std::string small = "A", middle(300, 'B'), large(1000, 'C');
+    Post("I = 0\nWHILE (I < 5000)\nOUTPUT('" + small + "', NEWLIN)\nOUTPUT('" + middle +
+         "', NEWLIN)\nI = I + 1\nENDWHILE\nI = 0\nWHILE (I < 30)\nOUTPUT('" + large +
+         "', I, NEWLIN)\nI = I + 1\nENDWHILE");
+    std::vector<std::string> b = Blocks();
+    ASSERT_EQ(b.size(), 10000u);
+    for (size_t k = 0; k < b.size() - 30; ++k) ASSERT_EQ(b[k], k % 2 ? middle : small) << k;
+    for (size_t k = 0; k < 30; ++k) EXPECT_EQ(b[b.size() - 30 + k], large + " " + std::to_string(k));
+}
+
 TEST_F(BlockTest, ControllerLimitsWarnOnce) {
     Post("SYSTEM.CON_NOBLOCKS = 2\nSYSTEM.CON_MEMORY = 6\nOUTPUT('AB',NEWLIN)\nOUTPUT('CD',NEWLIN)\nOUTPUT('EF',NEWLIN)\nOUTPUT('GH',NEWLIN)");
     EXPECT_EQ(errors(), (std::vector<std::string>{"controller limit reached: SYSTEM.CON_NOBLOCKS",
