@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,26 @@ protected:
         std::string path = dir + "/in.apt";
         std::ofstream(path, std::ios::binary) << text;
         return path;
+    }
+    // The statements of path as describe tells them; with change, each record is handed to it
+    // (with its index) and given back to the reader, else freed.
+    template <class Describe>
+    std::vector<std::string> ReadGivingBack(const std::string& path, Describe describe,
+                                            const std::function<void(ZelStatement*, int)>& change) {
+        std::vector<std::string> out;
+        ClReader r(ctx);
+        EXPECT_TRUE(r.OpenFile(path.c_str()));
+        ZelStatement* s = nullptr;
+        for (int k = 0; r.Next(s) == ClReader::Result::Statement; ++k) {
+            out.push_back(describe(s));
+            if (!change) {
+                zel::lang::FreeStatement(s);
+                continue;
+            }
+            change(s, k);
+            r.Recycle(s);
+        }
+        return out;
     }
     // Statements as "line:text", then "END" or "DAMAGED line: problem".
     std::vector<std::string> ReadAll(ClReader& r) {
@@ -345,37 +366,30 @@ TEST_F(ReaderTest, RecordsGivenBackWholeReadTheSame) {
     std::string path = Write("GOTO/1,2,3\nGOTO/10.125,-20.5,30.0625\nGOTO/1,2,3\n"
                              "GOTO/123456.123456789,-98765.4321,0.000000000001\nGOTO/1,2,3\nRAPID\nRAPID\n"
                              "FROM/0,0,0,0,0,1\nFROM/1,1,1,0,0,1\nGOTO/4,5,6\nGOTO/7,8,9\nGOTO/1,1,1\nEND\n");
-    auto readAll = [&](bool recycle) {
-        std::vector<std::string> out;
-        ClReader r(ctx);
-        EXPECT_TRUE(r.OpenFile(path.c_str()));
-        ZelStatement* s = nullptr;
-        for (int k = 0; r.Next(s) == ClReader::Result::Statement; ++k) {
-            std::string line = std::to_string(s->lineNo) + ":" + Describe(s) + ":" + std::to_string(s->code) + "," +
-                               std::to_string(s->flags);
-            for (int p = 0; p < s->nparams; ++p)
-                line += std::string("|") + (s->params[p].text ? s->params[p].text : "(null)") +
-                        (s->params[p].key ? s->params[p].key : "");
-            out.push_back(line);
-            if (!recycle) {
-                zel::lang::FreeStatement(s);
-                continue;
-            }
-            s->flags = 7;
-            s->code = 9;
-            if (k == 1) s->params[0].key = strdup("KEY");
-            if (k == 2) {
-                std::free(s->params[1].text);
-                s->params[1].text = nullptr;
-            }
-            if (k == 4) {
-                std::free(s->params[2].text);
-                s->params[2].text = strdup("a longer text than any number of the input");
-            }
-            if (k == 9) s->lines = ZelAPI_POST_AddToList(nullptr, "GOTO/4,5,6");
-            r.Recycle(s);
+    auto describe = [](ZelStatement* s) {
+        std::string line = std::to_string(s->lineNo) + ":" + Describe(s) + ":" + std::to_string(s->code) + "," +
+                           std::to_string(s->flags);
+        for (int p = 0; p < s->nparams; ++p)
+            line += std::string("|") + (s->params[p].text ? s->params[p].text : "(null)") +
+                    (s->params[p].key ? s->params[p].key : "");
+        return line;
+    };
+    auto change = [](ZelStatement* s, int k) {
+        s->flags = 7;
+        s->code = 9;
+        if (k == 1) s->params[0].key = strdup("KEY");
+        if (k == 2) {
+            std::free(s->params[1].text);
+            s->params[1].text = nullptr;
         }
-        return out;
+        if (k == 4) {
+            std::free(s->params[2].text);
+            s->params[2].text = strdup("a longer text than any number of the input");
+        }
+        if (k == 9) s->lines = ZelAPI_POST_AddToList(nullptr, "GOTO/4,5,6");
+    };
+    auto readAll = [&](bool recycle) {
+        return ReadGivingBack(path, describe, recycle ? std::function<void(ZelStatement*, int)>(change) : nullptr);
     };
     std::vector<std::string> fresh = readAll(false);
     ASSERT_EQ(fresh.size(), 13u);
@@ -391,28 +405,21 @@ TEST_F(ReaderTest, RecordsGivenBackWaitForLinesOfTheirCount) {
     std::string path = Write("GOTO/1,2,3\nFEDRAT/100\nGOTO/4,5,6\nFEDRAT/200\nGOTO/7,8,9\nRAPID\nGOTO/1.5,2.5,3.5\n"
                              "RAPID\nFROM/0,0,0,0,0,1\nGOTO/9,9,9\nFROM/1,1,1,0,0,1\nGOTO/8,8,8\nFEDRAT/300\n"
                              "FEDRAT/400\nGOTO/0,0,0\nEND\n");
-    auto readAll = [&](bool recycle) {
-        std::vector<std::string> out;
-        ClReader r(ctx);
-        EXPECT_TRUE(r.OpenFile(path.c_str()));
-        ZelStatement* s = nullptr;
-        for (int k = 0; r.Next(s) == ClReader::Result::Statement; ++k) {
-            std::string line = std::to_string(s->lineNo) + ":" + Describe(s);
-            for (int p = 0; p < s->nparams; ++p)
-                line += std::string("|") + s->params[p].text + (s->params[p].key ? s->params[p].key : "");
-            out.push_back(line);
-            if (!recycle) {
-                zel::lang::FreeStatement(s);
-                continue;
-            }
-            if (k == 0) s->params[2].key = strdup("KEY");
-            if (k == 1) {
-                std::free(s->params[0].text);
-                s->params[0].text = nullptr;
-            }
-            r.Recycle(s);
+    auto describe = [](ZelStatement* s) {
+        std::string line = std::to_string(s->lineNo) + ":" + Describe(s);
+        for (int p = 0; p < s->nparams; ++p)
+            line += std::string("|") + s->params[p].text + (s->params[p].key ? s->params[p].key : "");
+        return line;
+    };
+    auto change = [](ZelStatement* s, int k) {
+        if (k == 0) s->params[2].key = strdup("KEY");
+        if (k == 1) {
+            std::free(s->params[0].text);
+            s->params[0].text = nullptr;
         }
-        return out;
+    };
+    auto readAll = [&](bool recycle) {
+        return ReadGivingBack(path, describe, recycle ? std::function<void(ZelStatement*, int)>(change) : nullptr);
     };
     std::vector<std::string> fresh = readAll(false);
     ASSERT_EQ(fresh.size(), 16u);
