@@ -1277,9 +1277,15 @@ const std::vector<Shape>& Shapes() {
 class ShapeCheck {
 public:
     void start(std::string_view section) {
-        shape_ = nullptr;
-        for (const Shape& s : Shapes())
-            if (SameName(s.section, section)) shape_ = &s;
+        // Records of one kind most often follow each other: the last kind's shape is kept (a
+        // record's kind is never empty).
+        if (!SameName(lastSection_, section)) {
+            lastShape_ = nullptr;
+            for (const Shape& s : Shapes())
+                if (SameName(s.section, section)) lastShape_ = &s;
+            lastSection_ = section;
+        }
+        shape_ = lastShape_;
         if (shape_) {
             fixedNames_ = shape_->fixedKeys.data();
             fixedCount_ = shape_->fixed.size();
@@ -1398,6 +1404,8 @@ private:
         return false;
     }
     const Shape* shape_ = nullptr;
+    const Shape* lastShape_ = nullptr;  // the shape of lastSection_
+    std::string_view lastSection_;
     const NameKey* fixedNames_ = nullptr;  // the shape's names, at hand
     const NameKey* subNames_ = nullptr;
     size_t fixedCount_ = 0, subCount_ = 0;
