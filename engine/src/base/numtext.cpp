@@ -412,6 +412,31 @@ constexpr auto kInverse5 = [] {
     return used ? text + used : nullptr;
 }
 
+// An integer part of one to four digits at p into w; nullptr for none or more (each byte is only
+// read when the one before it is a digit).
+[[gnu::always_inline]] inline const char* TakeShortInteger(const char* p, uint64_t& w) {
+    unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned('0');
+    if (d0 >= 10) return nullptr;
+    unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned('0');
+    if (d1 >= 10) {
+        w = d0;
+        return p + 1;
+    }
+    unsigned d2 = static_cast<unsigned char>(p[2]) - unsigned('0');
+    if (d2 >= 10) {
+        w = d0 * 10 + d1;
+        return p + 2;
+    }
+    unsigned d3 = static_cast<unsigned char>(p[3]) - unsigned('0');
+    if (d3 >= 10) {
+        w = d0 * 100 + d1 * 10 + d2;
+        return p + 3;
+    }
+    if (static_cast<unsigned char>(p[4]) - unsigned('0') < 10) return nullptr;
+    w = d0 * 1000 + d1 * 100 + d2 * 10 + d3;
+    return p + 4;
+}
+
 // ParseRealPadded for a number of a list, where sixteen bytes may be read from the byte after an
 // integer part on. Up to four integer digits with no exponent are read here: alone, with a
 // fraction of up to 7 digits (one exact division, as ParseReal's usual path), or with one of 8 to
@@ -420,9 +445,9 @@ constexpr auto kInverse5 = [] {
 [[gnu::always_inline]] inline const char* ParseRealInList(const char* text, double& value) {
 #ifdef __SSE2__
     const char* p = text + (*text == '+' || *text == '-');
-    uint64_t w = 0;
-    const char* q = TakeDigits(p, w);
-    if (static_cast<size_t>(q - p) - 1 < 4) {
+    uint64_t w;
+    const char* q = TakeShortInteger(p, w);
+    if (q) {
         double v;
         if (*q != '.') {
             if ((*q | 0x20) == 'e') return WideEnd(text, value);
