@@ -169,6 +169,14 @@ public:
         }
         return EvalNode(n, out, err);
     }
+    // Eval into an out that clearValue has just left as a new value.
+    [[gnu::always_inline]] bool EvalCleared(const Node& n, Value& out, EvalError& err) {
+        if (n.op == Node::Named) {
+            if (Family* fam = BoundFamily(n)) return fam->GetBoundCleared(ctx_, n.familySlot, n.name, out, err);
+            return ReadNamedUnbound(n, out, err);
+        }
+        return Eval(n, out, err);
+    }
     bool Read(const std::string& name, Value& out, EvalError& err);
     // Read and Write of a Named node through the look-ups it keeps: a bound family path without
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.

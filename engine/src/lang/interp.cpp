@@ -1522,7 +1522,7 @@ private:
                 continue;
             }
             clearValue(s.value);
-            if (!ex_.Eval(*a.expr, s.value, err)) {
+            if (!ex_.EvalCleared(*a.expr, s.value, err)) {
                 Report(err);
                 return false;
             }
