@@ -24,6 +24,7 @@ bool Family::GetBound(GlVar ctx, int, const std::string& path, Value& out, EvalE
 }
 
 bool Family::GetBoundCleared(GlVar ctx, int slot, const std::string& path, Value& out, EvalError& err) {
+    if (!out.s.empty()) out.s.clear();
     return GetBound(ctx, slot, path, out, err);
 }
 

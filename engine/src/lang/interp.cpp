@@ -1521,7 +1521,7 @@ private:
                 }
                 continue;
             }
-            clearValue(s.value);
+            clearValueButText(s.value);
             if (!ex_.EvalCleared(*a.expr, s.value, err)) {
                 Report(err);
                 return false;

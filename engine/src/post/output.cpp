@@ -1857,9 +1857,11 @@ public:
         return GetBoundAnyway(ctx, slot, path, out, err);
     }
 
-    // GetBound's common cases into a cleared out: only what differs from a new value.
+    // GetBound's common cases into an out cleared but for its text: only what differs from a new
+    // value.
     bool GetBoundCleared(GlVar ctx, int slot, const std::string& path, lang::Value& out,
                          lang::EvalError& err) override {
+        if (!out.s.empty()) out.s.clear();
         if (Binding* b = bindings_.At(slot))
             if (ZelRegister* r = b->reg.Held(ctx->prj->registers)) {
                 if (b->field == RegField::Record) {
@@ -2186,7 +2188,8 @@ public:
         return GetBoundAnyway(ctx, slot, path, out, err);
     }
 
-    // GetBound into a cleared out: MODE.MODAL without clearing it again.
+    // GetBound into an out cleared but for its text: MODE.MODAL without clearing it again, nor
+    // copying the name into a text that holds it.
     bool GetBoundCleared(GlVar ctx, int slot, const std::string& path, lang::Value& out,
                          lang::EvalError& err) override {
         if (Binding* b = bindings_.At(slot); b && b->kind == Binding::Modal)
@@ -2194,6 +2197,7 @@ public:
                 ModalOf<true>(g, b->group, out);
                 return true;
             }
+        if (!out.s.empty()) out.s.clear();
         return GetBoundAnyway(ctx, slot, path, out, err);
     }
 
@@ -2295,7 +2299,7 @@ private:
     // count of values made before it (modulo kModalTags, a multiple of the entries), so that the
     // entry of st_.modal that keeps the group is i less one modulo the entries.
     // bound: the binding that found g just now (its stamp is NamesStamp).
-    // cleared: out is as clearValue left it (its number and reals 0).
+    // cleared: out is as clearValueButText left it (its number and reals 0, its text any).
     template <bool cleared = false>
     void ModalOf(ZelModeGroup* g, const BoundName<ZelModeGroup>& bound, lang::Value& out) {
         ModalOf<cleared>(g, bound.head, bound.freed, out, bound.stamp, bound.same ? &bound.name : nullptr);
@@ -2318,7 +2322,8 @@ private:
         st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
         // The name last: nothing else is kept across its copy.
         if (name) {
-            out.s.assign(*name);
+            if (!cleared || out.s.size() != name->size() || std::memcmp(out.s.data(), name->data(), name->size()) != 0)
+                out.s.assign(*name);
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);
