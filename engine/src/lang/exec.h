@@ -169,6 +169,14 @@ public:
         }
         return EvalNode(n, out, err);
     }
+    // Eval into an out that clearValueButText has just left as a new value but for its text.
+    [[gnu::always_inline]] bool EvalCleared(const Node& n, Value& out, EvalError& err) {
+        if (n.op == Node::Named)
+            if (Family* fam = BoundFamily(n)) return fam->GetBoundCleared(ctx_, n.familySlot, n.name, out, err);
+        if (!out.s.empty()) out.s.clear();
+        if (n.op == Node::Named) return ReadNamedUnbound(n, out, err);
+        return Eval(n, out, err);
+    }
     bool Read(const std::string& name, Value& out, EvalError& err);
     // Read and Write of a Named node through the look-ups it keeps: a bound family path without
     // more ado, anything else in ReadNamedSlow / WriteNamedSlow.

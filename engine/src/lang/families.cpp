@@ -23,6 +23,11 @@ bool Family::GetBound(GlVar ctx, int, const std::string& path, Value& out, EvalE
     return Get(ctx, path, out, err);
 }
 
+bool Family::GetBoundCleared(GlVar ctx, int slot, const std::string& path, Value& out, EvalError& err) {
+    if (!out.s.empty()) out.s.clear();
+    return GetBound(ctx, slot, path, out, err);
+}
+
 bool Family::SetBound(GlVar ctx, int, const std::string& path, const Value& v, EvalError& err) {
     return Set(ctx, path, v, err);
 }

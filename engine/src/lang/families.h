@@ -33,6 +33,9 @@ public:
     // Get and Set of a bound path (the path is given too); by default Get and Set.
     virtual bool GetBound(GlVar ctx, int slot, const std::string& path, Value& out, EvalError& err);
     virtual bool SetBound(GlVar ctx, int slot, const std::string& path, const Value& v, EvalError& err);
+    // GetBound into an out that clearValueButText has just left as a new value but for its text
+    // (a family need not clear the rest again); by default the text cleared and GetBound.
+    virtual bool GetBoundCleared(GlVar ctx, int slot, const std::string& path, Value& out, EvalError& err);
 };
 
 // Registers (or, with null, removes) the family answering paths whose first segment is prefix

@@ -1521,8 +1521,8 @@ private:
                 }
                 continue;
             }
-            clearValue(s.value);
-            if (!ex_.Eval(*a.expr, s.value, err)) {
+            clearValueButText(s.value);
+            if (!ex_.EvalCleared(*a.expr, s.value, err)) {
                 Report(err);
                 return false;
             }

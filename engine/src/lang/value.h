@@ -71,6 +71,16 @@ void assignOther(Value& dst, const Value& src);
     v.recKind = 0;
 }
 
+// clearValue but for the text, left as it is.
+[[gnu::always_inline]] inline void clearValueButText(Value& v) {
+    v.kind = ZV_UNDEF;
+    v.i = 0;
+    v.d = 0;
+    zeroReals(v.v);
+    v.rec = nullptr;
+    v.recKind = 0;
+}
+
 // Number of reals a kind carries in v (0 for the scalar kinds).
 int realCount(int kind);
 

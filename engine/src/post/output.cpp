@@ -1857,6 +1857,36 @@ public:
         return GetBoundAnyway(ctx, slot, path, out, err);
     }
 
+    // GetBound's common cases into an out cleared but for its text: only what differs from a new
+    // value.
+    bool GetBoundCleared(GlVar ctx, int slot, const std::string& path, lang::Value& out,
+                         lang::EvalError& err) override {
+        if (!out.s.empty()) out.s.clear();
+        if (Binding* b = bindings_.At(slot))
+            if (ZelRegister* r = b->reg.Held(ctx->prj->registers)) {
+                if (b->field == RegField::Record) {
+                    out.kind = ZV_POINTER;
+                    out.rec = r;
+                    out.recKind = ZP_REGISTER;
+                    return true;
+                }
+                const ZelValue* rec = r->value;
+                if (b->field == RegField::Value) {
+                    if (!rec || rec->kind == ZV_REAL) {
+                        out.kind = ZV_REAL;
+                        out.d = rec ? rec->u.d : r->initial;
+                        return true;
+                    }
+                    if (rec->kind == ZV_INT) {
+                        out.kind = ZV_INT;
+                        out.i = rec->u.i;
+                        return true;
+                    }
+                }
+            }
+        return GetBoundAnyway(ctx, slot, path, out, err);
+    }
+
     // A number v over the register value rec, which holds no text: its kind and number.
     static void StoreNumberOver(ZelValue* rec, const lang::Value& v) {
         rec->kind = v.kind;
@@ -2158,6 +2188,19 @@ public:
         return GetBoundAnyway(ctx, slot, path, out, err);
     }
 
+    // GetBound into an out cleared but for its text: MODE.MODAL without clearing it again, nor
+    // copying the name into a text that holds it.
+    bool GetBoundCleared(GlVar ctx, int slot, const std::string& path, lang::Value& out,
+                         lang::EvalError& err) override {
+        if (Binding* b = bindings_.At(slot); b && b->kind == Binding::Modal)
+            if (ZelModeGroup* g = b->group.Held(ctx->prj->groups)) [[likely]] {
+                ModalOf<true>(g, b->group, out);
+                return true;
+            }
+        if (!out.s.empty()) out.s.clear();
+        return GetBoundAnyway(ctx, slot, path, out, err);
+    }
+
     [[gnu::noinline]] bool GetBoundAnyway(GlVar ctx, int slot, const std::string& path, lang::Value& out,
                                           lang::EvalError& err) {
         Binding* b = bindings_.At(slot);
@@ -2256,10 +2299,13 @@ private:
     // count of values made before it (modulo kModalTags, a multiple of the entries), so that the
     // entry of st_.modal that keeps the group is i less one modulo the entries.
     // bound: the binding that found g just now (its stamp is NamesStamp).
+    // cleared: out is as clearValueButText left it (its number and reals 0, its text any).
+    template <bool cleared = false>
     void ModalOf(ZelModeGroup* g, const BoundName<ZelModeGroup>& bound, lang::Value& out) {
-        ModalOf(g, bound.head, bound.freed, out, bound.stamp, bound.same ? &bound.name : nullptr);
+        ModalOf<cleared>(g, bound.head, bound.freed, out, bound.stamp, bound.same ? &bound.name : nullptr);
     }
     // now: NamesStamp; name: g's name when known as a string.
+    template <bool cleared = false>
     void ModalOf(ZelModeGroup* g, ZelModeGroup* head, unsigned long long freed, lang::Value& out,
                  unsigned long long now, const std::string* name = nullptr) {
         unsigned long long count = st_.nextModal++;
@@ -2267,14 +2313,17 @@ private:
         int tag = static_cast<int>(count % OutState::kModalTags) + 1;
         out.kind = ZV_POINTER;
         out.i = tag;
-        out.d = 0;
-        lang::zeroReals(out.v);
+        if (!cleared) {
+            out.d = 0;
+            lang::zeroReals(out.v);
+        }
         out.rec = g->current && g->current->nfuncs > 0 ? g->current->funcs[0] : nullptr;
         out.recKind = ZP_FUNCTION;
         st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
         // The name last: nothing else is kept across its copy.
         if (name) {
-            out.s.assign(*name);
+            if (!cleared || out.s.size() != name->size() || std::memcmp(out.s.data(), name->data(), name->size()) != 0)
+                out.s.assign(*name);
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);
