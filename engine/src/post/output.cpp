@@ -701,7 +701,7 @@ void AddWord(OutState& st, OutWord&& w) {
 // OutputRegister the general way.
 [[gnu::noinline]] void OutputRegisterAnyway(GlVar ctx, OutState& st, ZelRegister* r) {
     bool quiet;
-    double number;
+    double number = 0;  // SameAsWritten sets it for a number
     if (!SameAsWritten(st, r, quiet, number)) OutputRegisterWord(ctx, st, r, quiet, number);
 }
 
