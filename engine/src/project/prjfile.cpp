@@ -1529,9 +1529,12 @@ void Sections::parse(bool summaryOnly) {
         cur->grouped = grouped;
         cur->groups = groups;
     };
-    for (size_t k = 1; k < nrows; ++k) {
-        std::string_view l = rows[k];
-        int no = static_cast<int>(k) + 1;
+    // The rows by a pointer of their own, with their line numbers.
+    const std::string_view* const last = rows + nrows;
+    int no = 1;
+    for (const std::string_view* row = rows + 1; row < last; ++row) {
+        const std::string_view l = *row;
+        ++no;
         if (l.empty() || l[0] == '#') continue;
         // Most lines have no blank at either end: they are their own trimmed text.
         const bool blankEnds = IsBlankChar(l[0]) || IsBlankChar(l.back());
@@ -1574,8 +1577,11 @@ void Sections::parse(bool summaryOnly) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.value = {};
             f.isBlock = true;
+            const size_t k = static_cast<size_t>(row - rows);
             f.block = rows + k + 1;  // the row list stays where it is from here on
-            k = BlockRows(rows, nrows, k, f, no);
+            const size_t end = BlockRows(rows, nrows, k, f, no);
+            row = rows + end;
+            no = static_cast<int>(end) + 1;
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
             if (blankEnds) {
