@@ -1529,12 +1529,13 @@ void Sections::parse(bool summaryOnly) {
         cur->grouped = grouped;
         cur->groups = groups;
     };
-    // The rows by a pointer of their own, with their line numbers.
+    // The rows by a pointer of their own, their line numbers counted alongside; no stays the line of
+    // the row the field starts in.
     const std::string_view* const last = rows + nrows;
-    int no = 1;
+    int lineNo = 1;
     for (const std::string_view* row = rows + 1; row < last; ++row) {
         const std::string_view l = *row;
-        ++no;
+        const int no = ++lineNo;
         if (l.empty() || l[0] == '#') continue;
         // Most lines have no blank at either end: they are their own trimmed text.
         const bool blankEnds = IsBlankChar(l[0]) || IsBlankChar(l.back());
@@ -1581,7 +1582,7 @@ void Sections::parse(bool summaryOnly) {
             f.block = rows + k + 1;  // the row list stays where it is from here on
             const size_t end = BlockRows(rows, nrows, k, f, no);
             row = rows + end;
-            no = static_cast<int>(end) + 1;
+            lineNo = static_cast<int>(end) + 1;
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
             if (blankEnds) {
