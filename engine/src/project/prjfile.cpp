@@ -1518,18 +1518,24 @@ void Sections::parse(bool summaryOnly) {
     // The current record's count and groups, kept at hand and written to it when it ends.
     size_t count = 0, grouped = 0;
     uint32_t groups = 0;
-    // The field list's storage and count, at hand (set back in the list before it is read).
+    // The field list's storage, its next field and its end, at hand (the count is set back in the
+    // list before it is read).
     Field* all = fields_.data();
-    size_t built = fields_.size();
+    Field* next = all + fields_.size();
+    Field* room = all + fields_.capacity();
     auto close = [&] {
         if (!cur) return;
         cur->count = count;
         cur->grouped = grouped;
         cur->groups = groups;
     };
-    for (size_t k = 1; k < nrows; ++k) {
-        std::string_view l = rows[k];
-        int no = static_cast<int>(k) + 1;
+    // The rows by a pointer of their own, their line numbers counted alongside; no stays the line of
+    // the row the field starts in.
+    const std::string_view* const last = rows + nrows;
+    int lineNo = 1;
+    for (const std::string_view* row = rows + 1; row < last; ++row) {
+        const std::string_view l = *row;
+        const int no = ++lineNo;
         if (l.empty() || l[0] == '#') continue;
         // Most lines have no blank at either end: they are their own trimmed text.
         const bool blankEnds = IsBlankChar(l[0]) || IsBlankChar(l.back());
@@ -1540,7 +1546,7 @@ void Sections::parse(bool summaryOnly) {
         }
         if (l[0] == '[') {
             close();
-            fields_.resize(built);
+            fields_.resize(static_cast<size_t>(next - all));
             if (summaryOnly && list.size() >= 2) return;
             cur = header(l, no, kinds, shape);
             count = grouped = 0;
@@ -1551,13 +1557,15 @@ void Sections::parse(bool summaryOnly) {
         }
         if (!cur) throw Damaged{no, "field outside a record"};
         // Built in place; a damaged file leaves it behind with the rest of the reader.
-        if (built == fields_.capacity()) [[unlikely]] {
+        if (next == room) [[unlikely]] {
+            const size_t built = static_cast<size_t>(next - all);
             fields_.reserve(built * 2 + 64);
             all = fields_.data();
+            next = all + built;
+            room = all + fields_.capacity();
         }
-        const size_t self = built++;
         // Its members as Field() has them; the name and the value are written on each path below.
-        Field& f = all[self];
+        Field& f = *next++;
         f.isBlock = false;
         f.used = false;
         f.slot = 0;
@@ -1570,8 +1578,11 @@ void Sections::parse(bool summaryOnly) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.value = {};
             f.isBlock = true;
+            const size_t k = static_cast<size_t>(row - rows);
             f.block = rows + k + 1;  // the row list stays where it is from here on
-            k = BlockRows(rows, nrows, k, f, no);
+            const size_t end = BlockRows(rows, nrows, k, f, no);
+            row = rows + end;
+            lineNo = static_cast<int>(end) + 1;
         } else {
             if (eq == std::string_view::npos) throw Damaged{no, "bad field line"};
             if (blankEnds) {
@@ -1610,6 +1621,7 @@ void Sections::parse(bool summaryOnly) {
         } else {
             cur->ordered = false;
             shape.stop();
+            const size_t self = static_cast<size_t>(&f - all);
             if (count < kDirectNames) {
                 for (size_t q = cur->first; q < self && !repeated; ++q) repeated = SameName(all[q].name, f.name);
             } else {
@@ -1623,7 +1635,7 @@ void Sections::parse(bool summaryOnly) {
         ++count;
     }
     close();
-    fields_.resize(built);
+    fields_.resize(static_cast<size_t>(next - all));
 }
 
 // The storage of index lists, kept from record to record on each thread (small lists only).

@@ -261,6 +261,9 @@ const DamageCase kDamage[] = {
      "bad field line"},
     {"RepeatedKey", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal = 1\nmodal = 0\nbefore"); },
      0, "repeated key"},
+    // A text block given twice: the second block's first line is named.
+    {"RepeatedBlockKey", [](const std::string& g) { return Replace(g, "isoCode <<", "isoCode <<\n|x\n>>\nisoCode <<"); },
+     0, "repeated key: isoCode"},
     // A long record: an early key given again far down, and a repeat among the later keys.
     {"RepeatedEarlyKeyFarDown",
      [](const std::string& g) { return Replace(g, "format.2.number = 0\n", "format.2.number = 0\nmodal = 0\n"); }, 0,
@@ -370,6 +373,7 @@ TEST_P(DamagedFiles, AreRefusedWholeWithTheirLine) {
     }
     if (std::string(c.name) == "TruncatedInBlock") line = LineOf(good, "isoCode <<");
     if (std::string(c.name) == "WrongMessageCount") line = LineOf(good, "messages = 1");
+    if (std::string(c.name) == "RepeatedBlockKey") line = LineOf(good, "isoCode <<") + 3;
     if (std::string(c.name) == "UnknownMember" || std::string(c.name) == "UnknownGroup")
         line = LineOf(good, "member = \"LINEAR\"");
 
