@@ -1328,6 +1328,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     BlockRecord record{};
+    bool inStream = false;  // the text was written where the stream's buffer ends
     bool sys = false;  // SysFresh, with nothing run since
     if (count) {
         int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
@@ -1353,13 +1354,19 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         static_assert(kLineRun >= kCopyRun);
         size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun +
                       count * (2 + contSize) + recTexts;
-        if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
         // A line of the whole block with every blank it could take and a continuation fits the
         // limit: no word can break it.
         if (most - kLineRun <= limit) limit = 0;
         record = NewBlockRecord(count, recTexts, blockNumber, buffers);
         char* recText = record.texts;
-        char* const base = textBuffer.buffer.data();
+        // The text is written once, where the stream's buffer ends when it has the room.
+        char* base = StreamLineRoom(st.current, most, eob);
+        if (base) {
+            inStream = true;
+        } else {
+            if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+            base = textBuffer.buffer.data();
+        }
         char* p = base;
         // The text at from, n bytes, put at q; the end of what was put.
         auto put = [](char* q, const char* from, size_t n) {  // mostly empty texts: no call for them
@@ -1367,16 +1374,26 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             std::memcpy(q, from, n);
             return q + n;
         };
-        // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
-        // own buffer or a heap block of more, a word text's place): one fixed-size copy, the bytes
-        // past its end overwritten by what follows or lying in the room.
+        // A word's text put at q in the line and, with its end, at t in the record's texts, both moved
+        // past it; where it went in the record. A text shorter than the run lies in storage of at least
+        // kCopyRun bytes (a word text's place): loaded once as one fixed-size run and stored at both, the
+        // bytes past its end overwritten by what follows or lying in the room.
         static_assert(AddressText::kInline >= kCopyRun && ValueText::kInline >= kCopyRun);
-        auto putWord = [](char* q, const auto& text) {
-            if (text.size() < kCopyRun)
-                std::memcpy(q, text.data(), kCopyRun);
-            else
-                std::memcpy(q, text.data(), text.size());
-            return q + text.size();
+        static_assert(kCopyRun == 16 && kRecordRun == kCopyRun);
+        auto putWord = [](char*& q, char*& t, const auto& text) {
+            const size_t n = text.size();
+            char* kept = t;
+            if (n < kCopyRun) {
+                const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(q), run);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(t), run);
+            } else {
+                std::memcpy(q, text.data(), n);
+                std::memcpy(t, text.data(), n + 1);
+            }
+            q += n;
+            t += n + 1;
+            return kept;
         };
         p = put(p, head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
@@ -1407,14 +1424,18 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
                 std::memset(p, ' ', blanks);
                 p += blanks;
             }
-            if (showAddress) p = putWord(p, w.address);
-            p = putWord(p, w.value);
+            char* address = nullptr;
+            if (showAddress)
+                address = putWord(p, recText, w.address);
+            else if (addressed)
+                address = RecordText(recText, w.address);
+            char* value = putWord(p, recText, w.value);
             ++lineWords;
             ZelWord* rw = record.words + i;
             rw->prev = i ? rw - 1 : nullptr;
             rw->next = i + 1 < count ? rw + 1 : nullptr;
-            rw->address = addressed ? RecordText(recText, w.address) : nullptr;
-            rw->value = RecordText(recText, w.value);
+            rw->address = address;
+            rw->value = value;
             rw->flags = kWordWritten | (blanks ? kWordBlank : 0u);
         }
         if (numbered) record.words[0].flags |= kWordNumber;
@@ -1422,7 +1443,10 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (!count) record = NewBlockRecord(0, 0, 0, buffers);
-    if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
+    if (inStream)
+        StreamEndLine(st.current, text.size(), eob);
+    else if (st.current)
+        StreamWrite(st.current, text.data(), text.size(), eob);
     ZelOutRec* r = record.rec;
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
