@@ -457,7 +457,11 @@ void TrimRecords(GlVar ctx, OutState& st) {
     while (st.keptBlocks > kKeptBlocks && o->first) {
         ZelOutRec* r = o->first;
         o->first = r->next;
-        if (o->first) o->first->prev = nullptr;
+        if (o->first) {
+            o->first->prev = nullptr;
+            // The next block drops it: its head (another line than its links) is fetched meanwhile.
+            __builtin_prefetch(o->first);
+        }
         if (o->cur == r) o->cur = o->first;
         if (r->type == 1) --st.keptBlocks;
         if (Compact(r)) {
