@@ -361,6 +361,13 @@ struct BlockBuffers : ContextPart {
     void Keep(ZelOutRec* r) {
         size_t size = RoomOf(r);
         if (spareCount < kSpares) {
+            // A block soon takes it: the lines past the head, which the drop read, fetched meanwhile
+            // (those of a usual block; prefetches past its end fetch, never fault).
+            const char* storage = StorageOf(r);
+            __builtin_prefetch(storage + 64, 1);
+            __builtin_prefetch(storage + 128, 1);
+            __builtin_prefetch(storage + 192, 1);
+            __builtin_prefetch(storage + 256, 1);
             spares[spareCount] = r;
             room[spareCount++] = size;
             return;
