@@ -1076,10 +1076,10 @@ bool CodeSpace(GlVar ctx, OutState& st, bool fresh) {
     w.value = buf;
 }
 
-// The block number word when this block is numbered.
-bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
+// The block number word when this block is numbered (no other code runs when it is not). fresh:
+// SysFresh, with nothing run since.
+bool NumberWord(GlVar ctx, OutState& st, OutWord& w, bool fresh) {
     ZelSeqno& sq = ctx->run->seqno;
-    const bool fresh = SysFresh(ctx, st);
     if (const ZelValue* r = SysRecord(ctx, st, fresh, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
     sq.incr = SysNumber(ctx, st, fresh, kSysSeqnoIncr, sq.incr);
     if (!sq.on) return false;
@@ -1327,12 +1327,14 @@ inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std:
     InvokeVoid(cb.dbUpdatetape);
 }
 
-// Writes one block (already sorted and split): number, texts, alignment and line limit.
-void WriteOne(GlVar ctx, OutState& st, WordList& words) {
+// Writes one block (already sorted and split): number, texts, alignment and line limit. fresh:
+// SysFresh, with nothing run since; false when not known.
+void WriteOne(GlVar ctx, OutState& st, WordList& words, bool fresh) {
     const ZelTape* tape = ctx->prj->tape;
     const char* eob = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
     OutWord number;
-    bool numbered = !words.empty() && NumberWord(ctx, st, number);
+    fresh = fresh || SysFresh(ctx, st);
+    bool numbered = !words.empty() && NumberWord(ctx, st, number, fresh);
     size_t count = words.size() + (numbered ? 1 : 0);
     auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
     BlockBuffers& buffers = Buffers(ctx, st);
@@ -1343,7 +1345,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
     bool sys = false;  // SysFresh, with nothing run since
     if (count) {
         int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        sys = SysFresh(ctx, st);
+        sys = (fresh && !numbered) || SysFresh(ctx, st);
         bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
@@ -2774,7 +2776,7 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
         while (!surplus.empty()) {
             WordList chunk, rest;
             SplitAtCodeLimits(surplus, chunk, rest, maxG, maxM);
-            WriteOne(ctx, st, chunk);
+            WriteOne(ctx, st, chunk, false);
             surplus.swap(rest);
         }
     }
@@ -2784,11 +2786,14 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
 // WriteBlock for the context's state st.
 [[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words) {
     if (!st.sortOrder.empty()) SortWords(st.sortOrder, words);
-    const bool fresh = SysFresh(ctx, st);
+    bool fresh = SysFresh(ctx, st);
     int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxMcode, 0));
-    if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
-    WriteOne(ctx, st, words);
+    if (maxG > 0 || maxM > 0) {
+        WriteSurplusCodes(ctx, st, words, maxG, maxM);
+        fresh = false;
+    }
+    WriteOne(ctx, st, words, fresh);
 }
 
 }  // namespace
