@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <emmintrin.h>
 #include <iterator>
 #include <malloc.h>
@@ -354,6 +355,11 @@ struct BlockBuffers : ContextPart {
     unsigned long long motionStamp = 0;
     int motionKind = 0;
     BoundName<ZelRegister> numbering;           // the register that numbers the blocks
+    // The number words of the blocks being written, kept with their texts' storage: the first, and
+    // those of blocks written while another is numbered.
+    OutWord number;
+    std::deque<OutWord> nestedNumbers;
+    size_t numbersHeld = 0;
     ~BlockBuffers() override {
         for (int k = 0; k < spareCount; ++k) std::free(StorageOf(spares[k]));
     }
@@ -1076,9 +1082,38 @@ bool CodeSpace(GlVar ctx, OutState& st, bool fresh) {
     w.value = buf;
 }
 
-// The block number word when this block is numbered (no other code runs when it is not). fresh:
-// SysFresh, with nothing run since.
-bool NumberWord(GlVar ctx, OutState& st, OutWord& w, bool fresh) {
+// A block's number word, taken from the block buffers when the block is numbered and given back
+// when the block is written.
+class NumberSlot {
+public:
+    explicit NumberSlot(BlockBuffers& buffers) : buffers_(buffers) {}
+    ~NumberSlot() {
+        if (word_) --buffers_.numbersHeld;
+    }
+    NumberSlot(const NumberSlot&) = delete;
+    NumberSlot& operator=(const NumberSlot&) = delete;
+    OutWord& Take() {
+        word_ = buffers_.numbersHeld++ ? Nested() : &buffers_.number;
+        word_->Reset();
+        return *word_;
+    }
+    OutWord* word() const { return word_; }
+
+private:
+    [[gnu::noinline]] OutWord* Nested() {
+        std::deque<OutWord>& more = buffers_.nestedNumbers;
+        const size_t k = buffers_.numbersHeld - 2;
+        if (k == more.size()) more.emplace_back();
+        return &more[k];
+    }
+
+    BlockBuffers& buffers_;
+    OutWord* word_ = nullptr;
+};
+
+// The block number word, in slot, when this block is numbered (no other code runs when it is not).
+// fresh: SysFresh, with nothing run since.
+bool NumberWord(GlVar ctx, OutState& st, NumberSlot& slot, bool fresh) {
     ZelSeqno& sq = ctx->run->seqno;
     if (const ZelValue* r = SysRecord(ctx, st, fresh, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
     sq.incr = SysNumber(ctx, st, fresh, kSysSeqnoIncr, sq.incr);
@@ -1095,6 +1130,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w, bool fresh) {
         r = bound.Get(ctx->prj->registers, &project::RegistersFreed,
                       [&](const std::string& n) { return FindRegisterNamed(ctx, n); });
     }
+    OutWord& w = slot.Take();
     w.kind = OutWord::Number;
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
@@ -1332,19 +1368,20 @@ inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std:
 void WriteOne(GlVar ctx, OutState& st, WordList& words, bool fresh) {
     const ZelTape* tape = ctx->prj->tape;
     const char* eob = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
-    OutWord number;
-    fresh = fresh || SysFresh(ctx, st);
-    bool numbered = !words.empty() && NumberWord(ctx, st, number, fresh);
-    size_t count = words.size() + (numbered ? 1 : 0);
-    auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
     BlockBuffers& buffers = Buffers(ctx, st);
+    NumberSlot slot(buffers);
+    fresh = fresh || SysFresh(ctx, st);
+    const bool numbered = !words.empty() && NumberWord(ctx, st, slot, fresh);
+    OutWord* const number = slot.word();
+    size_t count = words.size() + (numbered ? 1 : 0);
+    auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? *number : words[i - 1]) : words[i]; };
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     BlockRecord record{};
     bool inStream = false;  // the text was written where the stream's buffer ends
     bool sys = false;  // SysFresh, with nothing run since
     if (count) {
-        int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
+        int blockNumber = numbered ? static_cast<int>(RoundedNumber(number->absolute)) : 0;
         sys = (fresh && !numbered) || SysFresh(ctx, st);
         bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
@@ -1357,7 +1394,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words, bool fresh) {
         // The record's texts: each word's value and, for register and number words, its address,
         // with their ends (the number word is the only one of its kind).
         size_t recTexts = count;
-        if (numbered) recTexts += number.address.size() + 1 + number.value.size();
+        if (numbered) recTexts += number->address.size() + 1 + number->value.size();
         for (const OutWord& w : words)
             recTexts += w.value.size() + (w.kind == OutWord::Register ? w.address.size() + 1 : 0);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
