@@ -1013,8 +1013,8 @@ int GMLetter(const OutWord& w) {
 }
 
 inline bool Truthy(const ZelValue* r) {
-    if (r->kind == ZV_REAL) return r->u.d != 0;
     if (r->kind == ZV_INT) return r->u.i != 0;
+    if (r->kind == ZV_REAL) return r->u.d != 0;
     if (r->kind == ZV_TEXT) return r->u.s && *r->u.s;
     return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
 }
@@ -1049,8 +1049,10 @@ inline bool Truthy(const ZelValue* r) {
 
 [[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, bool fresh, SysVar v, double fallback) {
     const ZelValue* r = SysRecord(ctx, st, fresh, v);
-    if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
-    if (r && r->kind == ZV_INT) return r->u.i;
+    if (r) {  // RecordNumber's common cases, whole numbers (the usual settings) first
+        if (r->kind == ZV_INT) return static_cast<double>(r->u.i);
+        if (r->kind == ZV_REAL) return r->u.d;
+    }
     return RecordNumber(r, fallback);
 }
 
