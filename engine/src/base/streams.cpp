@@ -76,6 +76,11 @@ bool AtomicFile::WriteMore(const char* data, size_t n) {
     return true;
 }
 
+char* AtomicFile::LineRoomFlushed(size_t most) {
+    if (!f_ || failed_ || most > kWriteBuffer || !Flush()) return nullptr;
+    return buf_.get();
+}
+
 bool AtomicFile::Commit() {
     if (!f_) return false;
     bool ok = Flush();

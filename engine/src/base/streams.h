@@ -50,6 +50,18 @@ public:
         used_ += n + 1;
         return true;
     }
+    // Room for a line of at most most bytes at the end of the buffer, the buffer handed to the file
+    // first when it lacks it; null when the file takes no more (closed, failed) or the line is longer
+    // than the buffer. The line written there is ended by EndLineHere before anything else is written.
+    [[gnu::always_inline]] char* LineRoom(size_t most) {
+        if (f_ && !failed_ && most <= kWriteBuffer - used_) return buf_.get() + used_;
+        return LineRoomFlushed(most);
+    }
+    // The line of n bytes written at LineRoom's place, then the byte end.
+    void EndLineHere(size_t n, char end) {
+        buf_[used_ + n] = end;
+        used_ += n + 1;
+    }
     bool Put(char c) {
         if (f_ && !failed_ && used_ < kWriteBuffer) {
             buf_[used_++] = c;
@@ -69,6 +81,7 @@ private:
     // Writes are gathered in buf_ and handed to the file in large pieces.
     bool Flush();
     bool WriteMore(const char* data, size_t n);
+    char* LineRoomFlushed(size_t most);
 
     std::string path_, tmp_;
     FILE* f_ = nullptr;
@@ -102,6 +115,14 @@ bool StreamWriteMore(ZelStream* s, const char* text, size_t n, const char* lineE
         return true;
     return StreamWriteMore(s, text, n, lineEnd);
 }
+// Room for a line of at most most bytes that StreamEndLine then writes with lineEnd, in the stream's
+// buffer; null when the stream cannot take it so (reading, a line end other than one byte, no room).
+[[gnu::always_inline]] inline char* StreamLineRoom(ZelStream* s, size_t most, const char* lineEnd) {
+    if (!s || s->reading || !lineEnd[0] || lineEnd[1]) return nullptr;
+    return s->out.LineRoom(most);
+}
+// The line of n bytes written at StreamLineRoom's place, then its line end.
+inline void StreamEndLine(ZelStream* s, size_t n, const char* lineEnd) { s->out.EndLineHere(n, *lineEnd); }
 // Closes and commits; false when it was not open or a write failed (the old file is then kept).
 bool StreamClose(const char* path);
 bool StreamCloseHandle(ZelStream* s);

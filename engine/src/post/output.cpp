@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <emmintrin.h>
 #include <iterator>
 #include <malloc.h>
@@ -354,6 +355,11 @@ struct BlockBuffers : ContextPart {
     unsigned long long motionStamp = 0;
     int motionKind = 0;
     BoundName<ZelRegister> numbering;           // the register that numbers the blocks
+    // The number words of the blocks being written, kept with their texts' storage: the first, and
+    // those of blocks written while another is numbered.
+    OutWord number;
+    std::deque<OutWord> nestedNumbers;
+    size_t numbersHeld = 0;
     ~BlockBuffers() override {
         for (int k = 0; k < spareCount; ++k) std::free(StorageOf(spares[k]));
     }
@@ -361,6 +367,13 @@ struct BlockBuffers : ContextPart {
     void Keep(ZelOutRec* r) {
         size_t size = RoomOf(r);
         if (spareCount < kSpares) {
+            // A block soon takes it: the lines past the head, which the drop read, fetched meanwhile
+            // (those of a usual block; prefetches past its end fetch, never fault).
+            const char* storage = StorageOf(r);
+            __builtin_prefetch(storage + 64, 1);
+            __builtin_prefetch(storage + 128, 1);
+            __builtin_prefetch(storage + 192, 1);
+            __builtin_prefetch(storage + 256, 1);
             spares[spareCount] = r;
             room[spareCount++] = size;
             return;
@@ -457,7 +470,11 @@ void TrimRecords(GlVar ctx, OutState& st) {
     while (st.keptBlocks > kKeptBlocks && o->first) {
         ZelOutRec* r = o->first;
         o->first = r->next;
-        if (o->first) o->first->prev = nullptr;
+        if (o->first) {
+            o->first->prev = nullptr;
+            // The next block drops it: its head (another line than its links) is fetched meanwhile.
+            __builtin_prefetch(o->first);
+        }
         if (o->cur == r) o->cur = o->first;
         if (r->type == 1) --st.keptBlocks;
         if (Compact(r)) {
@@ -996,8 +1013,8 @@ int GMLetter(const OutWord& w) {
 }
 
 inline bool Truthy(const ZelValue* r) {
-    if (r->kind == ZV_REAL) return r->u.d != 0;
     if (r->kind == ZV_INT) return r->u.i != 0;
+    if (r->kind == ZV_REAL) return r->u.d != 0;
     if (r->kind == ZV_TEXT) return r->u.s && *r->u.s;
     return r->kind != ZV_NONE && r->kind != ZV_UNDEF;
 }
@@ -1032,8 +1049,10 @@ inline bool Truthy(const ZelValue* r) {
 
 [[gnu::always_inline]] inline double SysNumber(GlVar ctx, OutState& st, bool fresh, SysVar v, double fallback) {
     const ZelValue* r = SysRecord(ctx, st, fresh, v);
-    if (r && r->kind == ZV_REAL) return r->u.d;  // RecordNumber's common cases
-    if (r && r->kind == ZV_INT) return r->u.i;
+    if (r) {  // RecordNumber's common cases, whole numbers (the usual settings) first
+        if (r->kind == ZV_INT) return static_cast<double>(r->u.i);
+        if (r->kind == ZV_REAL) return r->u.d;
+    }
     return RecordNumber(r, fallback);
 }
 
@@ -1065,10 +1084,39 @@ bool CodeSpace(GlVar ctx, OutState& st, bool fresh) {
     w.value = buf;
 }
 
-// The block number word when this block is numbered.
-bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
+// A block's number word, taken from the block buffers when the block is numbered and given back
+// when the block is written.
+class NumberSlot {
+public:
+    explicit NumberSlot(BlockBuffers& buffers) : buffers_(buffers) {}
+    ~NumberSlot() {
+        if (word_) --buffers_.numbersHeld;
+    }
+    NumberSlot(const NumberSlot&) = delete;
+    NumberSlot& operator=(const NumberSlot&) = delete;
+    OutWord& Take() {
+        word_ = buffers_.numbersHeld++ ? Nested() : &buffers_.number;
+        word_->Reset();
+        return *word_;
+    }
+    OutWord* word() const { return word_; }
+
+private:
+    [[gnu::noinline]] OutWord* Nested() {
+        std::deque<OutWord>& more = buffers_.nestedNumbers;
+        const size_t k = buffers_.numbersHeld - 2;
+        if (k == more.size()) more.emplace_back();
+        return &more[k];
+    }
+
+    BlockBuffers& buffers_;
+    OutWord* word_ = nullptr;
+};
+
+// The block number word, in slot, when this block is numbered (no other code runs when it is not).
+// fresh: SysFresh, with nothing run since.
+bool NumberWord(GlVar ctx, OutState& st, NumberSlot& slot, bool fresh) {
     ZelSeqno& sq = ctx->run->seqno;
-    const bool fresh = SysFresh(ctx, st);
     if (const ZelValue* r = SysRecord(ctx, st, fresh, kSysSeqnoOn)) sq.on = Truthy(r) ? 1 : 0;
     sq.incr = SysNumber(ctx, st, fresh, kSysSeqnoIncr, sq.incr);
     if (!sq.on) return false;
@@ -1084,6 +1132,7 @@ bool NumberWord(GlVar ctx, OutState& st, OutWord& w) {
         r = bound.Get(ctx->prj->registers, &project::RegistersFreed,
                       [&](const std::string& n) { return FindRegisterNamed(ctx, n); });
     }
+    OutWord& w = slot.Take();
     w.kind = OutWord::Number;
     double number = sq.current;
     sq.current += sq.incr;  // before formatting: a message block written meanwhile takes the next one
@@ -1316,22 +1365,26 @@ inline size_t ShortTextSize(const char* s) { return !s[0] ? 0 : !s[1] ? 1 : std:
     InvokeVoid(cb.dbUpdatetape);
 }
 
-// Writes one block (already sorted and split): number, texts, alignment and line limit.
-void WriteOne(GlVar ctx, OutState& st, WordList& words) {
+// Writes one block (already sorted and split): number, texts, alignment and line limit. fresh:
+// SysFresh, with nothing run since; false when not known.
+void WriteOne(GlVar ctx, OutState& st, WordList& words, bool fresh) {
     const ZelTape* tape = ctx->prj->tape;
     const char* eob = tape && tape->endOfBlock ? tape->endOfBlock : "\n";
-    OutWord number;
-    bool numbered = !words.empty() && NumberWord(ctx, st, number);
-    size_t count = words.size() + (numbered ? 1 : 0);
-    auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? number : words[i - 1]) : words[i]; };
     BlockBuffers& buffers = Buffers(ctx, st);
+    NumberSlot slot(buffers);
+    fresh = fresh || SysFresh(ctx, st);
+    const bool numbered = !words.empty() && NumberWord(ctx, st, slot, fresh);
+    OutWord* const number = slot.word();
+    size_t count = words.size() + (numbered ? 1 : 0);
+    auto at = [&](size_t i) -> OutWord& { return numbered ? (i == 0 ? *number : words[i - 1]) : words[i]; };
     Scratch textBuffer(st.blockText);
     std::string_view text{""};
     BlockRecord record{};
+    bool inStream = false;  // the text was written where the stream's buffer ends
     bool sys = false;  // SysFresh, with nothing run since
     if (count) {
-        int blockNumber = numbered ? static_cast<int>(RoundedNumber(number.absolute)) : 0;
-        sys = SysFresh(ctx, st);
+        int blockNumber = numbered ? static_cast<int>(RoundedNumber(number->absolute)) : 0;
+        sys = (fresh && !numbered) || SysFresh(ctx, st);
         bool spaces = CodeSpace(ctx, st, sys);
         int align = tape ? tape->alignColumn : 0;
         size_t limit = tape && tape->lineLimit > 0 ? static_cast<size_t>(tape->lineLimit) : 0;
@@ -1343,7 +1396,7 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         // The record's texts: each word's value and, for register and number words, its address,
         // with their ends (the number word is the only one of its kind).
         size_t recTexts = count;
-        if (numbered) recTexts += number.address.size() + 1 + number.value.size();
+        if (numbered) recTexts += number->address.size() + 1 + number->value.size();
         for (const OutWord& w : words)
             recTexts += w.value.size() + (w.kind == OutWord::Register ? w.address.size() + 1 : 0);
         // The text is written into storage of a size it cannot exceed: each word with its blank or a
@@ -1353,13 +1406,19 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         static_assert(kLineRun >= kCopyRun);
         size_t most = headSize + tailSize + (align > 0 ? static_cast<size_t>(align) : 0) + kLineRun +
                       count * (2 + contSize) + recTexts;
-        if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
         // A line of the whole block with every blank it could take and a continuation fits the
         // limit: no word can break it.
         if (most - kLineRun <= limit) limit = 0;
         record = NewBlockRecord(count, recTexts, blockNumber, buffers);
         char* recText = record.texts;
-        char* const base = textBuffer.buffer.data();
+        // The text is written once, where the stream's buffer ends when it has the room.
+        char* base = StreamLineRoom(st.current, most, eob);
+        if (base) {
+            inStream = true;
+        } else {
+            if (textBuffer.buffer.size() < most) textBuffer.buffer.resize(most);
+            base = textBuffer.buffer.data();
+        }
         char* p = base;
         // The text at from, n bytes, put at q; the end of what was put.
         auto put = [](char* q, const char* from, size_t n) {  // mostly empty texts: no call for them
@@ -1367,16 +1426,26 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
             std::memcpy(q, from, n);
             return q + n;
         };
-        // A word's text shorter than the run lies in storage of at least kCopyRun bytes (a string's
-        // own buffer or a heap block of more, a word text's place): one fixed-size copy, the bytes
-        // past its end overwritten by what follows or lying in the room.
+        // A word's text put at q in the line and, with its end, at t in the record's texts, both moved
+        // past it; where it went in the record. A text shorter than the run lies in storage of at least
+        // kCopyRun bytes (a word text's place): loaded once as one fixed-size run and stored at both, the
+        // bytes past its end overwritten by what follows or lying in the room.
         static_assert(AddressText::kInline >= kCopyRun && ValueText::kInline >= kCopyRun);
-        auto putWord = [](char* q, const auto& text) {
-            if (text.size() < kCopyRun)
-                std::memcpy(q, text.data(), kCopyRun);
-            else
-                std::memcpy(q, text.data(), text.size());
-            return q + text.size();
+        static_assert(kCopyRun == 16 && kRecordRun == kCopyRun);
+        auto putWord = [](char*& q, char*& t, const auto& text) {
+            const size_t n = text.size();
+            char* kept = t;
+            if (n < kCopyRun) {
+                const __m128i run = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(q), run);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(t), run);
+            } else {
+                std::memcpy(q, text.data(), n);
+                std::memcpy(t, text.data(), n + 1);
+            }
+            q += n;
+            t += n + 1;
+            return kept;
         };
         p = put(p, head, headSize);
         size_t lineStart = 0;  // where the current line of text begins
@@ -1407,14 +1476,18 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
                 std::memset(p, ' ', blanks);
                 p += blanks;
             }
-            if (showAddress) p = putWord(p, w.address);
-            p = putWord(p, w.value);
+            char* address = nullptr;
+            if (showAddress)
+                address = putWord(p, recText, w.address);
+            else if (addressed)
+                address = RecordText(recText, w.address);
+            char* value = putWord(p, recText, w.value);
             ++lineWords;
             ZelWord* rw = record.words + i;
             rw->prev = i ? rw - 1 : nullptr;
             rw->next = i + 1 < count ? rw + 1 : nullptr;
-            rw->address = addressed ? RecordText(recText, w.address) : nullptr;
-            rw->value = RecordText(recText, w.value);
+            rw->address = address;
+            rw->value = value;
             rw->flags = kWordWritten | (blanks ? kWordBlank : 0u);
         }
         if (numbered) record.words[0].flags |= kWordNumber;
@@ -1422,7 +1495,10 @@ void WriteOne(GlVar ctx, OutState& st, WordList& words) {
         text = std::string_view(base, static_cast<size_t>(p - base));
     }
     if (!count) record = NewBlockRecord(0, 0, 0, buffers);
-    if (st.current) StreamWrite(st.current, text.data(), text.size(), eob);
+    if (inStream)
+        StreamEndLine(st.current, text.size(), eob);
+    else if (st.current)
+        StreamWrite(st.current, text.data(), text.size(), eob);
     ZelOutRec* r = record.rec;
     const ZelBlock* rec = r->block;
     LinkRecord(ctx, r);
@@ -2739,7 +2815,7 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
         while (!surplus.empty()) {
             WordList chunk, rest;
             SplitAtCodeLimits(surplus, chunk, rest, maxG, maxM);
-            WriteOne(ctx, st, chunk);
+            WriteOne(ctx, st, chunk, false);
             surplus.swap(rest);
         }
     }
@@ -2749,11 +2825,14 @@ void SplitAtCodeLimits(WordList& from, WordList& within, WordList& beyond, int m
 // WriteBlock for the context's state st.
 [[gnu::always_inline]] inline void WriteBlockOf(GlVar ctx, OutState& st, WordList& words) {
     if (!st.sortOrder.empty()) SortWords(st.sortOrder, words);
-    const bool fresh = SysFresh(ctx, st);
+    bool fresh = SysFresh(ctx, st);
     int maxG = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxGcode, 0));
     int maxM = static_cast<int>(SysNumber(ctx, st, fresh, kSysMaxMcode, 0));
-    if (maxG > 0 || maxM > 0) WriteSurplusCodes(ctx, st, words, maxG, maxM);
-    WriteOne(ctx, st, words);
+    if (maxG > 0 || maxM > 0) {
+        WriteSurplusCodes(ctx, st, words, maxG, maxM);
+        fresh = false;
+    }
+    WriteOne(ctx, st, words, fresh);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +163,38 @@ TEST_F(TempDir, AtomicWriterLinesAcrossItsBuffer) {
     EXPECT_EQ(ReadAll(file), want);
 }
 
+// Lines written in place at the buffer's end, mixed with plain writes, with rooms of many sizes
+// that run across the 64 KiB buffer: the buffer goes to the file when a room does not fit, a room
+// larger than the buffer is refused, and every byte comes out in order.
+TEST_F(TempDir, AtomicWriterLinesInPlaceAcrossItsBuffer) {
+    const fs::path file = dir_ / "inplace.nc";
+    std::string want;
+    {
+        zel::AtomicFile f;
+        ASSERT_TRUE(f.Open(file.string()));
+        EXPECT_EQ(f.LineRoom((1u << 16) + 1), nullptr);
+        for (int k = 0; k < 6000; ++k) {
+            const size_t most = k % 1000 == 999 ? (1u << 16) : 64 + k % 300;
+            const size_t n = k % 3 == 0 ? 0 : (k * 7) % (most - 63);
+            if (k % 5 == 4) {
+                ASSERT_TRUE(f.Write("ab", 2));
+                want += "ab";
+            }
+            char* room = f.LineRoom(most);
+            ASSERT_NE(room, nullptr) << k;
+            std::memset(room, '-', most);  // the whole room may be written
+            for (size_t b = 0; b < n; ++b) room[b] = static_cast<char>('A' + (k + b) % 26);
+            f.EndLineHere(n, k % 2 ? '\n' : ';');
+            for (size_t b = 0; b < n; ++b) want += static_cast<char>('A' + (k + b) % 26);
+            want += k % 2 ? '\n' : ';';
+        }
+        ASSERT_GT(want.size(), 3u << 16);
+        ASSERT_TRUE(f.Commit());
+        EXPECT_EQ(f.LineRoom(64), nullptr) << "a committed file takes no more";
+    }
+    EXPECT_EQ(ReadAll(file), want);
+}
+
 TEST_F(TempDir, AtomicWriterKeepsOldFileWhenWritingFails) {
     const fs::path file = dir_ / "project.prj";
     std::ofstream(file) << "good old contents";
@@ -178,6 +211,7 @@ TEST_F(TempDir, AtomicWriterKeepsOldFileWhenWritingFails) {
         ASSERT_TRUE(f.Open(file.string()));
         std::string big(100000, 'x');
         f.Write(big);
+        EXPECT_EQ(f.LineRoom(64), nullptr) << "a failed file takes no line in place";
         committed = f.Commit();
     }
     setrlimit(RLIMIT_FSIZE, &old);
