@@ -700,6 +700,12 @@ void StatementPool::Give(ZelStatement* s) {
 
 void StatementPool::Keep(ZelStatement* s) {
     if (!s) return;
+    // The record NumberStatement wrote last and nobody gave back since holds its numbers as it
+    // wrote them: plain without a look at each.
+    if (s == roomsOf_ && s->text == textAt_ && s->nparams > 0 && !whole_ && !s->lines) {
+        whole_ = s;
+        return;
+    }
     bool plain = !whole_ && !s->lines && s->params && s->nparams > 0 &&
                  static_cast<size_t>(s->nparams) <= kQuickNumbers;
     for (int k = 0; plain && k < s->nparams; ++k) {
