@@ -387,7 +387,7 @@ struct NumberStatement {
     static ZelStatement* Build(const std::string& major, const std::vector<StmtArg>& args,
                                StatementPool& pool);
     // Build over the record written last, kept whole (null when an argument is not a number).
-    static ZelStatement* QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
+    [[gnu::always_inline]] static ZelStatement* QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
                                     StatementPool& pool);
     // The record written last is kept whole with n parameters and room for the numbers in place.
     [[gnu::always_inline]] static bool Quick(size_t majorLen, size_t n, const StatementPool& pool);
@@ -530,7 +530,7 @@ inline bool SameShort(const char* a, const char* b, size_t n) {
 
 } // namespace
 
-ZelStatement* NumberStatement::QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
+inline ZelStatement* NumberStatement::QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
                                           StatementPool& pool) {
     ZelStatement* s = pool.whole_;
     const size_t n = args.size();
