@@ -1923,4 +1923,12 @@ RunStatus RunMacroStatus(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     return RunMacroIn(ctx, PartInLine<LangState>(ctx), m, stmt, nullptr);
 }
 
+LangState& LangStateOf(GlVar ctx) {
+    return State(ctx);
+}
+
+RunStatus RunMacroStatus(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt) {
+    return RunMacroIn(ctx, st, m, stmt, nullptr);
+}
+
 } // namespace zel::lang
