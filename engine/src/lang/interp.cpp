@@ -1927,7 +1927,8 @@ LangState& LangStateOf(GlVar ctx) {
     return State(ctx);
 }
 
-RunStatus RunMacroStatus(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt) {
+// With what it calls in line where it can: the run's call of each statement's macro.
+[[gnu::flatten]] RunStatus RunMacroStatus(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt) {
     return RunMacroIn(ctx, st, m, stmt, nullptr);
 }
 
