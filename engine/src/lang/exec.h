@@ -261,7 +261,14 @@ public:
     [[gnu::always_inline]] static const double* NumberOf(const ZelStatement* st, int k) {
         if (!st) return nullptr;
         const ZelParam* p = st->params;
-        for (int i = 0, e = st->nparams; i < e; ++i)
+        const int e = st->nparams;
+        // The usual statement: numbers up to the k-th parameter (GOTO/x,y,z), without the count.
+        if (k <= e) {
+            if (k == 1 && p[0].kind == 1) return &p[0].d;
+            if (k == 2 && ((p[0].kind ^ 1) | (p[1].kind ^ 1)) == 0) return &p[1].d;
+            if (k == 3 && ((p[0].kind ^ 1) | (p[1].kind ^ 1) | (p[2].kind ^ 1)) == 0) return &p[2].d;
+        }
+        for (int i = 0; i < e; ++i)
             if (p[i].kind == 1 && --k == 0) return &p[i].d;
         return nullptr;
     }

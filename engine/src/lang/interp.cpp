@@ -1923,4 +1923,13 @@ RunStatus RunMacroStatus(GlVar ctx, ZelMacro* m, ZelStatement* stmt) {
     return RunMacroIn(ctx, PartInLine<LangState>(ctx), m, stmt, nullptr);
 }
 
+LangState& LangStateOf(GlVar ctx) {
+    return State(ctx);
+}
+
+// With what it calls in line where it can: the run's call of each statement's macro.
+[[gnu::flatten]] RunStatus RunMacroStatus(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt) {
+    return RunMacroIn(ctx, st, m, stmt, nullptr);
+}
+
 } // namespace zel::lang

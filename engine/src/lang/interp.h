@@ -101,6 +101,11 @@ struct RunResult {
 RunResult RunMacro(GlVar ctx, ZelMacro* m, ZelStatement* stmt);
 // RunMacro for a caller that needs only the status (a RETURN value is let go).
 RunStatus RunMacroStatus(GlVar ctx, ZelMacro* m, ZelStatement* stmt);
+// The context's language state, made on first use; it lives as long as the context.
+struct LangState;
+LangState& LangStateOf(GlVar ctx);
+// RunMacroStatus with the context's state at hand (LangStateOf(ctx)), for a caller running many.
+RunStatus RunMacroStatus(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt);
 
 // Resets the once-per-run state (message 61 for later statements, the STOP request) at a run start.
 void BeginRun(GlVar ctx);

@@ -387,7 +387,7 @@ struct NumberStatement {
     static ZelStatement* Build(const std::string& major, const std::vector<StmtArg>& args,
                                StatementPool& pool);
     // Build over the record written last, kept whole (null when an argument is not a number).
-    static ZelStatement* QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
+    [[gnu::always_inline]] static ZelStatement* QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
                                     StatementPool& pool);
     // The record written last is kept whole with n parameters and room for the numbers in place.
     [[gnu::always_inline]] static bool Quick(size_t majorLen, size_t n, const StatementPool& pool);
@@ -530,7 +530,7 @@ inline bool SameShort(const char* a, const char* b, size_t n) {
 
 } // namespace
 
-ZelStatement* NumberStatement::QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
+inline ZelStatement* NumberStatement::QuickBuild(const std::string& major, const std::vector<StmtArg>& args,
                                           StatementPool& pool) {
     ZelStatement* s = pool.whole_;
     const size_t n = args.size();
@@ -700,6 +700,12 @@ void StatementPool::Give(ZelStatement* s) {
 
 void StatementPool::Keep(ZelStatement* s) {
     if (!s) return;
+    // The record NumberStatement wrote last and nobody gave back since holds its numbers as it
+    // wrote them: plain without a look at each.
+    if (s == roomsOf_ && s->text == textAt_ && s->nparams > 0 && !whole_ && !s->lines) {
+        whole_ = s;
+        return;
+    }
     bool plain = !whole_ && !s->lines && s->params && s->nparams > 0 &&
                  static_cast<size_t>(s->nparams) <= kQuickNumbers;
     for (int k = 0; plain && k < s->nparams; ++k) {

@@ -549,7 +549,7 @@ private:
 
 class Run {
 public:
-    Run(GlVar ctx, bool fromList) : ctx_(ctx), rs_(StateOf(ctx)), fromList_(fromList) {}
+    Run(GlVar ctx, bool fromList) : ctx_(ctx), rs_(StateOf(ctx)), lang_(lang::LangStateOf(ctx)), fromList_(fromList) {}
 
     int Go();
 
@@ -594,6 +594,7 @@ private:
 
     GlVar ctx_;
     RunState& rs_;
+    lang::LangState& lang_;  // the context's language state, for the macro of each statement
     CallbackSlots& cb_ = Callbacks();  // the process's slots, found once
     bool fromList_;
     std::unique_ptr<ClReader> reader_;
@@ -890,7 +891,7 @@ Run::Flow Run::Hooked(ZelStatement* s, bool& macroRan, bool plain) {
         }
     }
     macroRan = m != nullptr;
-    if (m) return After(lang::RunMacroStatus(ctx_, m, s));
+    if (m) return After(lang::RunMacroStatus(ctx_, lang_, m, s));
     return WithoutMacro(s, macroRan);
 }
 
