@@ -2322,8 +2322,7 @@ private:
         st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
         // The name last: nothing else is kept across its copy.
         if (name) {
-            if (!cleared || out.s.size() != name->size() || std::memcmp(out.s.data(), name->data(), name->size()) != 0)
-                out.s.assign(*name);
+            if (!cleared || !SameString(out.s, *name)) out.s.assign(*name);
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);
