@@ -148,12 +148,15 @@ private:
 // While nothing named changed (NamesStamp) since those checks last held, the list's head alone is checked.
 template <class T>
 struct BoundName {
-    std::string name;
+    // What every use reads first, together; the name after it.
     T* rec = nullptr;
     T* head = nullptr;
-    unsigned long long freed = 0;
     unsigned long long stamp = 0;  // NamesStamp when the checks last held
+    unsigned long long freed = 0;
     bool plain = false;  // name holds no 0: a stored name equal to it byte for byte is the same name
+    // After Get found a record: its name is name byte for byte.
+    bool same = false;
+    std::string name;
 
     BoundName() = default;
     explicit BoundName(std::string n) { SetName(std::move(n)); }
@@ -177,9 +180,6 @@ struct BoundName {
     // The record while nothing named changed since its checks held and the list starts where it did
     // (what Get answers without asking more); null otherwise.
     T* Held(T* list) const { return rec && stamp == NamesStamp() && ZelListHead(list) == head ? rec : nullptr; }
-
-    // After Get found a record: its name is name byte for byte.
-    bool same = false;
 
 private:
     // Get after something named changed or the list moved: h, the list's head, now, NamesStamp.
@@ -1941,8 +1941,8 @@ private:
     }
 
     struct Binding {
+        RegField field = RegField::Unknown;  // before reg: read with its record, in one line
         BoundName<ZelRegister> reg;
-        RegField field = RegField::Unknown;
     };
 
     static ZelRegister* Registered(GlVar ctx, Binding& b) {
@@ -2253,16 +2253,17 @@ public:
     }
 
 private:
+    // The fields SetBound and GetBound read first, the texts last.
     struct Binding {
         enum Kind { Current, Modal, Member } kind = Current;
-        BoundName<ZelModeGroup> group;
-        std::string member;
         bool motion = false;  // Current: the group is MOTION (the group found has the name in any case)
         // Current: the member the text setText named in setGroup when the names stamp was setStamp.
         ZelMember* set = nullptr;
         ZelModeGroup* setGroup = nullptr;
         unsigned long long setStamp = 0;
+        BoundName<ZelModeGroup> group;
         std::string setText;
+        std::string member;
     };
 
     // SetBound of a value other than the text set last: the member found by it, kept for the next.
