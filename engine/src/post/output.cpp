@@ -1749,7 +1749,12 @@ public:
         return slot;
     }
     // A negative slot is a large unsigned one: one compare with the count kept, no size division.
-    B* At(int slot) { return static_cast<size_t>(slot) < count_ ? slots_.data() + slot : nullptr; }
+    B* At(int slot) {
+        if (static_cast<size_t>(slot) >= count_) return nullptr;
+        B* b = slots_.data() + slot;
+        if (!b) __builtin_unreachable();  // a slot in range is never null: its callers' tests fold
+        return b;
+    }
 
 private:
     std::vector<B> slots_;
