@@ -659,18 +659,24 @@ inline bool QuietCase(const ZelRegister* r, double& number) {
 // quiet and runs no other code, so the text is written straight into a word at the block's end.
 // True when that settled the register (its word made, or kept out as unchanged); false, with the
 // block as it was, when the general way is to be taken (a value the formatting would warn about).
+// plain: the register is known to have a format without increments, no table and a last text.
+template <bool plain>
 bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
     const ZelFormat* fm = r->format;
     bool bare = !r->space && !r->before && !r->after;
     OutWord& w = st.pending.emplace_back_register();
-    NumberForm f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, bare ? w.value : w.formatted);
+    NumberForm f = FormatNumber(ctx, number, fm, plain ? nullptr : r->table, r, kNoLastValue | kQuiet, nullptr,
+                                bare ? w.value : w.formatted);
     if (f.warned) {
         st.pending.pop_back();
         return false;
     }
     const ValueText& text = bare ? w.value : w.formatted;
-    bool incremental = fm && fm->incr == 'Y';
-    bool changed = incremental ? !f.zero : !(r->lastOut && SameCText(text, r->lastOut));
+    bool changed;
+    if (plain)
+        changed = !SameCText(text, r->lastOut);
+    else
+        changed = fm && fm->incr == 'Y' ? !f.zero : !(r->lastOut && SameCText(text, r->lastOut));
     if (!changed) {
         st.pending.pop_back();
         return true;
@@ -724,7 +730,8 @@ inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
 
-// quiet: QuietCase told true already, number the register's value.
+// quiet: QuietCase told true already, number the register's value, and the register has a format
+// without increments, no table and a last text (SameAsWritten's or OutputRegister's tests).
 void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
@@ -736,7 +743,9 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, dou
         if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
         if (earlier == kNone) earlier = k;
     }
-    if (earlier == kNone && (quiet || QuietCase(r, number)) && QuietWord(ctx, st, r, number)) return;
+    if (earlier == kNone && (quiet ? QuietWord<true>(ctx, st, r, number)
+                                   : QuietCase(r, number) && QuietWord<false>(ctx, st, r, number)))
+        return;
     OutputRegisterMade(ctx, st, r, earlier);
 }
 
