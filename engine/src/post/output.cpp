@@ -730,6 +730,11 @@ inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
 
+// QuietWord of a register QuietCase takes (number told here), out of OutputRegisterWord's line.
+[[gnu::noinline]] bool QuietWordTested(GlVar ctx, OutState& st, ZelRegister* r, double number) {
+    return QuietCase(r, number) && QuietWord<false>(ctx, st, r, number);
+}
+
 // quiet: QuietCase told true already, number the register's value, and the register has a format
 // without increments, no table and a last text (SameAsWritten's or OutputRegister's tests).
 void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
@@ -743,8 +748,7 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, dou
         if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
         if (earlier == kNone) earlier = k;
     }
-    if (earlier == kNone && (quiet ? QuietWord<true>(ctx, st, r, number)
-                                   : QuietCase(r, number) && QuietWord<false>(ctx, st, r, number)))
+    if (earlier == kNone && (quiet ? QuietWord<true>(ctx, st, r, number) : QuietWordTested(ctx, st, r, number)))
         return;
     OutputRegisterMade(ctx, st, r, earlier);
 }
