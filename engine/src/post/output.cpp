@@ -663,7 +663,9 @@ inline bool QuietCase(const ZelRegister* r, double& number) {
 template <bool plain>
 bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
     const ZelFormat* fm = r->format;
-    bool bare = !r->space && !r->before && !r->after;
+    // No blank, before or after text, told without a branch per field.
+    bool bare = (static_cast<uintptr_t>(static_cast<unsigned>(r->space)) | reinterpret_cast<uintptr_t>(r->before) |
+                 reinterpret_cast<uintptr_t>(r->after)) == 0;
     OutWord& w = st.pending.emplace_back_register();
     NumberForm f = FormatNumber(ctx, number, fm, plain ? nullptr : r->table, r, kNoLastValue | kQuiet, nullptr,
                                 bare ? w.value : w.formatted);
