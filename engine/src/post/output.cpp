@@ -918,7 +918,12 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
             auto* f = static_cast<ZelFunction*>(v.rec);
             ZelModeGroup* g = v.i ? ModalGroupOf(ctx, st, v) : nullptr;
             // OutputFunction's first way out without its call: an unchanged mode with nothing to bring along.
-            if (g && g->current == g->lastOut && !f->use && st.use1.empty()) return;
+            // (the member unchanged, no USE list nor USE1 items: one test)
+            if (g && ((reinterpret_cast<uintptr_t>(g->current) ^ reinterpret_cast<uintptr_t>(g->lastOut)) |
+                      reinterpret_cast<uintptr_t>(f->use) |
+                      (reinterpret_cast<uintptr_t>(std::to_address(st.use1.end())) ^
+                       reinterpret_cast<uintptr_t>(st.use1.data()))) == 0)
+                return;
             OutputFunction(ctx, st, f, g, 0);
             return;
         }
