@@ -149,12 +149,15 @@ private:
 // While nothing named changed (NamesStamp) since those checks last held, the list's head alone is checked.
 template <class T>
 struct BoundName {
-    std::string name;
+    // What every use reads first, together; the name after it.
     T* rec = nullptr;
     T* head = nullptr;
-    unsigned long long freed = 0;
     unsigned long long stamp = 0;  // NamesStamp when the checks last held
+    unsigned long long freed = 0;
     bool plain = false;  // name holds no 0: a stored name equal to it byte for byte is the same name
+    // After Get found a record: its name is name byte for byte.
+    bool same = false;
+    std::string name;
 
     BoundName() = default;
     explicit BoundName(std::string n) { SetName(std::move(n)); }
@@ -178,9 +181,6 @@ struct BoundName {
     // The record while nothing named changed since its checks held and the list starts where it did
     // (what Get answers without asking more); null otherwise.
     T* Held(T* list) const { return rec && stamp == NamesStamp() && ZelListHead(list) == head ? rec : nullptr; }
-
-    // After Get found a record: its name is name byte for byte.
-    bool same = false;
 
 private:
     // Get after something named changed or the list moved: h, the list's head, now, NamesStamp.
@@ -676,18 +676,26 @@ inline bool QuietCase(const ZelRegister* r, double& number) {
 // quiet and runs no other code, so the text is written straight into a word at the block's end.
 // True when that settled the register (its word made, or kept out as unchanged); false, with the
 // block as it was, when the general way is to be taken (a value the formatting would warn about).
+// plain: the register is known to have a format without increments, no table and a last text.
+template <bool plain>
 bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
     const ZelFormat* fm = r->format;
-    bool bare = !r->space && !r->before && !r->after;
+    // No blank, before or after text, told without a branch per field.
+    bool bare = (static_cast<uintptr_t>(static_cast<unsigned>(r->space)) | reinterpret_cast<uintptr_t>(r->before) |
+                 reinterpret_cast<uintptr_t>(r->after)) == 0;
     OutWord& w = st.pending.emplace_back_register();
-    NumberForm f = FormatNumber(ctx, number, fm, r->table, r, kNoLastValue | kQuiet, nullptr, bare ? w.value : w.formatted);
+    NumberForm f = FormatNumber(ctx, number, fm, plain ? nullptr : r->table, r, kNoLastValue | kQuiet, nullptr,
+                                bare ? w.value : w.formatted);
     if (f.warned) {
         st.pending.pop_back();
         return false;
     }
     const ValueText& text = bare ? w.value : w.formatted;
-    bool incremental = fm && fm->incr == 'Y';
-    bool changed = incremental ? !f.zero : !(r->lastOut && SameCText(text, r->lastOut));
+    bool changed;
+    if (plain)
+        changed = !SameCText(text, r->lastOut);
+    else
+        changed = fm && fm->incr == 'Y' ? !f.zero : !(r->lastOut && SameCText(text, r->lastOut));
     if (!changed) {
         st.pending.pop_back();
         return true;
@@ -741,7 +749,13 @@ inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
 
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
 
-// quiet: QuietCase told true already, number the register's value.
+// QuietWord of a register QuietCase takes (number told here), out of OutputRegisterWord's line.
+[[gnu::noinline]] bool QuietWordTested(GlVar ctx, OutState& st, ZelRegister* r, double number) {
+    return QuietCase(r, number) && QuietWord<false>(ctx, st, r, number);
+}
+
+// quiet: QuietCase told true already, number the register's value, and the register has a format
+// without increments, no table and a last text (SameAsWritten's or OutputRegister's tests).
 void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
@@ -753,7 +767,8 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, dou
         if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
         if (earlier == kNone) earlier = k;
     }
-    if (earlier == kNone && (quiet || QuietCase(r, number)) && QuietWord(ctx, st, r, number)) return;
+    if (earlier == kNone && (quiet ? QuietWord<true>(ctx, st, r, number) : QuietWordTested(ctx, st, r, number)))
+        return;
     OutputRegisterMade(ctx, st, r, earlier);
 }
 
@@ -920,7 +935,12 @@ void OutputValue(GlVar ctx, OutState& st, const lang::Value& v) {
             auto* f = static_cast<ZelFunction*>(v.rec);
             ZelModeGroup* g = v.i ? ModalGroupOf(ctx, st, v) : nullptr;
             // OutputFunction's first way out without its call: an unchanged mode with nothing to bring along.
-            if (g && g->current == g->lastOut && !f->use && st.use1.empty()) return;
+            // (the member unchanged, no USE list nor USE1 items: one test)
+            if (g && ((reinterpret_cast<uintptr_t>(g->current) ^ reinterpret_cast<uintptr_t>(g->lastOut)) |
+                      reinterpret_cast<uintptr_t>(f->use) |
+                      (reinterpret_cast<uintptr_t>(std::to_address(st.use1.end())) ^
+                       reinterpret_cast<uintptr_t>(st.use1.data()))) == 0)
+                return;
             OutputFunction(ctx, st, f, g, 0);
             return;
         }
@@ -1825,7 +1845,12 @@ public:
         return slot;
     }
     // A negative slot is a large unsigned one: one compare with the count kept, no size division.
-    B* At(int slot) { return static_cast<size_t>(slot) < count_ ? slots_.data() + slot : nullptr; }
+    B* At(int slot) {
+        if (static_cast<size_t>(slot) >= count_) return nullptr;
+        B* b = slots_.data() + slot;
+        if (!b) __builtin_unreachable();  // a slot in range is never null: its callers' tests fold
+        return b;
+    }
 
 private:
     std::vector<B> slots_;
@@ -2017,8 +2042,8 @@ private:
     }
 
     struct Binding {
+        RegField field = RegField::Unknown;  // before reg: read with its record, in one line
         BoundName<ZelRegister> reg;
-        RegField field = RegField::Unknown;
     };
 
     static ZelRegister* Registered(GlVar ctx, Binding& b) {
@@ -2329,16 +2354,17 @@ public:
     }
 
 private:
+    // The fields SetBound and GetBound read first, the texts last.
     struct Binding {
         enum Kind { Current, Modal, Member } kind = Current;
-        BoundName<ZelModeGroup> group;
-        std::string member;
         bool motion = false;  // Current: the group is MOTION (the group found has the name in any case)
         // Current: the member the text setText named in setGroup when the names stamp was setStamp.
         ZelMember* set = nullptr;
         ZelModeGroup* setGroup = nullptr;
         unsigned long long setStamp = 0;
+        BoundName<ZelModeGroup> group;
         std::string setText;
+        std::string member;
     };
 
     // SetBound of a value other than the text set last: the member found by it, kept for the next.
@@ -2398,8 +2424,7 @@ private:
         st_.modal[made] = {g, head, freed, now, count < OutState::kModalTags ? tag : 0};
         // The name last: nothing else is kept across its copy.
         if (name) {
-            if (!cleared || out.s.size() != name->size() || std::memcmp(out.s.data(), name->data(), name->size()) != 0)
-                out.s.assign(*name);
+            if (!cleared || !SameString(out.s, *name)) out.s.assign(*name);
         } else {
             out.s.clear();
             if (g->name) out.s.append(g->name);

@@ -18,16 +18,18 @@
 namespace zel::post {
 
 // One word of a block being built.
+// The fields every word's makers and readers touch come first, together; formatted, which only
+// words with a blank, before or after text use, last.
 struct OutWord {
     enum Kind { Register, Function, Literal, Number } kind = Literal;
-    AddressText address;  // register words: the register's name as written ("@..." names kept)
-    ValueText value;      // the value text (before and after texts included)
-    ValueText formatted;  // register words: the formatted value alone (the modal test's text)...
-    bool bare = false;      // ...unless value is that text itself (no blank, before or after text)
+    bool bare = false;      // register words: value is the formatted value itself (no blank, before or after text)
     ZelRegister* reg = nullptr;
     ZelFunction* func = nullptr;
     double absolute = 0;  // register words: the value its last value becomes
     unsigned long epoch = 0;  // register words: OutState::epoch when made; 0 when the formatting ran other code
+    ValueText value;      // the value text (before and after texts included)
+    AddressText address;  // register words: the register's name as written ("@..." names kept)
+    ValueText formatted;  // register words: the formatted value alone (the modal test's text) unless bare
 
     // Set as a new word, its strings' storage kept.
     void Reset() {
