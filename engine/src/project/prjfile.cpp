@@ -2308,9 +2308,10 @@ void Builder::macro(Rec& r) {
     m->first = first;
     const char* from = rows.empty() ? nullptr : rows.front().data();
     char* copy = nullptr;
+    size_t bytes = 0;
     if (from) {
-        const size_t n = static_cast<size_t>(rows.back().data() + rows.back().size() + 1 - from);
-        if ((copy = texts_.Shared(n, 1, static_cast<long long>(rows.size())))) std::memcpy(copy, from, n);
+        bytes = static_cast<size_t>(rows.back().data() + rows.back().size() + 1 - from);
+        copy = texts_.Shared(bytes, 1, static_cast<long long>(rows.size()));
     }
     if (copy) first->text = copy;
     else first->text = texts_.Text(head);
@@ -2319,8 +2320,11 @@ void Builder::macro(Rec& r) {
     ZelLine* tail = first;
     size_t k = 1;
     if (records && copy) {  // nothing left to take: each line is its record and text in place
+        // The copy mostly lies out of the cache: its lines are fetched while the records are
+        // written, and the texts copied after them.
         for (; k < rows.size(); ++k) {
             ZelLine* l = records + k;
+            __builtin_prefetch(copy + (rows[k].data() - from), 1);
             *l = ZelLine{};
             l->prev = tail;
             tail->next = l;
@@ -2328,6 +2332,7 @@ void Builder::macro(Rec& r) {
             l->text = copy + (rows[k].data() - from);
         }
     }
+    if (copy) std::memcpy(copy, from, bytes);
     try {
         for (; k < rows.size(); ++k) {
             ZelLine* l = records ? records + k : arena_.Record<ZelLine>();
