@@ -2322,14 +2322,17 @@ void Builder::macro(Rec& r) {
     if (records && copy) {  // nothing left to take: each line is its record and text in place
         // The copy mostly lies out of the cache: its lines are fetched while the records are
         // written, and the texts copied after them.
+        // A row's text lies in the copy by one shift of its address.
+        const std::uintptr_t shift = reinterpret_cast<std::uintptr_t>(copy) - reinterpret_cast<std::uintptr_t>(from);
         for (; k < rows.size(); ++k) {
             ZelLine* l = records + k;
-            __builtin_prefetch(copy + (rows[k].data() - from), 1);
+            char* text = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(rows[k].data()) + shift);
+            __builtin_prefetch(text, 1);
             *l = ZelLine{};
             l->prev = tail;
             tail->next = l;
             tail = l;
-            l->text = copy + (rows[k].data() - from);
+            l->text = text;
         }
     }
     if (copy) std::memcpy(copy, from, bytes);
