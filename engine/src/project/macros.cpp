@@ -97,17 +97,43 @@ bool returnWord(const char* text) {
 
 namespace {
 
-// The length of a head "NAME/items" without blanks or quotes and with items, and the place of its
-// '/': ParseHead then only upper-cases it and splits the items at commas. 0 for any other head.
-size_t simpleHead(std::string_view head, size_t& slash) {
+// The length of a head "NAME/items" without blanks or quotes and with items, the place of its
+// '/' and the count of its items: ParseHead then only upper-cases it and splits the items at
+// commas. 0 for any other head.
+size_t simpleHead(std::string_view head, size_t& slash, int& items) {
+    // The bytes below 64 that a simple head's scan looks at: NUL, blanks, line ends, quotes, '/', ','.
+    constexpr uint64_t kSpecial = (1ull << 0) | (1ull << ' ') | (1ull << '\t') | (1ull << '\r') | (1ull << '\n') |
+                                  (1ull << '\'') | (1ull << '"') | (1ull << '/') | (1ull << ',');
     size_t n = 0;
     slash = SIZE_MAX;
-    for (; n < head.size() && head[n]; ++n) {
-        char c = head[n];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\'' || c == '"') return 0;
-        if (c == '/' && slash == SIZE_MAX) slash = n;
+    items = 1;
+    for (; n < head.size(); ++n) {
+        auto c = static_cast<unsigned char>(head[n]);
+        if (c >= 64 || !((kSpecial >> c) & 1)) [[likely]]
+            continue;
+        if (c == 0) break;
+        if (c == '/') {
+            if (slash == SIZE_MAX) slash = n;
+        } else if (c == ',') {
+            items += slash != SIZE_MAX;
+        } else {
+            return 0;
+        }
     }
     return slash == SIZE_MAX || slash + 1 == n ? 0 : n;
+}
+
+// AsciiUpper of the eight bytes at p, written at t: a byte's top bit is set in a + 0x1f from 'a'
+// on and in a + 0x05 past 'z' (a the bytes without their top bits: no carry leaves a byte), and
+// bytes with their own top bit set stay as they are.
+[[gnu::always_inline]] inline void UpperEight(char* t, const char* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    uint64_t a = x & ~kTops;
+    uint64_t lower = ((a + 0x1f * kOnes) & ~(a + 0x05 * kOnes)) & ~x & kTops;
+    x -= lower >> 2;
+    std::memcpy(t, &x, sizeof x);
 }
 
 // The blocks of a head statement: from the arenas when given (the record and its parameter array
@@ -125,7 +151,22 @@ struct HeadBlocks {
     char* upper(const char* p, size_t n) const {
         char* t = static_cast<char*>(texts ? texts->Allocate(n + 1, 1) : std::malloc(n + 1));
         if (!t) throw std::bad_alloc();
-        for (size_t k = 0; k < n; ++k) t[k] = AsciiUpper(p[k]);
+        if (n >= 8) {
+            // Eight bytes at a time, the last eight overlapping those before.
+            for (size_t k = 0; k + 8 <= n; k += 8) UpperEight(t + k, p + k);
+            UpperEight(t + n - 8, p + n - 8);
+        } else {
+            for (size_t k = 0; k < n; ++k) t[k] = AsciiUpper(p[k]);
+        }
+        t[n] = '\0';
+        return t;
+    }
+    // A copy of n bytes at p that are upper case already.
+    char* copy(const char* p, size_t n) const {
+        char* t = static_cast<char*>(texts ? texts->Allocate(n + 1, 1) : std::malloc(n + 1));
+        if (!t) throw std::bad_alloc();
+        if (n <= 32) CopyShortBytes(t, p, n);
+        else std::memcpy(t, p, n);
         t[n] = '\0';
         return t;
     }
@@ -141,21 +182,21 @@ ZelStatement* NewHeadStatement(const char* head, Arena* records, Arena* texts) {
 ZelStatement* NewHeadStatement(std::string_view head, Arena* records, Arena* texts) {
     const HeadBlocks b{records, texts};
     size_t slash = 0;
-    if (size_t n = simpleHead(head, slash)) {
-        int items = 1;
-        for (size_t k = slash + 1; k < n; ++k) items += head[k] == ',';
+    int items = 1;
+    if (size_t n = simpleHead(head, slash, items)) {
         ZelStatement* s = b.record();
         try {
-            s->text = b.upper(head.data(), n);
-            s->major = b.upper(head.data(), slash);
+            // The word and the items are parts of the upper-cased text.
+            const char* text = s->text = b.upper(head.data(), n);
+            s->major = b.copy(text, slash);
             s->nparams = items;
             s->params = b.params(static_cast<size_t>(items));
             size_t from = slash + 1;
             for (int k = 0; k < items; ++k) {
                 size_t to = from;
-                while (to < n && head[to] != ',') ++to;
+                while (to < n && text[to] != ',') ++to;
                 s->params[k].kind = 4;
-                s->params[k].text = b.upper(head.data() + from, to - from);
+                s->params[k].text = b.copy(text + from, to - from);
                 from = to + 1;
             }
             s->lineNo = 1;

@@ -2320,9 +2320,10 @@ void Builder::macro(Rec& r) {
     m->first = first;
     const char* from = rows.empty() ? nullptr : rows.front().data();
     char* copy = nullptr;
+    size_t bytes = 0;
     if (from) {
-        const size_t n = static_cast<size_t>(rows.back().data() + rows.back().size() + 1 - from);
-        if ((copy = texts_.Shared(n, 1, static_cast<long long>(rows.size())))) std::memcpy(copy, from, n);
+        bytes = static_cast<size_t>(rows.back().data() + rows.back().size() + 1 - from);
+        copy = texts_.Shared(bytes, 1, static_cast<long long>(rows.size()));
     }
     if (copy) first->text = copy;
     else first->text = texts_.Text(head);
@@ -2331,15 +2332,22 @@ void Builder::macro(Rec& r) {
     ZelLine* tail = first;
     size_t k = 1;
     if (records && copy) {  // nothing left to take: each line is its record and text in place
+        // The copy mostly lies out of the cache: its lines are fetched while the records are
+        // written, and the texts copied after them.
+        // A row's text lies in the copy by one shift of its address.
+        const std::uintptr_t shift = reinterpret_cast<std::uintptr_t>(copy) - reinterpret_cast<std::uintptr_t>(from);
         for (; k < rows.size(); ++k) {
             ZelLine* l = records + k;
+            char* text = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(rows[k].data()) + shift);
+            __builtin_prefetch(text, 1);
             *l = ZelLine{};
             l->prev = tail;
             tail->next = l;
             tail = l;
-            l->text = copy + (rows[k].data() - from);
+            l->text = text;
         }
     }
+    if (copy) std::memcpy(copy, from, bytes);
     try {
         for (; k < rows.size(); ++k) {
             ZelLine* l = records ? records + k : arena_.Record<ZelLine>();

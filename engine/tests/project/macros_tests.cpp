@@ -439,7 +439,11 @@ TEST_F(Macros, WorkAndTemporaryMacrosForgetUnloadedMacros) {
 // parameter per item, for plain heads and for heads with blanks, quotes, lower case or no items.
 TEST(HeadStatements, HoldWhatTheHeadReads) {
     const char* heads[] = {"CMD0001/*", "goto/x,y", "A/B,,C", "A/,", "/X", "A/B/C", "cycle/drill,#,@",
-                           "A/", "NOSLASH", " A / b , c ", "A/'q,r',s", "a/\"x\"", "", "A/B\t"};
+                           "A/", "NOSLASH", " A / b , c ", "A/'q,r',s", "a/\"x\"", "", "A/B\t",
+                           // Upper-cased eight bytes at a time: lengths about eight and sixteen, the
+                           // bytes next to 'a', 'z', 'A', 'Z', and bytes with their top bit set.
+                           "abcdefg/", "abcdef/g", "abcdefgh/ijklmno", "abcdefgh/ijklmnopq",
+                           "`az{/@AZ[", "m\xe9tal/\xe0" "b,\xfa\xe1", "\x7f\x80\xc1\xfb/\xe1" "a"};
     for (const char* head : heads) {
         zel::project::Head h = zel::project::ParseHead(head);
         ZelStatement* s = zel::project::NewHeadStatement(head);
