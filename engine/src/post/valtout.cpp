@@ -694,7 +694,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
         res.warned = true;
     }
     res.zero = r == 0;
-    PlainText(f, r, d, x < 0, text);
+    PlainText(f, r, d, std::signbit(x), text);  // -0 rounds to 0, which has no sign
     return res;
 }
 

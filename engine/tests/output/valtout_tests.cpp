@@ -237,7 +237,7 @@ TEST_F(ValtOutTest, QuickDigitsAgreeWithTheLongWay) {
 // magnitude and no finite number, into a word that held a long text.
 TEST_F(ValtOutTest, WordTextsAgreeWithTheGeneralWay) {
     ZelRegister* x = Reg("X");
-    const double extra[] = {0, -0.0004, 12, -12, 123.4, 99999.5, 8.99e15, 9e15, 1e16, std::nan(""), HUGE_VAL, -HUGE_VAL};
+    const double extra[] = {0, -0.0, -0.0004, 12, -12, 123.4, 99999.5, 8.99e15, 9e15, 1e16, std::nan(""), HUGE_VAL, -HUGE_VAL};
     for (const FormatCase& c : kCases)
         for (int e = -1; e < static_cast<int>(std::size(extra)); ++e)
             for (int quiet = 0; quiet < 2; ++quiet)
