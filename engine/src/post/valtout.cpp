@@ -531,6 +531,7 @@ inline char DecimalChar(const ZelFormat* f) { return f->decChar ? f->decChar : '
 template <class Text>
 [[gnu::always_inline]] inline void PlainText(const ZelFormat* f, unsigned long long r, int d, bool negative,
                                              Text& text) {
+    static_assert(ValueText::kInline > 18);  // a sign, 16 digits and a point: a word's short text
     size_t minus = negative && r != 0;
     char scratch[48];
     // The end of the place of a text of n bytes.
