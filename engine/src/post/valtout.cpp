@@ -675,7 +675,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     NumberForm res;
     res.absolute = v;
     double x = v;
-    if (f->minimum < f->maximum && (x < f->minimum || x > f->maximum)) [[unlikely]] {
+    if ((x < f->minimum || x > f->maximum) && f->minimum < f->maximum) [[unlikely]] {  // in range mostly: two tests
         if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
         res.warned = true;
         if (x < f->minimum) {
