@@ -665,7 +665,8 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     // no unit conversion, no warning to raise (a quiet one is only told) and a value of the quick
     // magnitude. Everything else goes the full way from the start: nothing before it has had an
     // effect (a warning's steps from the limits on, as the format holds nothing else for them).
-    if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) || f->formula || f->zero ||
+    if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) ||
+        (reinterpret_cast<uintptr_t>(f->formula) | reinterpret_cast<uintptr_t>(f->zero)) ||
         !PlainLayout(f)) [[unlikely]]
         return WordNumber(ctx, v, f, link, reg, flags, name, text);
     if (f->unitIn && f->unitOut) {
