@@ -543,8 +543,10 @@ template <class Text>
     };
     char* end;
     BackBytes s;
-    // r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above (2^64 - 1) / 10^d otherwise.
-    if (unsigned long long q = std::rotr(r * kTens.inverse5[d], d); q <= kTens.most[d]) {
+    // r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above (2^64 - 1) / 10^d otherwise;
+    // without decimals every r is one, itself.
+    unsigned long long q = r;
+    if (d == 0 || (q = std::rotr(r * kTens.inverse5[d], d)) <= kTens.most[d]) {
         // No decimals: "12." or "12".
         bool point = f->decPoint != 'N' && f->intDec != 'N';
         s.p = end = place(DigitCount(q) + point + minus);
