@@ -1,6 +1,7 @@
 #include "post/valtout.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -49,13 +50,31 @@ constexpr char kPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
     "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
-// How many decimal digits r has (1 for 0); r below 10^16.
+// 10^k up to 10^19, then a bound no 64-bit value reaches.
+constexpr struct PowersTable {
+    unsigned long long at[32];
+    constexpr PowersTable() : at() {
+        unsigned long long p = 1;
+        for (int k = 0; k < 32; ++k) {
+            at[k] = k < 20 ? p : ~0ull;
+            if (k < 19) p *= 10;
+        }
+    }
+} kPowers;
+
+// How many decimal digits r has (1 for 0): those of the power of two at or below it, or one more.
+constexpr struct TwoPowerDigits {
+    unsigned char at[64] = {};
+    constexpr TwoPowerDigits() {
+        for (int k = 0; k < 64; ++k) {
+            unsigned long long p = 1ull << k;
+            for (at[k] = 1; p >= 10; p /= 10) ++at[k];
+        }
+    }
+} kTwoPowerDigits;
 inline size_t DigitCount(unsigned long long r) {
-    if (r < 100) return r < 10 ? 1 : 2;
-    if (r < 10000) return r < 1000 ? 3 : 4;
-    size_t n = 5;
-    while (n < 16 && r >= kPow10u[n]) ++n;
-    return n;
+    size_t n = kTwoPowerDigits.at[63 - __builtin_clzll(r | 1)];
+    return n + (r >= kPowers.at[n]);
 }
 
 // The count decimal digits of r (below 10^count), zeros in front, written to end backwards.
@@ -446,62 +465,115 @@ inline void PutText(ValueText& text, const char* p, size_t n) { text.AssignRun(p
     text = s;
 }
 
-// 10^k up to 10^19, then a bound no 64-bit value reaches.
-constexpr struct PowersTable {
-    unsigned long long at[32];
-    constexpr PowersTable() : at() {
-        unsigned long long p = 1;
-        for (int k = 0; k < 32; ++k) {
-            at[k] = k < 20 ? p : ~0ull;
-            if (k < 19) p *= 10;
-        }
-    }
-} kPowers;
-
 // Whether a plain format warns of the integer digits of r / 10^d (r below 10^16, d up to 15).
 [[gnu::always_inline]] inline bool TooManyDigits(const ZelFormat* f, unsigned long long r, int d) {
     unsigned k = static_cast<unsigned>(f->intDigits);
     return k - 1 < 15 && r >= kPowers.at[k + static_cast<unsigned>(d)];
 }
 
-// The text of a plain format for |v| x 10^d rounded to intValue x 10^d + frac (below kQuickLimit),
-// written backwards from its last digit.
-template <class Text>
-[[gnu::always_inline]] inline void PlainText(const ZelFormat* f, unsigned long long intValue, unsigned long long frac,
-                                             int d, bool negative, bool isZero, Text& text) {
-    size_t decKept = 0;
-    if (frac) {  // frac below 10^d: fewer than d trailing zeros
-        decKept = static_cast<size_t>(d);
-        for (; frac % 100 == 0; decKept -= 2) frac /= 100;
-        if (frac % 10 == 0) {
-            frac /= 10;
-            --decKept;
-        }
+// A text written from its end backwards, p where it begins so far.
+struct BackBytes {
+    char* p;
+    void Pair(unsigned long long k) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * k, 2);
     }
-    // The text ends at end; the room past it lets the text go into a word's place as one run.
-    char out[48 + ValueText::kInline];
-    char* const end = out + 48;
-    std::memset(end, 0, ValueText::kInline);
-    char* p = end;
-    if (f->decPoint == 'N') {
-        // Integer and kept decimal digits as one number: the body without its leading zeros.
-        p = WriteDigits(intValue * kPow10u[decKept] + frac, end);
-    } else {
-        if (frac) {
-            WriteLastDigits(frac, decKept, end);
-            p -= decKept;
-            *--p = f->decChar ? f->decChar : '.';
-        } else if (f->intDec != 'N') {
-            *--p = f->decChar ? f->decChar : '.';
-        }
-        p = WriteDigits(intValue, p);
-    }
-    if (negative && !isZero) *--p = '-';
-    // At most a sign, 16 digits and a point: a short text.
-    if constexpr (std::is_same_v<Text, ValueText>)
-        text.AssignShortRun(p, static_cast<size_t>(end - p));
+    void Char(char c) { *--p = c; }
+};
+
+// The decimal digits of r.
+[[gnu::always_inline]] inline void PutDigits(BackBytes& s, unsigned long long r) {
+    for (; r >= 100; r /= 100) s.Pair(r % 100);
+    if (r >= 10)
+        s.Pair(r);
     else
-        PutText(text, p, static_cast<size_t>(end - p));
+        s.Char(static_cast<char>('0' + r));
+}
+
+// The last count decimal digits of r, zeros in front; returns r without them.
+[[gnu::always_inline]] inline unsigned long long PutLastDigits(BackBytes& s, unsigned long long r, size_t count) {
+    for (; count >= 2; count -= 2, r /= 100) s.Pair(r % 100);
+    if (count) {
+        s.Char(static_cast<char>('0' + r % 10));
+        r /= 10;
+    }
+    return r;
+}
+
+// For d up to 15: 5^-d modulo 2^64 and (2^64 - 1) / 10^d, which tell by one multiplication
+// whether 10^d divides a number.
+constexpr struct TenDivisors {
+    unsigned long long inverse5[16] = {};
+    unsigned long long most[16] = {};
+    constexpr TenDivisors() {
+        unsigned long long five = 1, ten = 1;
+        for (int d = 0; d < 16; ++d, five *= 5, ten *= 10) {
+            unsigned long long x = five;  // right to 3 bits; each step doubles them
+            for (int k = 0; k < 5; ++k) x *= 2 - five * x;
+            inverse5[d] = x;
+            most[d] = ~0ull / ten;
+        }
+    }
+    constexpr bool Inverses() const {
+        unsigned long long five = 1;
+        for (int d = 0; d < 16; ++d, five *= 5)
+            if (inverse5[d] * five != 1) return false;
+        return true;
+    }
+} kTens;
+static_assert(kTens.Inverses());
+
+// The decimal character of a format.
+inline char DecimalChar(const ZelFormat* f) { return f->decChar ? f->decChar : '.'; }
+
+// The text of a plain format for r, |v| x 10^d rounded (below kQuickLimit): at most a sign, 16
+// digits and a point. Its length is told first, and a word's text written where it stays.
+template <class Text>
+[[gnu::always_inline]] inline void PlainText(const ZelFormat* f, unsigned long long r, int d, bool negative,
+                                             Text& text) {
+    static_assert(ValueText::kInline > 18);  // a sign, 16 digits and a point: a word's short text
+    size_t minus = negative && r != 0;
+    char scratch[48];
+    // The end of the place of a text of n bytes.
+    auto place = [&](size_t n) {
+        if constexpr (std::is_same_v<Text, ValueText>)
+            return text.ShortPlace(n) + n;
+        else
+            return scratch + n;
+    };
+    char* end;
+    BackBytes s;
+    // r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above (2^64 - 1) / 10^d otherwise;
+    // without decimals every r is one, itself.
+    unsigned long long q = r;
+    if (d == 0 || (q = std::rotr(r * kTens.inverse5[d], d)) <= kTens.most[d]) {
+        // No decimals: "12." or "12".
+        bool point = f->decPoint != 'N' && f->intDec != 'N';
+        s.p = end = place(DigitCount(q) + point + minus);
+        if (point) s.Char(DecimalChar(f));
+        PutDigits(s, q);
+    } else {
+        // Fewer than d trailing zeros: they go.
+        size_t kept = static_cast<size_t>(d);
+        for (; r % 100 == 0; kept -= 2) r /= 100;
+        if (r % 10 == 0) {
+            r /= 10;
+            --kept;
+        }
+        size_t digits = DigitCount(r);
+        if (f->decPoint == 'N') {
+            // Integer and kept decimal digits as one number: the body without its leading zeros.
+            s.p = end = place(digits + minus);
+            PutDigits(s, r);
+        } else {
+            s.p = end = place(std::max(digits, kept + 1) + 1 + minus);
+            r = PutLastDigits(s, r, kept);
+            s.Char(DecimalChar(f));
+            PutDigits(s, r);
+        }
+    }
+    if (minus) s.Char('-');
+    if constexpr (!std::is_same_v<Text, ValueText>) PutText(text, scratch, static_cast<size_t>(end - scratch));
 }
 
 // PlainNumber's steps after the units, for original converted to v.
@@ -531,12 +603,9 @@ template <class Text>
         return res;
     }
     unsigned long long r = RoundScaled(scaled);
-    unsigned long long intValue = r / kPow10u[d];
-    unsigned long long frac = r - intValue * kPow10u[d];
-    bool isZero = r == 0;
-    res.zero = isZero;
+    res.zero = r == 0;
     if (TooManyDigits(f, r, d)) warn(kMsgDigits);
-    PlainText(f, intValue, frac, d, negative, isZero, text);
+    PlainText(f, r, d, negative, text);
     return res;
 }
 
@@ -598,7 +667,8 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     // no unit conversion, no warning to raise (a quiet one is only told) and a value of the quick
     // magnitude. Everything else goes the full way from the start: nothing before it has had an
     // effect (a warning's steps from the limits on, as the format holds nothing else for them).
-    if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) || f->formula || f->zero ||
+    if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) ||
+        (reinterpret_cast<uintptr_t>(f->formula) | reinterpret_cast<uintptr_t>(f->zero)) ||
         !PlainLayout(f)) [[unlikely]]
         return WordNumber(ctx, v, f, link, reg, flags, name, text);
     if (f->unitIn && f->unitOut) {
@@ -608,7 +678,7 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     NumberForm res;
     res.absolute = v;
     double x = v;
-    if (f->minimum < f->maximum && (x < f->minimum || x > f->maximum)) [[unlikely]] {
+    if ((x < f->minimum || x > f->maximum) && f->minimum < f->maximum) [[unlikely]] {  // in range mostly: two tests
         if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
         res.warned = true;
         if (x < f->minimum) {
@@ -627,11 +697,8 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
         if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
         res.warned = true;
     }
-    unsigned long long intValue = r / kPow10u[d];
-    unsigned long long frac = r - intValue * kPow10u[d];
-    bool isZero = r == 0;
-    res.zero = isZero;
-    PlainText(f, intValue, frac, d, x < 0, isZero, text);
+    res.zero = r == 0;
+    PlainText(f, r, d, std::signbit(x), text);  // -0 rounds to 0, which has no sign
     return res;
 }
 

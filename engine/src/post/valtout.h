@@ -60,11 +60,11 @@ public:
     void assign(const char* s, size_t n) { Put(s, n, n); }
     // assign for an s whose first N bytes may be read, whatever n: a short text goes as one run.
     void AssignRun(const char* s, size_t n) { Put(s, n, N); }
-    // AssignRun for a short text (n below N).
-    void AssignShortRun(const char* s, size_t n) {
-        std::memcpy(inline_, s, N);
+    // The place of a short text of n bytes (below N), its end written: the caller writes the bytes.
+    char* ShortPlace(size_t n) {
         inline_[n] = 0;
         size_ = n;
+        return inline_;
     }
     void append(const char* s, size_t n) {
         size_t total = size_ + n;

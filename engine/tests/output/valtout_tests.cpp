@@ -237,7 +237,7 @@ TEST_F(ValtOutTest, QuickDigitsAgreeWithTheLongWay) {
 // magnitude and no finite number, into a word that held a long text.
 TEST_F(ValtOutTest, WordTextsAgreeWithTheGeneralWay) {
     ZelRegister* x = Reg("X");
-    const double extra[] = {0, -0.0004, 12, -12, 123.4, 99999.5, 8.99e15, 9e15, 1e16, std::nan(""), HUGE_VAL, -HUGE_VAL};
+    const double extra[] = {0, -0.0, -0.0004, 12, -12, 123.4, 99999.5, 8.99e15, 9e15, 1e16, std::nan(""), HUGE_VAL, -HUGE_VAL};
     for (const FormatCase& c : kCases)
         for (int e = -1; e < static_cast<int>(std::size(extra)); ++e)
             for (int quiet = 0; quiet < 2; ++quiet)
@@ -267,6 +267,38 @@ TEST_F(ValtOutTest, WordTextsAgreeWithTheGeneralWay) {
                     EXPECT_EQ(wordErrors, errors());
                     if (HasFailure()) return;
                 }
+}
+
+// A word's text at every length the quick magnitude gives, every decimal count and layout: what the
+// general steps give, its end 0, whatever the word held before.
+TEST_F(ValtOutTest, WordTextsOfEveryLength) {
+    std::vector<unsigned long long> rounded;
+    unsigned long long nines = 0, one = 1;
+    for (int k = 1; k <= 16; ++k, one *= 10) {
+        nines = nines * 10 + 9;
+        for (unsigned long long r : {nines, one, one + 1, 1234567890123456ull % (one * 10), one * 7 + 50})
+            if (r < 9000000000000000ull) rounded.push_back(r);
+    }
+    const char* before[] = {"", "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"};
+    for (unsigned long long r : rounded)
+        for (int d = 0; d <= 15; ++d)
+            for (int layout = 0; layout < 12; ++layout) {
+                double v = static_cast<double>(r) / std::pow(10.0, d) * (layout & 1 ? -1 : 1);
+                ZelFormat f = BaseFormat();
+                f.minimum = f.maximum = 0;
+                f.intDigits = 0;
+                f.decDigits = d;
+                f.decPoint = layout & 2 ? 'N' : 'Y';
+                f.intDec = "FNY"[layout >> 2];
+                int flags = zel::post::kNoLastValue | zel::post::kQuiet;
+                zel::post::ValueText word;
+                word = before[(r + static_cast<unsigned>(d)) % 3];
+                zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr, flags, nullptr, word);
+                std::string general;
+                zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr, flags | zel::post::kGeneralWay, nullptr, general);
+                ASSERT_EQ(word.view(), general) << r << " d=" << d << " layout=" << layout;
+                ASSERT_EQ(word.c_str()[word.size()], 0);
+            }
 }
 
 // A format changed between two outputs of the same value writes the new text.
