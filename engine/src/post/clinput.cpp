@@ -564,7 +564,8 @@ inline const char* Digits(const char* p, uint64_t& w) {
 // The usual number of a CL line ("-12.375": a sign, at most 15 digits with or without a point, no
 // exponent) read as ParseReal reads it: its digits over the power of ten of its fraction, both exact
 // doubles, so the one division rounds the same. 0 for any other form, which ParseReal reads.
-// padded: four bytes can be read from the byte after the point.
+// padded: four bytes can be read from the byte after the point, and the caller takes the number
+// only when a ',' or the line's end follows it (so an exponent after it is refused there).
 template <bool padded = false>
 [[gnu::always_inline]] inline size_t ShortDecimal(const char* text, double& value) {
     const char* p = text;
@@ -591,10 +592,13 @@ template <bool padded = false>
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
-    if (nd == 0 || nd > 15 || (*p | 0x20) == 'e') return 0;
+    if (nd == 0 || nd > 15) return 0;
+    if (!padded && (*p | 0x20) == 'e') return 0;
     // w < 10^15: its signed conversion is the same exact double, without the unsigned one's test.
-    double v = static_cast<double>(static_cast<int64_t>(w)) / kTens[fraction];
-    value = *text == '-' ? -v : v;
+    // The sign goes on before the division (-0 stays -0), which then rounds the same.
+    double v = static_cast<double>(static_cast<int64_t>(w));
+    if (*text == '-') v = -v;
+    value = v / kTens[fraction];
     return static_cast<size_t>(p - text);
 }
 
@@ -728,9 +732,11 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
     std::string_view major;
     uint64_t head;
     std::memcpy(&head, start, 8);
+    bool asSeen = false;  // major is seen's word
     if (std::endian::native == std::endian::little && seen.len && (head & seen.mask) == seen.word &&
         !UpperWordChar(start[seen.len])) [[likely]] {
         major = std::string_view(start, seen.len);
+        asSeen = true;
     } else {
         major = LineMajor(start);
         if (major.empty()) return Refill::None;
@@ -738,6 +744,7 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
             seen.len = major.size();
             seen.mask = (uint64_t{1} << (8 * seen.len)) - 1;
             seen.word = head & seen.mask;
+            seen.ended = (seen.mask << 8) | 0xff;
         }
     }
     const char* b = major.data();
@@ -774,7 +781,16 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
     r->lines = nullptr;
     r->lineNo = lineNo;
     PutPadded(r->text, b, static_cast<size_t>(end - b));
-    if (!r->major || !SamePadded(r->major, major.data(), major.size())) [[unlikely]]
+    // A major word seen before is its word and NUL against the first eight bytes of r's.
+    bool same;
+    if (asSeen && kPaddedBelow && r->major) [[likely]] {
+        uint64_t x;
+        std::memcpy(&x, r->major, 8);
+        same = ((x ^ seen.word) & seen.ended) == 0;
+    } else {
+        same = r->major && SamePadded(r->major, major.data(), major.size());
+    }
+    if (!same) [[unlikely]]
         PutText(r->major, major);
     return Refill::Taken;
 }

@@ -60,9 +60,10 @@ using lang::StatementPool;
 ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
                                StatementPool* pool = nullptr);
 
-// The last short major word a file line began with, as the low bytes of word (mask keeps them).
+// The last short major word a file line began with, as the low bytes of word (mask keeps them;
+// ended keeps them and the byte after them).
 struct ClMajorSeen {
-    uint64_t word = 0, mask = 0;
+    uint64_t word = 0, mask = 0, ended = 0;
     size_t len = 0;  // 0: none
 };
 
