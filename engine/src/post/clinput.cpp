@@ -599,6 +599,7 @@ template <bool padded = false>
     double v = static_cast<double>(static_cast<int64_t>(w));
     if (*text == '-') v = -v;
     value = v / kTens[fraction];
+    if (p == text) __builtin_unreachable();  // a digit at least was read
     return static_cast<size_t>(p - text);
 }
 
@@ -749,30 +750,31 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
     }
     const char* b = major.data();
     const char* e = b + major.size();
-    size_t count = 0;
+    ZelParam* q = params;  // the next parameter written
+    ZelParam* const last = params + room;
     const char* end = e;  // past the statement's last byte
     if (*e == '/') {
         const char* p = e + 1;
         for (;;) {
-            if (count == room) [[unlikely]]
+            if (q == last) [[unlikely]]
                 return Refill::Count;
-            ZelParam& q = params[count++];
-            size_t used = ShortDecimal<true>(p, q.d);
+            size_t used = ShortDecimal<true>(p, q->d);
             if (!used) [[unlikely]] {
-                used = ParseReal(p, q.d);
+                used = ParseReal(p, q->d);
                 if (!used) return Refill::None;
             }
-            q.kind = 1;
-            if (q.key) [[unlikely]]
-                DropKey(q);
-            PutPadded(q.text, p, used);
+            q->kind = 1;
+            if (q->key) [[unlikely]]
+                DropKey(*q);
+            PutPadded(q->text, p, used);
+            ++q;
             p += used;
             if (*p != ',') break;
             ++p;
         }
         end = p;
     }
-    if (count != room) [[unlikely]]
+    if (q != last) [[unlikely]]
         return Refill::Count;
     if (!(taken = SimpleLineEnd(start, end, def, major))) [[unlikely]]
         return Refill::None;
