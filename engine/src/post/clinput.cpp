@@ -584,8 +584,14 @@ template <bool padded = false>
         // Mostly three digits: read with the byte after them as one word, a byte's top bit set
         // there when it is no digit (the first such byte is told right, whatever follows it).
         if (padded && (((t + 0x76767676u) | t) & 0x80808080u) == 0x80000000u) {
+            // Three digits after the point: the rest is known, so it is done here.
+            if (nd > 12) return 0;
             w = w * 1000 + ((t & 0xFF) * 100 + ((t >> 8) & 0xFF) * 10 + ((t >> 16) & 0xFF));
             p += 3;
+            double v = static_cast<double>(static_cast<int64_t>(w));
+            if (*text == '-') v = -v;
+            value = v / kTens[3];
+            return static_cast<size_t>(p - text);
         } else {
             p = Digits(p, w);
         }
