@@ -591,6 +591,7 @@ template <bool padded = false>
             double v = static_cast<double>(static_cast<int64_t>(w));
             if (*text == '-') v = -v;
             value = v / kTens[3];
+            if (p == text) __builtin_unreachable();
             return static_cast<size_t>(p - text);
         } else {
             p = Digits(p, w);
@@ -728,7 +729,8 @@ enum class Refill { Taken, Count, None };
 // ParseSimpleLine over the record r given back whole, for a line of as many numbers as r holds
 // (the usual case: the run gives back records of the same statements it reads): each number and
 // its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
-Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelStatement* r,
+// r holds no lines (as every record given back whole); its line number is the caller's to set.
+Refill RefillLine(const char* start, const ClDefinition& def, ZelStatement* r,
                   ClMajorSeen& seen, size_t& taken) {
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
@@ -786,8 +788,6 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
         return Refill::None;
     r->code = 0;
     r->flags = 0;
-    r->lines = nullptr;
-    r->lineNo = lineNo;
     PutPadded(r->text, b, static_cast<size_t>(end - b));
     // A major word seen before is its word and NUL against the first eight bytes of r's.
     bool same;
@@ -1094,12 +1094,14 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     if (!slow_ && !inComment_ && bufPos_ < bufLen_) [[likely]] {
         size_t taken = 0;
         const char* start = buf_.data() + bufPos_;
-        Refill refill = spare_ ? RefillLine(start, def_, lineNo_ + 1, spare_, majorSeen_, taken) : Refill::Count;
+        Refill refill = spare_ ? RefillLine(start, def_, spare_, majorSeen_, taken) : Refill::Count;
         if (refill == Refill::Taken) [[likely]] {
-            out = spare_;
+            ZelStatement* s = spare_;
+            out = s;
             spare_ = nullptr;
             bufPos_ += taken;
             stmtLine_ = ++lineNo_;
+            s->lineNo = lineNo_;
             return Result::Statement;
         }
         if (refill == Refill::Count) {
