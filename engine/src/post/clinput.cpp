@@ -1091,20 +1091,21 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    if (!slow_ && !inComment_ && bufPos_ < bufLen_) [[likely]] {
-        size_t taken = 0;
+    if (!slow_ && bufPos_ < bufLen_) [[likely]] {
         const char* start = buf_.data() + bufPos_;
-        Refill refill = spare_ ? RefillLine(start, def_, spare_, majorSeen_, taken) : Refill::Count;
+        size_t got = 0;
+        Refill refill = spare_ ? RefillLine(start, def_, spare_, majorSeen_, got) : Refill::Count;
         if (refill == Refill::Taken) [[likely]] {
             ZelStatement* s = spare_;
             out = s;
             spare_ = nullptr;
-            bufPos_ += taken;
+            bufPos_ += got;
             stmtLine_ = ++lineNo_;
             s->lineNo = lineNo_;
             return Result::Statement;
         }
         if (refill == Refill::Count) {
+            size_t taken = 0;
             if (ZelStatement* s = ParseSimpleLine(start, def_, lineNo_ + 1, &pool_, &spare_, &other_, taken)) {
                 bufPos_ += taken;
                 stmtLine_ = ++lineNo_;
@@ -1153,7 +1154,10 @@ ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
         while (b < end && IsBlank(line[b])) ++b;
         // The lines of a continued "$$" comment are the comment's; blank lines do not end it.
         if (inComment_) {
-            if (b < end) inComment_ = EndsInContinuation(line, b, end);
+            if (b < end) {
+                inComment_ = EndsInContinuation(line, b, end);
+                SetSlow();
+            }
             continue;
         }
         if (b == end) continue;  // blank line
@@ -1178,6 +1182,7 @@ ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
                 } else if (c == '$' && i + 1 < end && line[i + 1] == '$') {
                     content = i;
                     inComment_ = EndsInContinuation(line, i + 2, end);
+                    SetSlow();
                     break;
                 }
             }
