@@ -564,7 +564,8 @@ inline const char* Digits(const char* p, uint64_t& w) {
 // The usual number of a CL line ("-12.375": a sign, at most 15 digits with or without a point, no
 // exponent) read as ParseReal reads it: its digits over the power of ten of its fraction, both exact
 // doubles, so the one division rounds the same. 0 for any other form, which ParseReal reads.
-// padded: four bytes can be read from the byte after the point.
+// padded: four bytes can be read from the byte after the point, and the caller takes the number
+// only when a ',' or the line's end follows it (so an exponent after it is refused there).
 template <bool padded = false>
 [[gnu::always_inline]] inline size_t ShortDecimal(const char* text, double& value) {
     const char* p = text;
@@ -583,18 +584,29 @@ template <bool padded = false>
         // Mostly three digits: read with the byte after them as one word, a byte's top bit set
         // there when it is no digit (the first such byte is told right, whatever follows it).
         if (padded && (((t + 0x76767676u) | t) & 0x80808080u) == 0x80000000u) {
+            // Three digits after the point: the rest is known, so it is done here.
+            if (nd > 12) return 0;
             w = w * 1000 + ((t & 0xFF) * 100 + ((t >> 8) & 0xFF) * 10 + ((t >> 16) & 0xFF));
             p += 3;
+            double v = static_cast<double>(static_cast<int64_t>(w));
+            if (*text == '-') v = -v;
+            value = v / kTens[3];
+            if (p == text) __builtin_unreachable();
+            return static_cast<size_t>(p - text);
         } else {
             p = Digits(p, w);
         }
         fraction = static_cast<size_t>(p - f);
         nd += fraction;
     }
-    if (nd == 0 || nd > 15 || (*p | 0x20) == 'e') return 0;
+    if (nd == 0 || nd > 15) return 0;
+    if (!padded && (*p | 0x20) == 'e') return 0;
     // w < 10^15: its signed conversion is the same exact double, without the unsigned one's test.
-    double v = static_cast<double>(static_cast<int64_t>(w)) / kTens[fraction];
-    value = *text == '-' ? -v : v;
+    // The sign goes on before the division (-0 stays -0), which then rounds the same.
+    double v = static_cast<double>(static_cast<int64_t>(w));
+    if (*text == '-') v = -v;
+    value = v / kTens[fraction];
+    if (p == text) __builtin_unreachable();  // a digit at least was read
     return static_cast<size_t>(p - text);
 }
 
@@ -717,7 +729,8 @@ enum class Refill { Taken, Count, None };
 // ParseSimpleLine over the record r given back whole, for a line of as many numbers as r holds
 // (the usual case: the run gives back records of the same statements it reads): each number and
 // its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
-Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelStatement* r,
+// r holds no lines (as every record given back whole); its line number is the caller's to set.
+Refill RefillLine(const char* start, const ClDefinition& def, ZelStatement* r,
                   ClMajorSeen& seen, size_t& taken) {
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
@@ -728,9 +741,11 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
     std::string_view major;
     uint64_t head;
     std::memcpy(&head, start, 8);
+    bool asSeen = false;  // major is seen's word
     if (std::endian::native == std::endian::little && seen.len && (head & seen.mask) == seen.word &&
         !UpperWordChar(start[seen.len])) [[likely]] {
         major = std::string_view(start, seen.len);
+        asSeen = true;
     } else {
         major = LineMajor(start);
         if (major.empty()) return Refill::None;
@@ -738,43 +753,52 @@ Refill RefillLine(const char* start, const ClDefinition& def, int lineNo, ZelSta
             seen.len = major.size();
             seen.mask = (uint64_t{1} << (8 * seen.len)) - 1;
             seen.word = head & seen.mask;
+            seen.ended = (seen.mask << 8) | 0xff;
         }
     }
     const char* b = major.data();
     const char* e = b + major.size();
-    size_t count = 0;
+    ZelParam* q = params;  // the next parameter written
+    ZelParam* const last = params + room;
     const char* end = e;  // past the statement's last byte
     if (*e == '/') {
         const char* p = e + 1;
         for (;;) {
-            if (count == room) [[unlikely]]
+            if (q == last) [[unlikely]]
                 return Refill::Count;
-            ZelParam& q = params[count++];
-            size_t used = ShortDecimal<true>(p, q.d);
+            size_t used = ShortDecimal<true>(p, q->d);
             if (!used) [[unlikely]] {
-                used = ParseReal(p, q.d);
+                used = ParseReal(p, q->d);
                 if (!used) return Refill::None;
             }
-            q.kind = 1;
-            if (q.key) [[unlikely]]
-                DropKey(q);
-            PutPadded(q.text, p, used);
+            q->kind = 1;
+            if (q->key) [[unlikely]]
+                DropKey(*q);
+            PutPadded(q->text, p, used);
+            ++q;
             p += used;
             if (*p != ',') break;
             ++p;
         }
         end = p;
     }
-    if (count != room) [[unlikely]]
+    if (q != last) [[unlikely]]
         return Refill::Count;
     if (!(taken = SimpleLineEnd(start, end, def, major))) [[unlikely]]
         return Refill::None;
     r->code = 0;
     r->flags = 0;
-    r->lines = nullptr;
-    r->lineNo = lineNo;
     PutPadded(r->text, b, static_cast<size_t>(end - b));
-    if (!r->major || !SamePadded(r->major, major.data(), major.size())) [[unlikely]]
+    // A major word seen before is its word and NUL against the first eight bytes of r's.
+    bool same;
+    if (asSeen && kPaddedBelow && r->major) [[likely]] {
+        uint64_t x;
+        std::memcpy(&x, r->major, 8);
+        same = ((x ^ seen.word) & seen.ended) == 0;
+    } else {
+        same = r->major && SamePadded(r->major, major.data(), major.size());
+    }
+    if (!same) [[unlikely]]
         PutText(r->major, major);
     return Refill::Taken;
 }
@@ -1067,18 +1091,21 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    if (!slow_ && !inComment_ && bufPos_ < bufLen_) [[likely]] {
-        size_t taken = 0;
+    if (!slow_ && bufPos_ < bufLen_) [[likely]] {
         const char* start = buf_.data() + bufPos_;
-        Refill refill = spare_ ? RefillLine(start, def_, lineNo_ + 1, spare_, majorSeen_, taken) : Refill::Count;
+        size_t got = 0;
+        Refill refill = spare_ ? RefillLine(start, def_, spare_, majorSeen_, got) : Refill::Count;
         if (refill == Refill::Taken) [[likely]] {
-            out = spare_;
+            ZelStatement* s = spare_;
+            out = s;
             spare_ = nullptr;
-            bufPos_ += taken;
+            bufPos_ += got;
             stmtLine_ = ++lineNo_;
+            s->lineNo = lineNo_;
             return Result::Statement;
         }
         if (refill == Refill::Count) {
+            size_t taken = 0;
             if (ZelStatement* s = ParseSimpleLine(start, def_, lineNo_ + 1, &pool_, &spare_, &other_, taken)) {
                 bufPos_ += taken;
                 stmtLine_ = ++lineNo_;
@@ -1127,7 +1154,10 @@ ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
         while (b < end && IsBlank(line[b])) ++b;
         // The lines of a continued "$$" comment are the comment's; blank lines do not end it.
         if (inComment_) {
-            if (b < end) inComment_ = EndsInContinuation(line, b, end);
+            if (b < end) {
+                inComment_ = EndsInContinuation(line, b, end);
+                SetSlow();
+            }
             continue;
         }
         if (b == end) continue;  // blank line
@@ -1152,6 +1182,7 @@ ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {
                 } else if (c == '$' && i + 1 < end && line[i + 1] == '$') {
                     content = i;
                     inComment_ = EndsInContinuation(line, i + 2, end);
+                    SetSlow();
                     break;
                 }
             }

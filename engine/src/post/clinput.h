@@ -60,9 +60,10 @@ using lang::StatementPool;
 ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, int lineNo, std::string& problem,
                                StatementPool* pool = nullptr);
 
-// The last short major word a file line began with, as the low bytes of word (mask keeps them).
+// The last short major word a file line began with, as the low bytes of word (mask keeps them;
+// ended keeps them and the byte after them).
 struct ClMajorSeen {
-    uint64_t word = 0, mask = 0;
+    uint64_t word = 0, mask = 0, ended = 0;
     size_t len = 0;  // 0: none
 };
 
@@ -123,7 +124,7 @@ private:
     // The line's blank-trimmed part [b, end) opens a statement whose text is unquoted.
     bool TextStatementLine(std::string_view line, size_t b, size_t end);
     // slow_ from what it stands for.
-    void SetSlow() { slow_ = fromList_ || keepLines_ || failed_ || def_.HasConversions(); }
+    void SetSlow() { slow_ = fromList_ || keepLines_ || failed_ || inComment_ || def_.HasConversions(); }
 
     GlVar ctx_;
     ClDefinition def_;
@@ -138,7 +139,8 @@ private:
     bool keepLines_ = false;
     bool failed_ = false;
     bool inComment_ = false;  // the last line was a "$$" comment ending in a continuation
-    bool slow_ = false;       // no statement is read in the buffer's quick way: a list, kept lines, conversions or damage
+    bool slow_ = false;       // no statement is read in the buffer's quick way: a list, kept lines, conversions,
+                              // damage or a comment going on
     std::string problem_;
     int problemLine_ = 0;
     std::string line_, text_, word_;

@@ -1028,7 +1028,7 @@ int Run::Go() {
                 break;
             }
             ZelStatement* s = nullptr;
-            ClReader::Result r = NextInput(ctx_, *reader_, s, inputLine_);
+            ClReader::Result r = NextInputHere(ctx_, *reader_, s, inputLine_);
             if (r == ClReader::Result::End) break;
             if (r == ClReader::Result::Damaged) {
                 std::string where = fromList_ ? std::string("test lines") : GetRunName(ctx_, RunName::Cl);

@@ -41,7 +41,7 @@ using geom::operator*;
 constexpr int kStmtReport = 29, kStmtClreturn = 36, kStmtXml = 55, kStmtClread = 122, kStmtHook = 149,
               kStmtToolAlong = 61;
 constexpr size_t kMaxAhead = 100000; // statements CLREAD may hold read ahead
-constexpr size_t kHistory = 100;     // statements GETAPT can look back on
+constexpr size_t kHistory = InputCore::kHistory;
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -49,25 +49,16 @@ std::string Upper(std::string s) {
     return s;
 }
 
-struct Ahead {
-    ZelStatement* st = nullptr;
-    int line = 0;
-};
+using Ahead = InputAhead;
 
-struct InputState : ContextPart {
+struct InputState : ContextPart, InputCore {
     ClReader* reader = nullptr;
-    std::deque<Ahead> queue;              // read ahead, their turn not come yet
     std::vector<std::deque<Ahead>> stays; // passed over by a staying CLREAD, for CLRETURN
-    // The statements run, the current one at historyNext - 1: a ring that holds their records, each
-    // given back to the reader when it falls out, so that their texts are read where they lie.
-    std::array<ZelStatement*, kHistory> history{};
-    size_t historyNext = 0, historyCount = 0;
     const char* Before(size_t k) const { // 0: the current statement
         if (k >= historyCount) return nullptr;
         const ZelStatement* s = history[(historyNext + kHistory - 1 - k) % kHistory];
         return s && s->text ? s->text : "";
     }
-    bool currentAhead = false;
     ZelStatement* read = nullptr; // what ctx->run->readStmt points at
 
     void Clear() {
@@ -831,7 +822,7 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
     st.Clear();
     if (st.reader) st.reader->SetRunInput(nullptr);
     st.reader = on ? reader : nullptr;
-    if (st.reader) st.reader->SetRunInput(&st);
+    if (st.reader) st.reader->SetRunInput(static_cast<InputCore*>(&st));  // NextInputHere reads it so
     lang::RegisterStatement(ctx, kStmtClread, on ? ClreadStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtClreturn, on ? ClreturnStatement : nullptr);
     lang::RegisterStatement(ctx, kStmtXml, on ? XmlStatement : nullptr);
@@ -851,7 +842,7 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on) {
 
 ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line) {
     void* kept = reader.RunInput();
-    InputState& st = kept ? *static_cast<InputState*>(kept) : Part<InputState>(ctx);
+    InputState& st = kept ? static_cast<InputState&>(*static_cast<InputCore*>(kept)) : Part<InputState>(ctx);
     ClReader::Result r = ClReader::Result::Statement;
     // Mostly nothing is read ahead: the reader's statement is the next.
     if (!st.queue.empty()) [[unlikely]] {
