@@ -381,7 +381,7 @@ ZelStatement* BuildStatement(const std::string& major, const std::vector<Value>&
     return b.Make(major, pool);
 }
 
-// The statement of a CALL whose arguments are all numbers with a short text (the usual one), as
+// The statement of a CALL whose arguments are all finite numbers (the usual one), as
 // Built makes it, written straight into the pool's parts; null for any other (Built makes those).
 struct NumberStatement {
     static ZelStatement* Build(const std::string& major, const std::vector<StmtArg>& args,
@@ -497,13 +497,24 @@ namespace {
 
 constexpr size_t kQuickArgs = StatementPool::kQuickNumbers;  // arguments NumberStatement takes
 
+// NumberText of a finite d that ShortNumberText does not take, written at w (kShortRoom bytes of
+// room): its length, 0 for other values.
+[[gnu::noinline]] size_t OtherNumberText(double d, char* w) {
+    if (!std::isfinite(d)) return 0;
+    auto r = std::to_chars(w, w + kShortRoom, d, std::chars_format::general, 15);
+    return r.ec == std::errc() ? static_cast<size_t>(r.ptr - w) : 0;
+}
+
 // The text of a number argument written at w (kShortRoom bytes of room): its length, 0 for a word
-// or a number without a short text.
+// or a number that is not finite.
 [[gnu::always_inline]] inline size_t ShortArgText(const StmtArg& a, char* w) {
     if (!a.word.empty()) return 0;
     const Value& v = a.value;
     if (v.kind == ZV_INT) return static_cast<size_t>(std::to_chars(w, w + kShortRoom, v.i).ptr - w);
-    if (v.kind == ZV_REAL) return ShortNumberText(v.d, w);
+    if (v.kind == ZV_REAL) {
+        if (size_t len = ShortNumberText(v.d, w)) return len;
+        return OtherNumberText(v.d, w);
+    }
     return 0;
 }
 

@@ -531,6 +531,16 @@ TEST(StatementRecords, RecordsKeptWholeAreMadeAsNewOnes) {
         {args({Value::real(3)}), "LONGMAJORWORE", "LONGMAJORWORE/3|LONGMAJORWORE|0,0,0,-|1:3"},
         {args({Value::real(4)}), "M", "M/4|M|0,0,0,-|1:4"},
         {args({Value::real(5)}), "N", "N/5|N|0,0,0,-|1:5"},
+        // Numbers of more than 15 digits, zeros and the far ends, kept whole and taken again.
+        {args({Value::real(0.1 + 0.2)}), "N", "N/0.3|N|0,0,0,-|1:0.3"},
+        {args({Value::real(0.0)}), "N", "N/0|N|0,0,0,-|1:0"},
+        {args({Value::real(-0.0), Value::real(1.0 / 3)}), "GOTO",
+         "GOTO/-0,0.333333333333333|GOTO|0,0,0,-|1:-0|1:0.333333333333333"},
+        {args({Value::real(-1.2345678901234567e-300), Value::real(-1.7976931348623157e308)}), "GOTO",
+         "GOTO/-1.23456789012346e-300,-1.79769313486232e+308|GOTO|0,0,0,-|1:-1.23456789012346e-300|"
+         "1:-1.79769313486232e+308"},
+        {args({Value::real(2), Value::real(-4.9e-324)}), "GOTO",
+         "GOTO/2,-4.94065645841247e-324|GOTO|0,0,0,-|1:2|1:-4.94065645841247e-324"},
     };
     StatementPool pool;
     for (int round = 0; round < 2; ++round)
