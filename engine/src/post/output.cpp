@@ -2041,7 +2041,8 @@ private:
         return SetField(ctx, r, b->field, path, v, err);
     }
 
-    struct Binding {
+    // Aligned to a power of two: a slot's binding found by a shift.
+    struct alignas(128) Binding {
         RegField field = RegField::Unknown;  // before reg: read with its record, in one line
         BoundName<ZelRegister> reg;
     };
@@ -2354,8 +2355,9 @@ public:
     }
 
 private:
-    // The fields SetBound and GetBound read first, the texts last.
-    struct Binding {
+    // The fields SetBound and GetBound read first, the texts last. Aligned to a power of two: a
+    // slot's binding found by a shift.
+    struct alignas(256) Binding {
         enum Kind { Current, Modal, Member } kind = Current;
         bool motion = false;  // Current: the group is MOTION (the group found has the name in any case)
         // Current: the member the text setText named in setGroup when the names stamp was setStamp.
