@@ -77,14 +77,19 @@ inline size_t DigitCount(unsigned long long r) {
     return n + (r >= kPowers.at[n]);
 }
 
-// The count decimal digits of r (below 10^count), zeros in front, written to end backwards.
-inline void WriteLastDigits(unsigned long long r, size_t count, char* end) {
+// The last count decimal digits of r, zeros in front, written to end backwards; returns r without
+// them.
+inline unsigned long long WriteLastDigits(unsigned long long r, size_t count, char* end) {
     for (; count >= 2; count -= 2) {
         end -= 2;
         std::memcpy(end, kPairs + 2 * (r % 100), 2);
         r /= 100;
     }
-    if (count) *--end = static_cast<char>('0' + r);  // r below 10 here
+    if (count) {
+        *--end = static_cast<char>('0' + r % 10);
+        r /= 10;
+    }
+    return r;
 }
 
 // The decimal digits of r, written to end backwards; returns where they begin.
@@ -474,29 +479,16 @@ inline void PutText(ValueText& text, const char* p, size_t n) { text.AssignRun(p
 // A text written from its end backwards, p where it begins so far.
 struct BackBytes {
     char* p;
-    void Pair(unsigned long long k) {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * k, 2);
-    }
     void Char(char c) { *--p = c; }
 };
 
 // The decimal digits of r.
-[[gnu::always_inline]] inline void PutDigits(BackBytes& s, unsigned long long r) {
-    for (; r >= 100; r /= 100) s.Pair(r % 100);
-    if (r >= 10)
-        s.Pair(r);
-    else
-        s.Char(static_cast<char>('0' + r));
-}
+[[gnu::always_inline]] inline void PutDigits(BackBytes& s, unsigned long long r) { s.p = WriteDigits(r, s.p); }
 
 // The last count decimal digits of r, zeros in front; returns r without them.
 [[gnu::always_inline]] inline unsigned long long PutLastDigits(BackBytes& s, unsigned long long r, size_t count) {
-    for (; count >= 2; count -= 2, r /= 100) s.Pair(r % 100);
-    if (count) {
-        s.Char(static_cast<char>('0' + r % 10));
-        r /= 10;
-    }
+    r = WriteLastDigits(r, count, s.p);
+    s.p -= count;
     return r;
 }
 
