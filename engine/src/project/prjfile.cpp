@@ -553,13 +553,24 @@ uint64_t Mix(uint64_t h, std::string_view s) {
     return h ^ (h >> 32);
 }
 
+// A prefetch of the line at `at` (any address: nothing is read), which the compiler keeps
+// where nothing else uses the address.
+[[gnu::always_inline]] inline void Fetch(std::uintptr_t at) {
+#if defined(__x86_64__)
+    __asm__ volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(at)));
+#else
+    __builtin_prefetch(reinterpret_cast<const void*>(at));
+#endif
+}
+
 // Open-addressing set of text pairs (views). The table holds a tag of each pair's hash and its
 // place in the list of pairs (eight bytes a slot): a probe compares texts only on a tag match.
 class PairSet {
 public:
-    bool insert(std::string_view a, std::string_view b) {
+    bool insert(std::string_view a, std::string_view b) { return insert(a, b, Hash(a, b)); }
+    // insert() with the pair's hash h (of Hash).
+    bool insert(std::string_view a, std::string_view b, uint64_t h) {
         if ((pairs_.size() + 1) * 2 > slots_.size()) grow(pairs_.size() + 1);
-        uint64_t h = Hash(a, b);
         auto tag = static_cast<uint32_t>(h >> 32);
         size_t mask = slots_.size() - 1;
         for (size_t k = Start(h) & mask;; k = (k + 1) & mask) {
@@ -575,6 +586,13 @@ public:
             }
         }
     }
+    static uint64_t Hash(std::string_view a, std::string_view b) {
+        return Mix(Mix(1469598103934665603ull, a), b);
+    }
+    // The slot a pair of hash h is first looked for in, fetched ahead of its insert().
+    void prefetch(uint64_t h) const {
+        if (!slots_.empty()) Fetch(reinterpret_cast<std::uintptr_t>(&slots_[Start(h) & (slots_.size() - 1)]));
+    }
     // Room for n pairs without growing.
     void reserve(size_t n) {
         pairs_.reserve(n);
@@ -588,9 +606,6 @@ private:
     struct Pair {
         std::string_view a, b;
     };
-    static uint64_t Hash(std::string_view a, std::string_view b) {
-        return Mix(Mix(1469598103934665603ull, a), b);
-    }
     static size_t Start(uint64_t h) { return static_cast<size_t>(h ^ (h >> 29)); }
     // A table for at least n pairs, the pairs so far put in again.
     void grow(size_t n) {
@@ -2239,8 +2254,35 @@ private:
     const void* lastHead_ = nullptr;
     void** lastKept_ = nullptr;
     void unique(Section& s) {
-        if (!seen_.insert(s.name, s.key)) throw Damaged{s.line, "repeated record: " + std::string(s.header)};
+        uint64_t h = &s == hashed_ ? hash_ : PairSet::Hash(s.name, s.key);
+        if (!seen_.insert(s.name, s.key, h)) throw Damaged{s.line, "repeated record: " + std::string(s.header)};
+        // Records of a kind follow each other: the next one's place is fetched while this one is built.
+        const std::vector<Section>& all = sections_->list;
+        auto k = (reinterpret_cast<std::uintptr_t>(&s) - reinterpret_cast<std::uintptr_t>(all.data())) / sizeof(Section);
+        if (k + 1 < all.size() && &all[k] == &s && all[k + 1].name == s.name) {
+            const Section& n = all[k + 1];
+            hashed_ = &n;
+            hash_ = PairSet::Hash(n.name, n.key);
+            seen_.prefetch(hash_);
+        }
     }
+    // The parse wrote a record's fields and read its text long before the builder reads them
+    // (both are mostly out of the cache by then): the record after next is fetched while one is
+    // built.
+    void prefetch(std::span<Section> sections, size_t k) {
+        if (k + 2 < sections.size()) {
+            const Section& t = sections[k + 2];
+            auto f = reinterpret_cast<std::uintptr_t>(t.fields);
+            for (std::uintptr_t e = f + t.count * sizeof(Field); f < e; f += 64) Fetch(f);
+            auto from = reinterpret_cast<std::uintptr_t>(t.source.data());
+            std::uintptr_t to = k + 3 < sections.size() ? reinterpret_cast<std::uintptr_t>(sections[k + 3].source.data()) : from;
+            if (to - from > kPrefetchText) to = from + kPrefetchText;  // also when it lies before
+            for (; from < to; from += 64) Fetch(from);
+        }
+    }
+    static constexpr std::uintptr_t kPrefetchText = 4096;
+    const Section* hashed_ = nullptr;  // the section whose hash is hash_
+    uint64_t hash_ = 0;
     Scratch& out_;
     GlVar ctx_;
     std::string folder_;
@@ -2812,7 +2854,9 @@ void Builder::build(Sections& all) {
     seen_.reserve(std::min<size_t>(sections.size(), 1u << 16));
     if (sections.empty() || sections[0].name != "project") throw Damaged{sections.empty() ? 1 : sections[0].line, "[project] expected"};
     int messages = 0;
-    for (Section& s : sections) {
+    for (size_t at = 0; at < sections.size(); ++at) {
+        Section& s = sections[at];
+        prefetch(sections, at);
         Rec r(s, all.texts);
         std::string_view n = s.name;
         bool keyed = s.hasKey;
