@@ -64,7 +64,8 @@ ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, i
 // ended keeps them and the byte after them).
 struct ClMajorSeen {
     uint64_t word = 0, mask = 0, ended = 0;
-    size_t len = 0;  // 0: none
+    uint32_t len = 0;   // 0: none
+    bool move = false;  // the word is "GOTO"
 };
 
 class ClReader {
@@ -95,6 +96,9 @@ public:
         pool_.Give(s);
     }
 
+    // The statement Next gave last has the major word "GOTO" and numbers only, as the reader wrote
+    // it (false tells nothing); it holds until anything else may have changed the record.
+    bool ReadGoto() const { return readGoto_; }
     // First physical line (1-based) of the statement last read.
     int StatementLine() const { return stmtLine_; }
     // Physical lines (list nodes) consumed so far.
@@ -134,6 +138,7 @@ private:
     std::vector<char> buf_;
     size_t bufPos_ = 0, bufLen_ = 0;
     bool eof_ = false;
+    bool readGoto_ = false;  // ReadGoto
     int lineNo_ = 0;
     int stmtLine_ = 0;
     bool keepLines_ = false;
