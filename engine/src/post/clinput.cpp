@@ -1089,11 +1089,11 @@ ClReader::Result ClReader::FinishedWithLines(ZelStatement* s, ZelStatement*& out
     return Result::Statement;
 }
 
-ClReader::Result ClReader::Next(ZelStatement*& out) {
-    out = nullptr;
+ClReader::Read ClReader::Take() {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
+    ZelStatement* out = nullptr;
     if (!slow_ && bufPos_ < bufLen_) [[likely]] {
         const char* start = buf_.data() + bufPos_;
         size_t got = 0;
@@ -1102,29 +1102,29 @@ ClReader::Result ClReader::Next(ZelStatement*& out) {
         readGoto_ = gotoWord;
         if (refill == Refill::Taken) [[likely]] {
             ZelStatement* s = spare_;
-            out = s;
             spare_ = nullptr;
             bufPos_ += got;
             stmtLine_ = ++lineNo_;
             s->lineNo = lineNo_;
-            return Result::Statement;
+            return {s, Result::Statement};
         }
         if (refill == Refill::Count) {
             size_t taken = 0;
             if (ZelStatement* s = ParseSimpleLine(start, def_, lineNo_ + 1, &pool_, &spare_, &other_, taken)) {
                 bufPos_ += taken;
                 stmtLine_ = ++lineNo_;
-                out = s;
-                return Result::Statement;
+                return {s, Result::Statement};
             }
         }
         // A line lying whole in the buffer that is no simple statement needs no second try.
         const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_);
-        return NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
+        Result r = NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
+        return {out, r};
     }
     readGoto_ = false;
-    if (failed_) return Result::Damaged;
-    return NextRead(out, false);
+    if (failed_) return {nullptr, Result::Damaged};
+    Result r = NextRead(out, false);
+    return {out, r};
 }
 
 ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {

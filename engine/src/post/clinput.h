@@ -84,7 +84,17 @@ public:
     // Next statement into out (the caller frees it with lang::FreeStatement, or gives it back
     // with Recycle). Damaged: Problem() and ProblemLine() say what and where; the input is not read
     // further.
-    Result Next(ZelStatement*& out);
+    Result Next(ZelStatement*& out) {
+        Read got = Take();
+        out = got.s;
+        return got.r;
+    }
+    // Next's statement (null unless Statement) and result together.
+    struct Read {
+        ZelStatement* s;
+        Result r;
+    };
+    Read Take();
     // Takes a statement record no longer used (any engine record, null allowed): its memory is
     // reused by the next statements read.
     void Recycle(ZelStatement* s) {

@@ -46,7 +46,9 @@ inline ClReader::Result NextInputHere(GlVar ctx, ClReader& reader, ZelStatement*
         gotoWord = false;
         return NextInput(ctx, reader, out, line);
     }
-    ClReader::Result r = reader.Next(out);
+    ClReader::Read got = reader.Take();
+    ClReader::Result r = got.r;
+    out = got.s;
     gotoWord = reader.ReadGoto();
     line = reader.StatementLine();
     st->currentAhead = false;
