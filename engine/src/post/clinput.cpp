@@ -1093,7 +1093,6 @@ ClReader::Read ClReader::Take() {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
-    ZelStatement* out = nullptr;
     if (!slow_ && bufPos_ < bufLen_) [[likely]] {
         const char* start = buf_.data() + bufPos_;
         size_t got = 0;
@@ -1118,11 +1117,13 @@ ClReader::Read ClReader::Take() {
         }
         // A line lying whole in the buffer that is no simple statement needs no second try.
         const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_);
+        ZelStatement* out = nullptr;
         Result r = NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
         return {out, r};
     }
     readGoto_ = false;
     if (failed_) return {nullptr, Result::Damaged};
+    ZelStatement* out = nullptr;
     Result r = NextRead(out, false);
     return {out, r};
 }
