@@ -44,7 +44,10 @@ inline ClReader::Result NextInputHere(GlVar ctx, ClReader& reader, ZelStatement*
     InputCore* st = static_cast<InputCore*>(reader.RunInput());
     if (!st || !st->queue.empty()) [[unlikely]] {
         gotoWord = false;
-        return NextInput(ctx, reader, out, line);
+        ZelStatement* got = nullptr;  // kept apart, so that out need not live in memory
+        ClReader::Result r = NextInput(ctx, reader, got, line);
+        out = got;
+        return r;
     }
     ClReader::Read got = reader.Take();
     ClReader::Result r = got.r;
