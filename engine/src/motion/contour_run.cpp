@@ -213,12 +213,11 @@ bool ContourRun::takePlainShaped(const ZelStatement* s) {
     if (s->nparams != 3 || s->params[0].kind != 1 || s->params[1].kind != 1 || s->params[2].kind != 1 ||
         !isWord(s->major, "GOTO"))
         return false;
-    return TakePlain(s, true);
+    return takePlainMove(s);
 }
 
-bool ContourRun::TakePlain(const ZelStatement* s, bool move) {
+bool ContourRun::takePlainMove(const ZelStatement* s) {
     // Take's way for a plain move, where it ends in the move alone.
-    if (!move) return takePlainShaped(s);
     // Mostly both settings keep their variables, MULTAX is off, no fit is on and no line type is
     // set: answered without a call (and so without a frame). Anything else goes the full way.
     const ZelEnv* global = ctx_->work ? ctx_->work->global : nullptr;

@@ -52,7 +52,7 @@ public:
     // When Take(s) would give one plain item for s itself and nothing else (a three-number GOTO
     // with nothing held, fitted or positioned before it): takes s as Take does and answers true.
     // Otherwise nothing changes and Take(s) is to be asked. move: s is a GOTO of three numbers.
-    bool TakePlain(const ZelStatement* s, bool move = false);
+    bool TakePlain(const ZelStatement* s, bool move = false) { return move ? takePlainMove(s) : takePlainShaped(s); }
     // Items of Take done with (their statements are freed now): the next Take reuses their room.
     void GiveBack(std::vector<PathItem>&& items);
     // The end of the input: what is still held.
@@ -79,6 +79,7 @@ public:
     void SetMultiAxis(MultiAxisRun* m) { multi_ = m; }
 
 private:
+    bool takePlainMove(const ZelStatement* s);                    // TakePlain(s, true)
     [[gnu::noinline]] bool takePlainFull(const ZelStatement* s);  // TakePlain past its quick way
     [[gnu::noinline]] bool takePlainShaped(const ZelStatement* s); // TakePlain(s) of any statement
     const ZelValue* valueOf(const char* name) const;

@@ -730,8 +730,9 @@ enum class Refill { Taken, Count, None };
 // (the usual case: the run gives back records of the same statements it reads): each number and
 // its text go into r as they are read. Unless Taken, r is still a whole record, whatever it holds.
 // r holds no lines (as every record given back whole); its line number is the caller's to set.
+// gotoWord: r Taken has the major word "GOTO" (false tells nothing).
 Refill RefillLine(const char* start, const ClDefinition& def, ZelStatement* r,
-                  ClMajorSeen& seen, size_t& taken) {
+                  ClMajorSeen& seen, size_t& taken, bool& gotoWord) {
     if (r->params ? r->nparams <= 0 || static_cast<size_t>(r->nparams) > kSimpleItems : r->nparams != 0)
         return Refill::Count;
     const size_t room = r->params ? static_cast<size_t>(r->nparams) : 0;
@@ -750,10 +751,11 @@ Refill RefillLine(const char* start, const ClDefinition& def, ZelStatement* r,
         major = LineMajor(start);
         if (major.empty()) return Refill::None;
         if (major.data() == start && major.size() < 8) {
-            seen.len = major.size();
+            seen.len = static_cast<uint32_t>(major.size());
             seen.mask = (uint64_t{1} << (8 * seen.len)) - 1;
             seen.word = head & seen.mask;
             seen.ended = (seen.mask << 8) | 0xff;
+            seen.move = major == "GOTO";
         }
     }
     const char* b = major.data();
@@ -800,6 +802,7 @@ Refill RefillLine(const char* start, const ClDefinition& def, ZelStatement* r,
     }
     if (!same) [[unlikely]]
         PutText(r->major, major);
+    gotoWord = asSeen && seen.move;
     return Refill::Taken;
 }
 
@@ -1086,39 +1089,43 @@ ClReader::Result ClReader::FinishedWithLines(ZelStatement* s, ZelStatement*& out
     return Result::Statement;
 }
 
-ClReader::Result ClReader::Next(ZelStatement*& out) {
-    out = nullptr;
+ClReader::Read ClReader::Take() {
     // Most statements are one line of an upper-case word and numbers (see below) lying whole in the
     // file buffer, with no lines to keep and no conversion: read where it lies, the line taken only
     // when it is one.
     if (!slow_ && bufPos_ < bufLen_) [[likely]] {
         const char* start = buf_.data() + bufPos_;
         size_t got = 0;
-        Refill refill = spare_ ? RefillLine(start, def_, spare_, majorSeen_, got) : Refill::Count;
+        bool gotoWord = false;
+        Refill refill = spare_ ? RefillLine(start, def_, spare_, majorSeen_, got, gotoWord) : Refill::Count;
+        readGoto_ = gotoWord;
         if (refill == Refill::Taken) [[likely]] {
             ZelStatement* s = spare_;
-            out = s;
             spare_ = nullptr;
             bufPos_ += got;
             stmtLine_ = ++lineNo_;
             s->lineNo = lineNo_;
-            return Result::Statement;
+            return {s, Result::Statement};
         }
         if (refill == Refill::Count) {
             size_t taken = 0;
             if (ZelStatement* s = ParseSimpleLine(start, def_, lineNo_ + 1, &pool_, &spare_, &other_, taken)) {
                 bufPos_ += taken;
                 stmtLine_ = ++lineNo_;
-                out = s;
-                return Result::Statement;
+                return {s, Result::Statement};
             }
         }
         // A line lying whole in the buffer that is no simple statement needs no second try.
         const void* nl = std::memchr(start, '\n', bufLen_ - bufPos_);
-        return NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
+        ZelStatement* out = nullptr;
+        Result r = NextRead(out, nl && static_cast<size_t>(static_cast<const char*>(nl) - start) <= kMaxLine);
+        return {out, r};
     }
-    if (failed_) return Result::Damaged;
-    return NextRead(out, false);
+    readGoto_ = false;
+    if (failed_) return {nullptr, Result::Damaged};
+    ZelStatement* out = nullptr;
+    Result r = NextRead(out, false);
+    return {out, r};
 }
 
 ClReader::Result ClReader::NextRead(ZelStatement*& out, bool tried) {

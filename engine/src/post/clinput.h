@@ -64,7 +64,8 @@ ZelStatement* ParseClStatement(std::string_view text, const ClDefinition& def, i
 // ended keeps them and the byte after them).
 struct ClMajorSeen {
     uint64_t word = 0, mask = 0, ended = 0;
-    size_t len = 0;  // 0: none
+    uint32_t len = 0;   // 0: none
+    bool move = false;  // the word is "GOTO"
 };
 
 class ClReader {
@@ -83,7 +84,17 @@ public:
     // Next statement into out (the caller frees it with lang::FreeStatement, or gives it back
     // with Recycle). Damaged: Problem() and ProblemLine() say what and where; the input is not read
     // further.
-    Result Next(ZelStatement*& out);
+    Result Next(ZelStatement*& out) {
+        Read got = Take();
+        out = got.s;
+        return got.r;
+    }
+    // Next's statement (null unless Statement) and result together.
+    struct Read {
+        ZelStatement* s;
+        Result r;
+    };
+    Read Take();
     // Takes a statement record no longer used (any engine record, null allowed): its memory is
     // reused by the next statements read.
     void Recycle(ZelStatement* s) {
@@ -95,6 +106,9 @@ public:
         pool_.Give(s);
     }
 
+    // The statement Next gave last has the major word "GOTO" and numbers only, as the reader wrote
+    // it (false tells nothing); it holds until anything else may have changed the record.
+    bool ReadGoto() const { return readGoto_; }
     // First physical line (1-based) of the statement last read.
     int StatementLine() const { return stmtLine_; }
     // Physical lines (list nodes) consumed so far.
@@ -134,6 +148,7 @@ private:
     std::vector<char> buf_;
     size_t bufPos_ = 0, bufLen_ = 0;
     bool eof_ = false;
+    bool readGoto_ = false;  // ReadGoto
     int lineNo_ = 0;
     int stmtLine_ = 0;
     bool keepLines_ = false;

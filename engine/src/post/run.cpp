@@ -566,11 +566,12 @@ private:
 
     std::vector<ZelMacro*> Named(const char* major, bool library) const;
     Flow RunNamed(const char* major, int orderShift);
-    Flow Statement(ZelStatement* s);
+    // readGoto: s is a GOTO of numbers as the reader gave it (false tells nothing).
+    Flow Statement(ZelStatement* s, bool readGoto);
     // Statement's parts: the debugger's and journal's callbacks first; the stages; the stages past
     // the repeated shapes; a statement the contour stage takes past its plain way.
     [[gnu::noinline]] Flow Watched(ZelStatement* s);
-    Flow Staged(ZelStatement* s);
+    Flow Staged(ZelStatement* s, bool readGoto);
     [[gnu::noinline]] Flow Repeated(ZelStatement* s, bool move);
     Flow Contoured(ZelStatement* s, bool move);
     [[gnu::noinline]] Flow Operated(ZelStatement* s, bool move);
@@ -649,11 +650,11 @@ Run::Flow Run::RunNamed(const char* major, int orderShift) {
 
 [[gnu::always_inline]] inline void Run::Progress() { meter_.ReportHere(ctx_, rs_.lines, statements_); }
 
-Run::Flow Run::Statement(ZelStatement* s) {
+Run::Flow Run::Statement(ZelStatement* s, bool readGoto) {
     ctx_->run->curStmt = s;
     rs_.lineIndex = inputLine_;
     if (ctx_->debug->debuggerOn || cb_.journal) return Watched(s);
-    return Staged(s);
+    return Staged(s, readGoto);
 }
 
 Run::Flow Run::Watched(ZelStatement* s) {
@@ -685,12 +686,12 @@ Run::Flow Run::Watched(ZelStatement* s) {
         InvokeVoid(cb.journal, j.c_str());
         if (StopAsked()) return Flow::Abort;
     }
-    return Staged(s);
+    return Staged(s, false);  // the callbacks may have changed s
 }
 
-[[gnu::always_inline]] inline Run::Flow Run::Staged(ZelStatement* s) {
+[[gnu::always_inline]] inline Run::Flow Run::Staged(ZelStatement* s, bool readGoto) {
     // Most statements are moves: the stages below take them without asking again.
-    const bool move = IsMove(s);
+    const bool move = readGoto ? s->nparams == 3 : IsMove(s);
     // Repeated shapes hold the checked part of the input; what they give back runs first.
     if (!repeat_.Passes(s, move)) return Repeated(s, move);
     return Contoured(s, move);
@@ -1028,7 +1029,8 @@ int Run::Go() {
                 break;
             }
             ZelStatement* s = nullptr;
-            ClReader::Result r = NextInputHere(ctx_, *reader_, s, inputLine_);
+            bool gotoWord = false;
+            ClReader::Result r = NextInputHere(ctx_, *reader_, s, inputLine_, gotoWord);
             if (r == ClReader::Result::End) break;
             if (r == ClReader::Result::Damaged) {
                 std::string where = fromList_ ? std::string("test lines") : GetRunName(ctx_, RunName::Cl);
@@ -1038,7 +1040,7 @@ int Run::Go() {
                 break;
             }
             try {
-                flow = Statement(s);
+                flow = Statement(s, gotoWord);
             } catch (...) {
                 ctx_->run->curStmt = nullptr;
                 throw;

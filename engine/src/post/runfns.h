@@ -38,12 +38,21 @@ void RegisterRunFunctions(GlVar ctx, ClReader* reader, bool on);
 // gets the statement's first physical line. The record stays the input's (GETAPT reads it back):
 // the caller neither frees nor recycles it.
 ClReader::Result NextInput(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line);
-// NextInput in line for the reader's statement when nothing is read ahead (mostly).
-inline ClReader::Result NextInputHere(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line) {
+// NextInput in line for the reader's statement when nothing is read ahead (mostly). gotoWord: out
+// is a GOTO of numbers as the reader wrote it (ClReader::ReadGoto; false tells nothing).
+inline ClReader::Result NextInputHere(GlVar ctx, ClReader& reader, ZelStatement*& out, int& line, bool& gotoWord) {
     InputCore* st = static_cast<InputCore*>(reader.RunInput());
-    if (!st || !st->queue.empty()) [[unlikely]]
-        return NextInput(ctx, reader, out, line);
-    ClReader::Result r = reader.Next(out);
+    if (!st || !st->queue.empty()) [[unlikely]] {
+        gotoWord = false;
+        ZelStatement* got = nullptr;  // kept apart, so that out need not live in memory
+        ClReader::Result r = NextInput(ctx, reader, got, line);
+        out = got;
+        return r;
+    }
+    ClReader::Read got = reader.Take();
+    ClReader::Result r = got.r;
+    out = got.s;
+    gotoWord = reader.ReadGoto();
     line = reader.StatementLine();
     st->currentAhead = false;
     if (r == ClReader::Result::Statement) {

@@ -455,6 +455,26 @@ TEST_F(ReaderTest, RecordsGivenBackTakeTheNextMajorWord) {
     }
 }
 
+// ReadGoto tells only statements whose major word is GOTO and whose parameters are all numbers: not
+// a longer word that starts with GOTO, nor a word after blanks, while GOTO is the word seen last.
+TEST_F(ReaderTest, ReadGotoTellsOnlyGotoOfNumbers) {
+    std::string path = Write("GOTO/1,2,3\nGOTO/4,5,6\nGOTOXYZW/1,2,3\nGOTO/7,8,9\n  FROM/1,2,3\nGOTO/1,2\nGOTO/1,2,3\n"
+                             "GOTO/A,2,3\nGOTO/4,5,6\nGOTOX/1,2,3\nGOTO/1,2,3\nGOTO/1,2\nGOTO/3,4\nGOTO/5,6\n");
+    ClReader r(ctx);
+    ASSERT_TRUE(r.OpenFile(path.c_str()));
+    ZelStatement* s = nullptr;
+    int told = 0;
+    while (r.Next(s) == ClReader::Result::Statement) {
+        if (r.ReadGoto()) {
+            ++told;
+            EXPECT_STREQ(s->major, "GOTO") << s->text;
+            for (int p = 0; p < s->nparams; ++p) EXPECT_EQ(s->params[p].kind, 1) << s->text;
+        }
+        r.Recycle(s);
+    }
+    EXPECT_GT(told, 0);
+}
+
 // Lines that leave the quick way part way through their numbers (a word, more or fewer numbers,
 // a comment, a line end after a blank) read the same with records given back as without.
 TEST_F(ReaderTest, RecordsGivenBackUnderLinesLeftPartWay) {
