@@ -318,8 +318,13 @@ private:
     bool AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp);
     // The family of a Named node whose path it has bound, while the families stay the same; null
     // for anything else (not yet looked up included).
+    // A set number is never 0 and a node's boundSet is 0 unless its family is there: a match
+    // needs no null test of the family.
     [[gnu::always_inline]] Family* BoundFamily(const Node& n) const {
-        return n.boundSet == *familySet_ ? n.family : nullptr;
+        if (n.boundSet != *familySet_) return nullptr;
+        Family* fam = n.family;
+        if (!fam) __builtin_unreachable();
+        return fam;
     }
     // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
     // variables stays the same; null for anything else. Only GLOBAL and SYSTEM paths fill n.var,
