@@ -251,6 +251,16 @@ public:
         loud = true;
         return AssignSlow(target, v, err, temp);
     }
+    // AssignTell<true> of a Named target that is not a "!" assignment.
+    [[gnu::always_inline]] bool AssignNamedTell(const Node& target, const Value& v, EvalError& err, bool& loud) {
+        if (Family* fam = BoundFamily(target)) {
+            loud = true;
+            return fam->SetBound(ctx_, target.familySlot, target.name, v, err);
+        }
+        if (ZelVariable* var = KeptGlobal(target); var && storeNumberInPlace(var->value, v)) return true;
+        loud = true;
+        return WriteNamedSlow(target, v, err, false);
+    }
     // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
     // null for anything else (not there included: ReadNamedSlow says so).
     const double* StmtNumber(const Node& n) const {

@@ -517,6 +517,7 @@ void FindScope(const Node& n) {
 Family* Exec::FamilyOf(const Node& n) {
     if (!state_) FindState();
     if (n.familySet != state_->familySet) {
+        n.boundSet = 0;  // before the family changes (BoundFamily)
         n.family = FindFamily(*state_, std::string_view(n.name).substr(0, PrefixLength(n.name)));
         n.familySlot = -1;
         n.familySet = state_->familySet;
@@ -960,7 +961,10 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
 // Cases of the statement loop entered past their first tests: an assignment that has no fast
 // form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
 // none of these but a kept number compared, nothing of these.
-#define ZEL_LATE_CASES(X) X(assign_peek) X(assign_value) X(jump_fast) X(jump_compare) X(jump_eval)
+// An assignment of a constant or a local to a name (not "!"), one of anything else to a name,
+// then the same cases of any assignment and of the tests.
+#define ZEL_LATE_CASES(X) \
+    X(named_peek) X(named_value) X(assign_peek) X(assign_value) X(jump_fast) X(jump_compare) X(jump_eval)
 
 class Runner {
 public:
@@ -1071,6 +1075,34 @@ public:
                 ++pc;
                 break;
             }
+#if defined(__GNUC__)
+            // The assignments to a name (Label): in.peek as the case says, the target Named, no "!".
+            named_peek: {
+                if (const Value* pv = ex_.Peek<true>(*in.expr)) {
+                    bool loud = false;
+                    if (!ex_.AssignNamedTell(*in.lhs, *pv, err, loud)) Report(err);
+                    ++pc;
+                    if (loud) break;
+                    continue;
+                }
+            }
+            named_value: {
+                Value& v = tmp_;
+                const int k = in.namedExpr ? in.expr->number : 0;
+                if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
+                    v.kind = ZV_REAL;
+                    v.d = *d;
+                    bool loud = false;
+                    if (!ex_.AssignNamedTell(*in.lhs, v, err, loud)) Report(err);
+                    ++pc;
+                    if (loud) break;
+                    continue;
+                }
+                if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                ++pc;
+                break;
+            }
+#endif
             ZEL_CASE(JumpIfNot): {
                 if (in.namedTest) {
                     if (const ZelValue* r = ex_.KeptGlobalRecordOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
@@ -1214,11 +1246,14 @@ public:
 
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
-    enum Late { kAssignPeek, kAssignValue, kJumpFast, kJumpCompare, kJumpEval, kLateCount };
+    enum Late { kNamedPeek, kNamedValue, kAssignPeek, kAssignValue, kJumpFast, kJumpCompare, kJumpEval, kLateCount };
 
     // The late case of an instruction (kLateCount: its case from the start).
     static Late LateCase(const Instr& in) {
-        if (in.op == Instr::Assign && in.fastSlot < 0) return in.peek ? kAssignPeek : kAssignValue;
+        if (in.op == Instr::Assign && in.fastSlot < 0) {
+            if (in.lhs && in.lhs->op == Node::Named && !in.temp) return in.peek ? kNamedPeek : kNamedValue;
+            return in.peek ? kAssignPeek : kAssignValue;
+        }
         if (in.op == Instr::JumpIfNot && !in.namedTest)
             return in.fast ? kJumpFast : in.namedCompare ? kJumpCompare : kJumpEval;
         return kLateCount;

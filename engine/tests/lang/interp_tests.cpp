@@ -294,6 +294,7 @@ TEST_F(Runs, EvaluationTable) {
          "GOTO/1,TOOL,2"},
         {"R = 1\nI = 0\nWHILE (I < 2)\nR = CLDATAN.3\nI = I + 1\nENDWHILE", "i:1", false, "GOTO/1,TOOL,2"},
         {"R = 1\nR = CLDATAM.1", "i:1", false, "GOTO/1,2"},
+        {"GLOBAL.L = CLDATAM\nR = GLOBAL.L", "t:TOOL", false, "GOTO/1,TOOL"},
         {"R = CLDATAN.RIGHT.IPM + CLDATAN.RIGHT.RAPTO.0 + CLDATAN.RIGHT.NONE", "r:11.000000", false,
          "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
         // A global changing kind: integer, real, text and back (a number is written over in place).
