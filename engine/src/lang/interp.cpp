@@ -962,9 +962,9 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
 // form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
 // none of these but a kept number compared, nothing of these.
 // An assignment of a constant or a local to a name (not "!"), one of anything else to a name,
-// then the same cases of any assignment and of the tests.
+// then the same cases of any assignment; a test of a path alone, then the other tests' cases.
 #define ZEL_LATE_CASES(X) \
-    X(named_peek) X(named_value) X(assign_peek) X(assign_value) X(jump_fast) X(jump_compare) X(jump_eval)
+    X(named_peek) X(named_value) X(assign_peek) X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
 
 class Runner {
 public:
@@ -1105,13 +1105,14 @@ public:
 #endif
             ZEL_CASE(JumpIfNot): {
                 if (in.namedTest) {
+                jump_named:
                     if (const ZelValue* r = ex_.KeptGlobalRecordOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
-                        if (r->kind == ZV_REAL) {
-                            pc = r->u.d != 0.0 ? pc + 1 : base + in.target;
+                        if (r->kind == ZV_INT) {  // a flag set to 0 or 1
+                            pc = r->u.i != 0 ? pc + 1 : base + in.target;
                             continue;
                         }
-                        if (r->kind == ZV_INT) {
-                            pc = r->u.i != 0 ? pc + 1 : base + in.target;
+                        if (r->kind == ZV_REAL) {
+                            pc = r->u.d != 0.0 ? pc + 1 : base + in.target;
                             continue;
                         }
                     }
@@ -1246,7 +1247,9 @@ public:
 
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
-    enum Late { kNamedPeek, kNamedValue, kAssignPeek, kAssignValue, kJumpFast, kJumpCompare, kJumpEval, kLateCount };
+    enum Late {
+        kNamedPeek, kNamedValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
+    };
 
     // The late case of an instruction (kLateCount: its case from the start).
     static Late LateCase(const Instr& in) {
@@ -1254,8 +1257,8 @@ private:
             if (in.lhs && in.lhs->op == Node::Named && !in.temp) return in.peek ? kNamedPeek : kNamedValue;
             return in.peek ? kAssignPeek : kAssignValue;
         }
-        if (in.op == Instr::JumpIfNot && !in.namedTest)
-            return in.fast ? kJumpFast : in.namedCompare ? kJumpCompare : kJumpEval;
+        if (in.op == Instr::JumpIfNot)
+            return in.namedTest ? kJumpNamed : in.fast ? kJumpFast : in.namedCompare ? kJumpCompare : kJumpEval;
         return kLateCount;
     }
 

@@ -302,6 +302,11 @@ TEST_F(Runs, EvaluationTable) {
         {"GLOBAL.Q = 2.5\nGLOBAL.Q = 7\nR = GLOBAL.Q * 2", "i:14"},
         {"GLOBAL.Q = 4\nGLOBAL.Q = 'T'\nGLOBAL.Q = GLOBAL.Q + 'U'\nR = GLOBAL.Q", "t:TU"},
         {"GLOBAL.Q = 'T'\nGLOBAL.Q = 3\nR = GLOBAL.Q + 1", "i:4"},
+        // A global flag tested through its kept look-up: reals and integers, zero and not.
+        {"I = 0\nR = 0\nWHILE (I < 2)\nGLOBAL.Q = 0.5\nIF (GLOBAL.Q)\nR = R + 1\nENDIF\nGLOBAL.Q = 0.0\nIF (GLOBAL.Q)\n"
+         "R = R + 10\nENDIF\nGLOBAL.Q = 0\nIF (GLOBAL.Q)\nR = R + 100\nENDIF\nGLOBAL.Q = 3\nIF (GLOBAL.Q)\nR = R + 1000\n"
+         "ENDIF\nI = I + 1\nENDWHILE",
+         "i:2002"},
         // Indirection and arrays.
         {"SYSTEM.SPINDLE_NAME = 's'\nGLOBAL.S = 5\nR = GLOBAL.[SYSTEM.SPINDLE_NAME]", "i:5"},
         {"I = 2\nR = CLDATAN.[I]", "r:20.000000", false, "GOTO/10,20"},
