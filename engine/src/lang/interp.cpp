@@ -961,10 +961,10 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
 // Cases of the statement loop entered past their first tests: an assignment that has no fast
 // form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
 // none of these but a kept number compared, nothing of these.
-// An assignment of a constant or a local to a name (not "!"), one of anything else to a name,
-// then the same cases of any assignment; a test of a path alone, then the other tests' cases.
+// An assignment to a name (not "!") of a constant or a local, of a path, of anything else, then
+// the same cases of any assignment; a test of a path alone, then the other tests' cases.
 #define ZEL_LATE_CASES(X) \
-    X(named_peek) X(named_value) X(assign_peek) X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
+    X(named_peek) X(named_value) X(named_eval) X(assign_peek) X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
 
 class Runner {
 public:
@@ -1085,10 +1085,11 @@ public:
                     if (loud) break;
                     continue;
                 }
+                goto named_eval;
             }
-            named_value: {
+            named_value: {  // in.namedExpr
                 Value& v = tmp_;
-                const int k = in.namedExpr ? in.expr->number : 0;
+                const int k = in.expr->number;
                 if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
                     v.kind = ZV_REAL;
                     v.d = *d;
@@ -1098,6 +1099,9 @@ public:
                     if (loud) break;
                     continue;
                 }
+            }
+            named_eval: {
+                Value& v = tmp_;
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
                 break;
@@ -1248,13 +1252,14 @@ public:
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
     enum Late {
-        kNamedPeek, kNamedValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
+        kNamedPeek, kNamedValue, kNamedEval, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
     };
 
     // The late case of an instruction (kLateCount: its case from the start).
     static Late LateCase(const Instr& in) {
         if (in.op == Instr::Assign && in.fastSlot < 0) {
-            if (in.lhs && in.lhs->op == Node::Named && !in.temp) return in.peek ? kNamedPeek : kNamedValue;
+            if (in.lhs && in.lhs->op == Node::Named && !in.temp)
+                return in.peek ? kNamedPeek : in.namedExpr ? kNamedValue : kNamedEval;
             return in.peek ? kAssignPeek : kAssignValue;
         }
         if (in.op == Instr::JumpIfNot)
