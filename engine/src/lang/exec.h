@@ -261,6 +261,12 @@ public:
         loud = true;
         return WriteNamedSlow(target, v, err, false);
     }
+    // AssignTell<true> of a Local target that is not a "!" assignment.
+    [[gnu::always_inline]] bool AssignLocalTell(const Node& target, const Value& v, EvalError& err, bool& loud) {
+        if (StoreLocal<true>(target, v, false)) return true;
+        loud = true;
+        return AssignSlow(target, v, err, false);
+    }
     // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
     // null for anything else (not there included: ReadNamedSlow says so).
     const double* StmtNumber(const Node& n) const {

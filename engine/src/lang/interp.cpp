@@ -961,10 +961,10 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
 // Cases of the statement loop entered past their first tests: an assignment that has no fast
 // form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
 // none of these but a kept number compared, nothing of these.
-// An assignment to a name (not "!") of a constant or a local, of a path, of anything else, then
-// the same cases of any assignment; a test of a path alone, then the other tests' cases.
+// An assignment to a name (not "!") of a constant or a local, of a path, of anything else; one
+// of a path to a local; then the same cases of any assignment; a test of a path alone, then the other tests' cases.
 #define ZEL_LATE_CASES(X) \
-    X(named_peek) X(named_value) X(named_eval) X(assign_peek) X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
+    X(named_peek) X(named_value) X(named_eval) X(local_value) X(assign_peek) X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
 
 class Runner {
 public:
@@ -1105,6 +1105,20 @@ public:
                 if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
                 ++pc;
                 break;
+            }
+            local_value: {  // in.namedExpr, the target a local (not "!"), no fast form
+                const int k = in.expr->number;
+                if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
+                    Value& v = tmp_;
+                    v.kind = ZV_REAL;
+                    v.d = *d;
+                    bool loud = false;
+                    if (!ex_.AssignLocalTell(*in.lhs, v, err, loud)) Report(err);
+                    ++pc;
+                    if (loud) break;
+                    continue;
+                }
+                goto named_eval;
             }
 #endif
             ZEL_CASE(JumpIfNot): {
@@ -1252,7 +1266,7 @@ public:
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
     enum Late {
-        kNamedPeek, kNamedValue, kNamedEval, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
+        kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
     };
 
     // The late case of an instruction (kLateCount: its case from the start).
@@ -1260,6 +1274,7 @@ private:
         if (in.op == Instr::Assign && in.fastSlot < 0) {
             if (in.lhs && in.lhs->op == Node::Named && !in.temp)
                 return in.peek ? kNamedPeek : in.namedExpr ? kNamedValue : kNamedEval;
+            if (in.lhs && in.lhs->op == Node::Local && !in.temp && in.namedExpr) return kLocalValue;
             return in.peek ? kAssignPeek : kAssignValue;
         }
         if (in.op == Instr::JumpIfNot)
