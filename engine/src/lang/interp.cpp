@@ -961,10 +961,12 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
 // Cases of the statement loop entered past their first tests: an assignment that has no fast
 // form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
 // none of these but a kept number compared, nothing of these.
-// An assignment to a name (not "!") of a constant or a local, of a path, of anything else; one
-// of a path to a local; then the same cases of any assignment; a test of a path alone, then the other tests' cases.
-#define ZEL_LATE_CASES(X) \
-    X(named_peek) X(named_value) X(named_eval) X(local_value) X(assign_peek) X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
+// An assignment to a name (not "!") of a constant, of a local, of a path, of anything else; one
+// of a path to a local; then the same cases of any assignment; a test of a path alone, then the
+// other tests' cases.
+#define ZEL_LATE_CASES(X)                                                                          \
+    X(named_const) X(named_peek) X(named_value) X(named_eval) X(local_value) X(assign_peek)        \
+    X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
 
 class Runner {
 public:
@@ -1077,6 +1079,13 @@ public:
             }
 #if defined(__GNUC__)
             // The assignments to a name (Label): in.peek as the case says, the target Named, no "!".
+            named_const: {  // GLOBAL.RAPID = 0, as Peek gives a constant
+                bool loud = false;
+                if (!ex_.AssignNamedTell(*in.lhs, in.expr->k, err, loud)) Report(err);
+                ++pc;
+                if (loud) break;
+                continue;
+            }
             named_peek: {
                 if (const Value* pv = ex_.Peek<true>(*in.expr)) {
                     bool loud = false;
@@ -1266,14 +1275,15 @@ public:
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
     enum Late {
-        kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
+        kNamedConst, kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
     };
 
     // The late case of an instruction (kLateCount: its case from the start).
     static Late LateCase(const Instr& in) {
         if (in.op == Instr::Assign && in.fastSlot < 0) {
             if (in.lhs && in.lhs->op == Node::Named && !in.temp)
-                return in.peek ? kNamedPeek : in.namedExpr ? kNamedValue : kNamedEval;
+                return in.peek ? (in.expr->op == Node::Const ? kNamedConst : kNamedPeek)
+                               : in.namedExpr ? kNamedValue : kNamedEval;
             if (in.lhs && in.lhs->op == Node::Local && !in.temp && in.namedExpr) return kLocalValue;
             return in.peek ? kAssignPeek : kAssignValue;
         }
