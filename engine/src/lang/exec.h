@@ -317,6 +317,11 @@ public:
         }
         return nullptr;
     }
+    // Peek<true> of a Local node.
+    const Value* PeekLocal(const Node& n) const {
+        size_t s = static_cast<size_t>(n.slot);
+        return s < f_->slotCount && f_->IsSet(s) ? &f_->slots[s] : nullptr;
+    }
     bool Stopped() const { return (stop_ & kStoppedByCall) != 0; }
     // Stopped, or a message that stops the run was reported (MarkReportedStop): one test for both.
     bool Halted() const { return stop_ != 0; }

@@ -1086,8 +1086,8 @@ public:
                 if (loud) break;
                 continue;
             }
-            named_peek: {
-                if (const Value* pv = ex_.Peek<true>(*in.expr)) {
+            named_peek: {  // the value a local
+                if (const Value* pv = ex_.PeekLocal(*in.expr)) {
                     bool loud = false;
                     if (!ex_.AssignNamedTell(*in.lhs, *pv, err, loud)) Report(err);
                     ++pc;
@@ -1153,12 +1153,14 @@ public:
                     }
                     // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
                     // Binary compares it.
-                jump_compare:
-                    if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
-                        const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
-                        const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
-                        pc = t ? pc + 1 : base + in.target;
-                        continue;
+                    if (in.namedCompare) {
+                    jump_compare:  // the compared path is Named
+                        if (const ZelValue* r = ex_.KeptGlobalNumberOfNamed(*in.expr->kids[0])) {
+                            const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
+                            const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
+                            pc = t ? pc + 1 : base + in.target;
+                            continue;
+                        }
                     }
                 }
             jump_eval:
