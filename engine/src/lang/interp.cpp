@@ -963,10 +963,11 @@ RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, 
 // none of these but a kept number compared, nothing of these.
 // An assignment to a name (not "!") of a constant, of a local, of a path, of anything else; one
 // of a path to a local; then the same cases of any assignment; a test of a path alone, then the
-// other tests' cases.
+// other tests' cases; the assignments of CLDATAN.1 to 3 to a name and to a local.
 #define ZEL_LATE_CASES(X)                                                                          \
     X(named_const) X(named_peek) X(named_value) X(named_eval) X(local_value) X(assign_peek)        \
-    X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval)
+    X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval) X(named_item1)         \
+    X(named_item2) X(named_item3) X(local_item1) X(local_item2) X(local_item3)
 
 class Runner {
 public:
@@ -1129,6 +1130,38 @@ public:
                 }
                 goto named_eval;
             }
+            // named_value and local_value of CLDATAN.1, .2 and .3 (Label).
+#define ZEL_ITEM_CASES(K)                                                                          \
+    named_item##K : {                                                                              \
+        if (const double* d = Exec::NumberOf(f_.stmt, K)) {                                        \
+            Value& v = tmp_;                                                                       \
+            v.kind = ZV_REAL;                                                                      \
+            v.d = *d;                                                                              \
+            bool loud = false;                                                                     \
+            if (!ex_.AssignNamedTell(*in.lhs, v, err, loud)) Report(err);                          \
+            ++pc;                                                                                  \
+            if (loud) break;                                                                       \
+            continue;                                                                              \
+        }                                                                                          \
+        goto named_eval;                                                                           \
+    }                                                                                              \
+    local_item##K : {                                                                              \
+        if (const double* d = Exec::NumberOf(f_.stmt, K)) {                                        \
+            Value& v = tmp_;                                                                       \
+            v.kind = ZV_REAL;                                                                      \
+            v.d = *d;                                                                              \
+            bool loud = false;                                                                     \
+            if (!ex_.AssignLocalTell(*in.lhs, v, err, loud)) Report(err);                          \
+            ++pc;                                                                                  \
+            if (loud) break;                                                                       \
+            continue;                                                                              \
+        }                                                                                          \
+        goto named_eval;                                                                           \
+    }
+            ZEL_ITEM_CASES(1)
+            ZEL_ITEM_CASES(2)
+            ZEL_ITEM_CASES(3)
+#undef ZEL_ITEM_CASES
 #endif
             ZEL_CASE(JumpIfNot): {
                 if (in.namedTest) {
@@ -1277,16 +1310,24 @@ public:
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
     enum Late {
-        kNamedConst, kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast, kJumpCompare, kJumpEval, kLateCount
+        kNamedConst, kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast,
+        kJumpCompare, kJumpEval, kNamedItem1, kNamedItem2, kNamedItem3, kLocalItem1, kLocalItem2, kLocalItem3, kLateCount
     };
 
     // The late case of an instruction (kLateCount: its case from the start).
     static Late LateCase(const Instr& in) {
         if (in.op == Instr::Assign && in.fastSlot < 0) {
-            if (in.lhs && in.lhs->op == Node::Named && !in.temp)
+            // CLDATAN.k of the frame's statement, k found as a first read finds it (FindScope).
+            const int k = in.namedExpr && in.expr->scope == Node::ScopeItem ? in.expr->number : 0;
+            if (in.lhs && in.lhs->op == Node::Named && !in.temp) {
+                if (k >= 1 && k <= 3) return static_cast<Late>(kNamedItem1 + (k - 1));
                 return in.peek ? (in.expr->op == Node::Const ? kNamedConst : kNamedPeek)
                                : in.namedExpr ? kNamedValue : kNamedEval;
-            if (in.lhs && in.lhs->op == Node::Local && !in.temp && in.namedExpr) return kLocalValue;
+            }
+            if (in.lhs && in.lhs->op == Node::Local && !in.temp && in.namedExpr) {
+                if (k >= 1 && k <= 3) return static_cast<Late>(kLocalItem1 + (k - 1));
+                return kLocalValue;
+            }
             return in.peek ? kAssignPeek : kAssignValue;
         }
         if (in.op == Instr::JumpIfNot)
@@ -1300,6 +1341,7 @@ private:
         std::lock_guard<std::mutex> lock(m);
         if (code.labelled.load(std::memory_order_relaxed)) return;
         for (const Instr& in : code.code) {
+            if (in.op == Instr::Assign && in.namedExpr && in.expr->scope == Node::ScopeUnknown) FindScope(*in.expr);
             const Late l = LateCase(in);
             in.label = l == kLateCount ? cases[in.key] : late[2 * l + (in.hook ? 1 : 0)];
         }

@@ -846,11 +846,12 @@ TEST_F(Runs, StatementCallbackBeforeEveryKindOfLine) {
     ctx->debug->debuggerOn = 1;
     EXPECT_EQ(Run("GLOBAL.F = 1\nGLOBAL.N = 0\nI = 1\nA = 'x'\nB = CLDATAN.0 + 1\nIF (GLOBAL.F)\nB = B + 1\nENDIF\n"
                   "IF (I = 1)\nB = B + 1\nENDIF\nIF (GLOBAL.N = 0)\nB = B + 1\nENDIF\nIF (A = 'x')\nB = B + 1\nENDIF\n"
-                  "R = B"),
-              "i:5");
+                  "C = CLDATAN.1\nGLOBAL.C = CLDATAN.2\nR = B",
+                  "T/5,6"),
+              "i:7");
     ctx->debug->debuggerOn = 0;
     ZelAPI_LoadPostDbmainCallback(nullptr);
-    EXPECT_EQ(g_hookLines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20}));
+    EXPECT_EQ(g_hookLines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20, 21, 22}));
 }
 
 // The studio edits and recompiles a macro at a breakpoint inside it: the paused frame runs on with the
