@@ -958,12 +958,11 @@ constexpr int kStepOverPending = 2;
 // RunMacro with the context's language state at hand; the returned value goes to ret (null: let go).
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret);
 
-// Cases of the statement loop entered past their first tests: an assignment that has no fast
-// form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
-// none of these but a kept number compared, nothing of these.
-// An assignment to a name (not "!") of a constant, of a local, of a path, of anything else; one
-// of a path to a local; then the same cases of any assignment; a test of a path alone, then the
-// other tests' cases; the assignments of CLDATAN.1 to 3 to a name and to a local.
+// Cases of the statement loop entered past their first tests: an assignment to a name (not "!")
+// of a constant, of a local, of a path, of anything else; one of a path to a local; an assignment
+// that has no fast form, one that has no fast form and no peek; a test of a path alone, a test
+// that has no kept flag (then its fast form), none of these but a kept number compared, nothing
+// of these; the assignments of CLDATAN.1 to 3 to a name and to a local.
 #define ZEL_LATE_CASES(X)                                                                          \
     X(named_const) X(named_peek) X(named_value) X(named_eval) X(local_value) X(assign_peek)        \
     X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval) X(named_item1)         \
@@ -1310,8 +1309,10 @@ public:
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
     enum Late {
-        kNamedConst, kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue, kJumpNamed, kJumpFast,
-        kJumpCompare, kJumpEval, kNamedItem1, kNamedItem2, kNamedItem3, kLocalItem1, kLocalItem2, kLocalItem3, kLateCount
+        kNamedConst, kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue,
+        kJumpNamed, kJumpFast, kJumpCompare, kJumpEval,
+        kNamedItem1, kNamedItem2, kNamedItem3, kLocalItem1, kLocalItem2, kLocalItem3,
+        kLateCount
     };
 
     // The late case of an instruction (kLateCount: its case from the start).
@@ -1331,7 +1332,10 @@ private:
             return in.peek ? kAssignPeek : kAssignValue;
         }
         if (in.op == Instr::JumpIfNot)
-            return in.namedTest ? kJumpNamed : in.fast ? kJumpFast : in.namedCompare ? kJumpCompare : kJumpEval;
+            return in.namedTest ? kJumpNamed
+                   : in.fast         ? kJumpFast
+                   : in.namedCompare ? kJumpCompare
+                                     : kJumpEval;
         return kLateCount;
     }
 
@@ -1341,7 +1345,8 @@ private:
         std::lock_guard<std::mutex> lock(m);
         if (code.labelled.load(std::memory_order_relaxed)) return;
         for (const Instr& in : code.code) {
-            if (in.op == Instr::Assign && in.namedExpr && in.expr->scope == Node::ScopeUnknown) FindScope(*in.expr);
+            if (in.op == Instr::Assign && in.namedExpr && in.expr->scope == Node::ScopeUnknown)
+                FindScope(*in.expr);
             const Late l = LateCase(in);
             in.label = l == kLateCount ? cases[in.key] : late[2 * l + (in.hook ? 1 : 0)];
         }
