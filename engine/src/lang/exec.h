@@ -251,6 +251,22 @@ public:
         loud = true;
         return AssignSlow(target, v, err, temp);
     }
+    // AssignTell<true> of a Named target that is not a "!" assignment.
+    [[gnu::always_inline]] bool AssignNamedTell(const Node& target, const Value& v, EvalError& err, bool& loud) {
+        if (Family* fam = BoundFamily(target)) {
+            loud = true;
+            return fam->SetBound(ctx_, target.familySlot, target.name, v, err);
+        }
+        if (ZelVariable* var = KeptGlobal(target); var && storeNumberInPlace(var->value, v)) return true;
+        loud = true;
+        return WriteNamedSlow(target, v, err, false);
+    }
+    // AssignTell<true> of a Local target that is not a "!" assignment.
+    [[gnu::always_inline]] bool AssignLocalTell(const Node& target, const Value& v, EvalError& err, bool& loud) {
+        if (StoreLocal<true>(target, v, false)) return true;
+        loud = true;
+        return AssignSlow(target, v, err, false);
+    }
     // CLDATAN.k of a Named node: the k-th number of the frame's statement, as ReadNamed reads it;
     // null for anything else (not there included: ReadNamedSlow says so).
     const double* StmtNumber(const Node& n) const {
@@ -301,6 +317,11 @@ public:
         }
         return nullptr;
     }
+    // Peek<true> of a Local node.
+    const Value* PeekLocal(const Node& n) const {
+        size_t s = static_cast<size_t>(n.slot);
+        return s < f_->slotCount && f_->IsSet(s) ? &f_->slots[s] : nullptr;
+    }
     bool Stopped() const { return (stop_ & kStoppedByCall) != 0; }
     // Stopped, or a message that stops the run was reported (MarkReportedStop): one test for both.
     bool Halted() const { return stop_ != 0; }
@@ -318,8 +339,13 @@ private:
     bool AssignSlow(const Node& target, const Value& v, EvalError& err, bool temp);
     // The family of a Named node whose path it has bound, while the families stay the same; null
     // for anything else (not yet looked up included).
+    // A set number is never 0 and a node's boundSet is 0 unless its family is there: a match
+    // needs no null test of the family.
     [[gnu::always_inline]] Family* BoundFamily(const Node& n) const {
-        return n.boundSet == *familySet_ ? n.family : nullptr;
+        if (n.boundSet != *familySet_) return nullptr;
+        Family* fam = n.family;
+        if (!fam) __builtin_unreachable();
+        return fam;
     }
     // The GLOBAL or SYSTEM variable a Named node found, while the global environment's set of
     // variables stays the same; null for anything else. Only GLOBAL and SYSTEM paths fill n.var,

@@ -517,6 +517,7 @@ void FindScope(const Node& n) {
 Family* Exec::FamilyOf(const Node& n) {
     if (!state_) FindState();
     if (n.familySet != state_->familySet) {
+        n.boundSet = 0;  // before the family changes (BoundFamily)
         n.family = FindFamily(*state_, std::string_view(n.name).substr(0, PrefixLength(n.name)));
         n.familySlot = -1;
         n.familySet = state_->familySet;
@@ -957,10 +958,15 @@ constexpr int kStepOverPending = 2;
 // RunMacro with the context's language state at hand; the returned value goes to ret (null: let go).
 RunStatus RunMacroIn(GlVar ctx, LangState& st, ZelMacro* m, ZelStatement* stmt, RunResult* ret);
 
-// Cases of the statement loop entered past their first tests: an assignment that has no fast
-// form, one that has no fast form and no peek, a test that has no kept flag (then its fast form),
-// none of these but a kept number compared, nothing of these.
-#define ZEL_LATE_CASES(X) X(assign_peek) X(assign_value) X(jump_fast) X(jump_compare) X(jump_eval)
+// Cases of the statement loop entered past their first tests: an assignment to a name (not "!")
+// of a constant, of a local, of a path, of anything else; one of a path to a local; an assignment
+// that has no fast form, one that has no fast form and no peek; a test of a path alone, a test
+// that has no kept flag (then its fast form), none of these but a kept number compared, nothing
+// of these; the assignments of CLDATAN.1 to 3 to a name and to a local.
+#define ZEL_LATE_CASES(X)                                                                          \
+    X(named_const) X(named_peek) X(named_value) X(named_eval) X(local_value) X(assign_peek)        \
+    X(assign_value) X(jump_named) X(jump_fast) X(jump_compare) X(jump_eval) X(named_item1)         \
+    X(named_item2) X(named_item3) X(local_item1) X(local_item2) X(local_item3)
 
 class Runner {
 public:
@@ -1071,15 +1077,101 @@ public:
                 ++pc;
                 break;
             }
+#if defined(__GNUC__)
+            // The assignments to a name (Label): in.peek as the case says, the target Named, no "!".
+            named_const: {  // GLOBAL.RAPID = 0, as Peek gives a constant
+                bool loud = false;
+                if (!ex_.AssignNamedTell(*in.lhs, in.expr->k, err, loud)) Report(err);
+                ++pc;
+                if (loud) break;
+                continue;
+            }
+            named_peek: {  // the value a local
+                if (const Value* pv = ex_.PeekLocal(*in.expr)) {
+                    bool loud = false;
+                    if (!ex_.AssignNamedTell(*in.lhs, *pv, err, loud)) Report(err);
+                    ++pc;
+                    if (loud) break;
+                    continue;
+                }
+                goto named_eval;
+            }
+            named_value: {  // in.namedExpr
+                Value& v = tmp_;
+                const int k = in.expr->number;
+                if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
+                    v.kind = ZV_REAL;
+                    v.d = *d;
+                    bool loud = false;
+                    if (!ex_.AssignNamedTell(*in.lhs, v, err, loud)) Report(err);
+                    ++pc;
+                    if (loud) break;
+                    continue;
+                }
+            }
+            named_eval: {
+                Value& v = tmp_;
+                if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                ++pc;
+                break;
+            }
+            local_value: {  // in.namedExpr, the target a local (not "!"), no fast form
+                const int k = in.expr->number;
+                if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
+                    Value& v = tmp_;
+                    v.kind = ZV_REAL;
+                    v.d = *d;
+                    bool loud = false;
+                    if (!ex_.AssignLocalTell(*in.lhs, v, err, loud)) Report(err);
+                    ++pc;
+                    if (loud) break;
+                    continue;
+                }
+                goto named_eval;
+            }
+            // named_value and local_value of CLDATAN.1, .2 and .3 (Label).
+#define ZEL_ITEM_CASES(K)                                                                          \
+    named_item##K : {                                                                              \
+        if (const double* d = Exec::NumberOf(f_.stmt, K)) {                                        \
+            Value& v = tmp_;                                                                       \
+            v.kind = ZV_REAL;                                                                      \
+            v.d = *d;                                                                              \
+            bool loud = false;                                                                     \
+            if (!ex_.AssignNamedTell(*in.lhs, v, err, loud)) Report(err);                          \
+            ++pc;                                                                                  \
+            if (loud) break;                                                                       \
+            continue;                                                                              \
+        }                                                                                          \
+        goto named_eval;                                                                           \
+    }                                                                                              \
+    local_item##K : {                                                                              \
+        if (const double* d = Exec::NumberOf(f_.stmt, K)) {                                        \
+            Value& v = tmp_;                                                                       \
+            v.kind = ZV_REAL;                                                                      \
+            v.d = *d;                                                                              \
+            bool loud = false;                                                                     \
+            if (!ex_.AssignLocalTell(*in.lhs, v, err, loud)) Report(err);                          \
+            ++pc;                                                                                  \
+            if (loud) break;                                                                       \
+            continue;                                                                              \
+        }                                                                                          \
+        goto named_eval;                                                                           \
+    }
+            ZEL_ITEM_CASES(1)
+            ZEL_ITEM_CASES(2)
+            ZEL_ITEM_CASES(3)
+#undef ZEL_ITEM_CASES
+#endif
             ZEL_CASE(JumpIfNot): {
                 if (in.namedTest) {
+                jump_named:
                     if (const ZelValue* r = ex_.KeptGlobalRecordOfNamed(*in.expr)) {  // IF (GLOBAL.FLAG)
-                        if (r->kind == ZV_REAL) {
-                            pc = r->u.d != 0.0 ? pc + 1 : base + in.target;
+                        if (r->kind == ZV_INT) {  // a flag set to 0 or 1
+                            pc = r->u.i != 0 ? pc + 1 : base + in.target;
                             continue;
                         }
-                        if (r->kind == ZV_INT) {
-                            pc = r->u.i != 0 ? pc + 1 : base + in.target;
+                        if (r->kind == ZV_REAL) {
+                            pc = r->u.d != 0.0 ? pc + 1 : base + in.target;
                             continue;
                         }
                     }
@@ -1093,12 +1185,14 @@ public:
                     }
                     // IF (GLOBAL.RAPID = 0): a kept GLOBAL or SYSTEM number compared in place, as
                     // Binary compares it.
-                jump_compare:
-                    if (const ZelValue* r = in.namedCompare ? ex_.KeptGlobalNumber(*in.expr->kids[0]) : nullptr) {
-                        const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
-                        const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
-                        pc = t ? pc + 1 : base + in.target;
-                        continue;
+                    if (in.namedCompare) {
+                    jump_compare:  // the compared path is Named
+                        if (const ZelValue* r = ex_.KeptGlobalNumberOfNamed(*in.expr->kids[0])) {
+                            const double x = r->kind == ZV_REAL ? r->u.d : r->u.i;
+                            const bool t = CompareNumbers(in.expr->bop, x, in.expr->kids[1]->k.number()) != 0;
+                            pc = t ? pc + 1 : base + in.target;
+                            continue;
+                        }
                     }
                 }
             jump_eval:
@@ -1214,13 +1308,34 @@ public:
 
 private:
     // Cases entered past their first tests (ZEL_LATE_CASES, in its order).
-    enum Late { kAssignPeek, kAssignValue, kJumpFast, kJumpCompare, kJumpEval, kLateCount };
+    enum Late {
+        kNamedConst, kNamedPeek, kNamedValue, kNamedEval, kLocalValue, kAssignPeek, kAssignValue,
+        kJumpNamed, kJumpFast, kJumpCompare, kJumpEval,
+        kNamedItem1, kNamedItem2, kNamedItem3, kLocalItem1, kLocalItem2, kLocalItem3,
+        kLateCount
+    };
 
     // The late case of an instruction (kLateCount: its case from the start).
     static Late LateCase(const Instr& in) {
-        if (in.op == Instr::Assign && in.fastSlot < 0) return in.peek ? kAssignPeek : kAssignValue;
-        if (in.op == Instr::JumpIfNot && !in.namedTest)
-            return in.fast ? kJumpFast : in.namedCompare ? kJumpCompare : kJumpEval;
+        if (in.op == Instr::Assign && in.fastSlot < 0) {
+            // CLDATAN.k of the frame's statement, k found as a first read finds it (FindScope).
+            const int k = in.namedExpr && in.expr->scope == Node::ScopeItem ? in.expr->number : 0;
+            if (in.lhs && in.lhs->op == Node::Named && !in.temp) {
+                if (k >= 1 && k <= 3) return static_cast<Late>(kNamedItem1 + (k - 1));
+                return in.peek ? (in.expr->op == Node::Const ? kNamedConst : kNamedPeek)
+                               : in.namedExpr ? kNamedValue : kNamedEval;
+            }
+            if (in.lhs && in.lhs->op == Node::Local && !in.temp && in.namedExpr) {
+                if (k >= 1 && k <= 3) return static_cast<Late>(kLocalItem1 + (k - 1));
+                return kLocalValue;
+            }
+            return in.peek ? kAssignPeek : kAssignValue;
+        }
+        if (in.op == Instr::JumpIfNot)
+            return in.namedTest ? kJumpNamed
+                   : in.fast         ? kJumpFast
+                   : in.namedCompare ? kJumpCompare
+                                     : kJumpEval;
         return kLateCount;
     }
 
@@ -1230,6 +1345,8 @@ private:
         std::lock_guard<std::mutex> lock(m);
         if (code.labelled.load(std::memory_order_relaxed)) return;
         for (const Instr& in : code.code) {
+            if (in.op == Instr::Assign && in.namedExpr && in.expr->scope == Node::ScopeUnknown)
+                FindScope(*in.expr);
             const Late l = LateCase(in);
             in.label = l == kLateCount ? cases[in.key] : late[2 * l + (in.hook ? 1 : 0)];
         }

@@ -294,6 +294,7 @@ TEST_F(Runs, EvaluationTable) {
          "GOTO/1,TOOL,2"},
         {"R = 1\nI = 0\nWHILE (I < 2)\nR = CLDATAN.3\nI = I + 1\nENDWHILE", "i:1", false, "GOTO/1,TOOL,2"},
         {"R = 1\nR = CLDATAM.1", "i:1", false, "GOTO/1,2"},
+        {"GLOBAL.L = CLDATAM\nR = GLOBAL.L", "t:TOOL", false, "GOTO/1,TOOL"},
         {"R = CLDATAN.RIGHT.IPM + CLDATAN.RIGHT.RAPTO.0 + CLDATAN.RIGHT.NONE", "r:11.000000", false,
          "CYCLE/DRILL, 2.0, RAPTO, 0.1, IPM, 10"},
         // A global changing kind: integer, real, text and back (a number is written over in place).
@@ -301,6 +302,11 @@ TEST_F(Runs, EvaluationTable) {
         {"GLOBAL.Q = 2.5\nGLOBAL.Q = 7\nR = GLOBAL.Q * 2", "i:14"},
         {"GLOBAL.Q = 4\nGLOBAL.Q = 'T'\nGLOBAL.Q = GLOBAL.Q + 'U'\nR = GLOBAL.Q", "t:TU"},
         {"GLOBAL.Q = 'T'\nGLOBAL.Q = 3\nR = GLOBAL.Q + 1", "i:4"},
+        // A global flag tested through its kept look-up: reals and integers, zero and not.
+        {"I = 0\nR = 0\nWHILE (I < 2)\nGLOBAL.Q = 0.5\nIF (GLOBAL.Q)\nR = R + 1\nENDIF\nGLOBAL.Q = 0.0\nIF (GLOBAL.Q)\n"
+         "R = R + 10\nENDIF\nGLOBAL.Q = 0\nIF (GLOBAL.Q)\nR = R + 100\nENDIF\nGLOBAL.Q = 3\nIF (GLOBAL.Q)\nR = R + 1000\n"
+         "ENDIF\nI = I + 1\nENDWHILE",
+         "i:2002"},
         // Indirection and arrays.
         {"SYSTEM.SPINDLE_NAME = 's'\nGLOBAL.S = 5\nR = GLOBAL.[SYSTEM.SPINDLE_NAME]", "i:5"},
         {"I = 2\nR = CLDATAN.[I]", "r:20.000000", false, "GOTO/10,20"},
@@ -840,11 +846,12 @@ TEST_F(Runs, StatementCallbackBeforeEveryKindOfLine) {
     ctx->debug->debuggerOn = 1;
     EXPECT_EQ(Run("GLOBAL.F = 1\nGLOBAL.N = 0\nI = 1\nA = 'x'\nB = CLDATAN.0 + 1\nIF (GLOBAL.F)\nB = B + 1\nENDIF\n"
                   "IF (I = 1)\nB = B + 1\nENDIF\nIF (GLOBAL.N = 0)\nB = B + 1\nENDIF\nIF (A = 'x')\nB = B + 1\nENDIF\n"
-                  "R = B"),
-              "i:5");
+                  "C = CLDATAN.1\nGLOBAL.C = CLDATAN.2\nR = B",
+                  "T/5,6"),
+              "i:7");
     ctx->debug->debuggerOn = 0;
     ZelAPI_LoadPostDbmainCallback(nullptr);
-    EXPECT_EQ(g_hookLines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20}));
+    EXPECT_EQ(g_hookLines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20, 21, 22}));
 }
 
 // The studio edits and recompiles a macro at a breakpoint inside it: the paused frame runs on with the
