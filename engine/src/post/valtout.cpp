@@ -518,37 +518,27 @@ static_assert(kTens.Inverses());
 // The decimal character of a format.
 inline char DecimalChar(const ZelFormat* f) { return f->decChar ? f->decChar : '.'; }
 
-// For d of 1 to 3: r / 10^d as the high half of r x mul[d], shifted by shift[d] (exact for r below
-// 2^54), and the decimals of each fraction below 10^d: its digits without trailing zeros, zero bytes
-// after them, and their count in the top byte (at[start[d] + fraction]).
+// For d of 1 to 3: r / 10^d as the high half of r x mul[d] (exact for r below 2^64 / 10^d), and
+// the decimals of each fraction below 10^d: its digits without trailing zeros, zero bytes after them
+// and their count in the top byte, at 10^d + the fraction.
 constexpr struct ShortDecimals {
     unsigned long long mul[4] = {};
-    int shift[4] = {};
-    unsigned start[4] = {0, 0, 10, 110};
-    uint32_t at[1110] = {};
+    uint32_t at[2000] = {};
     constexpr ShortDecimals() {
         for (int d = 1; d <= 3; ++d) {
             unsigned ten = d == 1 ? 10 : d == 2 ? 100 : 1000;
-            shift[d] = d == 1 ? 3 : d == 2 ? 6 : 9;  // the bits of 10^d, less one
-            mul[d] = static_cast<unsigned long long>((static_cast<unsigned __int128>(1) << (64 + shift[d])) / ten) + 1;
+            mul[d] = ~0ull / ten + 1;  // 2^64 / 10^d rounded up
             for (unsigned frac = 1; frac < ten; ++frac) {
                 unsigned digits[3] = {}, kept = static_cast<unsigned>(d), rest = frac;
                 for (int k = d - 1; k >= 0; --k, rest /= 10) digits[k] = rest % 10;
                 while (digits[kept - 1] == 0) --kept;
                 uint32_t text = kept << 24;
                 for (unsigned k = 0; k < kept; ++k) text |= static_cast<uint32_t>('0' + digits[k]) << (8 * k);
-                at[start[d] + frac] = text;
+                at[ten + frac] = text;
             }
         }
     }
 } kShortDecimals;
-
-// r / 10^d for d of 1 to 3 and r below 2^54.
-inline unsigned long long ShortQuotient(unsigned long long r, int d) {
-    unsigned long long high =
-        static_cast<unsigned long long>((static_cast<unsigned __int128>(r) * kShortDecimals.mul[d]) >> 64);
-    return high >> kShortDecimals.shift[d];
-}
 
 // The text of a plain format for r, |v| x 10^d rounded (below kQuickLimit): at most a sign, 16
 // digits and a point. Its length is told first, and a word's text written where it stays.
@@ -567,32 +557,36 @@ template <class Text>
     };
     char* end;
     BackBytes s;
-    unsigned long long q = r;
-    uint32_t decimals = 0;  // a fraction's kept decimals at 1 to 3 decimals with a point (ShortDecimals)
-    bool shortForm = static_cast<unsigned>(d) - 1 < 3 && f->decPoint != 'N';
-    if (shortForm) {
-        q = ShortQuotient(r, d);
-        if (unsigned frac = static_cast<unsigned>(r - q * kPow10u[d]))
-            decimals = kShortDecimals.at[kShortDecimals.start[d] + frac];
-    }
-    if (decimals) {
-        // "12.5": the point and one to three decimals, written as one four-byte run; its zero bytes
-        // fall on the text's end and past it.
-        size_t kept = decimals >> 24;
-        s.p = end = place(DigitCount(q) + 1 + kept + minus);
-        s.p -= kept;
-        uint32_t run = decimals & 0xffffff;
-        std::memcpy(s.p, &run, 4);
-        s.Char(DecimalChar(f));
-        PutDigits(s, q);
-        // Otherwise r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above
-        // (2^64 - 1) / 10^d for any other r; without decimals every r is one, itself.
-    } else if (d == 0 || shortForm || (q = std::rotr(r * kTens.inverse5[d], d)) <= kTens.most[d]) {
-        // No decimals: "12." or "12".
+    // No decimals: "12." or "12".
+    auto integral = [&](unsigned long long q) {
         bool point = f->decPoint != 'N' && f->intDec != 'N';
         s.p = end = place(DigitCount(q) + point + minus);
         if (point) s.Char(DecimalChar(f));
         PutDigits(s, q);
+    };
+    unsigned long long q;
+    if (static_cast<unsigned>(d) - 1 < 3 && f->decPoint != 'N') {
+        // One to three decimals and a point: the quotient by 10^d (r is below 9 x 10^15), and the
+        // kept decimals written as one four-byte run, its zero bytes on the text's end and past it.
+        unsigned long long ten = kPow10u[d];
+        q = static_cast<unsigned long long>((static_cast<unsigned __int128>(r) * kShortDecimals.mul[d]) >> 64);
+        if (unsigned long long frac = r - q * ten) {
+            uint32_t decimals = kShortDecimals.at[ten + frac];
+            size_t kept = decimals >> 24;
+            s.p = end = place(DigitCount(q) + 1 + kept + minus);
+            s.p -= kept;
+            uint32_t run = decimals & 0xffffff;
+            std::memcpy(s.p, &run, 4);
+            s.Char(DecimalChar(f));
+            PutDigits(s, q);
+        } else {
+            integral(q);
+        }
+    } else if (d == 0) {
+        integral(r);
+    } else if ((q = std::rotr(r * kTens.inverse5[d], d)) <= kTens.most[d]) {
+        // r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above (2^64 - 1) / 10^d otherwise.
+        integral(q);
     } else {
         // Fewer than d trailing zeros: they go.
         size_t kept = static_cast<size_t>(d);
