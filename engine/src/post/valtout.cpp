@@ -540,6 +540,20 @@ constexpr struct ShortDecimals {
     }
 } kShortDecimals;
 
+// The digits of each number below 1000 without leading zeros, zero bytes after them and their count
+// in the top byte.
+constexpr struct SmallIntegers {
+    uint32_t at[1000] = {};
+    constexpr SmallIntegers() {
+        for (unsigned q = 0; q < 1000; ++q) {
+            unsigned count = q >= 100 ? 3 : q >= 10 ? 2 : 1, rest = q;
+            uint32_t text = count << 24;
+            for (unsigned k = count; k-- > 0; rest /= 10) text |= static_cast<uint32_t>('0' + rest % 10) << (8 * k);
+            at[q] = text;
+        }
+    }
+} kSmallIntegers;
+
 // The text of a plain format for r, |v| x 10^d rounded (below kQuickLimit): at most a sign, 16
 // digits and a point. Its length is told first, and a word's text written where it stays.
 template <class Text>
@@ -547,7 +561,7 @@ template <class Text>
                                              Text& text) {
     static_assert(ValueText::kInline > 18);  // a sign, 16 digits and a point: a word's short text
     size_t minus = negative && r != 0;
-    char scratch[48];
+    alignas(8) char scratch[48];
     // The end of the place of a text of n bytes.
     auto place = [&](size_t n) {
         if constexpr (std::is_same_v<Text, ValueText>)
@@ -564,14 +578,34 @@ template <class Text>
         if (point) s.Char(DecimalChar(f));
         PutDigits(s, q);
     };
-    unsigned long long q;
-    if (static_cast<unsigned>(d) - 1 < 3 && f->decPoint != 'N') {
-        // One to three decimals and a point: the quotient by 10^d (r is below 9 x 10^15), and the
-        // kept decimals written as one four-byte run, its zero bytes on the text's end and past it.
-        unsigned long long ten = kPow10u[d];
-        q = static_cast<unsigned long long>((static_cast<unsigned __int128>(r) * kShortDecimals.mul[d]) >> 64);
-        if (unsigned long long frac = r - q * ten) {
-            uint32_t decimals = kShortDecimals.at[ten + frac];
+    unsigned long long q = r;
+    if (d == 0 || (static_cast<unsigned>(d) - 1 < 3 && f->decPoint != 'N')) {
+        // No decimals, or one to three and a point: the quotient by 10^d (r is below 9 x 10^15) and
+        // the kept decimals.
+        uint32_t decimals = 0;
+        if (d) {
+            unsigned long long ten = kPow10u[d];
+            q = static_cast<unsigned long long>((static_cast<unsigned __int128>(r) * kShortDecimals.mul[d]) >> 64);
+            if (unsigned long long frac = r - q * ten) decimals = kShortDecimals.at[ten + frac];
+        }
+        if (q < 1000) {
+            // At most eight bytes, made in one word and stored as one from the text's start: the
+            // sign, the integer digits, the point and the decimals; the zero bytes past them fall
+            // on the text's end and after it.
+            bool point = decimals || (f->decPoint != 'N' && f->intDec != 'N');
+            uint32_t digits = kSmallIntegers.at[q];
+            size_t count = digits >> 24, n = count + point + (decimals >> 24);
+            uint64_t word = point ? (static_cast<uint64_t>(decimals & 0xffffff) << 8) |
+                                        static_cast<unsigned char>(DecimalChar(f))
+                                  : 0;
+            word = (word << (8 * count)) | (digits & 0xffffff);
+            word = (word << (8 * minus)) | (minus ? '-' : 0);
+            n += minus;
+            std::memcpy(place(n) - n, &word, 8);
+            if constexpr (!std::is_same_v<Text, ValueText>) PutText(text, scratch, n);
+            return;
+        } else if (decimals) {
+            // The kept decimals written as one four-byte run, its zero bytes on the text's end and past it.
             size_t kept = decimals >> 24;
             s.p = end = place(DigitCount(q) + 1 + kept + minus);
             s.p -= kept;
@@ -582,8 +616,6 @@ template <class Text>
         } else {
             integral(q);
         }
-    } else if (d == 0) {
-        integral(r);
     } else if ((q = std::rotr(r * kTens.inverse5[d], d)) <= kTens.most[d]) {
         // r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above (2^64 - 1) / 10^d otherwise.
         integral(q);
