@@ -731,9 +731,9 @@ namespace {
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, ValueText& text) {
     // PlainNumber's common case without a call: a plain format with neither formula nor zero text,
-    // no unit conversion, no warning to raise (a quiet one is only told) and a value of the quick
-    // magnitude. Everything else goes the full way from the start: nothing before it has had an
-    // effect (a warning's steps from the limits on, as the format holds nothing else for them).
+    // no unit conversion, no warning (quiet or not) and a value of the quick magnitude. Everything
+    // else goes the full way from the start: nothing before it has had an effect (a warning's steps
+    // from the limits on, as the format holds nothing else for them).
     if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) ||
         (reinterpret_cast<uintptr_t>(f->formula) | reinterpret_cast<uintptr_t>(f->zero)) ||
         !PlainLayout(f)) [[unlikely]]
@@ -742,30 +742,19 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
         char in = f->unitIn[0], out = f->unitOut[0];
         if (in != out && AsciiUpper(in) != AsciiUpper(out)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
     }
-    NumberForm res;
-    res.absolute = v;
-    double x = v;
-    if ((x < f->minimum || x > f->maximum) && f->minimum < f->maximum) [[unlikely]] {  // in range mostly: two tests
-        if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
-        res.warned = true;
-        if (x < f->minimum) {
-            if (f->limitMin == 'Y') x = f->minimum;
-        } else if (f->limitMax == 'Y') {
-            x = f->maximum;
-        }
-    }
+    if ((v < f->minimum || v > f->maximum) && f->minimum < f->maximum) [[unlikely]]  // in range mostly: two tests
+        return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
     int d = f->decDigits;
     if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
     // A value that is no finite number is not below the limit either.
-    double scaled = std::fabs(x) * kPow10[d];
+    double scaled = std::fabs(v) * kPow10[d];
     if (!(scaled < kQuickLimit)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
     unsigned long long r = RoundScaled(scaled);
-    if (TooManyDigits(f, r, d)) [[unlikely]] {
-        if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
-        res.warned = true;
-    }
+    if (TooManyDigits(f, r, d)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
+    NumberForm res;
+    res.absolute = v;
     res.zero = r == 0;
-    PlainText(f, r, d, std::signbit(x), text);  // -0 rounds to 0, which has no sign
+    PlainText(f, r, d, std::signbit(v), text);  // -0 rounds to 0, which has no sign
     return res;
 }
 
