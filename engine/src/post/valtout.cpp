@@ -586,7 +586,7 @@ template <class Text>
         if (d) {
             unsigned long long ten = kPow10u[d];
             q = static_cast<unsigned long long>((static_cast<unsigned __int128>(r) * kShortDecimals.mul[d]) >> 64);
-            if (unsigned long long frac = r - q * ten) decimals = kShortDecimals.at[ten + frac];
+            decimals = kShortDecimals.at[ten + (r - q * ten)];  // none (0) for a whole number
         }
         if (q < 1000) {
             // At most eight bytes, made in one word and stored as one from the text's start: the
