@@ -554,6 +554,15 @@ constexpr struct SmallIntegers {
     }
 } kSmallIntegers;
 
+// The three digits of each number below 1000, leading zeros written.
+constexpr struct ThreeDigits {
+    uint32_t at[1000] = {};
+    constexpr ThreeDigits() {
+        for (unsigned q = 0; q < 1000; ++q)
+            at[q] = ('0' + q / 100) | ('0' + q / 10 % 10) << 8 | ('0' + q % 10) << 16;
+    }
+} kThreeDigits;
+
 // The text of a plain format for r, |v| x 10^d rounded (below kQuickLimit): at most a sign, 16
 // digits and a point. Its length is told first, and a word's text written where it stays.
 template <class Text>
@@ -601,6 +610,19 @@ template <class Text>
             word = (word << (8 * count)) | (digits & 0xffffff);
             word = (word << (8 * minus)) | (minus ? '-' : 0);
             n += minus;
+            std::memcpy(place(n) - n, &word, 8);
+            if constexpr (!std::is_same_v<Text, ValueText>) PutText(text, scratch, n);
+            return;
+        } else if (!decimals && q < 1000000) {
+            // A whole number of four to six digits the same way: the sign, the digits and the point.
+            uint32_t high = kSmallIntegers.at[q / 1000];
+            size_t count = (high >> 24) + 3;
+            bool point = f->decPoint != 'N' && f->intDec != 'N';
+            uint64_t word = point ? static_cast<unsigned char>(DecimalChar(f)) : 0;
+            word = (word << 24) | kThreeDigits.at[q % 1000];
+            word = (word << (8 * (count - 3))) | (high & 0xffffff);
+            word = (word << (8 * minus)) | (minus ? '-' : 0);
+            size_t n = count + point + minus;
             std::memcpy(place(n) - n, &word, 8);
             if constexpr (!std::is_same_v<Text, ValueText>) PutText(text, scratch, n);
             return;

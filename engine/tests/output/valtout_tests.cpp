@@ -302,8 +302,8 @@ TEST_F(ValtOutTest, WordTextsOfEveryLength) {
 }
 
 // Every fraction at one to three decimals after a short and a long integer part, and every integer
-// part up to 1000 at no to three decimals, with either sign, each point setting and decimal
-// character: word and plain texts are what the general steps give.
+// part up to 1000 and some up to 10^6 at no to three decimals, with either sign, each point setting
+// and decimal character: word and plain texts are what the general steps give.
 TEST_F(ValtOutTest, TextsOfShortNumbers) {
     struct Row {
         int d;
@@ -314,8 +314,13 @@ TEST_F(ValtOutTest, TextsOfShortNumbers) {
         for (unsigned long long whole : {0ull, 7ull, 12345678901ull})
             for (unsigned long long frac = 0; frac < ten; ++frac) rows.push_back({static_cast<int>(d), whole, frac});
     }
+    std::vector<unsigned long long> wholes;
+    for (unsigned long long whole = 0; whole <= 1000; ++whole) wholes.push_back(whole);
+    for (unsigned long long whole = 1001; whole <= 1000000; whole = whole * 3 + 7) wholes.push_back(whole);
+    for (unsigned long long whole : {9999ull, 10000ull, 99999ull, 100000ull, 100045ull, 999999ull, 1000000ull})
+        wholes.push_back(whole);
     for (unsigned long long ten = 1, d = 0; d <= 3; ++d, ten *= 10)
-        for (unsigned long long whole = 0; whole <= 1000; ++whole)
+        for (unsigned long long whole : wholes)
             for (unsigned long long frac : {0ull, ten - 1}) rows.push_back({static_cast<int>(d), whole, frac});
     for (const Row& row : rows)
         for (int layout = 0; layout < 24; ++layout) {
