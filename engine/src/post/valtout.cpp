@@ -518,6 +518,51 @@ static_assert(kTens.Inverses());
 // The decimal character of a format.
 inline char DecimalChar(const ZelFormat* f) { return f->decChar ? f->decChar : '.'; }
 
+// For d of 1 to 3: r / 10^d as the high half of r x mul[d] (exact for r below 2^64 / 10^d), and
+// the decimals of each fraction below 10^d: its digits without trailing zeros, zero bytes after them
+// and their count in the top byte, at 10^d + the fraction.
+constexpr struct ShortDecimals {
+    unsigned long long mul[4] = {};
+    uint32_t at[2000] = {};
+    constexpr ShortDecimals() {
+        for (int d = 1; d <= 3; ++d) {
+            unsigned ten = d == 1 ? 10 : d == 2 ? 100 : 1000;
+            mul[d] = ~0ull / ten + 1;  // 2^64 / 10^d rounded up
+            for (unsigned frac = 1; frac < ten; ++frac) {
+                unsigned digits[3] = {}, kept = static_cast<unsigned>(d), rest = frac;
+                for (int k = d - 1; k >= 0; --k, rest /= 10) digits[k] = rest % 10;
+                while (digits[kept - 1] == 0) --kept;
+                uint32_t text = kept << 24;
+                for (unsigned k = 0; k < kept; ++k) text |= static_cast<uint32_t>('0' + digits[k]) << (8 * k);
+                at[ten + frac] = text;
+            }
+        }
+    }
+} kShortDecimals;
+
+// The digits of each number below 1000 without leading zeros, zero bytes after them and their count
+// in the top byte.
+constexpr struct SmallIntegers {
+    uint32_t at[1000] = {};
+    constexpr SmallIntegers() {
+        for (unsigned q = 0; q < 1000; ++q) {
+            unsigned count = q >= 100 ? 3 : q >= 10 ? 2 : 1, rest = q;
+            uint32_t text = count << 24;
+            for (unsigned k = count; k-- > 0; rest /= 10) text |= static_cast<uint32_t>('0' + rest % 10) << (8 * k);
+            at[q] = text;
+        }
+    }
+} kSmallIntegers;
+
+// The three digits of each number below 1000, leading zeros written.
+constexpr struct ThreeDigits {
+    uint32_t at[1000] = {};
+    constexpr ThreeDigits() {
+        for (unsigned q = 0; q < 1000; ++q)
+            at[q] = ('0' + q / 100) | ('0' + q / 10 % 10) << 8 | ('0' + q % 10) << 16;
+    }
+} kThreeDigits;
+
 // The text of a plain format for r, |v| x 10^d rounded (below kQuickLimit): at most a sign, 16
 // digits and a point. Its length is told first, and a word's text written where it stays.
 template <class Text>
@@ -525,7 +570,7 @@ template <class Text>
                                              Text& text) {
     static_assert(ValueText::kInline > 18);  // a sign, 16 digits and a point: a word's short text
     size_t minus = negative && r != 0;
-    char scratch[48];
+    alignas(8) char scratch[48];
     // The end of the place of a text of n bytes.
     auto place = [&](size_t n) {
         if constexpr (std::is_same_v<Text, ValueText>)
@@ -535,15 +580,67 @@ template <class Text>
     };
     char* end;
     BackBytes s;
-    // r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above (2^64 - 1) / 10^d otherwise;
-    // without decimals every r is one, itself.
-    unsigned long long q = r;
-    if (d == 0 || (q = std::rotr(r * kTens.inverse5[d], d)) <= kTens.most[d]) {
-        // No decimals: "12." or "12".
+    // No decimals: "12." or "12".
+    auto integral = [&](unsigned long long q) {
         bool point = f->decPoint != 'N' && f->intDec != 'N';
         s.p = end = place(DigitCount(q) + point + minus);
         if (point) s.Char(DecimalChar(f));
         PutDigits(s, q);
+    };
+    unsigned long long q = r;
+    if (d == 0 || (static_cast<unsigned>(d) - 1 < 3 && f->decPoint != 'N')) {
+        // No decimals, or one to three and a point: the quotient by 10^d (r is below 9 x 10^15) and
+        // the kept decimals.
+        uint32_t decimals = 0;
+        if (d) {
+            unsigned long long ten = kPow10u[d];
+            q = static_cast<unsigned long long>((static_cast<unsigned __int128>(r) * kShortDecimals.mul[d]) >> 64);
+            decimals = kShortDecimals.at[ten + (r - q * ten)];  // none (0) for a whole number
+        }
+        if (q < 1000) {
+            // At most eight bytes, made in one word and stored as one from the text's start: the
+            // sign, the integer digits, the point and the decimals; the zero bytes past them fall
+            // on the text's end and after it.
+            bool point = decimals || (f->decPoint != 'N' && f->intDec != 'N');
+            uint32_t digits = kSmallIntegers.at[q];
+            size_t count = digits >> 24, n = count + point + (decimals >> 24);
+            uint64_t word = point ? (static_cast<uint64_t>(decimals & 0xffffff) << 8) |
+                                        static_cast<unsigned char>(DecimalChar(f))
+                                  : 0;
+            word = (word << (8 * count)) | (digits & 0xffffff);
+            word = (word << (8 * minus)) | (minus ? '-' : 0);
+            n += minus;
+            std::memcpy(place(n) - n, &word, 8);
+            if constexpr (!std::is_same_v<Text, ValueText>) PutText(text, scratch, n);
+            return;
+        } else if (!decimals && q < 1000000) {
+            // A whole number of four to six digits the same way: the sign, the digits and the point.
+            uint32_t high = kSmallIntegers.at[q / 1000];
+            size_t count = (high >> 24) + 3;
+            bool point = f->decPoint != 'N' && f->intDec != 'N';
+            uint64_t word = point ? static_cast<unsigned char>(DecimalChar(f)) : 0;
+            word = (word << 24) | kThreeDigits.at[q % 1000];
+            word = (word << (8 * (count - 3))) | (high & 0xffffff);
+            word = (word << (8 * minus)) | (minus ? '-' : 0);
+            size_t n = count + point + minus;
+            std::memcpy(place(n) - n, &word, 8);
+            if constexpr (!std::is_same_v<Text, ValueText>) PutText(text, scratch, n);
+            return;
+        } else if (decimals) {
+            // The kept decimals written as one four-byte run, its zero bytes on the text's end and past it.
+            size_t kept = decimals >> 24;
+            s.p = end = place(DigitCount(q) + 1 + kept + minus);
+            s.p -= kept;
+            uint32_t run = decimals & 0xffffff;
+            std::memcpy(s.p, &run, 4);
+            s.Char(DecimalChar(f));
+            PutDigits(s, q);
+        } else {
+            integral(q);
+        }
+    } else if ((q = std::rotr(r * kTens.inverse5[d], d)) <= kTens.most[d]) {
+        // r x 5^-d rotated by d is r / 10^d for a multiple of 10^d, and above (2^64 - 1) / 10^d otherwise.
+        integral(q);
     } else {
         // Fewer than d trailing zeros: they go.
         size_t kept = static_cast<size_t>(d);
@@ -656,9 +753,9 @@ namespace {
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, ValueText& text) {
     // PlainNumber's common case without a call: a plain format with neither formula nor zero text,
-    // no unit conversion, no warning to raise (a quiet one is only told) and a value of the quick
-    // magnitude. Everything else goes the full way from the start: nothing before it has had an
-    // effect (a warning's steps from the limits on, as the format holds nothing else for them).
+    // no unit conversion, no warning (quiet or not) and a value of the quick magnitude. Everything
+    // else goes the full way from the start: nothing before it has had an effect (a warning's steps
+    // from the limits on, as the format holds nothing else for them).
     if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) ||
         (reinterpret_cast<uintptr_t>(f->formula) | reinterpret_cast<uintptr_t>(f->zero)) ||
         !PlainLayout(f)) [[unlikely]]
@@ -667,30 +764,19 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
         char in = f->unitIn[0], out = f->unitOut[0];
         if (in != out && AsciiUpper(in) != AsciiUpper(out)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
     }
-    NumberForm res;
-    res.absolute = v;
-    double x = v;
-    if ((x < f->minimum || x > f->maximum) && f->minimum < f->maximum) [[unlikely]] {  // in range mostly: two tests
-        if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
-        res.warned = true;
-        if (x < f->minimum) {
-            if (f->limitMin == 'Y') x = f->minimum;
-        } else if (f->limitMax == 'Y') {
-            x = f->maximum;
-        }
-    }
+    if ((v < f->minimum || v > f->maximum) && f->minimum < f->maximum) [[unlikely]]  // in range mostly: two tests
+        return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
     int d = f->decDigits;
     if (static_cast<unsigned>(d) > 15) d = d < 0 ? 0 : 15;
     // A value that is no finite number is not below the limit either.
-    double scaled = std::fabs(x) * kPow10[d];
+    double scaled = std::fabs(v) * kPow10[d];
     if (!(scaled < kQuickLimit)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
     unsigned long long r = RoundScaled(scaled);
-    if (TooManyDigits(f, r, d)) [[unlikely]] {
-        if (!(flags & kQuiet)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
-        res.warned = true;
-    }
+    if (TooManyDigits(f, r, d)) [[unlikely]] return PlainWordNumber(ctx, v, v, f, reg, flags, name, text);
+    NumberForm res;
+    res.absolute = v;
     res.zero = r == 0;
-    PlainText(f, r, d, std::signbit(x), text);  // -0 rounds to 0, which has no sign
+    PlainText(f, r, d, std::signbit(v), text);  // -0 rounds to 0, which has no sign
     return res;
 }
 

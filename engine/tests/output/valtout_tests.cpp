@@ -301,6 +301,52 @@ TEST_F(ValtOutTest, WordTextsOfEveryLength) {
             }
 }
 
+// Every fraction at one to three decimals after a short and a long integer part, and every integer
+// part up to 1000 and some up to 10^6 at no to three decimals, with either sign, each point setting
+// and decimal character: word and plain texts are what the general steps give.
+TEST_F(ValtOutTest, TextsOfShortNumbers) {
+    struct Row {
+        int d;
+        unsigned long long whole, frac;
+    };
+    std::vector<Row> rows;
+    for (unsigned long long ten = 10, d = 1; d <= 3; ++d, ten *= 10) {
+        for (unsigned long long whole : {0ull, 7ull, 12345678901ull})
+            for (unsigned long long frac = 0; frac < ten; ++frac) rows.push_back({static_cast<int>(d), whole, frac});
+    }
+    std::vector<unsigned long long> wholes;
+    for (unsigned long long whole = 0; whole <= 1000; ++whole) wholes.push_back(whole);
+    for (unsigned long long whole = 1001; whole <= 1000000; whole = whole * 3 + 7) wholes.push_back(whole);
+    for (unsigned long long whole : {9999ull, 10000ull, 99999ull, 100000ull, 100045ull, 999999ull, 1000000ull})
+        wholes.push_back(whole);
+    for (unsigned long long ten = 1, d = 0; d <= 3; ++d, ten *= 10)
+        for (unsigned long long whole : wholes)
+            for (unsigned long long frac : {0ull, ten - 1}) rows.push_back({static_cast<int>(d), whole, frac});
+    for (const Row& row : rows)
+        for (int layout = 0; layout < 24; ++layout) {
+            double scale = std::pow(10.0, row.d);
+            double v = static_cast<double>(row.whole * static_cast<unsigned long long>(scale) + row.frac) / scale;
+            ZelFormat f = BaseFormat();
+            f.minimum = f.maximum = 0;
+            f.intDigits = 0;
+            f.decDigits = row.d;
+            f.intDec = "FNY"[layout % 3];
+            f.decChar = layout / 3 % 2 ? ',' : '\0';
+            f.decPoint = layout / 6 % 2 ? 'N' : 'Y';
+            if (layout >= 12) v = -v;
+            int flags = zel::post::kNoLastValue | zel::post::kQuiet;
+            zel::post::ValueText word;
+            word = "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww";
+            zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr, flags, nullptr, word);
+            std::string plain, general;
+            zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr, flags, nullptr, plain);
+            zel::post::FormatNumber(ctx, v, &f, nullptr, nullptr, flags | zel::post::kGeneralWay, nullptr, general);
+            ASSERT_EQ(word.view(), general) << row.whole << " " << row.frac << " d=" << row.d << " layout=" << layout;
+            ASSERT_EQ(word.c_str()[word.size()], 0);
+            ASSERT_EQ(plain, general) << row.whole << " " << row.frac << " d=" << row.d << " layout=" << layout;
+        }
+}
+
 // A format changed between two outputs of the same value writes the new text.
 TEST_F(ValtOutTest, FormatChangedBetweenOutputs) {
     ZelFormat f = BaseFormat();
