@@ -110,6 +110,14 @@ inline bool NameIs(const char* stored, std::string_view name) {
     return stored[n] == 0;
 }
 
+// ZelListHead(list) == head: a list that starts at head told by head's prev alone.
+template <class T>
+[[gnu::always_inline]] inline bool HeadIs(T* list, const T* head) {
+    if (list == head && list) [[likely]]
+        return !list->prev;
+    return ZelListHead(list) == head;
+}
+
 // Records of a named list found earlier, by length and first and last letter of the name. An entry is used only
 // while no record of its kind was freed, the list starts where it did, and the record still has that
 // name; anything else (a list edited through the interface, a renamed record) looks again.
@@ -180,7 +188,7 @@ struct BoundName {
 
     // The record while nothing named changed since its checks held and the list starts where it did
     // (what Get answers without asking more); null otherwise.
-    T* Held(T* list) const { return rec && stamp == NamesStamp() && ZelListHead(list) == head ? rec : nullptr; }
+    T* Held(T* list) const { return rec && stamp == NamesStamp() && HeadIs(list, head) ? rec : nullptr; }
 
 private:
     // Get after something named changed or the list moved: h, the list's head, now, NamesStamp.
@@ -821,7 +829,7 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
         const OutState::ModalGroup& m = st.modal[static_cast<size_t>(v.i - 1) % std::size(st.modal)];
         // Made with this very value, nothing renamed since: the group still has the name the value took
         // (an entry with a tag holds a group).
-        if (m.tag == v.i && m.stamp == NamesStamp() && m.group->name && m.head == ZelListHead(ctx->prj->groups))
+        if (m.tag == v.i && m.stamp == NamesStamp() && m.group->name && HeadIs(ctx->prj->groups, m.head))
             return m.group;
         if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
             (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
