@@ -744,8 +744,11 @@ void AddWord(OutState& st, OutWord&& w) {
 inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     const ZelValue* rec = r->value;
     const ZelFormat* fm = r->format;
-    if ((!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT) && r->modal && !r->forced && r->lastOut && fm &&
-        !r->table && fm->incr != 'Y' && !fm->formula && st.formatChanged.empty() &&
+    // Unforced, no table, formula or changed format: one test.
+    if ((!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT) && r->modal && r->lastOut && fm &&
+        (static_cast<uintptr_t>(static_cast<unsigned>(r->forced)) | reinterpret_cast<uintptr_t>(r->table) |
+         reinterpret_cast<uintptr_t>(fm->formula) | st.formatChanged.size()) == 0 &&
+        fm->incr != 'Y' &&
         (!fm->unitIn || !fm->unitOut || fm->unitIn[0] == fm->unitOut[0] ||
          AsciiUpper(fm->unitIn[0]) == AsciiUpper(fm->unitOut[0]))) {
         double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
