@@ -731,6 +731,41 @@ void AddWord(OutState& st, OutWord&& w) {
 
 [[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number);
 
+[[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
+
+// A new word of a register OutputRegisterWord found no word of in the block: QuietWord when it
+// settles it (plain: the register is known to be one QuietWord<true> takes, number its value), else
+// the general way. Out of its callers' line, which then needs no frame.
+template <bool plain>
+[[gnu::noinline]] void OutputRegisterNew(GlVar ctx, OutState& st, ZelRegister* r, double number) {
+    if (plain ? QuietWord<true>(ctx, st, r, number) : QuietCase(r, number) && QuietWord<false>(ctx, st, r, number))
+        return;
+    OutputRegisterMade(ctx, st, r, static_cast<size_t>(-1));
+}
+
+// quiet: QuietCase told true already, number the register's value, and the register has a format
+// without increments, no table and a last text (SameAsWritten's or OutputRegister's tests).
+template <bool quiet>
+[[gnu::always_inline]] inline void OutputRegisterWordOf(GlVar ctx, OutState& st, ZelRegister* r, double number) {
+    // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
+    // named): making it again gives the same word.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t earlier = kNone;  // the register's earlier word in the block
+    for (size_t k = 0; k < st.pending.size(); ++k) {
+        const OutWord& p = st.pending[k];
+        if (p.reg != r) continue;
+        if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
+        if (earlier == kNone) earlier = k;
+    }
+    if (earlier != kNone) return OutputRegisterMade(ctx, st, r, earlier);
+    OutputRegisterNew<quiet>(ctx, st, r, number);
+}
+
+void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
+    if (quiet) return OutputRegisterWordOf<true>(ctx, st, r, number);
+    OutputRegisterWordOf<false>(ctx, st, r, number);
+}
+
 // OutputRegister the general way.
 [[gnu::noinline]] void OutputRegisterAnyway(GlVar ctx, OutState& st, ZelRegister* r) {
     bool quiet;
@@ -740,7 +775,8 @@ void AddWord(OutState& st, OutWord&& w) {
 
 // A register word, unless the modal rule keeps it out without formatting. SameAsWritten's usual
 // case without a frame: a number of a modal, unforced register written before, its format without a
-// formula, table, increments, change or units to convert (none, or the same first letter).
+// formula, table, increments, change or units to convert (none, or the same first letter); a changed
+// one's earlier words in the block looked at in line too.
 inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
     const ZelValue* rec = r->value;
     const ZelFormat* fm = r->format;
@@ -752,35 +788,10 @@ inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
         (!fm->unitIn || !fm->unitOut || fm->unitIn[0] == fm->unitOut[0] ||
          AsciiUpper(fm->unitIn[0]) == AsciiUpper(fm->unitOut[0]))) {
         double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
-        if (number != r->lastValue) OutputRegisterWord(ctx, st, r, true, number);
+        if (number != r->lastValue) OutputRegisterWordOf<true>(ctx, st, r, number);
         return;
     }
     OutputRegisterAnyway(ctx, st, r);
-}
-
-[[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
-
-// QuietWord of a register QuietCase takes (number told here), out of OutputRegisterWord's line.
-[[gnu::noinline]] bool QuietWordTested(GlVar ctx, OutState& st, ZelRegister* r, double number) {
-    return QuietCase(r, number) && QuietWord<false>(ctx, st, r, number);
-}
-
-// quiet: QuietCase told true already, number the register's value, and the register has a format
-// without increments, no table and a last text (SameAsWritten's or OutputRegister's tests).
-void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
-    // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
-    // named): making it again gives the same word.
-    constexpr size_t kNone = static_cast<size_t>(-1);
-    size_t earlier = kNone;  // the register's earlier word in the block
-    for (size_t k = 0; k < st.pending.size(); ++k) {
-        const OutWord& p = st.pending[k];
-        if (p.reg != r) continue;
-        if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
-        if (earlier == kNone) earlier = k;
-    }
-    if (earlier == kNone && (quiet ? QuietWord<true>(ctx, st, r, number) : QuietWordTested(ctx, st, r, number)))
-        return;
-    OutputRegisterMade(ctx, st, r, earlier);
 }
 
 // OutputRegisterWord the general way: earlier is the register's earlier word in the block (or -1).
