@@ -188,7 +188,10 @@ struct BoundName {
 
     // The record while nothing named changed since its checks held and the list starts where it did
     // (what Get answers without asking more); null otherwise.
-    T* Held(T* list) const { return rec && stamp == NamesStamp() && HeadIs(list, head) ? rec : nullptr; }
+    T* Held(T* list) const {
+        T* r = rec;  // read once: not again after the stamp's atomic read
+        return r && stamp == NamesStamp() && HeadIs(list, head) ? r : nullptr;
+    }
 
 private:
     // Get after something named changed or the list moved: h, the list's head, now, NamesStamp.
