@@ -846,8 +846,9 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
         const OutState::ModalGroup& m = st.modal[static_cast<size_t>(v.i - 1) % std::size(st.modal)];
         // Made with this very value, nothing renamed since: the group still has the name the value took
         // (an entry with a tag holds a group).
-        if (m.tag == v.i && m.stamp == NamesStamp() && m.group->name && HeadIs(ctx->prj->groups, m.head))
-            return m.group;
+        ZelModeGroup* group = m.group;  // read once: not again after the stamp's atomic read
+        if (m.tag == v.i && m.stamp == NamesStamp() && group->name && HeadIs(ctx->prj->groups, m.head))
+            return group;
         if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
             (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
             return m.group;
@@ -2347,9 +2348,10 @@ public:
                                             b->setText.size() < 16 && v.s.size() == b->setText.size())
             if (ZelModeGroup* g = b->group.Held(ctx->prj->groups);
                 g && b->setGroup == g && b->setStamp == NamesStamp() && SameShortString(v.s, b->setText)) {
-                g->current = b->set;
+                ZelMember* set = b->set;
+                g->current = set;
                 if (!b->motion) return true;
-                return SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
+                return SetMotionVariable(ctx, set->name ? set->name : "", st_.motionVar);
             }
         return SetBoundAnyway(ctx, slot, path, v, err);
     }
