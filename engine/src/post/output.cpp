@@ -110,6 +110,14 @@ inline bool NameIs(const char* stored, std::string_view name) {
     return stored[n] == 0;
 }
 
+// ZelListHead(list) == head: a list that starts at head told by head's prev alone.
+template <class T>
+[[gnu::always_inline]] inline bool HeadIs(T* list, const T* head) {
+    if (list == head && list) [[likely]]
+        return !list->prev;
+    return ZelListHead(list) == head;
+}
+
 // Records of a named list found earlier, by length and first and last letter of the name. An entry is used only
 // while no record of its kind was freed, the list starts where it did, and the record still has that
 // name; anything else (a list edited through the interface, a renamed record) looks again.
@@ -180,7 +188,10 @@ struct BoundName {
 
     // The record while nothing named changed since its checks held and the list starts where it did
     // (what Get answers without asking more); null otherwise.
-    T* Held(T* list) const { return rec && stamp == NamesStamp() && ZelListHead(list) == head ? rec : nullptr; }
+    T* Held(T* list) const {
+        T* r = rec;  // read once: not again after the stamp's atomic read
+        return r && stamp == NamesStamp() && HeadIs(list, head) ? r : nullptr;
+    }
 
 private:
     // Get after something named changed or the list moved: h, the list's head, now, NamesStamp.
@@ -723,40 +734,22 @@ void AddWord(OutState& st, OutWord&& w) {
 
 [[gnu::noinline]] void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number);
 
-// OutputRegister the general way.
-[[gnu::noinline]] void OutputRegisterAnyway(GlVar ctx, OutState& st, ZelRegister* r) {
-    bool quiet;
-    double number = 0;  // SameAsWritten sets it for a number
-    if (!SameAsWritten(st, r, quiet, number)) OutputRegisterWord(ctx, st, r, quiet, number);
-}
-
-// A register word, unless the modal rule keeps it out without formatting. SameAsWritten's usual
-// case without a frame: a number of a modal, unforced register written before, its format without a
-// formula, table, increments, change or units to convert (none, or the same first letter).
-inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
-    const ZelValue* rec = r->value;
-    const ZelFormat* fm = r->format;
-    if ((!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT) && r->modal && !r->forced && r->lastOut && fm &&
-        !r->table && fm->incr != 'Y' && !fm->formula && st.formatChanged.empty() &&
-        (!fm->unitIn || !fm->unitOut || fm->unitIn[0] == fm->unitOut[0] ||
-         AsciiUpper(fm->unitIn[0]) == AsciiUpper(fm->unitOut[0]))) {
-        double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
-        if (number != r->lastValue) OutputRegisterWord(ctx, st, r, true, number);
-        return;
-    }
-    OutputRegisterAnyway(ctx, st, r);
-}
-
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
 
-// QuietWord of a register QuietCase takes (number told here), out of OutputRegisterWord's line.
-[[gnu::noinline]] bool QuietWordTested(GlVar ctx, OutState& st, ZelRegister* r, double number) {
-    return QuietCase(r, number) && QuietWord<false>(ctx, st, r, number);
+// A new word of a register OutputRegisterWord found no word of in the block: QuietWord when it
+// settles it (plain: the register is known to be one QuietWord<true> takes, number its value), else
+// the general way. Out of its callers' line, which then needs no frame.
+template <bool plain>
+[[gnu::noinline]] void OutputRegisterNew(GlVar ctx, OutState& st, ZelRegister* r, double number) {
+    if (plain ? QuietWord<true>(ctx, st, r, number) : QuietCase(r, number) && QuietWord<false>(ctx, st, r, number))
+        return;
+    OutputRegisterMade(ctx, st, r, static_cast<size_t>(-1));
 }
 
 // quiet: QuietCase told true already, number the register's value, and the register has a format
 // without increments, no table and a last text (SameAsWritten's or OutputRegister's tests).
-void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
+template <bool quiet>
+[[gnu::always_inline]] inline void OutputRegisterWordOf(GlVar ctx, OutState& st, ZelRegister* r, double number) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
     constexpr size_t kNone = static_cast<size_t>(-1);
@@ -767,9 +760,41 @@ void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, dou
         if (p.kind == OutWord::Register && p.epoch != 0 && p.epoch == st.epoch) return;
         if (earlier == kNone) earlier = k;
     }
-    if (earlier == kNone && (quiet ? QuietWord<true>(ctx, st, r, number) : QuietWordTested(ctx, st, r, number)))
+    if (earlier != kNone) return OutputRegisterMade(ctx, st, r, earlier);
+    OutputRegisterNew<quiet>(ctx, st, r, number);
+}
+
+void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
+    if (quiet) return OutputRegisterWordOf<true>(ctx, st, r, number);
+    OutputRegisterWordOf<false>(ctx, st, r, number);
+}
+
+// OutputRegister the general way.
+[[gnu::noinline]] void OutputRegisterAnyway(GlVar ctx, OutState& st, ZelRegister* r) {
+    bool quiet;
+    double number = 0;  // SameAsWritten sets it for a number
+    if (!SameAsWritten(st, r, quiet, number)) OutputRegisterWord(ctx, st, r, quiet, number);
+}
+
+// A register word, unless the modal rule keeps it out without formatting. SameAsWritten's usual
+// case without a frame: a number of a modal, unforced register written before, its format without a
+// formula, table, increments, change or units to convert (none, or the same first letter); a changed
+// one's earlier words in the block looked at in line too.
+inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
+    const ZelValue* rec = r->value;
+    const ZelFormat* fm = r->format;
+    // Unforced, no table, formula or changed format: one test.
+    if ((!rec || rec->kind == ZV_REAL || rec->kind == ZV_INT) && r->modal && r->lastOut && fm &&
+        (static_cast<uintptr_t>(static_cast<unsigned>(r->forced)) | reinterpret_cast<uintptr_t>(r->table) |
+         reinterpret_cast<uintptr_t>(fm->formula) | st.formatChanged.size()) == 0 &&
+        fm->incr != 'Y' &&
+        (!fm->unitIn || !fm->unitOut || fm->unitIn[0] == fm->unitOut[0] ||
+         AsciiUpper(fm->unitIn[0]) == AsciiUpper(fm->unitOut[0]))) {
+        double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
+        if (number != r->lastValue) OutputRegisterWordOf<true>(ctx, st, r, number);
         return;
-    OutputRegisterMade(ctx, st, r, earlier);
+    }
+    OutputRegisterAnyway(ctx, st, r);
 }
 
 // OutputRegisterWord the general way: earlier is the register's earlier word in the block (or -1).
@@ -821,8 +846,9 @@ void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier)
         const OutState::ModalGroup& m = st.modal[static_cast<size_t>(v.i - 1) % std::size(st.modal)];
         // Made with this very value, nothing renamed since: the group still has the name the value took
         // (an entry with a tag holds a group).
-        if (m.tag == v.i && m.stamp == NamesStamp() && m.group->name && m.head == ZelListHead(ctx->prj->groups))
-            return m.group;
+        ZelModeGroup* group = m.group;  // read once: not again after the stamp's atomic read
+        if (m.tag == v.i && m.stamp == NamesStamp() && group->name && HeadIs(ctx->prj->groups, m.head))
+            return group;
         if (m.group && m.group->name && SameCText(v.s, m.group->name) && m.head == ZelListHead(ctx->prj->groups) &&
             (m.stamp == NamesStamp() || m.freed == project::GroupsFreed()))  // nothing freed since the stamp
             return m.group;
@@ -2322,9 +2348,10 @@ public:
                                             b->setText.size() < 16 && v.s.size() == b->setText.size())
             if (ZelModeGroup* g = b->group.Held(ctx->prj->groups);
                 g && b->setGroup == g && b->setStamp == NamesStamp() && SameShortString(v.s, b->setText)) {
-                g->current = b->set;
+                ZelMember* set = b->set;
+                g->current = set;
                 if (!b->motion) return true;
-                return SetMotionVariable(ctx, b->set->name ? b->set->name : "", st_.motionVar);
+                return SetMotionVariable(ctx, set->name ? set->name : "", st_.motionVar);
             }
         return SetBoundAnyway(ctx, slot, path, v, err);
     }
