@@ -1177,13 +1177,13 @@ const CallbackSlots& kSlots = Callbacks();  // the process's slots, found once
 }  // namespace
 
 [[gnu::always_inline]] inline bool ProgressMeter::ReportHere(GlVar ctx, int lines, long statements) {
-    // Without callbacks or progress lines, a line count within the span of the last percentage has
-    // nothing to report.
+    // Without callbacks or progress lines, a line count within the span of the last percentage, or
+    // any count without a total, has nothing to report.
     const CallbackSlots& cb = kSlots;
     ZelProgress* p = ctx->progress;
     int view = ctx->settings->view;
-    if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 && p->total > 0 &&
-        p->total == spanTotal_ && lines >= spanFrom_ && lines < spanTo_) {
+    if (!cb.winProg && !cb.updateProgress && view != 1 && view != 2 && view != 4 &&
+        (p->total <= 0 || (p->total == spanTotal_ && lines >= spanFrom_ && lines < spanTo_))) {
         p->current = lines;
         return true;
     }
@@ -1192,6 +1192,17 @@ const CallbackSlots& kSlots = Callbacks();  // the process's slots, found once
 }
 
 void ProgressMeter::Report(GlVar ctx, int lines, long statements) { ReportHere(ctx, lines, statements); }
+
+namespace {
+
+// Anything reads a run's progress: its callbacks, or a command-line run's progress lines.
+bool ProgressShown(GlVar ctx) {
+    const CallbackSlots& cb = kSlots;
+    int view = ctx->settings->view;
+    return cb.winProg || cb.updateProgress || view == 1 || view == 2 || view == 4;
+}
+
+}  // namespace
 
 void ProgressMeter::ReportAll(GlVar ctx, int lines, long statements) {
     CallbackSlots& cb = Callbacks();
@@ -1279,7 +1290,9 @@ int RunnerRun(GlVar ctx, const char* project, const char* input, const char* out
     ctx->settings->display = display;
     ctx->settings->emulator = 0;
     ctx->debug->debuggerOn = 0;
-    if (ctx->progress->total <= 0) ctx->progress->total = FileLineCount(input);
+    // The total is for the progress callbacks and progress lines: without them the input is not
+    // read twice.
+    if (ctx->progress->total <= 0 && ProgressShown(ctx)) ctx->progress->total = FileLineCount(input);
     int result = PostMain(ctx, 0);
     ctx->progress->total = 0;
     return result;

@@ -361,6 +361,29 @@ TEST_F(RunFixture, ProgressReportsEachNewPercentageOnce) {
     }
 }
 
+// A command-line run's progress lines: percentages of the input's lines for the views that show
+// them, nothing for the others.
+TEST_F(RunFixture, CommandLineProgressLinesGivePercentages) {
+    const std::string post = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/mill3x_post.prj";
+    const std::string cl = std::string(ZEL_TESTDATA_DIR) + "/../../samples/post/pocket.apt";
+    // The lines are for runs without progress callbacks.
+    ZelAPI_LoadPostWinProgCallback(nullptr);
+    ZelAPI_LoadUpdateProgressCallback(nullptr);
+    for (int view : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(view);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ZelAPI_RunPost(post.c_str(), cl.c_str(), (dir + "/pocket.nc").c_str(), "", nullptr, 4, view, 0, 0, ctx), 1);
+        std::string err = testing::internal::GetCapturedStderr();
+        if (view == 1 || view == 2 || view == 4)
+            EXPECT_TRUE(err.rfind("progress: ", 0) == 0 && err.find("%\n") != std::string::npos &&
+                        err.find(" lines") == std::string::npos)
+                << err;
+        else
+            EXPECT_EQ(err.find("progress:"), std::string::npos) << err;
+        EXPECT_EQ(ctx->progress->total, 0);
+    }
+}
+
 TEST_F(RunFixture, ProgressWithoutTotalEveryHundredStatements) {
     std::string in;
     for (int k = 0; k < 250; ++k) in += "RAPID\n";
