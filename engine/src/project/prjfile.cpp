@@ -1039,12 +1039,23 @@ void ControlMasks(const char* p, size_t blocks, uint64_t* out) {
                  (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(my))) << 32);
     }
 }
+
+// ControlMasks with 64-byte compares into mask registers, where the processor has them.
+[[gnu::target("avx512f,avx512bw")]] void ControlMasksAvx512(const char* p, size_t blocks, uint64_t* out) {
+    const __m512i last = _mm512_set1_epi8(0x1f);
+    const __m512i del = _mm512_set1_epi8(0x7f);
+    for (size_t b = 0; b < blocks; ++b, p += 64) {
+        const __m512i x = _mm512_loadu_si512(p);
+        out[b] = _cvtmask64_u64(_kor_mask64(_mm512_cmple_epu8_mask(x, last), _mm512_cmpeq_epi8_mask(x, del)));
+    }
+}
 #endif
 
 using MasksFn = void (*)(const char*, size_t, uint64_t*);
 
 MasksFn ChooseMasks() {
 #ifdef ZEL_SPLIT_AVX2
+    if (__builtin_cpu_supports("avx512bw")) return ControlMasksAvx512;
     if (__builtin_cpu_supports("avx2")) return ControlMasksAvx2;
 #endif
     return ControlMasks;
