@@ -1464,36 +1464,41 @@ private:
 [[gnu::noinline]] Section* Sections::header(std::string_view l, int no, Kinds& kinds, ShapeCheck& shape) {
     size_t close = l.rfind(']');
     if (close == std::string_view::npos || !Trim(l.substr(close + 1)).empty()) throw Damaged{no, "bad section line"};
-    Section s;
-    s.line = no;
-    s.source = l;
-    s.header = l.substr(1, close - 1);
-    size_t q = s.header.find('"');
-    s.name = Trim(s.header.substr(0, q));
+    // Read into locals first: the record is built in place in the list once the line is sound.
+    const std::string_view header = l.substr(1, close - 1);
+    // The first quote, sixteen bytes at a time (the header lies in the file buffer).
+    const size_t inHeader = FirstOf(header.data(), header.size(), '"', '"');
+    const size_t q = inHeader < header.size() ? inHeader : std::string_view::npos;
+    const std::string_view name = Trim(header.substr(0, q));
+    std::string_view key;
     if (q != std::string_view::npos) {
         size_t i = q;
         // A key without escapes is a view of the line (its closing quote found sixteen bytes at a time).
-        const char* from = s.header.data() + q + 1;
-        const size_t left = s.header.size() - q - 1;
+        const char* from = header.data() + q + 1;
+        const size_t left = header.size() - q - 1;
         if (size_t close = FirstOf(from, left, '"', '\\'); close < left && from[close] == '"') {
-            s.key = {from, close};
+            key = {from, close};
             i = q + close + 2;
         } else {
-            s.key = Unquote(s.header, i, no, texts);
+            key = Unquote(header, i, no, texts);
         }
-        s.hasKey = true;
-        if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
+        if (!Trim(header.substr(i)).empty()) throw Damaged{no, "bad section line"};
     }
-    if (s.name.empty()) throw Damaged{no, "bad section line"};
-    if (!kinds.lastCount || !SameName(kinds.lastKind, s.name)) {
-        kinds.lastKind = s.name;
-        kinds.lastCount = &kinds.counts[s.name];
+    if (name.empty()) throw Damaged{no, "bad section line"};
+    if (!kinds.lastCount || !SameName(kinds.lastKind, name)) {
+        kinds.lastKind = name;
+        kinds.lastCount = &kinds.counts[name];
     }
-    if (++*kinds.lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
-    s.first = fields_.size();
-    list.push_back(s);
-    Section* cur = &list.back();
-    shape.start(s.name);
+    if (++*kinds.lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(name)};
+    Section* cur = &list.emplace_back();
+    cur->name = name;
+    cur->key = key;
+    cur->header = header;
+    cur->source = l;
+    cur->hasKey = q != std::string_view::npos;
+    cur->line = no;
+    cur->first = fields_.size();
+    shape.start(name);
     if (shape.active()) {
         cur->ordered = true;
         cur->prefix = shape.prefix();

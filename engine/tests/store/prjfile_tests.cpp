@@ -254,6 +254,10 @@ const DamageCase kDamage[] = {
     // A record key without its closing quote, plain and after an escape.
     {"UnterminatedKey", [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01]"); }, 0,
      "unterminated text"},
+    // A key whose quote lies past the header's sixteenth byte, with text after it.
+    {"TextAfterAKeyFarIntoItsHeader",
+     [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function             \"G01\" x]"); }, 0,
+     "bad section line"},
     {"UnterminatedKeyAfterAnEscape",
      [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01\\\"]"); }, 0, "unterminated text"},
     // No '=' in the line, one in the next line's first bytes.
