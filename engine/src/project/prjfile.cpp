@@ -1309,6 +1309,22 @@ public:
         if (shape_ && !subCount_) expect();
     }
     void stop() { shape_ = nullptr; }
+    // The length of the next fixed name when the line at p (of the file buffer) starts with it,
+    // " = " and a non-blank, as the writer puts it, else 0. The name is then accepted as accept()
+    // accepts it: it is the first fixed name from fixed_ on (names have no blank, '=' or '<').
+    [[gnu::always_inline]] size_t acceptFixedLine(const char* p) {
+        if (!shape_ || index_ || fixed_ >= fixedCount_) return 0;
+        const NameKey& k = fixedNames_[fixed_];
+        const size_t n = k.name.size();
+        // The name's bytes first: the line then holds n bytes, so the four from its last one on
+        // and the one after them (once they are no NUL) lie in the line or at its end.
+        if (n > 16 || !SameLow(p, k.w0, k.w1, k.m0, k.m1)) return 0;
+        uint32_t x;
+        std::memcpy(&x, p + n - 1, 4);
+        if ((x & 0xFFFFFF00u) != 0x203D2000u || static_cast<unsigned char>(p[n + 3]) <= 0x20u) return 0;
+        slot_ = ++fixed_;
+        return n;
+    }
     bool active() const { return shape_ != nullptr; }
     std::string_view prefix() const { return shape_->prefix; }
     const Shape* shape() const { return shape_; }
@@ -1589,6 +1605,16 @@ void Sections::parse(bool summaryOnly) {
         f.group = 0;
         f.blockCount = 0;
         f.block = nullptr;
+        // The next fixed name of the record's written order, " = " and a value: no search for the '='.
+        if (!blankEnds) {
+            if (const size_t n = shape.acceptFixedLine(l.data())) {
+                f.name = {l.data(), n};
+                f.value = {l.data() + n + 3, l.size() - n - 3};
+                f.slot = static_cast<uint16_t>(shape.slot());
+                ++count;
+                continue;
+            }
+        }
         size_t eq = FindEquals(l);
         if (t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
