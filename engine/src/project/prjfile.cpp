@@ -1282,6 +1282,15 @@ const std::vector<Shape>& Shapes() {
     return shapes;
 }
 
+// The name ending at q (at least one byte of a line of the file buffer, the line's own, and no
+// NUL) is followed by " = " and a non-blank: the four bytes from its last one on are read at once,
+// the next only when they are no NUL.
+[[gnu::always_inline]] inline bool SpacedAfter(const char* q) {
+    uint32_t x;
+    std::memcpy(&x, q - 1, 4);
+    return (x & 0xFFFFFF00u) == 0x203D2000u && static_cast<unsigned char>(q[3]) > 0x20u;
+}
+
 // Tells field names apart from the earlier ones of their record while the record keeps the order
 // it is written in: each name is then new by its place. Any other name ends the check for the
 // record (accept() is false from then on) and the names are compared.
@@ -1309,21 +1318,42 @@ public:
         if (shape_ && !subCount_) expect();
     }
     void stop() { shape_ = nullptr; }
-    // The length of the next fixed name when the line at p (of the file buffer) starts with it,
-    // " = " and a non-blank, as the writer puts it, else 0. The name is then accepted as accept()
-    // accepts it: it is the first fixed name from fixed_ on (names have no blank, '=' or '<').
-    [[gnu::always_inline]] size_t acceptFixedLine(const char* p) {
-        if (!shape_ || index_ || fixed_ >= fixedCount_) return 0;
-        const NameKey& k = fixedNames_[fixed_];
+    // The length of the name the record's written order expects next (its next fixed name, the
+    // next "prefix.N" of a group of one field, or the next sub name after the last name's
+    // "prefix.N.") when the line at p (of the file buffer) starts with it, " = " and a non-blank, as
+    // the writer puts it, else 0. The name is then accepted as accept() accepts it: it is the
+    // name accept() finds first (names have no blank, '=' or '<'; no fixed name starts with
+    // "prefix.").
+    [[gnu::always_inline]] size_t acceptLine(const char* p) {
+        if (!shape_) return 0;
+        if (index_ == 0 && fixed_ < fixedCount_) {
+            const NameKey& k = fixedNames_[fixed_];
+            const size_t n = k.name.size();
+            if (n <= 16 && SameLow(p, k.w0, k.w1, k.m0, k.m1) && SpacedAfter(p + n)) {
+                slot_ = ++fixed_;
+                return n;
+            }
+        }
+        if (!subCount_) {  // a group of one field, as accept() takes it
+            const size_t n = nextLen_;
+            if (!n || !SameLow(p, next0_, next1_, nextM0_, nextM1_) || !SpacedAfter(p + n)) return 0;
+            ++index_;
+            slot_ = 0;
+            if (const size_t last = n - 1; ((last < 8 ? next0_ >> (8 * last) : next1_ >> (8 * (last - 8))) & 0xFF) != '9')
+                (last < 8 ? next0_ : next1_) += uint64_t(1) << (8 * (last & 7));
+            else
+                expect();
+            return n;
+        }
+        if (!index_ || !head_ || head_ > 16 || sub_ >= subCount_ || !SameLow(p, head0_, head1_, headM0_, headM1_))
+            return 0;
+        // The head's bytes are the line's: the sub name's sixteen bytes may be read.
+        const NameKey& k = subNames_[sub_];
         const size_t n = k.name.size();
-        // The name's bytes first: the line then holds n bytes, so the four from its last one on
-        // and the one after them (once they are no NUL) lie in the line or at its end.
-        if (n > 16 || !SameLow(p, k.w0, k.w1, k.m0, k.m1)) return 0;
-        uint32_t x;
-        std::memcpy(&x, p + n - 1, 4);
-        if ((x & 0xFFFFFF00u) != 0x203D2000u || static_cast<unsigned char>(p[n + 3]) <= 0x20u) return 0;
-        slot_ = ++fixed_;
-        return n;
+        if (n > 16 || !SameLow(p + head_, k.w0, k.w1, k.m0, k.m1) || !SpacedAfter(p + head_ + n)) return 0;
+        slot_ = ++sub_;
+        last_ = p;
+        return head_ + n;
     }
     bool active() const { return shape_ != nullptr; }
     std::string_view prefix() const { return shape_->prefix; }
@@ -1605,18 +1635,13 @@ void Sections::parse(bool summaryOnly) {
         f.group = 0;
         f.blockCount = 0;
         f.block = nullptr;
-        // The next fixed name of the record's written order, " = " and a value: no search for the '='.
-        if (!blankEnds) {
-            if (const size_t n = shape.acceptFixedLine(l.data())) {
-                f.name = {l.data(), n};
-                f.value = {l.data() + n + 3, l.size() - n - 3};
-                f.slot = static_cast<uint16_t>(shape.slot());
-                ++count;
-                continue;
-            }
-        }
-        size_t eq = FindEquals(l);
-        if (t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
+        // The next name of the record's written order, " = " and a value: no search for the '='.
+        size_t placed = 0;
+        if (!blankEnds && (placed = shape.acceptLine(l.data()))) {
+            f.name = {l.data(), placed};
+            f.value = {l.data() + placed + 3, l.size() - placed - 3};
+        } else if (size_t eq = FindEquals(l);
+                   t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.value = {};
             f.isBlock = true;
@@ -1653,7 +1678,7 @@ void Sections::parse(bool summaryOnly) {
         // Names in the written order are new by their place; otherwise a few fields are compared
         // directly and a long record's names go to the set.
         bool repeated = false;
-        if (shape.accept(f.name)) {
+        if (placed || shape.accept(f.name)) {
             f.slot = static_cast<uint16_t>(shape.slot());
             if (size_t n = shape.group()) {
                 if (!groups) grouped = count;

@@ -266,6 +266,9 @@ const DamageCase kDamage[] = {
     // Near misses of the writer's " = " at a record's next written name.
     {"ValueRightAfterTheEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal =x1\nbefore"); },
      0, "bad number: x1"},
+    {"KeyOfTheNextFormatAmongTheFirst",
+     [](const std::string& g) { return Replace(g, "format.1.unitIn = \"MM\"", "format.2.unitIn = \"MM\""); }, 111,
+     "repeated key: format.2.unitIn"},
     {"ColonForTheEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal : 1\nbefore"); }, 0,
      "bad field line"},
     {"RepeatedKey", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal = 1\nmodal = 0\nbefore"); },
@@ -638,6 +641,7 @@ TEST_F(ProjectFiles, BlanksRoundValuesReadAsTightValues) {
     std::string spaced = Replace(Replace(Replace(good, "row.1 = 1, 10.5, 20", "row.1 =  1 ,\t10.5 ,20\t"),
                                          "format.1.unitOut = \"MM\"", "format.1.unitOut =\t\"MM\"  "),
                                  "modal = 1\nbefore", "modal =  1\nbefore");
+    spaced = Replace(Replace(spaced, "row.2 = 2,", "row.2 =  2,"), "format.1.unitIn = \"MM\"", "format.1.unitIn =  \"MM\"");
     ASSERT_NE(spaced, good);
     std::string path = dir + "/same.prj";
     WriteText(path, good);
