@@ -1486,11 +1486,20 @@ private:
         // A run of '|' rows, up to the most lines a block holds.
         std::string_view* const stop = r + std::min<size_t>(static_cast<size_t>(end - r), kMaxBlockLines - count);
         std::string_view* const from = r;
-        for (; r < stop; ++r) {
-            // An empty row's first byte is the NUL of its line end.
-            const char* d = r->data();
-            if (*d != '|') break;
-            *put++ = {d + 1, r->size() - 1};
+        if (put == r) {  // no comment row yet: the rows are written over themselves
+            for (; r < stop; ++r) {
+                // An empty row's first byte is the NUL of its line end.
+                const char* d = r->data();
+                if (*d != '|') break;
+                *r = {d + 1, r->size() - 1};
+            }
+            put = r;
+        } else {
+            for (; r < stop; ++r) {
+                const char* d = r->data();
+                if (*d != '|') break;
+                *put++ = {d + 1, r->size() - 1};
+            }
         }
         count += static_cast<uint32_t>(r - from);
         if (r == end) throw Damaged{no, "unterminated block: " + std::string(f.name)};
