@@ -1626,7 +1626,6 @@ void Sections::parse(bool summaryOnly) {
             named = false;
             continue;
         }
-        if (!cur) throw Damaged{no, "field outside a record"};
         // Built in place; a damaged file leaves it behind with the rest of the reader.
         if (next == room) [[unlikely]] {
             const size_t built = static_cast<size_t>(next - all);
@@ -1644,11 +1643,14 @@ void Sections::parse(bool summaryOnly) {
         f.group = 0;
         f.blockCount = 0;
         f.block = nullptr;
-        // The next name of the record's written order, " = " and a value: no search for the '='.
+        // The next name of the record's written order, " = " and a value: no search for the '='
+        // (a record's order is known only once its header is read).
         size_t placed = 0;
         if (!blankEnds && (placed = shape.acceptLine(l.data()))) {
             f.name = {l.data(), placed};
             f.value = {l.data() + placed + 3, l.size() - placed - 3};
+        } else if (!cur) {
+            throw Damaged{no, "field outside a record"};
         } else if (size_t eq = FindEquals(l);
                    t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));

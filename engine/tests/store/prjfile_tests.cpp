@@ -269,6 +269,8 @@ const DamageCase kDamage[] = {
     {"KeyOfTheNextFormatAmongTheFirst",
      [](const std::string& g) { return Replace(g, "format.1.unitIn = \"MM\"", "format.2.unitIn = \"MM\""); }, 111,
      "repeated key: format.2.unitIn"},
+    {"FieldOutsideARecord", [](const std::string& g) { return Replace(g, "\n[project]", "\nkind = post\n[project]"); }, 0,
+     "field outside a record"},
     {"ColonForTheEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal : 1\nbefore"); }, 0,
      "bad field line"},
     {"RepeatedKey", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal = 1\nmodal = 0\nbefore"); },
