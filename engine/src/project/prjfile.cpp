@@ -1054,12 +1054,23 @@ void ControlMasks(const char* p, size_t blocks, uint64_t* out) {
                  (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(my))) << 32);
     }
 }
+
+// ControlMasks with 64-byte compares into mask registers, where the processor has them.
+[[gnu::target("avx512f,avx512bw")]] void ControlMasksAvx512(const char* p, size_t blocks, uint64_t* out) {
+    const __m512i last = _mm512_set1_epi8(0x1f);
+    const __m512i del = _mm512_set1_epi8(0x7f);
+    for (size_t b = 0; b < blocks; ++b, p += 64) {
+        const __m512i x = _mm512_loadu_si512(p);
+        out[b] = _cvtmask64_u64(_kor_mask64(_mm512_cmple_epu8_mask(x, last), _mm512_cmpeq_epi8_mask(x, del)));
+    }
+}
 #endif
 
 using MasksFn = void (*)(const char*, size_t, uint64_t*);
 
 MasksFn ChooseMasks() {
 #ifdef ZEL_SPLIT_AVX2
+    if (__builtin_cpu_supports("avx512bw")) return ControlMasksAvx512;
     if (__builtin_cpu_supports("avx2")) return ControlMasksAvx2;
 #endif
     return ControlMasks;
@@ -1286,6 +1297,15 @@ const std::vector<Shape>& Shapes() {
     return shapes;
 }
 
+// The name ending at q (at least one byte of a line of the file buffer, the line's own, and no
+// NUL) is followed by " = " and a non-blank: the four bytes from its last one on are read at once,
+// the next only when they are no NUL.
+[[gnu::always_inline]] inline bool SpacedAfter(const char* q) {
+    uint32_t x;
+    std::memcpy(&x, q - 1, 4);
+    return (x & 0xFFFFFF00u) == 0x203D2000u && static_cast<unsigned char>(q[3]) > 0x20u;
+}
+
 // Tells field names apart from the earlier ones of their record while the record keeps the order
 // it is written in: each name is then new by its place. Any other name ends the check for the
 // record (accept() is false from then on) and the names are compared.
@@ -1313,6 +1333,43 @@ public:
         if (shape_ && !subCount_) expect();
     }
     void stop() { shape_ = nullptr; }
+    // The length of the name the record's written order expects next (its next fixed name, the
+    // next "prefix.N" of a group of one field, or the next sub name after the last name's
+    // "prefix.N.") when the line at p (of the file buffer) starts with it, " = " and a non-blank, as
+    // the writer puts it, else 0. The name is then accepted as accept() accepts it: it is the
+    // name accept() finds first (names have no blank, '=' or '<'; no fixed name starts with
+    // "prefix.").
+    [[gnu::always_inline]] size_t acceptLine(const char* p) {
+        if (!shape_) return 0;
+        if (index_ == 0 && fixed_ < fixedCount_) {
+            const NameKey& k = fixedNames_[fixed_];
+            const size_t n = k.name.size();
+            if (n <= 16 && SameLow(p, k.w0, k.w1, k.m0, k.m1) && SpacedAfter(p + n)) {
+                slot_ = ++fixed_;
+                return n;
+            }
+        }
+        if (!subCount_) {  // a group of one field, as accept() takes it
+            const size_t n = nextLen_;
+            if (!n || !SameLow(p, next0_, next1_, nextM0_, nextM1_) || !SpacedAfter(p + n)) return 0;
+            ++index_;
+            slot_ = 0;
+            if (const size_t last = n - 1; ((last < 8 ? next0_ >> (8 * last) : next1_ >> (8 * (last - 8))) & 0xFF) != '9')
+                (last < 8 ? next0_ : next1_) += uint64_t(1) << (8 * (last & 7));
+            else
+                expect();
+            return n;
+        }
+        if (!index_ || !head_ || head_ > 16 || sub_ >= subCount_ || !SameLow(p, head0_, head1_, headM0_, headM1_))
+            return 0;
+        // The head's bytes are the line's: the sub name's sixteen bytes may be read.
+        const NameKey& k = subNames_[sub_];
+        const size_t n = k.name.size();
+        if (n > 16 || !SameLow(p + head_, k.w0, k.w1, k.m0, k.m1) || !SpacedAfter(p + head_ + n)) return 0;
+        slot_ = ++sub_;
+        last_ = p;
+        return head_ + n;
+    }
     bool active() const { return shape_ != nullptr; }
     std::string_view prefix() const { return shape_->prefix; }
     const Shape* shape() const { return shape_; }
@@ -1444,11 +1501,20 @@ private:
         // A run of '|' rows, up to the most lines a block holds.
         std::string_view* const stop = r + std::min<size_t>(static_cast<size_t>(end - r), kMaxBlockLines - count);
         std::string_view* const from = r;
-        for (; r < stop; ++r) {
-            // An empty row's first byte is the NUL of its line end.
-            const char* d = r->data();
-            if (*d != '|') break;
-            *put++ = {d + 1, r->size() - 1};
+        if (put == r) {  // no comment row yet: the rows are written over themselves
+            for (; r < stop; ++r) {
+                // An empty row's first byte is the NUL of its line end.
+                const char* d = r->data();
+                if (*d != '|') break;
+                *r = {d + 1, r->size() - 1};
+            }
+            put = r;
+        } else {
+            for (; r < stop; ++r) {
+                const char* d = r->data();
+                if (*d != '|') break;
+                *put++ = {d + 1, r->size() - 1};
+            }
         }
         count += static_cast<uint32_t>(r - from);
         if (r == end) throw Damaged{no, "unterminated block: " + std::string(f.name)};
@@ -1468,36 +1534,41 @@ private:
 [[gnu::noinline]] Section* Sections::header(std::string_view l, int no, Kinds& kinds, ShapeCheck& shape) {
     size_t close = l.rfind(']');
     if (close == std::string_view::npos || !Trim(l.substr(close + 1)).empty()) throw Damaged{no, "bad section line"};
-    Section s;
-    s.line = no;
-    s.source = l;
-    s.header = l.substr(1, close - 1);
-    size_t q = s.header.find('"');
-    s.name = Trim(s.header.substr(0, q));
+    // Read into locals first: the record is built in place in the list once the line is sound.
+    const std::string_view header = l.substr(1, close - 1);
+    // The first quote, sixteen bytes at a time (the header lies in the file buffer).
+    const size_t inHeader = FirstOf(header.data(), header.size(), '"', '"');
+    const size_t q = inHeader < header.size() ? inHeader : std::string_view::npos;
+    const std::string_view name = Trim(header.substr(0, q));
+    std::string_view key;
     if (q != std::string_view::npos) {
         size_t i = q;
         // A key without escapes is a view of the line (its closing quote found sixteen bytes at a time).
-        const char* from = s.header.data() + q + 1;
-        const size_t left = s.header.size() - q - 1;
+        const char* from = header.data() + q + 1;
+        const size_t left = header.size() - q - 1;
         if (size_t close = FirstOf(from, left, '"', '\\'); close < left && from[close] == '"') {
-            s.key = {from, close};
+            key = {from, close};
             i = q + close + 2;
         } else {
-            s.key = Unquote(s.header, i, no, texts);
+            key = Unquote(header, i, no, texts);
         }
-        s.hasKey = true;
-        if (!Trim(s.header.substr(i)).empty()) throw Damaged{no, "bad section line"};
+        if (!Trim(header.substr(i)).empty()) throw Damaged{no, "bad section line"};
     }
-    if (s.name.empty()) throw Damaged{no, "bad section line"};
-    if (!kinds.lastCount || !SameName(kinds.lastKind, s.name)) {
-        kinds.lastKind = s.name;
-        kinds.lastCount = &kinds.counts[s.name];
+    if (name.empty()) throw Damaged{no, "bad section line"};
+    if (!kinds.lastCount || !SameName(kinds.lastKind, name)) {
+        kinds.lastKind = name;
+        kinds.lastCount = &kinds.counts[name];
     }
-    if (++*kinds.lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(s.name)};
-    s.first = fields_.size();
-    list.push_back(s);
-    Section* cur = &list.back();
-    shape.start(s.name);
+    if (++*kinds.lastCount > kMaxRecords) throw Damaged{no, "too many records: " + std::string(name)};
+    Section* cur = &list.emplace_back();
+    cur->name = name;
+    cur->key = key;
+    cur->header = header;
+    cur->source = l;
+    cur->hasKey = q != std::string_view::npos;
+    cur->line = no;
+    cur->first = fields_.size();
+    shape.start(name);
     if (shape.active()) {
         cur->ordered = true;
         cur->prefix = shape.prefix();
@@ -1570,7 +1641,6 @@ void Sections::parse(bool summaryOnly) {
             named = false;
             continue;
         }
-        if (!cur) throw Damaged{no, "field outside a record"};
         // Built in place; a damaged file leaves it behind with the rest of the reader.
         if (next == room) [[unlikely]] {
             const size_t built = static_cast<size_t>(next - all);
@@ -1588,8 +1658,16 @@ void Sections::parse(bool summaryOnly) {
         f.group = 0;
         f.blockCount = 0;
         f.block = nullptr;
-        size_t eq = FindEquals(l);
-        if (t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
+        // The next name of the record's written order, " = " and a value: no search for the '='
+        // (a record's order is known only once its header is read).
+        size_t placed = 0;
+        if (!blankEnds && (placed = shape.acceptLine(l.data()))) {
+            f.name = {l.data(), placed};
+            f.value = {l.data() + placed + 3, l.size() - placed - 3};
+        } else if (!cur) {
+            throw Damaged{no, "field outside a record"};
+        } else if (size_t eq = FindEquals(l);
+                   t.size() > 3 && t.back() == '<' && t[t.size() - 2] == '<' && (eq == std::string_view::npos || eq > l.find("<<"))) {
             f.name = Trim(t.substr(0, t.size() - 2));
             f.value = {};
             f.isBlock = true;
@@ -1626,7 +1704,7 @@ void Sections::parse(bool summaryOnly) {
         // Names in the written order are new by their place; otherwise a few fields are compared
         // directly and a long record's names go to the set.
         bool repeated = false;
-        if (shape.accept(f.name)) {
+        if (placed || shape.accept(f.name)) {
             f.slot = static_cast<uint16_t>(shape.slot());
             if (size_t n = shape.group()) {
                 if (!groups) grouped = count;

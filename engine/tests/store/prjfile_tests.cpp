@@ -254,10 +254,24 @@ const DamageCase kDamage[] = {
     // A record key without its closing quote, plain and after an escape.
     {"UnterminatedKey", [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01]"); }, 0,
      "unterminated text"},
+    // A key whose quote lies past the header's sixteenth byte, with text after it.
+    {"TextAfterAKeyFarIntoItsHeader",
+     [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function             \"G01\" x]"); }, 0,
+     "bad section line"},
     {"UnterminatedKeyAfterAnEscape",
      [](const std::string& g) { return Replace(g, "[function \"G01\"]", "[function \"G01\\\"]"); }, 0, "unterminated text"},
     // No '=' in the line, one in the next line's first bytes.
     {"FieldWithoutEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal 1\nbefore"); }, 0,
+     "bad field line"},
+    // Near misses of the writer's " = " at a record's next written name.
+    {"ValueRightAfterTheEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal =x1\nbefore"); },
+     0, "bad number: x1"},
+    {"KeyOfTheNextFormatAmongTheFirst",
+     [](const std::string& g) { return Replace(g, "format.1.unitIn = \"MM\"", "format.2.unitIn = \"MM\""); }, 111,
+     "repeated key: format.2.unitIn"},
+    {"FieldOutsideARecord", [](const std::string& g) { return Replace(g, "\n[project]", "\nkind = post\n[project]"); }, 0,
+     "field outside a record"},
+    {"ColonForTheEquals", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal : 1\nbefore"); }, 0,
      "bad field line"},
     {"RepeatedKey", [](const std::string& g) { return Replace(g, "modal = 1\nbefore", "modal = 1\nmodal = 0\nbefore"); },
      0, "repeated key"},
@@ -479,6 +493,16 @@ TEST_F(ProjectFiles, RowIndicesAcrossTheirDigitCountsReadAlike) {
 
 // Records whose fields come in another order than the writer's (groups swapped, a fixed field after
 // the groups, a group field among the fixed ones) read as the same project.
+// A name that starts with the next written one and runs on to its '=' is a name of its own.
+TEST_F(ProjectFiles, LongerNameAtTheNextWrittenNameIsItsOwn) {
+    std::string path = dir + "/same.prj";
+    WriteText(path, Replace(ReadText(kFixture), "modal = 1\nbefore", "modalx= 1\nbefore"));
+    ASSERT_EQ(ZelAPI_LoadProject(path.c_str(), ctx), 1) << (g_errors.empty() ? "" : g_errors[0]);
+    const std::string t = text(ctx);
+    EXPECT_NE(t.find("\nmodalx= 1\n"), std::string::npos);
+    EXPECT_NE(t.find("[register \"X\"]\nhidden = 0\ninitial = 0\nmodal = 0\n"), std::string::npos);
+}
+
 TEST_F(ProjectFiles, FieldsInAnotherOrderReadAlike) {
     std::string good = ReadText(kFixture);
     // Moves the lines from the one starting with first to the one starting with last before the
@@ -616,8 +640,10 @@ TEST_F(ProjectFiles, IntegersReadAsWritten) {
 // Blanks and tabs round values and commas read as the tight form the writer gives.
 TEST_F(ProjectFiles, BlanksRoundValuesReadAsTightValues) {
     std::string good = ReadText(kFixture);
-    std::string spaced = Replace(Replace(good, "row.1 = 1, 10.5, 20", "row.1 =  1 ,\t10.5 ,20\t"),
-                                 "format.1.unitOut = \"MM\"", "format.1.unitOut =\t\"MM\"  ");
+    std::string spaced = Replace(Replace(Replace(good, "row.1 = 1, 10.5, 20", "row.1 =  1 ,\t10.5 ,20\t"),
+                                         "format.1.unitOut = \"MM\"", "format.1.unitOut =\t\"MM\"  "),
+                                 "modal = 1\nbefore", "modal =  1\nbefore");
+    spaced = Replace(Replace(spaced, "row.2 = 2,", "row.2 =  2,"), "format.1.unitIn = \"MM\"", "format.1.unitIn =  \"MM\"");
     ASSERT_NE(spaced, good);
     std::string path = dir + "/same.prj";
     WriteText(path, good);
