@@ -1352,12 +1352,7 @@ public:
         if (!subCount_) {  // a group of one field, as accept() takes it
             const size_t n = nextLen_;
             if (!n || !SameLow(p, next0_, next1_, nextM0_, nextM1_) || !SpacedAfter(p + n)) return 0;
-            ++index_;
-            slot_ = 0;
-            if (const size_t last = n - 1; ((last < 8 ? next0_ >> (8 * last) : next1_ >> (8 * (last - 8))) & 0xFF) != '9')
-                (last < 8 ? next0_ : next1_) += uint64_t(1) << (8 * (last & 7));
-            else
-                expect();
+            nextInGroup();
             return n;
         }
         if (!index_ || !head_ || head_ > 16 || sub_ >= subCount_ || !SameLow(p, head0_, head1_, headM0_, headM1_))
@@ -1391,13 +1386,7 @@ public:
         // A group of one field: its name is "prefix.N" with N = index_ + 1 and nothing else.
         if (!subCount_ && nextLen_) {
             if (name.size() != nextLen_ || !SameLow(name.data(), next0_, next1_, nextM0_, nextM1_)) return false;
-            ++index_;
-            slot_ = 0;
-            // The last digit counts on in place; a carry writes the name anew.
-            if (const size_t last = nextLen_ - 1; ((last < 8 ? next0_ >> (8 * last) : next1_ >> (8 * (last - 8))) & 0xFF) != '9')
-                (last < 8 ? next0_ : next1_) += uint64_t(1) << (8 * (last & 7));
-            else
-                expect();
+            nextInGroup();
             return true;
         }
         // The next name of the same group: its "prefix.N." as the last one's.
@@ -1430,6 +1419,16 @@ public:
     }
 
 private:
+    // The group's next field was taken (its name the expected "prefix.N"): the name's last digit
+    // counts on in place; a carry writes the name anew.
+    [[gnu::always_inline]] void nextInGroup() {
+        ++index_;
+        slot_ = 0;
+        if (const size_t last = nextLen_ - 1; ((last < 8 ? next0_ >> (8 * last) : next1_ >> (8 * (last - 8))) & 0xFF) != '9')
+            (last < 8 ? next0_ : next1_) += uint64_t(1) << (8 * (last & 7));
+        else
+            expect();
+    }
     // "prefix.N" for N = index_ + 1 as masked words; none (nextLen_ 0) when it is longer than
     // sixteen bytes or N than nine digits (the name is then read digit by digit).
     void expect() {
