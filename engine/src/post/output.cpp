@@ -703,9 +703,13 @@ bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
                  reinterpret_cast<uintptr_t>(r->after)) == 0;
     OutWord& w = st.pending.emplace_back_register();
     ValueText& into = bare ? w.value : w.formatted;
-    NumberForm f = found == Found::checked ? FormatCheckedWord(ctx, number, fm, r, into)
-                                           : FormatNumber(ctx, number, fm, plain ? nullptr : r->table, r,
-                                                          kNoLastValue | kQuiet, nullptr, into);
+    NumberForm f;
+    if constexpr (found == Found::checked) {
+        f.warned = FormatCheckedWord(ctx, number, fm, r, into);
+        f.absolute = number;  // no table, formula or units: the value as it is
+    } else {
+        f = FormatNumber(ctx, number, fm, plain ? nullptr : r->table, r, kNoLastValue | kQuiet, nullptr, into);
+    }
     if (f.warned) {
         st.pending.pop_back();
         return false;

@@ -798,8 +798,8 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     return WordText<false>(ctx, v, f, link, reg, flags, name, text);
 }
 
-NumberForm FormatCheckedWord(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, ValueText& text) {
-    return WordText<true>(ctx, v, f, nullptr, reg, kNoLastValue | kQuiet, nullptr, text);
+bool FormatCheckedWord(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, ValueText& text) {
+    return WordText<true>(ctx, v, f, nullptr, reg, kNoLastValue | kQuiet, nullptr, text).warned;
 }
 
 namespace {

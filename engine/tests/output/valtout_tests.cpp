@@ -271,12 +271,10 @@ TEST_F(ValtOutTest, WordTextsAgreeWithTheGeneralWay) {
                     if (quiet && who == 0 && !f.formula && f.incr != 'Y' && sameUnits) {
                         zel::post::ValueText checked;
                         checked = std::string(40, 'w');
-                        auto k = zel::post::FormatCheckedWord(ctx, v, &f, reg, checked);
+                        EXPECT_EQ(zel::post::FormatCheckedWord(ctx, v, &f, reg, checked), b.warned);
                         EXPECT_EQ(checked.view(), general);
                         EXPECT_EQ(checked.c_str()[checked.size()], 0);
-                        EXPECT_EQ(k.zero, b.zero);
-                        EXPECT_EQ(k.warned, b.warned);
-                        EXPECT_TRUE(k.absolute == b.absolute || (std::isnan(k.absolute) && std::isnan(b.absolute)));
+                        EXPECT_TRUE(v == b.absolute || (std::isnan(v) && std::isnan(b.absolute)));
                     }
                     if (HasFailure()) return;
                 }
