@@ -683,20 +683,33 @@ inline bool QuietCase(const ZelRegister* r, double& number) {
     return true;
 }
 
+// What the caller of a register's word has found of it. plain: QuietCase told true, number the
+// register's value, and the register has a format without increments, no table and a last text
+// (SameAsWritten's tests). checked: plain, and besides the format's formula null and no units to
+// convert (OutputRegister's tests, with nothing run since).
+enum class Found { nothing, plain, checked };
+
 // RegisterWord for a new word of a register QuietCase takes, number its value: that formatting is
 // quiet and runs no other code, so the text is written straight into a word at the block's end.
 // True when that settled the register (its word made, or kept out as unchanged); false, with the
 // block as it was, when the general way is to be taken (a value the formatting would warn about).
-// plain: the register is known to have a format without increments, no table and a last text.
-template <bool plain>
+// found: plain or checked, what the caller has found of the register.
+template <Found found>
 bool QuietWord(GlVar ctx, OutState& st, ZelRegister* r, double number) {
+    constexpr bool plain = found != Found::nothing;
     const ZelFormat* fm = r->format;
     // No blank, before or after text, told without a branch per field.
     bool bare = (static_cast<uintptr_t>(static_cast<unsigned>(r->space)) | reinterpret_cast<uintptr_t>(r->before) |
                  reinterpret_cast<uintptr_t>(r->after)) == 0;
     OutWord& w = st.pending.emplace_back_register();
-    NumberForm f = FormatNumber(ctx, number, fm, plain ? nullptr : r->table, r, kNoLastValue | kQuiet, nullptr,
-                                bare ? w.value : w.formatted);
+    ValueText& into = bare ? w.value : w.formatted;
+    NumberForm f;
+    if constexpr (found == Found::checked) {
+        f.warned = FormatCheckedWord(ctx, number, fm, r, into);
+        f.absolute = number;  // no table, formula or units: the value as it is
+    } else {
+        f = FormatNumber(ctx, number, fm, plain ? nullptr : r->table, r, kNoLastValue | kQuiet, nullptr, into);
+    }
     if (f.warned) {
         st.pending.pop_back();
         return false;
@@ -737,18 +750,18 @@ void AddWord(OutState& st, OutWord&& w) {
 [[gnu::noinline]] void OutputRegisterMade(GlVar ctx, OutState& st, ZelRegister* r, size_t earlier);
 
 // A new word of a register OutputRegisterWord found no word of in the block: QuietWord when it
-// settles it (plain: the register is known to be one QuietWord<true> takes, number its value), else
-// the general way. Out of its callers' line, which then needs no frame.
-template <bool plain>
+// settles it (found: what the caller has found of the register, number its value for plain or
+// checked), else the general way. Out of its callers' line, which then needs no frame.
+template <Found found>
 [[gnu::noinline]] void OutputRegisterNew(GlVar ctx, OutState& st, ZelRegister* r, double number) {
-    if (plain ? QuietWord<true>(ctx, st, r, number) : QuietCase(r, number) && QuietWord<false>(ctx, st, r, number))
+    if (found != Found::nothing ? QuietWord<found>(ctx, st, r, number)
+                                : QuietCase(r, number) && QuietWord<Found::nothing>(ctx, st, r, number))
         return;
     OutputRegisterMade(ctx, st, r, static_cast<size_t>(-1));
 }
 
-// quiet: QuietCase told true already, number the register's value, and the register has a format
-// without increments, no table and a last text (SameAsWritten's or OutputRegister's tests).
-template <bool quiet>
+// found: what the caller has found of the register (number its value for plain or checked).
+template <Found found>
 [[gnu::always_inline]] inline void OutputRegisterWordOf(GlVar ctx, OutState& st, ZelRegister* r, double number) {
     // Already made in this OUTPUT statement with nothing run since (a USE list, then the register
     // named): making it again gives the same word.
@@ -761,12 +774,12 @@ template <bool quiet>
         if (earlier == kNone) earlier = k;
     }
     if (earlier != kNone) return OutputRegisterMade(ctx, st, r, earlier);
-    OutputRegisterNew<quiet>(ctx, st, r, number);
+    OutputRegisterNew<found>(ctx, st, r, number);
 }
 
 void OutputRegisterWord(GlVar ctx, OutState& st, ZelRegister* r, bool quiet, double number) {
-    if (quiet) return OutputRegisterWordOf<true>(ctx, st, r, number);
-    OutputRegisterWordOf<false>(ctx, st, r, number);
+    if (quiet) return OutputRegisterWordOf<Found::plain>(ctx, st, r, number);
+    OutputRegisterWordOf<Found::nothing>(ctx, st, r, number);
 }
 
 // OutputRegister the general way.
@@ -791,7 +804,7 @@ inline void OutputRegister(GlVar ctx, OutState& st, ZelRegister* r) {
         (!fm->unitIn || !fm->unitOut || fm->unitIn[0] == fm->unitOut[0] ||
          AsciiUpper(fm->unitIn[0]) == AsciiUpper(fm->unitOut[0]))) {
         double number = !rec ? r->initial : rec->kind == ZV_REAL ? rec->u.d : rec->u.i;
-        if (number != r->lastValue) OutputRegisterWordOf<true>(ctx, st, r, number);
+        if (number != r->lastValue) OutputRegisterWordOf<Found::checked>(ctx, st, r, number);
         return;
     }
     OutputRegisterAnyway(ctx, st, r);

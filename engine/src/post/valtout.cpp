@@ -750,17 +750,28 @@ namespace {
 
 }  // namespace
 
-NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
-                        int flags, const char* name, ValueText& text) {
+namespace {
+
+// FormatNumber into a word's text. checked: the caller has found f set, without formula, increments
+// or units to convert, link null and flags kNoLastValue | kQuiet; those tests are left out.
+template <bool checked>
+[[gnu::always_inline]] inline NumberForm WordText(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link,
+                                                  ZelRegister* reg, int flags, const char* name, ValueText& text) {
+    if constexpr (checked) {
+        link = nullptr;
+        flags = kNoLastValue | kQuiet;
+        name = nullptr;
+    }
     // PlainNumber's common case without a call: a plain format with neither formula nor zero text,
     // no unit conversion, no warning (quiet or not) and a value of the quick magnitude. Everything
     // else goes the full way from the start: nothing before it has had an effect (a warning's steps
     // from the limits on, as the format holds nothing else for them).
-    if (!f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) ||
-        (reinterpret_cast<uintptr_t>(f->formula) | reinterpret_cast<uintptr_t>(f->zero)) ||
-        !PlainLayout(f)) [[unlikely]]
+    if (checked ? f->zero || !PlainLayout(f)
+                : !f || (flags & (kLongDigits | kGeneralWay)) || (link && link->table) ||
+                      (reinterpret_cast<uintptr_t>(f->formula) | reinterpret_cast<uintptr_t>(f->zero)) ||
+                      !PlainLayout(f)) [[unlikely]]
         return WordNumber(ctx, v, f, link, reg, flags, name, text);
-    if (f->unitIn && f->unitOut) {
+    if (!checked && f->unitIn && f->unitOut) {
         char in = f->unitIn[0], out = f->unitOut[0];
         if (in != out && AsciiUpper(in) != AsciiUpper(out)) [[unlikely]] return WordNumber(ctx, v, f, nullptr, reg, flags, name, text);
     }
@@ -778,6 +789,17 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
     res.zero = r == 0;
     PlainText(f, r, d, std::signbit(v), text);  // -0 rounds to 0, which has no sign
     return res;
+}
+
+}  // namespace
+
+NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
+                        int flags, const char* name, ValueText& text) {
+    return WordText<false>(ctx, v, f, link, reg, flags, name, text);
+}
+
+bool FormatCheckedWord(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, ValueText& text) {
+    return WordText<true>(ctx, v, f, nullptr, reg, kNoLastValue | kQuiet, nullptr, text).warned;
 }
 
 namespace {

@@ -136,6 +136,11 @@ NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableL
 NumberForm FormatNumber(GlVar ctx, double v, const ZelFormat* f, const ZelTableLink* link, ZelRegister* reg,
                         int flags, const char* name, ValueText& text);
 
+// FormatNumber(ctx, v, f, nullptr, reg, kNoLastValue | kQuiet, nullptr, text) for a caller that has
+// found f set, its formula null, no increments and no units to convert (ConvertUnits keeps v, so the
+// value after them is v): whether it warned.
+bool FormatCheckedWord(GlVar ctx, double v, const ZelFormat* f, ZelRegister* reg, ValueText& text);
+
 // The text "%.15g" gives for v (shortest of fixed and exponent notation, 15 significant digits),
 // made without the C library's formatted output.
 std::string NumberText(double v);

@@ -1,5 +1,6 @@
 // ZelAPI_POST_ValtOut: every format field alone and combined; FillValStr and GetAssName.
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -265,6 +266,16 @@ TEST_F(ValtOutTest, WordTextsAgreeWithTheGeneralWay) {
                     EXPECT_EQ(a.warned, b.warned);
                     EXPECT_TRUE(a.absolute == b.absolute || (std::isnan(a.absolute) && std::isnan(b.absolute)));
                     EXPECT_EQ(wordErrors, errors());
+                    // The entry for a caller that has checked the format gives the same where it may be taken.
+                    bool sameUnits = !f.unitIn || !f.unitOut || std::toupper(f.unitIn[0]) == std::toupper(f.unitOut[0]);
+                    if (quiet && who == 0 && !f.formula && f.incr != 'Y' && sameUnits) {
+                        zel::post::ValueText checked;
+                        checked = std::string(40, 'w');
+                        EXPECT_EQ(zel::post::FormatCheckedWord(ctx, v, &f, reg, checked), b.warned);
+                        EXPECT_EQ(checked.view(), general);
+                        EXPECT_EQ(checked.c_str()[checked.size()], 0);
+                        EXPECT_TRUE(v == b.absolute || (std::isnan(v) && std::isnan(b.absolute)));
+                    }
                     if (HasFailure()) return;
                 }
 }
