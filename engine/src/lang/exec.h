@@ -237,13 +237,7 @@ public:
     template <bool kOwn = false>
     [[gnu::always_inline]] bool AssignTell(const Node& target, const Value& v, EvalError& err, bool temp, bool& loud) {
         if (target.op == Node::Named) {
-            if ((kOwn || !display_) && !temp) {
-                if (Family* fam = BoundFamily(target)) {
-                    loud = true;
-                    return fam->SetBound(ctx_, target.familySlot, target.name, v, err);
-                }
-                if (ZelVariable* var = KeptGlobal(target); var && storeNumberInPlace(var->value, v)) return true;
-            }
+            if ((kOwn || !display_) && !temp) return AssignNamedTell(target, v, err, loud);
             loud = true;
             return WriteNamedSlow(target, v, err, temp);
         }

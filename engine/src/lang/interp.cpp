@@ -1096,71 +1096,41 @@ public:
                 }
                 goto named_eval;
             }
-            named_value: {  // in.namedExpr
-                Value& v = tmp_;
-                const int k = in.expr->number;
-                if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
-                    v.kind = ZV_REAL;
-                    v.d = *d;
-                    bool loud = false;
-                    if (!ex_.AssignNamedTell(*in.lhs, v, err, loud)) Report(err);
-                    ++pc;
-                    if (loud) break;
-                    continue;
-                }
-            }
-            named_eval: {
-                Value& v = tmp_;
-                if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
-                ++pc;
-                break;
-            }
-            local_value: {  // in.namedExpr, the target a local (not "!"), no fast form
-                const int k = in.expr->number;
-                if (const double* d = k > 0 ? Exec::NumberOf(f_.stmt, k) : nullptr) {
-                    Value& v = tmp_;
-                    v.kind = ZV_REAL;
-                    v.d = *d;
-                    bool loud = false;
-                    if (!ex_.AssignLocalTell(*in.lhs, v, err, loud)) Report(err);
-                    ++pc;
-                    if (loud) break;
-                    continue;
-                }
-                goto named_eval;
-            }
-            // named_value and local_value of CLDATAN.1, .2 and .3 (Label).
-#define ZEL_ITEM_CASES(K)                                                                          \
-    named_item##K : {                                                                              \
-        if (const double* d = Exec::NumberOf(f_.stmt, K)) {                                        \
+            // An assignment of the number at d (CLDATAN.k of the frame's statement, as Eval reads it)
+            // told by TELL, else the general way (named_eval).
+#define ZEL_NUMBER_CASE(LABEL, NUMBER, TELL)                                                       \
+    LABEL : {                                                                                      \
+        if (const double* d = NUMBER) {                                                            \
             Value& v = tmp_;                                                                       \
             v.kind = ZV_REAL;                                                                      \
             v.d = *d;                                                                              \
             bool loud = false;                                                                     \
-            if (!ex_.AssignNamedTell(*in.lhs, v, err, loud)) Report(err);                          \
-            ++pc;                                                                                  \
-            if (loud) break;                                                                       \
-            continue;                                                                              \
-        }                                                                                          \
-        goto named_eval;                                                                           \
-    }                                                                                              \
-    local_item##K : {                                                                              \
-        if (const double* d = Exec::NumberOf(f_.stmt, K)) {                                        \
-            Value& v = tmp_;                                                                       \
-            v.kind = ZV_REAL;                                                                      \
-            v.d = *d;                                                                              \
-            bool loud = false;                                                                     \
-            if (!ex_.AssignLocalTell(*in.lhs, v, err, loud)) Report(err);                          \
+            if (!ex_.TELL(*in.lhs, v, err, loud)) Report(err);                                     \
             ++pc;                                                                                  \
             if (loud) break;                                                                       \
             continue;                                                                              \
         }                                                                                          \
         goto named_eval;                                                                           \
     }
-            ZEL_ITEM_CASES(1)
-            ZEL_ITEM_CASES(2)
-            ZEL_ITEM_CASES(3)
-#undef ZEL_ITEM_CASES
+            // in.namedExpr; for local_value the target a local (not "!"), no fast form.
+            ZEL_NUMBER_CASE(named_value, in.expr->number > 0 ? Exec::NumberOf(f_.stmt, in.expr->number) : nullptr,
+                            AssignNamedTell)
+            named_eval: {
+                Value& v = tmp_;
+                if (!ex_.Eval(*in.expr, v, err) || !ex_.Assign(*in.lhs, v, err, in.temp)) Report(err);
+                ++pc;
+                break;
+            }
+            ZEL_NUMBER_CASE(local_value, in.expr->number > 0 ? Exec::NumberOf(f_.stmt, in.expr->number) : nullptr,
+                            AssignLocalTell)
+            // named_value and local_value of CLDATAN.1, .2 and .3 (Label).
+            ZEL_NUMBER_CASE(named_item1, Exec::NumberOf(f_.stmt, 1), AssignNamedTell)
+            ZEL_NUMBER_CASE(local_item1, Exec::NumberOf(f_.stmt, 1), AssignLocalTell)
+            ZEL_NUMBER_CASE(named_item2, Exec::NumberOf(f_.stmt, 2), AssignNamedTell)
+            ZEL_NUMBER_CASE(local_item2, Exec::NumberOf(f_.stmt, 2), AssignLocalTell)
+            ZEL_NUMBER_CASE(named_item3, Exec::NumberOf(f_.stmt, 3), AssignNamedTell)
+            ZEL_NUMBER_CASE(local_item3, Exec::NumberOf(f_.stmt, 3), AssignLocalTell)
+#undef ZEL_NUMBER_CASE
 #endif
             ZEL_CASE(JumpIfNot): {
                 if (in.namedTest) {
